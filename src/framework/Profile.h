@@ -1,0 +1,43 @@
+#pragma once
+// The program's profile file (Daventor.ini) with the semantics the program was written against: section and key
+// names compare without regard to case, the first occurrence of a section or key wins, a string read gives the
+// default only when the key is missing (an empty value is a value), an integer read takes the signed decimal
+// number at the start of the value, writes create the section and key in place and keep everything else, and
+// nothing is cached: every read reads the file again. Lines are stored with CR LF.
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fw {
+
+class Profile
+{
+public:
+    explicit Profile(std::filesystem::path path);
+
+    // The program's own profile: $DAVENTOR_PROFILE when set; else Daventor.ini in the per-user configuration
+    // folder ($XDG_CONFIG_HOME, else ~/.config) when that file exists; else Daventor.ini beside the program.
+    static Profile& Default();
+    static std::filesystem::path DefaultPath();
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+    std::string GetString(const std::string& section, const std::string& key, const std::string& def) const;
+    int GetInt(const std::string& section, const std::string& key, int def) const;
+    bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+    bool WriteInt(const std::string& section, const std::string& key, int value);
+    bool HasKey(const std::string& section, const std::string& key) const;
+    // Removes one key, or (empty key) the whole section.
+    bool Delete(const std::string& section, const std::string& key = {});
+
+    // The keys of a section with their values, in file order (first occurrence of each key).
+    std::vector<std::pair<std::string, std::string>> GetSection(const std::string& section) const;
+    std::vector<std::string> GetSectionNames() const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+} // namespace fw
