@@ -1,5 +1,6 @@
 #include "framework/Prompt.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace fw {
@@ -36,15 +37,30 @@ public:
 
 StderrPrompter g_stderrPrompter;
 CancellingChooser g_cancellingChooser;
-Prompter* g_prompter = nullptr;
-FileChooser* g_chooser = nullptr;
+// Link threads ask questions too, while tests swap the seams on the main thread.
+std::atomic<Prompter*> g_prompter{nullptr};
+std::atomic<FileChooser*> g_chooser{nullptr};
 
 } // namespace
 
-Prompter& GetPrompter() { return g_prompter ? *g_prompter : g_stderrPrompter; }
-void SetPrompter(Prompter* prompter) { g_prompter = prompter; }
-FileChooser& GetFileChooser() { return g_chooser ? *g_chooser : g_cancellingChooser; }
-void SetFileChooser(FileChooser* chooser) { g_chooser = chooser; }
+Prompter& GetPrompter()
+{
+    Prompter* p = g_prompter.load();
+    return p ? *p : g_stderrPrompter;
+}
+Prompter* SetPrompter(Prompter* prompter)
+{
+    return g_prompter.exchange(prompter);
+}
+FileChooser& GetFileChooser()
+{
+    FileChooser* c = g_chooser.load();
+    return c ? *c : g_cancellingChooser;
+}
+FileChooser* SetFileChooser(FileChooser* chooser)
+{
+    return g_chooser.exchange(chooser);
+}
 
 Answer MessageBox(const std::string& text, Buttons buttons, Icon icon) { return GetPrompter().Ask(text, buttons, icon); }
 

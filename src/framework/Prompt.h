@@ -54,11 +54,12 @@ public:
 
 // The installed seams. Without an installed prompter, texts go to standard error and the answer is the most
 // cautious one the buttons allow (Ok for Ok, Cancel, No or Abort otherwise); without a file chooser, every
-// request is cancelled.
+// request is cancelled. Setting null goes back to that fallback; each setter gives back what was installed
+// before (null for the fallback) so a temporary seam can put it back.
 Prompter& GetPrompter();
-void SetPrompter(Prompter* prompter);
+Prompter* SetPrompter(Prompter* prompter);
 FileChooser& GetFileChooser();
-void SetFileChooser(FileChooser* chooser);
+FileChooser* SetFileChooser(FileChooser* chooser);
 
 // The everyday message box: the installed prompter's answer.
 Answer MessageBox(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
