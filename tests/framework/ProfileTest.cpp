@@ -1,0 +1,196 @@
+#include "framework/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProfileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                ("daventor-profile-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_path = m_dir / "Daventor.ini";
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    void Put(const std::string& bytes)
+    {
+        std::ofstream out(m_path, std::ios::binary);
+        out << bytes;
+    }
+    std::string Get() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path m_dir;
+    fs::path m_path;
+};
+
+TEST_F(ProfileTest, StringReadsTellMissingKeyFromEmptyValue)
+{
+    Put("[Default]\r\nEmpty=\r\nName =  Main Desk  \r\n; Hidden=1\r\nNoEquals\r\n");
+    fw::Profile p(m_path);
+    EXPECT_EQ(p.GetString("Default", "Empty", "dflt"), "");
+    EXPECT_EQ(p.GetString("Default", "Name", "dflt"), "Main Desk");
+    EXPECT_EQ(p.GetString("Default", "Missing", "dflt"), "dflt");
+    EXPECT_EQ(p.GetString("Default", "; Hidden", "dflt"), "dflt");
+    EXPECT_EQ(p.GetString("Default", "NoEquals", "dflt"), "dflt");
+    EXPECT_EQ(p.GetString("Other", "Name", "dflt"), "dflt");
+    EXPECT_TRUE(p.HasKey("Default", "Empty"));
+    EXPECT_FALSE(p.HasKey("Default", "Missing"));
+}
+
+TEST_F(ProfileTest, IntegerReadsTakeTheLeadingSignedNumber)
+{
+    struct Case
+    {
+        const char* value;
+        int expected;
+    };
+    const Case cases[] = {
+        {"42", 42},       {"-13", -13},   {"+7", 7},        {"12abc", 12},           {"abc", 99},
+        {"", 99},         {"-", 99},      {"- 5", 99},      {"0x10", 0},             {"-0", 0},
+        {"2147483647", INT_MAX},          {"99999999999999999999", INT_MAX},
+        {"-2147483648", INT_MIN},         {"-99999999999999999999", INT_MIN},
+    };
+    for (const auto& c : cases) {
+        Put(std::string("[S]\r\nK=") + c.value + "\r\n");
+        EXPECT_EQ(fw::Profile(m_path).GetInt("S", "K", 99), c.expected) << "value \"" << c.value << "\"";
+    }
+    EXPECT_EQ(fw::Profile(m_path).GetInt("S", "Missing", -1), -1);
+}
+
+TEST_F(ProfileTest, NamesCompareWithoutCaseAndFirstOccurrenceWins)
+{
+    Put("[Comm]\r\nPort=1\r\nPORT=2\r\n[comm]\r\nPort=3\r\nBaud=5\r\n");
+    fw::Profile p(m_path);
+    EXPECT_EQ(p.GetInt("COMM", "port", 0), 1);
+    // Only the first section of a name counts, even for keys it does not hold.
+    EXPECT_EQ(p.GetInt("Comm", "Baud", 0), 0);
+    auto section = p.GetSection("comm");
+    ASSERT_EQ(section.size(), 1u);
+    EXPECT_EQ(section[0], (std::pair<std::string, std::string>{"Port", "1"}));
+    EXPECT_EQ(p.GetSectionNames(), std::vector<std::string>{"Comm"});
+
+    // A write replaces the first occurrence and leaves the later duplicates alone.
+    ASSERT_TRUE(p.WriteInt("comm", "PORT", 4));
+    EXPECT_EQ(Get(), "[Comm]\r\nPORT=4\r\nPORT=2\r\n[comm]\r\nPort=3\r\nBaud=5\r\n");
+}
+
+TEST_F(ProfileTest, WritesKeepEveryOtherLineInPlace)
+{
+    Put("; settings\n[First]\nA=1\n\n[Second]\nB=2\n");
+    fw::Profile p(m_path);
+    ASSERT_TRUE(p.WriteString("First", "New", "x y"));
+    ASSERT_TRUE(p.WriteString("Second", "B", "3"));
+    ASSERT_TRUE(p.WriteInt("Third", "C", -12));
+    EXPECT_EQ(Get(), "; settings\r\n[First]\r\nA=1\r\nNew=x y\r\n\r\n[Second]\r\nB=3\r\n[Third]\r\nC=-12\r\n");
+    EXPECT_EQ(p.GetInt("Third", "C", 0), -12);
+    EXPECT_EQ(p.GetString("First", "New", ""), "x y");
+}
+
+TEST_F(ProfileTest, FileIsReadAgainOnEveryCall)
+{
+    fw::Profile p(m_path);
+    Put("[S]\r\nK=1\r\n");
+    EXPECT_EQ(p.GetInt("S", "K", 0), 1);
+    Put("[S]\r\nK=2\r\n");
+    EXPECT_EQ(p.GetInt("S", "K", 0), 2);
+}
+
+TEST_F(ProfileTest, MissingFileReadsEmptyAndFirstWriteCreatesItWithItsFolder)
+{
+    fw::Profile p(m_dir / "sub" / "deeper" / "new.ini");
+    EXPECT_EQ(p.GetString("S", "K", "d"), "d");
+    EXPECT_TRUE(p.GetSectionNames().empty());
+    ASSERT_TRUE(p.WriteString("S", "K", "v"));
+    EXPECT_EQ(p.GetString("S", "K", "d"), "v");
+    // Nothing of the temporary file stays behind.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_dir / "sub" / "deeper"))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(ProfileTest, RefusesNamesAndValuesThatWouldNotReadBack)
+{
+    Put("[S]\r\nK=1\r\n");
+    fw::Profile p(m_path);
+    EXPECT_FALSE(p.WriteString("S", "K", "1\r\n[Injected]\r\nX=1"));
+    EXPECT_FALSE(p.WriteString("S", "A=B", "1"));
+    EXPECT_FALSE(p.WriteString("S]", "K", "1"));
+    EXPECT_FALSE(p.WriteString("", "K", "1"));
+    EXPECT_FALSE(p.WriteString("S", "", "1"));
+    EXPECT_EQ(Get(), "[S]\r\nK=1\r\n");
+}
+
+TEST_F(ProfileTest, FailedWriteReportsFalseAndKeepsTheOldFile)
+{
+    Put("[S]\r\nK=1\r\n");
+    // A folder where the temporary file must go makes the write fail, whatever rights the test runs with.
+    fs::path temp = m_path;
+    temp += ".tmp" + std::to_string(static_cast<long>(::getpid()));
+    fs::create_directories(temp);
+    fw::Profile p(m_path);
+    EXPECT_FALSE(p.WriteString("S", "K", "2"));
+    EXPECT_EQ(Get(), "[S]\r\nK=1\r\n");
+
+    // A file where its folder should be fails the same way.
+    Put("x");
+    EXPECT_FALSE(fw::Profile(m_path / "sub.ini").WriteString("S", "K", "1"));
+}
+
+TEST_F(ProfileTest, DeleteRemovesKeyOrSection)
+{
+    Put("[A]\r\nX=1\r\nY=2\r\n[B]\r\nZ=3\r\n");
+    fw::Profile p(m_path);
+    ASSERT_TRUE(p.Delete("a", "x"));
+    ASSERT_TRUE(p.Delete("B"));
+    EXPECT_EQ(Get(), "[A]\r\nY=2\r\n");
+}
+
+TEST_F(ProfileTest, DefaultPathFollowsTheEnvironment)
+{
+    const char* oldProfile = std::getenv("DAVENTOR_PROFILE");
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedProfile = oldProfile ? oldProfile : "";
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+
+    ::setenv("DAVENTOR_PROFILE", m_path.c_str(), 1);
+    EXPECT_EQ(fw::Profile::DefaultPath(), m_path);
+    ASSERT_TRUE(fw::Profile::Default().WriteInt("S", "K", 5));
+    EXPECT_EQ(fw::Profile(m_path).GetInt("S", "K", 0), 5);
+
+    // Without the override, the configuration folder's file is used once it exists.
+    ::unsetenv("DAVENTOR_PROFILE");
+    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    EXPECT_EQ(fw::Profile::DefaultPath(), m_path);
+    fs::remove(m_path);
+    EXPECT_NE(fw::Profile::DefaultPath(), m_path);
+    EXPECT_EQ(fw::Profile::DefaultPath().filename(), "Daventor.ini");
+
+    if (oldProfile)
+        ::setenv("DAVENTOR_PROFILE", savedProfile.c_str(), 1);
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace

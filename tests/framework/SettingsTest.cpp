@@ -1,0 +1,107 @@
+#include "framework/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = fs::temp_directory_path() /
+                ("daventor-settings-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(m_dir);
+        m_path = m_dir / "settings.ini";
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Get() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path m_dir;
+    fs::path m_path;
+};
+
+TEST_F(SettingsTest, ValuesKeepNameAndKind)
+{
+    fw::Settings s(m_path);
+    EXPECT_FALSE(s.ReadNumber("", "ProtectConfiguration"));
+    ASSERT_TRUE(s.WriteNumber("", "ProtectConfiguration", 1));
+    ASSERT_TRUE(s.WriteNumber("", "Big", 0xFFFFFFFFu));
+    ASSERT_TRUE(s.WriteText("", "Password", "secret"));
+
+    EXPECT_EQ(s.ReadNumber("", "protectconfiguration"), 1u);
+    EXPECT_EQ(s.ReadNumber("", "Big"), 0xFFFFFFFFu);
+    EXPECT_EQ(s.ReadText("", "PASSWORD"), "secret");
+    // The other kind reads as nothing.
+    EXPECT_FALSE(s.ReadText("", "ProtectConfiguration"));
+    EXPECT_FALSE(s.ReadNumber("", "Password"));
+    // Sections are separate keys.
+    EXPECT_FALSE(s.ReadNumber("Sub", "ProtectConfiguration"));
+
+    EXPECT_EQ(Get(), "[Software\\Helmor\\Daventor\\]\r\nProtectConfiguration=dword:00000001\r\n"
+                     "Big=dword:FFFFFFFF\r\nPassword=\"secret\"\r\n");
+
+    ASSERT_TRUE(s.Remove("", "Password"));
+    EXPECT_FALSE(s.ReadText("", "Password"));
+}
+
+TEST_F(SettingsTest, AnyTextReadsBackUnchanged)
+{
+    fw::Settings s(m_path);
+    const std::string texts[] = {"", "  padded  ", "a\"b\\c", "line\r\nbreak\t", std::string("\x01\x7F\xE9", 3),
+                                 "\\x4", "$argon2id$v=19$m=65536,t=2,p=1$abc"};
+    for (const auto& t : texts) {
+        ASSERT_TRUE(s.WriteText("", "V", t));
+        EXPECT_EQ(s.ReadText("", "V"), t);
+    }
+}
+
+TEST_F(SettingsTest, DamagedValuesReadAsMissing)
+{
+    fs::create_directories(m_dir);
+    std::ofstream(m_path, std::ios::binary) << "[Software\\Helmor\\Daventor\\]\r\nN=dword:12\r\nM=7\r\n"
+                                               "T=\"open\r\nU=\"bad\\q\"\r\nW=\"cut\\x4\"\r\n";
+    fw::Settings s(m_path);
+    for (const char* name : {"N", "M"})
+        EXPECT_FALSE(s.ReadNumber("", name)) << name;
+    for (const char* name : {"T", "U", "W", "M"})
+        EXPECT_FALSE(s.ReadText("", name)) << name;
+}
+
+TEST_F(SettingsTest, EnvironmentChoosesThePath)
+{
+    const char* old = std::getenv("DAVENTOR_SETTINGS");
+    const std::string saved = old ? old : "";
+    ::setenv("DAVENTOR_SETTINGS", m_path.c_str(), 1);
+    EXPECT_EQ(fw::Settings::DefaultPath(), m_path);
+    ASSERT_TRUE(fw::Settings::Default().WriteNumber("", "ProtectRouteStatus", 3));
+    EXPECT_EQ(fw::Settings(m_path).ReadNumber("", "ProtectRouteStatus"), 3u);
+
+    ::unsetenv("DAVENTOR_SETTINGS");
+    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
+    EXPECT_EQ(fw::Settings::DefaultPath(), m_dir / "Daventor" / "settings.ini");
+    if (oldXdg)
+        ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+    if (old)
+        ::setenv("DAVENTOR_SETTINGS", saved.c_str(), 1);
+}
+
+} // namespace
