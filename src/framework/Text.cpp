@@ -72,42 +72,47 @@ std::string Utf8ToCp1252(std::string_view text)
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         char32_t cp = 0;
+        char32_t least = 0; // smallest code point the sequence length may carry
         size_t extra = 0;
         if (c < 0x80) {
-            cp = c;
+            out.push_back(static_cast<char>(c));
+            ++i;
+            continue;
         } else if ((c & 0xE0) == 0xC0) {
             cp = c & 0x1F;
             extra = 1;
+            least = 0x80;
         } else if ((c & 0xF0) == 0xE0) {
             cp = c & 0x0F;
             extra = 2;
+            least = 0x800;
         } else if ((c & 0xF8) == 0xF0) {
             cp = c & 0x07;
             extra = 3;
+            least = 0x10000;
         } else {
             out.push_back('?');
             ++i;
             continue;
         }
-        if (i + extra >= text.size()) {
-            out.push_back('?');
-            break;
-        }
-        bool ok = true;
-        for (size_t k = 1; k <= extra; ++k) {
+        // A broken sequence costs only its lead byte, so that what follows it (a cut-off sequence at the end, or
+        // plain characters after it) is still read.
+        bool ok = i + extra < text.size();
+        for (size_t k = 1; ok && k <= extra; ++k) {
             const auto cc = static_cast<unsigned char>(text[i + k]);
-            if ((cc & 0xC0) != 0x80) {
+            if ((cc & 0xC0) != 0x80)
                 ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
+            else
+                cp = (cp << 6) | (cc & 0x3F);
         }
         if (!ok) {
             out.push_back('?');
             ++i;
             continue;
         }
-        out.push_back(CodePointToByte(cp));
+        // An overlong form would smuggle a plain character (a slash, a quote, a line end) past a check made on
+        // the UTF-8 text; it is refused like any other broken sequence.
+        out.push_back(cp < least ? '?' : CodePointToByte(cp));
         i += extra + 1;
     }
     return out;
@@ -119,7 +124,7 @@ std::string Utf16ToCp1252(std::u16string_view text)
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         char32_t cp = text[i];
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size()) {
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
             ++i; // a surrogate pair lies outside the code page either way
             out.push_back('?');
             continue;
