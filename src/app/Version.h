@@ -1,0 +1,14 @@
+#pragma once
+// The program's own version table, compiled in. Outputs and printouts stamp "FileVersion" into their headers.
+
+#include <string>
+
+// Text of one value of the version table; def when the table holds no such value.
+std::string GetVersionInfoString(const std::string& key, const std::string& def);
+// "FileVersion", "1.00" when missing.
+std::string GetProgramFileVersion();
+
+// The build number shown by the about box and the splash window.
+inline constexpr const char* kBuildNumber = "35";
+// Shown when the table has no "LegalCopyright".
+inline constexpr const char* kDefaultLegalNotice = "Copyright (C) Helmor. All rights reserved.";
