@@ -1,0 +1,17 @@
+#include "model/ChangeFlags.h"
+
+int DownloadChangeFlags::ChangeCount() const
+{
+    int n = 0;
+    for (uint32_t a : addresses)
+        n += a != 0;
+    for (uint32_t s : {sources, destinations, controlLevels, physicalInputs})
+        n += s != 0;
+    return n;
+}
+
+DownloadChangeFlags& GetDownloadChangeFlags()
+{
+    static DownloadChangeFlags flags;
+    return flags;
+}

@@ -1,0 +1,202 @@
+#include "model/RoutingRecords.h"
+
+#include <algorithm>
+
+namespace {
+
+// Legends of files older than version 11 are derived from the name as those versions showed them.
+std::string SplitLegendAtBreak(const std::string& name)
+{
+    const size_t b = name.find_first_of("-_ ");
+    if (b != std::string::npos)
+        return name.substr(0, b) + "\r\n" + name.substr(b + 1);
+    if (name.size() > 6)
+        return name.substr(0, 4) + "\r\n" + name.substr(4);
+    return name;
+}
+
+std::string CentreLegendOnTwoLines(const std::string& name)
+{
+    const size_t b = name.find_first_of("-_");
+    if (b == std::string::npos || b >= 6 || name.size() - b - 1 >= 6) {
+        if (name.size() <= 5)
+            return name;
+        return name.substr(0, 5) + "\r\n" + name.substr(5);
+    }
+    const size_t rest = name.size() - b - 1;
+    std::string out(static_cast<size_t>((5 - static_cast<int>(b)) / 2), ' ');
+    out += name.substr(0, b);
+    out += "\r\n";
+    if (rest > 0) {
+        out += std::string(static_cast<size_t>((5 - static_cast<int>(rest)) / 2), ' ');
+        out += name.substr(b + 1);
+    }
+    return out;
+}
+
+void Word(fw::Archive& ar, int32_t& field)
+{
+    if (ar.IsStoring())
+        ar.WriteWord(static_cast<uint16_t>(field));
+    else
+        field = ar.ReadWord();
+}
+
+void Text(fw::Archive& ar, std::string& field)
+{
+    if (ar.IsStoring())
+        ar.WriteString(field);
+    else
+        field = ar.ReadString();
+}
+
+// Name, the two legends (derived from the name below version 11), and for sources and destinations the
+// description.
+void SerializeNames(fw::Archive& ar, std::string& name, std::string& printed, std::string& lcd,
+                    std::string* description)
+{
+    const int v = ar.Context().formatVersion;
+    Text(ar, name);
+    if (v >= 11) {
+        Text(ar, printed);
+        Text(ar, lcd);
+    } else if (ar.IsLoading()) {
+        printed = SplitLegendAtBreak(name);
+        lcd = CentreLegendOnTwoLines(name);
+    }
+    if (description)
+        Text(ar, *description);
+}
+
+template <class Keep>
+void SerializeDivisionTable(fw::Archive& ar, std::array<int32_t, 8>& enable,
+                            std::array<std::array<int32_t, 8>, 8>& table, Keep keep)
+{
+    for (auto& e : enable)
+        Word(ar, e);
+    const int n = DivisionEntryCount(ar.Context().formatVersion);
+    for (auto& level : table) {
+        for (int d = 0; d < n; ++d) {
+            Word(ar, level[static_cast<size_t>(d)]);
+            if (ar.IsLoading() && !keep(level[static_cast<size_t>(d)]))
+                level[static_cast<size_t>(d)] = 0;
+        }
+    }
+}
+
+} // namespace
+
+int DivisionEntryCount(int formatVersion)
+{
+    if (formatVersion <= 42)
+        return 5;
+    if (formatVersion <= 45)
+        return 7;
+    return 8;
+}
+
+void WriteWordArray(fw::Archive& ar, const std::vector<uint16_t>& values)
+{
+    ar.WriteCount(static_cast<uint32_t>(values.size()));
+    for (uint16_t w : values)
+        ar.WriteWord(w);
+}
+
+std::vector<uint16_t> ReadWordArray(fw::Archive& ar)
+{
+    const uint32_t count = ar.ReadCount();
+    if (count > ar.Remaining() / 2)
+        throw fw::ArchiveError(fw::ArchiveError::Kind::EndOfFile, "Unexpected end of file.");
+    std::vector<uint16_t> values(count);
+    for (auto& w : values)
+        w = ar.ReadWord();
+    return values;
+}
+
+void WriteDwordArray(fw::Archive& ar, const std::vector<uint32_t>& values)
+{
+    ar.WriteCount(static_cast<uint32_t>(values.size()));
+    for (uint32_t w : values)
+        ar.WriteDword(w);
+}
+
+std::vector<uint32_t> ReadDwordArray(fw::Archive& ar)
+{
+    const uint32_t count = ar.ReadCount();
+    if (count > ar.Remaining() / 4)
+        throw fw::ArchiveError(fw::ArchiveError::Kind::EndOfFile, "Unexpected end of file.");
+    std::vector<uint32_t> values(count);
+    for (auto& w : values)
+        w = ar.ReadDword();
+    return values;
+}
+
+void CLevel::ClearDivisionRefs()
+{
+    m_refCount = 0;
+    for (auto& r : m_refs) {
+        r.firstSource = r.lastSource = r.firstDestination = r.lastDestination = 0;
+        r.label = 0;
+    }
+}
+
+void CLevel::Serialize(fw::Archive& ar)
+{
+    const int v = ar.Context().formatVersion;
+    SerializeNames(ar, m_name, m_printedLegend, m_lcdLegend, nullptr);
+    if (ar.IsLoading())
+        ClearDivisionRefs();
+    Word(ar, m_enabled);
+    Word(ar, m_refCount);
+    if (ar.IsLoading())
+        m_refCount = std::min(m_refCount, static_cast<int32_t>(kMaxRefs));
+    const int n = DivisionEntryCount(v);
+    for (int i = 0; i < n; ++i) {
+        CLevelDivisionRef& r = m_refs[static_cast<size_t>(i)];
+        Word(ar, r.firstSource);
+        Word(ar, r.lastSource);
+        Word(ar, r.firstDestination);
+        Word(ar, r.lastDestination);
+        if (ar.IsStoring())
+            ar.WriteByte(r.label);
+        else
+            r.label = ar.ReadByte();
+        Word(ar, r.frameIndex);
+    }
+    if (v >= 3)
+        Word(ar, m_complex);
+    else if (ar.IsLoading() && m_enabled)
+        m_complex = 1;
+}
+
+void CSource::Serialize(fw::Archive& ar)
+{
+    SerializeNames(ar, m_name, m_printedLegend, m_lcdLegend, &m_description);
+    SerializeDivisionTable(ar, m_levelEnable, m_divisionInputs, [](int32_t value) { return value < 4000; });
+}
+
+void CDestination::Serialize(fw::Archive& ar)
+{
+    const int v = ar.Context().formatVersion;
+    SerializeNames(ar, m_name, m_printedLegend, m_lcdLegend, &m_description);
+    SerializeDivisionTable(ar, m_levelEnable, m_divisionOutputs, [](int32_t value) {
+        return (value >= 0 && value <= 2048) || value == 4000 || value == 4001;
+    });
+    if (v >= 4) {
+        for (auto& bar : m_routeBars) {
+            if (ar.IsStoring())
+                WriteWordArray(ar, bar);
+            else
+                bar = ReadWordArray(ar);
+        }
+    }
+    if (v >= 21)
+        Text(ar, m_controllerDefinition);
+}
+
+void CInput::Serialize(fw::Archive& ar)
+{
+    Word(ar, m_number);
+    for (auto& name : m_levelNames)
+        Text(ar, name);
+}
