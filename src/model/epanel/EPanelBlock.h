@@ -1,6 +1,8 @@
 #pragma once
 // The E-series part of a panel's stream, after the common head: one layout with variations per page class.
 
+#include <string>
+
 #include "framework/Archive.h"
 
 class CPanel;
@@ -22,3 +24,7 @@ bool EPanelClassForType(int typeCode, EPanelClass& cls);
 // Stores or loads the E block of the panel; returns 1. Loading reads for the document's effective version
 // (its load override when set); the archive's errors end a short stream.
 int SerializeEPanelBlock(CPanel& panel, fw::Archive& ar, EPanelClass cls);
+
+// The program version written to the profile when a block is stored; the application installs its own
+// (without one, "1.00").
+void SetEPanelProgramVersionSource(std::string (*source)());

@@ -1,0 +1,83 @@
+#include "model/RecordHelpers.h"
+
+#include <arpa/inet.h>
+
+namespace records {
+
+namespace {
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+} // namespace
+
+int HexTextToInt(std::string_view text)
+{
+    unsigned value = 0;
+    for (char c : text) {
+        const int d = HexDigit(c);
+        if (d < 0)
+            break;
+        value = value * 16 + static_cast<unsigned>(d);
+    }
+    return static_cast<int>(value);
+}
+
+int GetNextHexField(std::string_view& cursor, int def, char sep)
+{
+    size_t end = cursor.find(sep);
+    std::string_view field = cursor.substr(0, end);
+    cursor = end == std::string_view::npos ? std::string_view{} : cursor.substr(end + 1);
+    // Leading blanks are allowed before the digits; a field of blanks only counts as empty.
+    while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
+        field.remove_prefix(1);
+    if (field.empty())
+        return def;
+    if (field.size() > 15)
+        field = field.substr(0, 15);
+    return HexTextToInt(field);
+}
+
+std::string FlattenButtonText(std::string_view text)
+{
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') {
+            while (out.size() < 5)
+                out += ' ';
+        } else if (c < ' ' || c >= 128) {
+            continue;
+        } else if (c == '"') {
+            out += '\'';
+        } else {
+            out += ch;
+        }
+    }
+    for (char& c : out)
+        if (c == ',')
+            c = '.';
+    return out;
+}
+
+bool TextToIpBytes(const std::string& text, std::array<uint8_t, 4>& bytes)
+{
+    bytes = {0, 0, 0, 0};
+    if (text.empty())
+        return false;
+    in_addr addr{};
+    if (inet_aton(text.c_str(), &addr) == 0 || addr.s_addr == 0xFFFFFFFFu)
+        return false;
+    const auto* p = reinterpret_cast<const uint8_t*>(&addr.s_addr); // network order: first octet first
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = p[i];
+    return true;
+}
+
+} // namespace records

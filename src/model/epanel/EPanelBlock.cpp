@@ -1,0 +1,244 @@
+#include "model/epanel/EPanelBlock.h"
+
+#include <algorithm>
+
+#include "framework/Profile.h"
+#include "model/Panel.h"
+#include "model/RecordContext.h"
+#include "model/RecordHelpers.h"
+
+namespace {
+
+std::string (*g_versionSource)() = nullptr;
+
+// Arrays of the block: a plain 16-bit count, then the values; readers keep at most `max` and read the rest.
+template <class T> void WordArray(fw::Archive& ar, T* values, int count, int max)
+{
+    if (ar.IsStoring()) {
+        ar.WriteWord(static_cast<uint16_t>(count));
+        for (int i = 0; i < count; ++i)
+            ar.WriteWord(static_cast<uint16_t>(values[i]));
+        return;
+    }
+    const int n = ar.ReadWord();
+    for (int i = 0; i < n; ++i) {
+        const uint16_t v = ar.ReadWord();
+        if (i < max)
+            values[i] = static_cast<T>(v);
+    }
+}
+
+template <class T> void ByteArray(fw::Archive& ar, T* values, int count, int max, int* read = nullptr)
+{
+    if (ar.IsStoring()) {
+        ar.WriteWord(static_cast<uint16_t>(count));
+        for (int i = 0; i < count; ++i)
+            ar.WriteByte(static_cast<uint8_t>(values[i]));
+        return;
+    }
+    const int n = ar.ReadWord();
+    for (int i = 0; i < n; ++i) {
+        const uint8_t v = ar.ReadByte();
+        if (i < max)
+            values[i] = static_cast<T>(v);
+    }
+    if (read)
+        *read = n;
+}
+
+void StringArray(fw::Archive& ar, std::string* values, int count, int max)
+{
+    if (ar.IsStoring()) {
+        ar.WriteWord(static_cast<uint16_t>(count));
+        for (int i = 0; i < count; ++i)
+            ar.WriteString(values[i]);
+        return;
+    }
+    const int n = ar.ReadWord();
+    for (int i = 0; i < n; ++i) {
+        std::string v = ar.ReadString();
+        if (i < max)
+            values[i] = std::move(v);
+    }
+}
+
+void Displays(fw::Archive& ar, CPanel& p, EPanelClass cls, int v)
+{
+    const bool late = cls == EPanelClass::BrenikFamilyE || cls == EPanelClass::Lcd;
+    if (late && v < 32)
+        return;
+    const int words = (cls == EPanelClass::IvrelE && v < 32) ? 2 : 3;
+    if (ar.IsStoring()) {
+        if (p.displayCount < 0 || p.displayCount > CPanel::kMaxDisplays)
+            p.displayCount = 0;
+        ar.WriteWord(static_cast<uint16_t>(p.displayCount));
+        for (int i = 0; i < p.displayCount; ++i) {
+            const EPanelDisplay& d = p.displays[static_cast<size_t>(i)];
+            ar.WriteWord(static_cast<uint16_t>(d.mode & 0xFF));
+            ar.WriteWord(static_cast<uint16_t>(d.destination));
+            if (words == 3)
+                ar.WriteWord(static_cast<uint16_t>(d.level));
+        }
+        return;
+    }
+    const int n = ar.ReadWord();
+    if (n > CPanel::kMaxDisplays)
+        p.displayCount = late ? 0 : CPanel::kMaxDisplays;
+    else
+        p.displayCount = n;
+    for (int i = 0; i < n; ++i) {
+        EPanelDisplay d = i < CPanel::kMaxDisplays ? p.displays[static_cast<size_t>(i)] : EPanelDisplay{};
+        d.mode = ar.ReadWord() & 0xFF;
+        d.destination = ar.ReadWord();
+        if (words == 3)
+            d.level = ar.ReadWord();
+        if (i < CPanel::kMaxDisplays)
+            p.displays[static_cast<size_t>(i)] = d;
+    }
+}
+
+} // namespace
+
+void SetEPanelProgramVersionSource(std::string (*source)())
+{
+    g_versionSource = source;
+}
+
+bool EPanelClassForType(int typeCode, EPanelClass& cls)
+{
+    switch (typeCode) {
+    case 24: case 25: case 26: case 35: cls = EPanelClass::Lcd; return true;
+    case 28: cls = EPanelClass::IvrelE; return true;
+    case 29: case 30: case 31: cls = EPanelClass::BrenikFamilyE; return true;
+    case 32: cls = EPanelClass::MorvelE; return true;
+    case 33: cls = EPanelClass::TevrinE; return true;
+    case 34: cls = EPanelClass::JastelE; return true;
+    case 36: cls = EPanelClass::NestraE; return true;
+    default: return false;
+    }
+}
+
+int SerializeEPanelBlock(CPanel& p, fw::Archive& ar, EPanelClass cls)
+{
+    constexpr int kSlots = CPanel::kKeySlots;
+    const bool storing = ar.IsStoring();
+    const bool lcd = cls == EPanelClass::Lcd;
+    // Storing follows the same version gates as loading, so that a block written for an older version is one
+    // that version reads back.
+    const int v = records::EPanelVersion(ar);
+
+    records::Text(ar, p.ipAddress);
+    records::Byte(ar, p.useEthernet);
+    records::Word(ar, p.keyCount);
+    // The pages walk keyCount keys over the 2400 slots; a larger stored count cannot be honoured.
+    if (!storing && p.keyCount > kSlots)
+        p.keyCount = kSlots;
+    if (storing) {
+        ar.WriteWord(0);
+    } else {
+        const int extension = ar.ReadWord();
+        for (int i = 0; i < extension; ++i)
+            ar.ReadWord();
+    }
+
+    // A key panel stores its keys; the key count of a stream may exceed the slots, the surplus is dropped.
+    const int keys = lcd ? kSlots : std::clamp(p.keyCount, 0, kSlots);
+    WordArray(ar, p.keyType.data(), keys, kSlots);
+    WordArray(ar, p.keyValue.data(), keys, kSlots);
+
+    if (storing) {
+        ar.WriteWord(static_cast<uint16_t>(keys));
+        for (int i = 0; i < keys; ++i) {
+            ar.WriteByte(p.keyLegendCustom[static_cast<size_t>(i)]);
+            ar.WriteString(p.keyLegend[static_cast<size_t>(i)]);
+        }
+    } else {
+        const int n = ar.ReadWord();
+        for (int i = 0; i < n; ++i) {
+            const uint8_t custom = ar.ReadByte();
+            std::string legend = ar.ReadString();
+            if (i < kSlots) {
+                p.keyLegendCustom[static_cast<size_t>(i)] = custom;
+                p.keyLegend[static_cast<size_t>(i)] = std::move(legend);
+            }
+        }
+        if (lcd)
+            for (int i = std::min(n, kSlots); i < kSlots; ++i) {
+                p.keyLegendCustom[static_cast<size_t>(i)] = 0;
+                p.keyLegend[static_cast<size_t>(i)].clear();
+            }
+    }
+
+    const bool textPairs = cls == EPanelClass::JastelE || cls == EPanelClass::TevrinE ||
+                           cls == EPanelClass::NestraE || (cls == EPanelClass::IvrelE && v >= 32);
+    if (textPairs) {
+        if (storing) {
+            ar.WriteWord(static_cast<uint16_t>(keys));
+            for (int i = 0; i < keys; ++i) {
+                ar.WriteString(p.keyText[static_cast<size_t>(i)]);
+                ar.WriteWord(static_cast<uint16_t>(p.keyValue2[static_cast<size_t>(i)]));
+            }
+        } else {
+            const int n = ar.ReadWord();
+            for (int i = 0; i < n; ++i) {
+                std::string text = ar.ReadString();
+                const int value = ar.ReadWord();
+                if (i < kSlots) {
+                    p.keyText[static_cast<size_t>(i)] = std::move(text);
+                    p.keyValue2[static_cast<size_t>(i)] = value;
+                }
+            }
+        }
+    }
+
+    if (lcd) {
+        const int menuKeys = std::clamp(p.keyCount, 0, kSlots);
+        int read = 0;
+        ByteArray(ar, p.keyValue2.data(), menuKeys, kSlots, &read);
+        if (!storing)
+            for (int i = std::min(read, kSlots); i < kSlots; ++i)
+                p.keyValue2[static_cast<size_t>(i)] = 0;
+        ByteArray(ar, p.lcdColours.data(), 40, 40);
+        StringArray(ar, p.menuNames.data(), 34, 34);
+        StringArray(ar, p.secondaryMenuNames.data(), 5, 5);
+    }
+
+    WordArray(ar, p.subpanelLevels.data(), 8, 8);
+    WordArray(ar, p.subpanelDestination.data(), 8, 8);
+    Displays(ar, p, cls, v);
+
+    if (cls == EPanelClass::NestraE || v >= 32) {
+        records::Word(ar, p.previewBusType);
+        records::Long(ar, p.previewBus);
+    }
+    if (v >= 37) {
+        for (size_t i = 0; i < 8; ++i) {
+            records::Long(ar, p.jsMode[i]);
+            records::Long(ar, p.jsLevel[i]);
+            records::Long(ar, p.jsDest[i]);
+            records::Long(ar, p.jsSrc[i]);
+        }
+    } else if (!storing) {
+        p.jsMode.fill(0);
+        p.jsLevel.fill(0);
+        p.jsDest.fill(0);
+        p.jsSrc.fill(0);
+    }
+    if (cls == EPanelClass::BrenikFamilyE) {
+        if (v >= 44) {
+            for (int& a : p.buddyPanelAddress)
+                records::Long(ar, a);
+        } else if (!storing) {
+            p.buddyPanelAddress.fill(-1);
+        }
+        if (v >= 45)
+            records::Long(ar, p.showBreakaway);
+        else if (!storing)
+            p.showBreakaway = 1;
+    }
+
+    if (storing && cls != EPanelClass::NestraE)
+        fw::Profile::Default().WriteString("daventor version", "version",
+                                           g_versionSource ? g_versionSource() : std::string("1.00"));
+    return 1;
+}
