@@ -1,5 +1,6 @@
 #include "framework/Profile.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fw {
@@ -159,10 +162,17 @@ bool ValidKey(const std::string& key)
 }
 
 // Writes the lines through a temporary file beside the target and renames it over the target, so a crash or a
-// full disk never leaves a half-written profile behind.
-bool SaveLines(const std::filesystem::path& path, const std::vector<std::string>& lines)
+// full disk never leaves a half-written profile behind. The file keeps its permissions, and a profile that is a
+// link to a file elsewhere stays a link: the file it points to is replaced.
+bool SaveLines(const std::filesystem::path& given, const std::vector<std::string>& lines)
 {
     std::error_code ec;
+    std::filesystem::path path = given;
+    if (std::filesystem::is_symlink(given, ec)) {
+        path = std::filesystem::weakly_canonical(given, ec);
+        if (ec)
+            return false;
+    }
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ec);
     std::string data;
@@ -170,27 +180,37 @@ bool SaveLines(const std::filesystem::path& path, const std::vector<std::string>
         data += line;
         data += "\r\n";
     }
+    mode_t mode = 0666; // narrowed by the umask when the file is new
+    struct stat st;
+    const bool existed = ::stat(path.c_str(), &st) == 0;
+    if (existed)
+        mode = st.st_mode & 07777;
+
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(static_cast<long>(::getpid()));
-    {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (!f)
-            return false;
-        bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (::fsync(::fileno(f)) == 0) && ok;
-        ok = (std::fclose(f) == 0) && ok;
-        if (!ok) {
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    // A left-over of an earlier run is removed; whatever stands there now is never followed or reused.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
         return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < data.size();) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
     }
-    return true;
+    if (ok && existed)
+        ok = ::fchmod(fd, mode) == 0;
+    ok = (::fsync(fd) == 0) && ok;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
 }
 
 std::filesystem::path ConfigFolder()

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
 
 // The store is a profile-format file. Each key path is one section, named as the registry key was
 // ("Software\Helmor\Daventor\" followed by the caller's section text), and each value is one line that carries
@@ -121,6 +124,20 @@ std::optional<std::string> ReadStored(const std::filesystem::path& path, const s
     return stored;
 }
 
+// The store may hold the configuration password's hash: it is created readable by its owner only, and later
+// writes keep that.
+void CreatePrivately(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        return;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 } // namespace
 
 Settings::Settings(std::filesystem::path path) : m_path(std::move(path)) {}
@@ -164,11 +181,13 @@ bool Settings::WriteNumber(const std::string& section, const std::string& name, 
 {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%s%08X", kNumberPrefix, value);
+    CreatePrivately(m_path);
     return Profile(m_path).WriteString(SectionName(section), name, buf);
 }
 
 bool Settings::WriteText(const std::string& section, const std::string& name, const std::string& value)
 {
+    CreatePrivately(m_path);
     return Profile(m_path).WriteString(SectionName(section), name, EscapeText(value));
 }
 

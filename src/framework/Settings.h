@@ -14,6 +14,8 @@ class Settings
 {
 public:
     explicit Settings(std::filesystem::path path);
+    // $DAVENTOR_SETTINGS when set; else Daventor/settings.ini in the per-user configuration folder
+    // ($XDG_CONFIG_HOME, else ~/.config). The file is created readable by its owner only.
     static Settings& Default();
     static std::filesystem::path DefaultPath();
 

@@ -156,6 +156,18 @@ TEST_F(ProfileTest, FailedWriteReportsFalseAndKeepsTheOldFile)
     EXPECT_FALSE(fw::Profile(m_path / "sub.ini").WriteString("S", "K", "1"));
 }
 
+TEST_F(ProfileTest, RewriteKeepsPermissionsAndLinks)
+{
+    Put("[S]\r\nK=1\r\n");
+    fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_write);
+    fs::create_symlink(m_path, m_dir / "link.ini");
+    fw::Profile linked(m_dir / "link.ini");
+    ASSERT_TRUE(linked.WriteInt("S", "K", 2));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "link.ini"));
+    EXPECT_EQ(Get(), "[S]\r\nK=2\r\n");
+    EXPECT_EQ(fs::status(m_path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(ProfileTest, DeleteRemovesKeyOrSection)
 {
     Put("[A]\r\nX=1\r\nY=2\r\n[B]\r\nZ=3\r\n");

@@ -59,6 +59,14 @@ TEST_F(SettingsTest, ValuesKeepNameAndKind)
     EXPECT_FALSE(s.ReadText("", "Password"));
 }
 
+TEST_F(SettingsTest, StoreIsPrivateToItsOwner)
+{
+    fw::Settings s(m_path);
+    ASSERT_TRUE(s.WriteText("", "Password", "hash"));
+    ASSERT_TRUE(s.WriteNumber("", "ProtectConfiguration", 0));
+    EXPECT_EQ(fs::status(m_path).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(SettingsTest, AnyTextReadsBackUnchanged)
 {
     fw::Settings s(m_path);
