@@ -251,10 +251,9 @@ std::filesystem::path Profile::DefaultPath()
 
 Profile& Profile::Default()
 {
-    // The path is resolved again on every call so that a changed environment (tests) takes effect at once.
-    static Profile profile{std::filesystem::path()};
-    static std::mutex lock;
-    std::lock_guard<std::mutex> guard(lock);
+    // The path is resolved again on every call so that a changed environment (tests) takes effect at once; one
+    // instance per thread, so that resolving it never races with a read on another thread.
+    thread_local Profile profile{std::filesystem::path()};
     profile.m_path = DefaultPath();
     return profile;
 }

@@ -155,8 +155,9 @@ std::filesystem::path Settings::DefaultPath()
 
 Settings& Settings::Default()
 {
-    // Resolved on every call so that a changed environment (tests) takes effect at once.
-    static Settings settings{std::filesystem::path()};
+    // Resolved on every call so that a changed environment (tests) takes effect at once; one instance per thread,
+    // so that resolving it never races with a read on another thread.
+    thread_local Settings settings{std::filesystem::path()};
     settings.m_path = DefaultPath();
     return settings;
 }
