@@ -4,13 +4,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <fcntl.h>
 #include <sys/stat.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace fw {
@@ -24,7 +24,10 @@ std::mutex& WriteLock()
     return lock;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 std::string Trim(std::string_view text)
 {
@@ -37,15 +40,16 @@ std::string Trim(std::string_view text)
     return std::string(text.substr(b, e - b));
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameName(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
+        if (Lower(a[i]) != Lower(b[i])) return false;
     return true;
 }
 
@@ -54,17 +58,14 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path)
 {
     std::vector<std::string> lines;
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return lines;
+    if (!in) return lines;
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     size_t start = 0;
     while (start < data.size()) {
         size_t end = data.find('\n', start);
-        if (end == std::string::npos)
-            end = data.size();
+        if (end == std::string::npos) end = data.size();
         std::string line = data.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(std::move(line));
         start = end + 1;
     }
@@ -75,11 +76,9 @@ std::vector<std::string> ReadLines(const std::filesystem::path& path)
 std::optional<std::string> SectionOf(const std::string& line)
 {
     std::string t = Trim(line);
-    if (t.empty() || t[0] != '[')
-        return std::nullopt;
+    if (t.empty() || t[0] != '[') return std::nullopt;
     size_t close = t.find(']');
-    if (close == std::string::npos)
-        return std::nullopt;
+    if (close == std::string::npos) return std::nullopt;
     return Trim(std::string_view(t).substr(1, close - 1));
 }
 
@@ -93,11 +92,9 @@ struct KeyLine
 std::optional<KeyLine> KeyOf(const std::string& line)
 {
     std::string t = Trim(line);
-    if (t.empty() || t[0] == ';')
-        return std::nullopt;
+    if (t.empty() || t[0] == ';') return std::nullopt;
     size_t eq = t.find('=');
-    if (eq == std::string::npos)
-        return std::nullopt;
+    if (eq == std::string::npos) return std::nullopt;
     return KeyLine{Trim(std::string_view(t).substr(0, eq)), Trim(std::string_view(t).substr(eq + 1))};
 }
 
@@ -106,8 +103,7 @@ std::optional<size_t> FindSection(const std::vector<std::string>& lines, const s
 {
     for (size_t i = 0; i < lines.size(); ++i) {
         auto name = SectionOf(lines[i]);
-        if (name && SameName(*name, section))
-            return i;
+        if (name && SameName(*name, section)) return i;
     }
     return std::nullopt;
 }
@@ -126,26 +122,25 @@ std::optional<size_t> FindKey(const std::vector<std::string>& lines, size_t head
     size_t end = SectionEnd(lines, header);
     for (size_t i = header + 1; i < end; ++i) {
         auto kv = KeyOf(lines[i]);
-        if (kv && SameName(kv->key, key))
-            return i;
+        if (kv && SameName(kv->key, key)) return i;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> Lookup(const std::filesystem::path& path, const std::string& section,
-                                  const std::string& key)
+std::optional<std::string> Lookup(const std::filesystem::path& path, const std::string& section, const std::string& key)
 {
     std::vector<std::string> lines = ReadLines(path);
     auto header = FindSection(lines, section);
-    if (!header)
-        return std::nullopt;
+    if (!header) return std::nullopt;
     auto at = FindKey(lines, *header, key);
-    if (!at)
-        return std::nullopt;
+    if (!at) return std::nullopt;
     return KeyOf(lines[*at])->value;
 }
 
-bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+bool HasLineBreak(std::string_view text)
+{
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
 
 // Names that could not be read back as the same name are refused rather than written: a line break would start a
 // new line, an equals sign would split the key, a bracket would end the header early.
@@ -157,8 +152,8 @@ bool ValidSection(const std::string& section)
 
 bool ValidKey(const std::string& key)
 {
-    return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string::npos && key[0] != '[' &&
-           key[0] != ';' && Trim(key) == key;
+    return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string::npos && key[0] != '[' && key[0] != ';' &&
+           Trim(key) == key;
 }
 
 // Writes the lines through a temporary file beside the target and renames it over the target, so a crash or a
@@ -170,11 +165,9 @@ bool SaveLines(const std::filesystem::path& given, const std::vector<std::string
     std::filesystem::path path = given;
     if (std::filesystem::is_symlink(given, ec)) {
         path = std::filesystem::weakly_canonical(given, ec);
-        if (ec)
-            return false;
+        if (ec) return false;
     }
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), ec);
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     std::string data;
     for (const auto& line : lines) {
         data += line;
@@ -183,42 +176,33 @@ bool SaveLines(const std::filesystem::path& given, const std::vector<std::string
     mode_t mode = 0666; // narrowed by the umask when the file is new
     struct stat st;
     const bool existed = ::stat(path.c_str(), &st) == 0;
-    if (existed)
-        mode = st.st_mode & 07777;
+    if (existed) mode = st.st_mode & 07777;
 
     std::filesystem::path temp = path;
     temp += ".tmp" + std::to_string(static_cast<long>(::getpid()));
     // A left-over of an earlier run is removed; whatever stands there now is never followed or reused.
     ::unlink(temp.c_str());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     bool ok = true;
     for (size_t done = 0; ok && done < data.size();) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         ok = n > 0;
-        if (ok)
-            done += static_cast<size_t>(n);
+        if (ok) done += static_cast<size_t>(n);
     }
-    if (ok && existed)
-        ok = ::fchmod(fd, mode) == 0;
+    if (ok && existed) ok = ::fchmod(fd, mode) == 0;
     ok = (::fsync(fd) == 0) && ok;
     ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 
 std::filesystem::path ConfigFolder()
 {
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
-        return xdg;
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".config";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / ".config";
     return {};
 }
 
@@ -226,8 +210,7 @@ std::filesystem::path ProgramFolder()
 {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return std::filesystem::current_path(ec);
+    if (ec) return std::filesystem::current_path(ec);
     return exe.parent_path();
 }
 
@@ -237,14 +220,12 @@ Profile::Profile(std::filesystem::path path) : m_path(std::move(path)) {}
 
 std::filesystem::path Profile::DefaultPath()
 {
-    if (const char* env = std::getenv("DAVENTOR_PROFILE"); env && *env)
-        return env;
+    if (const char* env = std::getenv("DAVENTOR_PROFILE"); env && *env) return env;
     std::filesystem::path folder = ConfigFolder();
     if (!folder.empty()) {
         std::error_code ec;
         std::filesystem::path candidate = folder / "Daventor.ini";
-        if (std::filesystem::exists(candidate, ec))
-            return candidate;
+        if (std::filesystem::exists(candidate, ec)) return candidate;
     }
     return ProgramFolder() / "Daventor.ini";
 }
@@ -267,8 +248,7 @@ std::string Profile::GetString(const std::string& section, const std::string& ke
 int Profile::GetInt(const std::string& section, const std::string& key, int def) const
 {
     auto value = Lookup(m_path, section, key);
-    if (!value)
-        return def;
+    if (!value) return def;
     const std::string& v = *value;
     size_t i = 0;
     bool negative = false;
@@ -276,26 +256,21 @@ int Profile::GetInt(const std::string& section, const std::string& key, int def)
         negative = v[i] == '-';
         ++i;
     }
-    if (i >= v.size() || v[i] < '0' || v[i] > '9')
-        return def;
+    if (i >= v.size() || v[i] < '0' || v[i] > '9') return def;
     // Saturate rather than overflow on absurdly long numbers.
     long long n = 0;
     for (; i < v.size() && v[i] >= '0' && v[i] <= '9'; ++i) {
         n = n * 10 + (v[i] - '0');
-        if (n > static_cast<long long>(INT_MAX) + 1)
-            n = static_cast<long long>(INT_MAX) + 1;
+        if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
     }
-    if (negative)
-        n = -n;
-    if (n > INT_MAX)
-        n = INT_MAX;
+    if (negative) n = -n;
+    if (n > INT_MAX) n = INT_MAX;
     return static_cast<int>(n);
 }
 
 bool Profile::WriteString(const std::string& section, const std::string& key, const std::string& value)
 {
-    if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value))
-        return false;
+    if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value)) return false;
     std::lock_guard<std::mutex> guard(WriteLock());
     std::vector<std::string> lines = ReadLines(m_path);
     const std::string keyLine = key + "=" + value;
@@ -333,16 +308,14 @@ bool Profile::Delete(const std::string& section, const std::string& key)
     std::lock_guard<std::mutex> guard(WriteLock());
     std::vector<std::string> lines = ReadLines(m_path);
     auto header = FindSection(lines, section);
-    if (!header)
-        return true;
+    if (!header) return true;
     if (key.empty()) {
         size_t end = SectionEnd(lines, *header);
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*header),
                     lines.begin() + static_cast<std::ptrdiff_t>(end));
     } else {
         auto at = FindKey(lines, *header, key);
-        if (!at)
-            return true;
+        if (!at) return true;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
     }
     return SaveLines(m_path, lines);
@@ -353,18 +326,15 @@ std::vector<std::pair<std::string, std::string>> Profile::GetSection(const std::
     std::vector<std::pair<std::string, std::string>> out;
     std::vector<std::string> lines = ReadLines(m_path);
     auto header = FindSection(lines, section);
-    if (!header)
-        return out;
+    if (!header) return out;
     size_t end = SectionEnd(lines, *header);
     for (size_t i = *header + 1; i < end; ++i) {
         auto kv = KeyOf(lines[i]);
-        if (!kv)
-            continue;
+        if (!kv) continue;
         bool seen = false;
         for (const auto& [k, v] : out)
             seen = seen || SameName(k, kv->key);
-        if (!seen)
-            out.emplace_back(kv->key, kv->value);
+        if (!seen) out.emplace_back(kv->key, kv->value);
     }
     return out;
 }
@@ -374,13 +344,11 @@ std::vector<std::string> Profile::GetSectionNames() const
     std::vector<std::string> out;
     for (const auto& line : ReadLines(m_path)) {
         auto name = SectionOf(line);
-        if (!name)
-            continue;
+        if (!name) continue;
         bool seen = false;
         for (const auto& n : out)
             seen = seen || SameName(n, *name);
-        if (!seen)
-            out.push_back(*name);
+        if (!seen) out.push_back(*name);
     }
     return out;
 }

@@ -22,7 +22,10 @@ namespace {
 constexpr const char* kKeyPath = "Software\\Helmor\\Daventor\\";
 constexpr const char* kNumberPrefix = "dword:";
 
-std::string SectionName(const std::string& section) { return std::string(kKeyPath) + section; }
+std::string SectionName(const std::string& section)
+{
+    return std::string(kKeyPath) + section;
+}
 
 std::string EscapeText(const std::string& text)
 {
@@ -30,11 +33,21 @@ std::string EscapeText(const std::string& text)
     for (char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         switch (ch) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (c < 0x20 || c == 0x7F) {
                 char buf[8];
@@ -51,19 +64,15 @@ std::string EscapeText(const std::string& text)
 
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
 std::optional<std::string> UnescapeText(const std::string& stored)
 {
-    if (stored.size() < 2 || stored.front() != '"' || stored.back() != '"')
-        return std::nullopt;
+    if (stored.size() < 2 || stored.front() != '"' || stored.back() != '"') return std::nullopt;
     std::string out;
     const size_t end = stored.size() - 1;
     for (size_t i = 1; i < end; ++i) {
@@ -72,26 +81,34 @@ std::optional<std::string> UnescapeText(const std::string& stored)
             out += c;
             continue;
         }
-        if (++i >= end)
-            return std::nullopt;
+        if (++i >= end) return std::nullopt;
         switch (stored[i]) {
-        case '\\': out += '\\'; break;
-        case '"': out += '"'; break;
-        case 'r': out += '\r'; break;
-        case 'n': out += '\n'; break;
-        case 't': out += '\t'; break;
+        case '\\':
+            out += '\\';
+            break;
+        case '"':
+            out += '"';
+            break;
+        case 'r':
+            out += '\r';
+            break;
+        case 'n':
+            out += '\n';
+            break;
+        case 't':
+            out += '\t';
+            break;
         case 'x': {
-            if (i + 2 >= end)
-                return std::nullopt;
+            if (i + 2 >= end) return std::nullopt;
             int hi = HexDigit(stored[i + 1]);
             int lo = HexDigit(stored[i + 2]);
-            if (hi < 0 || lo < 0)
-                return std::nullopt;
+            if (hi < 0 || lo < 0) return std::nullopt;
             out += static_cast<char>(hi * 16 + lo);
             i += 2;
             break;
         }
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
         }
     }
     return out;
@@ -100,13 +117,11 @@ std::optional<std::string> UnescapeText(const std::string& stored)
 std::optional<uint32_t> ParseNumber(const std::string& stored)
 {
     const std::string prefix = kNumberPrefix;
-    if (stored.size() != prefix.size() + 8 || stored.compare(0, prefix.size(), prefix) != 0)
-        return std::nullopt;
+    if (stored.size() != prefix.size() + 8 || stored.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
     uint32_t value = 0;
     for (size_t i = prefix.size(); i < stored.size(); ++i) {
         int d = HexDigit(stored[i]);
-        if (d < 0)
-            return std::nullopt;
+        if (d < 0) return std::nullopt;
         value = value * 16 + static_cast<uint32_t>(d);
     }
     return value;
@@ -119,8 +134,7 @@ std::optional<std::string> ReadStored(const std::filesystem::path& path, const s
 {
     const std::string missing = "\n";
     std::string stored = Profile(path).GetString(SectionName(section), name, missing);
-    if (stored == missing)
-        return std::nullopt;
+    if (stored == missing) return std::nullopt;
     return stored;
 }
 
@@ -129,13 +143,10 @@ std::optional<std::string> ReadStored(const std::filesystem::path& path, const s
 void CreatePrivately(const std::filesystem::path& path)
 {
     std::error_code ec;
-    if (std::filesystem::exists(path, ec))
-        return;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::filesystem::exists(path, ec)) return;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
+    if (fd >= 0) ::close(fd);
 }
 
 } // namespace
@@ -144,8 +155,7 @@ Settings::Settings(std::filesystem::path path) : m_path(std::move(path)) {}
 
 std::filesystem::path Settings::DefaultPath()
 {
-    if (const char* env = std::getenv("DAVENTOR_SETTINGS"); env && *env)
-        return env;
+    if (const char* env = std::getenv("DAVENTOR_SETTINGS"); env && *env) return env;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         return std::filesystem::path(xdg) / "Daventor" / "settings.ini";
     if (const char* home = std::getenv("HOME"); home && *home)
@@ -165,16 +175,14 @@ Settings& Settings::Default()
 std::optional<uint32_t> Settings::ReadNumber(const std::string& section, const std::string& name) const
 {
     auto stored = ReadStored(m_path, section, name);
-    if (!stored)
-        return std::nullopt;
+    if (!stored) return std::nullopt;
     return ParseNumber(*stored);
 }
 
 std::optional<std::string> Settings::ReadText(const std::string& section, const std::string& name) const
 {
     auto stored = ReadStored(m_path, section, name);
-    if (!stored)
-        return std::nullopt;
+    if (!stored) return std::nullopt;
     return UnescapeText(*stored);
 }
 
@@ -194,8 +202,7 @@ bool Settings::WriteText(const std::string& section, const std::string& name, co
 
 bool Settings::Remove(const std::string& section, const std::string& name)
 {
-    if (name.empty())
-        return false;
+    if (name.empty()) return false;
     return Profile(m_path).Delete(SectionName(section), name);
 }
 

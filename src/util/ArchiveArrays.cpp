@@ -4,8 +4,7 @@ namespace {
 
 uint16_t StoredCount(int count)
 {
-    if (count <= 0)
-        return 0;
+    if (count <= 0) return 0;
     return count > 0xFFFF ? 0xFFFF : static_cast<uint16_t>(count);
 }
 
@@ -43,8 +42,7 @@ int ReadWordArray(fw::Archive& ar, uint32_t* values, int capacity)
     const int count = ar.ReadWord();
     for (int i = 0; i < count; ++i) {
         const uint16_t w = ar.ReadWord();
-        if (i < capacity)
-            values[i] = (values[i] & 0xFFFF0000u) | w;
+        if (i < capacity) values[i] = (values[i] & 0xFFFF0000u) | w;
     }
     return count;
 }
@@ -54,8 +52,7 @@ int ReadByteArray(fw::Archive& ar, uint8_t* values, int capacity)
     const int count = ar.ReadWord();
     for (int i = 0; i < count; ++i) {
         const uint8_t b = ar.ReadByte();
-        if (i < capacity)
-            values[i] = b;
+        if (i < capacity) values[i] = b;
     }
     return count;
 }
@@ -65,8 +62,7 @@ int ReadStringArray(fw::Archive& ar, std::string* values, int capacity)
     const int count = ar.ReadWord();
     for (int i = 0; i < count; ++i) {
         std::string s = ar.ReadString();
-        if (i < capacity)
-            values[i] = std::move(s);
+        if (i < capacity) values[i] = std::move(s);
     }
     return count;
 }

@@ -41,10 +41,7 @@ public:
 
     // True when the first rule for the id gives a result with show-and-enable set; false without a rule.
     bool IsControlEnabled(int32_t id) const;
-    template <class T> T Choose(int32_t id, T first, T second) const
-    {
-        return IsControlEnabled(id) ? first : second;
-    }
+    template <class T> T Choose(int32_t id, T first, T second) const { return IsControlEnabled(id) ? first : second; }
     bool ChooseBool(int32_t id, bool first, bool second) const { return Choose(id, first, second); }
 
     // The effects rule i gives for the current value.

@@ -5,7 +5,10 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::string Trim(std::string_view text)
 {
@@ -18,13 +21,15 @@ std::string Trim(std::string_view text)
     return std::string(text.substr(b, e - b));
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool SameKey(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return Lower(x) == Lower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 } // namespace
@@ -39,8 +44,7 @@ bool SplitKeyValue(std::string& line, std::string& key, std::string& value)
     }
     key = Trim(std::string_view(line).substr(0, eq));
     value = Trim(std::string_view(line).substr(eq + 1));
-    if (key.empty() || value.empty())
-        return false;
+    if (key.empty() || value.empty()) return false;
     line = key + "=" + value;
     return true;
 }
@@ -54,8 +58,7 @@ bool FindKeyValue(std::vector<std::string>& lines, bool remove, const std::strin
         std::string v;
         if (SplitKeyValue(line, k, v) && SameKey(k, key)) {
             value = v;
-            if (remove)
-                lines.erase(it);
+            if (remove) lines.erase(it);
             return true;
         }
     }
@@ -71,10 +74,8 @@ void CKeyValueLines::AddLines(const std::string& text)
         std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
         std::string k;
         std::string v;
-        if (SplitKeyValue(line, k, v))
-            m_output.push_back(line);
-        if (end == std::string::npos)
-            break;
+        if (SplitKeyValue(line, k, v)) m_output.push_back(line);
+        if (end == std::string::npos) break;
         start = end + 2;
     }
 }
@@ -89,8 +90,7 @@ bool CKeyValueLines::GetBool(const std::string& key, bool& flag, bool def)
 {
     flag = def;
     std::string value;
-    if (!GetValue(key, value, {}))
-        return false;
+    if (!GetValue(key, value, {})) return false;
     flag = SameKey(value, "1") || SameKey(value, "TRUE") || SameKey(value, "YES") || SameKey(value, "ON");
     return true;
 }
@@ -99,8 +99,7 @@ void CKeyValueLines::SetValue(const std::string& key, const std::string& value)
 {
     const std::string k = Trim(key);
     const std::string v = Trim(value);
-    if (!k.empty() && !v.empty())
-        m_output.push_back(k + "=" + v);
+    if (!k.empty() && !v.empty()) m_output.push_back(k + "=" + v);
 }
 
 std::string CKeyValueLines::TakeText()
@@ -109,8 +108,7 @@ std::string CKeyValueLines::TakeText()
     for (std::string line : m_pending) {
         std::string k;
         std::string v;
-        if (!SplitKeyValue(line, k, v))
-            continue;
+        if (!SplitKeyValue(line, k, v)) continue;
         MarkHandled(k);
         text += line;
         text += "\r\n";
@@ -138,6 +136,5 @@ bool CKeyValueLines::IsHandled(const std::string& key) const
 void CKeyValueLines::MarkHandled(const std::string& key)
 {
     const std::string k = Trim(key);
-    if (!IsHandled(k))
-        m_handled.push_back(k);
+    if (!IsHandled(k)) m_handled.push_back(k);
 }

@@ -4,8 +4,7 @@
 
 uint32_t ReadRegistryDword(const std::string& section, const std::string& name, uint32_t def)
 {
-    if (auto value = fw::Settings::Default().ReadNumber(section, name))
-        return *value;
+    if (auto value = fw::Settings::Default().ReadNumber(section, name)) return *value;
     return WriteRegistryDword(section, name, def);
 }
 
@@ -17,8 +16,7 @@ uint32_t WriteRegistryDword(const std::string& section, const std::string& name,
 
 std::string ReadRegistryString(const std::string& section, const std::string& name, const std::string& def)
 {
-    if (auto text = fw::Settings::Default().ReadText(section, name))
-        return *text;
+    if (auto text = fw::Settings::Default().ReadText(section, name)) return *text;
     return def;
 }
 

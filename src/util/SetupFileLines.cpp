@@ -19,10 +19,8 @@ std::string FormatV(const char* format, va_list args)
     va_copy(copy, args);
     const int n = std::vsnprintf(small, sizeof small, format, copy);
     va_end(copy);
-    if (n < 0)
-        return {};
-    if (static_cast<size_t>(n) < sizeof small)
-        return std::string(small, static_cast<size_t>(n));
+    if (n < 0) return {};
+    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
     // Longer than the usual line: format again into a buffer of the full size rather than cut the text.
     std::vector<char> big(static_cast<size_t>(n) + 1);
     std::vsnprintf(big.data(), big.size(), format, args);
@@ -47,13 +45,12 @@ void FilePrintfIndented(fw::TextFileWriter& file, int tabs, const char* format, 
     std::string text = FormatV(format, args);
     va_end(args);
     std::string line = "\n";
-    if (tabs > 0)
-        line.append(static_cast<size_t>(tabs), '\t');
+    if (tabs > 0) line.append(static_cast<size_t>(tabs), '\t');
     file.WriteString(line + text);
 }
 
-void WriteKeyValueLine(fw::TextFileWriter& file, const std::string& key, const int32_t* values, int count,
-                       bool plusOne, int base)
+void WriteKeyValueLine(fw::TextFileWriter& file, const std::string& key, const int32_t* values, int count, bool plusOne,
+                       int base)
 {
     std::string line = key + "=";
     for (int i = 0; i < count; ++i) {
@@ -79,8 +76,7 @@ bool VerifyVersionControlStamp(const std::filesystem::path& path, const std::str
 {
     const fw::Profile file(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        if (file.GetString("VersionControl", "TimeStamp", "") == stamp)
-            return true;
+        if (file.GetString("VersionControl", "TimeStamp", "") == stamp) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const std::string shown = fw::PathText(path);

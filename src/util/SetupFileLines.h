@@ -16,8 +16,8 @@ void FilePrintfIndented(fw::TextFileWriter& file, int tabs, const char* format, 
 
 // "key=v1,v2,...\n": base 10 writes each value as %d, any other base as %02X; with plusOne each value is written
 // plus one. With no values the line is "key=".
-void WriteKeyValueLine(fw::TextFileWriter& file, const std::string& key, const int32_t* values, int count,
-                       bool plusOne, int base);
+void WriteKeyValueLine(fw::TextFileWriter& file, const std::string& key, const int32_t* values, int count, bool plusOne,
+                       int base);
 
 // The closing block: an empty line, "[VersionControl]", "TimeStamp=<stamp>", an empty line.
 void WriteVersionControlStamp(fw::TextFileWriter& file, const std::string& stamp);

@@ -19,8 +19,7 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("daventor-profile-" + std::to_string(::getpid()) + "-" + info->name());
+        m_dir = fs::temp_directory_path() / ("daventor-profile-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         m_path = m_dir / "Daventor.ini";
@@ -64,10 +63,20 @@ TEST_F(ProfileTest, IntegerReadsTakeTheLeadingSignedNumber)
         int expected;
     };
     const Case cases[] = {
-        {"42", 42},       {"-13", -13},   {"+7", 7},        {"12abc", 12},           {"abc", 99},
-        {"", 99},         {"-", 99},      {"- 5", 99},      {"0x10", 0},             {"-0", 0},
-        {"2147483647", INT_MAX},          {"99999999999999999999", INT_MAX},
-        {"-2147483648", INT_MIN},         {"-99999999999999999999", INT_MIN},
+        {"42", 42},
+        {"-13", -13},
+        {"+7", 7},
+        {"12abc", 12},
+        {"abc", 99},
+        {"", 99},
+        {"-", 99},
+        {"- 5", 99},
+        {"0x10", 0},
+        {"-0", 0},
+        {"2147483647", INT_MAX},
+        {"99999999999999999999", INT_MAX},
+        {"-2147483648", INT_MIN},
+        {"-99999999999999999999", INT_MIN},
     };
     for (const auto& c : cases) {
         Put(std::string("[S]\r\nK=") + c.value + "\r\n");
@@ -197,8 +206,7 @@ TEST_F(ProfileTest, DefaultPathFollowsTheEnvironment)
     EXPECT_NE(fw::Profile::DefaultPath(), m_path);
     EXPECT_EQ(fw::Profile::DefaultPath().filename(), "Daventor.ini");
 
-    if (oldProfile)
-        ::setenv("DAVENTOR_PROFILE", savedProfile.c_str(), 1);
+    if (oldProfile) ::setenv("DAVENTOR_PROFILE", savedProfile.c_str(), 1);
     if (oldXdg)
         ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
     else

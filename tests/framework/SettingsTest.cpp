@@ -18,8 +18,7 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("daventor-settings-" + std::to_string(::getpid()) + "-" + info->name());
+        m_dir = fs::temp_directory_path() / ("daventor-settings-" + std::to_string(::getpid()) + "-" + info->name());
         fs::remove_all(m_dir);
         m_path = m_dir / "settings.ini";
     }
@@ -70,8 +69,13 @@ TEST_F(SettingsTest, StoreIsPrivateToItsOwner)
 TEST_F(SettingsTest, AnyTextReadsBackUnchanged)
 {
     fw::Settings s(m_path);
-    const std::string texts[] = {"", "  padded  ", "a\"b\\c", "line\r\nbreak\t", std::string("\x01\x7F\xE9", 3),
-                                 "\\x4", "$argon2id$v=19$m=65536,t=2,p=1$abc"};
+    const std::string texts[] = {"",
+                                 "  padded  ",
+                                 "a\"b\\c",
+                                 "line\r\nbreak\t",
+                                 std::string("\x01\x7F\xE9", 3),
+                                 "\\x4",
+                                 "$argon2id$v=19$m=65536,t=2,p=1$abc"};
     for (const auto& t : texts) {
         ASSERT_TRUE(s.WriteText("", "V", t));
         EXPECT_EQ(s.ReadText("", "V"), t);
@@ -108,8 +112,7 @@ TEST_F(SettingsTest, EnvironmentChoosesThePath)
         ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
-    if (old)
-        ::setenv("DAVENTOR_SETTINGS", saved.c_str(), 1);
+    if (old) ::setenv("DAVENTOR_SETTINGS", saved.c_str(), 1);
 }
 
 } // namespace

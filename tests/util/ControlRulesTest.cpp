@@ -23,8 +23,7 @@ public:
     bool HasControl(int32_t id) const override
     {
         for (int32_t i : m_ids)
-            if (i == id)
-                return true;
+            if (i == id) return true;
         return false;
     }
     void SetControlState(int32_t id, bool visible, bool enabled, bool group) override
@@ -64,9 +63,16 @@ TEST(ControlRulesTest, ValueListItems)
         bool matched;
     };
     const Case cases[] = {
-        {"5", 5, true},           {"4,5,6", 6, true},   {"5*note,7", 5, true}, {"5*note,7", 7, true},
-        {"55", 5, false},         {" 5", 5, false},     {"", 5, false},        {",,5,", 5, true},
-        {"-1,0", -1, true},       {"1*,2", 2, true},
+        {"5", 5, true},
+        {"4,5,6", 6, true},
+        {"5*note,7", 5, true},
+        {"5*note,7", 7, true},
+        {"55", 5, false},
+        {" 5", 5, false},
+        {"", 5, false},
+        {",,5,", 5, true},
+        {"-1,0", -1, true},
+        {"1*,2", 2, true},
         {"123456789012345678901234567890123", 1234567890, false},
     };
     for (const auto& c : cases) {
@@ -96,9 +102,9 @@ TEST(ControlRulesTest, SeveralEffectsApplyInOrderAndMissingControlsAreSkipped)
 {
     const ControlRule rules[] = {
         {1, kRuleShowEnable | kRuleHideDisable | kRuleWholeGroup, 0, "9"},
-        {2, kRuleHideDisable, 0, "9"},   // not in the dialog
-        {3, 0, 0, "9"},                  // matched, no effect at all
-        {1, kRuleShowDisable, 0, "9"},   // later rule for the same control
+        {2, kRuleHideDisable, 0, "9"}, // not in the dialog
+        {3, 0, 0, "9"},                // matched, no effect at all
+        {1, kRuleShowDisable, 0, "9"}, // later rule for the same control
     };
     FakeDialog dialog({1, 3});
     CControlRules r;
@@ -119,8 +125,7 @@ TEST(ControlRulesTest, GroupHiddenByARuleComesBackWhenTheRuleStopsApplying)
     CControlRules r;
     r.Apply(&dialog, 1, rules, 1);
     r.Apply(&dialog, 2, rules, 1);
-    EXPECT_EQ(dialog.changes,
-              (std::vector<FakeDialog::Change>{{5, false, false, true}, {5, true, true, true}}));
+    EXPECT_EQ(dialog.changes, (std::vector<FakeDialog::Change>{{5, false, false, true}, {5, true, true, true}}));
 }
 
 TEST(ControlRulesTest, NoTableOrNoDialog)

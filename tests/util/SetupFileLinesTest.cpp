@@ -94,8 +94,7 @@ TEST(SetupFileLinesTest, StampNeverFoundTellsTheUserAfterAHundredReads)
     for (const char* name : {"other.txt", "prefix.txt", "missing.txt"}) {
         daventor_test::ScriptedPrompter prompts;
         prompts.Expect("While preparing to download a setup, an error occured while writing the file;\n\n'" +
-                       dir.File(name).string() +
-                       "'\n\nPlease contact Helmor about this message. (Error Id: 0)");
+                       dir.File(name).string() + "'\n\nPlease contact Helmor about this message. (Error Id: 0)");
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(VerifyVersionControlStamp(dir.File(name), stamp)) << name;
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100)) << name;
