@@ -1,12 +1,13 @@
 #include "framework/Profile.h"
 
+#include "support/ProfileSandbox.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -16,29 +17,12 @@ namespace fs = std::filesystem;
 class ProfileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("daventor-profile-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir);
-        m_path = m_dir / "Daventor.ini";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void Put(const std::string& bytes) { m_tmp.Write("Daventor.ini", bytes); }
+    std::string Get() const { return m_tmp.Read("Daventor.ini"); }
 
-    void Put(const std::string& bytes)
-    {
-        std::ofstream out(m_path, std::ios::binary);
-        out << bytes;
-    }
-    std::string Get() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    fs::path m_dir;
-    fs::path m_path;
+    daventor_test::TempDir m_tmp;
+    const fs::path m_dir = m_tmp.Path();
+    const fs::path m_path = m_tmp.File("Daventor.ini");
 };
 
 TEST_F(ProfileTest, StringReadsTellMissingKeyFromEmptyValue)
@@ -188,11 +172,7 @@ TEST_F(ProfileTest, DeleteRemovesKeyOrSection)
 
 TEST_F(ProfileTest, DefaultPathFollowsTheEnvironment)
 {
-    const char* oldProfile = std::getenv("DAVENTOR_PROFILE");
-    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedProfile = oldProfile ? oldProfile : "";
-    const std::string savedXdg = oldXdg ? oldXdg : "";
-
+    daventor_test::ProfileSandbox sandbox; // puts the environment back afterwards
     ::setenv("DAVENTOR_PROFILE", m_path.c_str(), 1);
     EXPECT_EQ(fw::Profile::DefaultPath(), m_path);
     ASSERT_TRUE(fw::Profile::Default().WriteInt("S", "K", 5));
@@ -205,12 +185,6 @@ TEST_F(ProfileTest, DefaultPathFollowsTheEnvironment)
     fs::remove(m_path);
     EXPECT_NE(fw::Profile::DefaultPath(), m_path);
     EXPECT_EQ(fw::Profile::DefaultPath().filename(), "Daventor.ini");
-
-    if (oldProfile) ::setenv("DAVENTOR_PROFILE", savedProfile.c_str(), 1);
-    if (oldXdg)
-        ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 #include "framework/Settings.h"
 
+#include "support/ProfileSandbox.h"
+#include "support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <unistd.h>
 
 namespace {
 
@@ -15,23 +15,11 @@ namespace fs = std::filesystem;
 class SettingsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() / ("daventor-settings-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(m_dir);
-        m_path = m_dir / "settings.ini";
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    std::string Get() const { return m_tmp.Read("settings.ini"); }
 
-    std::string Get() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-    fs::path m_dir;
-    fs::path m_path;
+    daventor_test::TempDir m_tmp;
+    const fs::path m_dir = m_tmp.Path();
+    const fs::path m_path = m_tmp.File("settings.ini");
 };
 
 TEST_F(SettingsTest, ValuesKeepNameAndKind)
@@ -84,9 +72,8 @@ TEST_F(SettingsTest, AnyTextReadsBackUnchanged)
 
 TEST_F(SettingsTest, DamagedValuesReadAsMissing)
 {
-    fs::create_directories(m_dir);
-    std::ofstream(m_path, std::ios::binary) << "[Software\\Helmor\\Daventor\\]\r\nN=dword:12\r\nM=7\r\n"
-                                               "T=\"open\r\nU=\"bad\\q\"\r\nW=\"cut\\x4\"\r\n";
+    m_tmp.Write("settings.ini", "[Software\\Helmor\\Daventor\\]\r\nN=dword:12\r\nM=7\r\n"
+                                "T=\"open\r\nU=\"bad\\q\"\r\nW=\"cut\\x4\"\r\n");
     fw::Settings s(m_path);
     for (const char* name : {"N", "M"})
         EXPECT_FALSE(s.ReadNumber("", name)) << name;
@@ -96,23 +83,15 @@ TEST_F(SettingsTest, DamagedValuesReadAsMissing)
 
 TEST_F(SettingsTest, EnvironmentChoosesThePath)
 {
-    const char* old = std::getenv("DAVENTOR_SETTINGS");
-    const std::string saved = old ? old : "";
+    daventor_test::ProfileSandbox sandbox; // puts the environment back afterwards
     ::setenv("DAVENTOR_SETTINGS", m_path.c_str(), 1);
     EXPECT_EQ(fw::Settings::DefaultPath(), m_path);
     ASSERT_TRUE(fw::Settings::Default().WriteNumber("", "ProtectRouteStatus", 3));
     EXPECT_EQ(fw::Settings(m_path).ReadNumber("", "ProtectRouteStatus"), 3u);
 
     ::unsetenv("DAVENTOR_SETTINGS");
-    const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedXdg = oldXdg ? oldXdg : "";
     ::setenv("XDG_CONFIG_HOME", m_dir.c_str(), 1);
     EXPECT_EQ(fw::Settings::DefaultPath(), m_dir / "Daventor" / "settings.ini");
-    if (oldXdg)
-        ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
-    else
-        ::unsetenv("XDG_CONFIG_HOME");
-    if (old) ::setenv("DAVENTOR_SETTINGS", saved.c_str(), 1);
 }
 
 } // namespace
