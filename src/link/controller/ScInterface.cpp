@@ -1,0 +1,662 @@
+#include "link/controller/ScInterface.h"
+
+#include "framework/Profile.h"
+#include "framework/Prompt.h"
+#include "link/options/CommsProfile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void SleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string ProgramFolder()
+{
+    std::error_code error;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || !exe.has_parent_path())
+        return {};
+    return exe.parent_path().string();
+}
+
+} // namespace
+
+CCrosspointSet::CCrosspointSet(int index)
+    : cells(static_cast<size_t>(kSize) * kSize, -1), setIndex(index)
+{
+}
+
+std::string CScInterface::MakeSetupName(const std::string& title)
+{
+    std::string base = title;
+    if (auto dot = base.rfind('.'); dot != std::string::npos)
+        base = base.substr(0, dot);
+    std::string name;
+    for (char c : base)
+    {
+        const auto u = static_cast<unsigned char>(c);
+        // A setup name travels inside protocol lines and names a folder: no spaces, separators or controls.
+        if (c == ' ' || u < 0x20 || u == 0x7F || c == ',' || c == '/' || c == '\\')
+            continue;
+        name.push_back(static_cast<char>(std::toupper(u)));
+    }
+    if (name.size() > 8)
+        name.resize(8);
+    if (name.find_first_not_of('.') == std::string::npos)
+        name.clear();
+    return name;
+}
+
+CScInterface::CScInterface(PortNotify owner, CScDocumentInfo document)
+    : m_owner(std::move(owner)), m_document(std::move(document)), m_progress(CreateScProgress())
+{
+    m_setupName = MakeSetupName(m_document.title);
+    if (m_document.routerVersion != 10)
+        SetupDirectory();
+}
+
+CScInterface::~CScInterface()
+{
+    m_port.reset();
+}
+
+void CScInterface::SetStatus(const char* format, ...)
+{
+    char text[513];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    m_status = text;
+}
+
+bool CScInterface::ClosePort()
+{
+    if (!m_port)
+        return false;
+    m_port.reset();
+    return true;
+}
+
+std::string CScInterface::GetPortDescription() const
+{
+    return m_port ? m_port->GetDescription() : std::string("not open");
+}
+
+int CScInterface::SetupDirectory()
+{
+    fw::Profile& profile = fw::Profile::Default();
+    std::string folder = profile.GetString("File Paths", "Ordel File", "");
+    if (folder.empty())
+    {
+        std::string program = ProgramFolder();
+        folder = program.empty() ? std::string("/opt/Helmor/Ordel") : program + "/Ordel";
+        profile.WriteString("File Paths", "Ordel File", folder);
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error && !std::filesystem::is_directory(folder))
+    {
+        char question[1200];
+        std::snprintf(question, sizeof question,
+                      "Failed to find path for Ordel files\n%s\nDo you wish to change the path?", folder.c_str());
+        if (fw::MessageBox(question, fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes)
+        {
+            fw::FileRequest request;
+            request.save = true;
+            request.defaultExtension = "ini";
+            request.filter = "Initialisation Files (*.ini)||";
+            request.initialName = folder;
+            request.overwritePrompt = false;
+            if (auto chosen = fw::GetFileChooser().ChooseFile(request))
+            {
+                auto slash = chosen->rfind('/');
+                if (slash != std::string::npos)
+                {
+                    folder = chosen->substr(0, slash);
+                    profile.WriteString("File Paths", "Ordel File", folder);
+                }
+            }
+        }
+    }
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    m_setupDirectory = folder;
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Connecting
+
+bool CScInterface::ConnectFromProfile(bool report)
+{
+    ConnectRequest request;
+    request.report = report;
+    request.showProgress = true;
+    return Connect(request);
+}
+
+bool CScInterface::OpenLinkFromProfile(bool report)
+{
+    ConnectRequest request;
+    request.report = report;
+    request.showProgress = true;
+    request.skipSetupQuery = true;
+    return Connect(request);
+}
+
+bool CScInterface::ConnectToAddress(const std::string& address, int port)
+{
+    ConnectRequest request;
+    request.report = true;
+    request.showProgress = true;
+    request.explicitAddresses = true;
+    request.master = address;
+    request.port = port;
+    return Connect(request);
+}
+
+bool CScInterface::ConnectToTargets(bool report, const std::string& master, const std::string& slave, int port)
+{
+    ConnectRequest request;
+    request.report = report;
+    request.explicitAddresses = true;
+    request.master = master;
+    request.slave = slave;
+    request.port = port;
+    return Connect(request);
+}
+
+bool CScInterface::ConnectSerial(bool report, int portIndex)
+{
+    ConnectRequest request;
+    request.report = report;
+    request.explicitAddresses = true;
+    request.master = "SERIAL";
+    request.slave = "SERIAL";
+    request.port = portIndex;
+    return Connect(request);
+}
+
+// Waits while the port is connecting: `steps` steps of 60 ms, checked every few ms so that a connection is
+// taken as soon as it is up.
+void CScInterface::WaitWhileConnecting(int steps, int showAtStep, const char* text, bool showProgress,
+                                       bool& cancelled, bool serial)
+{
+    for (int step = 1; step <= steps; ++step)
+    {
+        if (m_port->GetState() != CGenericPort::kConnecting)
+            return;
+        if (showProgress && step == showAtStep)
+        {
+            if (serial)
+                m_progress->SetDetailString(text);
+            else
+                m_progress->SetDetailText("Connecting to Server %s on Port %s", m_port->GetAddressText().c_str(),
+                                          m_port->GetPortText().c_str());
+            m_progress->SetProgressPos(0);
+            m_progress->Show();
+            SleepMs(10);
+        }
+        if (showProgress)
+            m_progress->SetProgressPos(serial ? 100 - (steps - step) : step);
+        const auto stepEnd = Clock::now() + std::chrono::milliseconds(60);
+        while (Clock::now() < stepEnd && m_port->GetState() == CGenericPort::kConnecting)
+            SleepMs(2);
+        if (showProgress && !serial && m_progress->IsAborted())
+        {
+            cancelled = true;
+            return;
+        }
+    }
+}
+
+bool CScInterface::Connect(const ConnectRequest& request)
+{
+    m_port.reset();
+    m_open = 0;
+    fw::Profile& profile = fw::Profile::Default();
+    const bool useTcpip = profile.GetInt(comms::kSection, comms::kUseTcpip, 0) != 0;
+    if (request.showProgress)
+        m_progress->SetCaptionString("Connecting...");
+
+    const bool tcpRoad = (useTcpip || request.explicitAddresses) && request.master != "SERIAL";
+    if (!tcpRoad)
+        return ConnectSerialRoad(request);
+
+    m_tcpMode = 1;
+    std::string addresses[2] = {request.master, request.slave};
+    int port = request.port;
+    if (!request.explicitAddresses)
+    {
+        addresses[0] = profile.GetString(comms::kSection, comms::kTcpipMaster, "");
+        addresses[1] = profile.GetString(comms::kSection, comms::kTcpipSlave, "");
+        port = profile.GetInt(comms::kSection, comms::kTcpipPort, comms::kDefaultTcpipPortForLink);
+    }
+
+    bool tried[2] = {false, false};
+    bool cancelled = false;
+    bool reserveSeen = false;
+    bool rightSide = false;
+    for (int index = 0; index < 2 && !cancelled && !m_open; ++index)
+    {
+        const std::string& address = addresses[index];
+        if (address.empty())
+            continue;
+        tried[index] = true;
+        m_port = std::make_unique<CGenericPort>(m_owner);
+        m_port->Open(CGenericPort::kTcp, address, port);
+        WaitWhileConnecting(100, index == 0 ? 10 : 1, nullptr, request.showProgress, cancelled, false);
+
+        // A controller may greet a new connection with a prompt; take what is waiting up to it.
+        std::string reply;
+        for (int i = 0; i < 50; ++i)
+        {
+            if (ReadReply(reply, 20) == 0 || reply == ".P\r")
+                break;
+        }
+
+        m_open = m_port->GetState() == CGenericPort::kOpen ? 1 : 0;
+        if (m_open && !cancelled && !request.skipSetupQuery)
+        {
+            std::string answer;
+            if (SendServerCommand("SETUP", &answer, "SETUPIS", 75) && !request.skipCardCheck)
+            {
+                if (!SendServerCommand("CARDSTATUS", &answer, "", 500))
+                {
+                    // A controller that does not say which card it is: this connection is the one we have, and
+                    // no second one is opened beside it.
+                }
+                else if (answer != "MAINCARD")
+                {
+                    reserveSeen = true;
+                    std::string side;
+                    if (SendServerCommand("SIDE", &side, "", 500) && side == "RIGHT")
+                        rightSide = true;
+                    m_open = 0;
+                }
+            }
+        }
+        if (!m_open)
+            m_port.reset();
+    }
+
+    m_packetPayload = 1000;
+    if (request.showProgress)
+        m_progress->Hide();
+    if (!m_open && !cancelled && request.showProgress)
+    {
+        if (reserveSeen)
+        {
+            const char* side = rightSide ? "right" : "left";
+            char question[300];
+            if (tried[0] && tried[1])
+                std::snprintf(question, sizeof question,
+                              "Unable to connect to master device in either slot\nCard on %s hand side responded "
+                              "that it is the reserve.\nConnect to reserve card?",
+                              side);
+            else
+                std::snprintf(question, sizeof question,
+                              "Unable to connect to master device\nCard on %s hand side responded that it is the "
+                              "reserve.\nConnect to reserve card?",
+                              side);
+            if (fw::MessageBox(question, fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes)
+            {
+                ConnectRequest again;
+                again.report = request.report;
+                again.showProgress = true;
+                again.skipCardCheck = true;
+                again.explicitAddresses = true;
+                again.master = addresses[0];
+                again.slave = addresses[1];
+                again.port = port;
+                return Connect(again);
+            }
+        }
+        else
+        {
+            std::string text = "Unable to Connect to;\n";
+            for (int index = 0; index < 2; ++index)
+                if (tried[index])
+                    text += "        " + addresses[index].substr(0, 200) + "\n";
+            m_status = text;
+            if (request.report)
+                fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
+        }
+    }
+    return m_open != 0;
+}
+
+bool CScInterface::ConnectSerialRoad(const ConnectRequest& request)
+{
+    m_tcpMode = 0;
+    m_port = std::make_unique<CGenericPort>(m_owner);
+    const bool opened = request.master == "SERIAL" ? m_port->OpenSerialFixed(request.port)
+                                                   : m_port->Open(CGenericPort::kSerial, {}, 0);
+    if (!opened)
+    {
+        m_port.reset();
+        return false;
+    }
+    bool cancelled = false;
+    WaitWhileConnecting(100, 10, "Connecting via serial port...", request.showProgress, cancelled, true);
+    m_open = m_port->GetState() == CGenericPort::kOpen ? 1 : 0;
+    m_packetPayload = 200;
+    if (request.showProgress)
+        m_progress->Hide();
+    if (!m_open)
+    {
+        SetStatus("Unable to Open Comm Port");
+        if (request.report)
+            fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
+    }
+    return m_open != 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Line exchange
+
+bool CScInterface::SendString(const std::string& text)
+{
+    m_status.clear();
+    if (!LinkOpen())
+    {
+        SetStatus("Comm port is not open.");
+        return false;
+    }
+    return m_port->WriteString(text);
+}
+
+bool CScInterface::SendBytes(const void* bytes, int length)
+{
+    m_status.clear();
+    if (!LinkOpen())
+    {
+        SetStatus("Comm port is not open.");
+        return false;
+    }
+    return m_port->WriteBytes(bytes, length);
+}
+
+int CScInterface::ReadReply(std::string& text, int polls)
+{
+    text.clear();
+    m_status.clear();
+    if (!LinkOpen())
+    {
+        SetStatus("Comm port is not open.");
+        return 0;
+    }
+    return m_port->ReadReplyWithin(text, polls);
+}
+
+int CScInterface::ReadWithBudget(std::string& text, int& budget)
+{
+    text.clear();
+    if (!LinkOpen())
+        return 0;
+    return m_port->ReadReply(text, budget);
+}
+
+int CScInterface::ReadWithProgress(std::string& text, int polls)
+{
+    text.clear();
+    if (!LinkOpen())
+        return 0;
+    return m_port->ReadReplyWithProgress(text, polls, m_progress->GetProgressCtrl());
+}
+
+int CScInterface::FlushInput()
+{
+    if (!LinkOpen())
+    {
+        SetStatus("Comm port is not open.");
+        return 0;
+    }
+    return m_port->FlushInput();
+}
+
+std::string CScInterface::ReadAvailableText()
+{
+    std::string text;
+    if (LinkOpen() && m_open)
+        m_port->ReadLine(text);
+    return text;
+}
+
+bool CScInterface::ReadAck(int polls)
+{
+    std::string reply;
+    int length = ReadReply(reply, polls);
+    return length >= 3 && reply == ".A\r";
+}
+
+bool CScInterface::ReadAckWithProgress(int polls)
+{
+    std::string reply;
+    int length = ReadWithProgress(reply, polls);
+    return length >= 3 && reply == ".A\r";
+}
+
+bool ReadAcknowledge(CScInterface& link, int polls)
+{
+    std::string reply;
+    int length = link.ReadReply(reply, polls);
+    return length >= 3 && reply == ".A\r";
+}
+
+bool CScInterface::PollController()
+{
+    if (!LinkOpen())
+    {
+        SetStatus("Could not open connection");
+        return false;
+    }
+    m_status.clear();
+    std::string reply;
+    for (int i = 0; i < 10; ++i)
+    {
+        if (ReadReply(reply, 10) == 0)
+            break;
+        SleepMs(5);
+    }
+    bool acknowledged = false;
+    for (int attempt = 0; attempt < 2 && !acknowledged; ++attempt)
+    {
+        FlushInput();
+        SendString(".#01\r");
+        acknowledged = ReadReply(reply, 100) >= 3 && reply == ".A\r";
+    }
+    if (!acknowledged)
+    {
+        SetStatus("No response to poll.");
+        return false;
+    }
+    SendString(".&SETUP\r");
+    ReadReply(reply, 150);
+    if (reply.compare(0, 7, ".&SETUP") != 0)
+    {
+        SetStatus("Not connected to Ordel.");
+        return false;
+    }
+    // Whatever else the controller says now belongs to no request; bounded so a chatty peer cannot hold us.
+    for (int i = 0; i < 50 && ReadReply(reply, 10) > 0; ++i)
+        SleepMs(10);
+    m_status.clear();
+    return true;
+}
+
+int CScInterface::PollRouterType()
+{
+    if (!LinkOpen())
+    {
+        SetStatus("Comm port is not open.");
+        return 0;
+    }
+    m_progress->SetCaptionString("Connecting...");
+    m_progress->SetDetailString("Polling Router...");
+    const int budget = m_tcpMode ? 500 : 50;
+    std::string reply;
+    bool acknowledged = false;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        FlushInput();
+        SendString(".#01\r");
+        if (ReadReply(reply, budget) > 2 && reply == ".A\r")
+        {
+            acknowledged = true;
+            break;
+        }
+        m_progress->Show();
+        m_progress->SetProgressPos(33 * (attempt + 1));
+    }
+    int result = 0;
+    if (!acknowledged)
+        SetStatus("Router did not acknowledge Poll");
+    else
+    {
+        m_progress->SetDetailString("Polling Router to Find Type...");
+        for (int attempt = 0; attempt < 3 && result == 0; ++attempt)
+        {
+            FlushInput();
+            SendString(".&SETUP\r");
+            int length = ReadReply(reply, budget);
+            if (length > 2 && reply.compare(0, 9, ".&SETUPIS") == 0)
+                result = 2;
+            else if (length > 2 && reply == ".E\r")
+                result = 1;
+            else
+            {
+                m_progress->Show();
+                m_progress->SetProgressPos(45 * (attempt + 1));
+            }
+        }
+        if (result == 0)
+            SetStatus("No response to router type request");
+    }
+    m_progress->Hide();
+    return result;
+}
+
+bool CScInterface::ExtractAfterPrefix(const std::string& reply, const std::string& prefix, std::string* result) const
+{
+    auto at = reply.find(prefix);
+    if (at == std::string::npos)
+        return false;
+    auto start = at + prefix.size();
+    auto cr = reply.find('\r', start);
+    if (cr == std::string::npos)
+        return false;
+    if (result)
+        *result = reply.substr(start, cr - start);
+    return true;
+}
+
+bool CScInterface::SendServerCommand(const std::string& command, std::string* result, const std::string& replyKey,
+                                     int polls)
+{
+    if (!LinkOpen())
+    {
+        SetStatus("Could not open connection");
+        return false;
+    }
+    FlushInput();
+    if (result)
+        result->clear();
+    if (!SendString(".&" + command + "\r"))
+        return false;
+    const std::string prefix = (replyKey.empty() ? command : replyKey) + ",";
+    int budget = polls;
+    std::string reply;
+    while (budget > 0)
+    {
+        if (ReadWithBudget(reply, budget) < 3)
+            return false;
+        if (ExtractAfterPrefix(reply, prefix, result))
+            return true;
+    }
+    return false;
+}
+
+bool CScInterface::ReadDeviceReplies(int address, const std::string& command, std::string* result,
+                                     const std::string& echoKey, int budget, bool bothForms)
+{
+    const bool echo = echoKey == "NULL";
+    char withAddress[600];
+    if (echo)
+        std::snprintf(withAddress, sizeof withAddress, ".@%03d,%s,", address, command.c_str());
+    else
+        std::snprintf(withAddress, sizeof withAddress, ".@%03d,%s", address, echoKey.c_str());
+    const std::string withoutAddress = echo ? "." + command + "," : "." + echoKey;
+
+    std::vector<std::string> prefixes;
+    if (address == kNoAddress)
+        prefixes = {withoutAddress};
+    else if (bothForms)
+        prefixes = {withAddress, withoutAddress};
+    else
+        prefixes = {withAddress};
+
+    std::string reply;
+    do
+    {
+        if (ReadWithBudget(reply, budget) < 3)
+            return false;
+        for (const std::string& prefix : prefixes)
+            if (ExtractAfterPrefix(reply, prefix, result))
+                return true;
+    } while (budget > 0 && bothForms);
+    return false;
+}
+
+bool CScInterface::SendDeviceCommand(int address, const std::string& command, std::string* result,
+                                     const std::string& echoKey, int polls)
+{
+    if (!LinkOpen())
+    {
+        SetStatus("Could not open connection");
+        return false;
+    }
+    FlushInput();
+    if (result)
+        result->clear();
+    std::string line;
+    if (address == kNoAddress)
+        line = "." + command + "\r";
+    else
+    {
+        char head[16];
+        std::snprintf(head, sizeof head, ".@%03d,", address);
+        line = head + command + "\r";
+    }
+    if (!SendString(line))
+        return false;
+    return ReadDeviceReplies(address, command, result, echoKey, polls, true);
+}
+
+bool CScInterface::WaitDeviceReply(int address, const std::string& command, std::string* result,
+                                   const std::string& echoKey)
+{
+    if (!LinkOpen())
+    {
+        SetStatus("Could not open connection");
+        return false;
+    }
+    FlushInput();
+    if (result)
+        result->clear();
+    return ReadDeviceReplies(address, command, result, echoKey, 500, false);
+}

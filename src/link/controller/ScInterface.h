@@ -1,0 +1,177 @@
+#pragma once
+// The client of the controller's text-line protocol, spoken by system controllers, router cards, frame
+// controllers and link devices. Every window or command that talks to the running system makes its own link,
+// connects it, exchanges command lines and replies, and deletes it when done.
+//
+// Commands are lines that begin with "." and end with a carriage return. Replies: ".A\r" accepted, ".E\r"
+// rejected, ".&WAIT\r" busy (another reply follows), server answers ".&KEY,value\r", device replies that echo
+// the address and command. Every wait is a budget of milliseconds. Replies are untrusted: they are never used
+// as format strings and every count taken from them is bounded.
+
+#include "link/controller/ScProgress.h"
+#include "link/ports/GenericPort.h"
+
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+// What the link needs of the document it works for.
+struct CScDocumentInfo
+{
+    std::string title;      // the document's title ("My System 2.klw")
+    int routerVersion = 10; // the system generation
+    int salvoToFire = 0;    // salvo to fire after a download (1-based), 0 none
+    int salvoCount = 0;     // number of salvos of the document
+};
+
+// One crosspoint set read from the controller. Rows and columns count from 0.
+struct CCrosspointSet
+{
+    static constexpr int kSize = 2048;
+
+    explicit CCrosspointSet(int index);
+    int32_t& Cell(int row, int column) { return cells[static_cast<size_t>(row) * kSize + static_cast<size_t>(column)]; }
+    int32_t Cell(int row, int column) const
+    {
+        return cells[static_cast<size_t>(row) * kSize + static_cast<size_t>(column)];
+    }
+
+    int32_t firstColumn = kSize;
+    int32_t lastColumn = 0;
+    int32_t firstRow = kSize;
+    int32_t lastRow = 0;
+    std::vector<int32_t> cells; // kSize x kSize, row by row: -1 not reported, 0 clear, 1 set
+    int32_t setIndex = 0;
+};
+
+// One name of the controller's stored-setup tree, in insertion order; parent is an index into the same list,
+// -1 for the root.
+struct SetupTreeItem
+{
+    std::string name;
+    int parent = -1;
+    int image = 0; // 1 for the active setup
+};
+
+class CScInterface
+{
+public:
+    static constexpr int kNoAddress = 0xFFFF;
+
+    explicit CScInterface(PortNotify owner = {}, CScDocumentInfo document = {});
+    ~CScInterface();
+    CScInterface(const CScInterface&) = delete;
+    CScInterface& operator=(const CScInterface&) = delete;
+
+    // --- connection ------------------------------------------------------------------------------------------
+    bool ConnectFromProfile(bool report);
+    bool OpenLinkFromProfile(bool report);
+    bool ConnectToAddress(const std::string& address, int port);
+    bool ConnectToTargets(bool report, const std::string& master, const std::string& slave, int port);
+    bool ConnectSerial(bool report, int portIndex);
+    bool ClosePort();
+
+    // --- line exchange ---------------------------------------------------------------------------------------
+    bool SendString(const std::string& text);
+    bool SendBytes(const void* bytes, int length);
+    int ReadReply(std::string& text, int polls);
+    int FlushInput();
+    std::string ReadAvailableText();
+
+    bool PollController();
+    int PollRouterType();
+
+    bool SendServerCommand(const std::string& command, std::string* result, const std::string& replyKey,
+                           int polls);
+    bool SendDeviceCommand(int address, const std::string& command, std::string* result,
+                           const std::string& echoKey, int polls);
+    bool WaitDeviceReply(int address, const std::string& command, std::string* result, const std::string& echoKey);
+
+    // --- commands --------------------------------------------------------------------------------------------
+    bool SetRouteUpdates(bool on);
+    bool CommitServer();
+    bool StopSchedule();
+    bool StartSchedule();
+    std::string GetScheduleState();
+    std::string GetSoftwareVersion();
+    bool ActivateSetup(const std::string& name);
+    bool GetActiveSetup();
+    bool CheckActiveSetup();
+    bool DeleteSetup(const std::string& name);
+    bool ReloadSchedule();
+    bool SetEventNotify(bool on);
+    bool GetEvents(int& count, std::string& text);
+    std::time_t GetControllerTime(bool query);
+    bool GetSetupTree(std::vector<SetupTreeItem>* tree, bool show);
+    int SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& sets);
+    bool FireSalvoAfterDownload();
+
+    // --- state -----------------------------------------------------------------------------------------------
+    int SetupDirectory();
+    const std::string& GetErrorText() const { return m_status; }
+    std::string GetPortDescription() const;
+    bool IsOpen() const { return m_open != 0; }
+    bool IsTcpMode() const { return m_tcpMode != 0; }
+    int GetPacketPayload() const { return m_packetPayload; }
+    const std::string& GetSetupName() const { return m_setupName; }
+    const std::string& GetSetupDirectoryText() const { return m_setupDirectory; }
+    const std::string& GetActiveSetupName() const { return m_activeSetup; }
+    const std::string& GetStoredSoftwareVersion() const { return m_softwareVersion; }
+    const std::string& GetStorageWarning() const { return m_storageWarning; }
+    bool IsStorageLow() const { return m_storageLow != 0; }
+    std::time_t GetStoredControllerTime() const { return m_controllerTime; }
+    IScProgress& GetProgress() { return *m_progress; }
+    CGenericPort* GetPort() { return m_port.get(); }
+
+    // The setup name for a document title: the text before the last ".", without spaces, in upper case, at
+    // most 8 characters; characters that cannot stand in a protocol field or a folder name are left out.
+    static std::string MakeSetupName(const std::string& title);
+
+private:
+    struct ConnectRequest
+    {
+        bool report = false;
+        bool showProgress = false;
+        bool skipCardCheck = false;
+        bool explicitAddresses = false;
+        std::string master;
+        std::string slave;
+        int port = 0;
+        bool skipSetupQuery = false;
+    };
+    bool Connect(const ConnectRequest& request);
+    bool ConnectSerialRoad(const ConnectRequest& request);
+    void WaitWhileConnecting(int steps, int showAtStep, const char* text, bool showProgress, bool& cancelled,
+                             bool serial);
+
+    bool LinkOpen() const { return m_port != nullptr; }
+    int ReadWithBudget(std::string& text, int& budget);
+    int ReadWithProgress(std::string& text, int polls);
+    bool ReadAck(int polls);
+    bool ReadAckWithProgress(int polls);
+    void SetStatus(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool ExtractAfterPrefix(const std::string& reply, const std::string& prefix, std::string* result) const;
+    bool ReadDeviceReplies(int address, const std::string& command, std::string* result, const std::string& echoKey,
+                           int budget, bool bothForms);
+
+    std::time_t m_controllerTime = 0;
+    int m_packetPayload = 10;
+    PortNotify m_owner;
+    std::unique_ptr<CGenericPort> m_port;
+    std::string m_setupDirectory = "DEFPATH";
+    CScDocumentInfo m_document;
+    int m_tcpMode = 0;
+    std::string m_status;
+    std::unique_ptr<IScProgress> m_progress;
+    int m_open = 0;
+    std::string m_softwareVersion;
+    std::string m_activeSetup = "DEFSETUP";
+    std::string m_setupName;
+    std::string m_storageWarning;
+    int m_storageLow = 0;
+};
+
+// Reads one reply; true when it is ".A\r".
+bool ReadAcknowledge(CScInterface& link, int polls);

@@ -1,0 +1,116 @@
+#include "link/controller/ScProgress.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::string FormatV(const char* format, va_list args)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    return text;
+}
+
+std::mutex g_factoryLock;
+ScProgressFactory g_factory;
+
+} // namespace
+
+void IScProgress::SetCaptionText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    SetCaptionString(text);
+}
+
+void IScProgress::SetDetailText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatV(format, args);
+    va_end(args);
+    SetDetailString(text);
+}
+
+void CScProgressModel::Show()
+{
+    m_shown = true;
+    ShowWindow(true);
+    Refresh();
+}
+
+void CScProgressModel::Hide()
+{
+    m_shown = false;
+    ShowWindow(false);
+}
+
+void CScProgressModel::EnableAbort(bool allowed)
+{
+    m_aborted = false;
+    m_abortAllowed = allowed;
+    EnableAbortButton(allowed);
+}
+
+void CScProgressModel::OnAbort()
+{
+    if (!m_abortAllowed)
+        return;
+    EnableAbort(false);
+    m_aborted = true;
+}
+
+bool CScProgressModel::IsAborted()
+{
+    if (IsEscapeHeld())
+        OnAbort();
+    return m_aborted;
+}
+
+void CScProgressModel::SetProgressPos(int position)
+{
+    m_position = position < 0 ? 0 : (position > 100 ? 100 : position);
+    Refresh();
+}
+
+void CScProgressModel::SetCaptionString(const std::string& text)
+{
+    m_caption = text.substr(0, 511);
+    Refresh();
+}
+
+void CScProgressModel::SetDetailString(const std::string& text)
+{
+    m_detail = text.substr(0, 511);
+    Refresh();
+}
+
+void CScProgressModel::SetFooterString(const std::string& text)
+{
+    m_footer = text.substr(0, 511);
+    Refresh();
+}
+
+ScProgressFactory SetScProgressFactory(ScProgressFactory factory)
+{
+    std::lock_guard lock(g_factoryLock);
+    std::swap(g_factory, factory);
+    return factory;
+}
+
+std::unique_ptr<IScProgress> CreateScProgress()
+{
+    ScProgressFactory factory;
+    {
+        std::lock_guard lock(g_factoryLock);
+        factory = g_factory;
+    }
+    if (factory)
+        if (auto made = factory())
+            return made;
+    return std::make_unique<CScProgressModel>();
+}

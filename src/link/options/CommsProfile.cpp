@@ -1,0 +1,69 @@
+#include "link/options/CommsProfile.h"
+
+#include "framework/Profile.h"
+
+namespace comms {
+
+std::string DeviceKeyForPort(int comNumber)
+{
+    return "Device COM" + std::to_string(comNumber);
+}
+
+std::string DevicePathForPort(int comNumber)
+{
+    const std::string fallback = "/dev/ttyS" + std::to_string(comNumber - 1);
+    return fw::Profile::Default().GetString(kSection, DeviceKeyForPort(comNumber), fallback);
+}
+
+int BaudRateForIndex(int index, int defaultIndex)
+{
+    const int size = static_cast<int>(BaudRateTable.size());
+    if (index < 0 || index >= size)
+        index = (defaultIndex >= 0 && defaultIndex < size) ? defaultIndex : kDefaultBaudIndexForPorts;
+    return BaudRateTable[static_cast<size_t>(index)];
+}
+
+char ParityLetterForIndex(int index)
+{
+    if (index < 0 || index >= static_cast<int>(ParityLetters.size()))
+        index = kDefaultParity;
+    return ParityLetters[static_cast<size_t>(index)];
+}
+
+} // namespace comms
+
+namespace {
+constexpr const char* kTargetKeys[] = {comms::kTcpipMaster, comms::kTcpipSlave, comms::kTcpipTarget3,
+                                       comms::kTcpipTarget4};
+}
+
+bool IsTcpipSelected()
+{
+    return fw::Profile::Default().GetInt(comms::kSection, comms::kUseTcpip, 0) != 0;
+}
+
+int GetTcpipTargetCount()
+{
+    int count = 0;
+    for (const char* key : kTargetKeys)
+        if (!fw::Profile::Default().GetString(comms::kSection, key, "").empty())
+            ++count;
+    return count;
+}
+
+std::string GetTcpipTarget(int n)
+{
+    if (n < 0)
+        return {};
+    int count = 0;
+    for (const char* key : kTargetKeys)
+    {
+        std::string value = fw::Profile::Default().GetString(comms::kSection, key, "");
+        if (value.empty())
+            continue;
+        if (count == n)
+            return value;
+        ++count;
+    }
+    return {};
+}

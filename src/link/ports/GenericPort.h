@@ -1,0 +1,62 @@
+#pragma once
+// One byte-stream port for the controller link: a serial port or a TCP connection, with the same reads and
+// writes. Replies are lines ended by a carriage return on a serial port and complete framing units on TCP.
+
+#include "link/ports/PortNotify.h"
+#include "link/ports/SerialPort.h"
+#include "link/ports/SocketPort.h"
+
+#include <memory>
+#include <string>
+
+class CGenericPort
+{
+public:
+    enum Mode { kSerial = 0, kTcp = 1 };
+    enum State { kIdle = 0, kConnecting = 1, kOpen = 2, kFailed = 3 };
+
+    explicit CGenericPort(PortNotify owner = {});
+    ~CGenericPort();
+    CGenericPort(const CGenericPort&) = delete;
+    CGenericPort& operator=(const CGenericPort&) = delete;
+
+    // TCP (mode 1) to host:port, or serial (mode 0) with the settings of the profile section "Communications".
+    bool Open(int mode, const std::string& host, int port);
+    // Serial port COM(index + 1) at 38400 baud, no parity, 8 data bits, 1 stop bit.
+    bool OpenSerialFixed(int portIndex);
+    // In TCP mode a connecting port turns open or failed when the socket thread has decided.
+    int GetState();
+
+    bool WriteString(const std::string& text);
+    bool WriteBytes(const void* bytes, int length);
+    // One reply within `budget` ms (decreased by the time spent).
+    int ReadReply(std::string& text, int& budget);
+    int ReadReplyWithin(std::string& text, int budget) { return ReadReply(text, budget); }
+    int ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress);
+    // Serial only: what has arrived up to the first carriage return, without waiting.
+    int ReadLine(std::string& text);
+    // Discards whatever has been received and not read.
+    int FlushInput();
+    // Serial only: line-end notices on or off.
+    void SetLineNotify(bool on);
+
+    const std::string& GetDescription() const { return m_description; }
+    const std::string& GetErrorText() const { return m_errorText; }
+    std::string GetAddressText() const;
+    std::string GetPortText() const;
+    int GetMode() const { return m_mode; }
+    CSerialPort* GetSerialPort() { return m_serial.get(); }
+    CSocketThread* GetSocketThread() { return m_thread.get(); }
+
+private:
+    bool OpenSerial(int comNumber, int baud, char parity, int dataBits, int stopBits, bool fixed);
+    void Close();
+
+    int m_mode = kSerial;
+    std::unique_ptr<CSerialPort> m_serial;
+    std::unique_ptr<CSocketThread> m_thread;
+    std::string m_errorText;
+    std::string m_description;
+    PortNotify m_owner;
+    int m_state = kIdle;
+};

@@ -1,0 +1,517 @@
+#include "link/ports/SerialPort.h"
+
+#include "framework/Prompt.h"
+#include "link/options/CommsProfile.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool SpeedFor(int baud, speed_t& speed)
+{
+    switch (baud)
+    {
+    case 300: speed = B300; return true;
+    case 600: speed = B600; return true;
+    case 1200: speed = B1200; return true;
+    case 2400: speed = B2400; return true;
+    case 4800: speed = B4800; return true;
+    case 9600: speed = B9600; return true;
+    case 19200: speed = B19200; return true;
+    case 38400: speed = B38400; return true;
+    case 57600: speed = B57600; return true;
+    case 115200: speed = B115200; return true;
+    default: return false; // 56000, 128000 and 256000 have no standard line speed here
+    }
+}
+
+int RemainingMs(Clock::time_point deadline)
+{
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+} // namespace
+
+CSerialPort::CSerialPort() : m_reportOpenFailure(1), m_ring(std::make_unique<CByteRing>(kRingCells))
+{
+}
+
+CSerialPort::CSerialPort(PortNotify owner)
+    : m_reportOpenFailure(0), m_owner(std::move(owner)), m_ring(std::make_unique<CByteRing>(kRingCells))
+{
+}
+
+CSerialPort::~CSerialPort()
+{
+    ClosePort();
+    StopMonitoring();
+    for (int& fd : m_wakePipe)
+        if (fd >= 0)
+        {
+            ::close(fd);
+            fd = -1;
+        }
+}
+
+void CSerialPort::ReportError(const char* label, int error)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, "WARNING:  %s Failed with the following error: \n%s\nPort: %d\n", label,
+                  std::strerror(error), m_portNumber);
+    fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Error);
+}
+
+void CSerialPort::Post(unsigned message, unsigned wParam)
+{
+    if (m_owner)
+        m_owner(message, wParam, m_portNumber);
+}
+
+bool CSerialPort::IsOpen() const
+{
+    std::lock_guard lock(m_portLock);
+    return m_fd >= 0;
+}
+
+bool CSerialPort::OpenPort(int portNumber, int baud, char parity, int dataBits, int stopBits, int flowFlags,
+                           uint32_t eventMask, int writeBufferSize)
+{
+    m_baud = baud;
+    m_parity = parity;
+    m_dataBits = dataBits;
+    m_stopBits = stopBits;
+    m_flowFlags = flowFlags;
+    StopMonitoring();
+
+    if (m_wakePipe[0] < 0 && ::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_wakePipe[0] = m_wakePipe[1] = -1;
+    {
+        std::lock_guard lock(m_writeLock);
+        m_writeBuffer.assign(static_cast<size_t>(writeBufferSize > 0 ? writeBufferSize : 512), 0);
+        m_writePending = false;
+        m_bytesToWrite = 0;
+    }
+    m_portNumber = portNumber;
+    m_eventMask = eventMask;
+    return OpenDevice(comms::DevicePathForPort(portNumber));
+}
+
+bool CSerialPort::OpenDevice(const std::string& path)
+{
+    std::unique_lock lock(m_portLock);
+    if (m_fd >= 0)
+    {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // The port is ours alone while it is open, as another program writing to it would garble both streams.
+    if (fd >= 0 && ::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY)
+    {
+        ::close(fd);
+        fd = -1;
+    }
+    if (fd < 0)
+    {
+        lock.unlock();
+        if (m_reportOpenFailure)
+        {
+            char text[128];
+            std::snprintf(text, sizeof text, "Error : Unable to open serial port COM%d\n", m_portNumber);
+            fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Error);
+        }
+        return false;
+    }
+    m_fd = fd;
+    bool ok = ApplyLineSettings();
+    if (ok)
+        ::tcflush(m_fd, TCIOFLUSH);
+    else
+    {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    return ok;
+}
+
+bool CSerialPort::ApplyLineSettings()
+{
+    termios tio{};
+    if (::tcgetattr(m_fd, &tio) != 0)
+    {
+        ReportError("GetCommState()", errno);
+        return false;
+    }
+    ::cfmakeraw(&tio);
+    tio.c_cflag |= CLOCAL | CREAD;
+    tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+
+    speed_t speed{};
+    const char lower = static_cast<char>(m_parity >= 'A' && m_parity <= 'Z' ? m_parity - 'A' + 'a' : m_parity);
+    const bool settingsValid = SpeedFor(m_baud, speed) && (m_dataBits == 7 || m_dataBits == 8) &&
+                               (m_stopBits == 1 || m_stopBits == 2) &&
+                               (lower == 'n' || lower == 'o' || lower == 'e' || lower == 'm');
+    if (!settingsValid)
+    {
+        ReportError("BuildCommDCB()", EINVAL);
+        return false;
+    }
+    tio.c_cflag |= m_dataBits == 7 ? CS7 : CS8;
+    if (m_stopBits == 2)
+        tio.c_cflag |= CSTOPB;
+    if (lower == 'o')
+        tio.c_cflag |= PARENB | PARODD;
+    else if (lower == 'e')
+        tio.c_cflag |= PARENB;
+    else if (lower == 'm')
+        tio.c_cflag |= PARENB | PARODD | CMSPAR;
+    if (m_flowFlags & kFlowCts)
+        tio.c_cflag |= CRTSCTS;
+    if (m_flowFlags & kFlowXonXoff)
+        tio.c_iflag |= IXON | IXOFF;
+    ::cfsetispeed(&tio, speed);
+    ::cfsetospeed(&tio, speed);
+    if (::tcsetattr(m_fd, TCSANOW, &tio) != 0)
+    {
+        ReportError("SetCommState()", errno);
+        return false;
+    }
+    return true;
+}
+
+bool CSerialPort::StartMonitoring()
+{
+    if (m_monitorStarted)
+        return false;
+    {
+        // Purged here rather than in the thread, so nothing that arrives after this call is thrown away.
+        std::lock_guard lock(m_portLock);
+        if (m_fd < 0)
+            return false;
+        ::tcflush(m_fd, TCIOFLUSH);
+    }
+    m_shutdown = false;
+    m_monitorAlive = true;
+    try
+    {
+        m_monitor = std::thread([this] { MonitorThread(); });
+    }
+    catch (...)
+    {
+        m_monitorAlive = false;
+        return false;
+    }
+    m_monitorStarted = true;
+    return true;
+}
+
+void CSerialPort::Wake()
+{
+    if (m_wakePipe[1] >= 0)
+    {
+        const char b = 1;
+        [[maybe_unused]] auto n = ::write(m_wakePipe[1], &b, 1);
+    }
+}
+
+void CSerialPort::StopMonitoring()
+{
+    if (m_monitor.joinable())
+    {
+        m_shutdown = true;
+        Wake();
+        m_monitor.join();
+    }
+    m_monitorAlive = false;
+}
+
+bool CSerialPort::ClosePort()
+{
+    StopMonitoring();
+    std::lock_guard lock(m_portLock);
+    if (m_fd < 0)
+        return false;
+    ::tcflush(m_fd, TCIOFLUSH);
+    ::close(m_fd);
+    m_fd = -1;
+    return true;
+}
+
+void CSerialPort::MonitorThread()
+{
+    int fd;
+    {
+        std::lock_guard lock(m_portLock);
+        fd = m_fd;
+    }
+    while (!m_shutdown && fd >= 0)
+    {
+        pollfd fds[2] = {{fd, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
+        bool writeWanted;
+        {
+            std::lock_guard lock(m_writeLock);
+            writeWanted = m_writePending;
+        }
+        if (writeWanted)
+        {
+            WriteStep();
+            continue;
+        }
+        // The timeout only bounds how long a lost wake-up could delay a shutdown.
+        int n = ::poll(fds, m_wakePipe[0] >= 0 ? 2 : 1, 100);
+        if (n < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents & POLLIN)
+        {
+            char drain[64];
+            while (::read(m_wakePipe[0], drain, sizeof drain) > 0)
+            {
+            }
+        }
+        if (fds[0].revents & POLLNVAL)
+            break; // the handle is gone
+        if ((fds[0].revents & POLLIN) && (m_eventMask & kEventRxChar))
+            ReceiveStep();
+        else if (fds[0].revents & (POLLHUP | POLLERR))
+            break; // the device went away; nothing more will arrive
+    }
+    m_monitorAlive = false;
+}
+
+void CSerialPort::ReceiveStep()
+{
+    for (;;)
+    {
+        unsigned char chunk[256];
+        int got;
+        std::vector<unsigned char> lineEnds;
+        {
+            std::lock_guard lock(m_portLock);
+            if (m_fd < 0)
+                return;
+            got = static_cast<int>(::read(m_fd, chunk, sizeof chunk));
+            if (got < 0)
+            {
+                if (errno != EAGAIN && errno != EINTR && errno != EIO)
+                    ReportError("ReadFile()", errno);
+                return;
+            }
+            for (int i = 0; i < got; ++i)
+            {
+                if (m_ring->Put(chunk[i]) != 0)
+                    Post(kPortRingFull, chunk[i]);
+                if (m_terminator != 0 && chunk[i] == static_cast<unsigned char>(m_terminator) && m_notifyLineEnd)
+                    lineEnds.push_back(chunk[i]);
+            }
+        }
+        for (unsigned char byte : lineEnds)
+            Post(kPortLineEnd, byte);
+        if (got < static_cast<int>(sizeof chunk))
+            return;
+    }
+}
+
+void CSerialPort::WriteStep()
+{
+    std::vector<unsigned char> block;
+    {
+        std::lock_guard lock(m_writeLock);
+        block.assign(m_writeBuffer.begin(), m_writeBuffer.begin() + m_bytesToWrite);
+    }
+    {
+        std::lock_guard lock(m_portLock);
+        size_t done = 0;
+        const auto deadline = Clock::now() + std::chrono::milliseconds(m_writeWait);
+        while (m_fd >= 0 && done < block.size())
+        {
+            ssize_t n = ::write(m_fd, block.data() + done, block.size() - done);
+            if (n > 0)
+            {
+                done += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+            {
+                ReportError("WriteFile():2", errno);
+                break;
+            }
+            int left = RemainingMs(deadline);
+            if (left == 0)
+            {
+                ++m_writeFailures;
+                ReportError("WriteFile():1", ETIMEDOUT);
+                break;
+            }
+            pollfd out{m_fd, POLLOUT, 0};
+            ::poll(&out, 1, left);
+        }
+    }
+    {
+        std::lock_guard lock(m_writeLock);
+        m_writePending = false;
+        m_bytesToWrite = 0;
+    }
+    m_writeDone.notify_all();
+}
+
+bool CSerialPort::WriteString(const std::string& text)
+{
+    return WriteBytes(text.data(), static_cast<int>(text.size()));
+}
+
+bool CSerialPort::WriteBytes(const void* bytes, int length)
+{
+    int fd;
+    {
+        std::lock_guard lock(m_portLock);
+        fd = m_fd;
+    }
+    if (length <= 0 || fd < 0)
+        return false;
+    {
+        std::lock_guard lock(m_writeLock);
+        if (length > static_cast<int>(m_writeBuffer.size()))
+            return false;
+    }
+
+    // Let what the driver still holds drain first; a line that does not drain is reported, the write goes on.
+    int queued = 0;
+    bool drained = false;
+    for (int i = 0; i < 1000; ++i)
+    {
+        {
+            std::lock_guard lock(m_portLock);
+            if (m_fd < 0 || ::ioctl(m_fd, TIOCOUTQ, &queued) != 0)
+                queued = 0;
+        }
+        if (queued == 0)
+        {
+            drained = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (!drained)
+        Post(kPortWriteTimeout, 0);
+
+    std::unique_lock lock(m_writeLock);
+    if (!m_writeDone.wait_for(lock, std::chrono::milliseconds(m_writeWait), [this] { return !m_writePending; }))
+    {
+        // The previous block is still being written: its buffer must not be overwritten.
+        ++m_writeFailures;
+        lock.unlock();
+        Post(kPortWriteTimeout, 0);
+        return false;
+    }
+    std::fill(m_writeBuffer.begin(), m_writeBuffer.end(), 0);
+    std::memcpy(m_writeBuffer.data(), bytes, static_cast<size_t>(length));
+    m_bytesToWrite = length;
+    m_writePending = true;
+    lock.unlock();
+
+    if (m_monitorAlive)
+        Wake();
+    else
+        WriteStep(); // no monitor to hand the block to: write it here
+    return true;
+}
+
+int CSerialPort::GetByte(unsigned char& byte)
+{
+    std::lock_guard lock(m_portLock);
+    int value = m_ring->Get();
+    byte = value < 0 ? 0xFF : static_cast<unsigned char>(value);
+    return value;
+}
+
+int CSerialPort::ReadReply(std::string& text, int& budget)
+{
+    return ReadReplyImpl(text, budget, nullptr);
+}
+
+int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* progress)
+{
+    text.clear();
+    if (budget <= 0)
+    {
+        budget = 0;
+        return 0;
+    }
+    const int total = budget;
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::milliseconds(budget);
+    int count = 0;
+    int last = 0xFF;
+    while (true)
+    {
+        unsigned char byte;
+        if (GetByte(byte) >= 0)
+        {
+            text.push_back(static_cast<char>(byte));
+            ++count;
+            last = byte;
+            if (m_terminator != 0 && last == static_cast<unsigned char>(m_terminator))
+                break;
+            continue;
+        }
+        int left = RemainingMs(deadline);
+        if (left == 0)
+            break;
+        m_ring->WaitForData(std::chrono::milliseconds(left < 1 ? 1 : (left > 10 ? 10 : left)));
+        if (progress)
+        {
+            auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+            progress->SetPos(static_cast<int>(static_cast<double>(spent) * (100.0 / total)) % 100);
+        }
+    }
+    budget = RemainingMs(deadline);
+    return count;
+}
+
+int CSerialPort::ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress)
+{
+    return ReadReplyImpl(text, polls, progress);
+}
+
+int CSerialPort::ReadLine(std::string& text)
+{
+    text.clear();
+    std::lock_guard lock(m_portLock);
+    int count = 0;
+    while (count < kLineCap)
+    {
+        int value = m_ring->Get();
+        if (value < 0)
+            break;
+        text.push_back(static_cast<char>(value));
+        if (m_terminator != 0 && value == static_cast<unsigned char>(m_terminator))
+            break;
+        ++count;
+    }
+    return count;
+}
+
+int CSerialPort::ClearInput()
+{
+    std::lock_guard lock(m_portLock);
+    if (m_fd >= 0)
+        ::tcflush(m_fd, TCIFLUSH);
+    m_ring->Clear();
+    return 1;
+}

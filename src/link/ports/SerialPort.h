@@ -1,0 +1,117 @@
+#pragma once
+// One serial port with a monitor thread that moves every received byte into the port's ring, performs the
+// queued writes and tells the owner about line ends, a full ring and writes that could not start.
+//
+// "COMn" is the program's name for a port; the device file behind it comes from the profile
+// (see link/options/CommsProfile.h: "Communications"/"Device COM<n>", default /dev/ttyS<n-1>).
+//
+// Time budgets of the readers are in milliseconds of real time; a budget passed by reference is decreased by
+// the time spent, so one budget can be shared across several replies.
+
+#include "link/ports/ByteRing.h"
+#include "link/ports/PortNotify.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CSerialPort
+{
+public:
+    static constexpr int kRingCells = 10240;
+    static constexpr int kLineCap = 258;
+    // Flow flags.
+    static constexpr int kFlowDsr = 0x01;
+    static constexpr int kFlowCts = 0x02;
+    static constexpr int kFlowXonXoff = 0x10;
+    static constexpr uint32_t kEventRxChar = 1;
+
+    // Reports a port that cannot be opened in a message box.
+    CSerialPort();
+    // For an owner that reports open failures in its own words; notices go to `owner`.
+    explicit CSerialPort(PortNotify owner);
+    virtual ~CSerialPort();
+    CSerialPort(const CSerialPort&) = delete;
+    CSerialPort& operator=(const CSerialPort&) = delete;
+
+    virtual bool OpenPort(int portNumber, int baud, char parity, int dataBits, int stopBits, int flowFlags = 0,
+                          uint32_t eventMask = kEventRxChar, int writeBufferSize = 512);
+    // False when a monitor thread was already started once on this object, or cannot be created.
+    bool StartMonitoring();
+    // False when no port was open.
+    bool ClosePort();
+
+    // Hands one block (at most the write buffer's size) to the monitor thread. False for an empty block, a
+    // block longer than the buffer, a closed port, or when the previous block is still being written after the
+    // write wait: a pending block is never overwritten.
+    bool WriteString(const std::string& text);
+    bool WriteBytes(const void* bytes, int length);
+
+    // Reads into `text` up to and including the terminator, for at most `budget` ms; the budget is decreased by
+    // the time spent. Returns the number of bytes taken.
+    int ReadReply(std::string& text, int& budget);
+    // The same with a budget for this reply alone.
+    int ReadReplyWithin(std::string& text, int budget) { return ReadReplyImpl(text, budget, nullptr); }
+    int ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress);
+    // Whatever the ring holds up to and including the first terminator, without waiting; at most 258 counted
+    // bytes (the terminator is appended but not counted).
+    int ReadLine(std::string& text);
+    int ClearInput();
+    // The next received byte or -1 (byte then 0xFF).
+    int GetByte(unsigned char& byte);
+
+    bool IsOpen() const;
+    bool IsMonitorAlive() const { return m_monitorAlive.load(); }
+    int GetPortNumber() const { return m_portNumber; }
+    int GetWriteFailureCount() const { return m_writeFailures.load(); }
+    CByteRing& GetRing() { return *m_ring; }
+
+    // Public settings used by owners.
+    char m_terminator = 0;
+    std::atomic<int> m_notifyLineEnd{0};
+    int m_reportOpenFailure = 0;
+
+private:
+    int ReadReplyImpl(std::string& text, int& budget, IProgressBar* progress);
+    bool OpenDevice(const std::string& path);
+    bool ApplyLineSettings();
+    void MonitorThread();
+    void ReceiveStep();
+    void WriteStep();
+    void StopMonitoring();
+    void Wake();
+    void Post(unsigned message, unsigned wParam);
+    void ReportError(const char* label, int error);
+
+    PortNotify m_owner;
+    std::thread m_monitor;
+    bool m_monitorStarted = false;
+    std::atomic<bool> m_monitorAlive{false};
+    mutable std::mutex m_portLock;
+    int m_fd = -1;
+    int m_wakePipe[2] = {-1, -1};
+    std::atomic<bool> m_shutdown{false};
+
+    // The write hand-over: a writer owns the buffer only while no block is pending.
+    std::mutex m_writeLock;
+    std::condition_variable m_writeDone;
+    bool m_writePending = false;
+    std::vector<unsigned char> m_writeBuffer;
+    int m_bytesToWrite = 0;
+    std::atomic<int> m_writeFailures{0};
+
+    std::unique_ptr<CByteRing> m_ring;
+    uint32_t m_eventMask = kEventRxChar;
+    int m_portNumber = 0;
+    int m_baud = 0;
+    char m_parity = 'n';
+    int m_dataBits = 8;
+    int m_stopBits = 1;
+    int m_flowFlags = 0;
+    int m_writeWait = 1000;
+};
