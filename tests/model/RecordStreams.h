@@ -34,6 +34,16 @@ template <class T> size_t Load(T& record, std::vector<uint8_t> bytes, int versio
     return ar.Remaining();
 }
 
+// Index of the first byte where the two streams differ, -1 when they are equal.
+inline long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return static_cast<long>(i);
+    return a.size() == b.size() ? -1 : static_cast<long>(n);
+}
+
 // A child of a Tosk object by its full name ("Btn(1)"), or null.
 inline CToskObject* Child(const CToskObject* parent, const std::string& name)
 {
