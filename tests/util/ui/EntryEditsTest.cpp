@@ -1,0 +1,174 @@
+#include "util/ui/EntryEdits.h"
+
+#include "WidgetEvents.h"
+
+#include <QHBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Base> class Counting : public Base
+{
+public:
+    int beeps = 0;
+    int reports = 0;
+    Counting()
+    {
+        QObject::connect(this, &CEntryEditBase::badInput, [this](CEntryEditBase*, bool*) { ++reports; });
+    }
+
+protected:
+    void Beep() override { ++beeps; }
+};
+
+} // namespace
+
+TEST(CHexEdit, TypingHonoursClassLengthAndSelection)
+{
+    Counting<CHexEdit> edit;
+    edit.SetMaxLength(2);
+    TypeText(&edit, "1F");
+    EXPECT_EQ(edit.text(), "1F");
+    EXPECT_EQ(edit.beeps, 0);
+    TypeText(&edit, "2"); // too long
+    EXPECT_EQ(edit.text(), "1F");
+    EXPECT_EQ(edit.beeps, 1);
+    edit.selectAll();
+    TypeText(&edit, "a"); // a selection is replaced even at the limit
+    EXPECT_EQ(edit.text(), "a");
+    TypeText(&edit, "G");
+    EXPECT_EQ(edit.text(), "a");
+    EXPECT_EQ(edit.beeps, 2);
+    TypeText(&edit, ".."); // the full stop always passes, even past the length
+    EXPECT_EQ(edit.text(), "a..");
+    SendKey(&edit, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(edit.text(), "a.");
+    EXPECT_EQ(edit.beeps, 2);
+    SendKey(&edit, Qt::Key_V, "\x16", Qt::ControlModifier); // paste shortcut is a control character: refused
+    EXPECT_EQ(edit.beeps, 3);
+
+    // A receiver of the report may ask for silence.
+    QObject::connect(&edit, &CEntryEditBase::badInput, [](CEntryEditBase*, bool* silence) { *silence = true; });
+    TypeText(&edit, "Z");
+    EXPECT_EQ(edit.reports, 4);
+    EXPECT_EQ(edit.beeps, 3);
+}
+
+TEST(CParsedEdit, RefusesSilentlyOutsideItsClasses)
+{
+    struct Case
+    {
+        uint16_t mask;
+        uint16_t length;
+        QString typed;
+        QString expected;
+    };
+    const Case cases[] = {
+        {1, 4, "12a3b45", "1234"},
+        {2, 8, "ab1 C\"", "abC"},
+        {15, 5, "A \"%\\x", "A \"%\\"},
+        {8, 8, QString::fromUtf8("é-1+"), QString::fromUtf8("é-+")},
+        {11, 8, "a b%1", "ab1"},
+    };
+    for (const Case& c : cases) {
+        Counting<CParsedEdit> edit;
+        edit.SetMask(c.mask);
+        edit.SetMaxLength(c.length);
+        TypeText(&edit, c.typed);
+        EXPECT_EQ(edit.text(), c.expected) << c.typed.toStdString();
+        EXPECT_EQ(edit.beeps + edit.reports, 0);
+    }
+    Counting<CParsedEdit> edit;
+    edit.SetMask(1);
+    edit.setText("12");
+    edit.selectAll();
+    SendKey(&edit, Qt::Key_C, "\x03", Qt::ControlModifier);
+    SendKey(&edit, Qt::Key_X, "\x18", Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), "12"); // cut was dropped
+}
+
+TEST(EntryEdits, ValuesAndArrowKeys)
+{
+    CHexEdit hex;
+    CParsedEdit dec;
+    dec.SetMask(1);
+    hex.SetValue(255);
+    dec.SetValue(255);
+    EXPECT_EQ(hex.text(), "FF");
+    EXPECT_EQ(dec.text(), "255");
+    EXPECT_EQ(hex.GetValue(), 255);
+    EXPECT_EQ(dec.GetValue(), 255);
+    hex.SetValue(-1);
+    dec.SetValue(-1);
+    EXPECT_EQ(hex.text(), "");
+    EXPECT_EQ(dec.text(), "");
+    EXPECT_EQ(hex.GetValue(), -1);
+    EXPECT_EQ(dec.GetValue(), -1);
+
+    hex.setText("1fz9");
+    EXPECT_EQ(hex.GetValue(), 0x1F); // stops at the first other character
+
+    SendKey(&hex, Qt::Key_Up);
+    EXPECT_EQ(hex.text(), "20");
+    hex.setText("0");
+    SendKey(&hex, Qt::Key_Down);
+    EXPECT_EQ(hex.text(), "");
+    SendKey(&hex, Qt::Key_Down);
+    EXPECT_EQ(hex.text(), "");
+    SendKey(&hex, Qt::Key_Up);
+    EXPECT_EQ(hex.text(), "0");
+
+    // Without value masks the value operations do nothing.
+    CParsedEdit names;
+    names.SetMask(14); // letters, specials, others: no digits
+    names.setText("abc");
+    names.SetValue(5);
+    EXPECT_EQ(names.text(), "abc");
+    EXPECT_EQ(names.GetValue(), 0);
+    hex.SetMask(3);
+    hex.setText("A");
+    EXPECT_EQ(hex.GetValue(), 0);
+}
+
+TEST(CParsedEdit, SpinStaysWithin0To32767)
+{
+    Counting<CParsedEdit> edit;
+    edit.SetMask(1);
+    edit.setText("32766");
+    edit.Spin(+1);
+    EXPECT_EQ(edit.text(), "32767");
+    edit.Spin(+1);
+    EXPECT_EQ(edit.text(), "32767");
+    EXPECT_EQ(edit.beeps, 1); // the spin reports, unlike typing
+    EXPECT_EQ(edit.selectedText(), "32767");
+    edit.setText("0");
+    edit.Spin(-1);
+    EXPECT_EQ(edit.text(), "0");
+    EXPECT_EQ(edit.beeps, 2);
+    edit.setText("x");
+    edit.Spin(+1);
+    EXPECT_EQ(edit.text(), "x");
+    EXPECT_EQ(edit.beeps, 3);
+}
+
+TEST(EntryEdits, AttachTakesTheFormFieldsPlace)
+{
+    QWidget form;
+    auto* layout = new QHBoxLayout(&form);
+    auto* old = new QLineEdit(QStringLiteral("1A"), &form);
+    old->setObjectName("addressEdit");
+    old->setEnabled(false);
+    layout->addWidget(old);
+
+    CHexEdit edit;
+    EXPECT_FALSE(edit.AttachToDlgItem("missing", &form, 1, 2));
+    ASSERT_TRUE(edit.AttachToDlgItem("addressEdit", &form, 1, 3));
+    EXPECT_EQ(form.findChild<QLineEdit*>("addressEdit"), &edit);
+    EXPECT_EQ(form.findChildren<QLineEdit*>().size(), 1);
+    EXPECT_EQ(layout->indexOf(&edit), 0);
+    EXPECT_EQ(edit.text(), "1A");
+    EXPECT_FALSE(edit.isEnabled());
+    EXPECT_EQ(edit.GetMaxLength(), 3);
+    edit.setParent(nullptr); // the member edit outlives the form in this test
+}
