@@ -1,0 +1,357 @@
+// The application shell in an offscreen session: start-up, file commands through scripted dialogs and prompts,
+// the splash window, the form's lists and buttons.
+#include "app/CommandTable.h"
+#include "app/DownloadRoad.h"
+#include "app/ui/AboutBox.h"
+#include "app/ui/DaventorApp.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/WinformView.h"
+#include "framework/Profile.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/Panel.h"
+#include "model/ParallelPort.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using daventor_test::ProfileSandbox;
+using daventor_test::ScriptedFileChooser;
+using daventor_test::ScriptedPrompter;
+
+namespace {
+
+// Runs the event loop until the condition holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+class AppShell : public ::testing::Test
+{
+protected:
+    void SetUp() override { CWinformView::ResetRouteStatusCheck(); }
+
+    // Starts the application; prompts are answered by `prompts`.
+    void Start(const QStringList& arguments = {})
+    {
+        app = std::make_unique<CDaventorApp>();
+        ASSERT_TRUE(app->InitInstance(arguments));
+    }
+    CDaventorDoc& Doc() { return *app->GetDocument(); }
+    CMainFrame& Frame() { return *app->GetMainFrame(); }
+    template <typename T> T* Find(const char* name) { return Frame().findChild<T*>(QString::fromLatin1(name)); }
+    QStringList ListTexts(const char* name)
+    {
+        QStringList texts;
+        auto* list = Find<QListWidget>(name);
+        for (int i = 0; list && i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    }
+    // Saves a document holding one defined level and the given system name to a file; gives its path.
+    std::string SaveFixture(const std::string& name, const std::string& systemName)
+    {
+        CDaventorDoc doc;
+        doc.OnNewDocument();
+        doc.m_systemName = systemName;
+        doc.GetLevel(0)->m_enabled = 1;
+        doc.GetLevel(0)->m_name = "VIDEO";
+        const std::string path = (sandbox.Dir().Path() / name).string();
+        EXPECT_TRUE(doc.SaveToPath(path));
+        return path;
+    }
+
+    ProfileSandbox sandbox;
+    ScriptedPrompter prompts;
+    ScriptedFileChooser files;
+    std::unique_ptr<CDaventorApp> app;
+};
+
+} // namespace
+
+TEST_F(AppShell, StartsWithNewDocumentAndCompletesProfile)
+{
+    Start();
+    EXPECT_EQ(Doc().GetRouterVersion(), 10.0f);
+    EXPECT_EQ(Doc().Levels().size(), 8u);
+    EXPECT_EQ(Doc().DataTables().size(), 3u);
+    EXPECT_EQ(Doc().Inputs().size(), 1024u);
+    EXPECT_EQ(Doc().CountDefinedLevels(), 0);
+    EXPECT_EQ(app->GetKlwVersion(), 53);
+    EXPECT_TRUE(Frame().isVisible());
+    EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Untitled - Helmor System Configuration Editor")));
+
+    fw::Profile profile(sandbox.ProfilePath());
+    EXPECT_EQ(profile.GetString("Panel Printout", "Font", ""), "Arial");
+    EXPECT_EQ(profile.GetInt("Options", "Height", 0), -12);
+    ASSERT_TRUE(app->GetPrintingFont().has_value());
+    EXPECT_EQ(app->GetPrintingFont()->pixelSize(), 12);
+    ASSERT_TRUE(app->GetButtonFont().has_value());
+    EXPECT_EQ(app->GetButtonFont()->family(), QStringLiteral("Arial"));
+
+    // Enabling of a new document: generation 10, nothing defined yet.
+    EXPECT_TRUE(Frame().Action(cmd::FileNew)->isEnabled());
+    EXPECT_TRUE(Frame().Action(cmd::GeneralOptions)->isEnabled());
+    EXPECT_FALSE(Frame().Action(cmd::UserStatus)->isEnabled());
+    EXPECT_FALSE(Frame().Action(cmd::DownloadProgrammer)->isEnabled());
+    EXPECT_FALSE(Frame().Action(cmd::Frame)->isEnabled());
+    for (const char* button : {"framesButton", "sourcesButton", "destinationsButton", "panelsButton",
+                               "specialInterfacesButton", "downloadButton"})
+        EXPECT_FALSE(Find<QPushButton>(button)->isEnabled()) << button;
+    EXPECT_EQ(Find<QLabel>("targetLabel")->text(), QStringLiteral("DAX/HARROW Systems"));
+    EXPECT_EQ(Frame().centralWidget()->palette().color(QPalette::Window), QColor(Qt::white));
+    app->ExitInstance();
+}
+
+TEST_F(AppShell, KlwVersionFromProfileIsClamped)
+{
+    sandbox.WriteProfile("[Default]\nKLW Version=60\n");
+    Start();
+    EXPECT_EQ(app->GetKlwVersion(), 53);
+    EXPECT_EQ(Doc().GetKlwVersion(), 53);
+}
+
+TEST_F(AppShell, OpensFileNamedOnCommandLine)
+{
+    const std::string path = SaveFixture("site one.klw", "NORTH");
+    Start({QString::fromStdString(path)});
+    EXPECT_EQ(Doc().GetPathName(), path);
+    EXPECT_EQ(Find<QLabel>("systemNameLabel")->text(), QStringLiteral("NORTH"));
+    EXPECT_EQ(ListTexts("levelsList"), QStringList{QStringLiteral("VIDEO")});
+    EXPECT_TRUE(Find<QPushButton>("framesButton")->isEnabled() == Frame().HasHandler(cmd::Frame));
+    EXPECT_EQ(app->GetRecentFiles().Entries().front(), path);
+}
+
+TEST_F(AppShell, UnreadableStartupFileIsReportedAndEmptyDocumentStays)
+{
+    prompts.Expect("Failed to open document.");
+    Start({QString::fromStdString((sandbox.Dir().Path() / "missing.klw").string())});
+    EXPECT_EQ(Doc().GetPathName(), "");
+    EXPECT_EQ(Doc().Levels().size(), 8u);
+    EXPECT_TRUE(Frame().isVisible());
+}
+
+TEST_F(AppShell, OpensLastFileOnlyWhenAsked)
+{
+    const std::string path = SaveFixture("last.klw", "LAST");
+    {
+        fw::Profile profile(sandbox.ProfilePath());
+        profile.WriteString("Recent File List", "File1", path);
+    }
+    Start();
+    EXPECT_EQ(Doc().GetPathName(), "");
+    app.reset();
+
+    fw::Profile(sandbox.ProfilePath()).WriteInt("Default", "Open Last File", 1);
+    Start();
+    EXPECT_EQ(Doc().GetPathName(), path);
+}
+
+TEST_F(AppShell, FileOpenRemembersTheFirstFolderOnly)
+{
+    const std::string first = SaveFixture("a.klw", "A");
+    std::filesystem::create_directories(sandbox.Dir().Path() / "other");
+    const std::string second = SaveFixture("other/b.klw", "B");
+    Start();
+
+    files.ExpectFile(first);
+    Frame().RunCommand(cmd::FileOpen);
+    EXPECT_EQ(Doc().GetPathName(), first);
+    fw::Profile profile(sandbox.ProfilePath());
+    EXPECT_EQ(profile.GetString("File Paths", "Open File", ""), sandbox.Dir().Path().string());
+
+    files.ExpectFile(second);
+    Frame().RunCommand(cmd::FileOpen);
+    EXPECT_EQ(Doc().GetPathName(), second);
+    EXPECT_EQ(profile.GetString("File Paths", "Open File", ""), sandbox.Dir().Path().string());
+
+    ASSERT_EQ(files.Requests().size(), 2u);
+    EXPECT_EQ(files.Requests()[0].initialFolder, "");
+    EXPECT_EQ(files.Requests()[1].initialFolder, sandbox.Dir().Path().string());
+    EXPECT_EQ(files.Requests()[1].filter, "Config Files (*.klw)|*.klw|All Files (*.*)|*.*||");
+    EXPECT_EQ(files.Requests()[1].defaultExtension, "klw");
+
+    // A cancelled dialog opens nothing and changes nothing.
+    files.ExpectCancel();
+    Frame().RunCommand(cmd::FileOpen);
+    EXPECT_EQ(Doc().GetPathName(), second);
+}
+
+TEST_F(AppShell, SaveChangesQuestionGuardsNewAndExit)
+{
+    Start();
+    Doc().m_systemName = "EDITED";
+    Doc().SetModifiedFlag(true);
+
+    prompts.Expect("Save changes to Untitled?", fw::Answer::Cancel);
+    Frame().RunCommand(cmd::FileNew);
+    EXPECT_EQ(Doc().m_systemName, "EDITED");
+
+    prompts.Expect("Save changes to Untitled?", fw::Answer::Cancel);
+    Frame().RunCommand(cmd::AppExit);
+    EXPECT_TRUE(Frame().isVisible());
+
+    // Yes saves through the file dialog first.
+    const auto target = sandbox.Dir().Path() / "saved.klw";
+    prompts.Expect("Save changes to Untitled?", fw::Answer::Yes);
+    files.ExpectFile(target);
+    Frame().RunCommand(cmd::FileNew);
+    EXPECT_TRUE(std::filesystem::exists(target));
+    EXPECT_EQ(Doc().m_systemName, "");
+    EXPECT_FALSE(Doc().IsModified());
+
+    Doc().SetModifiedFlag(true);
+    prompts.Expect("Save changes to Untitled?", fw::Answer::No);
+    Frame().RunCommand(cmd::AppExit);
+    EXPECT_FALSE(Frame().isVisible());
+}
+
+TEST_F(AppShell, SaveAsUpdatesTitleAndRecentFiles)
+{
+    Start();
+    const auto target = sandbox.Dir().Path() / "Studio.klw";
+    files.ExpectFile(target);
+    Frame().RunCommand(cmd::FileSaveAs);
+    EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Studio")));
+    EXPECT_EQ(app->GetRecentFiles().Entries().front(), target.string());
+    EXPECT_EQ(fw::Profile(sandbox.ProfilePath()).GetString("Recent File List", "File1", ""), target.string());
+}
+
+TEST_F(AppShell, SplashClosesOnKeyAndTheKeyStillArrives)
+{
+    Start();
+    ASSERT_TRUE(app->IsSplashOpen());
+
+    struct KeyCounter : QObject
+    {
+        int keys = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress)
+                ++keys;
+            return false;
+        }
+    } counter;
+    auto* list = Find<QListWidget>("framesList");
+    list->installEventFilter(&counter);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(list, &press);
+    EXPECT_FALSE(app->IsSplashOpen());
+    EXPECT_EQ(counter.keys, 1);
+    list->removeEventFilter(&counter);
+}
+
+TEST_F(AppShell, SplashClosesAfterItsTime)
+{
+    Start();
+    ASSERT_TRUE(app->IsSplashOpen());
+    WaitFor([] { return false; }, CDaventorApp::kSplashMilliseconds / 2);
+    EXPECT_TRUE(app->IsSplashOpen());
+    EXPECT_TRUE(WaitFor([&] { return !app->IsSplashOpen(); }, CDaventorApp::kSplashMilliseconds));
+}
+
+TEST_F(AppShell, FormListsRecordsByAddress)
+{
+    Start();
+    CDaventorDoc& doc = Doc();
+    const struct
+    {
+        int address;
+        const char* part;
+        const char* name;
+    } frames[] = {{5, "KR-64", "FIRST"}, {2, "KR-32", "SECOND"}, {5, "KR-16", "THIRD"}};
+    for (const auto& f : frames) {
+        CFrame* frame = doc.AddFrame();
+        frame->m_linkAddress = f.address;
+        frame->m_partNumber = f.part;
+        frame->m_name = f.name;
+    }
+    for (int address : {9, 3}) {
+        CPanel* panel = doc.AddPanel();
+        panel->address = address;
+        panel->model = "PNL";
+        panel->name = "P" + std::to_string(address);
+    }
+    auto port = std::make_unique<CParallelPort>();
+    port->m_model = "GPIO-8";
+    port->m_name = std::string(140, 'x');
+    doc.AddSpecialInterface(std::move(port));
+    doc.GetLevel(2)->m_enabled = 1;
+    doc.GetLevel(2)->m_name = "AUDIO";
+    doc.GetLevel(0)->m_enabled = 1;
+    doc.GetLevel(0)->m_name = "VIDEO";
+    doc.GetLevel(1)->m_name = "OFF";
+
+    Frame().GetView().OnUpdate();
+    EXPECT_EQ(ListTexts("framesList"), (QStringList{QStringLiteral("KR-32\tSECOND"), QStringLiteral("KR-64\tFIRST"),
+                                                    QStringLiteral("KR-16\tTHIRD")}));
+    EXPECT_EQ(ListTexts("panelsList"), (QStringList{QStringLiteral("PNL\tP3"), QStringLiteral("PNL\tP9")}));
+    EXPECT_EQ(ListTexts("levelsList"), (QStringList{QStringLiteral("VIDEO"), QStringLiteral("AUDIO")}));
+    const QStringList interfaces = ListTexts("specialInterfacesList");
+    ASSERT_EQ(interfaces.size(), 1);
+    EXPECT_EQ(interfaces[0], QStringLiteral("GPIO-8         \t") + QString(127, QLatin1Char('x')));
+}
+
+TEST_F(AppShell, AboutBoxShowsVersionBuildAndNotice)
+{
+    CAboutBox box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("About Daventor"));
+    EXPECT_EQ(box.BuildText(), QStringLiteral("35"));
+    EXPECT_FALSE(box.VersionText().isEmpty());
+    EXPECT_FALSE(box.LegalText().isEmpty());
+}
+
+namespace {
+
+class CountingRoads final : public DownloadRoads
+{
+public:
+    int ludrin = 0;
+    int polls = 0;
+    void DownloadLudrinSetup() override { ++ludrin; }
+    void DownloadKryConfig() override {}
+    bool CheckPassword() override { return false; }
+    int FindMasterRoutingDevice() override
+    {
+        ++polls;
+        return 0;
+    }
+    void DownloadToRouter() override {}
+    void RunControllerManager() override {}
+};
+
+} // namespace
+
+TEST_F(AppShell, DownloadCommandsAppearWithTheirRoads)
+{
+    Start();
+    EXPECT_FALSE(Frame().Action(cmd::DownloadRouter)->isEnabled());
+
+    CountingRoads roads;
+    app->SetDownloadRoads(&roads);
+    EXPECT_TRUE(Frame().Action(cmd::DownloadRouter)->isEnabled());
+    prompts.Expect("Download configuration to target?", fw::Answer::Yes);
+    Frame().Action(cmd::DownloadRouter)->trigger();
+    EXPECT_EQ(roads.ludrin, 1);
+    EXPECT_EQ(roads.polls, 0);
+    app->SetDownloadRoads(nullptr);
+    EXPECT_FALSE(Frame().Action(cmd::DownloadRouter)->isEnabled());
+}
