@@ -69,10 +69,13 @@ void Displays(fw::Archive& ar, CPanel& p, EPanelClass cls, int v)
         return;
     const int words = (cls == EPanelClass::IvrelE && v < 32) ? 2 : 3;
     if (ar.IsStoring()) {
-        if (p.displayCount < 0 || p.displayCount > CPanel::kMaxDisplays)
+        const bool resets = late || cls == EPanelClass::MorvelE;
+        if (resets && (p.displayCount < 0 || p.displayCount > CPanel::kMaxDisplays))
             p.displayCount = 0;
-        ar.WriteWord(static_cast<uint16_t>(p.displayCount));
-        for (int i = 0; i < p.displayCount; ++i) {
+        // The other classes write what they hold: never more records than there are.
+        const int count = std::clamp(p.displayCount, 0, CPanel::kMaxDisplays);
+        ar.WriteWord(static_cast<uint16_t>(count));
+        for (int i = 0; i < count; ++i) {
             const EPanelDisplay& d = p.displays[static_cast<size_t>(i)];
             ar.WriteWord(static_cast<uint16_t>(d.mode & 0xFF));
             ar.WriteWord(static_cast<uint16_t>(d.destination));
