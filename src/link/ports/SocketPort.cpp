@@ -427,8 +427,9 @@ void CSocketPort::OnReceive()
 
 int CSocketPort::ReadFrame(std::string& text)
 {
-    std::lock_guard lock(m_lock);
+    std::unique_lock lock(m_lock);
     text.clear();
+    const bool wasPaused = !m_unitLengths.empty() && m_ring.GetCapacity() - 1 - m_ring.GetCount() < kChunk;
     int length;
     if (!m_unitLengths.empty())
     {
@@ -448,6 +449,9 @@ int CSocketPort::ReadFrame(std::string& text)
             break;
         text.push_back(static_cast<char>(value));
     }
+    lock.unlock();
+    if (wasPaused && m_spaceFreed)
+        m_spaceFreed();
     return static_cast<int>(text.size());
 }
 
@@ -527,6 +531,10 @@ bool CSocketThread::Start()
         m_socket = std::make_unique<CSocketPort>();
         m_socket->m_quiet = 1;
         m_socket->SetNotify(m_notify);
+        m_socket->SetSpaceFreed([this] {
+            const char b = 1;
+            [[maybe_unused]] auto n = ::write(m_wakePipe[1], &b, 1);
+        });
     }
     try
     {

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -85,6 +86,8 @@ public:
     int GetErrorCode() const { return m_errorCode.load(); }
     int GetHandle() const { return m_fd; }
     void SetNotify(PortNotify notify) { m_notify = std::move(notify); }
+    // Called when a reader made room in a ring that had made the reader thread pause.
+    void SetSpaceFreed(std::function<void()> wake) { m_spaceFreed = std::move(wake); }
 
     int m_quiet = 1;
 
@@ -106,6 +109,7 @@ private:
     std::string m_host;
     int m_fd = -1;
     PortNotify m_notify;
+    std::function<void()> m_spaceFreed;
 
     // Framing state (under m_lock).
     int m_mode = 0;
