@@ -14,7 +14,9 @@ namespace {
 
 std::string Name(const char* prefix, int i)
 {
-    return prefix + std::to_string(i);
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
 }
 
 void FillMaximal(CDaventorDoc& doc)
@@ -37,12 +39,12 @@ void FillMaximal(CDaventorDoc& doc)
     for (int i = 0; i < CDaventorDoc::kMaxNames; ++i) {
         CSource* s = doc.AddSource();
         s->m_name = Name("S", i);
-        s->m_printedLegend = "SRC\r\n" + std::to_string(i);
+        s->m_printedLegend = Name("SRC\r\n", i);
         s->m_lcdLegend = s->m_printedLegend;
         s->m_description = Name("Source number ", i);
         CDestination* d = doc.AddDestination();
         d->m_name = Name("D", i);
-        d->m_printedLegend = "DST\r\n" + std::to_string(i);
+        d->m_printedLegend = Name("DST\r\n", i);
         d->m_lcdLegend = d->m_printedLegend;
         d->m_description = Name("Destination number ", i);
         d->m_controllerDefinition = "1,2,3,4";
