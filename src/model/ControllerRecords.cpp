@@ -1,7 +1,8 @@
 #include "model/ControllerRecords.h"
 
+#include "util/FieldReader.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace {
 void Text(fw::Archive& ar, std::string& field)
@@ -55,30 +56,10 @@ std::string CScPort::GetProtocol() const
 
 int CScPort::GetPortIndex() const
 {
-    // Fields end at a comma, the end of the text or '*'.
-    size_t pos = 0;
-    for (int skip = 0; skip < 2; ++skip) {
-        while (pos < m_line.size() && m_line[pos] != ',' && m_line[pos] != '*')
-            ++pos;
-        if (pos < m_line.size() && m_line[pos] == ',')
-            ++pos;
-    }
-    size_t end = pos;
-    while (end < m_line.size() && m_line[end] != ',' && m_line[end] != '*')
-        ++end;
-    std::string field = m_line.substr(pos, std::min<size_t>(end - pos, 15));
-    size_t i = 0;
-    while (i < field.size() && field[i] == ' ')
-        ++i;
-    if (i == field.size())
-        return 0;
-    bool negative = false;
-    if (field[i] == '-' || field[i] == '+')
-        negative = field[i++] == '-';
-    long value = 0;
-    while (i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])) && value < 100000000)
-        value = value * 10 + (field[i++] - '0');
-    return static_cast<int>(negative ? -value : value);
+    const char* cursor = m_line.c_str();
+    SkipNextField(cursor, ',');
+    SkipNextField(cursor, ',');
+    return GetNextIntField(cursor, 0, ',');
 }
 
 void CScPort::Serialize(fw::Archive& ar)

@@ -1,38 +1,10 @@
 #include "model/RoutingRecords.h"
 
+#include "util/Legends.h"
+
 #include <algorithm>
 
 namespace {
-
-// Legends of files older than version 11 are derived from the name as those versions showed them.
-std::string SplitLegendAtBreak(const std::string& name)
-{
-    const size_t b = name.find_first_of("-_ ");
-    if (b != std::string::npos)
-        return name.substr(0, b) + "\r\n" + name.substr(b + 1);
-    if (name.size() > 6)
-        return name.substr(0, 4) + "\r\n" + name.substr(4);
-    return name;
-}
-
-std::string CentreLegendOnTwoLines(const std::string& name)
-{
-    const size_t b = name.find_first_of("-_");
-    if (b == std::string::npos || b >= 6 || name.size() - b - 1 >= 6) {
-        if (name.size() <= 5)
-            return name;
-        return name.substr(0, 5) + "\r\n" + name.substr(5);
-    }
-    const size_t rest = name.size() - b - 1;
-    std::string out(static_cast<size_t>((5 - static_cast<int>(b)) / 2), ' ');
-    out += name.substr(0, b);
-    out += "\r\n";
-    if (rest > 0) {
-        out += std::string(static_cast<size_t>((5 - static_cast<int>(rest)) / 2), ' ');
-        out += name.substr(b + 1);
-    }
-    return out;
-}
 
 void Word(fw::Archive& ar, int32_t& field)
 {
@@ -61,8 +33,11 @@ void SerializeNames(fw::Archive& ar, std::string& name, std::string& printed, st
         Text(ar, printed);
         Text(ar, lcd);
     } else if (ar.IsLoading()) {
-        printed = SplitLegendAtBreak(name);
-        lcd = CentreLegendOnTwoLines(name);
+        // Files older than version 11 hold only the name; the legends are derived from it.
+        printed = name;
+        SplitNameAtBreak(printed);
+        lcd = name;
+        CentreNameOnTwoLines(lcd);
     }
     if (description)
         Text(ar, *description);
