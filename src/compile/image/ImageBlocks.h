@@ -1,0 +1,59 @@
+#pragma once
+// The device blocks of the controller image: one per device link address, for a router frame, a control panel
+// (classic byte block or compressed Tosk block) or a parallel-port special interface. Each writer appends at
+// the writer's position and advances it; a block that would not fit leaves the writer overflowed.
+//
+// The writers change the document where the controller tables have always done so: a frame block at generation
+// 7 sets the document's advanced-frame word, and scroll ranges that pass the source or destination count are
+// lowered in the record.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CDaventorDoc;
+class CFrame;
+class CPanel;
+class CParallelPort;
+class CToskObject;
+class ImageWriter;
+
+// --- frames -----------------------------------------------------------------------------------------------------
+// The block of the frame for the link address being compiled (a two-address frame gets one block per address).
+void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int address);
+// Status display header (19), 0, name (16), '@', the address as "%02x", 0: 40 bytes.
+void AppendIdentTrailer(const CFrame& frame, ImageWriter& out, int address);
+// 'P', 'N', at most 100 characters of the part number, 0.
+void AppendPartNumber(const CFrame& frame, ImageWriter& out);
+int GetOutputMonitor(const CFrame& frame);
+int GetInputMonitor(const CFrame& frame);
+// The four standard bytes and the 2-bit-per-output standard map of the frame's option lines.
+void ReadStandards(const CFrame& frame, std::array<uint8_t, 4>& standards, std::array<uint8_t, 64>& map);
+
+// --- panels -----------------------------------------------------------------------------------------------------
+// The classic block; its layout follows the model string (compared exactly).
+void AppendImageBlock(CDaventorDoc& doc, CPanel& panel, ImageWriter& out);
+// The compressed Tosk block of an E-series panel: 1 when written, 0 when none was (nothing written). A block
+// that does not fit the room left is not written and marks the writer overflowed.
+int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out);
+// The type codes whose block is the compressed Tosk block.
+bool IsToskImagePanelType(int typeCode);
+
+// What the Tosk block needs from the E-series panels, the name-table export and the application; installed by
+// the application. A missing writer is reported like a writer that failed.
+struct PanelToskServices
+{
+    // The settings of an LCD E-series panel (types 24, 25, 26, 35) under the root.
+    std::function<bool(CPanel&, CToskObject& root)> writeLcdConfig;
+    // The settings of a key E-series panel; knownDisplays 1 adds the "KnownDisplays" list.
+    std::function<bool(CPanel&, CToskObject& root, int knownDisplays)> writeKeyPanelConfig;
+    // The document's name table under the root.
+    std::function<bool(const CDaventorDoc&, CToskObject& root)> writeNameTable;
+    // The program's file version ("1.00" when not installed).
+    std::function<std::string()> programVersion;
+};
+PanelToskServices& GetPanelToskServices();
+
+// --- special interfaces -----------------------------------------------------------------------------------------
+void AppendImageBlock(const CDaventorDoc& doc, const CParallelPort& port, ImageWriter& out);

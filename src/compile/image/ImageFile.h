@@ -1,0 +1,17 @@
+#pragma once
+// The image file: the binary controller image kept byte for byte in a file (the "Save As Intel Hex File"
+// command writes this raw image, not hex records).
+
+#include <cstdio>
+
+class CDaventorDoc;
+
+// Compiles the document and writes the image into the open file (binary, so the bytes reach the file
+// unchanged). Below generation 5 an image above 15K is questioned first. True when the image was written; false
+// when nothing was (answered No, too many devices, the compile failed, no memory) or the write failed; every
+// case has been told to the user.
+bool SaveImageFile(CDaventorDoc& doc, std::FILE* file);
+
+// The whole command: proposes the document's title, asks for the file (remembered folder "File Paths"/"Save HEX
+// File"), creates it and writes the image. False when cancelled or when nothing could be written.
+bool SaveImageFileCommand(CDaventorDoc& doc);

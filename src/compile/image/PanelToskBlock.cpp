@@ -1,0 +1,88 @@
+// The compressed Tosk block of E-series panels.
+
+#include "compile/image/ImageBlocks.h"
+#include "compile/image/ImageWriter.h"
+
+#include "compile/tosk/Compressor.h"
+#include "framework/Prompt.h"
+#include "model/DaventorDoc.h"
+#include "model/Panel.h"
+#include "util/tosk/ToskObject.h"
+#include "util/tosk/ToskTextBuffer.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kBlockHeaderSize = 12;
+constexpr int kToskBlockKind = 6;
+// A compressed block this long can never be part of an image.
+constexpr int kImageBufferBytes = 0x1F000;
+
+} // namespace
+
+PanelToskServices& GetPanelToskServices()
+{
+    static PanelToskServices services;
+    return services;
+}
+
+bool IsToskImagePanelType(int typeCode)
+{
+    return typeCode == 24 || typeCode == 25 || typeCode == 26 || (typeCode >= 28 && typeCode <= 36);
+}
+
+int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out)
+{
+    const PanelToskServices& services = GetPanelToskServices();
+    CToskObject root;
+    root.SetName("Configsettings()");
+    root.AddTextAttribute("fromDaventor", services.programVersion ? services.programVersion() : "1.00");
+
+    const int type = panel.typeCode;
+    bool written = false;
+    if (CPanel::IsLcdEType(type)) {
+        written = services.writeLcdConfig && services.writeLcdConfig(panel, root);
+    } else if (type == 28 || type == 32 || type == 33 || type == 34 || type == 36) {
+        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 1);
+    } else if (type == 29 || type == 30 || type == 31) {
+        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 0);
+    }
+    if (!written) {
+        fw::MessageBox("TOSK output not supported for panel yet.", fw::Buttons::Ok);
+        return 0;
+    }
+    if (!services.writeNameTable || !services.writeNameTable(doc, root)) {
+        fw::MessageBox("Error creating export name table", fw::Buttons::Ok);
+        return 0;
+    }
+
+    CToskTextBuffer text;
+    root.Write(text, 0);
+    std::vector<uint8_t> compressed;
+    {
+        ECompressor compressor;
+        compressed = compressor.CompressToBuffer(text);
+    }
+    if (compressed.empty()) {
+        fw::MessageBox("TOSK compression failed...", fw::Buttons::Ok);
+        return 0;
+    }
+    const int64_t length = static_cast<int64_t>(compressed.size()) + kBlockHeaderSize;
+    if (length >= kImageBufferBytes)
+        return 0;
+    if (length > out.Room()) {
+        // Written, it would run past the end of the image: the image is too big, not the panel.
+        out.SetOverflowed();
+        return 0;
+    }
+    std::array<uint8_t, kBlockHeaderSize> header{};
+    panel.WriteBlockHeader(header.data(), kBlockHeaderSize, static_cast<uint32_t>(length), kToskBlockKind);
+    out.Field("Tosk block header");
+    out.Bytes(header.data(), kBlockHeaderSize);
+    out.Field("compressed Tosk");
+    out.Bytes(compressed.data(), static_cast<int>(compressed.size()));
+    return 1;
+}
