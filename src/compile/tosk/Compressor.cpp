@@ -117,12 +117,15 @@ bool ECompressor::CompressToFile(const CToskTextBuffer& text, const std::filesys
     const std::vector<uint8_t> bytes = CompressToBuffer(text);
     if (bytes.empty())
         return false;
-    // Written beside the target and renamed over it, so a failed write never leaves a cut file or destroys the
-    // one that was there.
+    return ReplaceFileWith(path, bytes.data(), bytes.size());
+}
+
+bool ReplaceFileWith(const std::filesystem::path& path, const uint8_t* data, std::size_t size)
+{
     std::filesystem::path temporary = path;
     temporary += ".partial";
     std::error_code error;
-    if (fw::WriteBinaryFile(temporary, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    if (fw::WriteBinaryFile(temporary, std::string_view(reinterpret_cast<const char*>(data), size))) {
         std::filesystem::rename(temporary, path, error);
         if (!error)
             return true;

@@ -52,3 +52,7 @@ private:
     std::unique_ptr<uint8_t[]> m_lzGet;
     std::unique_ptr<Lz77Search> m_search;
 };
+
+// Writes the bytes beside the target and renames the result over it: a failed write never leaves a cut file
+// or destroys the one that was there. False when the file could not be written.
+bool ReplaceFileWith(const std::filesystem::path& path, const uint8_t* data, std::size_t size);

@@ -1,0 +1,101 @@
+#include "compile/tosk/ToskFiles.h"
+
+#include "compile/image/ImageBlocks.h"
+#include "compile/tosk/Compressor.h"
+#include "compile/tosk/NameTableExport.h"
+#include "framework/Prompt.h"
+#include "model/DaventorDoc.h"
+#include "model/Panel.h"
+#include "util/tosk/ToskObject.h"
+#include "util/tosk/ToskTextBuffer.h"
+
+#include <cstdio>
+
+namespace {
+
+void StartRoot(CToskObject& root)
+{
+    const PanelToskServices& services = GetPanelToskServices();
+    root.SetName("Configsettings()");
+    root.AddTextAttribute("fromDaventor", services.programVersion ? services.programVersion() : "1.00");
+}
+
+std::vector<uint8_t> Compress(const CToskObject& root)
+{
+    CToskTextBuffer text;
+    root.Write(text, 0);
+    ECompressor compressor;
+    return compressor.CompressToBuffer(text);
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t value)
+{
+    out.push_back(static_cast<uint8_t>(value >> 24));
+    out.push_back(static_cast<uint8_t>(value >> 16));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+    out.push_back(static_cast<uint8_t>(value));
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildPanelToskImage(CPanel& panel)
+{
+    const PanelToskServices& services = GetPanelToskServices();
+    CToskObject root;
+    StartRoot(root);
+    const int type = panel.typeCode;
+    bool written = false;
+    if (type == 24 || type == 25 || type == 26 || type == 35) {
+        written = services.writeLcdConfig && services.writeLcdConfig(panel, root);
+    } else if (type == 28 || type == 32 || type == 33 || type == 34 || type == 36) {
+        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 1);
+    } else if (type == 29 || type == 30 || type == 31) {
+        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 0);
+    } else {
+        fw::MessageBox("TOSK output not supported for panel yet.", fw::Buttons::Ok);
+        return {};
+    }
+    if (!written)
+        return {};
+    return Compress(root);
+}
+
+std::vector<uint8_t> BuildNameTableToskImage(const CDaventorDoc& doc)
+{
+    CToskObject root;
+    StartRoot(root);
+    CToskTextBuffer unused;
+    if (!CNameTableExport(&doc).WriteTosk(&root, &unused))
+        return {};
+    return Compress(root);
+}
+
+bool WritePanelBinFile(const std::filesystem::path& folder, CPanel& panel)
+{
+    const std::vector<uint8_t> payload = BuildPanelToskImage(panel);
+    if (payload.empty())
+        return false;
+    const std::size_t total = payload.size() + kPanelFileHeaderSize;
+    if (total >= static_cast<std::size_t>(kToskFileLimit))
+        return false;
+    std::vector<uint8_t> file(12);
+    if (panel.WriteBlockHeader(file.data(), 12, static_cast<uint32_t>(total), kPanelFileBlockKind) != 12)
+        return false;
+    Put32(file, static_cast<uint32_t>(payload.size()));
+    file.insert(file.end(), payload.begin(), payload.end());
+
+    char name[32];
+    std::snprintf(name, sizeof name, "Panel%02X.bin", static_cast<unsigned>(panel.address));
+    return ReplaceFileWith(folder / name, file.data(), file.size());
+}
+
+bool WriteNameTableBinFile(const std::filesystem::path& folder, const CDaventorDoc& doc)
+{
+    const std::vector<uint8_t> payload = BuildNameTableToskImage(doc);
+    if (payload.empty() || payload.size() + 4 >= static_cast<std::size_t>(kToskFileLimit))
+        return false;
+    std::vector<uint8_t> file;
+    Put32(file, static_cast<uint32_t>(payload.size()));
+    file.insert(file.end(), payload.begin(), payload.end());
+    return ReplaceFileWith(folder / "ntable.bin", file.data(), file.size());
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Compressed Tosk of a panel's settings and of the name table, and the two files that carry them to the system
+// controller: "Panel%02X.bin" per panel and "ntable.bin".
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+class CDaventorDoc;
+class CPanel;
+
+// Files (header and payload) must stay below the controller's 126976-byte image buffer.
+inline constexpr int kToskFileLimit = 126976;
+inline constexpr int kPanelFileHeaderSize = 16;
+inline constexpr int kPanelFileBlockKind = 14;
+
+// The panel's settings under "Configsettings()" with the program version, compressed. Empty when the panel type
+// has no Tosk form (after telling the user), when its writer is missing or failed, or when compression failed.
+// The E-series writers and the version come from GetPanelToskServices().
+std::vector<uint8_t> BuildPanelToskImage(CPanel& panel);
+// The document's name table under "Configsettings()" with the program version, compressed; empty on failure.
+std::vector<uint8_t> BuildNameTableToskImage(const CDaventorDoc& doc);
+
+// Writes folder/"PanelXX.bin" (XX the panel's link address in upper-case hexadecimal): a 12-byte block header of
+// kind 14, the payload length and the payload. False, with no file written, when the payload could not be built,
+// is too large, or the file could not be written.
+bool WritePanelBinFile(const std::filesystem::path& folder, CPanel& panel);
+// Writes folder/"ntable.bin": the payload length, then the payload. False as above.
+bool WriteNameTableBinFile(const std::filesystem::path& folder, const CDaventorDoc& doc);
