@@ -11,7 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <fcntl.h>
 #include <random>
 #include <unistd.h>
 
@@ -1015,19 +1016,32 @@ bool CDaventorDoc::WriteFileSafely(const std::string& path)
 {
     namespace fs = std::filesystem;
     const std::vector<uint8_t> bytes = StoreToBytes();
-    // Written beside the target and renamed over it, so a failed save never harms the file already there.
+    // Written beside the target and renamed over it, so a failed save never harms the file already there. The
+    // temporary name is created exclusively: nothing else of that name is ever overwritten.
     const fs::path target(path);
     std::random_device rd;
-    const fs::path temp = target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(rd() % 100000));
-    bool ok = false;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-            out.flush();
-            ok = static_cast<bool>(out);
-        }
+    fs::path temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+        temp = target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
     }
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += static_cast<size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
     std::error_code ec;
     if (ok) {
         fs::rename(temp, target, ec);

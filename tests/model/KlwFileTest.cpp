@@ -493,12 +493,28 @@ TEST_F(KlwFile, SaveAsProposesTheTitleAndRemembersTheFolder)
     EXPECT_EQ(fw::Profile::Default().GetString("File Paths", "Save File", ""), target.parent_path().string());
 }
 
+struct RecordingHost : DocumentHost
+{
+    int menus = 0;
+    int buttons = 0;
+    std::vector<std::string> recent;
+    void UpdateMenuStates(const MenuState&) override { ++menus; }
+    void UpdateButtonStates() override { ++buttons; }
+    void AddToRecentFileList(const std::string& p) override { recent.push_back(p); }
+};
+
 TEST_F(KlwFile, SaveToPathLeavesTheDocumentAlone)
 {
     CDaventorDoc doc;
     Fill(doc);
+    RecordingHost host;
+    doc.SetHost(&host);
     const auto mine = Save(doc, "mine.klw");
+    EXPECT_TRUE(host.recent.empty());
     ASSERT_TRUE(doc.OnOpenDocument(mine.string()));
+    EXPECT_EQ(host.recent, std::vector<std::string>{mine.string()});
+    EXPECT_EQ(host.menus, 1);
+    EXPECT_EQ(host.buttons, 1);
     doc.SetModifiedFlag();
     const auto copy = sandbox.Dir().File("config.klw");
     ASSERT_TRUE(doc.SaveToPath(copy.string()));
@@ -506,6 +522,7 @@ TEST_F(KlwFile, SaveToPathLeavesTheDocumentAlone)
     EXPECT_EQ(doc.GetTitle(), "mine");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_TRUE(std::filesystem::exists(copy));
+    EXPECT_EQ(host.recent.size(), 1u) << "a copy is no recent file";
 }
 
 TEST_F(KlwFile, FailedSaveKeepsWhatIsThere)
