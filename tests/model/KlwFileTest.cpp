@@ -396,6 +396,44 @@ TEST_F(KlwFile, Version36RetryAppliesToTheSameFileOnly)
     EXPECT_EQ(doc.Salvos().size(), 1u);
 }
 
+// A version-34 file broken in its frames arms the Kry-less frame reader for itself only: another file with a Kry
+// frame opened next is read in full.
+TEST_F(KlwFile, Version34RetryDoesNotReachOtherFiles)
+{
+    CDaventorDoc source;
+    Fill(source);
+    CFrame* kry = source.AddFrame();
+    kry->m_typeCode = 48;
+    kry->m_name = "KryFrame";
+    kry->m_kryMapMode = 7;
+    kry->m_krySlots[0][3].m_cardType = 5;
+    source.SetKlwVersion(34);
+    const std::vector<uint8_t> bytes = source.StoreToBytes();
+    const std::string text = Bytes(bytes);
+    const auto broken = Write("broken34.klw", {bytes.begin(), bytes.begin() + static_cast<long>(text.find("KryFrame"))});
+    const auto good = Write("good34.klw", bytes);
+    const char* const message =
+        "Could not load KLW file (version 34).\nPlease try again 'File->Open' to try and load ignoring error.";
+
+    CDaventorDoc doc;
+    prompts.Expect(message).Expect(kFailedOpen);
+    EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
+    EXPECT_EQ(doc.GetIgnoreErrorVersion(), 34);
+
+    ASSERT_TRUE(doc.OnOpenDocument(good.string()));
+    ASSERT_EQ(doc.Frames().size(), 2u);
+    EXPECT_EQ(doc.Frames()[1]->m_kryMapMode, 7);
+    EXPECT_EQ(doc.Frames()[1]->m_krySlots[0][3].m_cardType, 5);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetIgnoreErrorVersion(), -1);
+
+    // The broken file itself: armed again by its own failure, and still failing on the second open.
+    prompts.Expect(message).Expect(kFailedOpen).Expect(message).Expect(kFailedOpen);
+    EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
+    EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
+    EXPECT_EQ(doc.Frames()[1]->m_kryMapMode, 7) << "the open document is untouched";
+}
+
 TEST_F(KlwFile, Version32PanelFailureArmsTheOlderReaders)
 {
     CDaventorDoc source;
