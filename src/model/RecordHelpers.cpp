@@ -1,6 +1,9 @@
 #include "model/RecordHelpers.h"
 
-#include <arpa/inet.h>
+#include <span>
+
+#include "util/Legends.h"
+#include "util/NumberText.h"
 
 namespace records {
 
@@ -46,38 +49,14 @@ int GetNextHexField(std::string_view& cursor, int def, char sep)
 
 std::string FlattenButtonText(std::string_view text)
 {
-    std::string out;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\r') {
-            while (out.size() < 5)
-                out += ' ';
-        } else if (c < ' ' || c >= 128) {
-            continue;
-        } else if (c == '"') {
-            out += '\'';
-        } else {
-            out += ch;
-        }
-    }
-    for (char& c : out)
-        if (c == ',')
-            c = '.';
-    return out;
+    std::string legend(text);
+    ::FlattenButtonText(legend);
+    return legend;
 }
 
 bool TextToIpBytes(const std::string& text, std::array<uint8_t, 4>& bytes)
 {
-    bytes = {0, 0, 0, 0};
-    if (text.empty())
-        return false;
-    in_addr addr{};
-    if (inet_aton(text.c_str(), &addr) == 0 || addr.s_addr == 0xFFFFFFFFu)
-        return false;
-    const auto* p = reinterpret_cast<const uint8_t*>(&addr.s_addr); // network order: first octet first
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = p[i];
-    return true;
+    return ::TextToIpBytes(text, std::span<uint8_t, 4>(bytes));
 }
 
 } // namespace records
