@@ -350,6 +350,35 @@ TEST(ToskCodec, LargeTextsCrossTheGatheringAreaAndRoundTrip)
     EXPECT_LT(length, static_cast<int>(data.size()) / 4);
 }
 
+TEST(ToskCodec, StreamBufferBindingAndClosing)
+{
+    uint8_t block[8];
+    EMemBuf memory;
+    EXPECT_FALSE(memory.IsGood());
+    EXPECT_EQ(memory.SetBuffer(nullptr, 8), nullptr);
+    EXPECT_EQ(memory.SetBuffer(block, 0), nullptr);
+    ASSERT_EQ(memory.SetBuffer(block, 8), &memory);
+    EXPECT_EQ(memory.SetBuffer(block, 8), nullptr) << "a block is bound once";
+    EXPECT_EQ(memory.SetMode('x'), nullptr);
+    EXPECT_EQ(memory.WriteBlock(reinterpret_cast<const uint8_t*>("0123456789"), 10), 8) << "full: the rest refused";
+    EXPECT_EQ(memory.GetChar(), '0');
+    uint8_t back[16];
+    EXPECT_EQ(memory.ReadBlock(back, 16), 7);
+    EXPECT_EQ(memory.GetChar(), -1);
+
+    uint8_t put[10], get[10];
+    EAhufBuf stage(put, 10, get, 10);
+    EXPECT_EQ(stage.Close(), -1) << "never opened";
+    uint8_t out[64];
+    EMemBuf sink;
+    sink.SetBuffer(out, 64);
+    stage.Open(&sink, 'w');
+    EXPECT_TRUE(stage.IsGood());
+    EXPECT_EQ(stage.Close(), 0);
+    EXPECT_EQ(stage.Close(), -1);
+    EXPECT_FALSE(stage.IsGood());
+}
+
 TEST(ToskCodec, FileHoldsExactlyTheCompressedText)
 {
     CToskTextBuffer text;

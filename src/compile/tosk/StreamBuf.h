@@ -82,7 +82,6 @@ protected:
     uint8_t* m_getStorage;
     int m_putSize;
     int m_getSize;
-    int m_putBackReserve = 0;
     bool m_open = false;
     bool m_end = false;
     bool m_error = false;
