@@ -318,7 +318,7 @@ Message Gorse(Button button, const Selection& s)
 
 Message Etl(const Selection& s)
 {
-    char digits[8];
+    char digits[16];
     std::snprintf(digits, sizeof digits, "%02d", s.source > 16 ? 0 : s.source + 1);
     Message m;
     Append(m, std::string("{BASTATUS,") + digits + ",02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,O,F,O,O}");
