@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "framework/Prompt.h"
+#include "model/DaventorDoc.h"
 #include "model/RecordContext.h"
 #include "model/RecordHelpers.h"
 #include "model/epanel/EPanelBlock.h"
@@ -275,7 +276,19 @@ void CPanel::OfferConversion(fw::Archive& ar)
 int CPanel::Edit(CDaventorDoc* doc)
 {
     const auto& edit = GetServices().edit;
-    return edit ? edit(*this, doc) : 0;
+    if (!edit)
+        return 0;
+    // The sheet must accept the panel's own address, so it is free while the sheet runs; afterwards the
+    // address the panel ends with is claimed again, whatever way the sheet ended.
+    const int oldAddress = address;
+    if (doc)
+        doc->ReleaseDeviceAddress(oldAddress);
+    const int code = edit(*this, doc);
+    if (code == 0)
+        address = oldAddress;
+    if (doc)
+        doc->ClaimDeviceAddress(address);
+    return code;
 }
 
 void CPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool removeFlag,

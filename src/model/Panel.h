@@ -36,7 +36,8 @@ public:
     void CopyFrom(const CPanel& other);
 
     // Opens the panel's property sheet through the installed editor; 7, 8 or 9 after OK, 0 after Cancel (and
-    // when no editor is installed or the model has no sheet).
+    // when no editor is installed or the model has no sheet). The panel's address is free in the document's
+    // address table while the sheet runs and claimed again afterwards (the old one after Cancel).
     int Edit(CDaventorDoc* doc);
     // Renumbers source (isSource) or destination references after a reorder: map[old] = new index or -1.
     void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool removeFlag,
@@ -59,7 +60,8 @@ public:
     // Services of the panel subsystems that this record hands work to; installed by the application.
     struct Services
     {
-        // The property sheet of a panel; returns the sheet's end code.
+        // The property sheet of a panel (pages by model, SaveToPanel on OK); returns the sheet's end code,
+        // 0 after Cancel or for a model without a sheet.
         std::function<int(CPanel&, CDaventorDoc*)> edit;
         // Renumbers the keys of a classic model through its key page (the six RemapKeys arguments).
         std::function<void(CPanel&, bool, const std::vector<int>&, int, int, bool, int)> remapKeyPage;
