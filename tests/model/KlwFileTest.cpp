@@ -490,6 +490,25 @@ TEST_F(KlwFile, OpenRemovesClassicPanels)
     EXPECT_TRUE(doc.IsDeviceAddressFree(0x10)) << "a removed panel claims no address";
 }
 
+// An LCD E-series panel in a file older than its block comes back in the old form: every panel goes.
+TEST_F(KlwFile, OpenRemovesAllPanelsBesideAnOldEForm)
+{
+    CDaventorDoc source;
+    source.OnNewDocument();
+    source.AddPanel()->typeCode = 0;
+    CPanel* lcd = source.AddPanel();
+    lcd->typeCode = 24;
+    lcd->address = 0x11;
+    const auto path = Save(source, "olde.klw", 28);
+
+    CDaventorDoc doc;
+    prompts.Expect("Contains invalid TarnetE config - Please remove using old Daventor before opening in this "
+                   "version!");
+    ASSERT_TRUE(doc.OnOpenDocument(path.string()));
+    EXPECT_TRUE(doc.Panels().empty());
+    EXPECT_TRUE(doc.IsDeviceAddressFree(0x11));
+}
+
 TEST_F(KlwFile, SaveAsProposesTheTitleAndRemembersTheFolder)
 {
     ScriptedFileChooser files;
