@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -60,17 +61,20 @@ QString CAboutBox::LegalText() const
 
 CSplashWnd::CSplashWnd(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_version(ToUi(GetProgramFileVersion())), m_build(QString::fromLatin1(kBuildNumber))
+      m_version(ToUi(GetProgramFileVersion())), m_build(QString::fromLatin1(kBuildNumber)),
+      m_picture(MakeSplashPicture())
 {
     setObjectName(QStringLiteral("splashWindow"));
-    auto* picture = new QLabel(this);
-    picture->setPixmap(MakeSplashPicture());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(picture);
-    adjustSize();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(m_picture.size());
     // Centred over the main window when there is one, else on the screen.
     QRect over = parent ? parent->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
     if (over.isValid())
         move(over.center() - rect().center());
+}
+
+void CSplashWnd::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
 }

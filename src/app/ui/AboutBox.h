@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPixmap>
 
 class QLabel;
 
@@ -31,7 +32,11 @@ public:
     QString Version() const { return m_version; }
     QString Build() const { return m_build; }
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QString m_version;
     QString m_build;
+    QPixmap m_picture;
 };

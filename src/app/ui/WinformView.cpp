@@ -189,7 +189,11 @@ QListWidget* CWinformView::MakeList(const char* objectName)
 void CWinformView::OnInitialUpdate()
 {
     if (!m_initialised) {
-        m_pictureButton->setIcon(QIcon(MakeHelmorPicture()));
+        // The button is never enabled; its picture keeps its colours all the same.
+        QIcon picture;
+        picture.addPixmap(MakeHelmorPicture(), QIcon::Normal);
+        picture.addPixmap(MakeHelmorPicture(), QIcon::Disabled);
+        m_pictureButton->setIcon(picture);
         m_pictureButton->setIconSize(MakeHelmorPicture().size());
         m_pictureButton->setFixedSize(MakeHelmorPicture().size() + QSize(8, 8));
         // Tab stops at 80 and 160 dialog units; a level column is 105 units wide.
