@@ -81,7 +81,7 @@ public:
     const char* ClassName() const override { return "CTieLine"; }
     void Serialize(fw::Archive& ar) override;
     void CopyFrom(const CTieLine& other);
-    // True when one of the pairs in use is (output, input).
+    // Index of the pair in use that is (output, input), or -1.
     int FindPair(int output, int input) const;
 
     int32_t m_sourceLevel = 0;
