@@ -1,0 +1,116 @@
+#pragma once
+// Controls that show the document's own names: the sources/destinations/levels list (CMultiCombo), the scroll
+// key editor (CScrollList) and the controller users tree with drag and drop between groups (CDragDropTree).
+// Each is given the document (or the records) it shows by its caller.
+
+#include "util/ui/TreeCtrls.h"
+
+#include <QComboBox>
+#include <QDialog>
+
+#include <string>
+
+class CColorButton;
+class CDaventorDoc;
+class CScUser;
+class QLabel;
+class QListWidget;
+
+class CMultiCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    enum Kind { kNothing = 0, kSources = 1, kDestinations = 2, kLevels = 3 };
+
+    explicit CMultiCombo(const CDaventorDoc* document, QWidget* parent = nullptr);
+    void SetDocument(const CDaventorDoc* document) { m_document = document; }
+
+    // Refills when the kind differs from the one shown: sources and destinations with their 1-based numbers as
+    // item data, the in-use levels of the first 8 with their index; any other kind empties the box. Then the
+    // previous position is selected again with keepSelection, else the first item. Returns 1.
+    int SetContent(int kind, bool keepSelection);
+    int GetKind() const { return m_kind; }
+    // The label drawn at the right of an item: "SRC-001", "DST-012" or the level letter.
+    QString ItemLabel(int position) const;
+
+private:
+    const CDaventorDoc* m_document;
+    int m_kind = kNothing;
+};
+
+class CScrollList : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CScrollList(const CDaventorDoc& document, QWidget* parent = nullptr);
+
+    // Set before the dialog is shown.
+    CColorButton* m_button = nullptr;
+    bool m_sources = true; // false: destinations
+    bool m_short = false;  // 6 entries instead of 8
+
+    // Fills both lists from the key's scroll list (runs when first shown).
+    void OnInitDialog();
+    void OnAdd();
+    void OnRemove();
+    void OnClear();
+    // The key's scroll list from the entries: three upper-case hexadecimal digits each, "FFF" for every free one.
+    void accept() override;
+
+    QListWidget* AllList() const { return m_all; }
+    QListWidget* ScrollList() const { return m_scroll; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    int Capacity() const { return m_short ? 6 : 8; }
+    int NameCount() const;
+    std::string NameOf(int number) const;
+    void AddEntry(int number);
+
+    const CDaventorDoc& m_document;
+    QListWidget* m_all;
+    QListWidget* m_scroll;
+    QLabel* m_heading;
+    bool m_initialised = false;
+};
+
+class CDragDropTree : public CTreeCtrlEx
+{
+    Q_OBJECT
+public:
+    // User record flag bits that steer the tree.
+    enum : uint32_t { kGroup = 0x01, kNoDrag = 0x04, kImageA = 0x08, kProtected = 0x10, kNoDrop = 0x20 };
+
+    explicit CDragDropTree(QWidget* parent = nullptr);
+
+    // Adds the user under its group (the first top-level item of that name), or at the top level.
+    QTreeWidgetItem* InsertUser(CScUser* user);
+    static CScUser* UserOf(const QTreeWidgetItem* item);
+
+    bool IsDragging() const { return m_dragging; }
+    QTreeWidgetItem* DropTarget() const { return m_dropTarget; }
+    // The drag as the mouse drives it, in the tree's viewport coordinates.
+    bool BeginDrag(QTreeWidgetItem* item);
+    void DragMove(QPoint pos);
+    void DragDrop();
+    void DragCancel();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void EndDrag();
+    void SetUserItem(QTreeWidgetItem* item, CScUser* user);
+    void SetDropTarget(QTreeWidgetItem* item);
+
+    bool m_dragging = false;
+    QTreeWidgetItem* m_dragItem = nullptr;
+    QTreeWidgetItem* m_dropTarget = nullptr;
+    QTreeWidgetItem* m_pressItem = nullptr;
+    QPoint m_pressPoint;
+};
