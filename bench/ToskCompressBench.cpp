@@ -25,8 +25,11 @@ void AddNames(CToskObject& root, const char* list, const char* item, const char*
         legend += std::to_string(i % 1000);
         entry->AddTextAttribute(legendKey, legend);
         CToskObject* levels = entry->AddObject(levelsKey);
-        for (int level = 1; level <= 8; ++level)
-            levels->AddIntAttribute(std::string(1, 'i') += std::to_string(level), (i - 1) % 576 + 1 + (level - 1) * 7);
+        for (int level = 1; level <= 8; ++level) {
+            std::string key = "i";
+            key += std::to_string(level);
+            levels->AddIntAttribute(std::move(key), (i - 1) % 576 + 1 + (level - 1) * 7);
+        }
     }
 }
 

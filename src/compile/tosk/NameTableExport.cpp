@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -54,8 +55,11 @@ void AddRecord(CToskObject* entry, const Record& record, const char* nameKey, co
     CToskObject* levels = entry->AddObject(levelsKey);
     for (int j = 1; j <= levelCount; ++j) {
         const int number = numbers[static_cast<std::size_t>(j - 1)][0];
-        if (record.m_levelEnable[static_cast<std::size_t>(j - 1)] != 0 && number != 0)
-            levels->AddIntAttribute("i" + std::to_string(j), number);
+        if (record.m_levelEnable[static_cast<std::size_t>(j - 1)] != 0 && number != 0) {
+            std::string key = "i";
+            key += std::to_string(j);
+            levels->AddIntAttribute(std::move(key), number);
+        }
     }
 }
 
