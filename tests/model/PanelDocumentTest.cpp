@@ -72,3 +72,60 @@ TEST(PanelDocument, EditFreesTheAddressWhileTheSheetRuns)
     EXPECT_FALSE(doc.IsDeviceAddressFree(21));
     services.edit = nullptr;
 }
+
+#include "model/Frame.h"
+
+// Frames of every storage kind and E-series panels of every class, through a whole document file and back.
+TEST(PanelDocument, WholeDocumentRoundTripOfFramesAndEPanels)
+{
+    daventor_test::ProfileSandbox sandbox;
+    for (int v : {20, 36, 53}) {
+        SCOPED_TRACE(v);
+        CDaventorDoc doc;
+        doc.OnNewDocument();
+        doc.SetKlwVersion(v);
+        int address = 1;
+        for (int type : {48, 55, 57, 58, 59, 60}) {
+            CFrame* f = doc.AddFrame();
+            f->m_typeCode = type;
+            f->m_linkAddress = address++;
+            f->m_inputCount = 16;
+            f->m_outputCount = 16;
+            f->m_name = "F" + std::to_string(type);
+            f->m_ludrinStorage.m_ports[1].m_baudRate = 9600;
+            f->m_veltoStorage.m_frameType = 1;
+            f->m_ombStorage.m_xptRedundancy = 0;
+            f->m_snmpStorage.m_frameCount = 1;
+            f->m_outputPriorities[0] = 2;
+        }
+        for (int type : {24, 28, 29, 32, 33, 34, 36}) {
+            if ((type == 24 || type == 28) && v < 29)
+                continue; // such files held these panels in the old form, which an open removes
+            CPanel* p = doc.AddPanel();
+            p->address = address++;
+            p->typeCode = p->frameUse = type;
+            p->keyCount = 4;
+            p->keyType[3] = 10;
+            p->keyLegend[3] = "K3";
+            p->jsMode[1] = 1;
+        }
+        const std::string path = sandbox.Dir().File("doc" + std::to_string(v) + ".klw").string();
+        ASSERT_TRUE(doc.SaveToPath(path));
+        CDaventorDoc loaded;
+        ASSERT_TRUE(loaded.OnOpenDocument(path));
+        ASSERT_EQ(loaded.Frames().size(), doc.Frames().size());
+        for (size_t i = 0; i < doc.Frames().size(); ++i) {
+            CFrame& back = *loaded.Frames()[i];
+            if ((back.m_typeCode == 57 || back.m_typeCode == 58) && v <= 39) {
+                EXPECT_EQ(back.m_divisions[0].m_lastInput, 16); // whole-frame division of older files
+                back.m_divisions = doc.Frames()[i]->m_divisions;
+            }
+            EXPECT_EQ(FirstDifference(Store(back, v), Store(*doc.Frames()[i], v)), -1) << i;
+        }
+        ASSERT_EQ(loaded.Panels().size(), doc.Panels().size());
+        for (size_t i = 0; i < doc.Panels().size(); ++i) {
+            EXPECT_EQ(loaded.Panels()[i]->keyLegend[3], "K3");
+            EXPECT_EQ(FirstDifference(Store(*loaded.Panels()[i], v), Store(*doc.Panels()[i], v)), -1) << i;
+        }
+    }
+}
