@@ -4,6 +4,7 @@
 #include "app/DownloadRoad.h"
 #include "app/ui/AboutBox.h"
 #include "app/ui/AppText.h"
+#include "app/ui/CommandWiring.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsDialog.h"
 #include "app/ui/WinformView.h"
@@ -160,6 +161,7 @@ void CDaventorApp::RegisterCommands()
     f.SetHandler(cmd::AppExit, [this] { m_frame->close(); });
     f.SetHandler(cmd::AppAbout, [this] { OnAppAbout(); });
     f.SetHandler(cmd::GeneralOptions, [this] { OnGeneralOptions(); });
+    WireSubsystemCommands(f, *m_doc);
 }
 
 void CDaventorApp::SetDownloadRoads(DownloadRoads* roads)

@@ -142,6 +142,19 @@ void CMainFrame::RunCommand(int id)
     UpdateCommandStates();
 }
 
+void CMainFrame::RefreshView()
+{
+    m_view->OnUpdate();
+    m_view->UpdateButtonStates();
+    UpdateCommandStates();
+}
+
+int CMainFrame::ChooseTemplate(int smallScreen, int normal)
+{
+    QScreen* s = QGuiApplication::primaryScreen();
+    return (s && s->geometry().height() < 500) ? smallScreen : normal;
+}
+
 void CMainFrame::UpdateTitle()
 {
     QString title = ToUi(m_doc.GetTitle());

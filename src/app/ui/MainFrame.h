@@ -35,6 +35,11 @@ public:
     void RunCommand(int id);
     QAction* Action(int id) const;
 
+    // After an editor: the form's texts and lists, its buttons and the menu follow the document again.
+    void RefreshView();
+    // The first template when the desktop is under 500 pixels high, else the second.
+    static int ChooseTemplate(int smallScreen, int normal);
+
     // What the enabling rules see of the document now.
     CommandState GetCommandState() const;
     // Enables every command by the rules.
