@@ -26,7 +26,7 @@ public:
     void SetDocument(const CDaventorDoc* document) { m_document = document; }
 
     // Refills when the kind differs from the one shown: sources and destinations with their 1-based numbers as
-    // item data, the in-use levels of the first 8 with their index; any other kind empties the box. Then the
+    // item data (not list indices: the status windows send these numbers to the controller), the in-use levels of the first 8 with their index; any other kind empties the box. Then the
     // previous position is selected again with keepSelection, else the first item. Returns 1.
     int SetContent(int kind, bool keepSelection);
     int GetKind() const { return m_kind; }
@@ -85,7 +85,8 @@ public:
 
     explicit CDragDropTree(QWidget* parent = nullptr);
 
-    // Adds the user under its group (the first top-level item of that name), or at the top level.
+    // Adds the user as the last child of its group (the first top-level item of that name), or at the top
+    // level; callers that want an order add the users in that order.
     QTreeWidgetItem* InsertUser(CScUser* user);
     static CScUser* UserOf(const QTreeWidgetItem* item);
 

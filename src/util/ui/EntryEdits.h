@@ -87,5 +87,7 @@ public slots:
 
 protected:
     bool AlwaysPasses(uint8_t c) const override { return c == '\b' || c == '\n' || c == '\r'; }
+    // Refused typing is dropped without a sound (forms with letters and digits mixed would beep constantly);
+    // only a refused spin step reports.
     bool ReportsRefusal() const override { return false; }
 };

@@ -98,3 +98,19 @@ TEST(CColorButton, PaintsColoursAndPushedFrame)
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(image.pixelColor(1, 1), QColor(255, 0, 0));
 }
+
+TEST(CColEdit, GreenOnBlack)
+{
+    CColEdit edit;
+    edit.resize(120, 30);
+    edit.setText("MMMMMMMM");
+    QImage image(edit.size(), QImage::Format_RGB32);
+    edit.render(&image);
+    EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::black));
+    bool green = false;
+    for (int y = 5; y < 25 && !green; ++y)
+        for (int x = 0; x < 120 && !green; ++x)
+            green = image.pixelColor(x, y).green() > 100 && image.pixelColor(x, y).red() < 80;
+    EXPECT_TRUE(green);
+    EXPECT_EQ(edit.GetTextColor(), QColor(0, 192, 0));
+}
