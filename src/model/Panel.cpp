@@ -145,6 +145,9 @@ void CPanel::SerializeClassic(fw::Archive& ar)
         Word(ar, subpanelDestination[i]);
     }
     Word(ar, keyCount);
+    // The pages walk keyCount keys over the key slots.
+    if (!storing && keyCount > kKeySlots)
+        keyCount = kKeySlots;
 
     // Keys: how many records the stream carries and how many the model's layout of this version allows.
     int stored = 512;

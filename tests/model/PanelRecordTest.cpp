@@ -64,7 +64,7 @@ std::vector<uint8_t> HandBuiltClassic(int version, int frameUse, uint32_t keys)
     ar.WriteWord(1);
     for (int i = 0; i < 16; ++i)
         ar.WriteWord(0);
-    ar.WriteWord(48);
+    ar.WriteWord(3000); // key count of the model: more than there are slots
     if (version >= 20)
         ar.WriteDword(keys);
     for (uint32_t k = 0; k < keys; ++k) {
@@ -181,6 +181,7 @@ TEST(PanelRecord, KeyCountBeyondTheSlotsLoadsBoundedAndInStep)
         SCOPED_TRACE(v);
         CPanel p;
         ASSERT_EQ(Load(p, HandBuiltClassic(v, 29, 2410), v), 0u);
+        EXPECT_EQ(p.keyCount, CPanel::kKeySlots);
         EXPECT_EQ(p.keyText[2399], "K2399");
         EXPECT_EQ(p.keyType[2399], 2399 % 100 + 1);
         EXPECT_EQ(p.previewBus, 7);

@@ -18,7 +18,7 @@ CSnmpConfigStorage::CSnmpConfigStorage()
 {
     SnmpSlot slot;
     slot.m_rCommunity = slot.m_wCommunity = UnsetCommunity();
-    m_slots.fill(slot);
+    m_slots.assign(kMaxFrames * kMaxSlots, slot);
 }
 
 namespace {
@@ -68,7 +68,7 @@ void CSnmpConfigStorage::Serialize(fw::Archive& ar)
         slots = Limit(m_slotCount, kMaxSlots);
         SnmpSlot slot;
         slot.m_rCommunity = slot.m_wCommunity = UnsetCommunity();
-        m_slots.fill(slot);
+        m_slots.assign(kMaxFrames * kMaxSlots, slot);
     }
     for (int f = 0; f < frames; ++f)
         for (int s = 0; s < slots; ++s)

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "framework/Archive.h"
 
@@ -54,6 +55,6 @@ public:
 
     int m_frameCount = 0;
     int m_slotCount = 0;
-    std::array<SnmpSlot, kMaxFrames * kMaxSlots> m_slots;
+    std::vector<SnmpSlot> m_slots; // kMaxFrames x kMaxSlots, sub-frame by sub-frame
     std::array<SnmpDeviceEntry, kDeviceEntries> m_devices;
 };
