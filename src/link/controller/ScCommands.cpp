@@ -379,6 +379,7 @@ bool CScInterface::GetSetupTree(std::vector<SetupTreeItem>* tree, bool show)
     std::vector<int> itemAtDepth(kMaxDepth + 1, -2); // -2: nothing inserted at that depth yet
     itemAtDepth[0] = -1;                             // the root
     int depth = 0;
+    int skipBelow = -1;
     size_t pos = reply.find(',');
     pos = pos == std::string::npos ? reply.size() : pos + 1;
     while (pos < reply.size())
@@ -394,21 +395,13 @@ bool CScInterface::GetSetupTree(std::vector<SetupTreeItem>* tree, bool show)
             continue;
         while (!name.empty() && (name.back() == '\r' || name.back() == '\n'))
             name.pop_back();
+        // The engineering setup is the controller's own: it and everything below it stay out of the tree.
+        if (skipBelow >= 0 && depth > skipBelow)
+            continue;
+        skipBelow = -1;
         if (EqualNoCase(name, "ENGSETUP"))
         {
-            int level = 0;
-            while (pos < reply.size())
-            {
-                char c = reply[pos++];
-                if (c == '>')
-                    ++level;
-                else if (c == '<')
-                    --level;
-                else
-                    continue;
-                if (level == 0)
-                    break;
-            }
+            skipBelow = depth;
             continue;
         }
         // Names above the top level, deeper than the tree can hold or without a parent are not shown.

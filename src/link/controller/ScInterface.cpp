@@ -348,7 +348,13 @@ bool CScInterface::ConnectSerialRoad(const ConnectRequest& request)
                                                    : m_port->Open(CGenericPort::kSerial, {}, 0);
     if (!opened)
     {
+        // The port says which one could not be opened; the user hears it rather than nothing.
+        m_status = m_port->GetErrorText();
         m_port.reset();
+        if (request.showProgress)
+            m_progress->Hide();
+        if (request.report)
+            fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
         return false;
     }
     bool cancelled = false;
