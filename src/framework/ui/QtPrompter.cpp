@@ -3,7 +3,9 @@
 #include "framework/ui/QtText.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QThread>
 
 namespace fw {
 
@@ -84,6 +86,14 @@ Answer QtPrompter::AnswerOf(const QMessageBox& box, Buttons buttons)
 
 Answer QtPrompter::Ask(const std::string& text, Buttons buttons, Icon icon)
 {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        // Widgets live on the interface thread only: a question from a worker waits there for its answer.
+        Answer answer = SetOf(buttons).cautious;
+        QMetaObject::invokeMethod(
+            app, [&] { answer = Ask(text, buttons, icon); }, Qt::BlockingQueuedConnection);
+        return answer;
+    }
     std::unique_ptr<QMessageBox> box = CreateBox(text, buttons, icon, m_parent);
     box->exec();
     return AnswerOf(*box, buttons);

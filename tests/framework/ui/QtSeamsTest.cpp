@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
+#include <thread>
 #include <functional>
 
 namespace {
@@ -100,6 +102,25 @@ TEST(QtPrompter, AskReturnsTheClickedButton)
         // Closed without a button: the cautious answer.
         EXPECT_EQ(prompter.Ask("Retry?", fw::Buttons::RetryCancel, fw::Icon::Warning), fw::Answer::Cancel);
     }
+}
+
+TEST(QtPrompter, AQuestionFromAWorkerThreadIsShownOnTheInterfaceThread)
+{
+    fw::QtPrompter prompter;
+    ModalDriver driver({[](QWidget* w) {
+        EXPECT_EQ(w->thread(), QApplication::instance()->thread());
+        static_cast<QMessageBox*>(w)->button(QMessageBox::Retry)->click();
+    }});
+    std::atomic<bool> done = false;
+    fw::Answer answer = fw::Answer::Ok;
+    std::thread worker([&] {
+        answer = prompter.Ask("Port busy", fw::Buttons::RetryCancel, fw::Icon::Warning);
+        done = true;
+    });
+    while (!done)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(answer, fw::Answer::Retry);
 }
 
 TEST(QtFileChooser, ParsesTheProgramsFilterForm)
