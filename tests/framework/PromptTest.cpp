@@ -1,0 +1,51 @@
+#include "framework/Archive.h"
+#include "framework/Prompt.h"
+
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+TEST(Prompt, WithoutAPrompterTheMostCautiousAnswerIsGiven)
+{
+    fw::Prompter* installed = fw::SetPrompter(nullptr);
+    const std::pair<fw::Buttons, fw::Answer> cases[] = {
+        {fw::Buttons::Ok, fw::Answer::Ok},
+        {fw::Buttons::OkCancel, fw::Answer::Cancel},
+        {fw::Buttons::YesNo, fw::Answer::No},
+        {fw::Buttons::YesNoCancel, fw::Answer::Cancel},
+        {fw::Buttons::RetryCancel, fw::Answer::Cancel},
+        {fw::Buttons::AbortRetryIgnore, fw::Answer::Abort},
+    };
+    testing::internal::CaptureStderr();
+    for (const auto& [buttons, answer] : cases)
+        EXPECT_EQ(fw::MessageBox("Overwrite %s?", buttons), answer); // the text is never a format
+    std::string expected;
+    for (int i = 0; i < 6; ++i)
+        expected += "Overwrite %s?\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
+    EXPECT_EQ(fw::SetPrompter(installed), nullptr);
+}
+
+TEST(Prompt, AnArchiveAsksItsOwnPrompterOrTheInstalledOne)
+{
+    daventor_test::ScriptedPrompter installed;
+    installed.Expect("installed");
+    fw::Archive plain;
+    EXPECT_EQ(&plain.GetPrompter(), &installed);
+    plain.GetPrompter().Ask("installed", fw::Buttons::Ok, fw::Icon::None);
+
+    struct Own : fw::Prompter
+    {
+        int asked = 0;
+        fw::Answer Ask(const std::string&, fw::Buttons, fw::Icon) override
+        {
+            ++asked;
+            return fw::Answer::Yes;
+        }
+    } own;
+    fw::ArchiveContext ctx;
+    ctx.prompter = &own;
+    fw::Archive withOwn(std::vector<uint8_t>{}, ctx);
+    EXPECT_EQ(withOwn.GetPrompter().Ask("?", fw::Buttons::YesNo, fw::Icon::Question), fw::Answer::Yes);
+    EXPECT_EQ(own.asked, 1);
+}
