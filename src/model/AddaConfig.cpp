@@ -40,8 +40,7 @@ void SerializeRanges(fw::Archive& ar, std::vector<CRange>& ranges)
         r.m_label = ar.ReadString();
         r.m_first = ar.ReadWord();
         r.m_second = ar.ReadWord();
-        if (ranges.size() < kMaxAddaRanges)
-            ranges.push_back(std::move(r));
+        if (ranges.size() < kMaxAddaRanges) ranges.push_back(std::move(r));
     }
 }
 

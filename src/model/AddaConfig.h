@@ -11,7 +11,7 @@ class Archive;
 
 struct CRange
 {
-    int m_first = 0;  // 12 bits survive the byte form
+    int m_first = 0; // 12 bits survive the byte form
     int m_second = 0;
     std::string m_label;
 
@@ -21,8 +21,8 @@ struct CRange
 class CAddaConfig
 {
 public:
-    int m_type = 0;   // 16-bit; kinds 7, 8, 10 and 11 are gains
-    int m_value = 0;  // 16-bit; for gains 1024 = 0 dB
+    int m_type = 0;  // 16-bit; kinds 7, 8, 10 and 11 are gains
+    int m_value = 0; // 16-bit; for gains 1024 = 0 dB
     std::string m_name;
     std::string m_levelText;
     std::vector<CRange> m_inputRanges;

@@ -13,9 +13,9 @@ namespace {
 CFrame::KryModeFrameCountFn g_kryModeFrameCount = nullptr;
 
 constexpr int kMapA[32] = {8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31,
-                           0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
+                           0, 16, 1, 17, 2,  18, 3,  19, 4,  20, 5,  21, 6,  22, 7,  23};
 constexpr int kMapB[32] = {17, 16, 19, 18, 21, 20, 23, 22, 25, 24, 27, 26, 28, 29, 30, 31,
-                           1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 12, 13, 14, 15};
+                           1,  0,  3,  2,  5,  4,  7,  6,  9,  8,  11, 10, 12, 13, 14, 15};
 
 // A 16-bit address field in which 65535 stands for "none".
 void Address(fw::Archive& ar, int& value)
@@ -72,8 +72,7 @@ void CFrame::SetKryModeFrameCount(KryModeFrameCountFn fn)
 
 void CFrame::CopyFrom(const CFrame& other)
 {
-    if (this != &other)
-        *this = other;
+    if (this != &other) *this = other;
 }
 
 void CFrame::ResetDivisions()
@@ -116,10 +115,8 @@ void CFrame::Serialize(fw::Archive& ar)
     Word(ar, m_outputCount);
     Word(ar, m_divisionCount);
     // Everything that walks the divisions trusts this count.
-    if (!storing && m_divisionCount > kDivisions)
-        m_divisionCount = kDivisions;
-    if (v >= 52)
-        Long(ar, m_nullSource);
+    if (!storing && m_divisionCount > kDivisions) m_divisionCount = kDivisions;
+    if (v >= 52) Long(ar, m_nullSource);
 
     SerializeDivisions(ar, v);
 
@@ -132,8 +129,7 @@ void CFrame::Serialize(fw::Archive& ar)
     Word(ar, m_computerInterface);
     Word(ar, m_bootSource);
     Word(ar, m_bootWithSource);
-    if (!storing && m_baudRate > 7)
-        m_baudRate = 7;
+    if (!storing && m_baudRate > 7) m_baudRate = 7;
 
     if (v >= 5) {
         for (int& s : m_frameSettings)
@@ -187,17 +183,13 @@ void CFrame::Serialize(fw::Archive& ar)
         SerializeAddaList(ar, m_audioExceptions);
     }
 
-    if (v >= 23)
-        SerializePortSettings(ar, v);
+    if (v >= 23) SerializePortSettings(ar, v);
 
-    if (m_typeCode == 55)
-        m_ludrinStorage.Serialize(ar);
+    if (m_typeCode == 55) m_ludrinStorage.Serialize(ar);
 
-    if (m_typeCode == 48)
-        SerializeKry(ar, v);
+    if (m_typeCode == 48) SerializeKry(ar, v);
 
-    if (!storing && v <= 39 && (m_typeCode == 57 || m_typeCode == 58))
-        ResetDivisions();
+    if (!storing && v <= 39 && (m_typeCode == 57 || m_typeCode == 58)) ResetDivisions();
 
     switch (m_typeCode) {
     case 48:
@@ -205,22 +197,19 @@ void CFrame::Serialize(fw::Archive& ar)
             m_ludrinStorage.Serialize(ar);
         else if (!storing)
             m_ludrinStorage.ResetAll();
-        if (generation10 && v >= 49)
-            m_snmpStorage.Serialize(ar);
+        if (generation10 && v >= 49) m_snmpStorage.Serialize(ar);
         break;
     case 57:
         m_ludrinStorage.Serialize(ar);
         break;
     case 58:
         m_ludrinStorage.Serialize(ar);
-        if (v >= 38)
-            m_veltoStorage.Serialize(ar);
+        if (v >= 38) m_veltoStorage.Serialize(ar);
         break;
     case 60:
         m_ludrinStorage.Serialize(ar);
         m_ombStorage.Serialize(ar);
-        if (v >= 49)
-            m_snmpStorage.Serialize(ar);
+        if (v >= 49) m_snmpStorage.Serialize(ar);
         break;
     default:
         break;
@@ -305,8 +294,7 @@ void CFrame::SerializePortSettings(fw::Archive& ar, int v)
 void CFrame::SerializeKry(fw::Archive& ar, int v)
 {
     // The retry road of a version-34 file that failed to load reads it without the Kry extension.
-    if (records::IsKryRetry(ar))
-        return;
+    if (records::IsKryRetry(ar)) return;
     auto slots = [&](std::array<KrySlot, kKrySlots>& list) {
         for (KrySlot& s : list) {
             ByteAsInt(ar, s.m_mode);
@@ -325,8 +313,7 @@ void CFrame::SerializeKry(fw::Archive& ar, int v)
             slots(m_krySlots[static_cast<size_t>(f)]);
         }
         ByteAsInt(ar, m_kryMapMode);
-        if (ar.IsLoading())
-            m_krySubFrameCount = GetMapModeFrameCount(m_kryMapMode);
+        if (ar.IsLoading()) m_krySubFrameCount = GetMapModeFrameCount(m_kryMapMode);
     }
     if (v >= 36)
         for (int f = 0; f < m; ++f)
@@ -337,8 +324,7 @@ void CFrame::SerializeKry(fw::Archive& ar, int v)
 
 int CFrame::GetMaxOutputs() const
 {
-    if (m_secondLinkAddress == -1)
-        return m_outputCount;
+    if (m_secondLinkAddress == -1) return m_outputCount;
     fw::Profile& profile = fw::Profile::Default();
     int max = profile.GetInt(m_partNumber, "Max Outputs", -1);
     if (max == -1) {
@@ -366,17 +352,13 @@ std::string CFrame::GetCardIpAddress(int card, int flag)
 int CFrame::MapPortNumber(int port, int base, int index) const
 {
     const int d = port - base;
-    if (d < 0)
-        return port; // below the first mapped port nothing is remapped
+    if (d < 0) return port; // below the first mapped port nothing is remapped
     const int block = d >> 5;
     const int word = index + block / 5;
-    if (index < 0 || word >= kFrameSettings)
-        return port;
+    if (index < 0 || word >= kFrameSettings) return port;
     const int code = (m_frameSettings[static_cast<size_t>(word)] >> (3 * (block % 5))) & 7;
-    if (code == 1)
-        return base + 32 * block + kMapA[d % 32];
-    if (code == 2)
-        return base + 32 * block + kMapB[d % 32];
+    if (code == 1) return base + 32 * block + kMapA[d % 32];
+    if (code == 2) return base + 32 * block + kMapB[d % 32];
     return port;
 }
 
@@ -384,8 +366,7 @@ int CFrame::GetMapModeFrameCount(int mode)
 {
     int count = 1;
     int flag = 0;
-    if (g_kryModeFrameCount)
-        g_kryModeFrameCount(mode, count, flag);
+    if (g_kryModeFrameCount) g_kryModeFrameCount(mode, count, flag);
     m_kryMapFlag = flag & 0xFF;
     return count;
 }
@@ -406,29 +387,24 @@ namespace {
 bool ParseErData(const std::string& line, int& number, std::string& value)
 {
     static const std::string kPrefix = "ErData";
-    if (line.compare(0, kPrefix.size(), kPrefix) != 0)
-        return false;
+    if (line.compare(0, kPrefix.size(), kPrefix) != 0) return false;
     int n = 0;
-    if (std::sscanf(line.c_str() + kPrefix.size(), "%d", &n) != 1)
-        return false;
+    if (std::sscanf(line.c_str() + kPrefix.size(), "%d", &n) != 1) return false;
     const size_t eq = line.find('=', kPrefix.size());
-    if (eq == std::string::npos)
-        return false;
+    if (eq == std::string::npos) return false;
     // Only blanks, a sign and digits may stand between the prefix and the '='.
     for (size_t i = kPrefix.size(); i < eq; ++i) {
         const char c = line[i];
-        if (!(c == ' ' || c == '\t' || c == '+' || c == '-' || (c >= '0' && c <= '9')))
-            return false;
+        if (!(c == ' ' || c == '\t' || c == '+' || c == '-' || (c >= '0' && c <= '9'))) return false;
     }
     size_t start = eq + 1;
-    while (start < line.size() && (line[start] == ' ' || line[start] == '\t' || line[start] == '\r' ||
-                                   line[start] == '\n'))
+    while (start < line.size() &&
+           (line[start] == ' ' || line[start] == '\t' || line[start] == '\r' || line[start] == '\n'))
         ++start;
     size_t end = start;
     while (end < line.size() && !(line[end] == ' ' || line[end] == '\t' || line[end] == '\r' || line[end] == '\n'))
         ++end;
-    if (end == start)
-        return false;
+    if (end == start) return false;
     number = n;
     value = line.substr(start, end - start);
     return true;
@@ -439,29 +415,23 @@ void ReadRanges(std::string_view& cursor, std::vector<CRange>& ranges)
     const int hi = records::GetNextHexField(cursor, 0xFFFF);
     const int lo = records::GetNextHexField(cursor, 0xFFFF);
     int count = 0;
-    if (hi != 0xFFFF && lo != 0xFFFF)
-        count = ((hi & 0xFF) << 8) | (lo & 0xFF);
+    if (hi != 0xFFFF && lo != 0xFFFF) count = ((hi & 0xFF) << 8) | (lo & 0xFF);
     if (count == 0) {
         ranges.clear();
         return;
     }
-    if (count % 3 != 0)
-        return;
+    if (count % 3 != 0) return;
     const int n = (count - 1) / 3 + 1;
     ranges.resize(std::min(static_cast<size_t>(n), kMaxAddaRanges));
     for (int i = 0; i < n; ++i) {
         const int f1 = records::GetNextHexField(cursor, 0xFFFF);
         const int f2 = records::GetNextHexField(cursor, 0xFFFF);
         const int f3 = records::GetNextHexField(cursor, 0xFFFF);
-        if (static_cast<size_t>(i) >= kMaxAddaRanges)
-            continue;
-        if (static_cast<size_t>(i) >= ranges.size())
-            ranges.resize(static_cast<size_t>(i) + 1);
+        if (static_cast<size_t>(i) >= kMaxAddaRanges) continue;
+        if (static_cast<size_t>(i) >= ranges.size()) ranges.resize(static_cast<size_t>(i) + 1);
         CRange& r = ranges[static_cast<size_t>(i)];
-        if (f1 != 0xFFFF && f3 != 0xFFFF)
-            r.m_first = f1 + (f3 & 0x0F) * 256;
-        if (f2 != 0xFFFF && f3 != 0xFFFF)
-            r.m_second = f2 + ((f3 & 0xF0) >> 4) * 256;
+        if (f1 != 0xFFFF && f3 != 0xFFFF) r.m_first = f1 + (f3 & 0x0F) * 256;
+        if (f2 != 0xFFFF && f3 != 0xFFFF) r.m_second = f2 + ((f3 & 0xF0) >> 4) * 256;
     }
 }
 
@@ -474,20 +444,17 @@ void CFrame::ReadAddaExceptions(int& lineIndex)
     };
     std::string* head = line(lineIndex);
     int count = 0, second = 0;
-    if (!head || std::sscanf(head->c_str(), "ErCount=%d,%d", &count, &second) != 2)
-        return;
+    if (!head || std::sscanf(head->c_str(), "ErCount=%d,%d", &count, &second) != 2) return;
     head->clear();
     ++lineIndex;
 
     std::string name;
     for (int e = 0; e < count; ++e) {
         std::string* current = line(lineIndex);
-        if (!current || current->find("ErData") == std::string::npos)
-            break;
+        if (!current || current->find("ErData") == std::string::npos) break;
         int n = 0;
         std::string value;
-        if (!ParseErData(*current, n, value))
-            continue;
+        if (!ParseErData(*current, n, value)) continue;
         current->clear();
         ++lineIndex;
 
@@ -498,10 +465,8 @@ void CFrame::ReadAddaExceptions(int& lineIndex)
             name.clear();
         }
         // Entry numbers come from outside: one that names no list position is consumed and not stored.
-        if (n < 1 || static_cast<size_t>(n) > kMaxAddaEntries)
-            continue;
-        if (m_audioExceptions.size() < static_cast<size_t>(n))
-            m_audioExceptions.resize(static_cast<size_t>(n));
+        if (n < 1 || static_cast<size_t>(n) > kMaxAddaEntries) continue;
+        if (m_audioExceptions.size() < static_cast<size_t>(n)) m_audioExceptions.resize(static_cast<size_t>(n));
         CAddaConfig& entry = m_audioExceptions[static_cast<size_t>(n - 1)];
         entry.m_name = name;
 
@@ -509,14 +474,12 @@ void CFrame::ReadAddaExceptions(int& lineIndex)
         auto pair = [&](int& target) {
             const int hi = records::GetNextHexField(cursor, 0xFFFF);
             const int lo = records::GetNextHexField(cursor, 0xFFFF);
-            if (hi != 0xFFFF && lo != 0xFFFF)
-                target = ((hi & 0xFF) << 8) | (lo & 0xFF);
+            if (hi != 0xFFFF && lo != 0xFFFF) target = ((hi & 0xFF) << 8) | (lo & 0xFF);
         };
         pair(entry.m_type);
         pair(entry.m_value);
         ReadRanges(cursor, entry.m_inputRanges);
         ReadRanges(cursor, entry.m_outputRanges);
-        if (CAddaConfig::IsGainType(entry.m_type))
-            entry.m_levelText = CAddaConfig::GainText(entry.m_value);
+        if (CAddaConfig::IsGainType(entry.m_type)) entry.m_levelText = CAddaConfig::GainText(entry.m_value);
     }
 }

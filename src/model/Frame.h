@@ -26,13 +26,13 @@ struct FrameDivision
     int m_lastSource = 0;
     int m_firstDestination = 0;
     int m_lastDestination = 0;
-    int m_level = 0;        // index of the controlling CLevel
-    int m_label = 0;        // label character, stored as a sign-extended 16-bit word
+    int m_level = 0; // index of the controlling CLevel
+    int m_label = 0; // label character, stored as a sign-extended 16-bit word
     int m_firstInput = 0;
     int m_lastInput = 0;
     int m_firstOutput = 0;
     int m_lastOutput = 0;
-    int m_kind = 0;         // downstream-frame flag or kind index of the frame pages
+    int m_kind = 0; // downstream-frame flag or kind index of the frame pages
     int m_upstreamInputs = 0;
     int m_upstreamOutputs = 0;
 
@@ -93,7 +93,7 @@ public:
     std::string m_description;
     std::string m_partNumber;
     std::string m_statusHeader = "Yarrel status";
-    int m_typeCode = 0;   // FrameTypeCode
+    int m_typeCode = 0; // FrameTypeCode
     int m_inputCount = 0;
     int m_outputCount = 0;
     int m_divisionCount = 1;
@@ -134,8 +134,8 @@ public:
     int m_kryMapMode = 0;
     const void* m_kryMap = nullptr; // the Kry map object of the mode; not stored, not owned
     std::array<int, kOutputPriorities> m_outputPriorities{};
-    int m_krySubFrameCount = 0;     // not stored
-    int m_kryMapFlag = 0;           // not stored
+    int m_krySubFrameCount = 0; // not stored
+    int m_kryMapFlag = 0;       // not stored
     std::array<int, kKrySubFrames> m_subFrameAddresses{};
     std::array<std::array<std::array<uint8_t, 4>, kKryNodes>, kKrySubFrames> m_nodeAddresses{};
     int m_nullSource = -1;

@@ -17,16 +17,15 @@ constexpr size_t kMaxPanelTextLines = 1024;
 bool IsOneOf(const std::string& model, std::initializer_list<const char*> names)
 {
     for (const char* n : names)
-        if (model == n)
-            return true;
+        if (model == n) return true;
     return false;
 }
 
 } // namespace
 
 CPanel::CPanel()
-    : keyType(kKeySlots, 0), keyValue(kKeySlots, 0), keyText(kKeySlots), keyValue2(kKeySlots, 0),
-      keyLegend(kKeySlots), keyLegendCustom(kKeySlots, 0)
+    : keyType(kKeySlots, 0), keyValue(kKeySlots, 0), keyText(kKeySlots), keyValue2(kKeySlots, 0), keyLegend(kKeySlots),
+      keyLegendCustom(kKeySlots, 0)
 {
 }
 
@@ -39,8 +38,20 @@ CPanel::Services& CPanel::GetServices()
 bool CPanel::CanConvertToEPanel(int type)
 {
     switch (type) {
-    case 3: case 21: case 6: case 8: case 16: case 9: case 11: case 20: case 12: case 23:
-    case 14: case 17: case 18: case 19:
+    case 3:
+    case 21:
+    case 6:
+    case 8:
+    case 16:
+    case 9:
+    case 11:
+    case 20:
+    case 12:
+    case 23:
+    case 14:
+    case 17:
+    case 18:
+    case 19:
         return true;
     default:
         return false;
@@ -49,8 +60,7 @@ bool CPanel::CanConvertToEPanel(int type)
 
 void CPanel::CopyFrom(const CPanel& other)
 {
-    if (this == &other)
-        return;
+    if (this == &other) return;
     std::vector<std::string> keep = std::move(optionLines);
     *this = other;
     optionLines = std::move(keep);
@@ -60,8 +70,7 @@ void CPanel::Serialize(fw::Archive& ar)
 {
     const int v = ar.Context().formatVersion;
     if (ar.IsStoring()) {
-        if (frameUse < 0 || frameUse > 60)
-            frameUse = typeCode = 0;
+        if (frameUse < 0 || frameUse > 60) frameUse = typeCode = 0;
         ar.WriteWord(static_cast<uint16_t>(address));
     } else {
         // A panel without an address is stored as 65535; it must come back without one.
@@ -74,8 +83,7 @@ void CPanel::Serialize(fw::Archive& ar)
     records::Text(ar, statusText);
     records::Word(ar, frameUse);
     records::Word(ar, typeCode);
-    if (ar.IsLoading() && (frameUse < 0 || frameUse > 60))
-        typeCode = 0;
+    if (ar.IsLoading() && (frameUse < 0 || frameUse > 60)) typeCode = 0;
 
     EPanelClass cls{};
     if (EPanelClassForType(typeCode, cls)) {
@@ -87,14 +95,12 @@ void CPanel::Serialize(fw::Archive& ar)
             SerializeEPanelBlock(*this, ar, cls);
             return;
         }
-        if (ar.IsLoading())
-            oldEForm = 1;
+        if (ar.IsLoading()) oldEForm = 1;
         SerializeClassic(ar);
         return;
     }
     SerializeClassic(ar);
-    if (ar.IsLoading() && IsClassicType(typeCode))
-        OfferConversion(ar);
+    if (ar.IsLoading() && IsClassicType(typeCode)) OfferConversion(ar);
 }
 
 void CPanel::SerializeClassic(fw::Archive& ar)
@@ -119,8 +125,7 @@ void CPanel::SerializeClassic(fw::Archive& ar)
     Word(ar, stopBits);
     Word(ar, dataBits);
     Word(ar, parity);
-    if (!storing && baudRate > 7)
-        baudRate = 7;
+    if (!storing && baudRate > 7) baudRate = 7;
 
     if (storing) {
         ar.WriteWord(static_cast<uint16_t>((showBreakaway & 0xFF) | ((routeStatusFlags & 0x0F) << 8) | 0x8000));
@@ -136,8 +141,7 @@ void CPanel::SerializeClassic(fw::Archive& ar)
 
     for (int& d : systemDataBytes)
         Word(ar, d);
-    if (!storing && v <= 9)
-        systemDataBytes = CPanel().systemDataBytes;
+    if (!storing && v <= 9) systemDataBytes = CPanel().systemDataBytes;
 
     Word(ar, panelWord);
     for (size_t i = 0; i < 8; ++i) {
@@ -146,8 +150,7 @@ void CPanel::SerializeClassic(fw::Archive& ar)
     }
     Word(ar, keyCount);
     // The pages walk keyCount keys over the key slots.
-    if (!storing && keyCount > kKeySlots)
-        keyCount = kKeySlots;
+    if (!storing && keyCount > kKeySlots) keyCount = kKeySlots;
 
     // Keys: how many records the stream carries and how many the model's layout of this version allows.
     int stored = 512;
@@ -213,15 +216,13 @@ void CPanel::SerializeClassic(fw::Archive& ar)
     Word(ar, destinationScrollMin);
     if (storing) {
         const int destinations = records::DocumentDestinationCount(ar);
-        if (destinations > 0 && destinationScrollMax >= destinations)
-            destinationScrollMax = destinations - 1;
+        if (destinations > 0 && destinationScrollMax >= destinations) destinationScrollMax = destinations - 1;
     }
     Word(ar, destinationScrollMax);
     Word(ar, sourceScrollMin);
     if (storing) {
         const int sources = records::DocumentSourceCount(ar);
-        if (sources > 0 && sourceScrollMax >= sources)
-            sourceScrollMax = sources - 1;
+        if (sources > 0 && sourceScrollMax >= sources) sourceScrollMax = sources - 1;
     }
     Word(ar, sourceScrollMax);
 
@@ -235,8 +236,7 @@ void CPanel::SerializeClassic(fw::Archive& ar)
             const uint32_t count = ar.ReadDword();
             for (uint32_t i = 0; i < count; ++i) {
                 std::string line = ar.ReadString();
-                if (optionLines.size() < kMaxPanelTextLines)
-                    optionLines.push_back(std::move(line));
+                if (optionLines.size() < kMaxPanelTextLines) optionLines.push_back(std::move(line));
             }
         }
     }
@@ -257,18 +257,15 @@ void CPanel::OfferConversion(fw::Archive& ar)
         std::snprintf(text, sizeof text,
                       "The setup for %s at Hemlin Address %02X is not supported by this system type. Convert?",
                       model.c_str(), static_cast<unsigned>(address));
-        if (ar.GetPrompter().Ask(text, fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes)
-            return;
+        if (ar.GetPrompter().Ask(text, fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes) return;
         // Without a converter installed the panel stays as it is, as after No.
         const auto& convert = GetServices().convertToEPanel;
-        if (!convert)
-            return;
+        if (!convert) return;
         CPanel converted;
         if (convert(*this, converted))
             CopyFrom(converted);
         else
-            ar.GetPrompter().Ask("Cannot import panel type with automatic conversion", fw::Buttons::Ok,
-                                 fw::Icon::None);
+            ar.GetPrompter().Ask("Cannot import panel type with automatic conversion", fw::Buttons::Ok, fw::Icon::None);
     } else if (model != "Drevis-MCS") {
         std::snprintf(text, sizeof text, "The %s at Hemlin Address %02X cannot be converted to an E-Panel",
                       model.c_str(), static_cast<unsigned>(address));
@@ -279,18 +276,14 @@ void CPanel::OfferConversion(fw::Archive& ar)
 int CPanel::Edit(CDaventorDoc* doc)
 {
     const auto& edit = GetServices().edit;
-    if (!edit)
-        return 0;
+    if (!edit) return 0;
     // The sheet must accept the panel's own address, so it is free while the sheet runs; afterwards the
     // address the panel ends with is claimed again, whatever way the sheet ended.
     const int oldAddress = address;
-    if (doc)
-        doc->ReleaseDeviceAddress(oldAddress);
+    if (doc) doc->ReleaseDeviceAddress(oldAddress);
     const int code = edit(*this, doc);
-    if (code == 0)
-        address = oldAddress;
-    if (doc)
-        doc->ClaimDeviceAddress(address);
+    if (code == 0) address = oldAddress;
+    if (doc) doc->ClaimDeviceAddress(address);
     return code;
 }
 
@@ -314,13 +307,12 @@ void CPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount,
         for (int& d : subpanelDestination)
             remap(d);
 
-    static const char* const kKeyPageModels[] = {
-        "Tamsel", "TamselE", "Garrik", "Elbric-32", "FennowE", "Elbric-24", "Elbric-48", "HollinE",
-        "BrenikA", "Jastel", "Lurrin", "JastelA", "LurrinA", "Kemrow", "Dorrin", "CalvitA",
-        "Morvel", "Nestra", "Olbrin", "Tevrin", "Ivrel"};
+    static const char* const kKeyPageModels[] = {"Tamsel",    "TamselE", "Garrik",  "Elbric-32", "FennowE", "Elbric-24",
+                                                 "Elbric-48", "HollinE", "BrenikA", "Jastel",    "Lurrin",  "JastelA",
+                                                 "LurrinA",   "Kemrow",  "Dorrin",  "CalvitA",   "Morvel",  "Nestra",
+                                                 "Olbrin",    "Tevrin",  "Ivrel"};
     const auto& page = GetServices().remapKeyPage;
-    if (!page)
-        return;
+    if (!page) return;
     for (const char* m : kKeyPageModels)
         if (model == m) {
             page(*this, isSource, map, oldCount, newCount, removeFlag, defaultValue);
@@ -332,13 +324,11 @@ void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageL
                                    int& y) const
 {
     if (IsKeyEType(typeCode)) {
-        if (const auto& layout = GetServices().layoutELegends)
-            layout(*this, dpiX, dpiY, x, y);
+        if (const auto& layout = GetServices().layoutELegends) layout(*this, dpiX, dpiY, x, y);
         return;
     }
     int cellW = 0, cellH = 0, indent = 0;
-    if (IsOneOf(model, {"Jastel", "Lurrin", "Nestra", "Pelwin", "Rendal", "Sorvin", "Tevrin", "JastelA",
-                        "LurrinA"})) {
+    if (IsOneOf(model, {"Jastel", "Lurrin", "Nestra", "Pelwin", "Rendal", "Sorvin", "Tevrin", "JastelA", "LurrinA"})) {
         cellW = cellH = 175;
     } else if (IsOneOf(model, {"Kemrow", "Dorrin", "Morvel", "Olbrin", "Ivrel", "IvrelE"})) {
         cellW = cellH = 152;
@@ -363,8 +353,7 @@ void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageL
     int k = 0;
     bool firstRow = true;
     while (k < keyCount) {
-        if (firstRow && (model == "CalvitA" || model == "Brenik"))
-            x += indent;
+        if (firstRow && (model == "CalvitA" || model == "Brenik")) x += indent;
         firstRow = false;
         int placed = 0;
         // A cell wider than the page still takes one key per row, so the layout always ends.
@@ -373,8 +362,7 @@ void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageL
                 k = keyCount;
                 break;
             }
-            if (brenik && k == 16)
-                x += 37;
+            if (brenik && k == 16) x += 37;
             x += cellW;
             ++k;
             ++placed;
@@ -386,8 +374,7 @@ void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageL
 
 int CPanel::CheckLcdLegendLimit(double generation) const
 {
-    if (generation >= 8.0)
-        return 0;
+    if (generation >= 8.0) return 0;
     int scanned = 0, room = 0, base = 0;
     if (model == "Tamsel" || model == "TamselE") {
         scanned = 256;
@@ -412,19 +399,16 @@ int CPanel::CheckLcdLegendLimit(double generation) const
             ++twos;
     }
     int kind1 = 16, kind2 = 0;
-    if (twos == 0 && ones > 0)
-        kind1 = (scanned - base) / ones + 1;
+    if (twos == 0 && ones > 0) kind1 = (scanned - base) / ones + 1;
     if (twos > 0) {
-        if (ones > 0)
-            kind1 = ((scanned - base) / 2) / ones + 1;
+        if (ones > 0) kind1 = ((scanned - base) / 2) / ones + 1;
         kind2 = ((scanned - base) / 2) / twos + 1;
     }
 
     auto findHolder = [&](int type, int page) {
         for (int k = 0; k < scanned; ++k) {
             const auto i = static_cast<size_t>(k);
-            if (keyType[i] == type && keyValue[i] == page && !keyLegend[i].empty())
-                return k;
+            if (keyType[i] == type && keyValue[i] == page && !keyLegend[i].empty()) return k;
         }
         return -1;
     };
@@ -437,18 +421,15 @@ int CPanel::CheckLcdLegendLimit(double generation) const
 
     for (int k = 0; k < scanned; ++k) {
         const auto i = static_cast<size_t>(k);
-        if (keyLegend[i].empty())
-            continue;
+        if (keyLegend[i].empty()) continue;
         const std::vector<int>* holders = keyType[i] == 14 ? &holder1 : keyType[i] == 9 ? &holder2 : nullptr;
         if (holders && keyValue[i] >= 0 && static_cast<size_t>(keyValue[i]) < holders->size()) {
             const int h = (*holders)[static_cast<size_t>(keyValue[i])];
-            if (h >= 0 && keyLegend[static_cast<size_t>(h)] == keyLegend[i])
-                continue;
+            if (h >= 0 && keyLegend[static_cast<size_t>(h)] == keyLegend[i]) continue;
         }
         ++used;
     }
-    if (used < room)
-        return 0;
+    if (used < room) return 0;
     char text[256];
     std::snprintf(text, sizeof text,
                   "LCD panel out of resources\nThere are %d too many overriden legends used\nDo you want to rectify?",
@@ -458,8 +439,7 @@ int CPanel::CheckLcdLegendLimit(double generation) const
 
 int CPanel::WriteBlockHeader(uint8_t* buffer, int capacity, uint32_t length, int flag) const
 {
-    if (!buffer || capacity < 12)
-        return -1;
+    if (!buffer || capacity < 12) return -1;
     std::array<uint8_t, 4> ip{};
     records::TextToIpBytes(ipAddress, ip);
     buffer[0] = static_cast<uint8_t>(frameUse);
@@ -477,13 +457,11 @@ int CPanel::WriteBlockHeader(uint8_t* buffer, int capacity, uint32_t length, int
 
 int CPanel::GetToskKeyPosition(int keyIndex, int group, int groupSize, int keyValueOfKey) const
 {
-    if (group == 0)
-        return keyIndex;
+    if (group == 0) return keyIndex;
     int k = 0;
     if (keyIndex < keyCount)
         for (int i = 0; i < keyIndex && i < kKeySlots; ++i)
-            if (keyValue2[static_cast<size_t>(i)] == keyValueOfKey)
-                ++k;
+            if (keyValue2[static_cast<size_t>(i)] == keyValueOfKey) ++k;
     // Secondary-menu copies live from slot 1840 on, where the E-series pages and writers keep them.
     const int area = keyValueOfKey == 2 ? 1840 : 128;
     return area + groupSize * (group - 1) + k;

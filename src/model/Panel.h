@@ -45,8 +45,7 @@ public:
     // Advances a print position over the panel's legend sheet. dpiX/dpiY are the device's resolution,
     // lineHeight the panel printing font's text height plus external leading; pageLeft/pageRight the page
     // rectangle's edges.
-    void AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x,
-                               int& y) const;
+    void AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x, int& y) const;
     // 1 = the user wants to rectify the overriding LCD legends, 0 = go on. generation: the document's.
     int CheckLcdLegendLimit(double generation) const;
     // The 12-byte header of a panel data block; -1 when capacity is below 12.
@@ -97,8 +96,8 @@ public:
     int stopBits = 0;
     int dataBits = 1;
     int parity = 0;
-    int showBreakaway = 1;      // sleep in the classic stream
-    int routeStatusFlags = 15;  // display setting in the classic stream
+    int showBreakaway = 1;     // sleep in the classic stream
+    int routeStatusFlags = 15; // display setting in the classic stream
     std::array<int, 12> systemDataBytes{255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255};
     int panelWord = 1;
     std::array<int, 8> subpanelLevels{};
@@ -106,8 +105,8 @@ public:
 
     // Keys.
     int keyCount = 0;
-    std::vector<int> keyType;            // 16 bits used
-    std::vector<int> keyValue;           // 16 bits used
+    std::vector<int> keyType;  // 16 bits used
+    std::vector<int> keyValue; // 16 bits used
     std::vector<std::string> keyText;
     std::vector<int> keyValue2;
     std::vector<std::string> keyLegend;

@@ -10,12 +10,9 @@ namespace records {
 namespace {
 int HexDigit(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 } // namespace
@@ -25,8 +22,7 @@ int HexTextToInt(std::string_view text)
     unsigned value = 0;
     for (char c : text) {
         const int d = HexDigit(c);
-        if (d < 0)
-            break;
+        if (d < 0) break;
         value = value * 16 + static_cast<unsigned>(d);
     }
     return static_cast<int>(value);
@@ -40,10 +36,8 @@ int GetNextHexField(std::string_view& cursor, int def, char sep)
     // Leading blanks are allowed before the digits; a field of blanks only counts as empty.
     while (!field.empty() && (field.front() == ' ' || field.front() == '\t'))
         field.remove_prefix(1);
-    if (field.empty())
-        return def;
-    if (field.size() > 15)
-        field = field.substr(0, 15);
+    if (field.empty()) return def;
+    if (field.size() > 15) field = field.substr(0, 15);
     return HexTextToInt(field);
 }
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "RecordStreams.h"
 #include "framework/Profile.h"
 #include "model/Panel.h"
 #include "model/epanel/EPanelBlock.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
-#include "RecordStreams.h"
 
 using namespace records_test;
 
@@ -56,7 +56,7 @@ struct EType
     const char* model;
     int type;
 };
-const EType kETypes[] = {{"TamselE", 24}, {"IvrelE", 28}, {"DorrinE", 29}, {"MorvelE", 32},
+const EType kETypes[] = {{"TamselE", 24}, {"IvrelE", 28},  {"DorrinE", 29}, {"MorvelE", 32},
                          {"TevrinE", 33}, {"JastelE", 34}, {"NestraE", 36}};
 
 } // namespace
@@ -197,8 +197,8 @@ TEST(EPanelBlock, StreamCountsBeyondTheRecordAreConsumed)
             ar.WriteWord(static_cast<uint16_t>(100 + i));
             ar.WriteWord(1);
         }
-        ar.WriteWord(1);     // preview bus type
-        ar.WriteLong(77);    // preview bus
+        ar.WriteWord(1);  // preview bus type
+        ar.WriteLong(77); // preview bus
         for (int i = 0; i < 32; ++i)
             ar.WriteLong(i);
         if (type == 29) {

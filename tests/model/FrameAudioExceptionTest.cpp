@@ -40,9 +40,9 @@ TEST(FrameAudioExceptions, ReadsTheExampleEntry)
 
 TEST(FrameAudioExceptions, NamesPositionsAndMalformedLines)
 {
-    auto f = FrameWithLines({"ErCount=5,1", "ErData1=0,1,0,5,0,0,0,0", "ErData2=0,8,2,0,0,0,0,0",
-                             "ErData24=0,2,0,1,0,0,0,0", "ErData0=0,3,0,0,0,0,0,0", "ErData99999=0,3,0,0,0,0,0,0",
-                             "ErData=broken", "ErData3=0,0"});
+    auto f =
+        FrameWithLines({"ErCount=5,1", "ErData1=0,1,0,5,0,0,0,0", "ErData2=0,8,2,0,0,0,0,0", "ErData24=0,2,0,1,0,0,0,0",
+                        "ErData0=0,3,0,0,0,0,0,0", "ErData99999=0,3,0,0,0,0,0,0", "ErData=broken", "ErData3=0,0"});
     f->m_audioExceptions.resize(9); // entry 1 empties the list first
     int index = 0;
     f->ReadAddaExceptions(index);

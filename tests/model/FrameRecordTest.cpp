@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "RecordStreams.h"
 #include "framework/Profile.h"
 #include "model/Frame.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
-#include "RecordStreams.h"
 
 using namespace records_test;
 
@@ -264,7 +264,7 @@ TEST(FrameRecord, MapPortNumber)
 {
     CFrame f;
     f.m_frameSettings[4] = 1 | (2 << 3); // block 0 code 1, block 1 code 2
-    f.m_frameSettings[5] = 1;           // block 5 code 1
+    f.m_frameSettings[5] = 1;            // block 5 code 1
     struct Case
     {
         int port, base, index, expected;
@@ -285,11 +285,10 @@ TEST(FrameRecord, CardIpAddress)
         const char* expected;
         const char* connectionAfter;
     };
-    for (const Case c : {Case{"10.1.2.250", 1, 0, "10.1.2.253", "10.1.2.250"},
-                         Case{"10.1.2.250", 3, 1, "10.1.2.0", "10.1.2.250"},
-                         Case{"COM3", 2, 0, "COM3", "COM3"},
-                         Case{"not an address", 0, 1, "192.0.2.200", "192.0.2.200"},
-                         Case{"", 0, 0, "192.0.2.201", "192.0.2.200"}}) {
+    for (const Case c :
+         {Case{"10.1.2.250", 1, 0, "10.1.2.253", "10.1.2.250"}, Case{"10.1.2.250", 3, 1, "10.1.2.0", "10.1.2.250"},
+          Case{"COM3", 2, 0, "COM3", "COM3"}, Case{"not an address", 0, 1, "192.0.2.200", "192.0.2.200"},
+          Case{"", 0, 0, "192.0.2.201", "192.0.2.200"}}) {
         CFrame f;
         f.m_connection = c.connection;
         EXPECT_EQ(f.GetCardIpAddress(c.card, c.flag), c.expected) << c.connection;

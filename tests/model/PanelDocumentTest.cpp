@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "RecordStreams.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
-#include "RecordStreams.h"
 
 using namespace records_test;
 

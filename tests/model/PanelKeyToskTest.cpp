@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include "RecordStreams.h"
 #include "model/Panel.h"
 #include "model/PanelKeyTosk.h"
-#include "RecordStreams.h"
 
 using namespace records_test;
 
 TEST(PanelKeyTosk, NamesValuesAndColours)
 {
     std::string name;
-    for (auto [code, expected] : std::initializer_list<std::pair<int, const char*>>{
-             {1, "Panel Lock"}, {34, "Add String/Character"}, {61, "Clear + Add Category String or Add Character"},
-             {53, "Output Monitor 1"}, {136, "Output Monitor 2"}, {142, "Output Monitor 8"}, {0, "Not Used"},
-             {3, "Not Used"}, {143, "Not Used"}}) {
+    for (auto [code, expected] :
+         std::initializer_list<std::pair<int, const char*>>{{1, "Panel Lock"},
+                                                            {34, "Add String/Character"},
+                                                            {61, "Clear + Add Category String or Add Character"},
+                                                            {53, "Output Monitor 1"},
+                                                            {136, "Output Monitor 2"},
+                                                            {142, "Output Monitor 8"},
+                                                            {0, "Not Used"},
+                                                            {3, "Not Used"},
+                                                            {143, "Not Used"}}) {
         KeyFunctionName(code, name);
         EXPECT_EQ(name, expected) << code;
     }
@@ -90,8 +96,8 @@ TEST(PanelKeyTosk, ClassicKeysInGroups)
     p.keyLegend[129] = "CAM\r\n2,b";
     p.keyLegendCustom[129] = 1;
     CToskObject node;
-    WriteToskPanelKey(p, &node, 0, 0, 0, 1);       // "Not Used" in the first group is still written
-    WriteToskPanelKey(p, &node, 1, 2, 2, 1);       // "Not Used" without a legend elsewhere is not
+    WriteToskPanelKey(p, &node, 0, 0, 0, 1); // "Not Used" in the first group is still written
+    WriteToskPanelKey(p, &node, 1, 2, 2, 1); // "Not Used" without a legend elsewhere is not
     WriteToskPanelKey(p, &node, 2, 2, 1, 1);
     EXPECT_EQ(ChildCount(&node), 2);
     CToskObject* first = Child(&node, "Btn(1)");

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "RecordStreams.h"
 #include "model/Panel.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
-#include "RecordStreams.h"
 
 using namespace records_test;
 
@@ -65,8 +65,7 @@ std::vector<uint8_t> HandBuiltClassic(int version, int frameUse, uint32_t keys)
     for (int i = 0; i < 16; ++i)
         ar.WriteWord(0);
     ar.WriteWord(3000); // key count of the model: more than there are slots
-    if (version >= 20)
-        ar.WriteDword(keys);
+    if (version >= 20) ar.WriteDword(keys);
     for (uint32_t k = 0; k < keys; ++k) {
         ar.WriteWord(static_cast<uint16_t>(k % 100 + 1));
         ar.WriteWord(static_cast<uint16_t>(k));
@@ -120,7 +119,8 @@ TEST(PanelRecord, ClassicRoundTripAcrossVersions)
                                    " at Hemlin Address 21 is not supported by this system type. Convert?",
                                fw::Answer::No);
             else if (std::string(f.model) != "Drevis-MCS")
-                prompts.Expect(std::string("The ") + f.model + " at Hemlin Address 21 cannot be converted to an E-Panel");
+                prompts.Expect(std::string("The ") + f.model +
+                               " at Hemlin Address 21 cannot be converted to an E-Panel");
             auto a = ClassicPanel(f.model, f.type, f.frameUse);
             const bool farKeys = f.frameUse == 29 || (f.frameUse == 26 && v >= 21);
             if (!farKeys) { // keys the layout cannot carry would change the stored key count on the way back
@@ -325,9 +325,7 @@ TEST(PanelRecord, RemapKeys)
     EXPECT_EQ(p.joystickSources, (std::array<int, 8>{2, 9, 0, 1, 4, -1, 1, 2}));
 
     int calls = 0;
-    CPanel::GetServices().remapKeyPage = [&](CPanel&, bool, const std::vector<int>&, int, int, bool, int) {
-        ++calls;
-    };
+    CPanel::GetServices().remapKeyPage = [&](CPanel&, bool, const std::vector<int>&, int, int, bool, int) { ++calls; };
     p.model = "Tevrin";
     p.RemapKeys(true, map, 4, 3, true, 9);
     p.model = "Brenik";
@@ -347,8 +345,7 @@ TEST(PanelRecord, BlockHeader)
     uint8_t buf[12] = {};
     EXPECT_EQ(p.WriteBlockHeader(buf, 11, 5, 6), -1);
     EXPECT_EQ(p.WriteBlockHeader(buf, 12, 0x01020304, 6), 12);
-    EXPECT_EQ(std::vector<uint8_t>(buf, buf + 12),
-              (std::vector<uint8_t>{29, 33, 1, 2, 3, 4, 192, 168, 0, 5, 6, 0}));
+    EXPECT_EQ(std::vector<uint8_t>(buf, buf + 12), (std::vector<uint8_t>{29, 33, 1, 2, 3, 4, 192, 168, 0, 5, 6, 0}));
     p.useEthernet = 1;
     p.ipAddress = "bad";
     p.WriteBlockHeader(buf, 12, 0, 14);

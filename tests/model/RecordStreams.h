@@ -39,8 +39,7 @@ inline long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
 {
     const size_t n = a.size() < b.size() ? a.size() : b.size();
     for (size_t i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return static_cast<long>(i);
+        if (a[i] != b[i]) return static_cast<long>(i);
     return a.size() == b.size() ? -1 : static_cast<long>(n);
 }
 
@@ -48,8 +47,7 @@ inline long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
 inline CToskObject* Child(const CToskObject* parent, const std::string& name)
 {
     for (CToskObject* c = parent->GetFirstChild(); c; c = c->GetNextSibling())
-        if (c->GetName() == name)
-            return c;
+        if (c->GetName() == name) return c;
     return nullptr;
 }
 
@@ -64,8 +62,7 @@ inline int ChildCount(const CToskObject* parent)
 inline const CToskAttribute* Attr(const CToskObject* object, const std::string& name)
 {
     for (const auto& a : object->GetAttributes())
-        if (a->GetName() == name)
-            return a.get();
+        if (a->GetName() == name) return a.get();
     return nullptr;
 }
 

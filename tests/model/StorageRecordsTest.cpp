@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "RecordStreams.h"
 #include "model/storages/LudrinConfigStorage.h"
 #include "model/storages/OmbFcConfigStorage.h"
 #include "model/storages/SnmpConfigStorage.h"
 #include "model/storages/VelFcConfigStorage.h"
 #include "support/ProfileSandbox.h"
-#include "RecordStreams.h"
 
 using namespace records_test;
 
@@ -21,8 +21,7 @@ void WriteLudrinPort(fw::Archive& ar, int schema, int iface)
     ar.WriteByte('E');
     ar.WriteLong(7);
     ar.WriteLong(2);
-    if (schema >= 3)
-        ar.WriteLong(1);
+    if (schema >= 3) ar.WriteLong(1);
     ar.WriteLong(5000);
     ar.WriteLong(0);
     for (int i = 0; i < 4; ++i)
@@ -88,15 +87,13 @@ TEST(StorageLudrin, OldSchemasAndOversizedTablesStayInStep)
                 out.WriteLong(i == 255 ? 999 : i);
                 out.WriteLong(17);
                 out.WriteLong(4);
-                if (c.schema >= 6)
-                    out.WriteLong(4005);
+                if (c.schema >= 6) out.WriteLong(4005);
                 if (c.schema >= 8)
                     for (int k = 0; k < 4; ++k)
                         out.WriteByte(static_cast<uint8_t>(k + 1));
             }
         }
-        if (c.schema >= 7)
-            out.WriteLong(42);
+        if (c.schema >= 7) out.WriteLong(42);
         out.WriteDword(0xCAFEF00D); // what follows the storage must still be there to read
 
         auto s = std::make_unique<CLudrinConfigStorage>();

@@ -23,8 +23,7 @@ template <class T> void WordArray(fw::Archive& ar, T* values, int count, int max
     const int n = ar.ReadWord();
     for (int i = 0; i < n; ++i) {
         const uint16_t v = ar.ReadWord();
-        if (i < max)
-            values[i] = static_cast<T>(v);
+        if (i < max) values[i] = static_cast<T>(v);
     }
 }
 
@@ -39,11 +38,9 @@ template <class T> void ByteArray(fw::Archive& ar, T* values, int count, int max
     const int n = ar.ReadWord();
     for (int i = 0; i < n; ++i) {
         const uint8_t v = ar.ReadByte();
-        if (i < max)
-            values[i] = static_cast<T>(v);
+        if (i < max) values[i] = static_cast<T>(v);
     }
-    if (read)
-        *read = n;
+    if (read) *read = n;
 }
 
 void StringArray(fw::Archive& ar, std::string* values, int count, int max)
@@ -57,21 +54,18 @@ void StringArray(fw::Archive& ar, std::string* values, int count, int max)
     const int n = ar.ReadWord();
     for (int i = 0; i < n; ++i) {
         std::string v = ar.ReadString();
-        if (i < max)
-            values[i] = std::move(v);
+        if (i < max) values[i] = std::move(v);
     }
 }
 
 void Displays(fw::Archive& ar, CPanel& p, EPanelClass cls, int v)
 {
     const bool late = cls == EPanelClass::BrenikFamilyE || cls == EPanelClass::Lcd;
-    if (late && v < 32)
-        return;
+    if (late && v < 32) return;
     const int words = (cls == EPanelClass::IvrelE && v < 32) ? 2 : 3;
     if (ar.IsStoring()) {
         const bool resets = late || cls == EPanelClass::MorvelE;
-        if (resets && (p.displayCount < 0 || p.displayCount > CPanel::kMaxDisplays))
-            p.displayCount = 0;
+        if (resets && (p.displayCount < 0 || p.displayCount > CPanel::kMaxDisplays)) p.displayCount = 0;
         // The other classes write what they hold: never more records than there are.
         const int count = std::clamp(p.displayCount, 0, CPanel::kMaxDisplays);
         ar.WriteWord(static_cast<uint16_t>(count));
@@ -79,8 +73,7 @@ void Displays(fw::Archive& ar, CPanel& p, EPanelClass cls, int v)
             const EPanelDisplay& d = p.displays[static_cast<size_t>(i)];
             ar.WriteWord(static_cast<uint16_t>(d.mode & 0xFF));
             ar.WriteWord(static_cast<uint16_t>(d.destination));
-            if (words == 3)
-                ar.WriteWord(static_cast<uint16_t>(d.level));
+            if (words == 3) ar.WriteWord(static_cast<uint16_t>(d.level));
         }
         return;
     }
@@ -93,10 +86,8 @@ void Displays(fw::Archive& ar, CPanel& p, EPanelClass cls, int v)
         EPanelDisplay d = i < CPanel::kMaxDisplays ? p.displays[static_cast<size_t>(i)] : EPanelDisplay{};
         d.mode = ar.ReadWord() & 0xFF;
         d.destination = ar.ReadWord();
-        if (words == 3)
-            d.level = ar.ReadWord();
-        if (i < CPanel::kMaxDisplays)
-            p.displays[static_cast<size_t>(i)] = d;
+        if (words == 3) d.level = ar.ReadWord();
+        if (i < CPanel::kMaxDisplays) p.displays[static_cast<size_t>(i)] = d;
     }
 }
 
@@ -110,14 +101,34 @@ void SetEPanelProgramVersionSource(std::string (*source)())
 bool EPanelClassForType(int typeCode, EPanelClass& cls)
 {
     switch (typeCode) {
-    case 24: case 25: case 26: case 35: cls = EPanelClass::Lcd; return true;
-    case 28: cls = EPanelClass::IvrelE; return true;
-    case 29: case 30: case 31: cls = EPanelClass::BrenikFamilyE; return true;
-    case 32: cls = EPanelClass::MorvelE; return true;
-    case 33: cls = EPanelClass::TevrinE; return true;
-    case 34: cls = EPanelClass::JastelE; return true;
-    case 36: cls = EPanelClass::NestraE; return true;
-    default: return false;
+    case 24:
+    case 25:
+    case 26:
+    case 35:
+        cls = EPanelClass::Lcd;
+        return true;
+    case 28:
+        cls = EPanelClass::IvrelE;
+        return true;
+    case 29:
+    case 30:
+    case 31:
+        cls = EPanelClass::BrenikFamilyE;
+        return true;
+    case 32:
+        cls = EPanelClass::MorvelE;
+        return true;
+    case 33:
+        cls = EPanelClass::TevrinE;
+        return true;
+    case 34:
+        cls = EPanelClass::JastelE;
+        return true;
+    case 36:
+        cls = EPanelClass::NestraE;
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -134,8 +145,7 @@ int SerializeEPanelBlock(CPanel& p, fw::Archive& ar, EPanelClass cls)
     records::Byte(ar, p.useEthernet);
     records::Word(ar, p.keyCount);
     // The pages walk keyCount keys over the 2400 slots; a larger stored count cannot be honoured.
-    if (!storing && p.keyCount > kSlots)
-        p.keyCount = kSlots;
+    if (!storing && p.keyCount > kSlots) p.keyCount = kSlots;
     if (storing) {
         ar.WriteWord(0);
     } else {
@@ -172,8 +182,8 @@ int SerializeEPanelBlock(CPanel& p, fw::Archive& ar, EPanelClass cls)
             }
     }
 
-    const bool textPairs = cls == EPanelClass::JastelE || cls == EPanelClass::TevrinE ||
-                           cls == EPanelClass::NestraE || (cls == EPanelClass::IvrelE && v >= 32);
+    const bool textPairs = cls == EPanelClass::JastelE || cls == EPanelClass::TevrinE || cls == EPanelClass::NestraE ||
+                           (cls == EPanelClass::IvrelE && v >= 32);
     if (textPairs) {
         if (storing) {
             ar.WriteWord(static_cast<uint16_t>(keys));

@@ -8,7 +8,8 @@
 class CPanel;
 
 // The page classes that own an E-series block.
-enum class EPanelClass {
+enum class EPanelClass
+{
     Lcd = 1,           // type codes 24, 25, 26, 35
     IvrelE = 2,        // 28
     BrenikFamilyE = 4, // 29, 30, 31

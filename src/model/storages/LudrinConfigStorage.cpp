@@ -63,8 +63,7 @@ void SerializePort(fw::Archive& ar, LudrinPort& p, int schema)
     records::Byte(ar, p.m_parity);
     Long(ar, p.m_dataBits);
     Long(ar, p.m_stopBits);
-    if (schema >= 3)
-        Long(ar, p.m_rs422);
+    if (schema >= 3) Long(ar, p.m_rs422);
     Long(ar, p.m_ipPort);
     Long(ar, p.m_isClient);
     Octets(ar, p.m_serverIp, true);
@@ -92,10 +91,8 @@ void SerializeDevice(fw::Archive& ar, LudrinDevice& d, int schema)
     records::Long(ar, d.m_deviceAddress);
     records::Long(ar, d.m_boundInterface);
     records::Long(ar, d.m_boundProtocol);
-    if (schema >= 6)
-        records::Long(ar, d.m_interfaceId);
-    if (schema >= 8)
-        Octets(ar, d.m_deviceIp, false);
+    if (schema >= 6) records::Long(ar, d.m_interfaceId);
+    if (schema >= 8) Octets(ar, d.m_deviceIp, false);
 }
 
 } // namespace
@@ -129,8 +126,7 @@ void CLudrinConfigStorage::Serialize(fw::Archive& ar)
             SerializeDevice(ar, i < kDeviceCount ? m_devices[static_cast<size_t>(i)] : scratch, schema);
         }
     }
-    if (schema >= 7)
-        m_platform = ar.ReadLong();
+    if (schema >= 7) m_platform = ar.ReadLong();
 }
 
 bool IsLudrinSerialInterface(int code)
@@ -152,8 +148,7 @@ bool IsLudrinListedProtocol(int code)
 {
     static const int kListed[] = {4, 7, 8, 11, 12, 13, 14, 15, 3, 6};
     for (int c : kListed)
-        if (c == code)
-            return true;
+        if (c == code) return true;
     return false;
 }
 
@@ -168,32 +163,46 @@ std::string FormatLudrinInterfaceName(int code)
         std::snprintf(buf, sizeof buf, "HEMLIN%d", code - 11);
         return buf;
     }
-    if (code == 17)
-        return "TCP";
-    if (code == 18)
-        return "UDP";
+    if (code == 17) return "TCP";
+    if (code == 18) return "UDP";
     return "NONE";
 }
 
 std::string GetLudrinProtocolName(int code)
 {
     switch (code) {
-    case 0: return "None";
-    case 1: return "Hemlin (Hosted Panels)";
-    case 3: return "Hemlin (Slave)";
-    case 4: return "Helmor";
-    case 5: return "Router-Link";
-    case 6: return "Router-Link Client";
-    case 7: return "Probel SW-P-02";
-    case 8: return "Probel SW-P-08";
-    case 9: return "Hemlin (Drevis Router Protocol)";
-    case 10: return "Helmor Router Control";
-    case 11: return "GVG SMS7000";
-    case 12: return "GVG Jupiter Ascii";
-    case 13: return "Leitch Passthrough";
-    case 14: return "TSL UMD";
-    case 15: return "Lawo MNOPL";
-    default: return "Unknown Protocol";
+    case 0:
+        return "None";
+    case 1:
+        return "Hemlin (Hosted Panels)";
+    case 3:
+        return "Hemlin (Slave)";
+    case 4:
+        return "Helmor";
+    case 5:
+        return "Router-Link";
+    case 6:
+        return "Router-Link Client";
+    case 7:
+        return "Probel SW-P-02";
+    case 8:
+        return "Probel SW-P-08";
+    case 9:
+        return "Hemlin (Drevis Router Protocol)";
+    case 10:
+        return "Helmor Router Control";
+    case 11:
+        return "GVG SMS7000";
+    case 12:
+        return "GVG Jupiter Ascii";
+    case 13:
+        return "Leitch Passthrough";
+    case 14:
+        return "TSL UMD";
+    case 15:
+        return "Lawo MNOPL";
+    default:
+        return "Unknown Protocol";
     }
 }
 
@@ -203,10 +212,8 @@ uint16_t ParseLevelLettersToMask(const std::string& text)
     uint32_t mask = 0;
     for (char c : text) {
         const size_t n = kLetters.find(c);
-        if (n == std::string::npos)
-            break;
-        if (n < 32)
-            mask |= 1u << n;
+        if (n == std::string::npos) break;
+        if (n < 32) mask |= 1u << n;
     }
     return static_cast<uint16_t>(mask & 0xFFFF);
 }
@@ -216,8 +223,7 @@ std::string FormatLudrinLevelLetters(int mask)
     static const char kLetters[] = "VABCDEFGHIJKLMNOP";
     std::string out;
     for (int bit = 0; bit <= 16; ++bit)
-        if (static_cast<unsigned>(mask) & (1u << bit))
-            out += kLetters[bit];
+        if (static_cast<unsigned>(mask) & (1u << bit)) out += kLetters[bit];
     return out;
 }
 
@@ -229,14 +235,29 @@ int GetLudrinInterfaceProtocols(int interfaceCode, std::vector<int>& codes)
     auto offered = [&](int code) {
         const char* tag = nullptr;
         switch (code) {
-        case 7: tag = "PROTOCOL_PROBEL_SWP02"; break;
-        case 8: tag = "PROTOCOL_PROBEL_SWP08"; break;
-        case 11: tag = "PROTOCOL_GVG_SMS7000"; break;
-        case 12: tag = "PROTOCOL_JUPITER_ASCII"; break;
-        case 13: tag = "PROTOCOL_LEITCH_PASSTHROUGH"; break;
-        case 14: tag = "PROTOCOL_TSL_UMD"; break;
-        case 15: tag = "PROTOCOL_LAWO"; break;
-        default: return true;
+        case 7:
+            tag = "PROTOCOL_PROBEL_SWP02";
+            break;
+        case 8:
+            tag = "PROTOCOL_PROBEL_SWP08";
+            break;
+        case 11:
+            tag = "PROTOCOL_GVG_SMS7000";
+            break;
+        case 12:
+            tag = "PROTOCOL_JUPITER_ASCII";
+            break;
+        case 13:
+            tag = "PROTOCOL_LEITCH_PASSTHROUGH";
+            break;
+        case 14:
+            tag = "PROTOCOL_TSL_UMD";
+            break;
+        case 15:
+            tag = "PROTOCOL_LAWO";
+            break;
+        default:
+            return true;
         }
         return extra.find(tag) != std::string::npos;
     };
@@ -250,12 +271,10 @@ int GetLudrinInterfaceProtocols(int interfaceCode, std::vector<int>& codes)
     else if (interfaceCode == 18)
         candidates = {5, 14};
     for (int code : candidates)
-        if (offered(code) && codes.size() < 16)
-            codes.push_back(code);
+        if (offered(code) && codes.size() < 16) codes.push_back(code);
     if (interfaceCode == 18) {
         const std::string brintel = profile.GetString("BrintelE", "Additional Protocols", "Empty");
-        if (brintel.find("PROTOCOL_ROUTERLINK_CLIENT") != std::string::npos && codes.size() < 16)
-            codes.push_back(6);
+        if (brintel.find("PROTOCOL_ROUTERLINK_CLIENT") != std::string::npos && codes.size() < 16) codes.push_back(6);
     }
     return static_cast<int>(codes.size());
 }

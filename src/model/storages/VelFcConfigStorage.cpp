@@ -93,8 +93,8 @@ void CVelFcConfigStorage::Serialize(fw::Archive& ar)
         for (int i = 0; i < count; ++i) {
             // Only two references exist; further pairs are read and dropped.
             VelFcReference scratch;
-            VelFcReference& r = i < static_cast<int>(m_references.size()) ? m_references[static_cast<size_t>(i)]
-                                                                          : scratch;
+            VelFcReference& r =
+                i < static_cast<int>(m_references.size()) ? m_references[static_cast<size_t>(i)] : scratch;
             Long(ar, r.m_referenceStd);
             Long(ar, r.m_referenceOffset);
         }
