@@ -343,7 +343,7 @@ std::string CFrame::GetCardIpAddress(int card, int flag)
         m_connection = kDefaultConnection;
         records::TextToIpBytes(m_connection, ip);
     }
-    ip[3] = static_cast<uint8_t>(ip[3] + 2 * card + (flag == 0 ? 1 : 0));
+    ip[3] = static_cast<uint8_t>(ip[3] + 2u * static_cast<unsigned>(card) + (flag == 0 ? 1u : 0u));
     char buf[32];
     std::snprintf(buf, sizeof buf, "%d.%d.%d.%d", ip[0], ip[1], ip[2], ip[3]);
     return buf;
