@@ -21,7 +21,10 @@ Bytes Cat(std::initializer_list<Bytes> parts)
     return out;
 }
 
-Bytes Chars(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes Chars(std::string_view s)
+{
+    return Bytes(s.begin(), s.end());
+}
 
 // Two small record classes: "CA" holds one word, "CB" a text.
 struct RecA : fw::Serializable
@@ -74,11 +77,16 @@ Kind KindOf(const Bytes& data, const std::function<void(fw::Archive&)>& read, co
 
 // A, A, null, B, B: the shared index runs class A = 1, object = 2, object = 3, class B = 4, object = 5, object = 6.
 const Bytes kObjects = Cat({
-    {0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00}, Chars("CA"), {0x34, 0x12}, // new class CA, value 0x1234
-    {0x01, 0x80, 0x78, 0x56},                                        // known class 1, value 0x5678
-    {0x00, 0x00},                                                    // null
-    {0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00}, Chars("CB"), {0x02}, Chars("hi"),
-    {0x04, 0x80, 0x00},                                              // known class 4, empty text
+    {0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00},
+    Chars("CA"),
+    {0x34, 0x12},             // new class CA, value 0x1234
+    {0x01, 0x80, 0x78, 0x56}, // known class 1, value 0x5678
+    {0x00, 0x00},             // null
+    {0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00},
+    Chars("CB"),
+    {0x02},
+    Chars("hi"),
+    {0x04, 0x80, 0x00}, // known class 4, empty text
 });
 
 } // namespace
@@ -93,8 +101,8 @@ TEST(Archive, NumbersAreLittleEndian)
     out.WriteFloat(1.0f);
     out.WriteDouble(-2.5);
     out.WriteTime(0x0102030405060708LL);
-    const Bytes expected = {0xAB, 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0xFE, 0xFF, 0xFF, 0xFF,
-                            0x00, 0x00, 0x80, 0x3F,                         // 1.0f
+    const Bytes expected = {0xAB, 0x34, 0x12, 0xEF, 0xCD, 0xAB, 0x89, 0xFE,
+                            0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x80, 0x3F,       // 1.0f
                             0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0, // -2.5
                             0x08, 0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01};
     EXPECT_EQ(out.Bytes(), expected);
@@ -219,8 +227,8 @@ TEST(Archive, LargeIndexFormsPastTheWordRange)
     out.WriteObject(&b);
     out.WriteObject(&b);
     const Bytes tail(out.Bytes().begin() + static_cast<long>(mark), out.Bytes().end());
-    const Bytes expected = Cat({{0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00}, Chars("CB"), {0x00},
-                                {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80}, {0x00}});
+    const Bytes expected =
+        Cat({{0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00}, Chars("CB"), {0x00}, {0xFF, 0x7F, 0x00, 0x80, 0x00, 0x80}, {0x00}});
     EXPECT_EQ(tail, expected);
 
     // The last CA object sits just below the escape: its class index 1 still uses the word form.
@@ -249,8 +257,14 @@ TEST(Archive, ObjectArraysKeepNullSlotsAndDropWhatExceedsTheCapacity)
     fw::Archive out;
     out.WriteObjectArray(items);
     out.WriteWord(0xBEEF); // whatever follows must stay in step
-    const Bytes expected = Cat({{0x04, 0x00}, {0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00}, Chars("CA"), {0x01, 0x00},
-                                {0x00, 0x00}, {0x01, 0x80, 0x02, 0x00}, {0x01, 0x80, 0x03, 0x00}, {0xEF, 0xBE}});
+    const Bytes expected = Cat({{0x04, 0x00},
+                                {0xFF, 0xFF, 0x01, 0x00, 0x02, 0x00},
+                                Chars("CA"),
+                                {0x01, 0x00},
+                                {0x00, 0x00},
+                                {0x01, 0x80, 0x02, 0x00},
+                                {0x01, 0x80, 0x03, 0x00},
+                                {0xEF, 0xBE}});
     EXPECT_EQ(out.Bytes(), expected);
 
     const fw::ClassRegistry classes = Classes();
@@ -298,11 +312,15 @@ TEST(Archive, EveryTruncationIsAnEndOfFileError)
             << "cut at " << cut;
 
     // Lengths and counts far beyond the data fail without reading outside it.
-    EXPECT_EQ(KindOf({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}, [](fw::Archive& a) { a.ReadString(); }, nullptr),
+    EXPECT_EQ(KindOf(
+                  {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}, [](fw::Archive& a) { a.ReadString(); }, nullptr),
               Kind::EndOfFile);
-    EXPECT_EQ(KindOf({0xFF, 0xFE, 0xFF, 0x02, 'a', 0x00, 'b'}, [](fw::Archive& a) { a.ReadString(); }, nullptr),
+    EXPECT_EQ(KindOf(
+                  {0xFF, 0xFE, 0xFF, 0x02, 'a', 0x00, 'b'}, [](fw::Archive& a) { a.ReadString(); }, nullptr),
               Kind::EndOfFile);
-    EXPECT_EQ(KindOf({0x01, 0x00}, [](fw::Archive& a) { a.ReadByteVector(3); }, nullptr), Kind::EndOfFile);
+    EXPECT_EQ(KindOf(
+                  {0x01, 0x00}, [](fw::Archive& a) { a.ReadByteVector(3); }, nullptr),
+              Kind::EndOfFile);
 }
 
 TEST(Archive, BadReferencesRaiseTheirKind)

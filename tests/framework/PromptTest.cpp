@@ -1,5 +1,5 @@
-#include "framework/Archive.h"
 #include "framework/Prompt.h"
+#include "framework/Archive.h"
 
 #include "support/ScriptedPrompter.h"
 

@@ -84,8 +84,10 @@ TEST(ScriptedFileChooser, AnswersRecordsAndRestores)
     daventor_test::TempDir dir;
     {
         ScriptedFileChooser files;
-        files.ExpectFile(dir.File("a.klw")).ExpectCancel().ExpectFolder(dir.Path()).ExpectFiles(
-            {dir.File("x.pnl"), dir.File("y.pnl")});
+        files.ExpectFile(dir.File("a.klw"))
+            .ExpectCancel()
+            .ExpectFolder(dir.Path())
+            .ExpectFiles({dir.File("x.pnl"), dir.File("y.pnl")});
         fw::FileRequest save;
         save.save = true;
         save.filter = "Config Files (*.klw)|*.klw||";

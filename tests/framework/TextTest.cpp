@@ -20,12 +20,16 @@ TEST(Text, Utf8ToCp1252)
         {"plain", "plain"},
         {"\u20AC \u00E9 \u0153", "\x80 \xE9 \x9C"},
         {"\u4E00|\U0001F600|\u0080", "?|?|?"}, // no place in the code page (U+0080 is a defined byte's twin)
-        {"\xE2" "A", "?A"},                    // a sequence cut short keeps what follows it
-        {"ab\xE2\x82", "ab??"},                // and at the end
-        {"\xC0\xAF", "?"},                     // overlong slash
-        {"\xE0\x80\xA2", "?"},                 // overlong double quote
+        {"\xE2"
+         "A",
+         "?A"},                 // a sequence cut short keeps what follows it
+        {"ab\xE2\x82", "ab??"}, // and at the end
+        {"\xC0\xAF", "?"},      // overlong slash
+        {"\xE0\x80\xA2", "?"},  // overlong double quote
         {"\xFF\xFE", "??"},
-        {"\x80" "b", "?b"},                    // stray continuation byte
+        {"\x80"
+         "b",
+         "?b"}, // stray continuation byte
     };
     for (const auto& [in, out] : cases)
         EXPECT_EQ(fw::Utf8ToCp1252(in), out) << in;
@@ -80,8 +84,7 @@ TEST(Text, TextFilesStoreCrLf)
 
 TEST(Text, WriterReportsAFullDevice)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full";
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     fw::TextFileWriter w("/dev/full");
     ASSERT_TRUE(w.IsOpen());
     w.WriteString(std::string(100000, 'x'));

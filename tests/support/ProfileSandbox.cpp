@@ -18,8 +18,7 @@ void SetVariable(const std::string& name, const std::optional<std::string>& valu
 }
 } // namespace
 
-ProfileSandbox::ProfileSandbox()
-    : m_profile(m_dir.File("Daventor.ini")), m_settings(m_dir.File("settings.ini"))
+ProfileSandbox::ProfileSandbox() : m_profile(m_dir.File("Daventor.ini")), m_settings(m_dir.File("settings.ini"))
 {
     const std::pair<const char*, std::filesystem::path> variables[] = {
         {"DAVENTOR_PROFILE", m_profile},
@@ -41,15 +40,13 @@ ProfileSandbox::~ProfileSandbox()
 
 void ProfileSandbox::WriteProfile(std::string_view text) const
 {
-    if (!fw::WriteTextFile(m_profile, text))
-        ADD_FAILURE() << "cannot write " << m_profile;
+    if (!fw::WriteTextFile(m_profile, text)) ADD_FAILURE() << "cannot write " << m_profile;
 }
 
 std::string ProfileSandbox::ReadProfile() const
 {
     std::string bytes;
-    if (!fw::ReadBinaryFile(m_profile, bytes))
-        return {};
+    if (!fw::ReadBinaryFile(m_profile, bytes)) return {};
     return bytes;
 }
 

@@ -44,8 +44,7 @@ ScriptedFileChooser& ScriptedFileChooser::ExpectFolder(std::optional<std::filesy
 {
     std::lock_guard lock(m_mutex);
     Expectation e{true, {}};
-    if (folder)
-        e.paths.push_back(folder->string());
+    if (folder) e.paths.push_back(folder->string());
     m_expected.push_back(std::move(e));
     return *this;
 }
@@ -71,10 +70,8 @@ std::optional<std::string> ScriptedFileChooser::ChooseFile(const fw::FileRequest
     std::lock_guard lock(m_mutex);
     m_requests.push_back(request);
     auto e = Next(false, request.title.empty() ? request.filter : request.title);
-    if (!e || e->paths.empty())
-        return std::nullopt;
-    if (e->paths.size() > 1)
-        ADD_FAILURE() << "Several files scripted for a single-file request: " << request.title;
+    if (!e || e->paths.empty()) return std::nullopt;
+    if (e->paths.size() > 1) ADD_FAILURE() << "Several files scripted for a single-file request: " << request.title;
     return e->paths.front();
 }
 
@@ -83,8 +80,7 @@ std::vector<std::string> ScriptedFileChooser::ChooseFiles(const fw::FileRequest&
     std::lock_guard lock(m_mutex);
     m_requests.push_back(request);
     auto e = Next(false, request.title.empty() ? request.filter : request.title);
-    if (!e)
-        return {};
+    if (!e) return {};
     return e->paths;
 }
 
@@ -93,8 +89,7 @@ std::optional<std::string> ScriptedFileChooser::ChooseFolder(const std::string& 
     std::lock_guard lock(m_mutex);
     m_folderRequests.push_back({title, initialFolder});
     auto e = Next(true, title);
-    if (!e || e->paths.empty())
-        return std::nullopt;
+    if (!e || e->paths.empty()) return std::nullopt;
     return e->paths.front();
 }
 

@@ -27,13 +27,20 @@ fw::Answer CautiousAnswer(fw::Buttons buttons)
 const char* AnswerName(fw::Answer answer)
 {
     switch (answer) {
-    case fw::Answer::Ok: return "Ok";
-    case fw::Answer::Cancel: return "Cancel";
-    case fw::Answer::Yes: return "Yes";
-    case fw::Answer::No: return "No";
-    case fw::Answer::Retry: return "Retry";
-    case fw::Answer::Abort: return "Abort";
-    case fw::Answer::Ignore: return "Ignore";
+    case fw::Answer::Ok:
+        return "Ok";
+    case fw::Answer::Cancel:
+        return "Cancel";
+    case fw::Answer::Yes:
+        return "Yes";
+    case fw::Answer::No:
+        return "No";
+    case fw::Answer::Retry:
+        return "Retry";
+    case fw::Answer::Abort:
+        return "Abort";
+    case fw::Answer::Ignore:
+        return "Ignore";
     }
     return "?";
 }
@@ -41,12 +48,18 @@ const char* AnswerName(fw::Answer answer)
 const char* ButtonsName(fw::Buttons buttons)
 {
     switch (buttons) {
-    case fw::Buttons::Ok: return "Ok";
-    case fw::Buttons::OkCancel: return "OkCancel";
-    case fw::Buttons::YesNo: return "YesNo";
-    case fw::Buttons::YesNoCancel: return "YesNoCancel";
-    case fw::Buttons::RetryCancel: return "RetryCancel";
-    case fw::Buttons::AbortRetryIgnore: return "AbortRetryIgnore";
+    case fw::Buttons::Ok:
+        return "Ok";
+    case fw::Buttons::OkCancel:
+        return "OkCancel";
+    case fw::Buttons::YesNo:
+        return "YesNo";
+    case fw::Buttons::YesNoCancel:
+        return "YesNoCancel";
+    case fw::Buttons::RetryCancel:
+        return "RetryCancel";
+    case fw::Buttons::AbortRetryIgnore:
+        return "AbortRetryIgnore";
     }
     return "?";
 }
@@ -55,12 +68,18 @@ bool ScriptedPrompter::ButtonsAllow(fw::Buttons buttons, fw::Answer answer)
 {
     using A = fw::Answer;
     switch (buttons) {
-    case fw::Buttons::Ok: return answer == A::Ok;
-    case fw::Buttons::OkCancel: return answer == A::Ok || answer == A::Cancel;
-    case fw::Buttons::YesNo: return answer == A::Yes || answer == A::No;
-    case fw::Buttons::YesNoCancel: return answer == A::Yes || answer == A::No || answer == A::Cancel;
-    case fw::Buttons::RetryCancel: return answer == A::Retry || answer == A::Cancel;
-    case fw::Buttons::AbortRetryIgnore: return answer == A::Abort || answer == A::Retry || answer == A::Ignore;
+    case fw::Buttons::Ok:
+        return answer == A::Ok;
+    case fw::Buttons::OkCancel:
+        return answer == A::Ok || answer == A::Cancel;
+    case fw::Buttons::YesNo:
+        return answer == A::Yes || answer == A::No;
+    case fw::Buttons::YesNoCancel:
+        return answer == A::Yes || answer == A::No || answer == A::Cancel;
+    case fw::Buttons::RetryCancel:
+        return answer == A::Retry || answer == A::Cancel;
+    case fw::Buttons::AbortRetryIgnore:
+        return answer == A::Abort || answer == A::Retry || answer == A::Ignore;
     }
     return false;
 }
@@ -73,8 +92,8 @@ ScriptedPrompter::~ScriptedPrompter()
     std::lock_guard lock(m_mutex);
     for (const Expectation& e : m_expected) {
         ADD_FAILURE() << "Expected prompt never asked: "
-                      << (e.match == Match::Any ? std::string("(any text)") : "\"" + e.text + "\"")
-                      << " (would answer " << AnswerName(e.answer) << ")";
+                      << (e.match == Match::Any ? std::string("(any text)") : "\"" + e.text + "\"") << " (would answer "
+                      << AnswerName(e.answer) << ")";
     }
 }
 

@@ -53,7 +53,12 @@ public:
     static bool ButtonsAllow(fw::Buttons buttons, fw::Answer answer);
 
 private:
-    enum class Match { Exact, Contains, Any };
+    enum class Match
+    {
+        Exact,
+        Contains,
+        Any
+    };
     struct Expectation
     {
         Match match;

@@ -12,8 +12,7 @@ namespace daventor_test {
 TempDir::TempDir()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "daventor-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a temporary folder from " + pattern);
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder from " + pattern);
     m_path = pattern;
 }
 
@@ -31,8 +30,7 @@ std::filesystem::path TempDir::Write(std::string_view name, std::string_view byt
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out)
-        ADD_FAILURE() << "cannot write " << path;
+    if (!out) ADD_FAILURE() << "cannot write " << path;
     return path;
 }
 

@@ -42,19 +42,23 @@ ButtonSet SetOf(Buttons buttons)
 QMessageBox::Icon IconOf(Icon icon)
 {
     switch (icon) {
-    case Icon::None: return QMessageBox::NoIcon;
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
+    case Icon::None:
+        return QMessageBox::NoIcon;
+    case Icon::Information:
+        return QMessageBox::Information;
+    case Icon::Warning:
+        return QMessageBox::Warning;
+    case Icon::Error:
+        return QMessageBox::Critical;
+    case Icon::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 
 } // namespace
 
-std::unique_ptr<QMessageBox> QtPrompter::CreateBox(const std::string& text, Buttons buttons, Icon icon,
-                                                   QWidget* parent)
+std::unique_ptr<QMessageBox> QtPrompter::CreateBox(const std::string& text, Buttons buttons, Icon icon, QWidget* parent)
 {
     const ButtonSet set = SetOf(buttons);
     auto box = std::make_unique<QMessageBox>(parent);
@@ -64,8 +68,7 @@ std::unique_ptr<QMessageBox> QtPrompter::CreateBox(const std::string& text, Butt
     box->setIcon(IconOf(icon));
     box->setStandardButtons(set.buttons);
     box->setDefaultButton(set.first);
-    if (set.escape != QMessageBox::NoButton)
-        box->setEscapeButton(set.escape);
+    if (set.escape != QMessageBox::NoButton) box->setEscapeButton(set.escape);
     return box;
 }
 
@@ -73,14 +76,22 @@ Answer QtPrompter::AnswerOf(const QMessageBox& box, Buttons buttons)
 {
     QAbstractButton* clicked = box.clickedButton();
     switch (clicked ? box.standardButton(clicked) : QMessageBox::NoButton) {
-    case QMessageBox::Ok: return Answer::Ok;
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Retry: return Answer::Retry;
-    case QMessageBox::Abort: return Answer::Abort;
-    case QMessageBox::Ignore: return Answer::Ignore;
-    default: return SetOf(buttons).cautious;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    case QMessageBox::Abort:
+        return Answer::Abort;
+    case QMessageBox::Ignore:
+        return Answer::Ignore;
+    default:
+        return SetOf(buttons).cautious;
     }
 }
 

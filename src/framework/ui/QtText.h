@@ -13,7 +13,13 @@ QString ToQString(std::string_view cp1252);
 std::string FromQString(const QString& text);
 
 // Paths are UTF-8 on this system, not Windows-1252.
-inline QString PathToQString(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
-inline std::string PathFromQString(const QString& path) { return path.toUtf8().toStdString(); }
+inline QString PathToQString(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+inline std::string PathFromQString(const QString& path)
+{
+    return path.toUtf8().toStdString();
+}
 
 } // namespace fw

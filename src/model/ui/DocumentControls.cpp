@@ -49,8 +49,7 @@ CMultiCombo::CMultiCombo(const CDaventorDoc* document, QWidget* parent) : QCombo
 
 int CMultiCombo::SetContent(int kind, bool keepSelection)
 {
-    if (kind == m_kind)
-        return 1;
+    if (kind == m_kind) return 1;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int previous = currentIndex();
     clear();
@@ -66,8 +65,7 @@ int CMultiCombo::SetContent(int kind, bool keepSelection)
     } else if (m_document && kind == kLevels) {
         const auto& levels = m_document->Levels();
         for (size_t i = 0; i < levels.size() && i < 8; ++i)
-            if (levels[i] && levels[i]->m_enabled)
-                addItem(fw::ToQString(levels[i]->m_name), static_cast<int>(i));
+            if (levels[i] && levels[i]->m_enabled) addItem(fw::ToQString(levels[i]->m_name), static_cast<int>(i));
     } else {
         m_kind = kNothing;
     }
@@ -79,14 +77,17 @@ int CMultiCombo::SetContent(int kind, bool keepSelection)
 QString CMultiCombo::ItemLabel(int position) const
 {
     const QVariant v = itemData(position);
-    if (!v.isValid())
-        return {};
+    if (!v.isValid()) return {};
     const int data = v.toInt();
     switch (m_kind) {
-    case kSources: return QString::asprintf("SRC-%03d", data);
-    case kDestinations: return QString::asprintf("DST-%03d", data);
-    case kLevels: return QString(data >= 0 && data <= 7 ? QChar("VABCDEFGHIJKLMNOPQR"[data]) : QChar('X'));
-    default: return {};
+    case kSources:
+        return QString::asprintf("SRC-%03d", data);
+    case kDestinations:
+        return QString::asprintf("DST-%03d", data);
+    case kLevels:
+        return QString(data >= 0 && data <= 7 ? QChar("VABCDEFGHIJKLMNOPQR"[data]) : QChar('X'));
+    default:
+        return {};
     }
 }
 
@@ -133,11 +134,9 @@ int CScrollList::NameCount() const
 
 std::string CScrollList::NameOf(int number) const
 {
-    if (number < 1 || number > NameCount())
-        return {};
+    if (number < 1 || number > NameCount()) return {};
     const size_t i = static_cast<size_t>(number - 1);
-    if (m_sources)
-        return m_document.Sources()[i] ? m_document.Sources()[i]->m_name : std::string();
+    if (m_sources) return m_document.Sources()[i] ? m_document.Sources()[i]->m_name : std::string();
     return m_document.Destinations()[i] ? m_document.Destinations()[i]->m_name : std::string();
 }
 
@@ -149,8 +148,7 @@ void CScrollList::AddEntry(int number)
 
 void CScrollList::showEvent(QShowEvent* event)
 {
-    if (!m_initialised)
-        OnInitDialog();
+    if (!m_initialised) OnInitDialog();
     QDialog::showEvent(event);
 }
 
@@ -159,22 +157,19 @@ void CScrollList::OnInitDialog()
     m_initialised = true;
     m_all->clear();
     m_scroll->clear();
-    if (!m_sources)
-        m_heading->setText(QStringLiteral("Destination List"));
+    if (!m_sources) m_heading->setText(QStringLiteral("Destination List"));
     for (int n = 1; n <= NameCount(); ++n) {
         auto* item = new QListWidgetItem(fw::ToQString(NameOf(n)), m_all);
         item->setData(Qt::UserRole, n);
     }
-    if (!m_button)
-        return;
+    if (!m_button) return;
     const std::string& text = m_button->m_scrollList;
     const std::string unused = m_sources ? "SRC-255" : "DST-255";
     if (text.size() == 6 || text.size() == 8) {
         // The older form: one number per character.
         for (char c : text) {
             const int n = static_cast<uint8_t>(c);
-            if (n == 0 || n > NameCount() || NameOf(n) == unused)
-                continue;
+            if (n == 0 || n > NameCount() || NameOf(n) == unused) continue;
             AddEntry(n);
         }
         return;
@@ -195,10 +190,8 @@ void CScrollList::OnInitDialog()
             }
             n = n * 16 + digit;
         }
-        if (!ok)
-            break;
-        if (n == 0 || n == 0xFFF || n > NameCount())
-            continue;
+        if (!ok) break;
+        if (n == 0 || n == 0xFFF || n > NameCount()) continue;
         AddEntry(n);
     }
 }
@@ -208,11 +201,9 @@ void CScrollList::OnAdd()
     int taken = 0;
     for (int i = 0; i < m_all->count() && taken < 8; ++i) {
         QListWidgetItem* item = m_all->item(i);
-        if (!item->isSelected())
-            continue;
+        if (!item->isSelected()) continue;
         ++taken;
-        if (m_scroll->count() < Capacity())
-            AddEntry(item->data(Qt::UserRole).toInt());
+        if (m_scroll->count() < Capacity()) AddEntry(item->data(Qt::UserRole).toInt());
     }
 }
 
@@ -229,7 +220,10 @@ void CScrollList::OnRemove()
     }
 }
 
-void CScrollList::OnClear() { m_scroll->clear(); }
+void CScrollList::OnClear()
+{
+    m_scroll->clear();
+}
 
 void CScrollList::accept()
 {
@@ -259,8 +253,7 @@ CScUser* CDragDropTree::UserOf(const QTreeWidgetItem* item)
 
 QTreeWidgetItem* CDragDropTree::InsertUser(CScUser* user)
 {
-    if (!user)
-        return nullptr;
+    if (!user) return nullptr;
     QTreeWidgetItem* parent = nullptr;
     bool placed = user->m_group.empty();
     if (!placed) {
@@ -275,8 +268,7 @@ QTreeWidgetItem* CDragDropTree::InsertUser(CScUser* user)
     CTreeItemRef item = InsertItem(user->m_name, -1, parent, nullptr);
     if (placed) {
         SetUserItem(item, user);
-        if (parent)
-            expandItem(parent);
+        if (parent) expandItem(parent);
     }
     return item;
 }
@@ -292,8 +284,7 @@ void CDragDropTree::SetUserItem(QTreeWidgetItem* item, CScUser* user)
 bool CDragDropTree::BeginDrag(QTreeWidgetItem* item)
 {
     CScUser* user = UserOf(item);
-    if (!user || (user->m_flags & kNoDrag))
-        return false;
+    if (!user || (user->m_flags & kNoDrag)) return false;
     m_dragging = true;
     m_dragItem = item;
     m_dropTarget = nullptr;
@@ -303,29 +294,24 @@ bool CDragDropTree::BeginDrag(QTreeWidgetItem* item)
 
 void CDragDropTree::SetDropTarget(QTreeWidgetItem* item)
 {
-    if (m_dropTarget && m_dropTarget != item)
-        m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
+    if (m_dropTarget && m_dropTarget != item) m_dropTarget->setData(0, Qt::BackgroundRole, QVariant());
     m_dropTarget = item;
-    if (item)
-        item->setData(0, Qt::BackgroundRole, palette().color(QPalette::Highlight));
+    if (item) item->setData(0, Qt::BackgroundRole, palette().color(QPalette::Highlight));
 }
 
 void CDragDropTree::DragMove(QPoint pos)
 {
-    if (!m_dragging)
-        return;
+    if (!m_dragging) return;
     // Near the edges the list runs on by one item of the first visible level per move.
     QTreeWidgetItem* first = GetFirstVisibleItem();
     if (first && pos.y() >= viewport()->height()) {
-        if (QTreeWidgetItem* next = GetNextSiblingItem(first))
-            scrollToItem(next, QAbstractItemView::PositionAtTop);
+        if (QTreeWidgetItem* next = GetNextSiblingItem(first)) scrollToItem(next, QAbstractItemView::PositionAtTop);
     } else if (first && pos.y() < 0) {
         QTreeWidgetItem* prev = GetPrevSiblingItem(first);
         scrollToItem(prev ? prev : topLevelItem(0), QAbstractItemView::PositionAtTop);
     }
     QTreeWidgetItem* over = itemAt(pos);
-    if (!over)
-        return;
+    if (!over) return;
     auto isGroup = [](QTreeWidgetItem* i) {
         CScUser* u = UserOf(i);
         return u && (u->m_flags & kGroup);
@@ -354,22 +340,18 @@ void CDragDropTree::EndDrag()
 
 void CDragDropTree::DragDrop()
 {
-    if (!m_dragging)
-        return;
+    if (!m_dragging) return;
     EndDrag();
     QTreeWidgetItem* target = m_dropTarget;
     QTreeWidgetItem* dragged = m_dragItem;
     SetDropTarget(nullptr);
     m_dragItem = nullptr;
-    if (!target)
-        return;
+    if (!target) return;
     for (QTreeWidgetItem* at = target; at; at = at->parent())
-        if (at == dragged)
-            return; // never into itself or below itself
+        if (at == dragged) return; // never into itself or below itself
     CScUser* targetUser = UserOf(target);
     CScUser* user = UserOf(dragged);
-    if (!targetUser || !user || !(targetUser->m_flags & kGroup) || (targetUser->m_flags & kNoDrop))
-        return;
+    if (!targetUser || !user || !(targetUser->m_flags & kGroup) || (targetUser->m_flags & kNoDrop)) return;
     expandItem(target);
     user->m_group = targetUser->m_name;
     QTreeWidgetItem* moved = InsertUser(user);
@@ -383,15 +365,13 @@ void CDragDropTree::DragDrop()
         SetUserItem(moved, user);
     }
     // A dragged group takes its members along.
-    if (moved)
-        moved->addChildren(dragged->takeChildren());
+    if (moved) moved->addChildren(dragged->takeChildren());
     delete dragged;
 }
 
 void CDragDropTree::DragCancel()
 {
-    if (!m_dragging)
-        return;
+    if (!m_dragging) return;
     EndDrag();
     SetDropTarget(nullptr);
     m_dragItem = nullptr;

@@ -20,14 +20,21 @@ class CMultiCombo : public QComboBox
 {
     Q_OBJECT
 public:
-    enum Kind { kNothing = 0, kSources = 1, kDestinations = 2, kLevels = 3 };
+    enum Kind
+    {
+        kNothing = 0,
+        kSources = 1,
+        kDestinations = 2,
+        kLevels = 3
+    };
 
     explicit CMultiCombo(const CDaventorDoc* document, QWidget* parent = nullptr);
     void SetDocument(const CDaventorDoc* document) { m_document = document; }
 
     // Refills when the kind differs from the one shown: sources and destinations with their 1-based numbers as
-    // item data (not list indices: the status windows send these numbers to the controller), the in-use levels of the first 8 with their index; any other kind empties the box. Then the
-    // previous position is selected again with keepSelection, else the first item. Returns 1.
+    // item data (not list indices: the status windows send these numbers to the controller), the in-use levels of the
+    // first 8 with their index; any other kind empties the box. Then the previous position is selected again with
+    // keepSelection, else the first item. Returns 1.
     int SetContent(int kind, bool keepSelection);
     int GetKind() const { return m_kind; }
     // The label drawn at the right of an item: "SRC-001", "DST-012" or the level letter.
@@ -81,7 +88,14 @@ class CDragDropTree : public CTreeCtrlEx
     Q_OBJECT
 public:
     // User record flag bits that steer the tree.
-    enum : uint32_t { kGroup = 0x01, kNoDrag = 0x04, kImageA = 0x08, kProtected = 0x10, kNoDrop = 0x20 };
+    enum : uint32_t
+    {
+        kGroup = 0x01,
+        kNoDrag = 0x04,
+        kImageA = 0x08,
+        kProtected = 0x10,
+        kNoDrop = 0x20
+    };
 
     explicit CDragDropTree(QWidget* parent = nullptr);
 

@@ -35,15 +35,12 @@ std::string CColorButton::TwoLineCaption(const std::string& legend)
     for (char c : legend) {
         const bool breaks = c == '\n' || c == '-' || c == '_';
         if (c == '\n' || c == '\r' || c == '-' || c == '_') {
-            if (breaks && line == 0)
-                line = 1;
+            if (breaks && line == 0) line = 1;
             continue;
         }
-        if (line == 0 && firstCopied < 0 && c != ' ')
-            firstCopied = static_cast<int>(lines[0].size());
+        if (line == 0 && firstCopied < 0 && c != ' ') firstCopied = static_cast<int>(lines[0].size());
         lines[line].push_back(c);
-        if (line == 0 && static_cast<int>(lines[0].size()) == firstCopied + 5)
-            line = 1;
+        if (line == 0 && static_cast<int>(lines[0].size()) == firstCopied + 5) line = 1;
     }
     for (std::string& l : lines) {
         const size_t start = l.find_first_not_of(" \t\r\n");
@@ -57,7 +54,10 @@ std::string CColorButton::TwoLineCaption(const std::string& legend)
     return second.empty() ? lines[0] : lines[0] + "\n" + lines[1];
 }
 
-void CColorButton::SetTwoLineCaption(const std::string& legend) { SetText(TwoLineCaption(legend)); }
+void CColorButton::SetTwoLineCaption(const std::string& legend)
+{
+    SetText(TwoLineCaption(legend));
+}
 
 void CColorButton::paintEvent(QPaintEvent*)
 {
@@ -104,7 +104,8 @@ void CColorButton::keyPressEvent(QKeyEvent* event)
     const int key = event->key();
     static constexpr int kKeys[] = {Qt::Key_1, Qt::Key_D, Qt::Key_E, Qt::Key_K, Qt::Key_L, Qt::Key_M,
                                     Qt::Key_N, Qt::Key_P, Qt::Key_S, Qt::Key_T, Qt::Key_U};
-    if (!(event->modifiers() & Qt::KeypadModifier) && std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys)) {
+    if (!(event->modifiers() & Qt::KeypadModifier) &&
+        std::find(std::begin(kKeys), std::end(kKeys), key) != std::end(kKeys)) {
         event->accept();
         QTimer::singleShot(0, this, [this, key] { emit keyPressed(this, key); });
         return;
@@ -116,10 +117,17 @@ void CColorButton::mousePressEvent(QMouseEvent* event)
 {
     QPushButton::mousePressEvent(event);
     switch (event->button()) {
-    case Qt::LeftButton: Post(&CColorButton::keySetFocus); break;
-    case Qt::MiddleButton: Post(&CColorButton::middlePressed); break;
-    case Qt::RightButton: Post(&CColorButton::rightPressed); break;
-    default: break;
+    case Qt::LeftButton:
+        Post(&CColorButton::keySetFocus);
+        break;
+    case Qt::MiddleButton:
+        Post(&CColorButton::middlePressed);
+        break;
+    case Qt::RightButton:
+        Post(&CColorButton::rightPressed);
+        break;
+    default:
+        break;
     }
 }
 

@@ -70,7 +70,11 @@ class CColEdit : public QLineEdit
     Q_OBJECT
 public:
     explicit CColEdit(QWidget* parent = nullptr);
-    void SetTextColor(QColor colour) { m_textColour = colour; update(); }
+    void SetTextColor(QColor colour)
+    {
+        m_textColour = colour;
+        update();
+    }
     QColor GetTextColor() const { return m_textColour; }
 
 protected:

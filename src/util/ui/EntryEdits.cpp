@@ -13,13 +13,10 @@ namespace {
 int TypedCode(const QKeyEvent& event)
 {
     const int key = event.key();
-    if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return key - Qt::Key_A + 1;
-    if (key == Qt::Key_Backspace)
-        return '\b';
+    if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) return key - Qt::Key_A + 1;
+    if (key == Qt::Key_Backspace) return '\b';
     const QString text = event.text();
-    if (text.isEmpty())
-        return -1;
+    if (text.isEmpty()) return -1;
     const std::string code = fw::FromQString(text.left(1));
     return code.empty() ? -1 : static_cast<uint8_t>(code[0]);
 }
@@ -29,8 +26,7 @@ bool ReadSignedInt(const QString& text, int& value)
 {
     bool ok = false;
     const qlonglong v = text.trimmed().toLongLong(&ok, 10);
-    if (!ok || v < INT32_MIN || v > INT32_MAX)
-        return false;
+    if (!ok || v < INT32_MIN || v > INT32_MAX) return false;
     value = static_cast<int>(v);
     return true;
 }
@@ -43,11 +39,9 @@ bool CEntryEditBase::AttachToDlgItem(const QString& objectName, QWidget* dialog,
 {
     m_mask = mask;
     m_maxLength = maxLength;
-    if (!dialog)
-        return false;
+    if (!dialog) return false;
     QLineEdit* old = dialog->findChild<QLineEdit*>(objectName);
-    if (!old || old == this)
-        return old == this;
+    if (!old || old == this) return old == this;
     QWidget* parent = old->parentWidget();
     setParent(parent);
     setObjectName(objectName);
@@ -73,16 +67,17 @@ void CEntryEditBase::OnBadInput()
 {
     bool silence = false;
     emit badInput(this, &silence);
-    if (!silence)
-        Beep();
+    if (!silence) Beep();
 }
 
-void CEntryEditBase::Beep() { QApplication::beep(); }
+void CEntryEditBase::Beep()
+{
+    QApplication::beep();
+}
 
 bool CEntryEditBase::SetTextIfChanged(const QString& text)
 {
-    if (this->text() == text)
-        return false;
+    if (this->text() == text) return false;
     setText(text);
     return true;
 }
@@ -113,8 +108,7 @@ void CEntryEditBase::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    if (ReportsRefusal())
-        OnBadInput();
+    if (ReportsRefusal()) OnBadInput();
 }
 
 // ---- CHexEdit
@@ -126,18 +120,15 @@ uint16_t CHexEdit::CharClass(uint8_t c) const
 
 void CHexEdit::SetValue(int32_t value)
 {
-    if (!(m_mask & 1))
-        return;
+    if (!(m_mask & 1)) return;
     SetTextIfChanged(value < 0 ? QString() : QString::number(value, 16).toUpper());
 }
 
 int32_t CHexEdit::GetValue() const
 {
-    if (m_mask != 1)
-        return 0;
+    if (m_mask != 1) return 0;
     const QString t = text();
-    if (t.isEmpty())
-        return -1;
+    if (t.isEmpty()) return -1;
     uint32_t value = 0;
     for (QChar ch : t) {
         const char16_t u = ch.unicode();
@@ -159,42 +150,33 @@ int32_t CHexEdit::GetValue() const
 
 uint16_t CParsedEdit::CharClass(uint8_t c) const
 {
-    if (c >= '0' && c <= '9')
-        return kDigits;
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))
-        return kLetters;
-    if (c == ' ' || c == '"' || c == '%' || c == '\\')
-        return kSpecials;
-    if (c < 32)
-        return kControls;
+    if (c >= '0' && c <= '9') return kDigits;
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return kLetters;
+    if (c == ' ' || c == '"' || c == '%' || c == '\\') return kSpecials;
+    if (c < 32) return kControls;
     return kOthers;
 }
 
 void CParsedEdit::SetValue(int32_t value)
 {
-    if (!(m_mask & 1))
-        return;
+    if (!(m_mask & 1)) return;
     SetTextIfChanged(value < 0 ? QString() : QString::number(value));
 }
 
 int32_t CParsedEdit::GetValue() const
 {
-    if (m_mask != 1)
-        return 0;
+    if (m_mask != 1) return 0;
     const QString t = text();
-    if (t.isEmpty())
-        return -1;
+    if (t.isEmpty()) return -1;
     // As a C conversion would: leading digits, 0 when there are none.
     int value = 0;
     qsizetype i = 0;
     while (i < t.size() && t[i].isSpace())
         ++i;
     bool negative = false;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        negative = t[i++] == QLatin1Char('-');
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) negative = t[i++] == QLatin1Char('-');
     for (; i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9'); ++i) {
-        if (value > (INT32_MAX - 9) / 10)
-            break; // beyond what the field serves; keep what was read
+        if (value > (INT32_MAX - 9) / 10) break; // beyond what the field serves; keep what was read
         value = value * 10 + (t[i].unicode() - '0');
     }
     return negative ? -value : value;

@@ -71,7 +71,14 @@ class CParsedEdit : public CEntryEditBase
 {
     Q_OBJECT
 public:
-    enum : uint16_t { kDigits = 1, kLetters = 2, kSpecials = 4, kOthers = 8, kControls = 16 };
+    enum : uint16_t
+    {
+        kDigits = 1,
+        kLetters = 2,
+        kSpecials = 4,
+        kOthers = 8,
+        kControls = 16
+    };
 
     explicit CParsedEdit(QWidget* parent = nullptr) : CEntryEditBase(0, parent) {}
 

@@ -67,8 +67,7 @@ void CKeyTypeCombo::SetOptions(int colourOption, int sortOption)
 
 void CKeyTypeCombo::EnsureRecords()
 {
-    if (m_built)
-        return;
+    if (m_built) return;
     m_built = true;
     for (int i = 0; i < count(); ++i)
         m_records.push_back({itemText(i), i, 5, TableColour(5)});
@@ -80,16 +79,17 @@ void CKeyTypeCombo::Sort()
 {
     auto text = [](const Record& r) { return r.text.toCaseFolded(); };
     std::stable_sort(m_records.begin(), m_records.end(), [&](const Record& a, const Record& b) {
-        if ((a.code == 0) != (b.code == 0))
-            return a.code == 0;
+        if ((a.code == 0) != (b.code == 0)) return a.code == 0;
         switch (m_sortOption) {
-        case 0: return a.code < b.code;
+        case 0:
+            return a.code < b.code;
         case 1:
-            if (a.colourPosition != b.colourPosition)
-                return a.colourPosition < b.colourPosition;
+            if (a.colourPosition != b.colourPosition) return a.colourPosition < b.colourPosition;
             return text(a) < text(b);
-        case 2: return text(a) < text(b);
-        default: return false;
+        case 2:
+            return text(a) < text(b);
+        default:
+            return false;
         }
     });
 }
@@ -104,10 +104,8 @@ void CKeyTypeCombo::Refill()
         setItemData(at, m_records[i].code, kCodeRole);
         setItemData(at, m_records[i].colour, kColourRole);
     }
-    if (selectedCode >= 0)
-        setCurrentIndex(findData(selectedCode, kCodeRole));
-    if (view())
-        view()->viewport()->update();
+    if (selectedCode >= 0) setCurrentIndex(findData(selectedCode, kCodeRole));
+    if (view()) view()->viewport()->update();
     update();
 }
 
@@ -121,23 +119,19 @@ int CKeyTypeCombo::SelectKeyType(int code)
 {
     EnsureRecords();
     const int at = findData(code, kCodeRole);
-    if (at >= 0)
-        setCurrentIndex(at);
+    if (at >= 0) setCurrentIndex(at);
     return at;
 }
 
 void CKeyTypeCombo::SetTypeColours(int colourKey, std::span<const int> codes)
 {
     EnsureRecords();
-    if (colourKey > 5)
-        colourKey = 0;
+    if (colourKey > 5) colourKey = 0;
     int position = 5;
     for (int p = 0; p < 6; ++p)
-        if (kColourKeys[p] == colourKey)
-            position = p;
+        if (kColourKeys[p] == colourKey) position = p;
     for (int code : codes) {
-        if (code < 0)
-            break;
+        if (code < 0) break;
         for (Record& r : m_records)
             if (r.code == code) {
                 r.colourPosition = position;

@@ -21,8 +21,7 @@ void CProgressBar::SetPos(uint32_t value)
 {
     m_value = std::min(value, m_maximum);
     update();
-    if (m_immediate && isVisible())
-        repaint();
+    if (m_immediate && isVisible()) repaint();
 }
 
 QString CProgressBar::Text() const
@@ -52,9 +51,9 @@ void CProgressBar::paintEvent(QPaintEvent*)
     // Each half paints the figure in the other half's colour, so it reads across the edge.
     const QRect left(inner.left(), inner.top(), split - inner.left(), inner.height());
     const QRect right(split, inner.top(), inner.right() + 1 - split, inner.height());
-    for (const auto& [part, fill, ink] : {std::tuple{right, m_colourB, m_colourA}, std::tuple{left, m_colourA, m_colourB}}) {
-        if (part.isEmpty())
-            continue;
+    for (const auto& [part, fill, ink] :
+         {std::tuple{right, m_colourB, m_colourA}, std::tuple{left, m_colourA, m_colourB}}) {
+        if (part.isEmpty()) continue;
         p.save();
         p.setClipRect(part);
         p.fillRect(part, fill);
@@ -143,18 +142,15 @@ void CProgressDlg::SetRange(int lower, int upper)
 void CProgressDlg::SetPercent(uint32_t percent)
 {
     const int clipped = static_cast<int>(std::min<uint32_t>(percent, 100));
-    if (clipped == m_percent)
-        return;
+    if (clipped == m_percent) return;
     m_bar->SetPos(static_cast<uint32_t>(clipped));
     m_percent = clipped;
-    if (clipped == 100)
-        m_state = Done;
+    if (clipped == 100) m_state = Done;
 }
 
 bool CProgressDlg::SetProgress(int value)
 {
-    if (value < m_lower || value > m_upper)
-        return false;
+    if (value < m_lower || value > m_upper) return false;
     // Measured from the lower end; an empty range is complete as soon as its one value is reached.
     int percent = 100;
     if (m_upper > m_lower) {
@@ -162,10 +158,12 @@ bool CProgressDlg::SetProgress(int value)
                             static_cast<float>(static_cast<int64_t>(m_upper) - m_lower);
         percent = static_cast<int>(std::floor(ratio * 100.0f + 0.5f));
     }
-    if (percent == m_percent)
-        return false;
+    if (percent == m_percent) return false;
     SetPercent(static_cast<uint32_t>(percent));
     return true;
 }
 
-void CProgressDlg::reject() { m_state = Cancelled; }
+void CProgressDlg::reject()
+{
+    m_state = Cancelled;
+}

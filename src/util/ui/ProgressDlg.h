@@ -2,8 +2,8 @@
 // The modeless progress window of long link transfers: a message line, a status line and a percentage bar that
 // repaints at once, because its owner is busy in its own loop and only dispatches events between steps.
 
-#include <QDialog>
 #include <QColor>
+#include <QDialog>
 
 #include <cstdint>
 
@@ -21,7 +21,11 @@ public:
     // Clipped to the maximum; with immediate repaint the bar paints before returning.
     void SetPos(uint32_t value);
     uint32_t GetPos() const { return m_value; }
-    void SetColours(QColor a, QColor b) { m_colourA = a; m_colourB = b; }
+    void SetColours(QColor a, QColor b)
+    {
+        m_colourA = a;
+        m_colourB = b;
+    }
     void SetImmediateRepaint(bool on) { m_immediate = on; }
     // The figure the bar shows, "%3d%%" of the value against the maximum.
     QString Text() const;
@@ -41,7 +45,12 @@ class CProgressDlg : public QDialog
 {
     Q_OBJECT
 public:
-    enum State { Running = 0, Done = 1, Cancelled = 2 };
+    enum State
+    {
+        Running = 0,
+        Done = 1,
+        Cancelled = 2
+    };
 
     // Null texts count as empty.
     explicit CProgressDlg(const char* title = nullptr, const char* message = nullptr, const char* status = nullptr);

@@ -13,14 +13,12 @@ CResizingDialog::CResizingDialog(int templateId, QWidget* parent) : QDialog(pare
 
 void CResizingDialog::SetControlAnchor(QWidget* control, unsigned flags)
 {
-    if (flags != 0)
-        m_anchors.push_back({control, control ? control->objectName() : QString(), flags});
+    if (flags != 0) m_anchors.push_back({control, control ? control->objectName() : QString(), flags});
 }
 
 void CResizingDialog::SetControlAnchor(const QString& objectName, unsigned flags)
 {
-    if (flags != 0)
-        m_anchors.push_back({findChild<QWidget*>(objectName), objectName, flags});
+    if (flags != 0) m_anchors.push_back({findChild<QWidget*>(objectName), objectName, flags});
 }
 
 std::string CResizingDialog::GetProfileSection() const
@@ -39,8 +37,7 @@ void CResizingDialog::showEvent(QShowEvent* event)
             fw::Profile& profile = fw::Profile::Default();
             const int cx = profile.GetInt(GetProfileSection(), "CX", 0);
             const int cy = profile.GetInt(GetProfileSection(), "CY", 0);
-            if (cx != 0 && cy != 0)
-                resize(std::max(cx, minimumWidth()), std::max(cy, minimumHeight()));
+            if (cx != 0 && cy != 0) resize(std::max(cx, minimumWidth()), std::max(cy, minimumHeight()));
         }
     }
     QDialog::showEvent(event);
@@ -49,18 +46,15 @@ void CResizingDialog::showEvent(QShowEvent* event)
 void CResizingDialog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    if (isMinimized())
-        return;
+    if (isMinimized()) return;
     const QSize now = event->size();
     if (m_lastSize.isValid() && !m_lastSize.isEmpty()) {
         m_sized = true;
         const int dx = now.width() - m_lastSize.width();
         const int dy = now.height() - m_lastSize.height();
         for (AnchorEntry& a : m_anchors) {
-            if (!a.control && !a.name.isEmpty())
-                a.control = findChild<QWidget*>(a.name);
-            if (!a.control)
-                continue;
+            if (!a.control && !a.name.isEmpty()) a.control = findChild<QWidget*>(a.name);
+            if (!a.control) continue;
             QRect r = a.control->geometry();
             if (a.flags & kStretchWidth)
                 r.setRight(r.right() + dx);
@@ -118,8 +112,7 @@ void CScrollDialog::showEvent(QShowEvent* event)
 
 void CScrollDialog::ScrollTo(int hPos, int vPos)
 {
-    if (m_moving)
-        return;
+    if (m_moving) return;
     hPos = std::clamp(hPos, 0, m_hMax);
     vPos = std::clamp(vPos, 0, m_vMax);
     const int dx = -(hPos - m_hPos) * kUnitX;
@@ -129,8 +122,7 @@ void CScrollDialog::ScrollTo(int hPos, int vPos)
     if (dx || dy) {
         for (QObject* child : children()) {
             auto* w = qobject_cast<QWidget*>(child);
-            if (w && w != m_hBar && w != m_vBar && !w->isWindow())
-                w->move(w->pos() + QPoint(dx, dy));
+            if (w && w != m_hBar && w != m_vBar && !w->isWindow()) w->move(w->pos() + QPoint(dx, dy));
         }
     }
     m_moving = true;
@@ -139,7 +131,10 @@ void CScrollDialog::ScrollTo(int hPos, int vPos)
     m_moving = false;
 }
 
-void CScrollDialog::ResetScrollPosition() { ScrollTo(0, 0); }
+void CScrollDialog::ResetScrollPosition()
+{
+    ScrollTo(0, 0);
+}
 
 void CScrollDialog::UpdateScrollRanges()
 {

@@ -15,7 +15,13 @@ class CResizingDialog : public QDialog
 {
     Q_OBJECT
 public:
-    enum Anchor : unsigned { kMoveRight = 1, kMoveDown = 2, kStretchWidth = 4, kStretchHeight = 8 };
+    enum Anchor : unsigned
+    {
+        kMoveRight = 1,
+        kMoveDown = 2,
+        kStretchWidth = 4,
+        kStretchHeight = 8
+    };
 
     explicit CResizingDialog(int templateId, QWidget* parent = nullptr);
 

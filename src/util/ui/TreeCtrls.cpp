@@ -14,14 +14,12 @@ constexpr int kSelectedImageRole = Qt::UserRole + 2;
 
 QTreeWidgetItem* NextDepthFirst(QTreeWidgetItem* item, QTreeWidget* tree)
 {
-    if (item->childCount() > 0)
-        return item->child(0);
+    if (item->childCount() > 0) return item->child(0);
     for (QTreeWidgetItem* at = item; at; at = at->parent()) {
         QTreeWidgetItem* parent = at->parent();
         const int index = parent ? parent->indexOfChild(at) : tree->indexOfTopLevelItem(at);
         const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-        if (index + 1 < count)
-            return parent ? parent->child(index + 1) : tree->topLevelItem(index + 1);
+        if (index + 1 < count) return parent ? parent->child(index + 1) : tree->topLevelItem(index + 1);
     }
     return nullptr;
 }
@@ -31,8 +29,7 @@ QTreeWidgetItem* Sibling(QTreeWidget* tree, QTreeWidgetItem* item, int step)
     QTreeWidgetItem* parent = item->parent();
     const int index = (parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item)) + step;
     const int count = parent ? parent->childCount() : tree->topLevelItemCount();
-    if (index < 0 || index >= count)
-        return nullptr;
+    if (index < 0 || index >= count) return nullptr;
     return parent ? parent->child(index) : tree->topLevelItem(index);
 }
 } // namespace
@@ -44,7 +41,10 @@ CTreeItemRef CTreeItemRef::GetNextItem(TreeNav code) const
     return m_tree ? m_tree->GetNextItem(m_item, code) : CTreeItemRef();
 }
 
-std::string CTreeItemRef::GetText() const { return CTreeCtrlEx::GetItemText(m_item); }
+std::string CTreeItemRef::GetText() const
+{
+    return CTreeCtrlEx::GetItemText(m_item);
+}
 
 CTreeItemRef CTreeItemRef::InsertChild(const std::string& text, int image, QTreeWidgetItem* after) const
 {
@@ -56,9 +56,15 @@ bool CTreeItemRef::SetImage(int image, int selectedImage) const
     return m_tree && m_tree->SetItemImage(m_item, image, selectedImage);
 }
 
-bool CTreeItemRef::SetData(uintptr_t data) const { return CTreeCtrlEx::SetItemData(m_item, data); }
+bool CTreeItemRef::SetData(uintptr_t data) const
+{
+    return CTreeCtrlEx::SetItemData(m_item, data);
+}
 
-uintptr_t CTreeItemRef::GetData() const { return CTreeCtrlEx::GetItemData(m_item); }
+uintptr_t CTreeItemRef::GetData() const
+{
+    return CTreeCtrlEx::GetItemData(m_item);
+}
 
 // ---- CTreeCtrlEx
 
@@ -74,7 +80,10 @@ QTreeWidgetItem* CTreeCtrlEx::First()
     return &marker;
 }
 
-void CTreeCtrlEx::SetImageList(std::vector<QIcon> images) { m_images = std::move(images); }
+void CTreeCtrlEx::SetImageList(std::vector<QIcon> images)
+{
+    m_images = std::move(images);
+}
 
 CTreeItemRef CTreeCtrlEx::InsertItem(const std::string& text, int image, QTreeWidgetItem* parent,
                                      QTreeWidgetItem* after)
@@ -95,8 +104,7 @@ CTreeItemRef CTreeCtrlEx::InsertItem(const std::string& text, int image, QTreeWi
         parent->insertChild(index, item);
     else
         insertTopLevelItem(index, item);
-    if (image != -1)
-        SetItemImage(item, image, image);
+    if (image != -1) SetItemImage(item, image, image);
     return CTreeItemRef(item, this);
 }
 
@@ -104,18 +112,35 @@ CTreeItemRef CTreeCtrlEx::GetNextItem(QTreeWidgetItem* item, TreeNav code)
 {
     QTreeWidgetItem* found = nullptr;
     switch (code) {
-    case TreeNav::Root: found = topLevelItem(0); break;
-    case TreeNav::Caret: found = currentItem(); break;
-    case TreeNav::FirstVisible: found = itemFromIndex(indexAt(QPoint(1, 1))); break;
-    case TreeNav::Child: found = item && item->childCount() ? item->child(0) : nullptr; break;
-    case TreeNav::Parent: found = item ? item->parent() : nullptr; break;
-    case TreeNav::Next: found = item ? Sibling(this, item, +1) : nullptr; break;
-    case TreeNav::Previous: found = item ? Sibling(this, item, -1) : nullptr; break;
-    case TreeNav::NextVisible: found = item ? itemBelow(item) : nullptr; break;
-    case TreeNav::PreviousVisible: found = item ? itemAbove(item) : nullptr; break;
-    }
-    if (code == TreeNav::FirstVisible && !found)
+    case TreeNav::Root:
         found = topLevelItem(0);
+        break;
+    case TreeNav::Caret:
+        found = currentItem();
+        break;
+    case TreeNav::FirstVisible:
+        found = itemFromIndex(indexAt(QPoint(1, 1)));
+        break;
+    case TreeNav::Child:
+        found = item && item->childCount() ? item->child(0) : nullptr;
+        break;
+    case TreeNav::Parent:
+        found = item ? item->parent() : nullptr;
+        break;
+    case TreeNav::Next:
+        found = item ? Sibling(this, item, +1) : nullptr;
+        break;
+    case TreeNav::Previous:
+        found = item ? Sibling(this, item, -1) : nullptr;
+        break;
+    case TreeNav::NextVisible:
+        found = item ? itemBelow(item) : nullptr;
+        break;
+    case TreeNav::PreviousVisible:
+        found = item ? itemAbove(item) : nullptr;
+        break;
+    }
+    if (code == TreeNav::FirstVisible && !found) found = topLevelItem(0);
     return CTreeItemRef(found, this);
 }
 
@@ -126,8 +151,7 @@ std::string CTreeCtrlEx::GetItemText(const QTreeWidgetItem* item)
 
 bool CTreeCtrlEx::SetItemImage(QTreeWidgetItem* item, int image, int selectedImage)
 {
-    if (!item)
-        return false;
+    if (!item) return false;
     item->setData(0, kImageRole, image);
     item->setData(0, kSelectedImageRole, selectedImage);
     if (image >= 0 && static_cast<size_t>(image) < m_images.size())
@@ -139,8 +163,7 @@ bool CTreeCtrlEx::SetItemImage(QTreeWidgetItem* item, int image, int selectedIma
 
 bool CTreeCtrlEx::SetItemData(QTreeWidgetItem* item, uintptr_t data)
 {
-    if (!item)
-        return false;
+    if (!item) return false;
     item->setData(0, kDataRole, QVariant::fromValue<qulonglong>(data));
     return true;
 }
@@ -169,8 +192,7 @@ int CListCtrlEx::AddColumn(const std::string& heading, int column, int subItem, 
 {
     (void)subItem; // sub-items and columns coincide in this view
     const int count = columnCount();
-    if (column < 0 || column > count)
-        column = count;
+    if (column < 0 || column > count) column = count;
     QTreeWidgetItem* header = headerItem();
     setColumnCount(count + 1);
     // Open a slot at `column` by moving later headings and cells one to the right.
@@ -191,16 +213,14 @@ int CListCtrlEx::AddColumn(const std::string& heading, int column, int subItem, 
         setColumnWidth(c, columnWidth(c - 1));
 
     const QString text = fw::ToQString(heading);
-    if (mask & kColText)
-        header->setText(column, text);
+    if (mask & kColText) header->setText(column, text);
     if (mask & kColFormat) {
         const Qt::Alignment align = format == kRight    ? Qt::AlignRight | Qt::AlignVCenter
                                     : format == kCentre ? Qt::AlignHCenter | Qt::AlignVCenter
                                                         : Qt::AlignLeft | Qt::AlignVCenter;
         header->setTextAlignment(column, align);
     }
-    if (mask & kColWidth)
-        setColumnWidth(column, QFontMetrics(header->font(column)).horizontalAdvance(text) + 15);
+    if (mask & kColWidth) setColumnWidth(column, QFontMetrics(header->font(column)).horizontalAdvance(text) + 15);
     return column;
 }
 
@@ -216,8 +236,7 @@ int CListCtrlEx::SetCellText(int item, int subItem, const std::string& text, int
         return at;
     }
     QTreeWidgetItem* row = topLevelItem(item);
-    if (!row || subItem < 0)
-        return -1;
+    if (!row || subItem < 0) return -1;
     row->setText(subItem, fw::ToQString(text));
     if (image != -1 && image >= 0 && static_cast<size_t>(image) < m_images.size())
         row->setIcon(subItem, m_images[static_cast<size_t>(image)]);
@@ -239,16 +258,15 @@ CTreeCtrlMultiSel::CTreeCtrlMultiSel(QWidget* parent) : QTreeWidget(parent)
     // The view's own selection rules are replaced by ours; the selection model still holds the state.
     setSelectionMode(QAbstractItemView::NoSelection);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-        if (m_notify)
-            emit selChanged(now, before);
+        if (m_notify) emit selChanged(now, before);
     });
     connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
-        for (QTreeWidgetItem* at = NextDepthFirst(item, item->treeWidget()); at; at = NextDepthFirst(at, at->treeWidget())) {
+        for (QTreeWidgetItem* at = NextDepthFirst(item, item->treeWidget()); at;
+             at = NextDepthFirst(at, at->treeWidget())) {
             QTreeWidgetItem* up = at->parent();
             while (up && up != item)
                 up = up->parent();
-            if (!up)
-                break; // left the collapsed branch
+            if (!up) break; // left the collapsed branch
             at->setSelected(false);
         }
     });
@@ -264,8 +282,7 @@ std::vector<QTreeWidgetItem*> CTreeCtrlMultiSel::VisibleItems() const
 
 void CTreeCtrlMultiSel::SetCaret(QTreeWidgetItem* item)
 {
-    if (item)
-        selectionModel()->setCurrentIndex(indexFromItem(item), QItemSelectionModel::NoUpdate);
+    if (item) selectionModel()->setCurrentIndex(indexFromItem(item), QItemSelectionModel::NoUpdate);
 }
 
 int CTreeCtrlMultiSel::GetSelectedCount() const
@@ -279,28 +296,23 @@ int CTreeCtrlMultiSel::GetSelectedCount() const
 QTreeWidgetItem* CTreeCtrlMultiSel::GetFirstSelectedItem() const
 {
     for (QTreeWidgetItem* at : VisibleItems())
-        if (at->isSelected())
-            return at;
+        if (at->isSelected()) return at;
     return nullptr;
 }
 
 QTreeWidgetItem* CTreeCtrlMultiSel::GetNextSelectedItem(QTreeWidgetItem* item) const
 {
-    if (!item)
-        return nullptr;
+    if (!item) return nullptr;
     for (QTreeWidgetItem* at = itemBelow(item); at; at = itemBelow(at))
-        if (at->isSelected())
-            return at;
+        if (at->isSelected()) return at;
     return nullptr;
 }
 
 QTreeWidgetItem* CTreeCtrlMultiSel::GetPrevSelectedItem(QTreeWidgetItem* item) const
 {
-    if (!item)
-        return nullptr;
+    if (!item) return nullptr;
     for (QTreeWidgetItem* at = itemAbove(item); at; at = itemAbove(at))
-        if (at->isSelected())
-            return at;
+        if (at->isSelected()) return at;
     return nullptr;
 }
 
@@ -308,8 +320,7 @@ bool CTreeCtrlMultiSel::SelectRange(QTreeWidgetItem* from, QTreeWidgetItem* to)
 {
     const std::vector<QTreeWidgetItem*> items = VisibleItems();
     const bool found = std::any_of(items.begin(), items.end(), [&](auto* i) { return i == from || i == to; });
-    if (!found)
-        return false;
+    if (!found) return false;
     SetCaret(to);
     bool inside = false;
     QTreeWidgetItem* end = nullptr;
@@ -319,8 +330,7 @@ bool CTreeCtrlMultiSel::SelectRange(QTreeWidgetItem* from, QTreeWidgetItem* to)
             inside = true;
             select = true;
             end = at == from ? to : from;
-            if (from == to)
-                inside = false;
+            if (from == to) inside = false;
         } else if (inside && at == end) {
             inside = false;
             select = true;
@@ -333,28 +343,24 @@ bool CTreeCtrlMultiSel::SelectRange(QTreeWidgetItem* from, QTreeWidgetItem* to)
 void CTreeCtrlMultiSel::ClearSelection()
 {
     for (QTreeWidgetItem* at : VisibleItems())
-        if (at->isSelected())
-            at->setSelected(false);
+        if (at->isSelected()) at->setSelected(false);
 }
 
 QTreeWidgetItem* CTreeCtrlMultiSel::FindItemByData(uintptr_t data, QTreeWidgetItem* start) const
 {
     auto* self = const_cast<CTreeCtrlMultiSel*>(this);
     for (QTreeWidgetItem* at = start ? start : topLevelItem(0); at; at = NextDepthFirst(at, self))
-        if (CTreeCtrlEx::GetItemData(at) == data)
-            return at;
+        if (CTreeCtrlEx::GetItemData(at) == data) return at;
     return nullptr;
 }
 
 void CTreeCtrlMultiSel::ApplyClick(QTreeWidgetItem* item, Qt::KeyboardModifiers keys)
 {
-    if (!item)
-        return;
+    if (!item) return;
     m_notify = false;
     QTreeWidgetItem* previous = currentItem();
     if (keys & Qt::ShiftModifier) {
-        if (!m_anchor)
-            m_anchor = previous;
+        if (!m_anchor) m_anchor = previous;
         SelectRange(m_anchor ? m_anchor : item, item);
     } else if (keys & Qt::ControlModifier) {
         emit selChanging(item);
@@ -364,8 +370,7 @@ void CTreeCtrlMultiSel::ApplyClick(QTreeWidgetItem* item, Qt::KeyboardModifiers 
         } else {
             item->setSelected(false);
         }
-        if (!m_anchor)
-            m_anchor = item;
+        if (!m_anchor) m_anchor = item;
     } else {
         ClearSelection();
         SetCaret(item);
@@ -380,8 +385,7 @@ QTreeWidgetItem* CTreeCtrlMultiSel::ItemOnLabel(QPoint pos) const
 {
     QTreeWidgetItem* item = itemAt(pos);
     // Left of the item's cell lies the expand button: that is the tree's own.
-    if (item && pos.x() < visualItemRect(item).left())
-        return nullptr;
+    if (item && pos.x() < visualItemRect(item).left()) return nullptr;
     return item;
 }
 
@@ -390,8 +394,7 @@ void CTreeCtrlMultiSel::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     QTreeWidgetItem* item = ItemOnLabel(pos);
     if (event->button() == Qt::RightButton) {
-        if (item && GetSelectedCount() < 2)
-            SetCaret(item);
+        if (item && GetSelectedCount() < 2) SetCaret(item);
         QTreeWidget::mousePressEvent(event);
         return;
     }
@@ -428,8 +431,7 @@ void CTreeCtrlMultiSel::mouseMoveEvent(QMouseEvent* event)
         const int distance = QApplication::startDragDistance();
         if (std::abs(d.x()) > distance || std::abs(d.y()) > distance) {
             m_pending = false;
-            if (m_dragAllowed)
-                emit beginDrag(m_clicked, m_clickPoint);
+            if (m_dragAllowed) emit beginDrag(m_clicked, m_clickPoint);
             m_clicked = nullptr;
         }
     }
@@ -443,11 +445,9 @@ void CTreeCtrlMultiSel::keyPressEvent(QKeyEvent* event)
     QTreeWidgetItem* caret = currentItem();
     auto moveSingle = [&](QTreeWidgetItem* to) {
         // Without Shift the selection follows the caret, as in a plain tree.
-        if (GetSelectedCount() > 1)
-            ClearSelection();
+        if (GetSelectedCount() > 1) ClearSelection();
         if (to) {
-            if (caret)
-                caret->setSelected(false);
+            if (caret) caret->setSelected(false);
             to->setSelected(true);
             setCurrentItem(to, 0, QItemSelectionModel::NoUpdate);
         }
@@ -463,10 +463,10 @@ void CTreeCtrlMultiSel::keyPressEvent(QKeyEvent* event)
                 const bool nextWasSelected = next->isSelected();
                 const bool caretWasSelected = caret && caret->isSelected();
                 if (!m_anchor)
-                    m_anchor = caret ? caret : next; // a range needs a fixed end; without one it would run to the bottom
+                    m_anchor =
+                        caret ? caret : next; // a range needs a fixed end; without one it would run to the bottom
                 SetCaret(next);
-                if (!nextWasSelected || !caretWasSelected)
-                    SelectRange(m_anchor, next);
+                if (!nextWasSelected || !caretWasSelected) SelectRange(m_anchor, next);
                 m_notify = true;
                 emit selChanged(next, caret);
             }
@@ -478,21 +478,17 @@ void CTreeCtrlMultiSel::keyPressEvent(QKeyEvent* event)
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
         if (shift) {
             m_notify = false;
-            if (!m_anchor)
-                m_anchor = caret;
+            if (!m_anchor) m_anchor = caret;
             QTreeWidget::keyPressEvent(event);
             SelectRange(m_anchor, currentItem());
             m_notify = true;
             emit selChanged(currentItem(), caret);
         } else {
-            if (GetSelectedCount() > 1)
-                ClearSelection();
+            if (GetSelectedCount() > 1) ClearSelection();
             QTreeWidget::keyPressEvent(event);
             if (currentItem() != caret) {
-                if (caret)
-                    caret->setSelected(false);
-                if (currentItem())
-                    currentItem()->setSelected(true);
+                if (caret) caret->setSelected(false);
+                if (currentItem()) currentItem()->setSelected(true);
             }
             m_anchor = currentItem();
         }

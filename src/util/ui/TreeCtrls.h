@@ -17,7 +17,18 @@
 class CTreeCtrlEx;
 
 // How GetNextItem relates one item to another.
-enum class TreeNav { Root, Next, Previous, Parent, Child, FirstVisible, NextVisible, PreviousVisible, Caret };
+enum class TreeNav
+{
+    Root,
+    Next,
+    Previous,
+    Parent,
+    Child,
+    FirstVisible,
+    NextVisible,
+    PreviousVisible,
+    Caret
+};
 
 // One item of a CTreeCtrlEx, or none.
 class CTreeItemRef
@@ -84,8 +95,20 @@ class CListCtrlEx : public QTreeWidget
     Q_OBJECT
 public:
     // Which parts of a column AddColumn sets.
-    enum ColumnMask : unsigned { kColFormat = 1, kColWidth = 2, kColText = 4, kColSubItem = 8, kColAll = 15 };
-    enum ColumnFormat { kLeft = 0, kRight = 1, kCentre = 2 };
+    enum ColumnMask : unsigned
+    {
+        kColFormat = 1,
+        kColWidth = 2,
+        kColText = 4,
+        kColSubItem = 8,
+        kColAll = 15
+    };
+    enum ColumnFormat
+    {
+        kLeft = 0,
+        kRight = 1,
+        kCentre = 2
+    };
 
     explicit CListCtrlEx(QWidget* parent = nullptr);
 

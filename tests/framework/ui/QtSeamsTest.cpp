@@ -7,18 +7,18 @@
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <deque>
-#include <thread>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -31,8 +31,7 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
             // A dialog re-opened in a loop may sit at the address of the one before; mark each one handled.
-            if (!modal || modal->property("daventorDriven").toBool() || m_actions.empty())
-                return;
+            if (!modal || modal->property("daventorDriven").toBool() || m_actions.empty()) return;
             modal->setProperty("daventorDriven", true);
             auto action = std::move(m_actions.front());
             m_actions.pop_front();

@@ -28,9 +28,9 @@ TEST(CColorButton, TwoLineCaption)
         {"CAMERA", "CAMER  \n  A  "},
         {"VT-2", " VT  \n  2  "},
         {"MON", "MON  "},
-        {"  CAMERA", "CAMER  \n  A  "},    // leading blanks do not count towards the first line
+        {"  CAMERA", "CAMER  \n  A  "}, // leading blanks do not count towards the first line
         {"AB\nCD", " AB  \n CD  "},
-        {"A_B-C", "  A  \n BC  "},          // a second break character is dropped
+        {"A_B-C", "  A  \n BC  "},            // a second break character is dropped
         {"LONGNAMEHERE", "LONGN  \nAMEHERE"}, // each line is cut to 7
         {"X\r", "  X  "},
     };
@@ -53,7 +53,7 @@ TEST(CColorButton, KeysAndClicksReachThePageAfterwards)
     Recorder r(b);
 
     SendKey(&b, Qt::Key_D, "d");
-    SendKey(&b, Qt::Key_A, "a");   // handled normally: no signal
+    SendKey(&b, Qt::Key_A, "a");                     // handled normally: no signal
     SendKey(&b, Qt::Key_1, "1", Qt::KeypadModifier); // the keypad's 1 is another key
     SendKey(&b, Qt::Key_1, "1");
     EXPECT_TRUE(r.events.empty()); // delivered from the event loop, not inside the handler

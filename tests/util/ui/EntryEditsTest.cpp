@@ -65,10 +65,8 @@ TEST(CParsedEdit, RefusesSilentlyOutsideItsClasses)
         QString expected;
     };
     const Case cases[] = {
-        {1, 4, "12a3b45", "1234"},
-        {2, 8, "ab1 C\"", "abC"},
-        {15, 5, "A \"%\\x", "A \"%\\"},
-        {8, 8, QString::fromUtf8("é-1+"), QString::fromUtf8("é-+")},
+        {1, 4, "12a3b45", "1234"},      {2, 8, "ab1 C\"", "abC"},
+        {15, 5, "A \"%\\x", "A \"%\\"}, {8, 8, QString::fromUtf8("é-1+"), QString::fromUtf8("é-+")},
         {11, 8, "a b%1", "ab1"},
     };
     for (const Case& c : cases) {

@@ -12,7 +12,10 @@ std::vector<QString> Texts(CKeyTypeCombo& c)
         t.push_back(c.itemText(i));
     return t;
 }
-void Fill(CKeyTypeCombo& c) { c.addItems({"None", "salvo", "Route", "level", "Alpha"}); }
+void Fill(CKeyTypeCombo& c)
+{
+    c.addItems({"None", "salvo", "Route", "level", "Alpha"});
+}
 } // namespace
 
 TEST(CKeyTypeCombo, SortOptionsKeepNoFunctionFirst)

@@ -71,7 +71,7 @@ TEST(CProgressBar, FigureReadsAcrossTheSplit)
     QImage image(bar.size(), QImage::Format_RGB32);
     bar.render(&image);
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::black)); // frame
-    EXPECT_EQ(image.pixelColor(3, 3), QColor(0, 0, 255));  // left of the split
+    EXPECT_EQ(image.pixelColor(3, 3), QColor(0, 0, 255)); // left of the split
     EXPECT_EQ(image.pixelColor(198, 3), QColor(255, 255, 255));
 
     bar.SetMaximum(0); // counts as 1

@@ -87,8 +87,9 @@ struct MultiTree
         c = new QTreeWidgetItem(&tree, {"C"});
         d = new QTreeWidgetItem(&tree, {"D"});
         tree.expandItem(a);
-        QObject::connect(&tree, &CTreeCtrlMultiSel::selChanged,
-                         [this](QTreeWidgetItem* n, QTreeWidgetItem* o) { changed.push_back({n, o}); });
+        QObject::connect(&tree, &CTreeCtrlMultiSel::selChanged, [this](QTreeWidgetItem* n, QTreeWidgetItem* o) {
+            changed.push_back({n, o});
+        });
         QObject::connect(&tree, &CTreeCtrlMultiSel::selChanging, [this](QTreeWidgetItem*) { ++changing; });
         QObject::connect(&tree, &CTreeCtrlMultiSel::beginDrag, [this](QTreeWidgetItem*, QPoint) { ++drags; });
     }
