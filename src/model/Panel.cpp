@@ -324,7 +324,8 @@ void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageL
                                    int& y) const
 {
     if (IsKeyEType(typeCode)) {
-        if (const auto& layout = GetServices().layoutELegends) layout(*this, dpiX, dpiY, x, y);
+        if (const auto& layout = GetServices().layoutELegends)
+            layout(*this, dpiX, dpiY, lineHeight, pageLeft, pageRight, x, y);
         return;
     }
     int cellW = 0, cellH = 0, indent = 0;

@@ -67,7 +67,9 @@ public:
         // Fills `target` with the E-series form of a classic panel; false when it cannot.
         std::function<bool(const CPanel&, CPanel&)> convertToEPanel;
         // Advances the print position over an E-series key panel's legends.
-        std::function<void(const CPanel&, int dpiX, int dpiY, int& x, int& y)> layoutELegends;
+        std::function<void(const CPanel&, int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x,
+                           int& y)>
+            layoutELegends;
     };
     static Services& GetServices();
 

@@ -418,6 +418,16 @@ TEST(PanelRecord, LegendLayoutAlwaysEnds)
     p.AdvanceLegendPosition(300, 300, 10, 0, 100, x, y); // cells wider than the page
     EXPECT_EQ(y, 40 + 10 * (20 + 175));
 
+    // Key E-series panels are laid out by their own legend printer.
+    CPanel e;
+    e.typeCode = 33;
+    e.model = "TevrinE";
+    CPanel::GetServices().layoutELegends = [](const CPanel&, int, int, int, int, int, int&, int& py) { py += 7; };
+    x = y = 0;
+    e.AdvanceLegendPosition(300, 300, 10, 0, 1000, x, y);
+    EXPECT_EQ(y, 7);
+    CPanel::GetServices().layoutELegends = nullptr;
+
     CPanel none;
     none.model = "Garrik";
     x = y = 5;
