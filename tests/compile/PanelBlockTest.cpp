@@ -267,6 +267,13 @@ TEST(PanelBlock, ToskBlock)
                              "obj KnownLevels() {"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 
+    // Without an installed name-table writer the export's own form is used.
+    GetPanelToskServices().writeNameTable = nullptr;
+    ImageWriter named(buffer.data(), int(buffer.size()));
+    ASSERT_EQ(AppendToskImage(*f.doc, p, named), 1);
+    EXPECT_NE(Inflate(Bytes(buffer.begin(), buffer.begin() + named.Position())).find("numLevels = "),
+              std::string::npos);
+
     p.typeCode = 30; // Brenik family E: no known displays
     ImageWriter keys(buffer.data(), int(buffer.size()));
     ASSERT_EQ(AppendToskImage(*f.doc, p, keys), 1);
@@ -289,7 +296,7 @@ TEST(PanelBlock, ToskBlockFailuresWriteNothing)
     ImageWriter out(buffer.data(), int(buffer.size()));
     CPanel p = MakePanel("X", 27);
     EXPECT_EQ(AppendToskImage(*f.doc, p, out), 0);
-    GetPanelToskServices().writeNameTable = nullptr;
+    GetPanelToskServices().writeNameTable = [](const CDaventorDoc&, CToskObject&) { return false; };
     p.typeCode = 32;
     EXPECT_EQ(AppendToskImage(*f.doc, p, out), 0);
     EXPECT_EQ(out.Position(), 0);

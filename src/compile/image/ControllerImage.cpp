@@ -101,6 +101,17 @@ private:
         m_out.Table(label);
     }
     bool PastLimit() const { return m_out.Overflowed() || m_out.Position() > kImageWorkingLimit; }
+    // A note for an attached listing of what the next bytes stand for, with the numbers in full where the image
+    // keeps only their low byte ("dest 300", "mapping 4 12", "triple 5 300 17").
+    template <typename... Args>
+    void Note(const char* format, Args... args)
+    {
+        if (!m_out.Sink())
+            return;
+        char text[64];
+        std::snprintf(text, sizeof text, format, args...);
+        m_out.Field(text);
+    }
 
     void Header();
     void SystemStrings();
@@ -124,6 +135,12 @@ private:
         m_out.Bytes(entry, 4);
     }
     void MappingEntry(const CXpt& m);
+    void MappingNote(int source, int mapping)
+    {
+        Note(m_doc.CrosspointMappings()[static_cast<size_t>(mapping)]->m_crosspoints.empty() ? "not routed %d %d"
+                                                                                             : "mapping %d %d",
+             source, mapping);
+    }
     void Triple(int address, int output, int input)
     {
         m_out.Byte(address);
@@ -307,10 +324,12 @@ void Compiler::SpecialRouteMap()
             if (slot.empty())
                 continue;
             if (!levelStarted) {
+                Note("level %d", l);
                 m_out.Byte(kRouteMapLevel);
                 m_out.Byte(l);
                 levelStarted = true;
             }
+            Note("dest %d", d);
             m_out.Byte(kDestinationMarker);
             m_out.Byte(d);
             bool firstSource = true;
@@ -323,6 +342,7 @@ void Compiler::SpecialRouteMap()
                     m_out.Byte(p2 == -1 ? d : p2);
                     firstSource = false;
                 }
+                Note(m.m_crosspoints.empty() ? "not routed %d %d" : "mapping %d %d", s, mi);
                 m_out.Byte(kEntry);
                 if (m.m_crosspoints.empty()) {
                     const uint8_t none[4] = {0xA0, 0, 0, 0};
@@ -559,10 +579,12 @@ void Compiler::CrosspointPhase1()
             if (!needed)
                 continue;
             if (!levelMarked) {
+                Note("level %d", l);
                 m_out.Byte(kLevelMarker);
                 m_out.Byte(l);
                 levelMarked = true;
             }
+            Note("dest %d", d);
             m_out.Byte(kDestinationMarker);
             m_out.Byte(d);
             for (int s = 0; s < m_srcs && !m_out.Overflowed(); ++s) {
@@ -571,11 +593,13 @@ void Compiler::CrosspointPhase1()
                     continue;
                 const int mi = m_index.Find(l, d, s);
                 if (mi >= 0) {
+                    MappingNote(s, mi);
                     MappingEntry(*mappings[static_cast<size_t>(mi)]);
                     m_index.Slot(l, d).erase(s);
                     continue;
                 }
                 if (!on) {
+                    Note("not routed %d", s);
                     NotRouted();
                     continue;
                 }
@@ -604,12 +628,16 @@ void Compiler::CrosspointPhase1()
                     ++n;
                 }
                 if (n == 0) {
+                    Note("not routed %d", s);
                     NotRouted();
                     continue;
                 }
+                Note("computed %d", s);
                 m_out.Byte(kEntry);
-                for (int t = 0; t < n; ++t)
+                for (int t = 0; t < n; ++t) {
+                    Note("triple %d %d %d", triples[t][0], triples[t][1], triples[t][2]);
                     Triple(triples[t][0], triples[t][1], triples[t][2]);
+                }
             }
         }
     }
@@ -642,6 +670,7 @@ void Compiler::CrosspointPhase2()
             const int l = division.m_level;
             if (l < 0 || l >= CDaventorDoc::kLevelCount || m_levels[static_cast<size_t>(l)].refs > 1)
                 continue;
+            Note("level %d", l);
             m_out.Byte(kLevelMarker);
             m_out.Byte(l);
             for (int d = 0; d < m_dsts && !PastLimit(); ++d) {
@@ -650,6 +679,7 @@ void Compiler::CrosspointPhase2()
                 const int ov = O(d, l, 0);
                 if (ov == 0 || !anyInput[static_cast<size_t>(l)])
                     continue;
+                Note("dest %d", d);
                 m_out.Byte(kDestinationMarker);
                 m_out.Byte(d);
                 for (int s = 0; s < m_srcs && !m_out.Overflowed(); ++s) {
@@ -658,16 +688,21 @@ void Compiler::CrosspointPhase2()
                         continue;
                     const int mi = m_index.Find(l, d, s);
                     if (mi >= 0) {
+                        MappingNote(s, mi);
                         MappingEntry(*mappings[static_cast<size_t>(mi)]);
                         m_index.Slot(l, d).erase(s);
                         continue;
                     }
                     const int iv = on ? I(s, l, 0) : 0;
                     if (!on || iv == 0) {
+                        Note("not routed %d", s);
                         NotRouted();
                         continue;
                     }
                     const bool second = f.m_secondLinkAddress != -1 && ov > m;
+                    Note("computed %d", s);
+                    Note("triple %d %d %d", second ? f.m_secondLinkAddress : f.m_linkAddress,
+                         ov == kIdle ? kIdle : ov - 1 - (second ? m : 0), iv == kIdle ? kIdle : iv - 1);
                     m_out.Byte(kEntry);
                     Triple(second ? f.m_secondLinkAddress : f.m_linkAddress,
                            ov == kIdle ? kIdle : ov - 1 - (second ? m : 0), iv == kIdle ? kIdle : iv - 1);
@@ -690,10 +725,12 @@ void Compiler::CrosspointPhase3()
             if (slot.empty())
                 continue;
             if (!levelMarked) {
+                Note("level %d", l);
                 m_out.Byte(kLevelMarker);
                 m_out.Byte(l);
                 levelMarked = true;
             }
+            Note("dest %d", d);
             m_out.Byte(kDestinationMarker);
             m_out.Byte(d);
             const int last = std::max(slot.rbegin()->first, lastOn);
@@ -701,6 +738,7 @@ void Compiler::CrosspointPhase3()
             for (int s = 0; s <= last && !m_out.Overflowed(); ++s) {
                 const auto it = slot.find(s);
                 if (it != slot.end()) {
+                    MappingNote(s, it->second);
                     MappingEntry(*mappings[static_cast<size_t>(it->second)]);
                     continue;
                 }
@@ -710,6 +748,7 @@ void Compiler::CrosspointPhase3()
                         if (O(d, l, k) != 0 && I(s, l, k) != 0 && RefFrame(l, k))
                             found = k;
                 if (found < 0) {
+                    Note("not routed %d", s);
                     NotRouted();
                     continue;
                 }
@@ -718,6 +757,10 @@ void Compiler::CrosspointPhase3()
                 const int m = MaxOutputs(f);
                 const int ov = O(d, l, found), iv = I(s, l, found);
                 const bool second = f->m_secondLinkAddress != -1 && ov - ref.firstDestination >= m;
+                Note("computed %d", s);
+                Note("triple %d %d %d", second ? f->m_secondLinkAddress : f->m_linkAddress,
+                     ov == kIdle ? kIdle : ov - ref.firstDestination - (second ? m : 0),
+                     iv == kIdle ? kIdle : iv - ref.firstSource);
                 m_out.Byte(kEntry);
                 Triple(second ? f->m_secondLinkAddress : f->m_linkAddress,
                        ov == kIdle ? kIdle : ov - ref.firstDestination - (second ? m : 0),

@@ -48,7 +48,7 @@ struct PanelToskServices
     std::function<bool(CPanel&, CToskObject& root)> writeLcdConfig;
     // The settings of a key E-series panel; knownDisplays 1 adds the "KnownDisplays" list.
     std::function<bool(CPanel&, CToskObject& root, int knownDisplays)> writeKeyPanelConfig;
-    // The document's name table under the root.
+    // The document's name table under the root; without one, the name-table export's own Tosk form.
     std::function<bool(const CDaventorDoc&, CToskObject& root)> writeNameTable;
     // The program's file version ("1.00" when not installed).
     std::function<std::string()> programVersion;

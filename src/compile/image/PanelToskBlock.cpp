@@ -4,6 +4,7 @@
 #include "compile/image/ImageWriter.h"
 
 #include "compile/tosk/Compressor.h"
+#include "compile/tosk/NameTableExport.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
@@ -54,12 +55,14 @@ int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out)
         fw::MessageBox("TOSK output not supported for panel yet.", fw::Buttons::Ok);
         return 0;
     }
-    if (!services.writeNameTable || !services.writeNameTable(doc, root)) {
+    CToskTextBuffer text;
+    const bool names = services.writeNameTable ? services.writeNameTable(doc, root)
+                                               : CNameTableExport(&doc).WriteTosk(&root, &text);
+    if (!names) {
         fw::MessageBox("Error creating export name table", fw::Buttons::Ok);
         return 0;
     }
 
-    CToskTextBuffer text;
     root.Write(text, 0);
     std::vector<uint8_t> compressed;
     {
