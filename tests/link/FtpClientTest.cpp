@@ -1,0 +1,235 @@
+// The FTP client against a real FTP server on loopback and against a scripted peer for the replies a real
+// server will not give.
+#include "FtpPeers.h"
+#include "LinkTestSupport.h"
+#include "link/ftp/FtpClient.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using ftptest::FtpScript;
+using ftptest::RealFtpServer;
+using ftptest::ScriptedFtpPeer;
+
+namespace {
+
+const std::string kBinary = std::string("line one\r\nline two\n\0\xff\x80 end", 24);
+
+} // namespace
+
+class RealFtpServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(m_root.Path() / "live");
+        m_server = std::make_unique<RealFtpServer>(m_root.Path(), "engineer", "s3cret");
+        ASSERT_TRUE(m_server->Ok()) << "the packaged FTP server (python3-pyftpdlib) did not start";
+    }
+
+    daventor_test::TempDir m_root;
+    daventor_test::TempDir m_local;
+    std::unique_ptr<RealFtpServer> m_server;
+};
+
+TEST_F(RealFtpServerTest, StoresAndFetchesBinaryFilesInAFolder)
+{
+    CFtpClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", m_server->Port(), "engineer", "s3cret"));
+    EXPECT_EQ(client.GetLocalAddress(), htonl(INADDR_LOOPBACK));
+    EXPECT_TRUE(client.SendCommand("TYPE I", 200));
+    EXPECT_TRUE(client.ChangeDirectory("live"));
+    EXPECT_FALSE(client.ChangeDirectory("missing"));
+
+    ASSERT_TRUE(client.PutBuffer(kBinary.data(), static_cast<long long>(kBinary.size()), "image.bin"));
+    EXPECT_EQ(m_root.Read("live/image.bin"), kBinary);
+
+    // An empty file is a file too.
+    const auto empty = m_local.Write("empty.txt", "");
+    EXPECT_TRUE(client.PutFile(empty.string(), "empty.txt"));
+    EXPECT_TRUE(std::filesystem::exists(m_root.Path() / "live/empty.txt"));
+    EXPECT_EQ(std::filesystem::file_size(m_root.Path() / "live/empty.txt"), 0u);
+    EXPECT_FALSE(client.PutFile((m_local.Path() / "absent").string(), "absent"));
+
+    // Several transfers on one login, each with its own data connection.
+    const auto fetched = m_local.File("fetched.bin");
+    ASSERT_TRUE(client.GetFile("image.bin", fetched.string(), true));
+    EXPECT_EQ(m_local.Read("fetched.bin"), kBinary);
+
+    m_root.Write("live/notes.txt", "a\nb\n");
+    ASSERT_TRUE(client.GetFile("notes.txt", m_local.File("notes.txt").string(), false));
+    EXPECT_EQ(m_local.Read("notes.txt"), "a\r\nb\r\n");
+
+    EXPECT_EQ(client.Close(), 0);
+    EXPECT_EQ(client.Close(), -1);
+}
+
+TEST_F(RealFtpServerTest, AMissingRemoteFileLeavesTheLocalFileAlone)
+{
+    CFtpClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", m_server->Port(), "engineer", "s3cret"));
+    const auto local = m_local.Write("config.klw", "my unsaved work");
+    EXPECT_FALSE(client.GetFile("config.klw", local.string(), true));
+    EXPECT_EQ(m_local.Read("config.klw"), "my unsaved work");
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_local.Path()), {}), 1);
+}
+
+TEST_F(RealFtpServerTest, AWrongPasswordIsARefusedLogin)
+{
+    CFtpClient client;
+    EXPECT_FALSE(client.Connect("127.0.0.1", m_server->Port(), "engineer", "wrong"));
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_FALSE(client.Connect("localhost", m_server->Port(), "engineer", "s3cret")); // no name lookup
+}
+
+TEST(FtpScriptedPeerTest, LoginVariants)
+{
+    struct Case
+    {
+        const char* name;
+        FtpScript script;
+        const char* user;
+        const char* password;
+        bool ok;
+        std::vector<std::string> lines;
+    };
+    FtpScript direct;
+    direct.userReply = "230 no password needed\r\n";
+    FtpScript multiLine;
+    multiLine.greeting = "220-Welcome\r\n220-to the frame controller\r\n220 ready\r\n";
+    FtpScript badPass;
+    badPass.passReply = "530 Login incorrect\r\n";
+    FtpScript badUser;
+    badUser.userReply = "530 Not allowed\r\n";
+    FtpScript silent;
+    silent.userReply = "";
+    const Case cases[] = {
+        {"nameless", FtpScript{}, nullptr, nullptr, true, {"USER", "PASS"}},
+        {"empty names", FtpScript{}, "", "", true, {"USER ", "PASS "}},
+        {"230 after USER", direct, "root", "pw", true, {"USER root"}},
+        {"multi-line greeting", multiLine, "root", "pw", true, {"USER root", "PASS pw"}},
+        {"530 after PASS", badPass, "root", "pw", false, {"USER root", "PASS pw"}},
+        {"530 after USER", badUser, "root", "pw", false, {"USER root"}},
+        {"no answer to USER", silent, "root", "pw", false, {"USER root"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScriptedFtpPeer peer(c.script);
+        CFtpClient client;
+        client.SetReplyTimeout(300);
+        EXPECT_EQ(client.Connect("127.0.0.1", peer.Port(), c.user, c.password), c.ok);
+        EXPECT_EQ(client.IsConnected(), c.ok);
+        EXPECT_EQ(peer.Lines(), c.lines);
+    }
+}
+
+TEST(FtpScriptedPeerTest, TransferRepliesAndBrokenDataConnections)
+{
+    daventor_test::TempDir local;
+    {
+        SCOPED_TRACE("125 starts a transfer like 150");
+        FtpScript script;
+        script.transferReply = "125 data connection already open\r\n";
+        script.retrContent = "fetched";
+        ScriptedFtpPeer peer(script);
+        CFtpClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), "u", "p"));
+        EXPECT_TRUE(client.PutBuffer("abc", 3, "x.bin"));
+        EXPECT_EQ(peer.Stored(), "abc");
+        EXPECT_TRUE(client.GetFile("y.bin", local.File("y.bin").string(), true));
+        EXPECT_EQ(local.Read("y.bin"), "fetched");
+    }
+    {
+        SCOPED_TRACE("a refused STOR fails without waiting for a data connection");
+        FtpScript script;
+        script.refuseTransfer = true;
+        ScriptedFtpPeer peer(script);
+        CFtpClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), "u", "p"));
+        auto elapsed = linktest::ElapsedMs([&] { EXPECT_FALSE(client.PutBuffer("abc", 3, "x.bin")); });
+        EXPECT_LT(elapsed, 1500);
+        EXPECT_TRUE(client.IsConnected());
+    }
+    {
+        SCOPED_TRACE("a dropped data connection fails the fetch and keeps the old file");
+        FtpScript script;
+        script.dropData = true;
+        script.retrContent = std::string(20000, 'z');
+        ScriptedFtpPeer peer(script);
+        CFtpClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), "u", "p"));
+        const auto file = local.Write("keep.klw", "old");
+        EXPECT_FALSE(client.GetFile("keep.klw", file.string(), true));
+        EXPECT_EQ(local.Read("keep.klw"), "old");
+    }
+    {
+        SCOPED_TRACE("a data connection from another host is refused");
+        FtpScript script;
+        script.dataSource = "127.0.0.2";
+        ScriptedFtpPeer peer(script);
+        CFtpClient client;
+        client.SetAcceptTimeout(500);
+        ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), "u", "p"));
+        EXPECT_FALSE(client.PutBuffer("abc", 3, "x.bin"));
+        EXPECT_EQ(peer.Stored(), "");
+    }
+}
+
+TEST(FtpScriptedPeerTest, CommandsCannotCarryASecondCommand)
+{
+    ScriptedFtpPeer peer(FtpScript{});
+    CFtpClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), "u", "p"));
+    EXPECT_FALSE(client.ChangeDirectory("live\r\nDELE config.klw"));
+    EXPECT_FALSE(client.PutBuffer("a", 1, "x\nDELE y"));
+    for (const std::string& line : peer.Lines())
+        EXPECT_EQ(line.find("DELE"), std::string::npos) << line;
+}
+
+TEST(FtpScriptedPeerTest, PortCommandCarriesAddressAndPortBytes)
+{
+    uint32_t address = 0;
+    inet_pton(AF_INET, "192.168.1.20", &address);
+    EXPECT_EQ(CFtpClient::FormatPortCommand(address, 5001), "PORT 192,168,1,20,19,137");
+}
+
+TEST(FtpTransferTest, SendsABlockWithEmptyNamesAndReportsFailures)
+{
+    daventor_test::ScriptedPrompter prompts;
+    ScriptedFtpPeer peer(FtpScript{});
+    const std::string block = "Configsettings()\n";
+    EXPECT_TRUE(CFtpTransfer::SendBuffer("127.0.0.1", "FrameConfig.tosk", block.data(),
+                                         static_cast<long long>(block.size()), peer.Port()));
+    EXPECT_EQ(peer.Stored(), block);
+    ASSERT_GE(peer.Lines().size(), 4u);
+    EXPECT_EQ(peer.Lines()[0], "USER ");
+    EXPECT_EQ(peer.Lines()[1], "PASS ");
+    EXPECT_EQ(peer.Lines()[3], "STOR FrameConfig.tosk");
+
+    prompts.Expect("Error: Invalid IP address");
+    EXPECT_FALSE(CFtpTransfer::SendBuffer("", "a", "x", 1));
+    prompts.Expect("Error: Could not connect to target (FTP)");
+    EXPECT_FALSE(CFtpTransfer::SendBuffer("127.0.0.1", "a", "x", 1, linktest::UnusedPort()));
+
+    FtpScript refusing;
+    refusing.refuseTransfer = true;
+    ScriptedFtpPeer refuser(refusing);
+    prompts.Expect("Error: Could not copy file to target directory (FTP)");
+    EXPECT_FALSE(CFtpTransfer::SendBuffer("127.0.0.1", "a", "x", 1, refuser.Port()));
+}
+
+TEST(FtpTransferTest, UseTcpipSettingGatesTransfers)
+{
+    linktest::TempProfile profile;
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Error: Select 'Use Ethernet Communications' in System->Communications");
+    EXPECT_FALSE(CFtpTransfer::CheckUseTcpip());
+    profile.Write("Use TCPIP", 1);
+    EXPECT_TRUE(CFtpTransfer::CheckUseTcpip());
+}
