@@ -104,9 +104,15 @@ TEST(CrosspointTable, LevelSpreadOverFrames)
     CDestination& d = f.AddDestination("SPLIT");
     d.m_levelEnable[2] = 1;
     d.m_divisionOutputs[2] = {1, 4};
+    CDestination& uniform = f.AddDestination("UNIFORM"); // one output number: only source 0 differs in input
+    uniform.m_levelEnable[2] = 1;
+    uniform.m_divisionOutputs[2] = {2, 2};
     const Bytes expected = {0xF1, 2, 0xF2, 1,
                             0xF3, 5, 0, 0, 6, 3, 2,   // source 0: frame 5 output 0 input 0, frame 6 output 3 input 2
                             0xF3, 5, 0, 1, 6, 3, 1,   // source 1
+                            0xF2, 2,
+                            0xF3, 5, 1, 0, 6, 1, 2,
+                            0xF3, 5, 1, 1, 6, 1, 1,
                             0xFF};
     EXPECT_EQ(Xtab(*f.doc, int(expected.size())), expected);
 

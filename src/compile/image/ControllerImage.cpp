@@ -66,6 +66,21 @@ private:
     std::vector<std::map<int, int>> m_slots;
 };
 
+// True when the non-zero values among the first count are all the same number.
+bool IsUniform(const std::array<int, 8>& values, int count)
+{
+    int seen = 0;
+    for (int k = 0; k < count; ++k) {
+        const int v = values[static_cast<size_t>(k)];
+        if (v == 0)
+            continue;
+        if (seen != 0 && v != seen)
+            return false;
+        seen = v;
+    }
+    return true;
+}
+
 struct LevelInfo
 {
     const CLevel* level = nullptr;
@@ -541,14 +556,18 @@ void Compiler::CrosspointPhase1()
             if (!spread)
                 continue;
         }
-        // The inputs of the sources defined on the level, for the search below.
-        std::vector<std::array<int, 8>> inputs;
+        // The inputs of the sources defined on the level, for the search below. A source whose non-zero inputs
+        // are all one number meets a destination whose non-zero outputs are all one number with a single pair,
+        // so for such destinations only the other sources need looking at.
+        std::vector<std::array<int, 8>> inputs, mixedInputs;
         for (int s = 0; s < m_srcs; ++s)
             if (SrcOn(s, l)) {
                 std::array<int, 8> in{};
                 for (int k = 0; k < c; ++k)
                     in[static_cast<size_t>(k)] = I(s, l, k);
                 inputs.push_back(in);
+                if (!IsUniform(in, c))
+                    mixedInputs.push_back(in);
             }
         bool levelMarked = false;
         for (int d = 0; d < m_dsts && !PastLimit(); ++d) {
@@ -558,7 +577,7 @@ void Compiler::CrosspointPhase1()
             for (int k = 0; k < c; ++k)
                 o[static_cast<size_t>(k)] = O(d, l, k);
             bool needed = false;
-            for (const auto& in : inputs) {
+            for (const auto& in : IsUniform(o, c) ? mixedInputs : inputs) {
                 int firstO = 0, firstI = 0;
                 bool seen = false;
                 for (int k = 0; k < c && !needed; ++k) {
