@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 using namespace linktest;
 
 namespace {
@@ -180,4 +183,49 @@ TEST(ScSetupName, FromTheDocumentTitle)
     for (const auto& [title, name] : cases)
         EXPECT_EQ(CScInterface::MakeSetupName(title), name) << title;
     EXPECT_EQ(CScInterface(PortNotify{}, CScDocumentInfo{"My System 2.klw"}).GetSetupName(), "MYSYSTEM");
+}
+
+TEST_F(ScConnectTest, EventNotificationOnASerialLinkSwitchesLineNotices)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    m_profile.Write("Device COM1", pty.SlavePath());
+    NoticeRecorder notices;
+    CScInterface link(notices.Callback());
+    ASSERT_TRUE(link.ConnectSerial(false, 0));
+    sim::SimPeer controller;
+    ASSERT_TRUE(controller.ServeFd(pty.Master()));
+
+    ASSERT_TRUE(link.SetEventNotify(true));
+    controller.SendRaw(".U12,5\r");
+    ASSERT_TRUE(notices.WaitFor(kPortLineEnd, 1, 2000));
+    EXPECT_EQ(link.ReadAvailableText(), ".U12,5\r");
+    EXPECT_EQ(link.ReadAvailableText(), "");
+
+    ASSERT_TRUE(link.SetEventNotify(false));
+    const int before = notices.Count(kPortLineEnd);
+    controller.SendRaw(".U13,6\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(notices.Count(kPortLineEnd), before);
+    link.ClosePort();
+    controller.Stop();
+}
+
+TEST_F(ScConnectTest, SetupDirectoryFromTheProfile)
+{
+    const auto folder = m_profile.Path().parent_path() / "setups";
+    m_profile.Write("Ordel File", folder.string(), "File Paths");
+    CScInterface link(PortNotify{}, CScDocumentInfo{"Site.klw", 8});
+    EXPECT_EQ(link.GetSetupDirectoryText(), folder.string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+    CScInterface external(PortNotify{}, CScDocumentInfo{"Site.klw", 10});
+    EXPECT_EQ(external.GetSetupDirectoryText(), "DEFPATH");
+
+    // A folder that cannot be made: the user is asked whether to choose another.
+    m_profile.Write("Ordel File", "/proc/no-such/setups", "File Paths");
+    m_prompts.Expect("Failed to find path for Ordel files\n/proc/no-such/setups\nDo you wish to change the path?",
+                     fw::Answer::No);
+    CScInterface unusable(PortNotify{}, CScDocumentInfo{"Site.klw", 8});
+    EXPECT_EQ(unusable.GetSetupDirectoryText(), "/proc/no-such/setups/");
 }
