@@ -109,8 +109,50 @@ struct RowLocks
     bool insert = false, remove = false, removeAll = false, move = false;
 };
 
+// What the editor windows see of either table, row by row.
+class TableEditorBase
+{
+public:
+    virtual ~TableEditorBase() = default;
+    virtual bool IsSourceTable() const = 0;
+    virtual void Open() = 0;
+    virtual void Commit() = 0;
+    virtual int RowCount() const = 0;
+    virtual int Capacity() const = 0;
+    virtual RowLocks Locks() const = 0;
+    virtual bool ShowsExtraButton() const = 0;
+    virtual const CLevel* Level(int level) const = 0;
+    virtual int ShownDivisionCount(int level) const = 0;
+    virtual int DivisionFirst(int level, int division) const = 0;
+    virtual int DivisionLast(int level, int division) const = 0;
+    virtual char DivisionLabel(int level, int division) const = 0;
+    virtual std::array<int, 8> ProposeForTick(int level, int row) const = 0;
+    virtual void CheckNumberOnLeave(int level, int division, int number) const = 0;
+    virtual bool CheckShownRanges(const std::array<int, kLevels>& ticks, ShownNumbers& numbers) const = 0;
+    virtual void CheckDuplicateOutputs(const std::function<void(int)>& selectRow) const = 0;
+    virtual bool Delete(int row) = 0;
+    virtual void DeleteAll() = 0;
+    virtual bool MoveUp(int row) = 0;
+    virtual bool MoveDown(int row) = 0;
+    virtual int AddRows(NewRowRequest request, int insertAt, const std::function<bool(NewRowRequest&)>& reprompt) = 0;
+    virtual NewRowRequest DefaultRequest() const = 0;
+    virtual bool IsReordered() const = 0;
+    virtual int RemapAfterReorder() = 0;
+
+    // Row access by index.
+    virtual std::string RowLine(int row) const = 0;
+    virtual int ValidateRowName(const std::string& name, int row, bool showMessage) const = 0;
+    virtual void LoadRow(int row, std::array<int, kLevels>& ticks, ShownNumbers& numbers) const = 0;
+    virtual void SaveRow(int row, const std::array<int, kLevels>& ticks, const ShownNumbers& numbers) = 0;
+    virtual std::string& Name(int row) = 0;
+    virtual std::string& Description(int row) = 0;
+    virtual std::string& PrintedLegend(int row) = 0;
+    virtual std::string& LcdLegend(int row) = 0;
+    int RemainingCapacity() const { return Capacity() - RowCount(); }
+};
+
 template <class Record>
-class RoutingTableEditor
+class RoutingTableEditor final : public TableEditorBase
 {
 public:
     using Traits = TableTraits<Record>;
@@ -124,6 +166,24 @@ public:
     void Commit();
 
     CDaventorDoc& Document() const { return m_doc; }
+    bool IsSourceTable() const override { return kIsSource; }
+    std::string RowLine(int row) const override { return ListLine(Row(row)); }
+    int ValidateRowName(const std::string& name, int row, bool showMessage) const override
+    {
+        return ValidateName(name, row >= 0 && row < RowCount() ? &Row(row) : nullptr, showMessage);
+    }
+    void LoadRow(int row, std::array<int, kLevels>& ticks, ShownNumbers& numbers) const override
+    {
+        LoadShown(Row(row), ticks, numbers);
+    }
+    void SaveRow(int row, const std::array<int, kLevels>& ticks, const ShownNumbers& numbers) override
+    {
+        SaveShown(Row(row), ticks, numbers);
+    }
+    std::string& Name(int row) override { return Row(row).m_name; }
+    std::string& Description(int row) override { return Row(row).m_description; }
+    std::string& PrintedLegend(int row) override { return Row(row).m_printedLegend; }
+    std::string& LcdLegend(int row) override { return Row(row).m_lcdLegend; }
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     Record& Row(int row) { return *m_rows.at(static_cast<size_t>(row)); }
     const Record& Row(int row) const { return *m_rows.at(static_cast<size_t>(row)); }
@@ -184,8 +244,6 @@ public:
 
     // The new-row dialog's opening values.
     NewRowRequest DefaultRequest() const;
-    int RemainingCapacity() const { return Capacity() - RowCount(); }
-
     // --- renumbering ---
     bool IsReordered() const;
     // Old row number -> new position (-1 for a row that is gone); one entry per row the editor opened with.

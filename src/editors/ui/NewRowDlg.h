@@ -1,0 +1,66 @@
+#pragma once
+// "New Destination" and "New Source": how many rows, the first name, their levels and how their numbers are
+// chosen. The editor creates the rows from Request() after OK.
+
+#include "editors/RoutingTable.h"
+
+#include <QDialog>
+#include <array>
+
+class CParsedEdit;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace editors {
+
+class CNewRowDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    // insert: opened by Insert (only destinations show the caution text).
+    CNewRowDlg(CDaventorDoc& doc, const TableEditorBase& editor, bool insert, QWidget* parent = nullptr);
+
+    NewRowRequest Request() const { return m_request; }
+    int Capacity() const { return m_capacity; }
+    // Pre-sets the number to create (the editor's re-prompt after a refused name).
+    void SetCount(int count);
+
+public slots:
+    void accept() override;
+
+private:
+    bool ReadControls();
+
+    NewRowRequest m_request;
+    int m_capacity = 0;
+    bool m_source = false;
+    QLineEdit* m_count = nullptr;
+    CParsedEdit* m_name = nullptr;
+    std::array<QCheckBox*, kLevels> m_levels{};
+    std::array<QRadioButton*, 3> m_numbering{};
+    QLabel* m_caution = nullptr;
+};
+
+class CNewDest : public CNewRowDlg
+{
+    Q_OBJECT
+public:
+    CNewDest(CDaventorDoc& doc, const TableEditorBase& editor, bool insert, QWidget* parent = nullptr)
+        : CNewRowDlg(doc, editor, insert, parent)
+    {
+    }
+};
+
+class CNewSrce : public CNewRowDlg
+{
+    Q_OBJECT
+public:
+    CNewSrce(CDaventorDoc& doc, const TableEditorBase& editor, QWidget* parent = nullptr)
+        : CNewRowDlg(doc, editor, false, parent)
+    {
+    }
+};
+
+} // namespace editors

@@ -1,0 +1,300 @@
+#include "editors/ui/EditorCommands.h"
+#include "editors/ui/InputDlg.h"
+#include "editors/ui/SystemDialogs.h"
+#include "editors/ui/TableEditorDlg.h"
+
+#include "editors/EditorFixture.h"
+#include "model/Panel.h"
+#include "support/ScriptedPrompter.h"
+#include "util/ui/EntryEdits.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace editors;
+
+namespace {
+
+// Runs `act` on the next modal dialog once its event loop is running.
+void OnNextModal(std::function<void(QDialog&)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+template <class W>
+W* Find(QWidget& parent, const char* name)
+{
+    W* w = parent.findChild<W*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+void Click(QWidget& parent, const char* name)
+{
+    Find<QPushButton>(parent, name)->click();
+}
+
+class EditorDialogs : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        editors_test::MakeLevels(doc);
+        for (int i = 0; i < 3; ++i)
+            editors_test::AddRow(doc, doc.Destinations(), "D" + std::to_string(i + 1), i + 1);
+    }
+    daventor_test::ProfileSandbox profile;
+    CDaventorDoc doc;
+};
+
+TEST_F(EditorDialogs, DestinationSessionEditsACopyUntilOk)
+{
+    CDestinationDlg dialog(doc);
+    auto* list = Find<QListWidget>(dialog, "destinationList");
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("D1      \t1\t\t\t\t\t\t\t\t"));
+    EXPECT_EQ(Find<QLabel>(dialog, "countLabel")->text(), QStringLiteral("3"));
+    EXPECT_EQ(Find<QLabel>(dialog, "levelHeader2")->text(), QStringLiteral("AUDIO"));
+    EXPECT_FALSE(Find<QPushButton>(dialog, "groupsButton")->isVisibleTo(&dialog)) << "generation 10";
+
+    // Renaming with auto-assign rewrites the legends and the list line follows.
+    auto* name = Find<CParsedEdit>(dialog, "nameEdit");
+    name->setText("CAM_ONE");
+    dialog.OnNameChange();
+    EXPECT_EQ(list->item(0)->text().left(8), QStringLiteral("CAM_ONE "));
+    EXPECT_EQ(Find<QPlainTextEdit>(dialog, "printedEdit")->toPlainText(), QStringLiteral("CAM\nONE"));
+
+    // Ticking the Complex level proposes the first number of each of its three divisions.
+    auto* tick = Find<QCheckBox>(dialog, "levelCheck2");
+    tick->click();
+    EXPECT_EQ(Find<QLineEdit>(dialog, "numberEdit2_1")->text(), QStringLiteral("1"));
+    EXPECT_EQ(Find<QLineEdit>(dialog, "numberEdit2_3")->text(), QStringLiteral("33"));
+    EXPECT_FALSE(Find<QLineEdit>(dialog, "numberEdit2_4")->isVisibleTo(&dialog));
+    EXPECT_TRUE(list->item(0)->text().contains(QStringLiteral("1,17,33")));
+
+    // Add two rows through the new-row dialog, move the last up, delete the first.
+    OnNextModal([](QDialog& d) {
+        Find<QLineEdit>(d, "countEdit")->setText("2");
+        Find<QLineEdit>(d, "nameEdit")->setText("NEW");
+        Click(d, "okButton");
+    });
+    Click(dialog, "addButton");
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->currentRow(), 4);
+    EXPECT_TRUE(list->item(4)->text().startsWith(QStringLiteral("NEW2")));
+    Click(dialog, "upButton");
+    EXPECT_TRUE(list->item(3)->text().startsWith(QStringLiteral("NEW2")));
+    list->setCurrentRow(0);
+    Click(dialog, "deleteButton");
+    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(Find<QLineEdit>(dialog, "rowNumberEdit")->text(), QStringLiteral("1"));
+
+    EXPECT_EQ(doc.Destinations().size(), 3u) << "nothing reaches the document before OK";
+    Click(dialog, "okButton");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(doc.Destinations().size(), 4u);
+    EXPECT_EQ(doc.Destinations()[2]->m_name, "NEW2");
+    EXPECT_EQ(doc.Destinations()[3]->m_name, "NEW1");
+}
+
+TEST_F(EditorDialogs, CancelAndDeleteAllLeaveTheDocument)
+{
+    CDestinationDlg dialog(doc);
+    Click(dialog, "deleteAllButton");
+    EXPECT_EQ(Find<QListWidget>(dialog, "destinationList")->count(), 0);
+    EXPECT_FALSE(Find<QPushButton>(dialog, "deleteButton")->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(dialog, "nameEdit")->isEnabled());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "rowNumberEdit")->text(), QStringLiteral("0"));
+    Click(dialog, "cancelButton");
+    EXPECT_EQ(doc.Destinations().size(), 3u);
+}
+
+TEST_F(EditorDialogs, OkStaysOpenOnBadNameOrRange)
+{
+    CDestinationDlg dialog(doc);
+    auto* name = Find<CParsedEdit>(dialog, "nameEdit");
+    name->setText("D2");
+    dialog.OnNameChange();
+    Click(dialog, "okButton");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+
+    name->setText("D1");
+    dialog.OnNameChange();
+    auto* number = Find<QLineEdit>(dialog, "numberEdit1_1");
+    number->setText("40");
+    dialog.OnOutputChange();
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Output outside defined range");
+    Click(dialog, "okButton");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(number->text(), QStringLiteral("0"));
+    EXPECT_EQ(doc.Destinations()[0]->m_divisionOutputs[0][0], 1);
+}
+
+TEST_F(EditorDialogs, TableFullRefusesAdd)
+{
+    doc.SetRouterVersion(3.0f);
+    for (int i = 3; i < 32; ++i)
+        editors_test::AddRow(doc, doc.Destinations(), "D" + std::to_string(i + 1), 1);
+    CDestinationDlg dialog(doc);
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Maximum number of destinations defined");
+    Click(dialog, "addButton");
+}
+
+TEST_F(EditorDialogs, SourceEditorInputNamesButtonByGeneration)
+{
+    for (float generation : {7.0f, 8.0f, 9.0f, 10.0f}) {
+        doc.SetRouterVersion(generation);
+        CSourceDlg dialog(doc);
+        EXPECT_EQ(Find<QPushButton>(dialog, "inputNamesButton")->isVisibleTo(&dialog),
+                  generation == 8.0f || generation == 9.0f)
+            << generation;
+    }
+}
+
+TEST_F(EditorDialogs, LevelDialogKeepsLevelsContiguous)
+{
+    CLevelDlg dialog(doc);
+    auto* list = Find<QListWidget>(dialog, "levelList");
+    list->setCurrentRow(2);
+    EXPECT_TRUE(Find<QCheckBox>(dialog, "enabledCheck")->isEnabled());
+    list->setCurrentRow(3);
+    EXPECT_FALSE(Find<QLineEdit>(dialog, "nameEdit")->isEnabled());
+    list->setCurrentRow(0);
+    EXPECT_FALSE(Find<QCheckBox>(dialog, "enabledCheck")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(dialog, "deleteButton")->isEnabled());
+
+    Click(dialog, "addButton");
+    EXPECT_EQ(list->currentRow(), 2);
+    EXPECT_EQ(doc.GetLevel(2)->m_name, "Level-3");
+    auto* name = Find<CParsedEdit>(dialog, "nameEdit");
+    name->setText("KEY_FILL");
+    dialog.OnNameChange();
+    EXPECT_EQ(doc.GetLevel(2)->m_name, "KEY_FILL");
+    EXPECT_EQ(doc.GetLevel(2)->m_printedLegend, "KEY\r\nFILL");
+    EXPECT_TRUE(list->item(2)->text().startsWith(QStringLiteral("Level 3\tKEY_FILL")));
+    Click(dialog, "deleteButton");
+    EXPECT_EQ(doc.GetLevel(2)->m_enabled, 0);
+    EXPECT_EQ(list->currentRow(), 1);
+}
+
+TEST_F(EditorDialogs, LevelChangesMarkTheDocumentHoweverTheDialogCloses)
+{
+    OnNextModal([](QDialog& d) {
+        Click(d, "addButton");
+        d.reject(); // Escape
+    });
+    RunLevelEditor(doc, nullptr);
+    EXPECT_TRUE(doc.IsModified());
+
+    doc.SetModifiedFlag(false);
+    OnNextModal([](QDialog& d) { d.reject(); });
+    RunLevelEditor(doc, nullptr);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(EditorDialogs, ExternalLevelMapAddsAndRemovesActionedLevels)
+{
+    CExtSCLevMap dialog(doc);
+    auto* actioned = Find<QListWidget>(dialog, "actionedList");
+    ASSERT_EQ(actioned->count(), 1);
+    Find<QListWidget>(dialog, "levelsList")->item(1)->setSelected(true);
+    Click(dialog, "addButton");
+    EXPECT_EQ(actioned->count(), 2);
+    actioned->item(0)->setSelected(true);
+    Click(dialog, "deleteButton");
+    ASSERT_EQ(actioned->count(), 1);
+    EXPECT_EQ(actioned->item(0)->text(), QStringLiteral("AUDIO"));
+    EXPECT_EQ(doc.m_levelMap[0], 1);
+    Click(dialog, "okButton");
+    EXPECT_EQ(doc.m_levelMap[0], 2);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(EditorDialogs, SystemVersionForcesGenerationTen)
+{
+    doc.SetRouterVersion(7.0f);
+    doc.SetAdvancedFrameWord(0);
+    OnNextModal([](QDialog& d) {
+        EXPECT_TRUE(Find<QRadioButton>(d, "brintelERadio")->isChecked());
+        EXPECT_FALSE(Find<QRadioButton>(d, "routerRadio")->isVisibleTo(&d));
+        EXPECT_FALSE(Find<QComboBox>(d, "routerVersionCombo")->isVisibleTo(&d));
+        EXPECT_EQ(Find<QLabel>(d, "limitsLabel")->text(),
+                  QStringLiteral("2048 Sources,\n2048 Destinations,\n16 Control Levels"));
+        Click(d, "okButton");
+    });
+    RunSystemVersion(doc, nullptr);
+    EXPECT_EQ(doc.GetRouterVersion(), 10.0f);
+    EXPECT_EQ(doc.GetAdvancedFrameWord(), 1u);
+    EXPECT_TRUE(doc.IsModified());
+
+    doc.SetModifiedFlag(false);
+    OnNextModal([](QDialog& d) { Click(d, "cancelButton"); });
+    RunSystemDescription(doc, nullptr);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(EditorDialogs, SystemDescriptionCopiesTextsBackOnOk)
+{
+    doc.m_systemName = "OLD";
+    OnNextModal([](QDialog& d) {
+        auto* version = Find<QLineEdit>(d, "versionEdit");
+        EXPECT_EQ(version->maxLength(), 6);
+        EXPECT_EQ(Find<QLineEdit>(d, "nameEdit")->text(), QStringLiteral("OLD"));
+        Find<QLineEdit>(d, "nameEdit")->setText("STUDIO");
+        Find<QPlainTextEdit>(d, "notesEdit")->setPlainText("systemmode=sc\nmore");
+        Click(d, "okButton");
+    });
+    RunSystemDescription(doc, nullptr);
+    EXPECT_EQ(doc.m_systemName, "STUDIO");
+    EXPECT_EQ(doc.m_notes, "systemmode=sc\r\nmore");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(EditorDialogs, InputNamesFollowAndOverride)
+{
+    doc.ResetInputs();
+    CSource* s = doc.AddSource();
+    s->m_name = "CAM1";
+    s->m_levelEnable[0] = 1;
+    s->m_divisionInputs[0][0] = 1;
+    CInputDlg dialog(doc);
+    EXPECT_EQ(dialog.CurrentInput(), 1);
+    EXPECT_TRUE(Find<QRadioButton>(dialog, "followRadio")->isChecked());
+    EXPECT_EQ(Find<QLineEdit>(dialog, "nameEdit1")->text(), QStringLiteral("CAM1"));
+    EXPECT_FALSE(Find<QLineEdit>(dialog, "nameEdit1")->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(dialog, "nameEdit3")->isVisibleTo(&dialog)) << "level out of use";
+
+    Find<QRadioButton>(dialog, "overrideRadio")->click();
+    ASSERT_NE(doc.Inputs()[0], nullptr);
+    auto* edit = Find<QLineEdit>(dialog, "nameEdit1");
+    EXPECT_TRUE(edit->isEnabled());
+    edit->setText("MINE");
+    dialog.OnNameChange(0);
+    EXPECT_EQ(doc.Inputs()[0]->m_levelNames[0], "MINE");
+
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectContaining("to their defaults", fw::Answer::Yes);
+    Click(dialog, "allFollowButton");
+    EXPECT_EQ(doc.Inputs()[0], nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("CAM1"));
+    EXPECT_TRUE(dialog.Changed());
+}
+
+} // namespace
