@@ -86,7 +86,11 @@ bool CDaventorApp::InitInstance(const QStringList& arguments)
     m_doc = std::make_unique<CDaventorDoc>();
     m_frame = std::make_unique<CMainFrame>(*m_doc);
     m_doc->SetHost(m_frame.get());
-    m_frame->onOpenRecent = [this](const std::string& path) { OpenDocumentFile(path); };
+    m_frame->onOpenRecent = [this](const std::string& path) {
+        // An entry whose file has gone is dropped from the list once its failure has been reported.
+        if (!OpenDocumentFile(path) && !std::filesystem::exists(path))
+            RemoveFromRecentFiles(path);
+    };
     m_frame->onAddRecent = [this](const std::string& path) { AddToRecentFiles(path); };
     m_frame->SetRecentFiles(m_recentFiles.Entries());
     RegisterCommands();
@@ -247,6 +251,15 @@ void CDaventorApp::OnGeneralOptions()
 void CDaventorApp::AddToRecentFiles(const std::string& path)
 {
     m_recentFiles.Add(path);
+    fw::Profile profile(m_profilePath);
+    m_recentFiles.Save(profile);
+    if (m_frame)
+        m_frame->SetRecentFiles(m_recentFiles.Entries());
+}
+
+void CDaventorApp::RemoveFromRecentFiles(const std::string& path)
+{
+    m_recentFiles.Remove(path);
     fw::Profile profile(m_profilePath);
     m_recentFiles.Save(profile);
     if (m_frame)

@@ -70,6 +70,7 @@ private:
     void OnIdle();
     void CloseSplash();
     void AddToRecentFiles(const std::string& path);
+    void RemoveFromRecentFiles(const std::string& path);
     void AfterDocumentChange();
 
     std::filesystem::path m_profilePath;

@@ -355,3 +355,51 @@ TEST_F(AppShell, DownloadCommandsAppearWithTheirRoads)
     app->SetDownloadRoads(nullptr);
     EXPECT_FALSE(Frame().Action(cmd::DownloadRouter)->isEnabled());
 }
+
+TEST_F(AppShell, PanelDoubleClickStepsThroughPanelsByAddress)
+{
+    Start();
+    for (int address : {3, 1, 2}) {
+        CPanel* panel = Doc().AddPanel();
+        panel->address = address;
+        panel->model = "PNL";
+        panel->name = "P" + std::to_string(address);
+    }
+    Doc().MarkUsedDeviceAddresses();
+    Frame().GetView().OnUpdate();
+
+    std::vector<int> script;
+    std::vector<std::string> edited;
+    CPanel::Services saved = CPanel::GetServices();
+    CPanel::GetServices().edit = [&](CPanel& panel, CDaventorDoc*) {
+        edited.push_back(panel.name);
+        int code = script.front();
+        script.erase(script.begin());
+        return code;
+    };
+    auto* list = Find<QListWidget>("panelsList");
+
+    // A plain OK ends at once.
+    script = {7};
+    list->setCurrentRow(0);
+    Frame().GetView().OnDblclkPanels();
+    EXPECT_EQ(edited, std::vector<std::string>{"P1"});
+    EXPECT_TRUE(Doc().IsModified());
+
+    // Next, next, then OK keeps going on the same panel until the sheet is cancelled.
+    edited.clear();
+    script = {9, 9, 7, 0};
+    list->setCurrentRow(0);
+    Frame().GetView().OnDblclkPanels();
+    EXPECT_EQ(edited, (std::vector<std::string>{"P1", "P2", "P3", "P3"}));
+
+    // Previous from the first panel leaves nothing selected, which ends the loop.
+    edited.clear();
+    script = {8};
+    list->setCurrentRow(0);
+    Frame().GetView().OnDblclkPanels();
+    EXPECT_EQ(edited, std::vector<std::string>{"P1"});
+    EXPECT_TRUE(script.empty());
+
+    CPanel::GetServices() = saved;
+}
