@@ -13,12 +13,9 @@ namespace {
 std::string HexOf(const std::vector<Message>& messages)
 {
     std::string text;
-    for (const Message& m : messages)
-    {
-        if (!text.empty())
-            text += " | ";
-        for (size_t i = 0; i < m.size(); ++i)
-        {
+    for (const Message& m : messages) {
+        if (!text.empty()) text += " | ";
+        for (size_t i = 0; i < m.size(); ++i) {
             char byte[4];
             std::snprintf(byte, sizeof byte, i ? " %02X" : "%02X", m[i]);
             text += byte;
@@ -74,8 +71,7 @@ TEST(ProtocolPresets, MessagesAreTheProtocolsBytes)
         {"SW-P-02 status", Preset::ProbelSwp02, Button::GetXpt, 300, 200, 0, "FF 01 10 48 27"},
         {"DMV preset 5", Preset::Dmv3000, Button::SetXpt, 0, 0, 0, HexOf("\\000:SER;FAV=05_\r")},
         {"Sony status, small form", Preset::SonyRouter, Button::Acknowledge, 3, 9, 0, "02 06 31 01 01 71 10 44 02"},
-        {"Sony status, byte form", Preset::SonyRouter, Button::Acknowledge, 100, 256, 0,
-         "02 06 31 01 01 72 65 01 EF"},
+        {"Sony status, byte form", Preset::SonyRouter, Button::Acknowledge, 100, 256, 0, "02 06 31 01 01 72 65 01 EF"},
         {"Sony status, wide form", Preset::SonyRouter, Button::Acknowledge, 300, 5, 0,
          "02 08 31 01 01 76 01 06 10 2D 0B"},
         {"GVG 10XL take", Preset::Gvg10xl, Button::SetXpt, 3, 0, 0, "02 30 30 33 33"},
@@ -103,12 +99,11 @@ TEST(ProtocolPresets, MessagesAreTheProtocolsBytes)
         {"SW-P-08 ack is unframed", Preset::ProbelSwp08, Button::Ack, 0, 0, 4, "10 06"},
         {"Leitch take", Preset::LeitchPassthrough, Button::Acknowledge, 0x3C, 0x2B, 0,
          "40 20 58 3A 30 31 32 33 2F 32 42 2C 33 43 0D 0A"},
-        {"Leitch take above 255 sends the low byte", Preset::LeitchPassthrough, Button::Acknowledge, 0x13C, 0x7AB,
-         0, "40 20 58 3A 30 31 32 33 2F 41 42 2C 33 43 0D 0A"},
+        {"Leitch take above 255 sends the low byte", Preset::LeitchPassthrough, Button::Acknowledge, 0x13C, 0x7AB, 0,
+         "40 20 58 3A 30 31 32 33 2F 41 42 2C 33 43 0D 0A"},
         {"Sandar take", Preset::SandarProsan, Button::SetXpt, 11, 0, 0, "02 4D 30 30 31 3A 30 31 32 41 42 03"},
         {"Gorse set", Preset::HelmorGorse, Button::SetXpt, 130, 120, 0, "FF 03 10 01 78 02 0E"},
-        {"Gorse write register", Preset::HelmorGorse, Button::Escape, 130, 120, 0,
-         "FF 06 30 01 01 01 01 78 02 34"},
+        {"Gorse write register", Preset::HelmorGorse, Button::Escape, 130, 120, 0, "FF 06 30 01 01 01 01 78 02 34"},
         {"ETL status", Preset::EtlGeneral, Button::SetXpt, 4, 0, 0,
          HexOf("{BASTATUS,05,02,03,04,05,06,07,08,09,10,11,12,13,14,15,16,O,F,O,O}?")},
         {"ETL source above 16", Preset::EtlGeneral, Button::SetXpt, 20, 0, 0,
@@ -116,8 +111,7 @@ TEST(ProtocolPresets, MessagesAreTheProtocolsBytes)
         {"hidden button of a preset", Preset::EbuGeneva, Button::Reset, 0, 0, 0, ""},
         {"unknown entry", Preset::None, Button::SetXpt, 0, 0, 0, ""},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         Selection s;
         s.source = c.source;
         s.destination = c.destination;

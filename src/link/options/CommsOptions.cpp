@@ -65,8 +65,7 @@ bool IsValidTcpipPort(int port)
 
 bool IsValidDottedAddress(const std::string& address)
 {
-    if (address.empty())
-        return false;
+    if (address.empty()) return false;
     return ::inet_addr(address.c_str()) != INADDR_NONE;
 }
 

@@ -10,8 +10,8 @@ class Profile;
 
 struct CommsOptions
 {
-    int useTcpip = 0;   // 0 serial, 1 TCP/IP
-    int baudIndex = 5;  // the dialog shows 9600 when the profile holds no rate
+    int useTcpip = 0;  // 0 serial, 1 TCP/IP
+    int baudIndex = 5; // the dialog shows 9600 when the profile holds no rate
     int dataBits = 1;
     int parity = 0;
     int port = 1;

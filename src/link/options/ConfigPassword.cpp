@@ -24,17 +24,14 @@ bool IsSet()
 bool Check(const std::string& typed)
 {
     const std::string stored = ReadRegistryString("", kValueName, "");
-    if (stored.empty())
-        return true;
-    if (!SodiumReady() || stored.size() >= crypto_pwhash_STRBYTES)
-        return false;
+    if (stored.empty()) return true;
+    if (!SodiumReady() || stored.size() >= crypto_pwhash_STRBYTES) return false;
     return crypto_pwhash_str_verify(stored.c_str(), typed.data(), typed.size()) == 0;
 }
 
 bool Store(const std::string& password)
 {
-    if (!SodiumReady())
-        return false;
+    if (!SodiumReady()) return false;
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)

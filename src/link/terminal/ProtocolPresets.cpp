@@ -77,28 +77,30 @@ std::string GvgText(const std::string& text)
 Message HelmorStandard(Button button, const Selection& s)
 {
     Message m;
-    switch (button)
-    {
+    switch (button) {
     case Button::SetXpt:
         Append(m, ".S");
         for (int i = 0; i < 8; ++i)
-            if (s.levels & (1u << i))
-                m.push_back(static_cast<uint8_t>(kLevelLetters[i]));
+            if (s.levels & (1u << i)) m.push_back(static_cast<uint8_t>(kLevelLetters[i]));
         Append(m, Dec3(s.destination + 1) + "," + Dec3(s.source + 1) + "\r");
         break;
     case Button::GetXpt:
         Append(m, ".I");
         for (int i = 0; i < 8; ++i)
-            if (s.levels & (1u << i))
-            {
+            if (s.levels & (1u << i)) {
                 m.push_back(static_cast<uint8_t>(kLevelLetters[i]));
                 break;
             }
         Append(m, Dec3(s.destination + 1) + "\r");
         break;
-    case Button::Acknowledge: Append(m, ".#01\r"); break;
-    case Button::Reset: Append(m, ".#12\r"); break;
-    default: break;
+    case Button::Acknowledge:
+        Append(m, ".#01\r");
+        break;
+    case Button::Reset:
+        Append(m, ".#12\r");
+        break;
+    default:
+        break;
     }
     return m;
 }
@@ -132,18 +134,13 @@ Message SonyRouterStatus(const Selection& s)
     const int S = s.source;
     const int D = s.destination;
     Message m;
-    if (S <= 15 && D <= 15)
-    {
+    if (S <= 15 && D <= 15) {
         Append(m, {0x02, 0x06, 0x31, 0x01, 0x01, 0x71, 1 << (D / 2), ((S + 1) & 0x0F) ^ ((S + 1) << 4)});
         m.push_back(B(Neg(m, 1, 7)));
-    }
-    else if (S <= 256 && D <= 256)
-    {
+    } else if (S <= 256 && D <= 256) {
         Append(m, {0x02, 0x06, 0x31, 0x01, 0x01, 0x72, S + 1, D + 1});
         m.push_back(B(Neg(m, 1, 7)));
-    }
-    else
-    {
+    } else {
         Append(m, {0x02, 0x08, 0x31, 0x01, 0x01, 0x76, 0x01, D + 1, (((S + 1) / 16) | ((D + 1) / 16)) & 0xF0, S + 1});
         m.push_back(B(Neg(m, 1, 9)));
     }
@@ -174,11 +171,13 @@ Message GvgSms7000(Button button, const Selection& s)
     const int D = s.destination;
     const std::string zeros = "0000000";
     Message m;
-    switch (button)
-    {
-    case Button::SetXpt: Append(m, {0x01, 'N', '0', 'B', 'K', 'F', '5', 0x04}); return m;
+    switch (button) {
+    case Button::SetXpt:
+        Append(m, {0x01, 'N', '0', 'B', 'K', 'F', '5', 0x04});
+        return m;
     case Button::GetXpt:
-        Append(m, {0x01, 'N', '0', 'T', 'J', 0x09, Hex1(D / 16), Hex1(D), 0x09, '1', 0x09, Hex1(S / 16), Hex1(S), 0x09});
+        Append(m,
+               {0x01, 'N', '0', 'T', 'J', 0x09, Hex1(D / 16), Hex1(D), 0x09, '1', 0x09, Hex1(S / 16), Hex1(S), 0x09});
         Append(m, zeros);
         Append(m, {'F', 0x09});
         return GvgEnd(m);
@@ -201,7 +200,8 @@ Message GvgSms7000(Button button, const Selection& s)
         Append(m, {'F', 0x09});
         return GvgEnd(m);
     case Button::Escape:
-        Append(m, {0x01, 'N', '0', 'T', 'I', 0x09, Hex1(D / 16), Hex1(D), 0x09, Hex1(S / 16), Hex1(S), 0x09, '0', 0x09});
+        Append(m,
+               {0x01, 'N', '0', 'T', 'I', 0x09, Hex1(D / 16), Hex1(D), 0x09, Hex1(S / 16), Hex1(S), 0x09, '0', 0x09});
         return GvgEnd(m);
     case Button::QueryLock:
         Append(m, {0x01, 'N', '0', 'T', 'D', 0x09});
@@ -212,7 +212,8 @@ Message GvgSms7000(Button button, const Selection& s)
         Append(m, zeros);
         Append(m, {'F', 0x09});
         return GvgEnd(m);
-    default: return m;
+    default:
+        return m;
     }
 }
 
@@ -222,8 +223,7 @@ Message Stagetec(const Selection& s)
     Append(body, {0x00, 0x0A, 0x21, 0x00, 0x00, s.source + 1, s.destination + 1});
     body.push_back(B(7 - Add(body, 0, 6)));
     Message m;
-    for (uint8_t b : body)
-    {
+    for (uint8_t b : body) {
         if (b == 0xFE)
             Append(m, {0xFE, 0x00});
         else if (b == 0xFF)
@@ -241,15 +241,11 @@ std::vector<Message> ProbelSwp08(Button button, const Selection& s)
     const int D = s.destination;
     const int level = ProbelSwp08Level(s.levels);
     Message body;
-    switch (button)
-    {
-    case Button::SetXpt:
-    {
+    switch (button) {
+    case Button::SetXpt: {
         std::vector<Message> messages;
-        for (int i = 0; i < 8; ++i)
-        {
-            if (!(s.levels & (1u << i)))
-                continue;
+        for (int i = 0; i < 8; ++i) {
+            if (!(s.levels & (1u << i))) continue;
             Message one;
             Append(one, {0x02, i, ((D / 8) & 0x70) | ((S / 128) & 0x07), D & 0x7F, S & 0x7F, 0x05});
             one.push_back(B(Neg(one, 0, 5)));
@@ -277,7 +273,8 @@ std::vector<Message> ProbelSwp08(Button button, const Selection& s)
         Append(body, {0x67, level, 0x01, D / 256, D, 0x05});
         body.push_back(B(Neg(body, 0, 5)));
         break;
-    case Button::Ack: return {Message{0x10, 0x06}};
+    case Button::Ack:
+        return {Message{0x10, 0x06}};
     }
     return {ProbelSwp08Frame(body)};
 }
@@ -287,8 +284,7 @@ Message Gorse(Button button, const Selection& s)
     const int S = s.source;
     const int D = s.destination;
     Message m;
-    switch (button)
-    {
+    switch (button) {
     case Button::SetXpt:
         Append(m, {0xFF, 0x03, 0x10, 0x01, D & 0x7F, S & 0x7F});
         m.push_back(B(Add(m, 1, 5) & 0x7F));
@@ -311,7 +307,8 @@ Message Gorse(Button button, const Selection& s)
         Append(m, {0xFF, 0x06, 0x30, 0x01, 0x01, 0x01, ((D / 8) & 0x10) | ((S / 128) & 0x01), D & 0x7F, S & 0x7F});
         m.push_back(B(Add(m, 1, 8) & 0x7F));
         break;
-    default: break;
+    default:
+        break;
     }
     return m;
 }
@@ -334,19 +331,27 @@ Message Single(Preset preset, Button button, const Selection& s)
     const int S = s.source;
     const int D = s.destination;
     Message m;
-    switch (preset)
-    {
+    switch (preset) {
     case Preset::Dataman:
-        switch (button)
-        {
-        case Button::SetXpt: Append(m, "FI\r"); break;
-        case Button::GetXpt: Append(m, "RE\r"); break;
-        case Button::Reset: Append(m, "EM\r"); break;
-        case Button::Escape: Append(m, {0x1B}); break;
-        default: break; // Acknowledge runs the programmer download instead
+        switch (button) {
+        case Button::SetXpt:
+            Append(m, "FI\r");
+            break;
+        case Button::GetXpt:
+            Append(m, "RE\r");
+            break;
+        case Button::Reset:
+            Append(m, "EM\r");
+            break;
+        case Button::Escape:
+            Append(m, {0x1B});
+            break;
+        default:
+            break; // Acknowledge runs the programmer download instead
         }
         return m;
-    case Preset::HelmorStandard: return HelmorStandard(button, s);
+    case Preset::HelmorStandard:
+        return HelmorStandard(button, s);
     case Preset::ProbelSimple:
         if (button == Button::SetXpt)
             Append(m, {D | 0x80, S});
@@ -356,52 +361,50 @@ Message Single(Preset preset, Button button, const Selection& s)
             m = ProbelSimpleSixTakes(S, D);
         return m;
     case Preset::EbuGeneva:
-        if (button == Button::SetXpt)
-        {
+        if (button == Button::SetXpt) {
             Append(m, {0x80, 0x12, 0x04, D & 0x0F, (D / 16) & 0x0F, S & 0x7F, (S / 128) & 0x01});
             m.push_back(B(Not(m, 0, 6) & 0x7F));
-        }
-        else if (button == Button::GetXpt)
-        {
+        } else if (button == Button::GetXpt) {
             Append(m, {0x80, 0x14, D & 0x0F, (D / 16) & 0x0F, 0x01});
             m.push_back(B(Not(m, 0, 4) & 0x7F));
         }
         return m;
     case Preset::AvsOmnibus:
-        switch (button)
-        {
-        case Button::SetXpt: Append(m, {0x83, D + 1, 0x02, S + 1}); break;
-        case Button::GetXpt: Append(m, {0x83, D + 1, 0x03, S + 1}); break;
-        case Button::Acknowledge: Append(m, {0x82, D + 1, 0x04}); break;
-        case Button::Reset: Append(m, {0x82, D + 1, 0x06}); break;
+        switch (button) {
+        case Button::SetXpt:
+            Append(m, {0x83, D + 1, 0x02, S + 1});
+            break;
+        case Button::GetXpt:
+            Append(m, {0x83, D + 1, 0x03, S + 1});
+            break;
+        case Button::Acknowledge:
+            Append(m, {0x82, D + 1, 0x04});
+            break;
+        case Button::Reset:
+            Append(m, {0x82, D + 1, 0x06});
+            break;
         case Button::Escape:
             Append(m, {0x8C, D + 1, 0x20});
             Append(m, "ABCDEFGH");
             Append(m, {0x00, S + 1});
             break;
-        default: break;
+        default:
+            break;
         }
         return m;
     case Preset::Nvision:
-        if (button == Button::SetXpt)
-            return Nvision({0xFF, 0xFE, 0x02, 0x00, 0x00, 0x05, 0x50}, s);
-        if (button == Button::GetXpt)
-            return Nvision({0xFF, 0x00, 0x00, 0x00, 0x02, 0x05, 0xA1}, s);
+        if (button == Button::SetXpt) return Nvision({0xFF, 0xFE, 0x02, 0x00, 0x00, 0x05, 0x50}, s);
+        if (button == Button::GetXpt) return Nvision({0xFF, 0x00, 0x00, 0x00, 0x02, 0x05, 0xA1}, s);
         return m;
     case Preset::NtlPathfinder:
-        if (button == Button::SetXpt)
-            return Ntl('B', s);
-        if (button == Button::GetXpt)
-            return Ntl('A', s);
+        if (button == Button::SetXpt) return Ntl('B', s);
+        if (button == Button::GetXpt) return Ntl('A', s);
         return m;
     case Preset::ProbelSwp02:
-        if (button == Button::SetXpt)
-        {
+        if (button == Button::SetXpt) {
             Append(m, {0xFF, 0x02, ((D / 8) & 0x70) | ((S / 128) & 0x07), D & 0x7F, S & 0x7F});
             m.push_back(B(Neg(m, 1, 4) & 0x7F));
-        }
-        else if (button == Button::GetXpt)
-        {
+        } else if (button == Button::GetXpt) {
             Append(m, {0xFF, 0x01, (D / 8) & 0x70, D & 0x7F});
             m.push_back(B(Neg(m, 1, 3) & 0x7F));
         }
@@ -427,25 +430,32 @@ Message Single(Preset preset, Button button, const Selection& s)
             Append(m, {0x02, '0', '9', 0x05});
         return m;
     case Preset::PanasonicSmartCart:
-        switch (button)
-        {
-        case Button::SetXpt: Append(m, {0x02, 0x02, 0x00, 0x1D, 0x1D}); break;
-        case Button::GetXpt: Append(m, {0x02, 0x02, 0x00, 0x0C, 0x0C}); break;
-        case Button::Acknowledge: Append(m, {0x02, 0x03, 0xC0, 0x01, 0x00, 0xC1}); break;
-        case Button::Reset: Append(m, {0x02, 0x03, 0xC0, 0x01, 0x01, 0xC2}); break;
-        case Button::Escape: Append(m, {0x02, 0x02, 0x78, 0x00, 0x78}); break;
-        default: break;
+        switch (button) {
+        case Button::SetXpt:
+            Append(m, {0x02, 0x02, 0x00, 0x1D, 0x1D});
+            break;
+        case Button::GetXpt:
+            Append(m, {0x02, 0x02, 0x00, 0x0C, 0x0C});
+            break;
+        case Button::Acknowledge:
+            Append(m, {0x02, 0x03, 0xC0, 0x01, 0x00, 0xC1});
+            break;
+        case Button::Reset:
+            Append(m, {0x02, 0x03, 0xC0, 0x01, 0x01, 0xC2});
+            break;
+        case Button::Escape:
+            Append(m, {0x02, 0x02, 0x78, 0x00, 0x78});
+            break;
+        default:
+            break;
         }
         return m;
     case Preset::PesaCpuLink:
-        if (button == Button::SetXpt)
-            return Pesa("H001002");
-        if (button == Button::GetXpt)
-            return Pesa("H001005");
+        if (button == Button::SetXpt) return Pesa("H001002");
+        if (button == Button::GetXpt) return Pesa("H001005");
         return m;
     case Preset::SonyFlexicart:
-        if (button == Button::SetXpt)
-        {
+        if (button == Button::SetXpt) {
             Append(m, {0x02, 0x06, 0x31, 0x01, 0x01, 0x22, S + 1, D + 1});
             m.push_back(B(Neg(m, 1, 7)));
         }
@@ -458,7 +468,8 @@ Message Single(Preset preset, Button button, const Selection& s)
         else if (button == Button::Acknowledge)
             Append(m, {0x84});
         return m;
-    case Preset::GvgSms7000: return GvgSms7000(button, s);
+    case Preset::GvgSms7000:
+        return GvgSms7000(button, s);
     case Preset::BtsSi3000:
         if (button == Button::SetXpt)
             Append(m, "ZS" + Dig3(D) + Dig3(S) + "1234567\r\n");
@@ -466,8 +477,7 @@ Message Single(Preset preset, Button button, const Selection& s)
             Append(m, "ZR" + Dig3(D) + "\r\n");
         return m;
     case Preset::StagetecNexus:
-        if (button == Button::SetXpt)
-            return Stagetec(s);
+        if (button == Button::SetXpt) return Stagetec(s);
         if (button == Button::GetXpt)
             Append(m, {0x00, 0xFF});
         else if (button == Button::Acknowledge)
@@ -486,8 +496,7 @@ Message Single(Preset preset, Button button, const Selection& s)
             Append(m, {0x40, 0x20, 0x3F, 0x0D, 0x0A});
         else if (button == Button::GetXpt)
             Append(m, {0x40, 0x20, 0x21, 0x0D, 0x0A});
-        else if (button == Button::Acknowledge)
-        {
+        else if (button == Button::Acknowledge) {
             // Two hexadecimal digits each: an index of 256 or more is sent by its low 8 bits, as every byte is.
             const int d = D & 0xFF;
             const int src = S & 0xFF;
@@ -496,23 +505,22 @@ Message Single(Preset preset, Button button, const Selection& s)
         }
         return m;
     case Preset::SandarProsan:
-        if (button == Button::SetXpt)
-        {
+        if (button == Button::SetXpt) {
             Append(m, "\x02M" + Dig3(D + 1) + ":" + Dig3(S + 1));
             Append(m, Hex2(Add(m, 1, 8)));
             m.push_back(0x03);
-        }
-        else if (button == Button::GetXpt)
+        } else if (button == Button::GetXpt)
             Append(m, {0x02, 0x51, 0x35, 0x31, 0x03});
         else if (button == Button::Acknowledge)
             Append(m, {0x02, 0x53, 0x41, 0x39, 0x34, 0x03});
         return m;
-    case Preset::HelmorGorse: return Gorse(button, s);
+    case Preset::HelmorGorse:
+        return Gorse(button, s);
     case Preset::EtlGeneral:
-        if (button == Button::SetXpt)
-            return Etl(s);
+        if (button == Button::SetXpt) return Etl(s);
         return m;
-    default: return m;
+    default:
+        return m;
     }
 }
 
@@ -559,14 +567,11 @@ Layout LayoutFor(Preset preset)
         for (Button b : buttons)
             l.buttons[static_cast<size_t>(b)] = Visibility::Hide;
     };
-    auto lists = [&l] {
-        l.sourceList = l.destinationList = l.sourceInc = l.destinationInc = Visibility::Show;
-    };
+    auto lists = [&l] { l.sourceList = l.destinationList = l.sourceInc = l.destinationInc = Visibility::Show; };
     auto groups = [&l] { l.sourceGroup = l.destinationGroup = Visibility::Show; };
     auto sourceOnly = [&l] { l.sourceList = l.sourceInc = l.sourceGroup = Visibility::Show; };
 
-    switch (preset)
-    {
+    switch (preset) {
     case Preset::Dataman:
         l.display = Display::Text;
         caption(B::SetXpt, "Flood Fill");
@@ -774,19 +779,16 @@ Message ProbelSimpleSixTakes(int source, int destination)
 int ProbelSwp08Level(uint32_t levels)
 {
     for (int i = 0; i < 5; ++i)
-        if (levels & (1u << i))
-            return i;
+        if (levels & (1u << i)) return i;
     return 0;
 }
 
 Message ProbelSwp08Frame(const Message& body)
 {
     Message m{0x10, 0x02};
-    for (uint8_t b : body)
-    {
+    for (uint8_t b : body) {
         m.push_back(b);
-        if (b == 0x10)
-            m.push_back(b);
+        if (b == 0x10) m.push_back(b);
     }
     Append(m, {0x10, 0x03});
     return m;
@@ -794,38 +796,38 @@ Message ProbelSwp08Frame(const Message& body)
 
 std::vector<Message> BuildMessages(Preset preset, Button button, const Selection& selection)
 {
-    if (preset == Preset::ProbelSwp08)
-        return ProbelSwp08(button, selection);
+    if (preset == Preset::ProbelSwp08) return ProbelSwp08(button, selection);
     Message m = Single(preset, button, selection);
-    if (m.empty())
-        return {};
+    if (m.empty()) return {};
     return {m};
 }
 
 Advance AdvanceAfter(Preset preset, Button button)
 {
-    switch (button)
-    {
+    switch (button) {
     case Button::SetXpt:
-    case Button::GetXpt: return Advance::Both;
+    case Button::GetXpt:
+        return Advance::Both;
     case Button::Acknowledge:
-        switch (preset)
-        {
+        switch (preset) {
         case Preset::HelmorStandard:
         case Preset::PanasonicSmartCart:
         case Preset::SonyDvsTally:
         case Preset::StagetecNexus:
-        case Preset::ForwardVision: return Advance::None;
-        default: return Advance::Both;
+        case Preset::ForwardVision:
+            return Advance::None;
+        default:
+            return Advance::Both;
         }
     case Button::Reset:
         return preset == Preset::GvgSms7000 || preset == Preset::ProbelSwp08 ? Advance::Both : Advance::None;
     case Button::Escape:
-        if (preset == Preset::AvsOmnibus)
-            return Advance::SourceBelow256;
+        if (preset == Preset::AvsOmnibus) return Advance::SourceBelow256;
         return preset == Preset::GvgSms7000 || preset == Preset::ProbelSwp08 ? Advance::Both : Advance::None;
-    case Button::QueryLock: return preset == Preset::GvgSms7000 ? Advance::Both : Advance::None;
-    case Button::Ack: return Advance::None;
+    case Button::QueryLock:
+        return preset == Preset::GvgSms7000 ? Advance::Both : Advance::None;
+    case Button::Ack:
+        return Advance::None;
     }
     return Advance::None;
 }

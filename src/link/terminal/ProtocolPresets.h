@@ -58,8 +58,18 @@ inline constexpr const char* kDatamanEntry = "Dataman S4 Prom Programmer";
 // The preset of a protocol list entry, recognised by its exact text.
 Preset PresetForEntry(const std::string& entryText);
 
-enum class Display { Unchanged, Text, Hex };
-enum class Visibility { Keep, Show, Hide };
+enum class Display
+{
+    Unchanged,
+    Text,
+    Hex
+};
+enum class Visibility
+{
+    Keep,
+    Show,
+    Hide
+};
 
 // What applying a preset does to the controls, after the common first step (which hides both lists, both "Inc."
 // boxes, Query Lock, Acknowledge, Reset, Escape and Ack).
@@ -104,8 +114,8 @@ inline constexpr int kProbelSimpleResetPauseMs = 10;
 enum class Advance
 {
     None,
-    Both,              // each list whose "Inc." box is checked, unless on its last entry
-    SourceBelow256,    // only the source list, and only while its index is below 256
+    Both,           // each list whose "Inc." box is checked, unless on its last entry
+    SourceBelow256, // only the source list, and only while its index is below 256
 };
 Advance AdvanceAfter(Preset preset, Button button);
 // Whether the terminal edit takes the input focus after the button.
