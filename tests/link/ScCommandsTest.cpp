@@ -1,6 +1,7 @@
 // The controller link's commands against the simulated controller, router card and target, with well-formed,
 // malformed, busy and missing replies.
 #include "LinkTestSupport.h"
+#include "link/controller/ScCommandText.h"
 #include "link/controller/ScInterface.h"
 #include "sim/SimPeer.h"
 #include "support/ScriptedPrompter.h"
@@ -496,4 +497,13 @@ TEST_F(ScCommandsTest, CommandsNeedAnOpenLink)
     EXPECT_EQ(m_link->GetErrorText(), "Could not open connection");
     EXPECT_EQ(m_link->PollRouterType(), 0);
     EXPECT_EQ(m_link->GetErrorText(), "Comm port is not open.");
+}
+
+TEST(ScCommandText, Families)
+{
+    EXPECT_EQ(PollCommand("01"), ".#01\r");
+    EXPECT_EQ(ServerCommand("HARDWARE,DRIVE,C:\\"), ".&HARDWARE,DRIVE,C:\\\r");
+    EXPECT_EQ(EngineeringCommand("DIR2MEM,SITE"), ".$DIR2MEM,SITE\r");
+    EXPECT_EQ(DeviceCommand(5, "REG"), ".@005,REG\r");
+    EXPECT_EQ(DeviceCommand(240, "X"), ".@240,X\r");
 }

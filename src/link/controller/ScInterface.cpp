@@ -1,5 +1,7 @@
 #include "link/controller/ScInterface.h"
 
+#include "link/controller/ScCommandText.h"
+
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "link/options/CommsProfile.h"
@@ -483,7 +485,7 @@ bool CScInterface::PollController()
     for (int attempt = 0; attempt < 2 && !acknowledged; ++attempt)
     {
         FlushInput();
-        SendString(".#01\r");
+        SendString(PollCommand("01"));
         acknowledged = ReadReply(reply, 100) >= 3 && reply == ".A\r";
     }
     if (!acknowledged)
@@ -520,7 +522,7 @@ int CScInterface::PollRouterType()
     for (int attempt = 0; attempt < 3; ++attempt)
     {
         FlushInput();
-        SendString(".#01\r");
+        SendString(PollCommand("01"));
         if (ReadReply(reply, budget) > 2 && reply == ".A\r")
         {
             acknowledged = true;
@@ -582,7 +584,7 @@ bool CScInterface::SendServerCommand(const std::string& command, std::string* re
     FlushInput();
     if (result)
         result->clear();
-    if (!SendString(".&" + command + "\r"))
+    if (!SendString(ServerCommand(command)))
         return false;
     const std::string prefix = (replyKey.empty() ? command : replyKey) + ",";
     int budget = polls;
@@ -639,15 +641,7 @@ bool CScInterface::SendDeviceCommand(int address, const std::string& command, st
     FlushInput();
     if (result)
         result->clear();
-    std::string line;
-    if (address == kNoAddress)
-        line = "." + command + "\r";
-    else
-    {
-        char head[16];
-        std::snprintf(head, sizeof head, ".@%03d,", address);
-        line = head + command + "\r";
-    }
+    const std::string line = address == kNoAddress ? "." + command + "\r" : DeviceCommand(address, command);
     if (!SendString(line))
         return false;
     return ReadDeviceReplies(address, command, result, echoKey, polls, true);
