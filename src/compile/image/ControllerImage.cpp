@@ -181,17 +181,15 @@ private:
         return index >= 0 && static_cast<size_t>(index) < frames.size() ? frames[static_cast<size_t>(index)].get()
                                                                           : nullptr;
     }
-    int MaxOutputs(const CFrame* frame)
+    // Once per frame and compile: a two-address frame reads it from the profile file.
+    int MaxOutputs(size_t frameIndex)
     {
-        const auto& frames = m_doc.Frames();
-        for (size_t i = 0; i < frames.size(); ++i)
-            if (frames[i].get() == frame) {
-                if (m_maxOutputs[i] < 0)
-                    m_maxOutputs[i] = frame->GetMaxOutputs();
-                return m_maxOutputs[i];
-            }
-        return frame->GetMaxOutputs();
+        int& m = m_maxOutputs[frameIndex];
+        if (m < 0)
+            m = m_doc.Frames()[frameIndex]->GetMaxOutputs();
+        return m;
     }
+    int RefMaxOutputs(int l, int k) { return MaxOutputs(static_cast<size_t>(Ref(l, k).frameIndex)); }
     int LastSourceOn(int l) const
     {
         for (int s = m_srcs - 1; s >= 0; --s)
@@ -631,7 +629,7 @@ void Compiler::CrosspointPhase1()
                     const CFrame* f = RefFrame(l, k);
                     if (!f)
                         continue;
-                    const int m = MaxOutputs(f);
+                    const int m = RefMaxOutputs(l, k);
                     const CLevelDivisionRef& ref = Ref(l, k);
                     const bool single = f->m_divisionCount == 1;
                     const bool second = f->m_secondLinkAddress != -1 &&
@@ -673,12 +671,12 @@ void Compiler::CrosspointPhase2()
         for (int s = 0; s < m_srcs && !anyInput[static_cast<size_t>(l)]; ++s)
             anyInput[static_cast<size_t>(l)] = SrcOn(s, l) && I(s, l, 0) != 0;
 
-    for (const auto& framePtr : m_doc.Frames()) {
+    for (size_t fi = 0; fi < m_doc.Frames().size(); ++fi) {
         if (PastLimit())
             break;
-        const CFrame& f = *framePtr;
+        const CFrame& f = *m_doc.Frames()[fi];
         const int divisions = std::clamp(f.m_divisionCount, 0, CFrame::kDivisions);
-        const int m = MaxOutputs(&f);
+        const int m = MaxOutputs(fi);
         bool secondSkipped = false;
         for (int j = (f.m_typeCode == 4 && divisions > 1) ? 0 : 1; j < divisions && !PastLimit(); ++j) {
             const FrameDivision& division = f.m_divisions[static_cast<size_t>(j)];
@@ -773,7 +771,7 @@ void Compiler::CrosspointPhase3()
                 }
                 const CFrame* f = RefFrame(l, found);
                 const CLevelDivisionRef& ref = Ref(l, found);
-                const int m = MaxOutputs(f);
+                const int m = RefMaxOutputs(l, found);
                 const int ov = O(d, l, found), iv = I(s, l, found);
                 const bool second = f->m_secondLinkAddress != -1 && ov - ref.firstDestination >= m;
                 Note("computed %d", s);
