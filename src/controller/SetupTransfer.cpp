@@ -1,0 +1,318 @@
+#include "controller/SetupTransfer.h"
+
+#include "link/controller/ScInterface.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+CSetupTransfer::CSetupTransfer(CScInterface& link, ISetupDocument& document)
+    : m_link(link), m_document(document), m_transfer(link)
+{
+}
+
+std::string CSetupTransfer::SetupFolder() const
+{
+    return m_link.GetSetupDirectoryText() + m_link.GetSetupName();
+}
+
+std::string CSetupTransfer::DifferencesFolder() const
+{
+    return SetupFolder() + "/Differences";
+}
+
+std::string CSetupTransfer::DifferencesFile() const
+{
+    return DifferencesFolder() + "/Differences.kdf";
+}
+
+std::string CSetupTransfer::ScheduleFolder() const
+{
+    return m_link.GetSetupDirectoryText() + m_link.GetActiveSetupName();
+}
+
+void CSetupTransfer::EnsureSetupDirectory()
+{
+    const std::string& folder = m_link.GetSetupDirectoryText();
+    // A link made for a generation-10 document has not looked its folder up yet.
+    if (folder.empty() || folder == "DEFPATH")
+        m_link.SetupDirectory();
+}
+
+bool CSetupTransfer::CreateFolder(const std::string& folder)
+{
+    std::error_code error;
+    fs::create_directories(folder, error);
+    return fs::is_directory(folder, error);
+}
+
+void CSetupTransfer::Settle() const
+{
+    // The writers' files are given a moment to reach the disk before they are packed or compared.
+    if (m_settleMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_settleMs));
+}
+
+bool CSetupTransfer::PackFolder(const std::string& folder, const std::string& pattern)
+{
+    IScProgress& progress = m_link.GetProgress();
+    int code = m_files.PackDirectory(folder, pattern);
+    if (code != CSetupFiles::kOk)
+    {
+        m_status = CSetupFiles::GetErrorText(code);
+        return false;
+    }
+    if (m_files.GetFileCount() == 0)
+    {
+        m_status = "Failed to create temporary files";
+        return false;
+    }
+    if (m_files.GetCompressedSize() == 0)
+        return false;
+    progress.SetDetailText("Setup File Size: %dKb", m_files.GetPlainSize() / 1024);
+    return true;
+}
+
+bool CSetupTransfer::CreateSetupFiles()
+{
+    m_status.clear();
+    m_link.GetProgress().SetCaptionString("Creating Setup Files");
+    const std::string folder = SetupFolder();
+    if (m_link.GetSetupName().empty() || !CreateFolder(folder))
+    {
+        m_status = "Failed to create directory...";
+        return false;
+    }
+    if (!m_document.WriteControllerFiles(folder, m_link.GetStoredSoftwareVersion()))
+    {
+        m_status = "Failed to create setup files";
+        return false;
+    }
+    Settle();
+    return PackFolder(folder, "\\*.*");
+}
+
+bool CSetupTransfer::MemoryDownload(bool replaceFiles)
+{
+    bool ok = m_transfer.MemoryDownload(m_files.GetBuffer(), m_files.GetBufferSize(), m_files.GetPlainSize(),
+                                        replaceFiles);
+    m_status = m_transfer.GetErrorText();
+    return ok;
+}
+
+bool CSetupTransfer::DownloadSetup(bool activate)
+{
+    m_status.clear();
+    if (!m_link.IsOpen() || !m_link.GetPort())
+    {
+        m_status = "Could not open connection";
+        return false;
+    }
+    IScProgress& progress = m_link.GetProgress();
+    progress.Show();
+    progress.SetFooterString("");
+    if (!m_link.PollController())
+    {
+        m_status = m_link.GetErrorText();
+        progress.Hide();
+        return false;
+    }
+    EnsureSetupDirectory();
+    m_link.SetRouteUpdates(false);
+    m_link.GetSoftwareVersion();
+
+    bool result = false;
+    if (CreateSetupFiles() && MemoryDownload(true))
+    {
+        result = true;
+        if (activate)
+        {
+            result = m_link.ActivateSetup(m_link.GetSetupName());
+            if (!result)
+                m_status = m_link.GetErrorText();
+        }
+        m_link.FireSalvoAfterDownload();
+    }
+    m_link.SetRouteUpdates(true);
+    progress.Hide();
+    return result;
+}
+
+bool CSetupTransfer::UploadSetup(const std::string& name)
+{
+    m_status.clear();
+    if (!m_link.IsOpen() || !m_link.GetPort())
+    {
+        m_status = "Could not open connection";
+        return false;
+    }
+    IScProgress& progress = m_link.GetProgress();
+    progress.Show();
+    if (!m_link.PollController())
+    {
+        m_status = m_link.GetErrorText();
+        progress.Hide();
+        return false;
+    }
+    EnsureSetupDirectory();
+    m_link.SetRouteUpdates(false);
+    m_link.GetSoftwareVersion();
+    progress.SetProgressPos(0);
+    progress.SetCaptionString("Requesting compressed configuration");
+
+    bool result = false;
+    std::vector<uint8_t> bytes;
+    if (!CSetupFiles::IsSafeName(name))
+        m_status = "Error when uploading - invalid setup name";
+    else if (!m_transfer.UploadBuffer(name, bytes))
+        m_status = m_transfer.GetErrorText();
+    else
+    {
+        progress.SetCaptionString("Decompressing setup to local disk");
+        CSetupFiles package;
+        package.Attach(bytes.data(), static_cast<int>(bytes.size()));
+        std::string parent = m_link.GetSetupDirectoryText();
+        if (!parent.empty() && parent.back() == '/')
+            parent.pop_back();
+        int code = package.UnpackToDirectory(parent);
+        if (code != CSetupFiles::kOk)
+            m_status = CSetupFiles::GetErrorText(code);
+        else
+        {
+            progress.SetCaptionString("Upload complete");
+            std::string message;
+            if (!m_document.ImportUploadedSetup(package.GetFolder(), message))
+                m_status = message;
+            result = true;
+        }
+    }
+    m_link.SetRouteUpdates(true);
+    progress.Hide();
+    return result;
+}
+
+int CSetupTransfer::WriteDifferences()
+{
+    m_status.clear();
+    IScProgress& progress = m_link.GetProgress();
+    progress.SetCaptionString("Comparing With Downloaded Setup");
+    if (m_link.GetSetupName().empty() || !CreateFolder(DifferencesFolder()))
+    {
+        m_status = "Failed to create directory...";
+        return -5;
+    }
+    if (!m_document.WriteControllerFiles(DifferencesFolder(), m_link.GetStoredSoftwareVersion()))
+    {
+        m_status = "Failed to create setup files";
+        return -4;
+    }
+    Settle();
+    return m_document.WriteSetupDifferences(SetupFolder(), DifferencesFolder(), DifferencesFile(),
+                                            progress.GetProgressCtrl());
+}
+
+bool CSetupTransfer::SendDifferences()
+{
+    bool ok = m_transfer.SendDifferences(DifferencesFile());
+    m_status = m_transfer.GetErrorText();
+    return ok;
+}
+
+bool CSetupTransfer::SendLiveUpdate()
+{
+    m_status.clear();
+    if (!m_link.IsOpen() || !m_link.GetPort())
+    {
+        m_status = "Could not open connection";
+        return false;
+    }
+    IScProgress& progress = m_link.GetProgress();
+    progress.Show();
+    if (!m_link.PollController())
+    {
+        m_status = m_link.GetErrorText();
+        progress.Hide();
+        return true;
+    }
+    m_link.SetRouteUpdates(false);
+    m_link.GetSoftwareVersion();
+
+    const int n = WriteDifferences();
+    if (n < 0)
+    {
+        static const char* const texts[] = {
+            "Can't update when routers have been added/deleted",
+            "Can't update when panels have been added/deleted",
+            "Can't update when device addresses have been changed",
+            "Can't create differences file (write protected?)",
+            "Can't create differences directory (invalid path)",
+        };
+        m_status = n >= -5 ? texts[-n - 1] : "Failed to create setup files";
+    }
+    else if (n == 0)
+    {
+        if (!DownloadSchedule())
+            m_status = "No Differences To Send";
+    }
+    else if (n <= kMaxLiveDifferences)
+    {
+        if (SendDifferences())
+        {
+            if (m_link.CommitServer())
+            {
+                m_document.ReplaceSetupFiles(DifferencesFolder(), SetupFolder());
+                DownloadSchedule();
+            }
+            else
+                m_status = m_link.GetErrorText();
+        }
+    }
+    else
+    {
+        char text[80];
+        std::snprintf(text, sizeof text, "Too Many Differences For Live Update (%d)", n);
+        m_status = text;
+    }
+    m_link.SetRouteUpdates(true);
+    progress.Hide();
+    return true;
+}
+
+bool CSetupTransfer::DownloadSchedule()
+{
+    m_status.clear();
+    IScProgress& progress = m_link.GetProgress();
+    progress.Show();
+    if (!m_link.IsOpen() || !m_link.GetPort() || !m_link.PollController())
+    {
+        m_status = "Ordel is not ready.";
+        return false;
+    }
+    const std::string state = m_link.GetScheduleState();
+    if (state == "UNKNOWN" || state == "OFF")
+        return false;
+    const std::string folder = ScheduleFolder();
+    if (!CreateFolder(folder) || !m_document.WriteScheduleIni(folder))
+    {
+        m_status = "Unable to create schedule.ini file";
+        return false;
+    }
+    if (!PackFolder(folder, "\\schedule.ini"))
+        return false;
+    if (!MemoryDownload(false))
+    {
+        m_status = "Download failed";
+        return false;
+    }
+    if (!m_link.ReloadSchedule())
+    {
+        m_status = "Ordel reported that download was successful but reloading the schedule failed.\n"
+                   "Timecode mode must be turned on.";
+        return false;
+    }
+    progress.Hide();
+    return true;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// Whole-setup transfers with the system controller: write the document's setup files, pack and compress them and
+// download them (optionally activating the setup), read a stored setup back, send only the differences while the
+// controller runs, and send the schedule on its own.
+//
+// The link must be connected by the caller; each operation shows the link's progress window while it runs,
+// switches route updates off and on again around its work, and leaves its failure text in GetErrorText().
+
+#include "controller/SetupFiles.h"
+#include "link/transfer/SetupLink.h"
+
+#include <string>
+
+class CScInterface;
+class IProgressBar;
+
+// What a setup transfer needs of the document: the setup file writers and the import of a read-back setup.
+class ISetupDocument
+{
+public:
+    virtual ~ISetupDocument() = default;
+    virtual bool WriteControllerFiles(const std::string& folder, const std::string& softwareVersion) = 0;
+    // Reads an uploaded setup folder back into the document; on failure `message` says why.
+    virtual bool ImportUploadedSetup(const std::string& folder, std::string& message) = 0;
+    // Lines written to the differences file, or -1 routers, -2 panels added or deleted, -3 addresses changed.
+    virtual int WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
+                                      const std::string& differencesFile, IProgressBar* bar) = 0;
+    // After a live update: the new files become the stored setup.
+    virtual void ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder) = 0;
+    virtual bool WriteScheduleIni(const std::string& folder) = 0;
+};
+
+class CSetupTransfer
+{
+public:
+    static constexpr int kMaxLiveDifferences = 199;
+
+    CSetupTransfer(CScInterface& link, ISetupDocument& document);
+
+    bool DownloadSetup(bool activate);
+    bool CreateSetupFiles();
+    bool MemoryDownload(bool replaceFiles);
+    bool UploadSetup(const std::string& name);
+    int WriteDifferences();
+    bool SendDifferences();
+    bool SendLiveUpdate();
+    bool DownloadSchedule();
+
+    const std::string& GetErrorText() const { return m_status; }
+    CSetupFiles& GetSetupFiles() { return m_files; }
+
+    // Folders of the link's setup directory and setup name.
+    std::string SetupFolder() const;
+    std::string DifferencesFolder() const;
+    std::string DifferencesFile() const;
+    std::string ScheduleFolder() const;
+
+    // Pause after writing setup files before they are read again (milliseconds); tests shorten it.
+    void SetSettleTime(int ms) { m_settleMs = ms; }
+
+private:
+    void EnsureSetupDirectory();
+    bool CreateFolder(const std::string& folder);
+    bool PackFolder(const std::string& folder, const std::string& pattern);
+    void Settle() const;
+
+    CScInterface& m_link;
+    ISetupDocument& m_document;
+    CSetupFiles m_files;
+    CSetupLink m_transfer;
+    std::string m_status;
+    int m_settleMs = 1000;
+};

@@ -1,0 +1,289 @@
+// Setup transfers with the simulated system controller: the package on the wire unpacks there into the same
+// files, a stored setup comes back, live updates and the schedule go through, and broken replies fail cleanly.
+#include "controller/SetupTransfer.h"
+#include "link/controller/ScInterface.h"
+#include "link/transfer/SetupLink.h"
+#include "sim/SetupSim.h"
+#include "sim/SimPeer.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+#include "framework/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FakeSetupDocument : public ISetupDocument
+{
+public:
+    sim::SetupFolder files = {{"Settings.ini", "[General]\nName=Site\n"}, {"Panel01.bin", std::string("\0\1\2", 3)}};
+    int differences = 0;
+    std::vector<std::string> imported;
+    int replaced = 0;
+
+    bool WriteControllerFiles(const std::string& folder, const std::string&) override
+    {
+        for (const auto& [name, bytes] : files)
+            std::ofstream(fs::path(folder) / name, std::ios::binary) << bytes;
+        return true;
+    }
+    bool ImportUploadedSetup(const std::string& folder, std::string&) override
+    {
+        imported.push_back(folder);
+        return true;
+    }
+    int WriteSetupDifferences(const std::string&, const std::string&, const std::string& file, IProgressBar*) override
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int i = 0; i < differences; ++i)
+            out << ".&KEY,Line" << i << "\r\n";
+        return differences;
+    }
+    void ReplaceSetupFiles(const std::string&, const std::string&) override { ++replaced; }
+    bool WriteScheduleIni(const std::string& folder) override
+    {
+        std::ofstream(fs::path(folder) / "schedule.ini", std::ios::binary) << "[Schedule]\n";
+        return true;
+    }
+};
+
+} // namespace
+
+class SetupTransferTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previousProfile = std::getenv("DAVENTOR_PROFILE") ? std::getenv("DAVENTOR_PROFILE") : "";
+        setenv("DAVENTOR_PROFILE", m_dir.File("Daventor.ini").c_str(), 1);
+        fw::Profile::Default().WriteString("File Paths", "Ordel File", (m_dir.Path() / "Ordel").string());
+        ASSERT_TRUE(m_sim.Listen());
+        m_link = std::make_unique<CScInterface>(PortNotify{}, CScDocumentInfo{"My Site.klw", 8});
+        ASSERT_TRUE(m_link->ConnectToTargets(false, "127.0.0.1", "", m_sim.Port()));
+        m_transfer = std::make_unique<CSetupTransfer>(*m_link, m_document);
+        m_transfer->SetSettleTime(0);
+        m_sim.ClearLines();
+    }
+    void TearDown() override
+    {
+        m_transfer.reset();
+        m_link.reset();
+        if (m_previousProfile.empty())
+            unsetenv("DAVENTOR_PROFILE");
+        else
+            setenv("DAVENTOR_PROFILE", m_previousProfile.c_str(), 1);
+    }
+
+    int Count(const std::string& prefix) const { return m_sim.CountLines(prefix); }
+
+    std::string m_previousProfile;
+    daventor_test::TempDir m_dir;
+    daventor_test::ScriptedPrompter m_prompts;
+    sim::SimPeer m_sim{sim::Role::Controller};
+    sim::SetupSim m_setups{m_sim};
+    FakeSetupDocument m_document;
+    std::unique_ptr<CScInterface> m_link;
+    std::unique_ptr<CSetupTransfer> m_transfer;
+};
+
+TEST_F(SetupTransferTest, DownloadedSetupUnpacksInTheControllerAsTheSameFiles)
+{
+    // Big enough for several lines: 1000 bytes a line after a TCP connect.
+    std::string noise;
+    for (int i = 0; i < 5000; ++i)
+        noise.push_back(static_cast<char>((i * 7919) >> 3));
+    m_document.files["Noise.bin"] = noise;
+
+    ASSERT_TRUE(m_transfer->DownloadSetup(true)) << m_transfer->GetErrorText();
+    const sim::SetupStore store = m_setups.Store();
+    EXPECT_EQ(store.setups.at("MYSITE"), m_document.files);
+    EXPECT_FALSE(store.lastKeptFiles);
+    EXPECT_EQ(store.activated, "MYSITE");
+    EXPECT_EQ(store.badSumLines, 0);
+
+    const int size = m_transfer->GetSetupFiles().GetBufferSize();
+    EXPECT_EQ(Count(".&MEMRES," + std::to_string(size) + "\r"), 1);
+    EXPECT_EQ(store.writeLines, (size + 999) / 1000);
+    // Route updates go off before and on again after.
+    const auto lines = m_sim.Lines();
+    ASSERT_FALSE(lines.empty());
+    auto firstUpdates = std::find_if(lines.begin(), lines.end(),
+                                     [](const std::string& line) { return line.rfind(".&UPDATES,", 0) == 0; });
+    ASSERT_NE(firstUpdates, lines.end());
+    EXPECT_EQ(*firstUpdates, ".&UPDATES,OFF\r");
+    EXPECT_LT(firstUpdates - lines.begin(), std::find(lines.begin(), lines.end(), ".&MEMRES," + std::to_string(size) + "\r") - lines.begin());
+    EXPECT_EQ(lines.back(), ".&UPDATES,ON\r");
+    EXPECT_TRUE(fs::exists(m_dir.Path() / "Ordel/MYSITE/Settings.ini"));
+}
+
+TEST_F(SetupTransferTest, MemoryWriteLinesSplitAtThePayloadAndCarryTheirSums)
+{
+    EXPECT_EQ(EncodeSetupLetters(std::vector<uint8_t>{0x00, 0xFF}.data(), 2), "AAPPPP");
+
+    CSetupLink link(*m_link);
+    std::vector<uint8_t> bytes(2001);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 31);
+    // Not a package: the controller takes every line, then cannot unpack it.
+    EXPECT_FALSE(link.MemoryDownload(bytes.data(), 2001, 4000, true));
+    EXPECT_EQ(link.GetErrorText(), "ERROR : Decompression Failed");
+    std::vector<size_t> lengths;
+    for (const auto& line : m_sim.Lines())
+        if (line.rfind(".&MEMWRITE,", 0) == 0)
+            lengths.push_back(line.size());
+    EXPECT_EQ(lengths, (std::vector<size_t>{11 + 2000 + 3, 11 + 2000 + 3, 11 + 2 + 3}));
+    EXPECT_EQ(Count(".&MEMRES,2001\r"), 1);
+
+    m_sim.ClearLines();
+    EXPECT_FALSE(link.MemoryDownload(nullptr, 0, 0, false));
+    EXPECT_EQ(Count(".&MEMRES,0\r"), 1);
+    EXPECT_EQ(Count(".&MEMWRITE"), 0);
+    EXPECT_EQ(Count(".&MEM2DIR,KEEPFILES\r"), 1);
+
+    m_sim.SetReply(".&MEMWRITE,", {".E\r"});
+    EXPECT_FALSE(link.MemoryDownload(bytes.data(), 2001, 4000, true));
+    EXPECT_EQ(link.GetErrorText(), "ERROR : Packet 0 Failed");
+    m_sim.SetReply(".&MEMRES,", {".E\r"});
+    EXPECT_FALSE(link.MemoryDownload(bytes.data(), 2001, 4000, true));
+    EXPECT_EQ(link.GetErrorText(), "Failed to Reserve Memory");
+}
+
+TEST_F(SetupTransferTest, StoredSetupComesBackIntoTheSetupFolder)
+{
+    std::string big(3500, 'x');
+    m_setups.Change([&](sim::SetupStore& s) { s.setups["SITE"] = {{"Settings.ini", "[General]\n"}, {"Big.ini", big}}; });
+    ASSERT_TRUE(m_transfer->UploadSetup("SITE")) << m_transfer->GetErrorText();
+    EXPECT_EQ(m_dir.Read("Ordel/SITE/Big.ini"), big);
+    EXPECT_EQ(m_dir.Read("Ordel/SITE/Settings.ini"), "[General]\n");
+    ASSERT_EQ(m_document.imported.size(), 1u);
+    EXPECT_EQ(m_document.imported[0], (m_dir.Path() / "Ordel/SITE").string());
+    // The blocks of the image, and one more for the controller's end mark: never more.
+    const sim::SetupStore store = m_setups.Store();
+    EXPECT_EQ(store.readRequests, static_cast<int>((store.uploadImage.size() + 999) / 1000) + 1);
+    EXPECT_EQ(m_sim.Lines().back(), ".&UPDATES,ON\r");
+}
+
+TEST_F(SetupTransferTest, BrokenOrHostileUploadsAreRefused)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(sim::SetupStore&)> change;
+        std::string text;
+    };
+    const auto hostile = sim::SetupSim::Deflate(sim::SetupSim::PackFolder("..", {{"evil.ini", "x"}}));
+    const Case cases[] = {
+        {"bad block sum", [](sim::SetupStore& s) { s.badUploadSums = true; },
+         "Error when uploading - Checksum did not match"},
+        {"no end of data", [](sim::SetupStore& s) { s.spareBytes = 0; },
+         "Error when uploading - Checksum did not match"},
+        {"traversal name", [&](sim::SetupStore& s) { s.uploadOverride = hostile; },
+         CSetupFiles::GetErrorText(CSetupFiles::kUnsafeName)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_setups.Change([&](sim::SetupStore& s) {
+            s = sim::SetupStore{};
+            s.setups["SITE"] = {{"Settings.ini", "[General]\n"}};
+            c.change(s);
+        });
+        m_sim.ClearLines();
+        EXPECT_FALSE(m_transfer->UploadSetup("SITE"));
+        EXPECT_EQ(m_transfer->GetErrorText(), c.text);
+        EXPECT_EQ(m_sim.Lines().back(), ".&UPDATES,ON\r");
+        EXPECT_TRUE(m_document.imported.empty());
+        EXPECT_FALSE(fs::exists(m_dir.Path() / "evil.ini"));
+        EXPECT_FALSE(fs::exists(m_dir.Path() / "Ordel/evil.ini"));
+    }
+    // A name that is a path never goes to the controller.
+    m_sim.ClearLines();
+    EXPECT_FALSE(m_transfer->UploadSetup("../SITE"));
+    EXPECT_EQ(Count(".$DIR2MEM"), 0);
+}
+
+TEST_F(SetupTransferTest, LiveUpdateSendsUpToTheLimitOfDifferences)
+{
+    m_sim.SetReply(".&KEY,", {".A\r"});
+    // Downloaded first, so the stored setup exists beside the differences.
+    ASSERT_TRUE(m_transfer->DownloadSetup(false));
+
+    struct Case
+    {
+        int differences;
+        int sent;
+        std::string text;
+    };
+    const Case cases[] = {
+        {199, 199, ""},
+        {200, 0, "Too Many Differences For Live Update (200)"},
+        {-3, 0, "Can't update when device addresses have been changed"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.differences);
+        m_document.differences = c.differences;
+        m_document.replaced = 0;
+        m_sim.ClearLines();
+        EXPECT_TRUE(m_transfer->SendLiveUpdate());
+        EXPECT_EQ(m_transfer->GetErrorText(), c.text);
+        EXPECT_EQ(Count(".&KEY,"), c.sent);
+        EXPECT_EQ(Count(".&COMMIT"), c.sent > 0 ? 1 : 0);
+        EXPECT_EQ(m_document.replaced, c.sent > 0 ? 1 : 0);
+        EXPECT_EQ(m_sim.Lines().back(), ".&UPDATES,ON\r");
+    }
+    // After the differences the schedule went alone, keeping the controller's other files.
+    m_document.differences = 0;
+    m_sim.ClearLines();
+    EXPECT_TRUE(m_transfer->SendLiveUpdate());
+    EXPECT_EQ(Count(".&MEM2DIR,KEEPFILES\r"), 1);
+    EXPECT_EQ(Count(".&RELOADSCHED"), 1);
+    EXPECT_EQ(m_setups.Store().setups.at("DEFSETUP").at("schedule.ini"), "[Schedule]\n");
+}
+
+TEST_F(SetupTransferTest, DifferencesFilesWithNothingToSend)
+{
+    CSetupLink link(*m_link);
+    daventor_test::TempDir dir;
+    const auto shortLines = dir.Write("short.kdf", "ab\r\n\r\nx\n");
+    EXPECT_TRUE(link.SendDifferences(shortLines.string()));
+    EXPECT_EQ(m_sim.Lines().size(), 0u);
+    EXPECT_FALSE(link.SendDifferences((dir.Path() / "missing.kdf").string()));
+    EXPECT_EQ(link.GetErrorText(), "No Differences To Download");
+    const auto refused = dir.Write("one.kdf", ".&KEY,1\n");
+    EXPECT_FALSE(link.SendDifferences(refused.string()));
+    EXPECT_EQ(link.GetErrorText(), "ERROR: Failed to send difference line");
+}
+
+TEST(SetupLinkCodecTest, MemoryReadRepliesNeedTheirSum)
+{
+    struct Case
+    {
+        std::string reply;
+        bool ok;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {".&BIN," + sim::SimPeer::EncodeLetters({0x00, 0xFF, 0x10}) + "\r", true, {0x00, 0xFF, 0x10}},
+        {"BIN," + sim::SimPeer::EncodeLetters({0x41}), true, {0x41}},
+        {".BIN," + sim::SimPeer::EncodeLetters({1, 2}) + "\r", true, {1, 2}},
+        {".&BIN," + sim::SimPeer::EncodeLetters({1, 2}, true) + "\r", false, {}},
+        {".&BIN,\r", false, {}},
+        {".&BIN,ABA\r", false, {}},
+        {".&TXT," + sim::SimPeer::EncodeLetters({1}) + "\r", false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<uint8_t> bytes;
+        EXPECT_EQ(DecodeMemoryReadReply(c.reply, bytes), c.ok) << c.reply;
+        EXPECT_EQ(bytes, c.bytes) << c.reply;
+    }
+}
