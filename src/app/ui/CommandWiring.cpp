@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/ui/MainFrame.h"
 #include "compile/image/ImageFile.h"
+#include "editors/ui/EditorCommands.h"
 #include "compile/listing/AsmListing.h"
 #include "editors/ui/EditorCommands.h"
 #include "model/DaventorDoc.h"
@@ -33,6 +34,25 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
         frame.RefreshView();
     });
 
-    // Editors: after a dialog that changes the tables, call frame.RefreshView() so the form, its buttons and
-    // the menu follow the document; CMainFrame::ChooseTemplate gives the small-screen choice of a dialog.
+    // Editors: after a dialog that changes the tables, frame.RefreshView() brings the form, its buttons and the
+    // menu up to date; CMainFrame::ChooseTemplate gives the small-screen choice of a dialog.
+    CMainFrame* f = &frame;
+    auto edit = [f, &doc](void (*run)(CDaventorDoc&, QWidget*)) {
+        return [f, &doc, run] {
+            run(doc, f);
+            f->RefreshView();
+        };
+    };
+    frame.SetHandler(cmd::Level, edit(&editors::RunLevelEditor));
+    frame.SetHandler(cmd::ExtScLevelMap, edit(&editors::RunExternalLevelMap));
+    frame.SetHandler(cmd::Description, edit(&editors::RunSystemDescription));
+    frame.SetHandler(cmd::SystemVersion, edit(&editors::RunSystemVersion));
+    frame.SetHandler(cmd::Sources, [f, &doc] {
+        editors::RunSourceEditor(doc, f, CMainFrame::ChooseTemplate(193, 108));
+        f->RefreshView();
+    });
+    frame.SetHandler(cmd::Destinations, [f, &doc] {
+        editors::RunDestinationEditor(doc, f, CMainFrame::ChooseTemplate(194, 152));
+        f->RefreshView();
+    });
 }

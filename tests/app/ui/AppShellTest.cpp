@@ -113,6 +113,8 @@ TEST_F(AppShell, StartsWithNewDocumentAndCompletesProfile)
     EXPECT_FALSE(Frame().Action(cmd::UserStatus)->isEnabled());
     EXPECT_FALSE(Frame().Action(cmd::DownloadProgrammer)->isEnabled());
     EXPECT_FALSE(Frame().Action(cmd::Frame)->isEnabled());
+    EXPECT_TRUE(Frame().Action(cmd::Level)->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("levelsButton")->isEnabled());
     for (const char* button : {"framesButton", "sourcesButton", "destinationsButton", "panelsButton",
                                "specialInterfacesButton", "downloadButton"})
         EXPECT_FALSE(Find<QPushButton>(button)->isEnabled()) << button;
