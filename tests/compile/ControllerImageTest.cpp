@@ -16,7 +16,10 @@ using namespace image_test;
 
 namespace {
 
-Bytes Repeat(uint8_t value, int count) { return Bytes(static_cast<size_t>(count), value); }
+Bytes Repeat(uint8_t value, int count)
+{
+    return Bytes(static_cast<size_t>(count), value);
+}
 
 // System strings of DocFixture: "SYS" CR "1.00" CR CR "Site" CR CR 0.
 constexpr int kStringsLength = 17;
@@ -143,10 +146,10 @@ TEST(ControllerImage, BarringTablesOnlyForLevelsWithAFirstRouteBar)
     CDestination& a = f.AddDestination("A");
     a.m_levelEnable = {1, 1, 1, 1, 0, 0, 0, 0};
     a.m_routeBars[1] = {0x103, 7};
-    a.m_routeBars[2] = {0};    // a first value of 0 asks for no table
-    a.m_routeBars[3] = {4};    // level 3 is not enabled
+    a.m_routeBars[2] = {0}; // a first value of 0 asks for no table
+    a.m_routeBars[3] = {4}; // level 3 is not enabled
     CDestination& b = f.AddDestination("B");
-    b.m_routeBars[1] = {9};    // B is not on level 1: 0 in the table
+    b.m_routeBars[1] = {9}; // B is not on level 1: 0 in the table
     const Bytes image = Compile(*f.doc);
     const int ntab = Word(image, 6);
     const int bar = ntab + 73 + 2 * (160 * 17 + 1);
@@ -174,22 +177,22 @@ TEST(ControllerImage, SpecialRouteMap)
         m->m_description = std::move(description);
         m->m_crosspoints = std::move(words);
     };
-    add(0x02, 2, 1, "first", {0x00010101});                     // replaced by the next one
-    add(0x02, 2, 1, "pair,,,,7,9", {0x03020105, 0x00000002});   // level bits 5, dst 1, src 2; then dst 0, src 0
-    add(0x02, 2, 0, "no numbers", {});                           // empty list
-    add(0x01, 1, 2, "", {0x21050302u});           // 11-bit numbers at generation 7
-    add(0x01, 7, 0, "", {1});                                    // destination outside the table: left out
-    add(0x01, 0, 2400, "", {1});                                 // source outside the table: left out
+    add(0x02, 2, 1, "first", {0x00010101});                   // replaced by the next one
+    add(0x02, 2, 1, "pair,,,,7,9", {0x03020105, 0x00000002}); // level bits 5, dst 1, src 2; then dst 0, src 0
+    add(0x02, 2, 0, "no numbers", {});                        // empty list
+    add(0x01, 1, 2, "", {0x21050302u});                       // 11-bit numbers at generation 7
+    add(0x01, 7, 0, "", {1});                                 // destination outside the table: left out
+    add(0x01, 0, 2400, "", {1});                              // source outside the table: left out
     const Bytes image = Compile(*f.doc);
     const int srm = Word(image, 28);
     const Bytes expected = {
-        0xF4, 0,                                   // level 0
-        0xF2, 1, 1,                                // destination 1; no number pair: p2 = d
-        0xF3, 2, 2, 0x02, 0x03, 0x05,              // s, p1 = s; word: levels 2, dst 0x203 & 0xFF, src 0x105 & 0xFF
-        0xF4, 1,                                   // level 1
-        0xF2, 2, 2,                                // destination 2; its first source (0) has no pair
-        0xF3, 0xA0, 0, 0, 0,                       // source 0: empty list
-        0xF3, 1, 7, 0x05, 0x01, 0x02, 0x02, 0, 0,  // source 1: s, p1 = 7, two words
+        0xF4, 0,                                     // level 0
+        0xF2, 1,    1,                               // destination 1; no number pair: p2 = d
+        0xF3, 2,    2, 0x02, 0x03, 0x05,             // s, p1 = s; word: levels 2, dst 0x203 & 0xFF, src 0x105 & 0xFF
+        0xF4, 1,                                     // level 1
+        0xF2, 2,    2,                               // destination 2; its first source (0) has no pair
+        0xF3, 0xA0, 0, 0,    0,                      // source 0: empty list
+        0xF3, 1,    7, 0x05, 0x01, 0x02, 0x02, 0, 0, // source 1: s, p1 = 7, two words
         0xFF};
     EXPECT_EQ(Slice(image, srm, int(expected.size())), expected);
     WalkImage(image, 7.0f);
@@ -277,9 +280,9 @@ TEST(ControllerImage, DeviceBlockPrecedenceFrameThenPanelThenInterface)
     WalkImage(image, 6.0f);
     const int frm = Word(image, 50 + 8), pan = Word(image, 50 + 10), intf = Word(image, 50 + 12);
     EXPECT_EQ(image[size_t(frm)], 18);
-    EXPECT_EQ(pan, frm + 229);                     // the type 18 block is 229 bytes
+    EXPECT_EQ(pan, frm + 229); // the type 18 block is 229 bytes
     EXPECT_EQ(Slice(image, pan + 20, 6), Text("WINNER"));
-    EXPECT_EQ(intf, pan + 20 + 20 + 7);            // "Nope" matches no family: trailer only
+    EXPECT_EQ(intf, pan + 20 + 20 + 7); // "Nope" matches no family: trailer only
     EXPECT_EQ(Word(image, 50), 0);
 }
 
@@ -385,8 +388,8 @@ TEST(ControllerImage, LargestDocumentCompilesWithinItsTables)
     WalkImage(image, 8.0f);
     // Past 64K the header keeps its 16-bit pointers.
     const int srm = Word(image, 28) + 0x10000;
-    const Bytes route = {0xF4, 0, 0xF2, 0x05, 0x05, 0xF3, 0x05, 0x05, 0x01, 0x03, 0x02,
-                         0xF4, 7, 0xF2, 0x05, 0x05, 0xF3, 0x05, 0x05, 0x01, 0x03, 0x02, 0xFF};
+    const Bytes route = {0xF4, 0,    0xF2, 0x05, 0x05, 0xF3, 0x05, 0x05, 0x01, 0x03, 0x02, 0xF4,
+                         7,    0xF2, 0x05, 0x05, 0xF3, 0x05, 0x05, 0x01, 0x03, 0x02, 0xFF};
     EXPECT_EQ(Slice(image, srm, int(route.size())), route);
     // Only the mapping inside the tables is placed (phase 3): destination 2309 by its low byte, every source
     // before it not routed (no divisions), then the mapping.

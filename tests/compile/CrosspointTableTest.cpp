@@ -67,17 +67,16 @@ TEST(CrosspointTable, OneFramePerLevelAndLeftOverMappings)
         d.m_levelEnable = {1, 1};
         d.m_divisionOutputs[0][0] = d.m_divisionOutputs[1][0] = i + 1;
     }
-    Map(f, 1, 0, 1, {});                          // phase 2: not routed instead of the computed entry
-    Map(f, 0, 1, 0, {0x00FE0201, 0x000203FE});    // phase 3; 0xFE bytes pass unchanged
-    Map(f, 1, 40, 0, {1});                        // no such destination: left out
-    const Bytes expected = {
-        0xF1, 1,                                                        // phase 2, division 1's level
-        0xF2, 0, 0xF3, 3, 0, 0, 0xF3, 0x90, 0, 0,                       // destination 0: source 1 mapped
-        0xF2, 1, 0xF3, 3, 1, 0, 0xF3, 3, 1, 1,                          // destination 1
-        0xF1, 0, 0xF2, 1,                                               // phase 3
-        0xF3, 0x01, 0xFE, 0x01, 0xFE, 0x01, 0x02,                       // source 0: the mapping
-        0xF3, 3, 1, 1,                                                  // source 1: first division's numbers
-        0xFF};
+    Map(f, 1, 0, 1, {});                       // phase 2: not routed instead of the computed entry
+    Map(f, 0, 1, 0, {0x00FE0201, 0x000203FE}); // phase 3; 0xFE bytes pass unchanged
+    Map(f, 1, 40, 0, {1});                     // no such destination: left out
+    const Bytes expected = {0xF1, 1,           // phase 2, division 1's level
+                            0xF2, 0,    0xF3, 3,    0,    0,    0xF3, 0x90, 0, 0, // destination 0: source 1 mapped
+                            0xF2, 1,    0xF3, 3,    1,    0,    0xF3, 3,    1, 1, // destination 1
+                            0xF1, 0,    0xF2, 1,                                  // phase 3
+                            0xF3, 0x01, 0xFE, 0x01, 0xFE, 0x01, 0x02,             // source 0: the mapping
+                            0xF3, 3,    1,    1,                                  // source 1: first division's numbers
+                            0xFF};
     EXPECT_EQ(Xtab(*f.doc, int(expected.size())), expected);
 }
 
@@ -107,13 +106,10 @@ TEST(CrosspointTable, LevelSpreadOverFrames)
     CDestination& uniform = f.AddDestination("UNIFORM"); // one output number: only source 0 differs in input
     uniform.m_levelEnable[2] = 1;
     uniform.m_divisionOutputs[2] = {2, 2};
-    const Bytes expected = {0xF1, 2, 0xF2, 1,
-                            0xF3, 5, 0, 0, 6, 3, 2,   // source 0: frame 5 output 0 input 0, frame 6 output 3 input 2
-                            0xF3, 5, 0, 1, 6, 3, 1,   // source 1
-                            0xF2, 2,
-                            0xF3, 5, 1, 0, 6, 1, 2,
-                            0xF3, 5, 1, 1, 6, 1, 1,
-                            0xFF};
+    const Bytes expected = {
+        0xF1, 2, 0xF2, 1, 0xF3, 5, 0, 0, 6, 3,    2, // source 0: frame 5 output 0 input 0, frame 6 output 3 input 2
+        0xF3, 5, 0,    1, 6,    3, 1,                // source 1
+        0xF2, 2, 0xF3, 5, 1,    0, 6, 1, 2, 0xF3, 5, 1, 1, 6, 1, 1, 0xFF};
     EXPECT_EQ(Xtab(*f.doc, int(expected.size())), expected);
 
     // The same level, not complex and without a frame that splits it over divisions: skipped.

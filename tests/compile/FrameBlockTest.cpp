@@ -54,7 +54,10 @@ const Bytes kIdent = Concat({Text("STATUS             "), {0}, Text("ROUTER     
 const Bytes kPartNumber = Concat({Text("PNPART"), {0}});
 
 // The first n bytes after the level header of a generic block.
-Bytes AfterHeader(const Bytes& block, int n) { return Slice(block, 6, n); }
+Bytes AfterHeader(const Bytes& block, int n)
+{
+    return Slice(block, 6, n);
+}
 
 } // namespace
 
@@ -90,8 +93,8 @@ TEST(FrameBlock, Type10ShortAndKeyForms)
         const Bytes block = Block(*f.doc, frame, 0x1A);
         CheckGolden("frame_type10_400/block.bin", block);
         // "4.00" (the default): 20 bytes with the type byte, then the trailers.
-        EXPECT_EQ(Slice(block, 0, 20), (Bytes{10, 0, 0x04, 2, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x44,
-                                              0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B}));
+        EXPECT_EQ(Slice(block, 0, 20), (Bytes{10,   0,    0x04, 2,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                              0xFF, 0xFF, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B}));
         EXPECT_EQ(Slice(block, 20, 47), Concat({kIdent, kPartNumber}));
     }
     f.sandbox.WriteProfile("[PART]\nVersion=3.10\n");
@@ -131,8 +134,8 @@ TEST(FrameBlock, GenericLocalPanelForms)
         EXPECT_EQ(Slice(block, 6 + 11 + 64, 3), (Bytes{1, 1, 0}));
         EXPECT_EQ(Slice(block, 6 + 11 + 128, 10), (Bytes{9, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
         const int sys = 6 + 11 + 128 + 10;
-        EXPECT_EQ(Slice(block, sys, 16), (Bytes{6, 3, 2, 5, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48,
-                                                0x49, 0x4A, 0x4B}));
+        EXPECT_EQ(Slice(block, sys, 16),
+                  (Bytes{6, 3, 2, 5, 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B}));
         EXPECT_EQ(Slice(block, sys + 16, 48), Concat({kIdent, {0xFF}, kPartNumber}));
     }
     {
@@ -147,8 +150,8 @@ TEST(FrameBlock, GenericLocalPanelForms)
         EXPECT_EQ(f.doc->GetAdvancedFrameWord(), 1u);
         EXPECT_EQ(Slice(block, 0, 9), (Bytes{20, 0xFF, 3, 18, 1, 16, 0, 1, 1}));
         const int list = 6 + 3 + 66 + 1 + 10 + 16 + 40;
-        EXPECT_EQ(Slice(block, list, 28), (Bytes{3, 0, 3, 18, 1, 1, 16, 1, 0, 0, 0, 0, 0, 0,
-                                                 3, 3, 3, 18, 1, 1, 16, 1, 0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Slice(block, list, 28),
+                  (Bytes{3, 0, 3, 18, 1, 1, 16, 1, 0, 0, 0, 0, 0, 0, 3, 3, 3, 18, 1, 1, 16, 1, 0, 0, 0, 0, 0, 0}));
         EXPECT_EQ(Slice(block, list + 28, 84), Bytes(84, 0));
         EXPECT_EQ(int(block.size()), list + 112 + 7);
     }
@@ -179,8 +182,8 @@ TEST(FrameBlock, Type5SystemData)
     frame.m_outputCount = 0x110;
     const Bytes block = Block(*f.doc, frame, 0x1A);
     const int sys = 6 + 149;
-    EXPECT_EQ(Slice(block, sys, 16), (Bytes{6, 3, 2, 5, 0x40, 0x41, 0x42, 0x43, 0x10, 0xFF, 0xFF, 0xFF, 0xD9, 0x20,
-                                            0x7F, 0x67}));
+    EXPECT_EQ(Slice(block, sys, 16),
+              (Bytes{6, 3, 2, 5, 0x40, 0x41, 0x42, 0x43, 0x10, 0xFF, 0xFF, 0xFF, 0xD9, 0x20, 0x7F, 0x67}));
     frame.m_inputCount = 2;
     frame.m_outputCount = 0;
     EXPECT_EQ(Block(*f.doc, frame, 0x1A)[size_t(sys + 12)], 0x18);
@@ -221,19 +224,23 @@ TEST(FrameBlock, VeltoFramesStandardsPortsAndAudioExceptions)
         e.m_type = type;
         e.m_value = value;
         e.m_name = std::move(name);
-        if (first)
-            e.m_inputRanges.push_back({first, second, ""});
+        if (first) e.m_inputRanges.push_back({first, second, ""});
         return e;
     };
-    frame.m_audioExceptions = {entry(8, 0x1ABC, "Defaults"), entry(0, 2, "x", 2, 3), entry(12, 0x1234, ""),
-                               entry(15, 1, ""), entry(16, 2, ""), entry(22, 0, ""), entry(3, 1, "y", 128, 200)};
+    frame.m_audioExceptions = {entry(8, 0x1ABC, "Defaults"),
+                               entry(0, 2, "x", 2, 3),
+                               entry(12, 0x1234, ""),
+                               entry(15, 1, ""),
+                               entry(16, 2, ""),
+                               entry(22, 0, ""),
+                               entry(3, 1, "y", 128, 200)};
     const Bytes adda = Block(*f.doc, frame, 0x1A);
     CheckGolden("frame_type47_adda/block.bin", adda);
     const int section = withoutAdda - 7;
     EXPECT_EQ(Slice(adda, section, 4), (Bytes{0x12, 0x34, 0x81, 0x01})); // M1 bits 0 and 7, M2 bit 0
     const int a = section + 4;
     EXPECT_EQ(Slice(adda, a, 4), (Bytes{0xBC, 0x0A, 0, 0}));
-    EXPECT_EQ(Slice(adda, a + 4, 4), (Bytes{0xBC, 0x0A, 0, 0x80}));  // channel 1: bits 31-30 = 2
+    EXPECT_EQ(Slice(adda, a + 4, 4), (Bytes{0xBC, 0x0A, 0, 0x80}));       // channel 1: bits 31-30 = 2
     EXPECT_EQ(Slice(adda, a + 127 * 4, 4), (Bytes{0xBC, 0x0A, 0, 0x08})); // channel 127: kind 3 sets bit 27
     EXPECT_EQ(Slice(adda, a + 512, 512), Bytes(512, 0));
     EXPECT_EQ(int(adda.size()), withoutAdda + 4 + 1024);
@@ -321,17 +328,17 @@ TEST(FrameBlock, TwoAddressFrame)
     // With advanced frames the division list is split by output at M.
     f.doc->SetAdvancedFrameWord(1);
     frame.m_divisionCount = 3;
-    frame.m_divisions[0] = {1, 16, 1, 20, 2, 0, 1, 16, 1, 20, 0, 0, 0};    // outputs 1-20: first address
-    frame.m_divisions[1] = {1, 16, 21, 40, 3, 0, 1, 16, 21, 40, 0, 0, 0};  // outputs 21-40: split
-    frame.m_divisions[2] = {1, 16, 41, 50, 4, 0, 1, 16, 41, 50, 0, 0, 0};  // outputs 41-50: second address
+    frame.m_divisions[0] = {1, 16, 1, 20, 2, 0, 1, 16, 1, 20, 0, 0, 0};   // outputs 1-20: first address
+    frame.m_divisions[1] = {1, 16, 21, 40, 3, 0, 1, 16, 21, 40, 0, 0, 0}; // outputs 21-40: split
+    frame.m_divisions[2] = {1, 16, 41, 50, 4, 0, 1, 16, 41, 50, 0, 0, 0}; // outputs 41-50: second address
     const Bytes first = Block(*f.doc, frame, 0x1A);
     const Bytes other = Block(*f.doc, frame, 0x1B);
     const int list = 6 + 3 + 66 + 1 + 10 + 16 + 40;
-    EXPECT_EQ(Slice(first, list, 28), (Bytes{3, 0, 1, 20, 1, 1, 16, 1, 0, 0, 0, 0, 0, 0,
-                                             4, 0, 21, 32, 21, 1, 16, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Slice(first, list, 28),
+              (Bytes{3, 0, 1, 20, 1, 1, 16, 1, 0, 0, 0, 0, 0, 0, 4, 0, 21, 32, 21, 1, 16, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(Slice(first, list + 28, 84), Bytes(84, 0));
-    EXPECT_EQ(Slice(other, list, 28), (Bytes{4, 0, 33, 40, 1, 1, 16, 1, 0, 0, 0, 0, 0, 0,
-                                             5, 0, 41, 50, 9, 1, 16, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Slice(other, list, 28),
+              (Bytes{4, 0, 33, 40, 1, 1, 16, 1, 0, 0, 0, 0, 0, 0, 5, 0, 41, 50, 9, 1, 16, 1, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST(FrameBlock, ReadStandards)
@@ -344,11 +351,11 @@ TEST(FrameBlock, ReadStandards)
     };
     const Case cases[] = {
         {{"OutputStandard2=1,2,3"}, {0, 2, 0, 0}, {{0, 0x54}}},
-        {{"OutputStandard5=0,257,-1"}, {0, 5, 0, 0}, {}},                     // no output in 1..256
+        {{"OutputStandard5=0,257,-1"}, {0, 5, 0, 0}, {}}, // no output in 1..256
         {{"AudioOutputStandard1=256", "OutputStandard3=5"}, {0, 3, 0, 1}, {{63, 0x03}, {1, 0x40}}},
-        {{"DefaultStandard=4", "DefaultStandard=6"}, {6, 0, 0, 0}, {}},       // the last line gives the byte
-        {{"DefaultStandard=", "DefaultStandard=6"}, {0, 0, 0, 0}, {}},        // no number: the key's scan ends
-        {{"AudioDefaultStandard=2", "DefaultStandard=1"}, {1, 0, 2, 0}, {}},  // an audio line is not the video key
+        {{"DefaultStandard=4", "DefaultStandard=6"}, {6, 0, 0, 0}, {}},      // the last line gives the byte
+        {{"DefaultStandard=", "DefaultStandard=6"}, {0, 0, 0, 0}, {}},       // no number: the key's scan ends
+        {{"AudioDefaultStandard=2", "DefaultStandard=1"}, {1, 0, 2, 0}, {}}, // an audio line is not the video key
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines.front());

@@ -38,8 +38,7 @@ CSource& DocFixture::AddSource(const std::string& name)
 
 int Word(const Bytes& image, int offset)
 {
-    if (offset < 0 || static_cast<size_t>(offset) + 2 > image.size())
-        return -1;
+    if (offset < 0 || static_cast<size_t>(offset) + 2 > image.size()) return -1;
     return image[static_cast<size_t>(offset)] | (image[static_cast<size_t>(offset) + 1] << 8);
 }
 
@@ -52,7 +51,10 @@ Bytes Slice(const Bytes& bytes, int from, int count)
     return Bytes(bytes.begin() + from, bytes.begin() + from + count);
 }
 
-Bytes Text(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes Text(std::string_view text)
+{
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes Concat(std::initializer_list<Bytes> parts)
 {
@@ -66,10 +68,8 @@ Bytes Compile(CDaventorDoc& doc, int* result)
 {
     Bytes buffer;
     const int n = BuildImage(doc, buffer);
-    if (result)
-        *result = n;
-    if (n <= 0)
-        return {};
+    if (result) *result = n;
+    if (n <= 0) return {};
     buffer.resize(static_cast<size_t>(n));
     return buffer;
 }
@@ -80,8 +80,8 @@ void CheckGolden(const std::string& name, const Bytes& bytes)
     std::string stored;
     if (!std::filesystem::exists(path)) {
         std::filesystem::create_directories(path.parent_path());
-        ASSERT_TRUE(fw::WriteBinaryFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                                                 bytes.size())));
+        ASSERT_TRUE(
+            fw::WriteBinaryFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
         std::fprintf(stderr, "golden file written for review: %s\n", path.c_str());
         return;
     }
@@ -120,8 +120,7 @@ void WalkImage(const Bytes& image, float generation)
     std::vector<Table> tables;
     auto add = [&](int offset, const std::string& label) {
         const int p = Word(image, offset);
-        if (p != 0)
-            tables.push_back({p, label});
+        if (p != 0) tables.push_back({p, label});
     };
     add(2, "TTYPE");
     add(6, "NTAB");
@@ -142,12 +141,9 @@ void WalkImage(const Bytes& image, float generation)
     const int names = NameTableSize(generation);
     auto leastLength = [&](const std::string& label) {
         const int w = generation < 4 ? 6 : 8, lb = generation < 4 ? 5 : 8, levels = generation < 4 ? 4 : 8;
-        if (label == "NTAB")
-            return levels * (w + 1) + 1 + 2 * (names * (w + 1 + lb) + 1);
-        if (label == "MTAB")
-            return 81 + 2 * (names * 10 + 1);
-        if (label.starts_with("LEV"))
-            return names;
+        if (label == "NTAB") return levels * (w + 1) + 1 + 2 * (names * (w + 1 + lb) + 1);
+        if (label == "MTAB") return 81 + 2 * (names * 10 + 1);
+        if (label.starts_with("LEV")) return names;
         return 0;
     };
     for (size_t i = 1; i < tables.size(); ++i) {
@@ -167,8 +163,7 @@ void WalkImage(const Bytes& image, float generation)
     }
     auto endOf = [&](size_t i) {
         for (size_t j = i + 1; j < tables.size(); ++j)
-            if (tables[j].start > tables[i].start)
-                return tables[j].start;
+            if (tables[j].start > tables[i].start) return tables[j].start;
         return size;
     };
 
@@ -226,16 +221,14 @@ void WalkImage(const Bytes& image, float generation)
             EXPECT_EQ(image[static_cast<size_t>(t.start + 80)], 0xFF);
             EXPECT_EQ(image[static_cast<size_t>(end - 1)], 0xFF);
         } else if (t.label.starts_with("DEV")) {
-            if (length == 0)
-                continue;
+            if (length == 0) continue;
             // A Tosk block says its own length; every other block ends with its part number trailer.
-            const uint32_t declared = length >= 12 ? (uint32_t(image[size_t(t.start + 2)]) << 24) |
-                                                         (uint32_t(image[size_t(t.start + 3)]) << 16) |
-                                                         (uint32_t(image[size_t(t.start + 4)]) << 8) |
-                                                         image[size_t(t.start + 5)]
-                                                   : 0;
-            if (declared == static_cast<uint32_t>(length))
-                continue;
+            const uint32_t declared = length >= 12
+                                          ? (uint32_t(image[size_t(t.start + 2)]) << 24) |
+                                                (uint32_t(image[size_t(t.start + 3)]) << 16) |
+                                                (uint32_t(image[size_t(t.start + 4)]) << 8) | image[size_t(t.start + 5)]
+                                          : 0;
+            if (declared == static_cast<uint32_t>(length)) continue;
             ASSERT_EQ(image[static_cast<size_t>(end - 1)], 0) << "block does not end with its trailer";
             int p = end - 2;
             while (p > t.start && image[static_cast<size_t>(p)] != 0 && end - 2 - p <= 101)

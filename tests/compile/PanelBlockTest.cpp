@@ -51,8 +51,16 @@ CPanel MakePanel(const std::string& model, int type = 2)
 // The trailer of a model that keeps its status header there.
 Bytes Trailer(const std::string& model)
 {
-    return Concat({Text("HDR"), Bytes(16, ' '), {0}, Text("DESK"), Bytes(12, ' '), Text("@21"), {0}, Text("PN"),
-                   Text(model), {0}});
+    return Concat({Text("HDR"),
+                   Bytes(16, ' '),
+                   {0},
+                   Text("DESK"),
+                   Bytes(12, ' '),
+                   Text("@21"),
+                   {0},
+                   Text("PN"),
+                   Text(model),
+                   {0}});
 }
 
 } // namespace
@@ -259,12 +267,12 @@ TEST(PanelBlock, ToskBlock)
     ASSERT_EQ(AppendToskImage(*f.doc, p, out), 1);
     const Bytes block(buffer.begin() + 1, buffer.begin() + out.Position());
     const size_t n = block.size();
-    EXPECT_EQ(Slice(block, 0, 12), (Bytes{26, 24, uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n),
-                                          10, 1, 2, 3, 7, 0}));
+    EXPECT_EQ(Slice(block, 0, 12),
+              (Bytes{26, 24, uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n), 10, 1, 2, 3, 7, 0}));
     const std::string text = Inflate(block);
     EXPECT_TRUE(text.starts_with("################# DUMMY ###################\n")) << text;
-    for (const char* part : {"obj Configsettings() {", "fromDaventor = \"2.50\"", "obj Panel() {", "type = 24",
-                             "obj KnownLevels() {"})
+    for (const char* part :
+         {"obj Configsettings() {", "fromDaventor = \"2.50\"", "obj Panel() {", "type = 24", "obj KnownLevels() {"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 
     // Without an installed name-table writer the export's own form is used.
@@ -321,8 +329,8 @@ TEST(ParallelPortBlock, NarrowAndWideForms)
         for (int k = 0; k < 16; ++k)
             port.m_pinMap[size_t(i)][size_t(k)] = k == 0 ? -1 : k == 1 ? 0 : i;
     }
-    const Bytes trailer = Concat({Bytes(16, 0xFF), Text("A STATUS HEADER LON"), {0}, Text("PARALLEL-INTERFA@2f"),
-                                  {0}, Text("PNPI-8"), {0}});
+    const Bytes trailer = Concat(
+        {Bytes(16, 0xFF), Text("A STATUS HEADER LON"), {0}, Text("PARALLEL-INTERFA@2f"), {0}, Text("PNPI-8"), {0}});
     for (float generation : {6.0f, 7.0f}) {
         SCOPED_TRACE(generation);
         DocFixture f(generation);
@@ -333,8 +341,8 @@ TEST(ParallelPortBlock, NarrowAndWideForms)
         const bool wide = generation >= 7.0f;
         CheckGolden(std::string("parallel_gen") + (wide ? "7" : "6") + "/block.bin", buffer);
         ASSERT_EQ(int(buffer.size()), (wide ? 365 : 229) + 4);
-        EXPECT_EQ(Slice(buffer, 0, 34), (Bytes{7, 8, 2, 1, 4, 3, 6, 5, 8, 7, 11, 10, 13, 12, 15, 14, 17, 16,
-                                               20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 36, 37}));
+        EXPECT_EQ(Slice(buffer, 0, 34), (Bytes{7,  8,  2,  1,  4,  3,  6,  5,  8,  7,  11, 10, 13, 12, 15, 14, 17,
+                                               16, 20, 21, 22, 23, 24, 25, 26, 27, 30, 31, 32, 33, 34, 35, 36, 37}));
         if (wide) {
             EXPECT_EQ(Slice(buffer, 34, 4), (Bytes{0x01, 0x01, 0x01, 0x02}));
             // Port 2's row first: -1 becomes 0x0000, 0 becomes 0x0001, then the row's own entries + 1.

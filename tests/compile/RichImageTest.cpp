@@ -103,8 +103,8 @@ struct RichDocument
         xpt->m_source = 3;
         xpt->m_crosspoints = {0x00070404};
 
-        const char* models[] = {"Tamsel", "BrenikA", "Brenik", "Kemrow", "Dorrin", "Olbrin", "Jastel", "JastelA",
-                                "Morvel", "Tevrin", "Nestra", "Garrik", "Elbric-48", "Ivrel"};
+        const char* models[] = {"Tamsel",  "BrenikA", "Brenik", "Kemrow", "Dorrin", "Olbrin",    "Jastel",
+                                "JastelA", "Morvel",  "Tevrin", "Nestra", "Garrik", "Elbric-48", "Ivrel"};
         int address = 8;
         for (const char* model : models) {
             CPanel* p = doc.AddPanel();
@@ -188,8 +188,8 @@ TEST(RichImage, EveryTableInOneImage)
     const int tosk = Word(image, 50 + 60);
     EXPECT_EQ(Slice(image, tosk, 2), (Bytes{26, 24}));
     EXPECT_EQ(Slice(image, tosk + 6, 6), (Bytes{192, 0, 2, 7, 6, 0}));
-    EXPECT_EQ(Slice(image, Word(image, 50 + 80), 2), (Bytes{0, 0}));          // parallel port
-    EXPECT_EQ(Slice(image, Word(image, 50 + 82), 2), (Bytes{0, 0}));          // panel among the interfaces
+    EXPECT_EQ(Slice(image, Word(image, 50 + 80), 2), (Bytes{0, 0})); // parallel port
+    EXPECT_EQ(Slice(image, Word(image, 50 + 82), 2), (Bytes{0, 0})); // panel among the interfaces
     // The last frame compiled (type 18, one division) leaves advanced frames off for the crosspoint table.
     EXPECT_EQ(rich.f.doc->GetAdvancedFrameWord(), 0u);
     EXPECT_EQ(image[size_t(Word(image, 4))], 0xF1);

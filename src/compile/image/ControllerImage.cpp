@@ -72,10 +72,8 @@ bool IsUniform(const std::array<int, 8>& values, int count)
     int seen = 0;
     for (int k = 0; k < count; ++k) {
         const int v = values[static_cast<size_t>(k)];
-        if (v == 0)
-            continue;
-        if (seen != 0 && v != seen)
-            return false;
+        if (v == 0) continue;
+        if (seen != 0 && v != seen) return false;
         seen = v;
     }
     return true;
@@ -118,11 +116,9 @@ private:
     bool PastLimit() const { return m_out.Overflowed() || m_out.Position() > kImageWorkingLimit; }
     // A note for an attached listing of what the next bytes stand for, with the numbers in full where the image
     // keeps only their low byte ("dest 300", "mapping 4 12", "triple 5 300 17").
-    template <typename... Args>
-    void Note(const char* format, Args... args)
+    template <typename... Args> void Note(const char* format, Args... args)
     {
-        if (!m_out.Sink())
-            return;
+        if (!m_out.Sink()) return;
         char text[64];
         std::snprintf(text, sizeof text, format, args...);
         m_out.Field(text);
@@ -165,7 +161,10 @@ private:
 
     const CDestination& Dst(int d) const { return *m_doc.Destinations()[static_cast<size_t>(d)]; }
     const CSource& Src(int s) const { return *m_doc.Sources()[static_cast<size_t>(s)]; }
-    int O(int d, int l, int k) const { return Dst(d).m_divisionOutputs[static_cast<size_t>(l)][static_cast<size_t>(k)]; }
+    int O(int d, int l, int k) const
+    {
+        return Dst(d).m_divisionOutputs[static_cast<size_t>(l)][static_cast<size_t>(k)];
+    }
     int I(int s, int l, int k) const { return Src(s).m_divisionInputs[static_cast<size_t>(l)][static_cast<size_t>(k)]; }
     bool DstOn(int d, int l) const { return Dst(d).m_levelEnable[static_cast<size_t>(l)] != 0; }
     bool SrcOn(int s, int l) const { return Src(s).m_levelEnable[static_cast<size_t>(l)] != 0; }
@@ -179,22 +178,20 @@ private:
         const int index = Ref(l, k).frameIndex;
         const auto& frames = m_doc.Frames();
         return index >= 0 && static_cast<size_t>(index) < frames.size() ? frames[static_cast<size_t>(index)].get()
-                                                                          : nullptr;
+                                                                        : nullptr;
     }
     // Once per frame and compile: a two-address frame reads it from the profile file.
     int MaxOutputs(size_t frameIndex)
     {
         int& m = m_maxOutputs[frameIndex];
-        if (m < 0)
-            m = m_doc.Frames()[frameIndex]->GetMaxOutputs();
+        if (m < 0) m = m_doc.Frames()[frameIndex]->GetMaxOutputs();
         return m;
     }
     int RefMaxOutputs(int l, int k) { return MaxOutputs(static_cast<size_t>(Ref(l, k).frameIndex)); }
     int LastSourceOn(int l) const
     {
         for (int s = m_srcs - 1; s >= 0; --s)
-            if (SrcOn(s, l))
-                return s;
+            if (SrcOn(s, l)) return s;
         return -1;
     }
 
@@ -215,8 +212,7 @@ void Compiler::Header()
     m_out.Byte(0x55);
     m_out.Byte(0xAA);
     m_out.Fill(0, kImageHeaderSize - 2);
-    if (m_out.Sink())
-        m_out.Sink()->OnHeaderWord(0, "CHECK", 0xAA55);
+    if (m_out.Sink()) m_out.Sink()->OnHeaderWord(0, "CHECK", 0xAA55);
 }
 
 void Compiler::SystemStrings()
@@ -302,8 +298,7 @@ void Compiler::NameTable()
 void Compiler::BarringTables()
 {
     for (int l = 0; l < CDaventorDoc::kLevelCount; ++l) {
-        if (!m_levels[static_cast<size_t>(l)].enabled)
-            continue;
+        if (!m_levels[static_cast<size_t>(l)].enabled) continue;
         auto firstBar = [&](const CDestination& d) -> int {
             const auto& bars = d.m_routeBars[static_cast<size_t>(l)];
             return d.m_levelEnable[static_cast<size_t>(l)] != 0 && !bars.empty() ? bars.front() : 0;
@@ -311,8 +306,7 @@ void Compiler::BarringTables()
         bool wanted = false;
         for (int d = 0; d < m_dsts && !wanted; ++d)
             wanted = firstBar(Dst(d)) != 0;
-        if (!wanted)
-            continue;
+        if (!wanted) continue;
         Pointer(8 + 2 * l, "LEV" + std::to_string(l + 1) + "BAR");
         for (int i = 0; i < m_names; ++i)
             m_out.Byte(i < m_dsts ? firstBar(Dst(i)) : 0);
@@ -334,8 +328,7 @@ void Compiler::SpecialRouteMap()
         bool levelStarted = false;
         for (int d = 0; d < m_dsts; ++d) {
             const auto& slot = m_index.Slot(l, d);
-            if (slot.empty())
-                continue;
+            if (slot.empty()) continue;
             if (!levelStarted) {
                 Note("level %d", l);
                 m_out.Byte(kRouteMapLevel);
@@ -382,8 +375,7 @@ void Compiler::DataTables()
     const auto& tables = m_doc.DataTables();
     for (size_t t = 0; t < 3 && t < tables.size(); ++t) {
         const auto& bytes = tables[t]->m_bytes;
-        if (bytes.empty())
-            continue;
+        if (bytes.empty()) continue;
         Pointer(30 + 2 * static_cast<int>(t), "DATA0" + std::to_string(t + 1));
         m_out.Bytes(bytes.data(), static_cast<int>(bytes.size()));
     }
@@ -454,8 +446,7 @@ int Compiler::DeviceBlocks()
     panels.fill(-1);
     specials.fill(-1);
     auto enter = [](std::array<int, kDeviceAddresses>& map, int address, int index) {
-        if (address >= 0 && address < kDeviceAddresses)
-            map[static_cast<size_t>(address)] = index;
+        if (address >= 0 && address < kDeviceAddresses) map[static_cast<size_t>(address)] = index;
     };
     const auto& frameList = m_doc.Frames();
     for (size_t i = 0; i < frameList.size(); ++i) {
@@ -485,8 +476,7 @@ int Compiler::DeviceBlocks()
             AppendImageBlock(m_doc, panel, m_out);
     };
     for (int a = 0; a < kDeviceAddresses; ++a) {
-        if (m_out.Position() > kImageWorkingLimit)
-            return -1;
+        if (m_out.Position() > kImageWorkingLimit) return -1;
         const size_t at = static_cast<size_t>(a);
         const int headerOffset = 50 + 2 * a;
         if (frames[at] >= 0) {
@@ -508,8 +498,7 @@ int Compiler::DeviceBlocks()
             else if (auto* f = dynamic_cast<CFrame*>(object))
                 AppendImageBlock(m_doc, *f, m_out, a);
         }
-        if (m_out.Overflowed())
-            return -1;
+        if (m_out.Overflowed()) return -1;
     }
     return 0;
 }
@@ -538,21 +527,17 @@ void Compiler::CrosspointPhase1()
     for (int l = 0; l < CDaventorDoc::kLevelCount && !PastLimit(); ++l) {
         const LevelInfo& info = m_levels[static_cast<size_t>(l)];
         const int c = info.refs;
-        if (c <= 1)
-            continue;
+        if (c <= 1) continue;
         if (info.level->m_complex == 0) {
-            if (advanced)
-                continue;
+            if (advanced) continue;
             bool spread = false;
             for (int k = 0; k < c && !spread; ++k) {
                 const CFrame* f = RefFrame(l, k);
-                if (!f || f->m_divisionCount <= 1)
-                    continue;
+                if (!f || f->m_divisionCount <= 1) continue;
                 for (int j = 1; j < std::min(f->m_divisionCount, CFrame::kDivisions) && !spread; ++j)
                     spread = f->m_divisions[static_cast<size_t>(j)].m_level == l;
             }
-            if (!spread)
-                continue;
+            if (!spread) continue;
         }
         // The inputs of the sources defined on the level, for the search below. A source whose non-zero inputs
         // are all one number meets a destination whose non-zero outputs are all one number with a single pair,
@@ -564,13 +549,11 @@ void Compiler::CrosspointPhase1()
                 for (int k = 0; k < c; ++k)
                     in[static_cast<size_t>(k)] = I(s, l, k);
                 inputs.push_back(in);
-                if (!IsUniform(in, c))
-                    mixedInputs.push_back(in);
+                if (!IsUniform(in, c)) mixedInputs.push_back(in);
             }
         bool levelMarked = false;
         for (int d = 0; d < m_dsts && !PastLimit(); ++d) {
-            if (!DstOn(d, l))
-                continue;
+            if (!DstOn(d, l)) continue;
             std::array<int, 8> o{};
             for (int k = 0; k < c; ++k)
                 o[static_cast<size_t>(k)] = O(d, l, k);
@@ -580,8 +563,7 @@ void Compiler::CrosspointPhase1()
                 bool seen = false;
                 for (int k = 0; k < c && !needed; ++k) {
                     const int ok = o[static_cast<size_t>(k)], ik = in[static_cast<size_t>(k)];
-                    if (ok == 0 || ik == 0)
-                        continue;
+                    if (ok == 0 || ik == 0) continue;
                     if (!seen) {
                         firstO = ok;
                         firstI = ik;
@@ -590,11 +572,9 @@ void Compiler::CrosspointPhase1()
                         needed = true;
                     }
                 }
-                if (needed)
-                    break;
+                if (needed) break;
             }
-            if (!needed)
-                continue;
+            if (!needed) continue;
             if (!levelMarked) {
                 Note("level %d", l);
                 m_out.Byte(kLevelMarker);
@@ -606,8 +586,7 @@ void Compiler::CrosspointPhase1()
             m_out.Byte(d);
             for (int s = 0; s < m_srcs && !m_out.Overflowed(); ++s) {
                 const bool on = SrcOn(s, l);
-                if (s != 0 && !on)
-                    continue;
+                if (s != 0 && !on) continue;
                 const int mi = m_index.Find(l, d, s);
                 if (mi >= 0) {
                     MappingNote(s, mi);
@@ -624,20 +603,17 @@ void Compiler::CrosspointPhase1()
                 int n = 0;
                 for (int k = 0; k < c; ++k) {
                     const int ov = o[static_cast<size_t>(k)], iv = I(s, l, k);
-                    if (ov == 0 || iv == 0 || ov >= m_names || iv >= m_names)
-                        continue;
+                    if (ov == 0 || iv == 0 || ov >= m_names || iv >= m_names) continue;
                     const CFrame* f = RefFrame(l, k);
-                    if (!f)
-                        continue;
+                    if (!f) continue;
                     const int m = RefMaxOutputs(l, k);
                     const CLevelDivisionRef& ref = Ref(l, k);
                     const bool single = f->m_divisionCount == 1;
-                    const bool second = f->m_secondLinkAddress != -1 &&
-                                        ((f->m_divisionCount > 1 && ov > m) ||
-                                         (f->m_divisionCount <= 1 && ov - ref.firstDestination >= m));
+                    const bool second =
+                        f->m_secondLinkAddress != -1 && ((f->m_divisionCount > 1 && ov > m) ||
+                                                         (f->m_divisionCount <= 1 && ov - ref.firstDestination >= m));
                     int outByte = single ? ov - ref.firstDestination : ov - 1;
-                    if (second)
-                        outByte -= m;
+                    if (second) outByte -= m;
                     const int inByte = single ? iv - ref.firstSource : iv - 1;
                     triples[n][0] = second ? f->m_secondLinkAddress : f->m_linkAddress;
                     triples[n][1] = ov == kIdle ? kIdle : outByte;
@@ -663,8 +639,7 @@ void Compiler::CrosspointPhase1()
 // Levels served by one frame each (the frames' later divisions), only without advanced frames.
 void Compiler::CrosspointPhase2()
 {
-    if (m_doc.GetAdvancedFrameWord() != 0)
-        return;
+    if (m_doc.GetAdvancedFrameWord() != 0) return;
     const auto& mappings = m_doc.CrosspointMappings();
     std::array<bool, CDaventorDoc::kLevelCount> anyInput{};
     for (int l = 0; l < CDaventorDoc::kLevelCount; ++l)
@@ -672,8 +647,7 @@ void Compiler::CrosspointPhase2()
             anyInput[static_cast<size_t>(l)] = SrcOn(s, l) && I(s, l, 0) != 0;
 
     for (size_t fi = 0; fi < m_doc.Frames().size(); ++fi) {
-        if (PastLimit())
-            break;
+        if (PastLimit()) break;
         const CFrame& f = *m_doc.Frames()[fi];
         const int divisions = std::clamp(f.m_divisionCount, 0, CFrame::kDivisions);
         const int m = MaxOutputs(fi);
@@ -685,24 +659,20 @@ void Compiler::CrosspointPhase2()
                 continue;
             }
             const int l = division.m_level;
-            if (l < 0 || l >= CDaventorDoc::kLevelCount || m_levels[static_cast<size_t>(l)].refs > 1)
-                continue;
+            if (l < 0 || l >= CDaventorDoc::kLevelCount || m_levels[static_cast<size_t>(l)].refs > 1) continue;
             Note("level %d", l);
             m_out.Byte(kLevelMarker);
             m_out.Byte(l);
             for (int d = 0; d < m_dsts && !PastLimit(); ++d) {
-                if (!DstOn(d, l))
-                    continue;
+                if (!DstOn(d, l)) continue;
                 const int ov = O(d, l, 0);
-                if (ov == 0 || !anyInput[static_cast<size_t>(l)])
-                    continue;
+                if (ov == 0 || !anyInput[static_cast<size_t>(l)]) continue;
                 Note("dest %d", d);
                 m_out.Byte(kDestinationMarker);
                 m_out.Byte(d);
                 for (int s = 0; s < m_srcs && !m_out.Overflowed(); ++s) {
                     const bool on = SrcOn(s, l);
-                    if (s != 0 && !on)
-                        continue;
+                    if (s != 0 && !on) continue;
                     const int mi = m_index.Find(l, d, s);
                     if (mi >= 0) {
                         MappingNote(s, mi);
@@ -739,8 +709,7 @@ void Compiler::CrosspointPhase3()
         bool levelMarked = false;
         for (int d = 0; d < m_dsts && !PastLimit(); ++d) {
             auto& slot = m_index.Slot(l, d);
-            if (slot.empty())
-                continue;
+            if (slot.empty()) continue;
             if (!levelMarked) {
                 Note("level %d", l);
                 m_out.Byte(kLevelMarker);
@@ -762,8 +731,7 @@ void Compiler::CrosspointPhase3()
                 int found = -1;
                 if (info.enabled && dstOn && SrcOn(s, l))
                     for (int k = 0; k < info.refs && found < 0; ++k)
-                        if (O(d, l, k) != 0 && I(s, l, k) != 0 && RefFrame(l, k))
-                            found = k;
+                        if (O(d, l, k) != 0 && I(s, l, k) != 0 && RefFrame(l, k)) found = k;
                 if (found < 0) {
                     Note("not routed %d", s);
                     NotRouted();
@@ -810,24 +778,19 @@ int Compiler::Run()
     Header();
     SystemStrings();
     NameTable();
-    if (!Old())
-        BarringTables();
+    if (!Old()) BarringTables();
     SpecialRouteMap();
     DataTables();
-    if (!Old())
-        Salvos();
+    if (!Old()) Salvos();
     if (m_generation >= 5.0f) {
         bool wanted = false;
         for (const auto& panel : m_doc.Panels())
             wanted = wanted || panel->frameUse == 26 || panel->frameUse == 29;
-        if (wanted)
-            MnemonicTable();
+        if (wanted) MnemonicTable();
     }
-    if (m_out.Overflowed() || DeviceBlocks() < 0)
-        return -1;
+    if (m_out.Overflowed() || DeviceBlocks() < 0) return -1;
     CrosspointTable();
-    if (m_out.Overflowed() || m_out.Position() >= kImageWorkingLimit)
-        return -1;
+    if (m_out.Overflowed() || m_out.Position() >= kImageWorkingLimit) return -1;
     m_out.Table("end");
     m_out.Byte(0xFF);
     while (m_out.Position() % 8 != 0)
@@ -851,6 +814,11 @@ int BuildImage(CDaventorDoc& doc, uint8_t* buffer, int capacity, ImageSink* sink
 
 int BuildImage(CDaventorDoc& doc, std::vector<uint8_t>& buffer, ImageSink* sink)
 {
-    buffer.assign(kImageBufferSize, 0);
+    try {
+        buffer.assign(kImageBufferSize, 0);
+    } catch (const std::bad_alloc&) {
+        fw::MessageBox("Not enough available memory, free some and try again!", fw::Buttons::Ok);
+        return 0;
+    }
     return BuildImage(doc, buffer.data(), static_cast<int>(buffer.size()), sink);
 }

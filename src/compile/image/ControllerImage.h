@@ -10,8 +10,8 @@
 class CDaventorDoc;
 class ImageSink;
 
-inline constexpr int kImageBufferSize = 0x1F000;   // 126,976: what a caller's buffer must hold
-inline constexpr int kImageWorkingLimit = 126000;  // no device block or crosspoint entry starts past this
+inline constexpr int kImageBufferSize = 0x1F000;  // 126,976: what a caller's buffer must hold
+inline constexpr int kImageWorkingLimit = 126000; // no device block or crosspoint entry starts past this
 inline constexpr int kImageHeaderSize = 178;
 
 // Compiles the document into buffer from offset 0. Returns the image length (a multiple of 8); -1 when the

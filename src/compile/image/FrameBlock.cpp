@@ -15,24 +15,36 @@
 
 namespace {
 
-bool IsGeneration7(const CDaventorDoc& doc) { return doc.GetRouterVersion() == 7.0f; }
+bool IsGeneration7(const CDaventorDoc& doc)
+{
+    return doc.GetRouterVersion() == 7.0f;
+}
 
-int DivisionCount(const CFrame& frame) { return std::clamp(frame.m_divisionCount, 0, CFrame::kDivisions); }
+int DivisionCount(const CFrame& frame)
+{
+    return std::clamp(frame.m_divisionCount, 0, CFrame::kDivisions);
+}
 
-const FrameDivision& Division(const CFrame& frame, int j) { return frame.m_divisions[static_cast<size_t>(j)]; }
+const FrameDivision& Division(const CFrame& frame, int j)
+{
+    return frame.m_divisions[static_cast<size_t>(j)];
+}
 
 // Local panel type "none" (37) is compiled as a Brenik local panel; the record keeps 37.
-int CompiledLocalPanelType(const CFrame& frame) { return frame.m_localPanelType == 37 ? 1 : frame.m_localPanelType; }
+int CompiledLocalPanelType(const CFrame& frame)
+{
+    return frame.m_localPanelType == 37 ? 1 : frame.m_localPanelType;
+}
 
 int KeyParameter(const CPanel& panel, int index)
 {
     return index >= 0 && static_cast<size_t>(index) < panel.keyValue.size() ? panel.keyValue[static_cast<size_t>(index)]
-                                                                             : 0;
+                                                                            : 0;
 }
 int KeyType(const CPanel& panel, int index)
 {
     return index >= 0 && static_cast<size_t>(index) < panel.keyType.size() ? panel.keyType[static_cast<size_t>(index)]
-                                                                            : 0;
+                                                                           : 0;
 }
 int KeyValue(const CPanel& panel, int index)
 {
@@ -43,7 +55,7 @@ int KeyValue(const CPanel& panel, int index)
 std::string KeyLegend(const CPanel& panel, int index)
 {
     return index >= 0 && static_cast<size_t>(index) < panel.keyText.size() ? panel.keyText[static_cast<size_t>(index)]
-                                                                            : std::string();
+                                                                           : std::string();
 }
 
 // Baud rate, stop bits x 2 + data bits, parity, byte 3 as given, then the 12 frame settings words.
@@ -71,8 +83,8 @@ void WriteLevelHeader(const CDaventorDoc& doc, const CFrame& frame, ImageWriter&
         out.Byte(d0.m_lastSource);
         return;
     }
-    const bool second = frame.m_secondLinkAddress != -1 && address != frame.m_linkAddress &&
-                        address == frame.m_secondLinkAddress;
+    const bool second =
+        frame.m_secondLinkAddress != -1 && address != frame.m_linkAddress && address == frame.m_secondLinkAddress;
     if (frame.m_secondLinkAddress != -1 && d0.m_lastDestination - d0.m_firstDestination + 1 > maxOutputs) {
         out.Byte(d0.m_level + 1);
         if (!second) {
@@ -122,7 +134,10 @@ void WriteDivisionEntry(ImageWriter& out, const FrameDivision& d, int firstDesti
                                static_cast<uint8_t>(d.m_firstInput),
                                static_cast<uint8_t>(d.m_upstreamInputs),
                                static_cast<uint8_t>(d.m_upstreamOutputs),
-                               0, 0, 0, 0};
+                               0,
+                               0,
+                               0,
+                               0};
     out.Bytes(entry, 14);
 }
 
@@ -266,10 +281,8 @@ void WriteIvrelLocalPanel(CDaventorDoc& doc, CFrame& frame, ImageWriter& out)
         out.Byte(KeyValue(p, i));
     const int destinations = static_cast<int>(doc.Destinations().size());
     const int sources = static_cast<int>(doc.Sources().size());
-    if (destinations != 0 && p.destinationScrollMax >= destinations)
-        p.destinationScrollMax = destinations - 1;
-    if (sources != 0 && p.sourceScrollMax >= sources)
-        p.sourceScrollMax = sources - 1;
+    if (destinations != 0 && p.destinationScrollMax >= destinations) p.destinationScrollMax = destinations - 1;
+    if (sources != 0 && p.sourceScrollMax >= sources) p.sourceScrollMax = sources - 1;
     out.Byte(p.destinationScrollMin + 1);
     out.Byte(p.destinationScrollMax + 1);
     out.Byte(p.sourceScrollMin + 1);
@@ -293,10 +306,8 @@ int GetOutputMonitor(const CFrame& frame)
     int largest = 0;
     for (const FrameDivision& d : frame.m_divisions)
         largest = std::max(largest, d.m_lastOutput);
-    if (frame.m_typeCode == 46 || frame.m_typeCode == 47)
-        return largest - 2;
-    if (frame.m_typeCode == 48 && frame.m_monitoringCard)
-        return largest - 4;
+    if (frame.m_typeCode == 46 || frame.m_typeCode == 47) return largest - 2;
+    if (frame.m_typeCode == 48 && frame.m_monitoringCard) return largest - 4;
     return 0x80;
 }
 
@@ -305,10 +316,8 @@ int GetInputMonitor(const CFrame& frame)
     int largest = 0;
     for (const FrameDivision& d : frame.m_divisions)
         largest = std::max(largest, d.m_lastOutput);
-    if (frame.m_typeCode == 46 || frame.m_typeCode == 47)
-        return largest - 1;
-    if (frame.m_typeCode == 48 && frame.m_monitoringCard)
-        return largest - 3;
+    if (frame.m_typeCode == 46 || frame.m_typeCode == 47) return largest - 1;
+    if (frame.m_typeCode == 48 && frame.m_monitoringCard) return largest - 3;
     return 0x81;
 }
 
@@ -324,18 +333,15 @@ void ReadStandards(const CFrame& frame, std::array<uint8_t, 4>& standards, std::
         for (int li = 0; li < count; ++li) {
             const std::string& line = frame.m_optionLines.lines[static_cast<size_t>(li)];
             const size_t at = FindStandardKey(line, key, k < 2);
-            if (at == std::string::npos)
-                continue;
+            if (at == std::string::npos) continue;
             const char* cursor = line.c_str() + at + key.size();
             if (k == 0 || k == 2) {
-                if (!SkipToNextNumber(cursor, 100))
-                    break;
+                if (!SkipToNextNumber(cursor, 100)) break;
                 standards[static_cast<size_t>(k)] = static_cast<uint8_t>(GetNextIntField(cursor, 0, ','));
                 continue;
             }
             const int v = GetNextIntField(cursor, 0, '=');
-            if (!SkipToNextNumber(cursor, 100))
-                break;
+            if (!SkipToNextNumber(cursor, 100)) break;
             const int code = k == 1 ? 1 : 3;
             while (cursor && *cursor) {
                 const char* before = cursor;
@@ -344,8 +350,7 @@ void ReadStandards(const CFrame& frame, std::array<uint8_t, 4>& standards, std::
                     const int bit = 6 - 2 * ((o - 1) % 4);
                     map[static_cast<size_t>((o - 1) / 4)] |= static_cast<uint8_t>(code << bit);
                 }
-                if (cursor == before)
-                    break;
+                if (cursor == before) break;
             }
             standards[static_cast<size_t>(k)] = static_cast<uint8_t>(v);
         }
@@ -379,8 +384,7 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
     out.Field("frame type");
     out.Byte(type);
     // The last frame compiled leaves its value for the crosspoint table.
-    if (IsGeneration7(doc))
-        doc.SetAdvancedFrameWord(frame.m_divisionCount > 1 ? 1 : 0);
+    if (IsGeneration7(doc)) doc.SetAdvancedFrameWord(frame.m_divisionCount > 1 ? 1 : 0);
     const bool advanced = doc.GetAdvancedFrameWord() != 0;
     const bool wideKeys = doc.GetRouterVersion() >= 7.0f;
     const CPanel& panel = frame.m_localPanel;
@@ -442,8 +446,7 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
         ReadStandards(frame, standards, map);
         out.Bytes(standards.data(), 4);
         out.Bytes(map.data(), 64);
-        if (!advanced)
-            out.Fill(0, 70);
+        if (!advanced) out.Fill(0, 70);
         out.Field("frame options");
         out.Byte(frame.m_bootSource);
         out.Byte(4);
@@ -455,8 +458,7 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
         out.Byte(frame.m_redundantReferences);
         out.Byte(frame.m_largeFrame);
         out.Byte(frame.m_useEthernet);
-        if (advanced)
-            out.Byte(0x00);
+        if (advanced) out.Byte(0x00);
     } else if (is5154) {
         out.Field("local panel");
         out.Byte(localPanel);
@@ -536,18 +538,15 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
         out.Byte(0xFF);
     }
 
-    if (type == 49 || type == 50)
-        out.Byte(0x0A);
+    if (type == 49 || type == 50) out.Byte(0x0A);
     if (type == 46 || type == 47 || type == 49 || type == 50) {
         out.Field("port settings");
         for (int port = 0; port < CFrame::kPortSettings; ++port) {
-            if ((type == 46 || type == 47) && port >= 2 && port < 10)
-                continue;
+            if ((type == 46 || type == 47) && port >= 2 && port < 10) continue;
             WritePortSetting(out, frame.m_portSettings[static_cast<size_t>(port)], port);
         }
     }
-    if (type == 47 && !frame.m_audioExceptions.empty())
-        WriteAdda(frame, out);
+    if (type == 47 && !frame.m_audioExceptions.empty()) WriteAdda(frame, out);
     if (type == 48) {
         out.Field("Kry sub-frames");
         for (int g = 0; g < CFrame::kKrySubFrames; ++g) {

@@ -31,8 +31,8 @@ bool SaveImageFile(CDaventorDoc& doc, std::FILE* file)
     }
     const int length = BuildImage(doc, buffer.data(), static_cast<int>(buffer.size()));
     if (doc.GetRouterVersion() < 5.0f && length > kSmallImageLimit) {
-        if (fw::MessageBox("Setup file larger than 15K bytes\nSave anyway ?", fw::Buttons::YesNo,
-                           fw::Icon::Question) != fw::Answer::Yes)
+        if (fw::MessageBox("Setup file larger than 15K bytes\nSave anyway ?", fw::Buttons::YesNo, fw::Icon::Question) !=
+            fw::Answer::Yes)
             return false;
     } else if (length == -1) {
         fw::MessageBox("This configuration has too many devices defined. It will overrun the 128K NVRAM limit.\n"
@@ -40,8 +40,7 @@ bool SaveImageFile(CDaventorDoc& doc, std::FILE* file)
                        fw::Buttons::Ok, fw::Icon::Warning);
         return false;
     }
-    if (length <= 0 || !file)
-        return false;
+    if (length <= 0 || !file) return false;
     return std::fwrite(buffer.data(), 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
 }
 
@@ -61,8 +60,7 @@ bool SaveImageFileCommand(CDaventorDoc& doc)
     request.initialName = dot == std::string::npos ? title : title.substr(0, dot);
 
     const auto chosen = fw::GetFileChooser().ChooseFile(request);
-    if (!chosen)
-        return false;
+    if (!chosen) return false;
     const std::filesystem::path path(*chosen);
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
@@ -70,8 +68,7 @@ bool SaveImageFileCommand(CDaventorDoc& doc)
         return false;
     }
     // Only the first folder used is remembered.
-    if (folder.empty())
-        profile.WriteString(kFolderSection, kFolderKey, path.parent_path().string());
+    if (folder.empty()) profile.WriteString(kFolderSection, kFolderKey, path.parent_path().string());
 
     bool written = SaveImageFile(doc, file);
     const bool writeFailed = std::ferror(file) != 0;

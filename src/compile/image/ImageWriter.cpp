@@ -14,25 +14,25 @@ bool ImageWriter::Reserve(int count)
 
 void ImageWriter::Notify(int start, int count)
 {
-    if (m_sink && count > 0)
-        m_sink->OnBytes(start, m_buffer + start, count);
+    if (m_sink && count > 0) m_sink->OnBytes(start, m_buffer + start, count);
 }
 
 bool ImageWriter::Byte(int value)
 {
-    if (!Reserve(1))
-        return false;
+    if (!Reserve(1)) return false;
     m_buffer[m_position] = static_cast<uint8_t>(value);
     Notify(m_position++, 1);
     return true;
 }
 
-bool ImageWriter::Wide(int value, bool twoBytes) { return twoBytes ? BigEndian16(value) : Byte(value); }
+bool ImageWriter::Wide(int value, bool twoBytes)
+{
+    return twoBytes ? BigEndian16(value) : Byte(value);
+}
 
 bool ImageWriter::BigEndian16(int value)
 {
-    if (!Reserve(2))
-        return false;
+    if (!Reserve(2)) return false;
     m_buffer[m_position] = static_cast<uint8_t>(value >> 8);
     m_buffer[m_position + 1] = static_cast<uint8_t>(value);
     Notify(m_position, 2);
@@ -42,8 +42,7 @@ bool ImageWriter::BigEndian16(int value)
 
 bool ImageWriter::LittleEndian32(uint32_t value)
 {
-    if (!Reserve(4))
-        return false;
+    if (!Reserve(4)) return false;
     for (int i = 0; i < 4; ++i)
         m_buffer[m_position + i] = static_cast<uint8_t>(value >> (8 * i));
     Notify(m_position, 4);
@@ -53,8 +52,7 @@ bool ImageWriter::LittleEndian32(uint32_t value)
 
 bool ImageWriter::Fill(uint8_t value, int count)
 {
-    if (!Reserve(count))
-        return false;
+    if (!Reserve(count)) return false;
     std::memset(m_buffer + m_position, value, static_cast<size_t>(count));
     Notify(m_position, count);
     m_position += count;
@@ -63,10 +61,8 @@ bool ImageWriter::Fill(uint8_t value, int count)
 
 bool ImageWriter::Bytes(const uint8_t* data, int count)
 {
-    if (!Reserve(count))
-        return false;
-    if (count > 0)
-        std::memcpy(m_buffer + m_position, data, static_cast<size_t>(count));
+    if (!Reserve(count)) return false;
+    if (count > 0) std::memcpy(m_buffer + m_position, data, static_cast<size_t>(count));
     Notify(m_position, count);
     m_position += count;
     return true;
@@ -79,11 +75,9 @@ bool ImageWriter::Chars(std::string_view text)
 
 bool ImageWriter::TextField(std::string_view text, int width)
 {
-    if (!Reserve(width))
-        return false;
+    if (!Reserve(width)) return false;
     const int n = std::min<int>(width, static_cast<int>(text.size()));
-    if (n > 0)
-        std::memcpy(m_buffer + m_position, text.data(), static_cast<size_t>(n));
+    if (n > 0) std::memcpy(m_buffer + m_position, text.data(), static_cast<size_t>(n));
     std::memset(m_buffer + m_position + n, ' ', static_cast<size_t>(width - n));
     Notify(m_position, width);
     m_position += width;
@@ -92,10 +86,8 @@ bool ImageWriter::TextField(std::string_view text, int width)
 
 void ImageWriter::PutHeaderWord(int offset, int value, std::string_view label)
 {
-    if (!m_buffer || offset < 0 || offset + 2 > m_capacity)
-        return;
+    if (!m_buffer || offset < 0 || offset + 2 > m_capacity) return;
     m_buffer[offset] = static_cast<uint8_t>(value);
     m_buffer[offset + 1] = static_cast<uint8_t>(value >> 8);
-    if (m_sink)
-        m_sink->OnHeaderWord(offset, label, value & 0xFFFF);
+    if (m_sink) m_sink->OnHeaderWord(offset, label, value & 0xFFFF);
 }

@@ -61,13 +61,11 @@ public:
 
     void Table(std::string_view label)
     {
-        if (m_sink)
-            m_sink->OnTable(m_position, label);
+        if (m_sink) m_sink->OnTable(m_position, label);
     }
     void Field(std::string_view name)
     {
-        if (m_sink)
-            m_sink->OnField(m_position, name);
+        if (m_sink) m_sink->OnField(m_position, name);
     }
 
 private:

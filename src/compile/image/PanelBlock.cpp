@@ -98,8 +98,7 @@ private:
         m_out.Field("key parameters");
         for (int k = first; k <= last; ++k) {
             int v = m_keys.Type(k - 1) != 0 ? m_keys.Param(k - 1) + 1 : 0;
-            if (k == dorrinKey)
-                v = 255;
+            if (k == dorrinKey) v = 255;
             m_out.Wide(v, wide && m_wide);
         }
     }
@@ -131,8 +130,7 @@ private:
         const int sources = static_cast<int>(m_doc.Sources().size());
         if (destinations != 0 && m_panel.destinationScrollMax >= destinations)
             m_panel.destinationScrollMax = destinations - 1;
-        if (sources != 0 && m_panel.sourceScrollMax >= sources)
-            m_panel.sourceScrollMax = sources - 1;
+        if (sources != 0 && m_panel.sourceScrollMax >= sources) m_panel.sourceScrollMax = sources - 1;
     }
     void ScrollRanges()
     {
@@ -151,8 +149,7 @@ private:
     void Joystick(int mode)
     {
         m_out.Field("joystick");
-        if (mode == 2)
-            m_out.Byte(m_panel.joystickMode);
+        if (mode == 2) m_out.Byte(m_panel.joystickMode);
         m_out.Byte(m_panel.joystickLevels);
         m_out.Wide(m_panel.joystickDestination + 1, m_wide);
         for (int s : m_panel.joystickSources)
@@ -199,8 +196,7 @@ void ClassicBlock::LcdLegendTable(int entries, int keysScanned, int reserved, bo
     table.reserve(static_cast<size_t>(e));
     std::vector<std::string> legends(static_cast<size_t>(keysScanned));
     for (int i = 0; i < keysScanned; ++i)
-        if (!m_keys.Lcd(i).empty())
-            legends[static_cast<size_t>(i)] = FlattenedField(m_keys.Lcd(i), 10);
+        if (!m_keys.Lcd(i).empty()) legends[static_cast<size_t>(i)] = FlattenedField(m_keys.Lcd(i), 10);
     auto used = [&](int i) { return !m_keys.Lcd(i).empty(); };
     auto emit = [&](const std::string& field, int ref) {
         m_out.TextField(field, 10);
@@ -231,8 +227,7 @@ void ClassicBlock::LcdLegendTable(int entries, int keysScanned, int reserved, bo
         for (int g = 0; g < groups && static_cast<int>(table.size()) < e; ++g) {
             int found = -1;
             for (int i = 0; i < keysScanned && found < 0; ++i)
-                if (used(i) && m_keys.Type(i) == keyType && m_keys.Param(i) == g)
-                    found = i;
+                if (used(i) && m_keys.Type(i) == keyType && m_keys.Param(i) == g) found = i;
             if (found >= 0)
                 emit(legends[static_cast<size_t>(found)], found + 1);
             else
@@ -242,8 +237,7 @@ void ClassicBlock::LcdLegendTable(int entries, int keysScanned, int reserved, bo
     groupEntries(g1, 14);
     groupEntries(g2, 9);
     for (int i = 0; i < keysScanned && static_cast<int>(table.size()) < e; ++i) {
-        if (!used(i))
-            continue;
+        if (!used(i)) continue;
         const int type = m_keys.Type(i);
         if (type == 14 || type == 9) {
             const int g = type == 14 ? m_keys.Param(i) : m_keys.Param(i) + g1;
@@ -270,8 +264,7 @@ void ClassicBlock::LcdLegendTable(int entries, int keysScanned, int reserved, bo
     const bool twoBytes = !tamsel && ProfileValue(m_panel.model, "Version", "X.12") >= "X.12";
     for (int ref : table) {
         m_out.Byte(ref);
-        if (twoBytes)
-            m_out.Byte(ref >> 8);
+        if (twoBytes) m_out.Byte(ref >> 8);
     }
 }
 
@@ -423,8 +416,7 @@ void ClassicBlock::Write()
         }
         ScrollGroup();
         Joystick(generation >= 5.0f ? 2 : 1);
-        if (m_panel.typeCode == 20)
-            SystemData();
+        if (m_panel.typeCode == 20) SystemData();
     } else if (model == "Nestra") {
         Head();
         Levels(1);

@@ -56,8 +56,8 @@ int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out)
         return 0;
     }
     CToskTextBuffer text;
-    const bool names = services.writeNameTable ? services.writeNameTable(doc, root)
-                                               : CNameTableExport(&doc).WriteTosk(&root, &text);
+    const bool names =
+        services.writeNameTable ? services.writeNameTable(doc, root) : CNameTableExport(&doc).WriteTosk(&root, &text);
     if (!names) {
         fw::MessageBox("Error creating export name table", fw::Buttons::Ok);
         return 0;
@@ -74,8 +74,7 @@ int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out)
         return 0;
     }
     const int64_t length = static_cast<int64_t>(compressed.size()) + kBlockHeaderSize;
-    if (length >= kImageBufferBytes)
-        return 0;
+    if (length >= kImageBufferBytes) return 0;
     if (length > out.Room()) {
         // Written, it would run past the end of the image: the image is too big, not the panel.
         out.SetOverflowed();
