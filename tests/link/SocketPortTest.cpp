@@ -117,6 +117,13 @@ TEST(SocketFraming, UnreadRepliesBeyondTheRingAreHeldBackNotLost)
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the ring fills before anyone reads
     EXPECT_EQ(link.ReadAll(), expected);
     EXPECT_EQ(link.thread->GetSocket()->GetOverflowCount(), 0);
+
+    // Two long units that fit the ring only one at a time.
+    const std::vector<std::string> large = {std::string(3900, 'x') + "\r", std::string(3000, 'y') + "\r"};
+    link.Send({large[0] + large[1]});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(link.ReadAll(), large);
+    EXPECT_EQ(link.thread->GetSocket()->GetOverflowCount(), 0);
 }
 
 TEST(SocketFraming, AUnitLongerThanTheRingIsDroppedWholeAndReported)

@@ -404,7 +404,10 @@ void CSocketPort::OnReceive()
     {
         std::lock_guard lock(m_lock);
         unitsBefore = !m_unitLengths.empty();
-        ssize_t n = ::recv(m_fd, chunk, sizeof chunk, MSG_DONTWAIT);
+        // Take no more than fits, so a unit is only ever dropped when it alone is longer than the ring.
+        const int space = m_ring.GetCapacity() - 1 - m_ring.GetCount();
+        const size_t want = space > 0 && space < kChunk ? static_cast<size_t>(space) : sizeof chunk;
+        ssize_t n = ::recv(m_fd, chunk, want, MSG_DONTWAIT);
         if (n < 0)
         {
             if (errno == EAGAIN || errno == EINTR)
