@@ -4,8 +4,12 @@
 #include "app/ui/MainFrame.h"
 #include "compile/image/ImageFile.h"
 #include "editors/ui/EditorCommands.h"
+#include "framework/Profile.h"
+#include "link/ui/CommsParametersDlg.h"
 #include "compile/listing/AsmListing.h"
 #include "editors/ui/EditorCommands.h"
+#include "framework/Profile.h"
+#include "link/ui/CommsParametersDlg.h"
 #include "model/DaventorDoc.h"
 
 void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
@@ -32,6 +36,12 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(cmd::Destinations, [&frame, &doc] {
         editors::RunDestinationEditor(doc, &frame, CMainFrame::ChooseTemplate(194, 152));
         frame.RefreshView();
+    });
+
+    // Options.
+    frame.SetHandler(cmd::CommsOptions, [&frame] {
+        CCommsParameters dialog(fw::Profile::Default(), &frame);
+        dialog.exec();
     });
 
     // Editors: after a dialog that changes the tables, frame.RefreshView() brings the form, its buttons and the
