@@ -287,3 +287,34 @@ TEST(SetupLinkCodecTest, MemoryReadRepliesNeedTheirSum)
         EXPECT_EQ(bytes, c.bytes) << c.reply;
     }
 }
+
+TEST(SetupLinkAbortTest, AbortAfterAPacketResynchronisesAndFailsWithoutText)
+{
+    // A progress window whose Abort button is pressed as soon as the transfer allows it.
+    class AbortingProgress : public CScProgressModel
+    {
+    public:
+        bool IsAborted() override { return IsAbortAllowed() || CScProgressModel::IsAborted(); }
+    };
+    auto previous = SetScProgressFactory([] { return std::make_unique<AbortingProgress>(); });
+
+    sim::SimPeer peer(sim::Role::Controller);
+    sim::SetupSim setups(peer);
+    ASSERT_TRUE(peer.Listen());
+    {
+        CScInterface link(PortNotify{}, CScDocumentInfo{"Site.klw", 10});
+        ASSERT_TRUE(link.ConnectToTargets(false, "127.0.0.1", "", peer.Port()));
+        peer.ClearLines();
+        CSetupLink transfer(link);
+        std::vector<uint8_t> bytes(3000, 0x5A);
+        EXPECT_FALSE(transfer.MemoryDownload(bytes.data(), 3000, 3000, true));
+        EXPECT_EQ(transfer.GetErrorText(), "");
+        EXPECT_EQ(peer.CountLines(".&MEMWRITE,"), 1);
+        EXPECT_EQ(peer.CountLines(".&MEM2DIR"), 0);
+        const auto lines = peer.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), ".#01\r"), 1) << "the controller is polled after the abort";
+        EXPECT_FALSE(link.GetProgress().IsAborted()) << "aborting is forbidden again once the transfer ended";
+    }
+    SetScProgressFactory(previous);
+}
