@@ -539,40 +539,56 @@ void Compiler::CrosspointPhase1()
             }
             if (!spread) continue;
         }
-        // The inputs of the sources defined on the level, for the search below. A source whose non-zero inputs
-        // are all one number meets a destination whose non-zero outputs are all one number with a single pair,
-        // so for such destinations only the other sources need looking at.
-        std::vector<std::array<int, 8>> inputs, mixedInputs;
+        // The inputs of the sources defined on the level, for the search below, grouped by which divisions
+        // carry a non-zero input: a source meets a destination with more than one pair only through two
+        // divisions where both are non-zero. A source whose non-zero inputs are all one number meets a destination
+        // whose non-zero outputs are all one number with a single pair, so for such destinations only the other
+        // sources need looking at.
+        using Inputs = std::vector<std::array<int, 8>>;
+        std::array<Inputs, 256> inputs, mixedInputs;
         for (int s = 0; s < m_srcs; ++s)
             if (SrcOn(s, l)) {
                 std::array<int, 8> in{};
-                for (int k = 0; k < c; ++k)
+                int mask = 0;
+                for (int k = 0; k < c; ++k) {
                     in[static_cast<size_t>(k)] = I(s, l, k);
-                inputs.push_back(in);
-                if (!IsUniform(in, c)) mixedInputs.push_back(in);
+                    if (in[static_cast<size_t>(k)] != 0) mask |= 1 << k;
+                }
+                if (CountSetBits(static_cast<uint32_t>(mask)) < 2) continue;
+                inputs[static_cast<size_t>(mask)].push_back(in);
+                if (!IsUniform(in, c)) mixedInputs[static_cast<size_t>(mask)].push_back(in);
             }
         bool levelMarked = false;
         for (int d = 0; d < m_dsts && !PastLimit(); ++d) {
             if (!DstOn(d, l)) continue;
             std::array<int, 8> o{};
-            for (int k = 0; k < c; ++k)
+            int outputMask = 0;
+            for (int k = 0; k < c; ++k) {
                 o[static_cast<size_t>(k)] = O(d, l, k);
+                if (o[static_cast<size_t>(k)] != 0) outputMask |= 1 << k;
+            }
             bool needed = false;
-            for (const auto& in : IsUniform(o, c) ? mixedInputs : inputs) {
-                int firstO = 0, firstI = 0;
-                bool seen = false;
-                for (int k = 0; k < c && !needed; ++k) {
-                    const int ok = o[static_cast<size_t>(k)], ik = in[static_cast<size_t>(k)];
-                    if (ok == 0 || ik == 0) continue;
-                    if (!seen) {
-                        firstO = ok;
-                        firstI = ik;
-                        seen = true;
-                    } else if (ok != firstO || ik != firstI) {
-                        needed = true;
+            const auto& groups = IsUniform(o, c) ? mixedInputs : inputs;
+            for (int mask = 3; mask < 256 && !needed; ++mask) {
+                if (groups[static_cast<size_t>(mask)].empty() ||
+                    CountSetBits(static_cast<uint32_t>(mask & outputMask)) < 2)
+                    continue;
+                for (const auto& in : groups[static_cast<size_t>(mask)]) {
+                    int firstO = 0, firstI = 0;
+                    bool seen = false;
+                    for (int k = 0; k < c && !needed; ++k) {
+                        const int ok = o[static_cast<size_t>(k)], ik = in[static_cast<size_t>(k)];
+                        if (ok == 0 || ik == 0) continue;
+                        if (!seen) {
+                            firstO = ok;
+                            firstI = ik;
+                            seen = true;
+                        } else if (ok != firstO || ik != firstI) {
+                            needed = true;
+                        }
                     }
+                    if (needed) break;
                 }
-                if (needed) break;
             }
             if (!needed) continue;
             if (!levelMarked) {

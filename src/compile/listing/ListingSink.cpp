@@ -1,0 +1,67 @@
+#include "compile/listing/ListingSink.h"
+
+#include <cstdio>
+
+namespace listing {
+
+namespace {
+
+std::vector<Piece> Cut(const uint8_t* image, int end, const std::vector<Mark>& marks, size_t first, size_t last)
+{
+    std::vector<Piece> pieces;
+    for (size_t i = first; i < last; ++i) {
+        const int from = marks[i].position;
+        const int to = i + 1 < marks.size() ? marks[i + 1].position : end;
+        Piece piece;
+        piece.name = marks[i].table ? std::string() : marks[i].name;
+        if (to > from && from >= 0 && to <= end)
+            piece.bytes.assign(image + from, image + to);
+        if (marks[i].table && piece.bytes.empty())
+            continue;
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+} // namespace
+
+std::vector<Piece> RecordingSink::Fields(const uint8_t* image, int end, const std::string& label) const
+{
+    for (size_t i = 0; i < m_marks.size(); ++i) {
+        if (!m_marks[i].table || m_marks[i].name != label)
+            continue;
+        size_t last = i + 1;
+        while (last < m_marks.size() && !m_marks[last].table)
+            ++last;
+        return Cut(image, end, m_marks, i, last);
+    }
+    return {};
+}
+
+std::vector<Piece> RecordingSink::AllFields(const uint8_t* image, int end) const
+{
+    return Cut(image, end, m_marks, 0, m_marks.size());
+}
+
+void Append(std::string& text, const char* format, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    if (static_cast<size_t>(n) < sizeof buffer) {
+        text.append(buffer, static_cast<size_t>(n));
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    va_start(args, format);
+    std::vsnprintf(big.data(), big.size(), format, args);
+    va_end(args);
+    big.resize(static_cast<size_t>(n));
+    text += big;
+}
+
+} // namespace listing
