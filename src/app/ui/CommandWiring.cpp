@@ -3,9 +3,6 @@
 #include "app/CommandTable.h"
 #include "app/ui/MainFrame.h"
 #include "compile/image/ImageFile.h"
-#include "editors/ui/EditorCommands.h"
-#include "framework/Profile.h"
-#include "link/ui/CommsParametersDlg.h"
 #include "compile/listing/AsmListing.h"
 #include "editors/ui/EditorCommands.h"
 #include "framework/Profile.h"
@@ -17,26 +14,6 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     // Output files.
     frame.SetHandler(cmd::SaveHex, [&doc] { SaveImageFileCommand(doc); });
     frame.SetHandler(cmd::SaveAsm, [&doc] { SaveAsmFileCommand(doc); });
-
-    // Routing table editors.
-    auto editor = [&frame, &doc](int id, void (*run)(CDaventorDoc&, QWidget*)) {
-        frame.SetHandler(id, [&frame, &doc, run] {
-            run(doc, &frame);
-            frame.RefreshView();
-        });
-    };
-    editor(cmd::Level, editors::RunLevelEditor);
-    editor(cmd::ExtScLevelMap, editors::RunExternalLevelMap);
-    editor(cmd::Description, editors::RunSystemDescription);
-    editor(cmd::SystemVersion, editors::RunSystemVersion);
-    frame.SetHandler(cmd::Sources, [&frame, &doc] {
-        editors::RunSourceEditor(doc, &frame, CMainFrame::ChooseTemplate(193, 108));
-        frame.RefreshView();
-    });
-    frame.SetHandler(cmd::Destinations, [&frame, &doc] {
-        editors::RunDestinationEditor(doc, &frame, CMainFrame::ChooseTemplate(194, 152));
-        frame.RefreshView();
-    });
 
     // Options.
     frame.SetHandler(cmd::CommsOptions, [&frame] {
