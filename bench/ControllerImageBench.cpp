@@ -28,8 +28,11 @@ std::string Name(const char* prefix, int i)
     return name;
 }
 
-// mixed: each division numbers a source differently, so every destination needs crosspoint entries.
-std::unique_ptr<CDaventorDoc> MakeMaximal(float generation, bool mixed)
+// numbering 0: every division numbers a source and a destination alike (no crosspoint entries needed);
+// 1: each division numbers a source differently, so every destination needs entries; 2: destinations numbered
+// differently per division, sources on one division only, so every destination is searched against every source
+// and none needs entries (the slowest search).
+std::unique_ptr<CDaventorDoc> MakeMaximal(float generation, int numbering)
 {
     auto doc = std::make_unique<CDaventorDoc>();
     doc->OnNewDocument();
@@ -63,10 +66,12 @@ std::unique_ptr<CDaventorDoc> MakeMaximal(float generation, bool mixed)
         d->m_lcdLegend = d->m_name;
         for (int l = 0; l < 8; ++l) {
             s->m_levelEnable[size_t(l)] = d->m_levelEnable[size_t(l)] = 1;
-            d->m_routeBars[size_t(l)] = {uint16_t(1 + i % 7)};
+            if (numbering != 2)
+                d->m_routeBars[size_t(l)] = {uint16_t(1 + i % 7)};
             for (int k = 0; k < 8; ++k) {
-                s->m_divisionInputs[size_t(l)][size_t(k)] = (i + (mixed ? k : 0)) % 250 + 1;
-                d->m_divisionOutputs[size_t(l)][size_t(k)] = i % 250 + 1;
+                s->m_divisionInputs[size_t(l)][size_t(k)] =
+                    numbering == 2 ? (k == i % 8 ? i % 250 + 1 : 0) : (i + (numbering == 1 ? k : 0)) % 250 + 1;
+                d->m_divisionOutputs[size_t(l)][size_t(k)] = (i + (numbering == 2 ? k : 0)) % 250 + 1;
             }
         }
     }
@@ -148,7 +153,7 @@ void BuildImageBench(benchmark::State& state)
 {
     ProfileFile profile;
     const float generation = float(state.range(0));
-    auto doc = MakeMaximal(generation, state.range(1) != 0);
+    auto doc = MakeMaximal(generation, int(state.range(1)));
     std::vector<uint8_t> buffer;
     int result = 0;
     for (auto _ : state) {
@@ -162,7 +167,7 @@ void BuildImageBench(benchmark::State& state)
 void OpenKlwBench(benchmark::State& state)
 {
     ProfileFile profile;
-    auto doc = MakeMaximal(float(state.range(0)), state.range(1) != 0);
+    auto doc = MakeMaximal(float(state.range(0)), int(state.range(1)));
     const std::vector<uint8_t> bytes = doc->StoreToBytes();
     const std::filesystem::path path = profile.dir / "Maximal.klw";
     fw::WriteBinaryFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
@@ -177,5 +182,12 @@ void OpenKlwBench(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BuildImageBench)->Args({7, 0})->Args({7, 1})->Args({8, 0})->Args({8, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildImageBench)
+    ->Args({7, 0})
+    ->Args({7, 1})
+    ->Args({7, 2})
+    ->Args({8, 0})
+    ->Args({8, 1})
+    ->Args({8, 2})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenKlwBench)->Args({7, 0})->Args({8, 0})->Unit(benchmark::kMillisecond);
