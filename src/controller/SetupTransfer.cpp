@@ -295,7 +295,9 @@ bool CSetupTransfer::DownloadSchedule()
     if (state == "UNKNOWN" || state == "OFF")
         return false;
     const std::string folder = ScheduleFolder();
-    if (!CreateFolder(folder) || !m_document.WriteScheduleIni(folder))
+    // The active setup's name comes from the controller and becomes a folder here.
+    if (!CSetupFiles::IsSafeName(m_link.GetActiveSetupName()) || !CreateFolder(folder) ||
+        !m_document.WriteScheduleIni(folder))
     {
         m_status = "Unable to create schedule.ini file";
         return false;

@@ -318,3 +318,25 @@ TEST(SetupLinkAbortTest, AbortAfterAPacketResynchronisesAndFailsWithoutText)
     }
     SetScProgressFactory(previous);
 }
+
+TEST_F(SetupTransferTest, ScheduleGoesAloneAndOnlyIntoASafeFolder)
+{
+    m_sim.Configure([](sim::SimState& s) { s.activeSetup = "SITE"; });
+    ASSERT_TRUE(m_link->GetActiveSetup());
+    ASSERT_TRUE(m_transfer->DownloadSchedule()) << m_transfer->GetErrorText();
+    EXPECT_EQ(m_setups.Store().setups.at("SITE"), (sim::SetupFolder{{"schedule.ini", "[Schedule]\n"}}));
+    EXPECT_TRUE(m_setups.Store().lastKeptFiles);
+
+    // The controller names the folder; a name that climbs out is not used.
+    m_sim.Configure([](sim::SimState& s) { s.activeSetup = "../EVIL"; });
+    m_link->GetActiveSetup();
+    m_sim.ClearLines();
+    EXPECT_FALSE(m_transfer->DownloadSchedule());
+    EXPECT_EQ(m_transfer->GetErrorText(), "Unable to create schedule.ini file");
+    EXPECT_EQ(m_sim.CountLines(".&MEMRES"), 0);
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "EVIL"));
+
+    m_sim.Configure([](sim::SimState& s) { s.scheduleState = "OFF"; });
+    EXPECT_FALSE(m_transfer->DownloadSchedule());
+    EXPECT_EQ(m_transfer->GetErrorText(), "");
+}
