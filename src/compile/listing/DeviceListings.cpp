@@ -137,20 +137,290 @@ std::string PanelTypeName(int code)
     return text;
 }
 
+namespace {
+
+// Values of a field read in order.
+class Cursor
+{
+public:
+    explicit Cursor(const std::vector<uint8_t>& bytes) : m_bytes(bytes) {}
+    int Next() { return m_at < m_bytes.size() ? m_bytes[m_at++] : 0; }
+    int Next16()
+    {
+        const int high = Next();
+        return (high << 8) | Next();
+    }
+    size_t Left() const { return m_at < m_bytes.size() ? m_bytes.size() - m_at : 0; }
+    std::vector<uint8_t> Rest()
+    {
+        std::vector<uint8_t> rest(m_bytes.begin() + static_cast<long>(std::min(m_at, m_bytes.size())), m_bytes.end());
+        m_at = m_bytes.size();
+        return rest;
+    }
+
+private:
+    const std::vector<uint8_t>& m_bytes;
+    size_t m_at = 0;
+};
+
+void HexQuad(std::string& text, Cursor& c, const char* comment)
+{
+    const int a = c.Next(), b = c.Next(), d = c.Next(), e = c.Next();
+    Append(text, "DB  %03XH,%03XH,%03XH,%03XH       ;%s\n", a, b, d, e, comment);
+}
+
+// Whatever a field holds past what its lines named, so no byte of the block goes unlisted.
+void RestRows(std::string& text, Cursor& c, const char* name)
+{
+    if (c.Left() == 0)
+        return;
+    FieldRows(text, Piece{name, c.Rest()});
+}
+
+void LevelHeaderLine(std::string& text, const Piece& piece)
+{
+    Cursor c(piece.bytes);
+    const int level = c.Next();
+    const int a = c.Next(), b = c.Next(), d = c.Next(), e = c.Next();
+    if (level == 0xFF)
+        Append(text, "DB 0FFH,%02d,%02d,%02d,%02d  ;LEVEL,DEST RANGE, SRCE RANGE\n", a, b, d, e);
+    else
+        Append(text, "DB  %02d,%02d,%02d,%02d,%02d  ;LEVEL,DEST RANGE, SRCE RANGE\n", level, a, b, d, e);
+}
+
+void StandardsLines(std::string& text, const Piece& piece)
+{
+    Cursor c(piece.bytes);
+    c.Next(); // the block's marker of the standards group
+    text += "DB  NO_PANEL        ;PANEL TYPE\n";
+    HexQuad(text, c, "DEFAULT_VREF,VREF2,DEFAULT_AREF,AREF2");
+    for (int line = 0; line < 16; ++line) {
+        const int first = 16 * line + 1;
+        std::string comment;
+        for (int k = 0; k < 4; ++k)
+            Append(comment, "%sREF_OUT%d-%d", k ? "," : "", first + 4 * k, first + 4 * k + 3);
+        HexQuad(text, c, comment.c_str());
+    }
+    while (c.Left() >= 10) {
+        text += "DB  ";
+        for (int k = 0; k < 10; ++k)
+            Append(text, "%02d%s", c.Next(), k < 9 ? "," : "");
+        text += "       ;SPARE x 10\n";
+    }
+    RestRows(text, c, "SPARE");
+}
+
+void FrameOptionsLines(std::string& text, const Piece& piece)
+{
+    Cursor c(piece.bytes);
+    Append(text, "DB  %02d                        ;INPUT ON BOOT\n", c.Next());
+    const int packet = c.Next(), out = c.Next(), in = c.Next(), field = c.Next();
+    Append(text, "DB  %02d,%02d,%02d,%02d               ;PACKET VER, OP MON, IP MON, FIELD TAKE\n", packet, out, in,
+           field);
+    const int ctrl = c.Next(), psu = c.Next(), ref = c.Next(), large = c.Next();
+    Append(text, "DB  %02d,%02d,%02d,%02d               ;RED CTRL, RED PSU, RED REF, LARGE FRAME\n", ctrl, psu,
+           ref, large);
+    if (c.Left() >= 2) {
+        const int a = c.Next(), b = c.Next();
+        Append(text, "DB  %02d,%02d                     ;SPARE x 2\n", a, b);
+    } else if (c.Left() == 1) {
+        Append(text, "DB  %02d                        ;SPARE x 1\n", c.Next());
+    }
+}
+
+// The local panel group of the generic frames: a Brenik panel with its enables, or panel type, level,
+// destination and 22 keys with two parameters each.
+void LocalPanelLines(std::string& text, const Piece& piece)
+{
+    Cursor c(piece.bytes);
+    if (piece.bytes.size() == 2) { // frame types 51-54: panel type and boot source
+        const int type = c.Next(), boot = c.Next();
+        Append(text, "DB  %02d,%02d                     ;PANEL TYPE, INPUT ON BOOT\n", type, boot);
+        return;
+    }
+    if (piece.bytes.size() == 149) { // Brenik
+        c.Next();
+        text += "DB  Brenik         ;PANEL TYPE\n";
+        const int mask = c.Next(), lock = c.Next();
+        Append(text, "DB  %2.2d, %02d          ;DEFAULT LEVEL, LOCK TYPE\n", mask, lock);
+        const int d1 = c.Next(), d2 = c.Next(), d3 = c.Next(), d4 = c.Next();
+        Append(text, "DB  %02d, %02d, %02d, %02d  ;DEFAULT DESTS\n", d1, d2, d3, d4);
+        text += "DB ";
+        for (int k = 0; k < 4; ++k)
+            Append(text, "%s %2.2d", k ? "," : "", c.Next());
+        text += "  ;LEVEL GROUPS\n";
+        for (const char* comment : {" ;DEST ENABLES\n", " ;SRCE ENABLES\n"})
+            for (int row = 0; row < 4; ++row) {
+                text += "DB  ";
+                for (int k = 0; k < 16; ++k)
+                    Append(text, "%02d,", c.Next());
+                text += comment;
+            }
+        Append(text, "DB  %d", c.Next());
+        while (c.Left() > 0)
+            Append(text, ",%d", c.Next());
+        text += "       ;NOT USED\n";
+        return;
+    }
+    const int type = c.Next();
+    Append(text, type == 0 ? "DB  00              ;PANEL TYPE\n" : "DB  BrenikA        ;PANEL TYPE\n");
+    Append(text, "DB  %02d              ;DEFAULT LEVEL\n", c.Next());
+    Append(text, "DB  %02d              ;DEFAULT DEST\n", c.Next());
+    for (const char* comment : {" ;KEY USE\n", " ;KEY NUMBER\n", " ;KEY NUMBER 2\n"}) {
+        text += "DB  ";
+        for (int k = 0; k < 22; ++k)
+            Append(text, "%02d,", c.Next());
+        text += comment;
+    }
+    const int a = c.Next(), b = c.Next(), d = c.Next();
+    Append(text, "DB  %02d,%02d,%02d                  ;SPARE\n", a, b, d);
+    text += "DB  ";
+    for (int k = 0; k < 8; ++k)
+        Append(text, "%02d%s", c.Next(), k < 7 ? "," : "");
+    text += "   ;SPARE\n";
+    RestRows(text, c, "SPARE");
+}
+
+void SystemDataLines(std::string& text, const Piece& piece, int type)
+{
+    Cursor c(piece.bytes);
+    HexQuad(text, c, "BAUD,BITS,PARITY,DIP-4-INPUT");
+    HexQuad(text, c, "SPARE,SPARE,CI-DST,CI-SRC");
+    if (type == 5) {
+        HexQuad(text, c, "MODE,SPARE,SPARE,SPARE");
+        HexQuad(text, c, "TGS,MAT,PAT,DOR");
+    }
+    while (c.Left() >= 4)
+        HexQuad(text, c, "SPARE,SPARE,SPARE,SPARE");
+    RestRows(text, c, "SPARE");
+}
+
+void DivisionLines(std::string& text, const Piece& piece)
+{
+    Cursor c(piece.bytes);
+    while (c.Left() >= 14) {
+        const int level = c.Next(), kind = c.Next();
+        Append(text, "DB  %02d,%02d                     ;CONTROL / INTERNAL LEVEL\n", level, kind);
+        const int fd = c.Next(), ld = c.Next(), fo = c.Next();
+        Append(text, "DB  %3.3d,%3.3d,%3.3d               ;DEST OUTPUT RANGE\n", fd, ld, fo);
+        const int fs = c.Next(), ls = c.Next(), fi = c.Next();
+        Append(text, "DB  %3.3d,%3.3d,%3.3d               ;SRCE INPUT RANGE\n", fs, ls, fi);
+        const int ui = c.Next(), uo = c.Next();
+        Append(text, "DB  %3.3d,%3.3d                   ;UPSTREAM ROUTER INPUT/OUTPUT SIZE\n", ui, uo);
+        const int s1 = c.Next(), s2 = c.Next(), s3 = c.Next(), s4 = c.Next();
+        Append(text, "DB  %02d,%02d,%02d,%02d               ;SPARE BYTES\n", s1, s2, s3, s4);
+    }
+    if (c.Left() > 0 && piece.bytes.front() == 0xFF && piece.bytes.size() < 14) {
+        c.Next();
+        text += "DB  0FFH                      ;NO DIVISION LIST\n";
+    }
+    RestRows(text, c, "PORT COUNT");
+    text += "\n";
+}
+
+void PortLines(std::string& text, const Piece& piece, int type)
+{
+    Cursor c(piece.bytes);
+    // Types 46 and 47 keep ports 1 and 2, then the network ports 11 to 20.
+    for (int port = 0; c.Left() >= 30; ++port) {
+        const bool serial = (type == 46 || type == 47) ? port < 2 : port < 10;
+        if (serial) {
+            const int a = c.Next(), b = c.Next(), d = c.Next(), e = c.Next();
+            Append(text, "DB  %02x,%02x,%02x,%02x\t\t      ;PROTOCOL, BAUD, DATA BITS, STOP BITS\n", a, b, d, e);
+            const int parity = c.Next(), x1 = c.Next(), x2 = c.Next(), x3 = c.Next();
+            Append(text, "DB  %02x,%02x,%02x,%02x\t\t      ;PARITY, SPAREx3\n", parity, x1, x2, x3);
+            const int y1 = c.Next(), y2 = c.Next(), y3 = c.Next(), y4 = c.Next(), y5 = c.Next();
+            Append(text, "DB  %02x,%02x,%02x,%02x,%02x\t\t;SPAREx5\n", y1, y2, y3, y4, y5);
+        } else {
+            const int a = c.Next(), b = c.Next(), d = c.Next(), e = c.Next();
+            Append(text, "DB  %02x,%02x,%02x,%02x\t\t      ;PROTOCOL, UPPER PORT, LOWER PORT, CLIENT/SERVER\n", a, b,
+                   d, e);
+            for (int ip = 1; ip <= 2; ++ip) {
+                const int i1 = c.Next(), i2 = c.Next(), i3 = c.Next(), i4 = c.Next();
+                Append(text, "DB  %02x,%02x,%02x,%02x\t\t      ;IP ADDRESS %d B1,2,3,4\n", i1, i2, i3, i4, ip);
+            }
+            Append(text, "DB  %02x\t\t\t      ;INSTANCES\n", c.Next());
+        }
+        for (const char* comment : {"EXTRAS 1-8", "EXTRAS 9-16"}) {
+            text += "DB  ";
+            for (int k = 0; k < 8; ++k)
+                Append(text, "%02x%s", c.Next(), k < 7 ? "," : "");
+            Append(text, "   ;%s\n", comment);
+        }
+        Append(text, "DB  %02d\t\t\t      ;CONTROLLING\n", c.Next());
+    }
+    RestRows(text, c, "PORT SETTINGS");
+}
+
+} // namespace
+
 void WriteAsmBlock(CDaventorDoc& doc, CFrame& frame, int address, std::string& text)
 {
     Block block;
     AppendImageBlock(doc, frame, block.writer, address);
     Head(text, address, frame.m_description, "FRM");
     Append(text, "DB  %s        ;FRAME USE\n", UseTagOrCode(frame.m_typeCode).c_str());
-    for (const Piece& piece : block.Fields()) {
-        if (piece.name == "frame type" || piece.name == "part number")
+    const int type = frame.m_typeCode;
+    const std::vector<Piece> fields = block.Fields();
+    for (const Piece& piece : fields) {
+        const std::string& name = piece.name;
+        if (name == "part number")
             continue;
-        if (piece.name == "identification") {
+        if (name == "frame type") {
+            Cursor c(piece.bytes);
+            c.Next();
+            if (type == 10) {
+                text += "DB  NULL            ;PANEL TYPE\n";
+                c.Next();
+                const int follow = c.Next();
+                if (c.Left() == 17) { // the short form
+                    Append(text, "DB  %02d,%02d           ;LEVEL TO FOLLOW, SOURCE START\n", follow, c.Next());
+                    HexQuad(text, c, "SPARE,SPARE,SPARE,SPARE");
+                    HexQuad(text, c, "SPARE,SPARE,SPARE,SPARE");
+                    HexQuad(text, c, "SPARE,SPARE,SPARE,SPARE");
+                    HexQuad(text, c, "SPARE,SPARE,SPARE,SPARE");
+                } else {
+                    Append(text, "DB  %02d              ;LEVEL TO FOLLOW\n", follow);
+                }
+            }
+            RestRows(text, c, "FRAME TYPE");
+        } else if (name == "identification") {
             Tail(text, frame.m_statusHeader, frame.m_name, address);
-            continue;
+        } else if (name == "level header") {
+            LevelHeaderLine(text, piece);
+        } else if (name == "standards") {
+            StandardsLines(text, piece);
+        } else if (name == "frame options") {
+            FrameOptionsLines(text, piece);
+        } else if (name == "local panel" && type == 18) {
+            Cursor c(piece.bytes);
+            c.Next();
+            text += "DB  DUMB            ;PANEL TYPE\n";
+            for (const char* comment : {"  ;DEFAULT LEVELS\n", "  ;DEFAULT DESTINATIONS\n"}) {
+                text += "DB ";
+                for (int k = 0; k < 4; ++k)
+                    Append(text, "%s %2.2d", k ? "," : "", c.Next());
+                text += comment;
+            }
+        } else if (name == "key numbers 1-160") {
+            Cursor c(piece.bytes);
+            for (int row = 0; row < 16; ++row) {
+                text += "DB ";
+                for (int k = 0; k < 10; ++k)
+                    Append(text, "%s %2.2d", k ? "," : "", c.Next());
+                text += row == 0 ? " ;SOURCE MAPPING\n" : "\n";
+            }
+        } else if (name == "local panel") {
+            LocalPanelLines(text, piece);
+        } else if (name == "system data bytes") {
+            SystemDataLines(text, piece, type);
+        } else if (name == "division list") {
+            DivisionLines(text, piece);
+        } else if (name == "port settings") {
+            PortLines(text, piece, type);
+        } else {
+            FieldRows(text, piece);
         }
-        FieldRows(text, piece);
     }
     text += "\n";
 }
