@@ -72,6 +72,27 @@ void CSerialPort::ReportError(const char* label, int error)
     fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Error);
 }
 
+void CSerialPort::QueueReport(const char* label, int error)
+{
+    char text[1024];
+    std::snprintf(text, sizeof text, "WARNING:  %s Failed with the following error: \n%s\nPort: %d\n", label,
+                  std::strerror(error), m_portNumber);
+    std::lock_guard lock(m_reportLock);
+    if (m_queuedReports.size() < 16) // a failing line repeats itself; a few reports say it
+        m_queuedReports.emplace_back(text);
+}
+
+void CSerialPort::ShowQueuedReports()
+{
+    std::vector<std::string> reports;
+    {
+        std::lock_guard lock(m_reportLock);
+        reports.swap(m_queuedReports);
+    }
+    for (const auto& text : reports)
+        fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Error);
+}
+
 void CSerialPort::Post(unsigned message, unsigned wParam)
 {
     if (m_owner)
@@ -240,6 +261,7 @@ void CSerialPort::StopMonitoring()
 bool CSerialPort::ClosePort()
 {
     StopMonitoring();
+    ShowQueuedReports();
     std::lock_guard lock(m_portLock);
     if (m_fd < 0)
         return false;
@@ -302,14 +324,16 @@ void CSerialPort::ReceiveStep()
         int got;
         std::vector<unsigned char> lineEnds;
         {
-            std::lock_guard lock(m_portLock);
+            std::unique_lock lock(m_portLock);
             if (m_fd < 0)
                 return;
             got = static_cast<int>(::read(m_fd, chunk, sizeof chunk));
             if (got < 0)
             {
-                if (errno != EAGAIN && errno != EINTR && errno != EIO)
-                    ReportError("ReadFile()", errno);
+                const int error = errno;
+                lock.unlock(); // the report waits for the user; readers must not wait for it
+                if (error != EAGAIN && error != EINTR && error != EIO)
+                    QueueReport("ReadFile()", error);
                 return;
             }
             for (int i = 0; i < got; ++i)
@@ -334,34 +358,49 @@ void CSerialPort::WriteStep()
         std::lock_guard lock(m_writeLock);
         block.assign(m_writeBuffer.begin(), m_writeBuffer.begin() + m_bytesToWrite);
     }
+    const char* failedCall = nullptr;
+    int failure = 0;
+    size_t done = 0;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(m_writeWait);
+    while (done < block.size())
     {
-        std::lock_guard lock(m_portLock);
-        size_t done = 0;
-        const auto deadline = Clock::now() + std::chrono::milliseconds(m_writeWait);
-        while (m_fd >= 0 && done < block.size())
+        int fd;
+        ssize_t n;
+        int error = 0;
         {
-            ssize_t n = ::write(m_fd, block.data() + done, block.size() - done);
-            if (n > 0)
-            {
-                done += static_cast<size_t>(n);
-                continue;
-            }
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-            {
-                ReportError("WriteFile():2", errno);
+            // The lock is held for the write call only, so readers are never kept waiting by a full line.
+            std::lock_guard lock(m_portLock);
+            fd = m_fd;
+            if (fd < 0)
                 break;
-            }
-            int left = RemainingMs(deadline);
-            if (left == 0)
-            {
-                ++m_writeFailures;
-                ReportError("WriteFile():1", ETIMEDOUT);
-                break;
-            }
-            pollfd out{m_fd, POLLOUT, 0};
-            ::poll(&out, 1, left);
+            n = ::write(fd, block.data() + done, block.size() - done);
+            if (n < 0)
+                error = errno;
         }
+        if (n > 0)
+        {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && error != EAGAIN && error != EINTR)
+        {
+            failedCall = "WriteFile():2";
+            failure = error;
+            break;
+        }
+        int left = RemainingMs(deadline);
+        if (left == 0)
+        {
+            ++m_writeFailures;
+            failedCall = "WriteFile():1";
+            failure = ETIMEDOUT;
+            break;
+        }
+        pollfd out{fd, POLLOUT, 0};
+        ::poll(&out, 1, left < 10 ? left : 10);
     }
+    if (failedCall)
+        QueueReport(failedCall, failure);
     {
         std::lock_guard lock(m_writeLock);
         m_writePending = false;
@@ -429,6 +468,7 @@ bool CSerialPort::WriteBytes(const void* bytes, int length)
         Wake();
     else
         WriteStep(); // no monitor to hand the block to: write it here
+    ShowQueuedReports();
     return true;
 }
 
@@ -447,6 +487,7 @@ int CSerialPort::ReadReply(std::string& text, int& budget)
 
 int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* progress)
 {
+    ShowQueuedReports();
     text.clear();
     if (budget <= 0)
     {

@@ -87,6 +87,10 @@ private:
     void Wake();
     void Post(unsigned message, unsigned wParam);
     void ReportError(const char* label, int error);
+    // Failures met on the monitor thread wait here and are shown by the next call from the owner's thread: a
+    // message box that waited on the monitor thread could deadlock with an owner that is closing the port.
+    void QueueReport(const char* label, int error);
+    void ShowQueuedReports();
 
     PortNotify m_owner;
     std::thread m_monitor;
@@ -104,6 +108,9 @@ private:
     std::vector<unsigned char> m_writeBuffer;
     int m_bytesToWrite = 0;
     std::atomic<int> m_writeFailures{0};
+
+    std::mutex m_reportLock;
+    std::vector<std::string> m_queuedReports;
 
     std::unique_ptr<CByteRing> m_ring;
     uint32_t m_eventMask = kEventRxChar;
