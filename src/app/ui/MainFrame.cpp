@@ -38,6 +38,7 @@ CMainFrame::CMainFrame(CDaventorDoc& doc) : m_doc(doc)
     m_view = new CWinformView(*this, doc);
     setCentralWidget(m_view);
     resize(900, 680);
+    SetRecentFiles({});
     UpdateTitle();
 }
 
@@ -171,6 +172,12 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
         if (i < paths.size()) {
             action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(PathToUi(paths[i])).fileName()));
             action->setToolTip(PathToUi(paths[i]));
+            action->setEnabled(true);
+            action->setVisible(true);
+        } else if (i == 0) {
+            // An empty list still shows where recent files will appear.
+            action->setText(QStringLiteral("Recent File"));
+            action->setEnabled(false);
             action->setVisible(true);
         } else {
             action->setVisible(false);

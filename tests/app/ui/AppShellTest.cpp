@@ -114,6 +114,10 @@ TEST_F(AppShell, StartsWithNewDocumentAndCompletesProfile)
     EXPECT_FALSE(Frame().Action(cmd::DownloadProgrammer)->isEnabled());
     EXPECT_FALSE(Frame().Action(cmd::Frame)->isEnabled());
     EXPECT_TRUE(Frame().Action(cmd::Level)->isEnabled());
+    auto* recent = Frame().findChild<QAction*>(QStringLiteral("command57616"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), QStringLiteral("Recent File"));
+    EXPECT_FALSE(recent->isEnabled());
     EXPECT_TRUE(Find<QPushButton>("levelsButton")->isEnabled());
     for (const char* button : {"framesButton", "sourcesButton", "destinationsButton", "panelsButton",
                                "specialInterfacesButton", "downloadButton"})
@@ -235,6 +239,15 @@ TEST_F(AppShell, SaveAsUpdatesTitleAndRecentFiles)
     EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Studio")));
     EXPECT_EQ(app->GetRecentFiles().Entries().front(), target.string());
     EXPECT_EQ(fw::Profile(sandbox.ProfilePath()).GetString("Recent File List", "File1", ""), target.string());
+
+    // The File menu offers it, and choosing it opens it again after a new document.
+    auto* recent = Frame().findChild<QAction*>(QStringLiteral("command57616"));
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text(), QStringLiteral("&1 Studio.klw"));
+    Frame().RunCommand(cmd::FileNew);
+    EXPECT_EQ(Doc().GetPathName(), "");
+    recent->trigger();
+    EXPECT_EQ(Doc().GetPathName(), target.string());
 }
 
 TEST_F(AppShell, SplashClosesOnKeyAndTheKeyStillArrives)
