@@ -140,3 +140,28 @@ TEST(CrosspointTable, TwoAddressFrameSplitsAtMaxOutputs)
     const Bytes expected = {0xF1, 1, 0xF2, 0, 0xF3, 8, 31, 4, 0xF2, 1, 0xF3, 9, 7, 4, 0xFF};
     EXPECT_EQ(Xtab(*f.doc, int(expected.size())), expected);
 }
+
+// A source reaching a destination through one division only meets it with a single pair: no entry.
+TEST(CrosspointTable, SingleDivisionSourcesNeedNoEntries)
+{
+    DocFixture f(6.0f);
+    f.Level(2).m_enabled = 1;
+    f.Level(2).m_complex = 1;
+    SetDivision(AddFrame(f, 5, 8, 8), 0, 2, 1, 4);
+    SetDivision(AddFrame(f, 6, 8, 8), 0, 2, 1, 4);
+    f.doc->RebuildLevelFrameRefs();
+    for (int i = 0; i < 2; ++i) {
+        CSource& s = f.AddSource("S");
+        s.m_levelEnable[2] = 1;
+        s.m_divisionInputs[2][size_t(i)] = 3;
+    }
+    CDestination& d = f.AddDestination("SPLIT");
+    d.m_levelEnable[2] = 1;
+    d.m_divisionOutputs[2] = {1, 4};
+    EXPECT_EQ(Xtab(*f.doc, 1), Bytes{0xFF});
+
+    // One source on both divisions is enough.
+    f.doc->Sources()[0]->m_divisionInputs[2] = {3, 3};
+    const Bytes expected = {0xF1, 2, 0xF2, 0, 0xF3, 5, 0, 2, 6, 3, 2, 0xF3, 6, 3, 2, 0xFF};
+    EXPECT_EQ(Xtab(*f.doc, int(expected.size())), expected);
+}
