@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cctype>
+#include <initializer_list>
 #include <vector>
 
 using listing::Append;
@@ -425,20 +426,268 @@ void WriteAsmBlock(CDaventorDoc& doc, CFrame& frame, int address, std::string& t
     text += "\n";
 }
 
+namespace {
+
+bool ModelIn(const std::string& model, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (model == name)
+            return true;
+    return false;
+}
+
+bool LcdFamily(const std::string& model)
+{
+    return ModelIn(model, {"Tamsel", "TamselE", "Garrik", "Elbric-32", "FennowE", "Elbric-24", "HollinE", "Elbric-48"});
+}
+
+// Values in rows of perRow, each printed by format, the first row carrying comment.
+void ValueRows(std::string& text, const std::vector<int>& values, size_t perRow, const char* format,
+               const char* comment, bool blankAfter = false)
+{
+    for (size_t i = 0; i < values.size(); i += perRow) {
+        text += "DB  ";
+        for (size_t k = i; k < values.size() && k < i + perRow; ++k)
+            Append(text, format, values[k]);
+        text += i == 0 ? comment : "\n";
+    }
+    if (blankAfter)
+        text += "\n";
+}
+
+std::vector<int> Values(const std::vector<uint8_t>& bytes, bool wide)
+{
+    std::vector<int> values;
+    for (size_t i = 0; wide ? i + 1 < bytes.size() : i < bytes.size(); i += wide ? 2 : 1)
+        values.push_back(wide ? (bytes[i] << 8) | bytes[i + 1] : bytes[i]);
+    return values;
+}
+
+void TextRows(std::string& text, const std::vector<uint8_t>& bytes, size_t width, size_t perRow, const char* comment)
+{
+    const size_t count = width ? bytes.size() / width : 0;
+    for (size_t i = 0; i < count; i += perRow) {
+        text += "DB  ";
+        for (size_t k = i; k < count && k < i + perRow; ++k)
+            Append(text, "'%s',", std::string(bytes.begin() + long(k * width), bytes.begin() + long((k + 1) * width)).c_str());
+        text += i == 0 ? comment : "\n";
+    }
+}
+
+class PanelListing
+{
+public:
+    PanelListing(const CDaventorDoc& doc, const CPanel& panel, std::string& text)
+        : m_panel(panel), m_text(text), m_model(panel.model), m_lcd(LcdFamily(panel.model)),
+          m_generation(doc.GetRouterVersion())
+    {
+    }
+
+    void Field(const Piece& piece);
+
+private:
+    const char* Number() const { return m_lcd ? "%03d," : "%02d,"; }
+    void Levels(const Piece& piece);
+    void Destinations(const Piece& piece);
+    void Joystick(const Piece& piece);
+    void SystemData(const Piece& piece);
+
+    const CPanel& m_panel;
+    std::string& m_text;
+    const std::string& m_model;
+    bool m_lcd;
+    float m_generation;
+    size_t m_levels = 0;
+    size_t m_keyTypes = 0;
+    size_t m_legendWidth = 8;
+};
+
+void PanelListing::Levels(const Piece& piece)
+{
+    m_levels = piece.bytes.size();
+    const std::vector<int> v = Values(piece.bytes, false);
+    if (m_model == "Brenik")
+        ValueRows(m_text, v, 16, "%02d,", "              ;LEVEL GROUPS\n");
+    else if (v.size() == 1)
+        Append(m_text, m_lcd ? "DB  %03d                       ;DEFAULT LEVEL\n" : "DB  %02d                        ;DEFAULT LEVEL\n", v[0]);
+    else
+        ValueRows(m_text, v, 16, Number(), "  ;DEFAULT LEVEL\n");
+}
+
+void PanelListing::Destinations(const Piece& piece)
+{
+    if (m_model == "Brenik") {
+        ValueRows(m_text, Values(piece.bytes, false), 16, "%02d,", "              ;DEFAULT DESTS\n");
+        return;
+    }
+    const bool wide = m_levels != 0 && piece.bytes.size() == 2 * m_levels;
+    const std::vector<int> v = Values(piece.bytes, wide);
+    if (v.size() == 1)
+        Append(m_text, m_lcd ? "DB  %03d                       ;DEFAULT DEST\n" : "DB  %02d                        ;DEFAULT DEST\n", v[0]);
+    else
+        ValueRows(m_text, v, 16, Number(), "  ;DEFAULT DEST\n", !m_lcd);
+}
+
+void PanelListing::Joystick(const Piece& piece)
+{
+    // Mode 2 adds the type byte; from generation 7 the destination and sources take two bytes each.
+    const size_t n = piece.bytes.size();
+    const bool wide = n == 19 || n == 20;
+    const bool typed = n == 20 || n == 11;
+    Cursor c(piece.bytes);
+    if (typed) {
+        const int type = c.Next(), level = c.Next(), dest = wide ? c.Next16() : c.Next();
+        Append(m_text, "DB  %02d,%02d,%02d                  ;JOYSTICK TYPE, LEVEL, DEST\n", type, level, dest);
+    } else {
+        const int level = c.Next(), dest = wide ? c.Next16() : c.Next();
+        Append(m_text, "DB  %02d,%02d                     ;JOYSTICK LEVEL, DEST\n", level, dest);
+    }
+    m_text += "DB  ";
+    for (int i = 0; i < 8; ++i)
+        Append(m_text, "%02d,", wide ? c.Next16() : c.Next());
+    m_text += "  ;JOYSTICK SOURCES\n";
+    RestRows(m_text, c, "JOYSTICK");
+}
+
+void PanelListing::SystemData(const Piece& piece)
+{
+    Cursor c(piece.bytes);
+    const int t = m_panel.typeCode;
+    HexQuad(m_text, c,
+            t == 3 || t == 5 || t == 6 || t == 8 || t == 16 ? "BAUD,BITS,PARITY,SPARE" : "BAUD,BITS,PARITY,PROTOCOL");
+    while (c.Left() >= 4)
+        HexQuad(m_text, c, "SPARE,SPARE,SPARE,SPARE");
+    RestRows(m_text, c, "SPARE");
+}
+
+void PanelListing::Field(const Piece& piece)
+{
+    const std::string& name = piece.name;
+    if (name == "use and type") {
+        Cursor c(piece.bytes);
+        const int use = c.Next();
+        if (m_model == "Brenik") {
+            for (int i = 0; i < 5; ++i)
+                c.Next();
+        }
+        const int type = c.Next();
+        Append(m_text, "DB  %s                  ;PANEL USE\n", UseTagOrCode(use).c_str());
+        if (m_model == "Brenik")
+            m_text += "DB  0,0,0,0,0                 ;NOT USED\n";
+        Append(m_text, "DB  %s                  ;PANEL TYPE\n", PanelTypeName(type).c_str());
+        if (m_model == "Brenik") {
+            const int level = c.Next(), lock = c.Next();
+            Append(m_text, "DB  %02d, %02d                    ;DEFAULT LEVEL, LOCK TYPE\n", level, lock);
+        }
+        RestRows(m_text, c, "USE AND TYPE");
+    } else if (name == "default levels") {
+        Levels(piece);
+    } else if (name == "default destinations") {
+        Destinations(piece);
+    } else if (name == "key types") {
+        m_keyTypes = piece.bytes.size();
+        const size_t perRow = ModelIn(m_model, {"Kemrow", "Dorrin", "CalvitA", "Quillan", "Olbrin", "Drevis-MCS"}) ? 20 : 16;
+        ValueRows(m_text, Values(piece.bytes, false), perRow, Number(), " ;KEY USE\n");
+    } else if (name == "key parameters") {
+        const bool wide = m_model != "BrenikA" && m_keyTypes != 0 && piece.bytes.size() == 2 * m_keyTypes;
+        const size_t perRow = ModelIn(m_model, {"Kemrow", "Dorrin", "CalvitA", "Quillan", "Olbrin", "Drevis-MCS"}) ? 20
+                              : m_model == "BrenikA"                                                           ? 22
+                                                                                                               : 16;
+        ValueRows(m_text, Values(piece.bytes, wide), perRow, Number(), " ;KEY NUMBER\n");
+    } else if (name == "key legends") {
+        m_legendWidth = ModelIn(m_model, {"Jastel", "Lurrin"}) ||
+                                (ModelIn(m_model, {"Tevrin", "Pelwin", "Rendal", "Sorvin", "Tremmet"}) && m_panel.typeCode != 20)
+                            ? 6
+                            : 8;
+        TextRows(m_text, piece.bytes, m_legendWidth, 6, " ;NAME FOR FIRST PRESS\n");
+    } else if (name == "key values") {
+        const std::vector<int> v = Values(piece.bytes, false);
+        if (m_lcd) {
+            ValueRows(m_text, v, 8, "%02d,", " ;KEY VALUES\n", true);
+        } else {
+            for (size_t i = 0; i < v.size(); i += 6) {
+                m_text += "DB  ";
+                for (size_t k = i; k < v.size() && k < i + 6; ++k)
+                    Append(m_text, v[k] >= 32 && v[k] < 127 && v[k] != '\'' ? "'%c', " : "%03d, ", v[k]);
+                m_text += i == 0 ? "           ;NUMBER FOR SECOND PRESS\n" : "\n";
+            }
+        }
+    } else if (name == "LCD colours") {
+        ValueRows(m_text, Values(piece.bytes, false), 10, "%02d,", " ;LCD COLOURS\n", true);
+    } else if (name == "LCD legends") {
+        TextRows(m_text, piece.bytes, 8, 16, " ;KEY TEXT\n");
+    } else if (name == "LCD legend table") {
+        TextRows(m_text, piece.bytes, 10, 10, " ;LCD LEGENDS\n");
+        m_text += "\n";
+    } else if (name == "LCD legend key references") {
+        const bool twoBytes = !m_model.starts_with("Tamsel") && piece.bytes.size() == 240;
+        if (twoBytes)
+            ValueRows(m_text, Values(piece.bytes, false), 20, "%3.3d,", " ;LCD LEGEND KEYS (LOW, HIGH)\n", true);
+        else
+            ValueRows(m_text, Values(piece.bytes, false), 10, "%3d,", " ;LCD LEGEND KEYS\n", true);
+    } else if (name == "scroll group") {
+        Cursor c(piece.bytes);
+        const int a = c.Next(), b = c.Next(), d = c.Next(), e = c.Next();
+        Append(m_text, "DB  %02d,%02d,%02d %02d               ;DEST MIN/MAX, SRCE MIN/MAX\n", a, b, d, e);
+        if (c.Left() == 3) {
+            const int sleep = c.Next(), brightness = c.Next();
+            Append(m_text, "DB  %02d,%02d                     ;SLEEP, BRIGHTNESS\n", sleep, brightness);
+        }
+        Append(m_text, "DB  %03d                       ;PREV BUS: 0=NONE,n=BUS,255=ALL\n", c.Next());
+        RestRows(m_text, c, "SCROLL");
+    } else if (name == "preview") {
+        Cursor c(piece.bytes);
+        for (const char* comment : {"  ;PREVIEW LEVEL (FOR KEY 11,12...18)\n", "  ;PREVIEW BUS (FOR KEY 11,12...18)\n\n"}) {
+            m_text += "DB  ";
+            for (int k = 0; k < 8; ++k)
+                Append(m_text, "%02d,", c.Next());
+            m_text += comment;
+        }
+    } else if (name == "key flags 0x10" || name == "key flags 0x20") {
+        ValueRows(m_text, Values(piece.bytes, false), 16, "%02d,",
+                  name == "key flags 0x10" ? " ;DEST ENABLES\n" : " ;SRCE ENABLES\n");
+    } else if (name == "joystick") {
+        Joystick(piece);
+    } else if (name == "system data bytes") {
+        SystemData(piece);
+    } else if (name == "trailer") {
+        // The LCD families keep four more default destinations and levels where the others keep the status
+        // display header.
+        if (m_lcd && piece.bytes.size() >= 20) {
+            Cursor c(piece.bytes);
+            m_text += "DB  ";
+            for (int k = 0; k < 4; ++k)
+                Append(m_text, "%03d,", c.Next());
+            m_text += "  ;DEFAULT DEST 5-8\nDB  ";
+            for (int k = 0; k < 4; ++k)
+                Append(m_text, "%03d,", c.Next());
+            m_text += "  ;DEFAULT LEVEL 5-8\nDB  00,00,00,00,00,00,00,00,00,00,00,00   ;SPARE\n";
+        }
+    } else {
+        FieldRows(m_text, piece);
+    }
+}
+
+} // namespace
+
 void WriteAsmBlock(CDaventorDoc& doc, CPanel& panel, std::string& text)
 {
     Block block;
     // Every panel gets its classic listing, also the types the image sends as a compressed Tosk block.
     AppendImageBlock(doc, panel, block.writer);
     Head(text, panel.address, panel.description, "PAN");
-    Append(text, "DB  %s                  ;PANEL USE\n", UseTagOrCode(panel.frameUse).c_str());
-    if (panel.model == "Brenik")
-        text += "DB  0,0,0,0,0                 ;NOT USED\n";
-    Append(text, "DB  %s                  ;PANEL TYPE\n", PanelTypeName(panel.typeCode).c_str());
+    PanelListing listing(doc, panel, text);
+    bool headWritten = false;
     for (const Piece& piece : block.Fields()) {
-        if (piece.name == "use and type" || piece.name == "trailer" || piece.name.empty())
+        if (piece.name.empty())
             continue;
-        FieldRows(text, piece);
+        headWritten = headWritten || piece.name == "use and type";
+        if (!headWritten && piece.name == "trailer") {
+            // A model of no family: only the trailer was compiled.
+            Append(text, "DB  %s                  ;PANEL USE\n", UseTagOrCode(panel.frameUse).c_str());
+            Append(text, "DB  %s                  ;PANEL TYPE\n", PanelTypeName(panel.typeCode).c_str());
+        }
+        listing.Field(piece);
     }
     Tail(text, panel.statusText, panel.name, panel.address);
 }
