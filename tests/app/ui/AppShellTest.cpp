@@ -418,3 +418,25 @@ TEST_F(AppShell, PanelDoubleClickStepsThroughPanelsByAddress)
 
     CPanel::GetServices() = saved;
 }
+
+TEST_F(AppShell, RouteStatusAtStartRunsOnceAndClosesThroughTheSavePrompt)
+{
+    sandbox.WriteProfile("[Default]\nShow Route Status=1\n");
+    Start();
+    int shown = 0;
+    Frame().SetHandler(cmd::RouteStatus, [&] { ++shown; });
+
+    // Nothing happens while the document has no system name.
+    Frame().GetView().OnUpdate();
+    EXPECT_EQ(shown, 0);
+
+    Doc().m_systemName = "NORTH";
+    Doc().SetModifiedFlag(true);
+    prompts.Expect("Save changes to Untitled?", fw::Answer::Cancel);
+    Frame().GetView().OnUpdate();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Frame().isVisible()); // the user kept the program running
+
+    Frame().GetView().OnUpdate();
+    EXPECT_EQ(shown, 1);
+}
