@@ -644,8 +644,13 @@ void PanelListing::Field(const Piece& piece)
             m_text += comment;
         }
     } else if (name == "key flags 0x10" || name == "key flags 0x20") {
-        ValueRows(m_text, Values(piece.bytes, false), 16, "%02d,",
-                  name == "key flags 0x10" ? " ;DEST ENABLES\n" : " ;SRCE ENABLES\n");
+        const std::vector<int> v = Values(piece.bytes, false);
+        for (size_t i = 0; i < v.size(); i += 16) {
+            m_text += "DB  ";
+            for (size_t k = i; k < v.size() && k < i + 16; ++k)
+                Append(m_text, "%02d,", v[k]);
+            m_text += name == "key flags 0x10" ? " ;DEST ENABLES\n" : " ;SRCE ENABLES\n";
+        }
     } else if (name == "joystick") {
         Joystick(piece);
     } else if (name == "system data bytes") {
