@@ -1,0 +1,54 @@
+#pragma once
+// The product types the program knows, as the profile file lists them, and the frame type chooser that picks a
+// router type from them. Every read gives its reader's own default, since the readers differ.
+
+#include <string>
+#include <vector>
+
+namespace catalogue {
+std::string ReadText(const std::string& section, const std::string& key, const std::string& def);
+int ReadInt(const std::string& section, const std::string& key, int def);
+// The values of keys "0", "1", ... of a list section, stopping at the first missing key or after maxKeys.
+std::vector<std::string> ReadList(const std::string& listSection, int maxKeys);
+} // namespace catalogue
+
+// Router type codes are 1 to 60.
+bool IsValidFrameTypeCode(int typeCode);
+
+// The range tag filter whose tag a part number carries (0 to 5), or 6 (all) when none or empty.
+int ChooserFilterFromPartNumber(const std::string& partNumber);
+
+// The frame type chooser: the offered router types by range filter, and the chosen part number.
+class CFrameList
+{
+public:
+    static constexpr int kFilterAll = 6;
+    static const char* const kFilterLabels[7];
+
+    struct Line
+    {
+        std::string partNumber;
+        std::string text; // part number, then a tab and the description when there is one
+    };
+
+    // Fills the list the first time: the filter follows the selected part number, types 57 and 59 are offered.
+    void OnInitDialog();
+    // After a filter button or the range box changed: only type 57, and a few more tags per filter.
+    void OnFilterChanged();
+    // The line's part number (text up to its first tab) becomes the selected and shown part number.
+    void OnSelChange(int line);
+
+    const std::vector<Line>& Lines() const { return m_lines; }
+    int Selection() const { return m_selection; }
+
+    int m_filter = 0;
+    bool m_onlyCurrentRange = true;
+    std::string m_selectedPartNumber;
+    std::string m_shownPartNumber;
+
+private:
+    void Fill(int maxKeys, bool refill);
+
+    std::vector<Line> m_lines;
+    int m_selection = -1;
+};

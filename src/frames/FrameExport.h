@@ -1,0 +1,21 @@
+#pragma once
+// Writing one frame's configuration as a Tosk file for its controller (Kry routers and Velto frame
+// controllers). The family writers belong to their families and are installed here by them.
+
+#include <string>
+
+class CDaventorDoc;
+class CFrame;
+class CToskObject;
+class CToskTextBuffer;
+
+using FrameToskWriter = bool (*)(CToskObject* root, CToskTextBuffer* buffer, CFrame* frame);
+
+// Install (or, with null, remove) the family writers. Without one the export reports the family's failure.
+void SetKryRouterToskWriter(FrameToskWriter writer);
+void SetVelFcToskWriter(FrameToskWriter writer);
+
+// The Kry (type 48) and Velto frame-controller (type 58) exports; the user picks the file. Nothing in the
+// document changes.
+void ExportKryFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion);
+void ExportVeltoFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion);

@@ -1,0 +1,55 @@
+#include "frames/FrameOptions.h"
+
+#include "framework/Prompt.h"
+
+#include <cstdlib>
+
+std::string GetFrameStandardName(int code)
+{
+    static const char* const kNames[] = {"625",      "525",      "1080i_50", "1080p_25", "1080i_60",
+                                         "1080p_30", "1080i_5994", "1080p_2997", "720p",   "525+1080",
+                                         "525+720",  "625+1080", "625+720"};
+    if (code >= 0 && code <= 12) return kNames[code];
+    if (code == 15) return "Variable";
+    if (code == 16) return "Auto Detect";
+    return {};
+}
+
+bool AppendFrameOptionLine(FrameOptionLines& lines, const std::string& text)
+{
+    if (lines.count < 0) lines.count = 0;
+    if (lines.count >= kMaxFrameOptionLines) return false;
+    lines.lines[static_cast<size_t>(lines.count)] = text;
+    ++lines.count;
+    return true;
+}
+
+bool RewriteFrameOptionLines(FrameOptionLines& lines, const std::vector<std::string>& texts)
+{
+    if (texts.size() > static_cast<size_t>(kMaxFrameOptionLines)) {
+        fw::MessageBox("A frame can hold at most " + std::to_string(kMaxFrameOptionLines) +
+                           " option lines.\nThe option lines were not changed.",
+                       fw::Buttons::Ok, fw::Icon::Warning);
+        return false;
+    }
+    for (auto& line : lines.lines)
+        line.clear();
+    lines.count = 0;
+    for (const auto& text : texts)
+        AppendFrameOptionLine(lines, text);
+    return true;
+}
+
+bool FindFrameOptionInt(const FrameOptionLines& lines, const std::string& key, int& value)
+{
+    const int index = lines.Find(key);
+    if (index < 0) return false;
+    const std::string& line = lines.lines[static_cast<size_t>(index)];
+    const size_t at = line.find(key) + key.size();
+    if (at >= line.size() || line[at] != '=') return false;
+    char* end = nullptr;
+    const long parsed = std::strtol(line.c_str() + at + 1, &end, 10);
+    if (end == line.c_str() + at + 1) return false;
+    value = static_cast<int>(parsed);
+    return true;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The property sheet of one frame: which pages a frame type gets, in which order they are shown and committed.
+// Every page object is built whatever the type; only the added ones are shown. The widgets of the sheet are
+// made by whoever runs it (a window, or a test that drives the pages directly).
+
+#include "frames/LudrinDevices.h"
+#include "frames/LudrinPorts.h"
+#include "frames/RouterPages.h"
+
+#include <string>
+#include <vector>
+
+class CFrameSheet
+{
+public:
+    CFrameSheet(CDaventorDoc* doc, std::string caption);
+
+    // Adds the pages of the frame's type and gives them the frame; on New the new-frame flags are set first
+    // and the port and device tables of the frame are reset.
+    void Build(CFrame* frame, bool isNew);
+    // After OK: the added pages' commits in their fixed order.
+    void CommitPages();
+
+    const std::string& Caption() const { return m_caption; }
+    const std::vector<CFramePage*>& Pages() const { return m_pages; }
+    CFrame* Frame() const { return m_frame; }
+
+    CHelmorPhysicalRouter m_physicalRouter;
+    CDaxHarrowRouter m_daxHarrowRouter;
+    CHelmorRouter m_helmorRouter;
+    CLudrinPortsDlg m_ports;
+    CLudrinDevicesDlg m_devices;
+
+private:
+    std::string m_caption;
+    CFrame* m_frame = nullptr;
+    std::vector<CFramePage*> m_pages;
+};
