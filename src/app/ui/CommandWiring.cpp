@@ -7,6 +7,7 @@
 #include "editors/ui/EditorCommands.h"
 #include "framework/Profile.h"
 #include "link/ui/CommsParametersDlg.h"
+#include "link/ui/KestrinDlgs.h"
 #include "model/DaventorDoc.h"
 
 void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
@@ -19,6 +20,17 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(cmd::CommsOptions, [&frame] {
         CCommsParameters dialog(fw::Profile::Default(), &frame);
         dialog.exec();
+    });
+
+    // Router card network settings.
+    frame.SetHandler(cmd::EthernetConfig, [&frame] {
+        CIPConfig dialog(std::string(), &frame);
+        dialog.exec();
+    });
+    frame.SetHandler(cmd::KestrinConfig, [&frame, &doc] {
+        CKestrinIPAddress dialog(doc, &frame);
+        if (dialog.SelectRouterFrame())
+            dialog.exec();
     });
 
     // Editors: after a dialog that changes the tables, frame.RefreshView() brings the form, its buttons and the
