@@ -396,6 +396,18 @@ TEST_F(DestinationTable, RenumberingWithoutTheSettingAsksNothingAndStillFollowsR
 {
     Rows({1, 2, 3});
     doc.AddPanel()->subpanelDestination[0] = 2;
+    auto port = std::make_unique<CParallelPort>();
+    port->m_defaultDestination[0] = 2;
+    CParallelPort* parallel = port.get();
+    doc.AddSpecialInterface(std::move(port));
+    auto tally = std::make_unique<CFrame>();
+    tally->m_partNumber = "GaldrenA";
+    doc.AddSpecialInterface(std::move(tally));
+    std::vector<int> tallyMap;
+    GetRemapServices().remapTallies = [&](CFrame&, int kind, const std::vector<int>& map, int, int, int, int) {
+        EXPECT_EQ(kind, 0);
+        tallyMap = map;
+    };
     profile.WriteProfile("[Default]\nLock Name Changes=0\n");
     DestinationTableEditor editor(doc);
     editor.Open();
@@ -403,7 +415,10 @@ TEST_F(DestinationTable, RenumberingWithoutTheSettingAsksNothingAndStillFollowsR
     prompts.ExpectAny(fw::Answer::Yes);
     editor.MoveUp(2);
     EXPECT_EQ(editor.RemapAfterReorder(), 1);
+    GetRemapServices().remapTallies = nullptr;
     EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 1);
+    EXPECT_EQ(parallel->m_defaultDestination[0], 1);
+    EXPECT_EQ(tallyMap, (std::vector<int>{0, 2, 1}));
 }
 
 TEST_F(DestinationTable, AnswerNoKeepsPanelKeysButSalvosFollow)

@@ -146,6 +146,35 @@ TEST_F(EditorDialogs, OkStaysOpenOnBadNameOrRange)
     EXPECT_EQ(doc.Destinations()[0]->m_divisionOutputs[0][0], 1);
 }
 
+TEST_F(EditorDialogs, DuplicateOutputScanOnOkFollowsItsSetting)
+{
+    doc.Destinations()[1]->m_divisionOutputs[0].fill(1);
+    {
+        profile.WriteProfile("[Default]\nCheck Duplicate Outputs=0\n");
+        CDestinationDlg dialog(doc);
+        Click(dialog, "okButton"); // no prompt expected
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    profile.WriteProfile("");
+    CDestinationDlg dialog(doc);
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("D1 level 1 division 1 o/p 1 has the same o/p as 'D2'\nContinue output check?", fw::Answer::No);
+    Click(dialog, "okButton");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "the scan never stops OK";
+}
+
+TEST_F(EditorDialogs, LeavingTheNameChecksIt)
+{
+    CDestinationDlg dialog(doc);
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Duplicate Destination names not permitted");
+    Find<CParsedEdit>(dialog, "nameEdit")->setText("D3");
+    dialog.OnNameKillFocus();
+    prompts.Expect("Level 1 division 1 Output\noutside defined range\n1 to 16");
+    Find<QLineEdit>(dialog, "numberEdit1_1")->setText("17");
+    dialog.CheckOutputOnKillFocus(0, 0);
+}
+
 TEST_F(EditorDialogs, TableFullRefusesAdd)
 {
     doc.SetRouterVersion(3.0f);
