@@ -69,7 +69,7 @@ CTableEditorDlg::CTableEditorDlg(CDaventorDoc& doc, std::unique_ptr<TableEditorB
         ShowRow(0);
     else
         ClearShown();
-    m_extra->setVisible(m_editor->ShowsExtraButton());
+    m_extra->setVisible(m_editor->ShowsExtraButton() && !m_extra->property("absent").toBool());
     UpdateEnables();
     if (m_editor->RowCount() == 0)
         m_rowNumber->setText(QStringLiteral("1"));

@@ -4,6 +4,7 @@
 #include "editors/ui/TableEditorDlg.h"
 
 #include "editors/EditorFixture.h"
+#include "model/ChangeFlags.h"
 #include "model/Panel.h"
 #include "support/ScriptedPrompter.h"
 #include "util/ui/EntryEdits.h"
@@ -173,6 +174,36 @@ TEST_F(EditorDialogs, LeavingTheNameChecksIt)
     prompts.Expect("Level 1 division 1 Output\noutside defined range\n1 to 16");
     Find<QLineEdit>(dialog, "numberEdit1_1")->setText("17");
     dialog.CheckOutputOnKillFocus(0, 0);
+}
+
+TEST_F(EditorDialogs, GroupsRefusedAfterAReorderAndInputNamesMarkTheDownload)
+{
+    doc.SetRouterVersion(8.0f);
+    int opened = 0;
+    CTableEditorDlg::GroupsDialog() = [&](CDaventorDoc&, TableEditorBase&, QWidget*) { ++opened; };
+    {
+        CDestinationDlg dialog(doc);
+        auto* groups = Find<QPushButton>(dialog, "groupsButton");
+        EXPECT_TRUE(groups->isVisibleTo(&dialog));
+        groups->click();
+        EXPECT_EQ(opened, 1);
+        Find<QListWidget>(dialog, "destinationList")->setCurrentRow(1);
+        Click(dialog, "upButton");
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("The destination table has been re-ordered.\nGroups cannot be edited until the changes have "
+                       "been accepted.");
+        groups->click();
+        EXPECT_FALSE(groups->isEnabled());
+        EXPECT_EQ(opened, 1);
+    }
+    CTableEditorDlg::GroupsDialog() = nullptr;
+
+    GetDownloadChangeFlags().Clear();
+    CSourceDlg sources(doc);
+    OnNextModal([](QDialog& d) { Click(d, "okButton"); });
+    Click(sources, "inputNamesButton");
+    EXPECT_EQ(GetDownloadChangeFlags().physicalInputs, 1u);
+    EXPECT_FALSE(doc.IsModified()) << "nothing was overridden";
 }
 
 TEST_F(EditorDialogs, TableFullRefusesAdd)
