@@ -1,5 +1,6 @@
 #include "editors/ui/EditorCommands.h"
 #include "editors/ui/InputDlg.h"
+#include "editors/ui/NewRowDlg.h"
 #include "editors/ui/SystemDialogs.h"
 #include "editors/ui/TableEditorDlg.h"
 
@@ -204,6 +205,30 @@ TEST_F(EditorDialogs, GroupsRefusedAfterAReorderAndInputNamesMarkTheDownload)
     Click(sources, "inputNamesButton");
     EXPECT_EQ(GetDownloadChangeFlags().physicalInputs, 1u);
     EXPECT_FALSE(doc.IsModified()) << "nothing was overridden";
+}
+
+TEST_F(EditorDialogs, NewRowDialogCautionAndCapacity)
+{
+    doc.AddPanel();
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    for (bool insert : {false, true}) {
+        CNewDest dialog(doc, editor, insert);
+        EXPECT_EQ(Find<QLabel>(dialog, "cautionLabel")->isVisibleTo(&dialog), insert);
+        EXPECT_EQ(Find<QLineEdit>(dialog, "nameEdit")->text(), QStringLiteral("DST-4"));
+        EXPECT_TRUE(Find<QCheckBox>(dialog, "levelCheck2")->isChecked());
+        EXPECT_FALSE(Find<QCheckBox>(dialog, "levelCheck3")->isVisibleTo(&dialog));
+    }
+    CNewDest dialog(doc, editor, false);
+    Find<QLineEdit>(dialog, "countEdit")->setText(QString::number(editor.RemainingCapacity() + 1));
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Exceeded maximum number of destinations that can be added");
+    Click(dialog, "okButton");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    prompts.Expect("Please enter an integer.");
+    Find<QLineEdit>(dialog, "countEdit")->setText("two");
+    Click(dialog, "okButton");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(EditorDialogs, TableFullRefusesAdd)
