@@ -508,22 +508,29 @@ void CTableEditorDlg::OnDeleteAll()
     UpdateEnables();
 }
 
+void CTableEditorDlg::ShowMoved(int from, int to)
+{
+    // Only the two lines that swapped places change; a full table keeps its list.
+    m_loading = true;
+    m_list->item(from)->setText(fw::ToQString(m_editor->RowLine(from)));
+    m_list->item(to)->setText(fw::ToQString(m_editor->RowLine(to)));
+    m_loading = false;
+    SelectRow(to);
+    ShowRow(to);
+}
+
 void CTableEditorDlg::OnUp()
 {
     const int row = CurrentRow();
-    if (row > 0 && m_editor->MoveUp(row)) {
-        FillList(row - 1);
-        ShowRow(row - 1);
-    }
+    if (row > 0 && m_editor->MoveUp(row))
+        ShowMoved(row, row - 1);
 }
 
 void CTableEditorDlg::OnDown()
 {
     const int row = CurrentRow();
-    if (row >= 0 && m_editor->MoveDown(row)) {
-        FillList(row + 1);
-        ShowRow(row + 1);
-    }
+    if (row >= 0 && m_editor->MoveDown(row))
+        ShowMoved(row, row + 1);
 }
 
 void CTableEditorDlg::OnNext()

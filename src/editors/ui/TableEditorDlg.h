@@ -68,6 +68,7 @@ private:
     void UpdateEnables();
     void ClearShown();
     void AddOrInsert(bool insert);
+    void ShowMoved(int from, int to);
 
     CDaventorDoc& m_doc;
     std::unique_ptr<TableEditorBase> m_editor;
