@@ -19,30 +19,42 @@ std::vector<MenuItem> BuildMainMenu()
 {
     using namespace cmd;
     return {
-        Popup("&File",
-              {Cmd(FileNew, "&New\tCtrl+N"), Cmd(FileOpen, "&Open...\tCtrl+O"), Cmd(FileSave, "&Save\tCtrl+S"),
-               Cmd(FileSaveAs, "Save &As..."), Sep(), Cmd(SaveHex, "Save As Intel &Hex File"),
-               Cmd(SaveAsm, "Save As Helmor (.asm ) File"), Cmd(SaveSystemSetup, "&Save System Setup"), Sep(),
-               Cmd(ExportNamesCsv, "&Export Names to ASCII File"), Cmd(ImportNamesCsv, "&Import Names from ASCII File"),
-               Cmd(ExportHalvicon, "Export Names to Halvicon"), Cmd(ExportTosk, "Export Names to Tosk"),
-               Cmd(ExportLudrin, "Export Ludrin system config"), Sep(), Cmd(FilePrint, "&Print System Setup"),
-               Cmd(FilePrintPreview, "Print System Setup Preview"), Cmd(PrintPanelLegends, "Print Panel Legends"),
-               Sep(), Cmd(FileMru1, "Recent File"), Sep(), Cmd(AppExit, "E&xit\tCtrl+X")}),
+        Popup("&File", {Cmd(FileNew, "&New\tCtrl+N"),
+                        Cmd(FileOpen, "&Open...\tCtrl+O"),
+                        Cmd(FileSave, "&Save\tCtrl+S"),
+                        Cmd(FileSaveAs, "Save &As..."),
+                        Sep(),
+                        Cmd(SaveHex, "Save As Intel &Hex File"),
+                        Cmd(SaveAsm, "Save As Helmor (.asm ) File"),
+                        Cmd(SaveSystemSetup, "&Save System Setup"),
+                        Sep(),
+                        Cmd(ExportNamesCsv, "&Export Names to ASCII File"),
+                        Cmd(ImportNamesCsv, "&Import Names from ASCII File"),
+                        Cmd(ExportHalvicon, "Export Names to Halvicon"),
+                        Cmd(ExportTosk, "Export Names to Tosk"),
+                        Cmd(ExportLudrin, "Export Ludrin system config"),
+                        Sep(),
+                        Cmd(FilePrint, "&Print System Setup"),
+                        Cmd(FilePrintPreview, "Print System Setup Preview"),
+                        Cmd(PrintPanelLegends, "Print Panel Legends"),
+                        Sep(),
+                        Cmd(FileMru1, "Recent File"),
+                        Sep(),
+                        Cmd(AppExit, "E&xit\tCtrl+X")}),
         Cmd(Level, "&Level"),
         Cmd(Frame, "F&rame"),
         Cmd(Sources, "&Sources"),
         Cmd(Destinations, "&Destinations"),
         Cmd(Panels, "&Panels"),
-        Popup("S&ystem",
-              {Cmd(Description, "&Description"), Cmd(SystemVersion, "System &Version"),
-               Cmd(SpecialInterfaces, "Special &Interfaces"), Sep(), Cmd(RouteBar, "Route &Bar Table"),
-               Cmd(Salvos, "&Salvos"), Cmd(XptMapping, "Special Crosspoint &Mapping"),
-               Cmd(RouteMapping, "Special Route Mapping"), Cmd(ExtScLevelMap, "External-SC Level Map"),
-               Cmd(TieLines, "Tie-Lines"), Sep(),
-               Popup("SC Configuration",
-                     {Cmd(ScOptions, "Options"), Cmd(Scheduler, "Scheduler"), Cmd(CmdScheduler, "Cmd Scheduler Settings"),
-                      Cmd(Users, "Users"), Cmd(UserStatus, "User Status"),
-                      Cmd(EngineeringSettings, "Engineering Settings")})}),
+        Popup("S&ystem", {Cmd(Description, "&Description"), Cmd(SystemVersion, "System &Version"),
+                          Cmd(SpecialInterfaces, "Special &Interfaces"), Sep(), Cmd(RouteBar, "Route &Bar Table"),
+                          Cmd(Salvos, "&Salvos"), Cmd(XptMapping, "Special Crosspoint &Mapping"),
+                          Cmd(RouteMapping, "Special Route Mapping"), Cmd(ExtScLevelMap, "External-SC Level Map"),
+                          Cmd(TieLines, "Tie-Lines"), Sep(),
+                          Popup("SC Configuration",
+                                {Cmd(ScOptions, "Options"), Cmd(Scheduler, "Scheduler"),
+                                 Cmd(CmdScheduler, "Cmd Scheduler Settings"), Cmd(Users, "Users"),
+                                 Cmd(UserStatus, "User Status"), Cmd(EngineeringSettings, "Engineering Settings")})}),
         Popup("&Comms",
               {Cmd(PcComms, "PC &Comms. Window"), Sep(), Cmd(DownloadRouter, "Down&load to &Router"),
                Cmd(DownloadProgrammer, "Download to &Programmer"), Cmd(UploadConfig, "&Upload Configuration"), Sep(),
@@ -51,8 +63,8 @@ std::vector<MenuItem> BuildMainMenu()
         Popup("S&tatus",
               {Cmd(RouteStatus, "Router Destination Status"), Cmd(DeviceStatus, "Hemlin Device Status"),
                Cmd(EngineeringPanel, "&Engineering Panel"), Cmd(DiagnosticsMonitoring, "Diagnostics Monitoring")}),
-        Popup("&Options",
-              {Cmd(CommsOptions, "&Communications"), Cmd(PrintingOptions, "&Printing"), Cmd(GeneralOptions, "&General")}),
+        Popup("&Options", {Cmd(CommsOptions, "&Communications"), Cmd(PrintingOptions, "&Printing"),
+                           Cmd(GeneralOptions, "&General")}),
         Popup("&Help", {Cmd(HelpIndex, "&Index"), Sep(), Cmd(AppAbout, "&About Daventor...")}),
     };
 }
@@ -60,11 +72,9 @@ std::vector<MenuItem> BuildMainMenu()
 const MenuItem* FindItem(const std::vector<MenuItem>& items, int id)
 {
     for (const auto& item : items) {
-        if (item.id == id)
-            return &item;
+        if (item.id == id) return &item;
         if (item.IsPopup())
-            if (const MenuItem* found = FindItem(item.items, id))
-                return found;
+            if (const MenuItem* found = FindItem(item.items, id)) return found;
     }
     return nullptr;
 }
@@ -97,8 +107,7 @@ std::string CommandText(int id)
 bool IsCommandEnabled(int id, const CommandState& s, bool hasHandler)
 {
     using namespace cmd;
-    if (!hasHandler)
-        return false;
+    if (!hasHandler) return false;
     const float g = s.generation;
     switch (id) {
     // Router-card commands belong to the generations below the system controller.
@@ -165,8 +174,7 @@ bool IsCommandEnabled(int id, const CommandState& s, bool hasHandler)
 ButtonStates ComputeButtonStates(const CommandState& s)
 {
     ButtonStates b;
-    if (s.definedLevels == 0)
-        return b;
+    if (s.definedLevels == 0) return b;
     b.frames = true;
     b.specialInterfaces = true;
     if (s.krySystem) {

@@ -43,10 +43,8 @@ bool IsConfigurationProtected(fw::Settings& settings)
 
 void RunDownloadCommand(const DownloadTarget& target, DownloadRoads& roads, fw::Settings& settings)
 {
-    if (RunTargetRoads(target, roads))
-        return;
-    if (!PasswordPassed(roads, settings))
-        return;
+    if (RunTargetRoads(target, roads)) return;
+    if (!PasswordPassed(roads, settings)) return;
     switch (roads.FindMasterRoutingDevice()) {
     case kMasterRouter:
         roads.DownloadToRouter();
@@ -61,8 +59,7 @@ void RunDownloadCommand(const DownloadTarget& target, DownloadRoads& roads, fw::
 
 void RunDownloadButton(const DownloadTarget& target, DownloadRoads& roads, fw::Settings& settings)
 {
-    if (RunTargetRoads(target, roads))
-        return;
+    if (RunTargetRoads(target, roads)) return;
     switch (roads.FindMasterRoutingDevice()) {
     case kMasterRouter:
         if (fw::MessageBox("Download configuration to router?", fw::Buttons::YesNo, fw::Icon::Question) ==
@@ -70,8 +67,7 @@ void RunDownloadButton(const DownloadTarget& target, DownloadRoads& roads, fw::S
             RunDownloadCommand(target, roads, settings);
         break;
     case kMasterController:
-        if (PasswordPassed(roads, settings))
-            roads.RunControllerManager();
+        if (PasswordPassed(roads, settings)) roads.RunControllerManager();
         break;
     default:
         break;

@@ -21,8 +21,7 @@ std::string FormatRecordEntry(const std::string& part, const std::string& name)
 namespace {
 std::string PadRight(std::string text, std::size_t width)
 {
-    if (text.size() < width)
-        text.append(width - text.size(), ' ');
+    if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
 }
 } // namespace

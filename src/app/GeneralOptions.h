@@ -17,14 +17,14 @@ struct GeneralOptions
     // read (the dialog shows no selection for them).
     int routeStatus = 0;
 
-    std::string openFolder;        // "Open File"
-    std::string saveFolder;        // "Save File"
-    std::string asmFolder;         // "Save ASM File"
-    std::string csvFolder;         // "Save CSV File"
-    std::string binFolder;         // "Save BIN File"
-    std::string hexFolder;         // "Save HEX File"
-    std::string ludrinFolder;      // "BrintelE Folder"
-    std::string diagnosticsLog;    // "Save Diagnostics Log"
+    std::string openFolder;     // "Open File"
+    std::string saveFolder;     // "Save File"
+    std::string asmFolder;      // "Save ASM File"
+    std::string csvFolder;      // "Save CSV File"
+    std::string binFolder;      // "Save BIN File"
+    std::string hexFolder;      // "Save HEX File"
+    std::string ludrinFolder;   // "BrintelE Folder"
+    std::string diagnosticsLog; // "Save Diagnostics Log"
 };
 
 GeneralOptions LoadGeneralOptions(const fw::Profile& profile);

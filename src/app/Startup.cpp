@@ -29,14 +29,12 @@ namespace {
 // value the user set (even to the default's twin, such as an "Inter Row Spacing" of 0) is kept.
 void CompleteString(fw::Profile& profile, const char* section, const char* key, const char* value)
 {
-    if (profile.GetString(section, key, "NULL") == "NULL")
-        profile.WriteString(section, key, value);
+    if (profile.GetString(section, key, "NULL") == "NULL") profile.WriteString(section, key, value);
 }
 
 void CompleteInt(fw::Profile& profile, const char* section, const char* key, int marker, int value)
 {
-    if (profile.GetInt(section, key, marker) == marker)
-        profile.WriteInt(section, key, value);
+    if (profile.GetInt(section, key, marker) == marker) profile.WriteInt(section, key, value);
 }
 
 } // namespace
@@ -76,12 +74,10 @@ std::optional<std::string> StartupDocumentPath(const std::vector<std::string>& a
 {
     // Only the first argument names the file: taking the whole command line as one path breaks quoted paths and
     // lets any later argument change which file is opened.
-    if (!arguments.empty() && !arguments.front().empty())
-        return arguments.front();
+    if (!arguments.empty() && !arguments.front().empty()) return arguments.front();
     if (profile.GetInt("Default", "Open Last File", 0) != 0) {
         std::string last = profile.GetString("Recent File List", "File1", "");
-        if (!last.empty())
-            return last;
+        if (!last.empty()) return last;
     }
     return std::nullopt;
 }
@@ -115,12 +111,10 @@ void RecentFileList::Save(fw::Profile& profile) const
 
 void RecentFileList::Add(const std::string& path)
 {
-    if (path.empty())
-        return;
+    if (path.empty()) return;
     Remove(path);
     m_entries.insert(m_entries.begin(), path);
-    if (m_entries.size() > static_cast<size_t>(kSize))
-        m_entries.resize(kSize);
+    if (m_entries.size() > static_cast<size_t>(kSize)) m_entries.resize(kSize);
 }
 
 void RecentFileList::Remove(const std::string& path)

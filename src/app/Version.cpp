@@ -27,8 +27,7 @@ constexpr VersionValue kVersionTable[] = {
 std::string GetVersionInfoString(const std::string& key, const std::string& def)
 {
     for (const auto& entry : kVersionTable)
-        if (entry.key == key)
-            return std::string(entry.value);
+        if (entry.key == key) return std::string(entry.value);
     return def;
 }
 

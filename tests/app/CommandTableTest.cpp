@@ -21,8 +21,8 @@ CommandState AtGeneration(float g, bool kry = false)
 TEST(CommandEnabling, GenerationTable)
 {
     using namespace cmd;
-    const int cardCommands[] = {DownloadProgrammer, XptMapping, DataTable0, DataTable1, DataTable2, CompareRouter,
-                                ReadConfigHeader};
+    const int cardCommands[] = {DownloadProgrammer, XptMapping,    DataTable0,      DataTable1,
+                                DataTable2,         CompareRouter, ReadConfigHeader};
     const int controllerCommands[] = {ScOptions, Scheduler, TieLines, EngineeringSettings, Users};
     const int notAtTen[] = {DeviceStatus, DiagnosticsMonitoring, KestrinConfig, EthernetConfig};
 

@@ -41,8 +41,7 @@ public:
         ++shown;
         auto& panel = dynamic_cast<CPanel&>(object);
         addressFreeWhileOpen = doc.IsDeviceAddressFree(panel.address);
-        if (ok)
-            panel.address = newAddress;
+        if (ok) panel.address = newAddress;
         return ok;
     }
 };

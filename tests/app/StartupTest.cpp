@@ -18,8 +18,7 @@ TEST(KlwVersion, OutOfRangeValuesBecomeNewest)
     for (const auto& c : cases) {
         ProfileSandbox sandbox;
         fw::Profile profile(sandbox.ProfilePath());
-        if (c.stored)
-            profile.WriteString("Default", "KLW Version", c.stored);
+        if (c.stored) profile.WriteString("Default", "KLW Version", c.stored);
         EXPECT_EQ(ReadKlwVersion(profile), c.expected) << (c.stored ? c.stored : "(missing)");
     }
 }

@@ -69,8 +69,7 @@ CSplashWnd::CSplashWnd(QWidget* parent)
     setFixedSize(m_picture.size());
     // Centred over the main window when there is one, else on the screen.
     QRect over = parent ? parent->frameGeometry() : (screen() ? screen()->availableGeometry() : QRect());
-    if (over.isValid())
-        move(over.center() - rect().center());
+    if (over.isValid()) move(over.center() - rect().center());
 }
 
 void CSplashWnd::paintEvent(QPaintEvent*)

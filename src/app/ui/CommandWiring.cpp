@@ -29,8 +29,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     });
     frame.SetHandler(cmd::KestrinConfig, [&frame, &doc] {
         CKestrinIPAddress dialog(doc, &frame);
-        if (dialog.SelectRouterFrame())
-            dialog.exec();
+        if (dialog.SelectRouterFrame()) dialog.exec();
     });
 
     // Editors: after a dialog that changes the tables, frame.RefreshView() brings the form, its buttons and the

@@ -35,13 +35,11 @@ bool InitSockets()
 
 std::optional<QFont> MakeFont(const FontSpec& spec)
 {
-    if (spec.face.empty())
-        return std::nullopt;
+    if (spec.face.empty()) return std::nullopt;
     QFont font(ToUi(spec.face));
     // The height counts pixels of the character (negative) or of the cell (positive); either way it is the
     // size the text is drawn at.
-    if (spec.height != 0)
-        font.setPixelSize(std::abs(spec.height));
+    if (spec.height != 0) font.setPixelSize(std::abs(spec.height));
     font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight > 0 ? spec.weight : 400, 1, 1000)));
     font.setItalic(false);
     font.setUnderline(false);
@@ -58,13 +56,11 @@ CDaventorApp::CDaventorApp()
 
 CDaventorApp::~CDaventorApp()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
+    if (qApp) qApp->removeEventFilter(this);
     delete m_splash.data();
     m_frame.reset();
     m_doc.reset();
-    if (g_app == this)
-        g_app = nullptr;
+    if (g_app == this) g_app = nullptr;
 }
 
 CDaventorApp* CDaventorApp::Instance()
@@ -88,8 +84,7 @@ bool CDaventorApp::InitInstance(const QStringList& arguments)
     m_doc->SetHost(m_frame.get());
     m_frame->onOpenRecent = [this](const std::string& path) {
         // An entry whose file has gone is dropped from the list once its failure has been reported.
-        if (!OpenDocumentFile(path) && !std::filesystem::exists(path))
-            RemoveFromRecentFiles(path);
+        if (!OpenDocumentFile(path) && !std::filesystem::exists(path)) RemoveFromRecentFiles(path);
     };
     m_frame->onAddRecent = [this](const std::string& path) { AddToRecentFiles(path); };
     m_frame->SetRecentFiles(m_recentFiles.Entries());
@@ -129,14 +124,11 @@ void CDaventorApp::CreateFonts()
 {
     fw::Profile profile(m_profilePath);
     m_buttonFont = MakeFont(ReadButtonFontSpec(profile));
-    if (!m_buttonFont)
-        fw::MessageBox("ERROR can't create system font");
+    if (!m_buttonFont) fw::MessageBox("ERROR can't create system font");
     m_panelPrintingFont = MakeFont(CompletePanelPrintoutSection(profile));
-    if (!m_panelPrintingFont)
-        fw::MessageBox("ERROR can't create panel printing font");
+    if (!m_panelPrintingFont) fw::MessageBox("ERROR can't create panel printing font");
     m_printingFont = MakeFont(CompletePrintingOptionsSection(profile));
-    if (!m_printingFont)
-        fw::MessageBox("ERROR can't create printing font");
+    if (!m_printingFont) fw::MessageBox("ERROR can't create printing font");
 }
 
 int CDaventorApp::ExitInstance()
@@ -171,21 +163,17 @@ void CDaventorApp::RegisterCommands()
 void CDaventorApp::SetDownloadRoads(DownloadRoads* roads)
 {
     m_downloadRoads = roads;
-    if (!m_frame)
-        return;
+    if (!m_frame) return;
     if (!roads) {
         m_frame->SetHandler(cmd::DownloadRouter, nullptr);
         m_frame->SetHandler(CWinformView::kDownloadButtonId, nullptr);
     } else {
-        auto target = [this] {
-            return DownloadTarget{m_doc->GetRouterVersion(), m_doc->IsKrySystem() != 0};
-        };
+        auto target = [this] { return DownloadTarget{m_doc->GetRouterVersion(), m_doc->IsKrySystem() != 0}; };
         m_frame->SetHandler(cmd::DownloadRouter, [this, target] {
             RunDownloadCommand(target(), *m_downloadRoads, fw::Settings::Default());
         });
-        m_frame->SetHandler(CWinformView::kDownloadButtonId, [this, target] {
-            RunDownloadButton(target(), *m_downloadRoads, fw::Settings::Default());
-        });
+        m_frame->SetHandler(CWinformView::kDownloadButtonId,
+                            [this, target] { RunDownloadButton(target(), *m_downloadRoads, fw::Settings::Default()); });
     }
     m_frame->GetView().UpdateButtonStates();
 }
@@ -199,16 +187,14 @@ void CDaventorApp::AfterDocumentChange()
 
 void CDaventorApp::OnFileNew()
 {
-    if (!m_doc->SaveModified())
-        return;
+    if (!m_doc->SaveModified()) return;
     m_doc->OnNewDocument();
     AfterDocumentChange();
 }
 
 bool CDaventorApp::OpenDocumentFile(const std::string& path)
 {
-    if (!m_doc->SaveModified())
-        return false;
+    if (!m_doc->SaveModified()) return false;
     // The document reports a file it cannot open and puts an opened one on the recent-file list itself.
     const bool opened = m_doc->OnOpenDocument(path);
     AfterDocumentChange();
@@ -227,12 +213,10 @@ void CDaventorApp::OnFileOpen()
     request.initialFolder = remembered;
     request.fileMustExist = true;
     auto chosen = fw::GetFileChooser().ChooseFile(request);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     OpenDocumentFile(*chosen);
     // The first folder used stays the remembered one.
-    if (remembered.empty())
-        profile.WriteString("File Paths", "Open File", FolderOfPath(*chosen));
+    if (remembered.empty()) profile.WriteString("File Paths", "Open File", FolderOfPath(*chosen));
 }
 
 void CDaventorApp::OnAppAbout()
@@ -253,8 +237,7 @@ void CDaventorApp::AddToRecentFiles(const std::string& path)
     m_recentFiles.Add(path);
     fw::Profile profile(m_profilePath);
     m_recentFiles.Save(profile);
-    if (m_frame)
-        m_frame->SetRecentFiles(m_recentFiles.Entries());
+    if (m_frame) m_frame->SetRecentFiles(m_recentFiles.Entries());
 }
 
 void CDaventorApp::RemoveFromRecentFiles(const std::string& path)
@@ -262,8 +245,7 @@ void CDaventorApp::RemoveFromRecentFiles(const std::string& path)
     m_recentFiles.Remove(path);
     fw::Profile profile(m_profilePath);
     m_recentFiles.Save(profile);
-    if (m_frame)
-        m_frame->SetRecentFiles(m_recentFiles.Entries());
+    if (m_frame) m_frame->SetRecentFiles(m_recentFiles.Entries());
 }
 
 void CDaventorApp::OnIdle()
@@ -272,8 +254,7 @@ void CDaventorApp::OnIdle()
         m_idleTimer.stop();
         return;
     }
-    if (m_splashStart.elapsed() > kSplashMilliseconds)
-        CloseSplash();
+    if (m_splashStart.elapsed() > kSplashMilliseconds) CloseSplash();
 }
 
 void CDaventorApp::CloseSplash()
@@ -283,11 +264,9 @@ void CDaventorApp::CloseSplash()
         m_splash->deleteLater();
         m_splash = nullptr;
     }
-    if (qApp)
-        qApp->removeEventFilter(this);
+    if (qApp) qApp->removeEventFilter(this);
     m_idleTimer.stop();
-    if (m_frame)
-        m_frame->update();
+    if (m_frame) m_frame->update();
 }
 
 bool CDaventorApp::eventFilter(QObject* watched, QEvent* event)

@@ -55,8 +55,7 @@ QAction* CMainFrame::MakeAction(int id, const std::string& text)
     auto* action = new QAction(caption, this);
     action->setObjectName(QStringLiteral("command%1").arg(id));
     action->setData(id);
-    if (!shortcut.isEmpty())
-        action->setShortcut(QKeySequence(shortcut));
+    if (!shortcut.isEmpty()) action->setShortcut(QKeySequence(shortcut));
     connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     m_actions[id] = action;
     return action;
@@ -77,8 +76,7 @@ void CMainFrame::BuildMenu(QMenu* menu, const std::vector<MenuItem>& items)
                 action->setObjectName(QStringLiteral("command%1").arg(cmd::FileMru1 + i));
                 action->setVisible(false);
                 connect(action, &QAction::triggered, this, [this, i] {
-                    if (i < static_cast<int>(m_recentPaths.size()) && onOpenRecent)
-                        onOpenRecent(m_recentPaths[i]);
+                    if (i < static_cast<int>(m_recentPaths.size()) && onOpenRecent) onOpenRecent(m_recentPaths[i]);
                 });
                 menu->addAction(action);
                 m_recentActions.push_back(action);
@@ -134,10 +132,8 @@ void CMainFrame::UpdateCommandStates()
 void CMainFrame::RunCommand(int id)
 {
     auto it = m_handlers.find(id);
-    if (it == m_handlers.end())
-        return;
-    if (id != CWinformView::kDownloadButtonId && !IsCommandEnabled(id, GetCommandState(), true))
-        return;
+    if (it == m_handlers.end()) return;
+    if (id != CWinformView::kDownloadButtonId && !IsCommandEnabled(id, GetCommandState(), true)) return;
     Handler handler = it->second; // the handler may replace itself
     handler();
     UpdateCommandStates();
@@ -159,8 +155,7 @@ int CMainFrame::ChooseTemplate(int smallScreen, int normal)
 void CMainFrame::UpdateTitle()
 {
     QString title = ToUi(m_doc.GetTitle());
-    if (title.isEmpty())
-        title = QStringLiteral("Untitled");
+    if (title.isEmpty()) title = QStringLiteral("Untitled");
     setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(fw::kPromptCaption));
 }
 
@@ -199,8 +194,7 @@ void CMainFrame::UpdateButtonStates()
 void CMainFrame::AddToRecentFileList(const std::string& path)
 {
     // The application keeps the list; it hears of new entries through its own hook.
-    if (onAddRecent)
-        onAddRecent(path);
+    if (onAddRecent) onAddRecent(path);
 }
 
 void CMainFrame::BeginWaitCursor()

@@ -23,9 +23,8 @@ void COptions::OnInitDialog()
     m_ui->lockNameChangesCheck->setChecked(o.lockNameChanges);
     m_ui->allowPanelRemapCheck->setChecked(o.allowPanelRemap);
     // A value the list does not hold shows no selection (and is stored as -1 if accepted so).
-    m_ui->routeStatusCombo->setCurrentIndex(o.routeStatus >= 0 && o.routeStatus < m_ui->routeStatusCombo->count()
-                                                ? o.routeStatus
-                                                : -1);
+    m_ui->routeStatusCombo->setCurrentIndex(
+        o.routeStatus >= 0 && o.routeStatus < m_ui->routeStatusCombo->count() ? o.routeStatus : -1);
     m_ui->openFileEdit->setText(ToUi(o.openFolder));
     m_ui->saveFileEdit->setText(ToUi(o.saveFolder));
     m_ui->saveBinFileEdit->setText(ToUi(o.binFolder));

@@ -42,13 +42,13 @@ public:
 
         const QStringList columns = text.split(QLatin1Char('\t'));
         painter->save();
-        painter->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
-                                                                              : QPalette::Text));
+        painter->setPen(
+            opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
         QRect r = opt.rect.adjusted(4, 0, -2, 0);
         for (int i = 0; i < columns.size(); ++i) {
             int left = r.left() + (i == 0 ? 0 : m_stops[std::min<size_t>(i - 1, m_stops.size() - 1)]);
             int right = (i < static_cast<int>(m_stops.size()) && i + 1 < columns.size()) ? r.left() + m_stops[i] - 6
-                                                                                        : r.right();
+                                                                                         : r.right();
             painter->drawText(QRect(left, r.top(), right - left, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
                               columns[i]);
         }
@@ -221,8 +221,7 @@ void CWinformView::OnUpdate()
     m_levelsList->clear();
     for (int i = 0; i < 8; ++i) {
         const CLevel* level = m_doc.GetLevel(i);
-        if (level && level->m_enabled)
-            m_levelsList->addItem(ToUi(level->m_name));
+        if (level && level->m_enabled) m_levelsList->addItem(ToUi(level->m_name));
     }
 
     m_framesList->clear();
@@ -274,8 +273,7 @@ void CWinformView::OnUpdate()
     m_jobLabel->setText(ToUi(m_job));
     update();
 
-    if (!m_systemName.empty() && g_routeStatusCheckPending)
-        RunRouteStatusCheck();
+    if (!m_systemName.empty() && g_routeStatusCheckPending) RunRouteStatusCheck();
 }
 
 void CWinformView::RunRouteStatusCheck()
@@ -310,11 +308,9 @@ void CWinformView::OnDblclkPanels()
     for (;;) {
         const int row = m_panelsList->currentRow();
         CPanel* panel = RecordOf<CPanel>(m_panelsList->currentItem());
-        if (!panel || row < 0)
-            return;
+        if (!panel || row < 0) return;
         const int result = panel->Edit(&m_doc);
-        if (result < 7)
-            return;
+        if (result < 7) return;
         OnUpdate();
         m_doc.SetModifiedFlag(true);
         CDaventorDoc::MarkAddressChanged(panel->address, 1);
@@ -329,8 +325,7 @@ void CWinformView::OnDblclkPanels()
             m_panelsList->setCurrentRow(-1);
         moved = moved || result == 8 || result == 9;
         // A plain OK ends the editing unless the user has been stepping through the panels.
-        if (result == 7 && !moved)
-            return;
+        if (result == 7 && !moved) return;
     }
 }
 
@@ -338,18 +333,14 @@ void CWinformView::OnDblclkFrames()
 {
     CFrame* frame = RecordOf<CFrame>(m_framesList->currentItem());
     RecordSheets* sheets = m_frame.GetRecordSheets();
-    if (!frame || !sheets)
-        return;
-    if (EditFrameRecord(m_doc, *frame, *sheets))
-        OnUpdate();
+    if (!frame || !sheets) return;
+    if (EditFrameRecord(m_doc, *frame, *sheets)) OnUpdate();
 }
 
 void CWinformView::OnDblclkSpecialInterfaces()
 {
     auto* object = RecordOf<fw::Serializable>(m_specialInterfacesList->currentItem());
     RecordSheets* sheets = m_frame.GetRecordSheets();
-    if (!object || !sheets)
-        return;
-    if (EditSpecialInterfaceRecord(m_doc, *object, *sheets))
-        OnUpdate();
+    if (!object || !sheets) return;
+    if (EditSpecialInterfaceRecord(m_doc, *object, *sheets)) OnUpdate();
 }

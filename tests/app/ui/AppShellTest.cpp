@@ -17,12 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -260,8 +260,7 @@ TEST_F(AppShell, SplashClosesOnKeyAndTheKeyStillArrives)
         int keys = 0;
         bool eventFilter(QObject*, QEvent* e) override
         {
-            if (e->type() == QEvent::KeyPress)
-                ++keys;
+            if (e->type() == QEvent::KeyPress) ++keys;
             return false;
         }
     } counter;
