@@ -18,8 +18,7 @@ TempProfile::TempProfile()
     char pattern[] = "/tmp/daventor-link-XXXXXX";
     m_dir = ::mkdtemp(pattern);
     m_path = m_dir / "Daventor.ini";
-    if (const char* previous = std::getenv("DAVENTOR_PROFILE"))
-    {
+    if (const char* previous = std::getenv("DAVENTOR_PROFILE")) {
         m_hadPrevious = true;
         m_previous = previous;
     }
@@ -49,17 +48,14 @@ void TempProfile::Write(const std::string& key, int value, const std::string& se
 Pty::Pty()
 {
     m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_master < 0)
-        return;
-    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
-    {
+    if (m_master < 0) return;
+    if (::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) {
         ::close(m_master);
         m_master = -1;
         return;
     }
     char name[128];
-    if (::ptsname_r(m_master, name, sizeof name) != 0)
-    {
+    if (::ptsname_r(m_master, name, sizeof name) != 0) {
         ::close(m_master);
         m_master = -1;
         return;
@@ -71,22 +67,18 @@ Pty::Pty()
 
 Pty::~Pty()
 {
-    if (m_slaveHold >= 0)
-        ::close(m_slaveHold);
-    if (m_master >= 0)
-        ::close(m_master);
+    if (m_slaveHold >= 0) ::close(m_slaveHold);
+    if (m_master >= 0) ::close(m_master);
 }
 
 bool Pty::Send(const std::string& bytes)
 {
     size_t done = 0;
-    for (int spins = 0; done < bytes.size() && spins < 5000; ++spins)
-    {
+    for (int spins = 0; done < bytes.size() && spins < 5000; ++spins) {
         ssize_t n = ::write(m_master, bytes.data() + done, bytes.size() - done);
         if (n > 0)
             done += static_cast<size_t>(n);
-        else
-        {
+        else {
             pollfd out{m_master, POLLOUT, 0};
             ::poll(&out, 1, 5);
         }
@@ -98,14 +90,12 @@ std::string Pty::Receive(size_t count, int timeoutMs)
 {
     std::string text;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (text.size() < count && std::chrono::steady_clock::now() < deadline)
-    {
+    while (text.size() < count && std::chrono::steady_clock::now() < deadline) {
         char buffer[512];
         ssize_t n = ::read(m_master, buffer, std::min(sizeof buffer, count - text.size()));
         if (n > 0)
             text.append(buffer, static_cast<size_t>(n));
-        else
-        {
+        else {
             pollfd in{m_master, POLLIN, 0};
             ::poll(&in, 1, 5);
         }
@@ -135,8 +125,7 @@ int NoticeRecorder::Count(unsigned message) const
     std::lock_guard lock(m_lock);
     int count = 0;
     for (const auto& notice : m_notices)
-        if (std::get<0>(notice) == message)
-            ++count;
+        if (std::get<0>(notice) == message) ++count;
     return count;
 }
 
@@ -146,8 +135,7 @@ bool NoticeRecorder::WaitFor(unsigned message, int count, int timeoutMs) const
     return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
         int seen = 0;
         for (const auto& notice : m_notices)
-            if (std::get<0>(notice) == message)
-                ++seen;
+            if (std::get<0>(notice) == message) ++seen;
         return seen >= count;
     });
 }

@@ -70,8 +70,7 @@ private:
 int UnusedPort();
 
 // Milliseconds spent by `body`.
-template <typename F>
-long long ElapsedMs(F&& body)
+template <typename F> long long ElapsedMs(F&& body)
 {
     auto start = std::chrono::steady_clock::now();
     body();

@@ -33,8 +33,7 @@ protected:
     {
         std::vector<std::string> lines;
         for (const auto& line : m_sim.Lines())
-            if (line != ".#01\r" && line != ".&SETUP\r")
-                lines.push_back(line);
+            if (line != ".#01\r" && line != ".&SETUP\r") lines.push_back(line);
         return lines;
     }
 
@@ -79,8 +78,7 @@ TEST_F(ScCommandsTest, DeviceCommandsAcceptEitherEchoForm)
         {CScInterface::kNoAddress, "NULL", ".REG,3\r", true, "3"},
         {CScInterface::kNoAddress, "NULL", ".@005,REG,3\r", false, ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         m_sim.ClearLines();
         m_sim.SetReply(c.address == CScInterface::kNoAddress ? ".REG" : ".@", {c.reply});
@@ -132,11 +130,9 @@ TEST_F(ScCommandsTest, AcknowledgedCommandsAndTheirFailures)
         {"route updates off", [](CScInterface& l) { return l.SetRouteUpdates(false); }, ".&UPDATES,OFF\r", ""},
         {"commit", [](CScInterface& l) { return l.CommitServer(); }, ".&COMMIT\r", "Failed to Commit Server File"},
         {"stop schedule", [](CScInterface& l) { return l.StopSchedule(); }, ".&STOPSCHED\r", "Unexpected response."},
-        {"start schedule", [](CScInterface& l) { return l.StartSchedule(); }, ".&STARTSCHED\r",
-         "Unexpected response."},
+        {"start schedule", [](CScInterface& l) { return l.StartSchedule(); }, ".&STARTSCHED\r", "Unexpected response."},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_sim.ClearFaults();
         m_sim.ClearLines();
@@ -157,8 +153,7 @@ TEST_F(ScCommandsTest, ScheduleStateOnlyKnowsThreeAnswers)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"YES", "YES"}, {"NO", "NO"}, {"OFF", "OFF"}, {"yes", "UNKNOWN"}, {"MAYBE", "UNKNOWN"}};
-    for (const auto& [answer, state] : cases)
-    {
+    for (const auto& [answer, state] : cases) {
         m_sim.Configure([&](sim::SimState& s) { s.scheduleState = answer; });
         EXPECT_EQ(m_link->GetScheduleState(), state) << answer;
     }
@@ -212,8 +207,7 @@ TEST_F(ScCommandsTest, ReadingAndCheckingTheActiveSetup)
     EXPECT_FALSE(m_link->CheckActiveSetup());
     EXPECT_EQ(m_link->GetErrorText(), "Active Setup is %S%N%S, while setup SITE is being edited");
 
-    for (const char* reply : {".&SETUPIS\r", ".&SETUPXX,A\r", ".E\r"})
-    {
+    for (const char* reply : {".&SETUPIS\r", ".&SETUPXX,A\r", ".E\r"}) {
         // The poll inside takes the first ".&SETUP" answer; the second one is the query's.
         m_sim.SetHandler(".&SETUP", [reply, first = true](const std::string&, sim::SimState&) mutable {
             std::string answer = first ? ".&SETUPIS,A\r" : reply;
@@ -269,8 +263,7 @@ TEST_F(ScCommandsTest, EventsAndNotification)
         {"99999999999999,x", true, 2147483647, "x"},
         {"2," + std::string(150, 'e'), true, 2, std::string(99, 'e')},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         m_sim.Configure([&](sim::SimState& s) { s.events = c.answer; });
         int count = 7;
         std::string text;
@@ -300,8 +293,7 @@ TEST_F(ScCommandsTest, ControllerTime)
     EXPECT_EQ(m_sim.CountLines(".&GETTIME\r"), 1);
 
     // Answers that name no real time leave the time read before.
-    for (const char* answer : {"13,45,07,XYZ,2024", "13,45,07,AUG", "25,00,01,JAN,2024", "1,2,3,EBM,2024", ""})
-    {
+    for (const char* answer : {"13,45,07,XYZ,2024", "13,45,07,AUG", "25,00,01,JAN,2024", "1,2,3,EBM,2024", ""}) {
         m_sim.Configure([&](sim::SimState& s) { s.time = answer; });
         EXPECT_EQ(m_link->GetControllerTime(true), first) << answer;
     }
@@ -321,10 +313,9 @@ TEST_F(ScCommandsTest, SetupTreeLeavesOutTheEngineeringSetupAndMarksTheActiveOne
     std::vector<SetupTreeItem> tree;
     ASSERT_TRUE(m_link->GetSetupTree(&tree, true));
     ASSERT_EQ(tree.size(), 5u);
-    const std::pair<const char*, int> expected[] = {{"SETUPS", -1}, {"DEFSETUP", 0}, {"SITE", 0}, {"FILES", 2},
-                                                    {"BACKUP", -1}};
-    for (size_t i = 0; i < tree.size(); ++i)
-    {
+    const std::pair<const char*, int> expected[] = {
+        {"SETUPS", -1}, {"DEFSETUP", 0}, {"SITE", 0}, {"FILES", 2}, {"BACKUP", -1}};
+    for (size_t i = 0; i < tree.size(); ++i) {
         EXPECT_EQ(tree[i].name, expected[i].first);
         EXPECT_EQ(tree[i].parent, expected[i].second) << tree[i].name;
         EXPECT_EQ(tree[i].image, tree[i].name == "SITE" ? 1 : 0);
@@ -350,11 +341,10 @@ TEST_F(ScCommandsTest, SetupTreeStorageWarnings)
         {470, "10", "1000", "ERROR: Only 1% disk free. Delete some setups!", true},
         {500, "500", "1000", "ERROR: Only 3% buffer free. Delete some setups!", true},
         {100, "120", "1000", "WARNING: Only 12% disk free. Delete some setups!", false},
-        {100, "5", "0", "100% disk free", false},    // no total: nothing known about the disk
+        {100, "5", "0", "100% disk free", false},       // no total: nothing known about the disk
         {100, "2000", "1000", "100% disk free", false}, // more free than total
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.warning);
         const std::string prefix = ".&DIRTREE,>A<";
         std::string tree = ">A<" + std::string(c.replyLength - prefix.size() - 1, '<');
@@ -373,8 +363,7 @@ TEST_F(ScCommandsTest, SetupTreeStorageWarnings)
 TEST_F(ScCommandsTest, SetupTreeGivesUpAfterThreeRefusalsOrStrayAnswers)
 {
     std::vector<SetupTreeItem> tree;
-    for (const char* reply : {".E\r", ".&NOTATREE\r"})
-    {
+    for (const char* reply : {".E\r", ".&NOTATREE\r"}) {
         m_sim.ClearLines();
         m_sim.SetReply(".&GETTREE", {reply});
         EXPECT_FALSE(m_link->GetSetupTree(&tree, true)) << reply;
@@ -387,8 +376,8 @@ TEST_F(ScCommandsTest, SetupTreeGivesUpAfterThreeRefusalsOrStrayAnswers)
 
     // Nesting the tree cannot hold is skipped, not followed.
     m_sim.ClearFaults();
-    m_sim.SetReply(".&GETTREE", {".&DIRTREE,<<NEG>>" + std::string(250, '>') + "DEEP" + std::string(250, '<') +
-                                     ">TOP\r"});
+    m_sim.SetReply(".&GETTREE",
+                   {".&DIRTREE,<<NEG>>" + std::string(250, '>') + "DEEP" + std::string(250, '<') + ">TOP\r"});
     ASSERT_TRUE(m_link->GetSetupTree(&tree, false));
     ASSERT_EQ(tree.size(), 1u);
     EXPECT_EQ(tree[0].name, "TOP");
@@ -398,10 +387,10 @@ TEST_F(ScCommandsTest, CrosspointSets)
 {
     m_sim.Configure([](sim::SimState& s) {
         s.xptLines = {
-            ".&XPTSET,0,1,4,2,5,0,3,0,1,4\r", // rows 1..4, columns 0..3: row1->2, row2 none, row3->0, row4->3
-            ".&XPTSET,0,3,9,1,1,0,9\r",      // widens the set; row 0 column 8
-            ".&XPTSET,64,1,1,1,1,0,1\r",     // set 64 does not exist
-            ".&XPTSET,,1,1,1,1,0,1\r",       // no set index
+            ".&XPTSET,0,1,4,2,5,0,3,0,1,4\r",         // rows 1..4, columns 0..3: row1->2, row2 none, row3->0, row4->3
+            ".&XPTSET,0,3,9,1,1,0,9\r",               // widens the set; row 0 column 8
+            ".&XPTSET,64,1,1,1,1,0,1\r",              // set 64 does not exist
+            ".&XPTSET,,1,1,1,1,0,1\r",                // no set index
             ".&XPTSET,2,1,5000,2040,9999,5,3000,1\r", // outside the grid: only what lies inside is kept
             ".&OTHER,1\r",
         };

@@ -1,9 +1,9 @@
 // The serial port over a pseudo-terminal pair: the test holds the master side, the port opens the slave device
 // through the profile's device key for its COM number.
+#include "link/ports/SerialPort.h"
 #include "LinkTestSupport.h"
 #include "link/options/CommsProfile.h"
 #include "link/ports/ByteRing.h"
-#include "link/ports/SerialPort.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -79,11 +79,9 @@ TEST_F(SerialPortTest, FullRingDropsAndReportsEachByteAndLaterLineEndsStillNotif
     ASSERT_TRUE(m_pty.Send("y\r"));
     ASSERT_TRUE(m_notices.WaitFor(kPortLineEnd, 1, 2000));
     ASSERT_TRUE(m_notices.WaitFor(kPortRingFull, 2, 2000));
-    for (const auto& [message, wParam, lParam] : m_notices.Notices())
-    {
+    for (const auto& [message, wParam, lParam] : m_notices.Notices()) {
         EXPECT_EQ(lParam, kCom);
-        if (message == kPortLineEnd)
-        {
+        if (message == kPortLineEnd) {
             EXPECT_EQ(wParam, 13u);
         }
     }

@@ -1,8 +1,8 @@
 // TCP ports against the loopback simulator: framing recognised from the byte stream whatever the split, the
 // ring's limits, flushing, lost connections, and the generic port's texts.
+#include "link/ports/SocketPort.h"
 #include "LinkTestSupport.h"
 #include "link/ports/GenericPort.h"
-#include "link/ports/SocketPort.h"
 #include "sim/SimPeer.h"
 #include "support/ScriptedPrompter.h"
 
@@ -32,8 +32,7 @@ struct Connection
     // Sends the pieces with a pause between them, so each arrives as its own chunk.
     void Send(const std::vector<std::string>& pieces, int pauseMs = 15)
     {
-        for (const auto& piece : pieces)
-        {
+        for (const auto& piece : pieces) {
             peer.SendRaw(piece);
             std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
         }
@@ -74,19 +73,19 @@ TEST(SocketFraming, ModesAndUnitsDoNotDependOnHowTcpSplitsTheStream)
     const std::string dleBlock = Bytes({16, 2, 'a', '\r', 'b', 16, 3});
     const std::string sohBlock = Bytes({1, 'x', '\n', 'y', 4});
     const std::vector<Case> cases = {
-        {"DLE framing: a carriage return inside does not end the unit", dleBlock + Bytes({16, 6}),
-         1, {dleBlock, Bytes({16, 6})}},
+        {"DLE framing: a carriage return inside does not end the unit",
+         dleBlock + Bytes({16, 6}),
+         1,
+         {dleBlock, Bytes({16, 6})}},
         {"SOH/EOT blocks keep their line feeds", sohBlock + sohBlock, 2, {sohBlock, sohBlock}},
         {"lines drop line feeds", ".A\r\n.&SOFTVER,2\r\n", 3, {".A\r", ".&SOFTVER,2\r"}},
         {"prompt mode ends units at '>' and consumed by readers", "login S:>status\r", 4, {"login S:>", "status\r"}},
         {"0xFF before SOH counts as a stream start", Bytes({0xFF, 1, 'z', 4}), 2, {Bytes({0xFF, 1, 'z', 4})}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Whole, then byte by byte: the same units either way.
-        for (bool split : {false, true})
-        {
+        for (bool split : {false, true}) {
             Connection link;
             std::vector<std::string> pieces;
             if (split)

@@ -20,13 +20,11 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 }
 
 // The longest key of `table` that begins `line`.
-template <typename Map>
-auto FindLongest(const Map& table, const std::string& line)
+template <typename Map> auto FindLongest(const Map& table, const std::string& line)
 {
     auto best = table.end();
     for (auto it = table.begin(); it != table.end(); ++it)
-        if (StartsWith(line, it->first) && (best == table.end() || it->first.size() > best->first.size()))
-            best = it;
+        if (StartsWith(line, it->first) && (best == table.end() || it->first.size() > best->first.size())) best = it;
     return best;
 }
 
@@ -51,13 +49,11 @@ void SimPeer::InstallDefaults()
 {
     auto ack = [](const std::string&, SimState&) { return One(".A\r"); };
     m_handlers[".#01"] = ack;
-    if (m_role == Role::RouterCard)
-    {
+    if (m_role == Role::RouterCard) {
         m_handlers[".&SETUP"] = [](const std::string&, SimState&) { return One(".E\r"); };
         return;
     }
-    if (m_role == Role::Target)
-        return; // a target answers the poll and nothing else unless told to
+    if (m_role == Role::Target) return; // a target answers the poll and nothing else unless told to
 
     m_handlers[".&SETUP"] = [](const std::string&, SimState& s) { return One(".&SETUPIS," + s.activeSetup + "\r"); };
     m_handlers[".&SETUP,"] = [](const std::string& line, SimState& s) {
@@ -75,7 +71,9 @@ void SimPeer::InstallDefaults()
     m_handlers[".&SCHEDACTIVE"] = [](const std::string&, SimState& s) {
         return One(".&SCHEDACTIVE," + s.scheduleState + "\r");
     };
-    m_handlers[".&SOFTVER"] = [](const std::string&, SimState& s) { return One(".&SOFTVER," + s.softwareVersion + "\r"); };
+    m_handlers[".&SOFTVER"] = [](const std::string&, SimState& s) {
+        return One(".&SOFTVER," + s.softwareVersion + "\r");
+    };
     m_handlers[".&DELSETUP,"] = ack;
     m_handlers[".&RELOADSCHED"] = ack;
     m_handlers[".&EVENTNOTIFY,"] = [](const std::string& line, SimState& s) {
@@ -105,8 +103,7 @@ bool SimPeer::Listen(int port, const std::string& bindAddress)
     if (::inet_pton(AF_INET, bindAddress.c_str(), &loopback) != 1 || (ntohl(loopback.s_addr) >> 24) != 127)
         return false; // the simulator only ever listens on loopback
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listenFd < 0)
-        return false;
+    if (m_listenFd < 0) return false;
     int one = 1;
     ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
     sockaddr_in address{};
@@ -114,8 +111,7 @@ bool SimPeer::Listen(int port, const std::string& bindAddress)
     address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr = loopback;
     if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(m_listenFd, 8) != 0)
-    {
+        ::listen(m_listenFd, 8) != 0) {
         ::close(m_listenFd);
         m_listenFd = -1;
         return false;
@@ -123,8 +119,7 @@ bool SimPeer::Listen(int port, const std::string& bindAddress)
     socklen_t length = sizeof address;
     ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&address), &length);
     m_port = ntohs(address.sin_port);
-    if (::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
+    if (::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     m_stop = false;
     m_thread = std::thread([this] { Run(); });
     return true;
@@ -132,8 +127,7 @@ bool SimPeer::Listen(int port, const std::string& bindAddress)
 
 bool SimPeer::ServeFd(int fd)
 {
-    if (::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return false;
+    if (::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
     m_clients.push_back(Client{fd, false, {}});
     ++m_connections;
     m_stop = false;
@@ -144,20 +138,16 @@ bool SimPeer::ServeFd(int fd)
 void SimPeer::Stop()
 {
     m_stop = true;
-    if (m_wakePipe[1] >= 0)
-    {
+    if (m_wakePipe[1] >= 0) {
         const char b = 1;
         [[maybe_unused]] auto n = ::write(m_wakePipe[1], &b, 1);
     }
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_thread.joinable()) m_thread.join();
     for (auto& client : m_clients)
-        if (client.owned)
-            ::close(client.fd);
+        if (client.owned) ::close(client.fd);
     m_clients.clear();
     for (int* fd : {&m_listenFd, &m_wakePipe[0], &m_wakePipe[1]})
-        if (*fd >= 0)
-        {
+        if (*fd >= 0) {
             ::close(*fd);
             *fd = -1;
         }
@@ -166,17 +156,14 @@ void SimPeer::Stop()
 void SimPeer::WriteAll(int fd, const std::string& bytes)
 {
     size_t done = 0;
-    for (int spins = 0; done < bytes.size() && spins < 1000; ++spins)
-    {
+    for (int spins = 0; done < bytes.size() && spins < 1000; ++spins) {
         ssize_t n = ::send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-        if (n < 0 && errno == ENOTSOCK)
-            n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == ENOTSOCK) n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n > 0)
             done += static_cast<size_t>(n);
         else if (n < 0 && errno != EAGAIN && errno != EINTR)
             return;
-        else
-        {
+        else {
             pollfd out{fd, POLLOUT, 0};
             ::poll(&out, 1, 10);
         }
@@ -185,23 +172,18 @@ void SimPeer::WriteAll(int fd, const std::string& bytes)
 
 void SimPeer::Run()
 {
-    while (!m_stop)
-    {
+    while (!m_stop) {
         std::vector<pollfd> fds;
         fds.push_back({m_wakePipe[0], POLLIN, 0});
-        if (m_listenFd >= 0)
-            fds.push_back({m_listenFd, POLLIN, 0});
+        if (m_listenFd >= 0) fds.push_back({m_listenFd, POLLIN, 0});
         const size_t firstClient = fds.size();
         for (const auto& client : m_clients)
             fds.push_back({client.fd, POLLIN, 0});
         int n = ::poll(fds.data(), fds.size(), 20);
-        if (n < 0 && errno != EINTR)
-            break;
-        if (fds[0].revents & POLLIN)
-        {
+        if (n < 0 && errno != EINTR) break;
+        if (fds[0].revents & POLLIN) {
             char drain[16];
-            while (::read(m_wakePipe[0], drain, sizeof drain) > 0)
-            {
+            while (::read(m_wakePipe[0], drain, sizeof drain) > 0) {
             }
         }
         {
@@ -214,22 +196,17 @@ void SimPeer::Run()
                 m_dropAll = false;
             }
             for (auto& client : m_clients)
-                if (!unasked.empty())
-                    WriteAll(client.fd, unasked);
-            if (dropAll)
-            {
+                if (!unasked.empty()) WriteAll(client.fd, unasked);
+            if (dropAll) {
                 for (auto& client : m_clients)
-                    if (client.owned)
-                        ::close(client.fd);
+                    if (client.owned) ::close(client.fd);
                 std::erase_if(m_clients, [](const Client& c) { return c.owned; });
                 continue;
             }
         }
-        if (m_listenFd >= 0 && (fds[1].revents & POLLIN))
-        {
+        if (m_listenFd >= 0 && (fds[1].revents & POLLIN)) {
             int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0)
-            {
+            if (fd >= 0) {
                 // Each reply goes out at once, as a controller's does, not held back to join the next one.
                 int one = 1;
                 ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
@@ -239,32 +216,25 @@ void SimPeer::Run()
                     std::lock_guard lock(m_lock);
                     greeting = m_state.greeting;
                 }
-                if (!greeting.empty())
-                    WriteAll(fd, greeting);
+                if (!greeting.empty()) WriteAll(fd, greeting);
                 m_newClients.push_back(Client{fd, true, {}});
             }
         }
         std::vector<size_t> closed;
-        for (size_t i = 0; i < m_clients.size(); ++i)
-        {
+        for (size_t i = 0; i < m_clients.size(); ++i) {
             const pollfd& p = fds[firstClient + i];
-            if (!(p.revents & (POLLIN | POLLHUP | POLLERR)))
-                continue;
+            if (!(p.revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buffer[4096];
             ssize_t got = ::read(m_clients[i].fd, buffer, sizeof buffer);
-            if (got <= 0)
-            {
-                if (got == 0 || (errno != EAGAIN && errno != EINTR))
-                    closed.push_back(i);
+            if (got <= 0) {
+                if (got == 0 || (errno != EAGAIN && errno != EINTR)) closed.push_back(i);
                 continue;
             }
             bool drop = false;
             HandleInput(m_clients[i], buffer, static_cast<size_t>(got), drop);
-            if (drop)
-                closed.push_back(i);
+            if (drop) closed.push_back(i);
         }
-        for (auto it = closed.rbegin(); it != closed.rend(); ++it)
-        {
+        for (auto it = closed.rbegin(); it != closed.rend(); ++it) {
             if (m_clients[*it].owned)
                 ::close(m_clients[*it].fd);
             else
@@ -279,44 +249,35 @@ void SimPeer::Run()
 
 void SimPeer::HandleInput(Client& client, const char* data, size_t size, bool& drop)
 {
-    for (size_t i = 0; i < size && !drop; ++i)
-    {
+    for (size_t i = 0; i < size && !drop; ++i) {
         Replies replies;
         bool haveLine = false;
         {
             std::lock_guard lock(m_lock);
-            if (m_rawExpected > 0)
-            {
+            if (m_rawExpected > 0) {
                 m_raw.push_back(data[i]);
-                if (--m_rawExpected == 0)
-                {
+                if (--m_rawExpected == 0) {
                     m_lines.push_back(m_raw);
                     Handler handler = std::move(m_rawHandler);
                     m_rawHandler = nullptr;
-                    if (handler)
-                        replies = handler(m_raw, m_state);
+                    if (handler) replies = handler(m_raw, m_state);
                     m_raw.clear();
                     haveLine = true;
                 }
-            }
-            else if (data[i] == '\n')
+            } else if (data[i] == '\n')
                 continue;
-            else
-            {
+            else {
                 client.pending.push_back(data[i]);
-                if (data[i] != '\r')
-                    continue;
+                if (data[i] != '\r') continue;
             }
         }
-        if (!haveLine)
-        {
+        if (!haveLine) {
             std::string line;
             line.swap(client.pending);
             replies = Dispatch(line, drop);
         }
         m_lineArrived.notify_all();
-        if (drop)
-            return;
+        if (drop) return;
         for (const auto& reply : replies)
             WriteAll(client.fd, reply);
     }
@@ -333,12 +294,16 @@ Replies SimPeer::Dispatch(const std::string& line, bool& drop)
     std::lock_guard lock(m_lock);
     m_lines.push_back(line);
     const Fault fault = FaultFor(line);
-    switch (fault)
-    {
-    case Fault::Silent: return {};
-    case Fault::AnswerError: return One(".E\r");
-    case Fault::Drop: drop = true; return {};
-    default: break;
+    switch (fault) {
+    case Fault::Silent:
+        return {};
+    case Fault::AnswerError:
+        return One(".E\r");
+    case Fault::Drop:
+        drop = true;
+        return {};
+    default:
+        break;
     }
     Replies replies;
     auto it = FindLongest(m_handlers, line);
@@ -346,8 +311,7 @@ Replies SimPeer::Dispatch(const std::string& line, bool& drop)
         replies = it->second(line, m_state);
     else if (m_role == Role::Controller)
         replies = One(".E\r");
-    if (fault == Fault::Busy && !replies.empty())
-        replies.insert(replies.begin(), ".&WAIT\r");
+    if (fault == Fault::Busy && !replies.empty()) replies.insert(replies.begin(), ".&WAIT\r");
     return replies;
 }
 
@@ -380,8 +344,7 @@ void SimPeer::SetFault(Fault fault, const std::string& prefix)
 {
     std::lock_guard lock(m_lock);
     m_faults[prefix] = fault;
-    if (fault == Fault::BadSums)
-        m_state.badSums = true;
+    if (fault == Fault::BadSums) m_state.badSums = true;
 }
 
 void SimPeer::ClearFaults()
@@ -420,8 +383,7 @@ int SimPeer::CountLines(const std::string& prefix) const
     std::lock_guard lock(m_lock);
     int count = 0;
     for (const auto& line : m_lines)
-        if (StartsWith(line, prefix))
-            ++count;
+        if (StartsWith(line, prefix)) ++count;
     return count;
 }
 
@@ -434,8 +396,7 @@ void SimPeer::ClearLines()
 bool SimPeer::WaitForLines(size_t count, int timeoutMs) const
 {
     std::unique_lock lock(m_lock);
-    return m_lineArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                  [&] { return m_lines.size() >= count; });
+    return m_lineArrived.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return m_lines.size() >= count; });
 }
 
 void SimPeer::SendRaw(const std::string& bytes)
@@ -444,8 +405,7 @@ void SimPeer::SendRaw(const std::string& bytes)
         std::lock_guard lock(m_lock);
         m_unasked += bytes;
     }
-    if (m_wakePipe[1] >= 0)
-    {
+    if (m_wakePipe[1] >= 0) {
         const char b = 1;
         [[maybe_unused]] auto n = ::write(m_wakePipe[1], &b, 1);
     }
@@ -457,8 +417,7 @@ void SimPeer::DropConnections()
         std::lock_guard lock(m_lock);
         m_dropAll = true;
     }
-    if (m_wakePipe[1] >= 0)
-    {
+    if (m_wakePipe[1] >= 0) {
         const char b = 1;
         [[maybe_unused]] auto n = ::write(m_wakePipe[1], &b, 1);
     }
@@ -468,14 +427,12 @@ std::string SimPeer::EncodeLetters(const std::vector<uint8_t>& bytes, bool corru
 {
     std::string text;
     uint8_t sum = 0;
-    for (uint8_t b : bytes)
-    {
+    for (uint8_t b : bytes) {
         text.push_back(static_cast<char>('A' + (b >> 4)));
         text.push_back(static_cast<char>('A' + (b & 0x0F)));
         sum = static_cast<uint8_t>(sum + b);
     }
-    if (corrupt)
-        sum = static_cast<uint8_t>(sum ^ 0x5A);
+    if (corrupt) sum = static_cast<uint8_t>(sum ^ 0x5A);
     text.push_back(static_cast<char>('A' + (sum >> 4)));
     text.push_back(static_cast<char>('A' + (sum & 0x0F)));
     return text;

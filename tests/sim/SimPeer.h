@@ -27,8 +27,21 @@
 
 namespace sim {
 
-enum class Role { Controller, RouterCard, Target };
-enum class Fault { None, Silent, AnswerError, Busy, BadSums, Drop };
+enum class Role
+{
+    Controller,
+    RouterCard,
+    Target
+};
+enum class Fault
+{
+    None,
+    Silent,
+    AnswerError,
+    Busy,
+    BadSums,
+    Drop
+};
 
 using Replies = std::vector<std::string>;
 
@@ -45,7 +58,7 @@ struct SimState
     std::string tree = ">SETUPS>DEFSETUP<>SITE<<";
     std::string driveFree = "500";
     std::string driveTotal = "1000";
-    std::string greeting;             // sent when a connection opens (".P\r" for a controller that prompts)
+    std::string greeting;              // sent when a connection opens (".P\r" for a controller that prompts)
     std::vector<std::string> xptLines; // ".&XPTSET,..." lines before ".&XPTSET,DONE"
     bool eventNotify = false;
     int firedSalvo = 0;

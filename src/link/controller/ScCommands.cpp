@@ -46,12 +46,10 @@ std::vector<std::string> SplitFields(const std::string& text, char separator = '
 {
     std::vector<std::string> fields;
     size_t start = 0;
-    for (;;)
-    {
+    for (;;) {
         auto at = text.find(separator, start);
         fields.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
-            break;
+        if (at == std::string::npos) break;
         start = at + 1;
     }
     return fields;
@@ -64,10 +62,8 @@ long long ParseField(const std::string& field, long long empty)
     while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i])))
         ++i;
     bool negative = false;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+'))
-        negative = field[i++] == '-';
-    if (i >= field.size() || !std::isdigit(static_cast<unsigned char>(field[i])))
-        return empty;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+')) negative = field[i++] == '-';
+    if (i >= field.size() || !std::isdigit(static_cast<unsigned char>(field[i]))) return empty;
     long long value = 0;
     for (; i < field.size() && std::isdigit(static_cast<unsigned char>(field[i])); ++i)
         value = std::min<long long>(value * 10 + (field[i] - '0'), static_cast<long long>(INT_MAX) + 1);
@@ -78,8 +74,7 @@ long long ParseField(const std::string& field, long long empty)
 
 bool CScInterface::SetRouteUpdates(bool on)
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Could not open connection");
         return false;
     }
@@ -91,78 +86,65 @@ bool CScInterface::SetRouteUpdates(bool on)
 
 bool CScInterface::CommitServer()
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Could not open connection");
         return false;
     }
     FlushInput();
     SendString(".&COMMIT\r");
-    if (ReadAckWithProgress(3000))
-        return true;
+    if (ReadAckWithProgress(3000)) return true;
     SetStatus("Failed to Commit Server File");
     return false;
 }
 
 bool CScInterface::StopSchedule()
 {
-    if (!PollController())
-        return false;
+    if (!PollController()) return false;
     FlushInput();
     SendString(".&STOPSCHED\r");
-    if (ReadAck(200))
-        return true;
+    if (ReadAck(200)) return true;
     SetStatus("Unexpected response.");
     return false;
 }
 
 bool CScInterface::StartSchedule()
 {
-    if (!PollController())
-        return false;
+    if (!PollController()) return false;
     FlushInput();
     SendString(".&STARTSCHED\r");
-    if (ReadAck(200))
-        return true;
+    if (ReadAck(200)) return true;
     SetStatus("Unexpected response.");
     return false;
 }
 
 std::string CScInterface::GetScheduleState()
 {
-    if (!PollController())
-        return "UNKNOWN";
+    if (!PollController()) return "UNKNOWN";
     FlushInput();
     SendString(".&SCHEDACTIVE\r");
     std::string reply;
     ReadReply(reply, 200);
-    if (reply == ".&SCHEDACTIVE,YES\r")
-        return "YES";
-    if (reply == ".&SCHEDACTIVE,NO\r")
-        return "NO";
-    if (reply == ".&SCHEDACTIVE,OFF\r")
-        return "OFF";
+    if (reply == ".&SCHEDACTIVE,YES\r") return "YES";
+    if (reply == ".&SCHEDACTIVE,NO\r") return "NO";
+    if (reply == ".&SCHEDACTIVE,OFF\r") return "OFF";
     return "UNKNOWN";
 }
 
 std::string CScInterface::GetSoftwareVersion()
 {
     std::string version;
-    if (!SendServerCommand("SOFTVER", &version, "", 500))
-        version.clear();
+    if (!SendServerCommand("SOFTVER", &version, "", 500)) version.clear();
     m_softwareVersion = version;
     return version;
 }
 
 bool CScInterface::ActivateSetup(const std::string& name)
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Could not open connection");
         return false;
     }
-    if (!IsSafeName(name))
-    {
+    if (!IsSafeName(name)) {
         SetStatus("Activate Setup Failed on Acknowledge");
         return false;
     }
@@ -170,22 +152,18 @@ bool CScInterface::ActivateSetup(const std::string& name)
     PollController();
     SetRouteUpdates(false);
     bool result = false;
-    if (!name.empty())
-    {
+    if (!name.empty()) {
         m_progress->SetCaptionText("Activating Setup '%s'", name.c_str());
         FlushInput();
         SendString(".&SETUP," + name + "\r");
         std::string reply;
         int length = ReadWithProgress(reply, 1000);
-        if (length < 7 || reply != ".&WAIT\r")
-            SetStatus("Activate Setup Failed on Wait");
+        if (length < 7 || reply != ".&WAIT\r") SetStatus("Activate Setup Failed on Wait");
         length = ReadWithProgress(reply, 8000);
-        if (length >= 3 && (reply == ".A\r" || reply == ".&SETUPERRORS\r"))
-        {
+        if (length >= 3 && (reply == ".A\r" || reply == ".&SETUPERRORS\r")) {
             m_activeSetup = Upper(name);
             result = true;
-        }
-        else
+        } else
             SetStatus("Activate Setup Failed on Acknowledge");
     }
     std::string keep = m_status;
@@ -197,8 +175,7 @@ bool CScInterface::ActivateSetup(const std::string& name)
 
 bool CScInterface::GetActiveSetup()
 {
-    if (!PollController())
-        return false;
+    if (!PollController()) return false;
     m_progress->SetCaptionString("Getting Active Setup");
     m_activeSetup.clear();
     FlushInput();
@@ -206,8 +183,7 @@ bool CScInterface::GetActiveSetup()
     std::string reply;
     ReadWithProgress(reply, 2000);
     auto comma = reply.find(',');
-    if (reply.empty() || comma == std::string::npos || reply.substr(0, comma) != ".&SETUPIS")
-    {
+    if (reply.empty() || comma == std::string::npos || reply.substr(0, comma) != ".&SETUPIS") {
         SetStatus("Could not get active setup.");
         return false;
     }
@@ -217,37 +193,31 @@ bool CScInterface::GetActiveSetup()
 
 bool CScInterface::CheckActiveSetup()
 {
-    if (!GetActiveSetup())
-        return false;
-    if (m_activeSetup == m_setupName)
-        return true;
+    if (!GetActiveSetup()) return false;
+    if (m_activeSetup == m_setupName) return true;
     SetStatus("Active Setup is %s, while setup %s is being edited", m_activeSetup.c_str(), m_setupName.c_str());
     return false;
 }
 
 bool CScInterface::DeleteSetup(const std::string& name)
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Could not open connection");
         return false;
     }
-    if (!IsSafeName(name))
-    {
+    if (!IsSafeName(name)) {
         SetStatus("Failed to delete setup");
         return false;
     }
     m_progress->Show();
     m_progress->SetCaptionText("Deleting Setup '%s'", name.c_str());
     bool result = false;
-    if (!name.empty() && PollController())
-    {
+    if (!name.empty() && PollController()) {
         SetRouteUpdates(false);
         FlushInput();
         SendString(".&DELSETUP," + name + "\r");
         result = ReadAckWithProgress(1000);
-        if (!result)
-            SetStatus("Failed to delete setup");
+        if (!result) SetStatus("Failed to delete setup");
         std::string keep = m_status;
         SetRouteUpdates(true);
         m_status = keep;
@@ -259,8 +229,7 @@ bool CScInterface::DeleteSetup(const std::string& name)
 bool CScInterface::ReloadSchedule()
 {
     m_progress->SetCaptionString("Reloading Remote Schedule");
-    if (!PollController())
-        return false;
+    if (!PollController()) return false;
     FlushInput();
     SendString(".&RELOADSCHED\r");
     std::string reply;
@@ -271,8 +240,7 @@ bool CScInterface::ReloadSchedule()
 
 bool CScInterface::SetEventNotify(bool on)
 {
-    if (!PollController())
-        return false;
+    if (!PollController()) return false;
     SendServerCommand(on ? "EVENTNOTIFY,ON" : "EVENTNOTIFY,OFF", nullptr, "EVENTNOTIFY", 500);
     m_port->SetLineNotify(on);
     return true;
@@ -281,13 +249,10 @@ bool CScInterface::SetEventNotify(bool on)
 bool CScInterface::GetEvents(int& count, std::string& text)
 {
     count = -1;
-    if (!PollController())
-        return false;
+    if (!PollController()) return false;
     std::string answer;
-    if (!SendServerCommand("EVENTS", &answer, "", 500))
-        return false;
-    if (answer == "NONE")
-    {
+    if (!SendServerCommand("EVENTS", &answer, "", 500)) return false;
+    if (answer == "NONE") {
         count = 0;
         return false;
     }
@@ -300,14 +265,11 @@ bool CScInterface::GetEvents(int& count, std::string& text)
 
 std::time_t CScInterface::GetControllerTime(bool query)
 {
-    if (!query || !PollController())
-        return m_controllerTime;
+    if (!query || !PollController()) return m_controllerTime;
     std::string answer;
-    if (!SendServerCommand("GETTIME", &answer, "TIME", 500))
-        return m_controllerTime;
+    if (!SendServerCommand("GETTIME", &answer, "TIME", 500)) return m_controllerTime;
     auto fields = SplitFields(answer);
-    if (fields.size() < 5)
-        return m_controllerTime;
+    if (fields.size() < 5) return m_controllerTime;
     static const std::string months = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
     const std::string month = Upper(fields[3].substr(0, 3));
     const auto position = month.size() == 3 ? months.find(month) : std::string::npos;
@@ -326,137 +288,110 @@ std::time_t CScInterface::GetControllerTime(bool query)
     when.tm_year = static_cast<int>(year) - 1900;
     when.tm_isdst = -1;
     std::time_t value = std::mktime(&when);
-    if (value != static_cast<std::time_t>(-1))
-        m_controllerTime = value;
+    if (value != static_cast<std::time_t>(-1)) m_controllerTime = value;
     return m_controllerTime;
 }
 
 bool CScInterface::GetSetupTree(std::vector<SetupTreeItem>* tree, bool show)
 {
     m_storageLow = 0;
-    if (show)
-        m_progress->Show();
+    if (show) m_progress->Show();
     m_progress->SetCaptionString("Fetching Setup List");
     m_storageWarning.clear();
     auto fail = [&] {
         SetStatus("Failed to get setup tree");
-        if (show)
-            m_progress->Hide();
+        if (show) m_progress->Hide();
         return false;
     };
-    if (!PollController())
-    {
-        if (show)
-            m_progress->Hide();
+    if (!PollController()) {
+        if (show) m_progress->Hide();
         return false;
     }
 
     std::string reply;
     bool found = false;
-    for (int attempt = 0; attempt < 3 && !found; ++attempt)
-    {
+    for (int attempt = 0; attempt < 3 && !found; ++attempt) {
         FlushInput();
         SendString(".&GETTREE\r");
-        if (ReadWithProgress(reply, 2000) == 0)
-        {
+        if (ReadWithProgress(reply, 2000) == 0) {
             m_progress->SetDetailString("Unable to upload setup tree.");
             return fail();
         }
-        if (reply == ".E\r")
-        {
-            if (!PollController())
-                return fail();
+        if (reply == ".E\r") {
+            if (!PollController()) return fail();
             continue;
         }
         found = reply.find(".&DIRTREE") != std::string::npos;
     }
-    if (!found)
-        return fail();
+    if (!found) return fail();
 
     constexpr int kMaxDepth = 199;
-    if (tree)
-        tree->clear();
+    if (tree) tree->clear();
     std::vector<int> itemAtDepth(kMaxDepth + 1, -2); // -2: nothing inserted at that depth yet
     itemAtDepth[0] = -1;                             // the root
     int depth = 0;
     int skipBelow = -1;
     size_t pos = reply.find(',');
     pos = pos == std::string::npos ? reply.size() : pos + 1;
-    while (pos < reply.size())
-    {
+    while (pos < reply.size()) {
         while (pos < reply.size() && (reply[pos] == '<' || reply[pos] == '>'))
             depth += reply[pos++] == '>' ? 1 : -1;
         size_t end = reply.find_first_of("<>", pos);
-        if (end == std::string::npos)
-            end = reply.size();
+        if (end == std::string::npos) end = reply.size();
         std::string name = reply.substr(pos, end - pos);
         pos = end;
-        if (name.empty() || name[0] == '\r')
-            continue;
+        if (name.empty() || name[0] == '\r') continue;
         while (!name.empty() && (name.back() == '\r' || name.back() == '\n'))
             name.pop_back();
         // The engineering setup is the controller's own: it and everything below it stay out of the tree.
-        if (skipBelow >= 0 && depth > skipBelow)
-            continue;
+        if (skipBelow >= 0 && depth > skipBelow) continue;
         skipBelow = -1;
-        if (EqualNoCase(name, "ENGSETUP"))
-        {
+        if (EqualNoCase(name, "ENGSETUP")) {
             skipBelow = depth;
             continue;
         }
         // Names above the top level, deeper than the tree can hold or without a parent are not shown.
-        if (depth < 1 || depth > kMaxDepth || itemAtDepth[static_cast<size_t>(depth - 1)] == -2)
-            continue;
-        if (tree)
-        {
+        if (depth < 1 || depth > kMaxDepth || itemAtDepth[static_cast<size_t>(depth - 1)] == -2) continue;
+        if (tree) {
             SetupTreeItem item;
             item.name = name;
             item.parent = itemAtDepth[static_cast<size_t>(depth - 1)];
             item.image = EqualNoCase(name, m_activeSetup) ? 1 : 0;
             tree->push_back(item);
             itemAtDepth[static_cast<size_t>(depth)] = static_cast<int>(tree->size()) - 1;
-        }
-        else
+        } else
             itemAtDepth[static_cast<size_t>(depth)] = 0;
     }
 
     const int bufferUse = static_cast<int>(reply.size() * 100 / 512);
     int diskUse = 0;
     std::string drive;
-    if (SendServerCommand("HARDWARE,DRIVE,C:\\", &drive, "", 500))
-    {
+    if (SendServerCommand("HARDWARE,DRIVE,C:\\", &drive, "", 500)) {
         auto fields = SplitFields(drive);
         const long long freeSpace = ParseField(fields[0], 0);
         const long long total = fields.size() > 1 ? ParseField(fields[1], 100) : 100;
         // A total of 0 or less says nothing about the disk.
-        if (total > 0)
-        {
+        if (total > 0) {
             double use = static_cast<double>(total - freeSpace) * 100.0 / static_cast<double>(total);
             diskUse = use < 0 ? 0 : (use > 99 ? 99 : static_cast<int>(use));
         }
     }
 
     char warning[128];
-    if (bufferUse > 95)
-    {
+    if (bufferUse > 95) {
         std::snprintf(warning, sizeof warning, "ERROR: Only %d%% buffer free. Delete some setups!", 100 - bufferUse);
         m_storageLow = 1;
-    }
-    else if (diskUse > 95)
-    {
+    } else if (diskUse > 95) {
         std::snprintf(warning, sizeof warning, "ERROR: Only %d%% disk free. Delete some setups!", 100 - diskUse);
         m_storageLow = 1;
-    }
-    else if (bufferUse > 90)
-        std::snprintf(warning, sizeof warning, "WARNING: Only %d%% buffer free. Delete some setups!",
-                      100 - bufferUse);
+    } else if (bufferUse > 90)
+        std::snprintf(warning, sizeof warning, "WARNING: Only %d%% buffer free. Delete some setups!", 100 - bufferUse);
     else if (diskUse > 85)
         std::snprintf(warning, sizeof warning, "WARNING: Only %d%% disk free. Delete some setups!", 100 - diskUse);
     else
         std::snprintf(warning, sizeof warning, "%d%% disk free", 100 - diskUse);
     m_storageWarning = warning;
-    if (show)
-        m_progress->Hide();
+    if (show) m_progress->Hide();
     return true;
 }
 
@@ -464,18 +399,14 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
 {
     constexpr int kMaxSets = 64;
     constexpr int kSize = CCrosspointSet::kSize;
-    if (!SendString(".&XPTSET\r"))
-        return 0;
+    if (!SendString(".&XPTSET\r")) return 0;
     std::map<int, std::unique_ptr<CCrosspointSet>> working;
     const std::string prefix = ".&XPTSET,";
     std::string reply;
     // Bounded: a controller that never says DONE cannot keep us here.
-    for (int lines = 0; lines < 100000; ++lines)
-    {
-        if (ReadReply(reply, 500) == 0 || reply == ".&XPTSET,DONE\r")
-            break;
-        if (reply.compare(0, prefix.size(), prefix) != 0)
-            continue;
+    for (int lines = 0; lines < 100000; ++lines) {
+        if (ReadReply(reply, 500) == 0 || reply == ".&XPTSET,DONE\r") break;
+        if (reply.compare(0, prefix.size(), prefix) != 0) continue;
         std::string body = reply.substr(prefix.size());
         while (!body.empty() && (body.back() == '\r' || body.back() == '\n'))
             body.pop_back();
@@ -487,17 +418,12 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
         while (values.size() < 6)
             values.push_back(-1);
         const long long s = values[0];
-        if (s < 0 || s >= kMaxSets)
-            continue;
+        if (s < 0 || s >= kMaxSets) continue;
         auto& set = working[static_cast<int>(s)];
-        if (!set)
-        {
-            try
-            {
+        if (!set) {
+            try {
                 set = std::make_unique<CCrosspointSet>(static_cast<int>(s));
-            }
-            catch (const std::bad_alloc&)
-            {
+            } catch (const std::bad_alloc&) {
                 working.erase(static_cast<int>(s));
                 continue;
             }
@@ -505,14 +431,10 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
         const long long c1 = values[1] - 1, c2 = values[2] - 1, r1 = values[3] - 1, r2 = values[4] - 1;
         const long long k = values[5];
         auto inGrid = [](long long v) { return v >= 0 && v < kSize; };
-        if (inGrid(c1) && c1 < set->firstColumn)
-            set->firstColumn = static_cast<int32_t>(c1);
-        if (inGrid(c2) && c2 > set->lastColumn)
-            set->lastColumn = static_cast<int32_t>(c2);
-        if (inGrid(r1) && r1 < set->firstRow)
-            set->firstRow = static_cast<int32_t>(r1);
-        if (inGrid(r2) && r2 > set->lastRow)
-            set->lastRow = static_cast<int32_t>(r2);
+        if (inGrid(c1) && c1 < set->firstColumn) set->firstColumn = static_cast<int32_t>(c1);
+        if (inGrid(c2) && c2 > set->lastColumn) set->lastColumn = static_cast<int32_t>(c2);
+        if (inGrid(r1) && r1 < set->firstRow) set->firstRow = static_cast<int32_t>(r1);
+        if (inGrid(r2) && r2 > set->lastRow) set->lastRow = static_cast<int32_t>(r2);
 
         // Values outside the grid are ignored: the cleared block and the set cells stay inside it.
         const long long startRow = r1 + (k < 0 ? 0 : k);
@@ -521,17 +443,14 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
         for (long long row = rowFrom; row <= rowTo; ++row)
             for (long long column = colFrom; column <= colTo; ++column)
                 set->Cell(static_cast<int>(row), static_cast<int>(column)) = 0;
-        for (size_t i = 6; i < values.size(); ++i)
-        {
+        for (size_t i = 6; i < values.size(); ++i) {
             const long long row = startRow + static_cast<long long>(i - 6);
             const long long v = values[i];
-            if (v >= 1 && v <= kSize && inGrid(row))
-                set->Cell(static_cast<int>(row), static_cast<int>(v - 1)) = 1;
+            if (v >= 1 && v <= kSize && inGrid(row)) set->Cell(static_cast<int>(row), static_cast<int>(v - 1)) = 1;
         }
     }
     int count = 0;
-    for (auto& [index, set] : working)
-    {
+    for (auto& [index, set] : working) {
         sets.push_back(std::move(set));
         ++count;
     }
@@ -541,21 +460,18 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
 bool CScInterface::FireSalvoAfterDownload()
 {
     const int salvo = m_document.salvoToFire;
-    if (salvo <= 0 || salvo > m_document.salvoCount)
-        return false;
+    if (salvo <= 0 || salvo > m_document.salvoCount) return false;
     char question[160];
     std::snprintf(question, sizeof question,
                   "Salvo %d has been requested to be fired following download. Fire Salvo now?", salvo);
-    if (fw::MessageBox(question, fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes)
-        return false;
+    if (fw::MessageBox(question, fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes) return false;
     m_progress->SetCaptionString("Firing Salvo");
     m_progress->SetDetailString("Waiting for controller...");
     m_progress->SetProgressPos(0);
     m_progress->Show();
 
     bool answered = false;
-    for (int attempt = 0; attempt < 10 && !answered; ++attempt)
-    {
+    for (int attempt = 0; attempt < 10 && !answered; ++attempt) {
         m_progress->SetProgressPos(10 * attempt);
         FlushInput();
         SendString(".#01\r");
@@ -563,20 +479,17 @@ bool CScInterface::FireSalvoAfterDownload()
     }
     m_progress->SetProgressPos(100);
     bool fired = false;
-    if (answered)
-    {
+    if (answered) {
         char line[32];
         std::snprintf(line, sizeof line, ".F%d\r", salvo);
         std::string reply;
-        for (int attempt = 0; attempt < 3 && !fired; ++attempt)
-        {
+        for (int attempt = 0; attempt < 3 && !fired; ++attempt) {
             FlushInput();
             SendString(line);
             fired = ReadReply(reply, 100) >= 3 && reply != ".E\r";
         }
     }
     m_progress->Hide();
-    if (!fired)
-        fw::MessageBox("Router did not respond. Salvos will not be fired", fw::Buttons::Ok, fw::Icon::Warning);
+    if (!fired) fw::MessageBox("Router did not respond. Salvos will not be fired", fw::Buttons::Ok, fw::Icon::Warning);
     return fired;
 }

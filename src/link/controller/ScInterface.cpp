@@ -29,36 +29,27 @@ std::string ProgramFolder()
 {
     std::error_code error;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || !exe.has_parent_path())
-        return {};
+    if (error || !exe.has_parent_path()) return {};
     return exe.parent_path().string();
 }
 
 } // namespace
 
-CCrosspointSet::CCrosspointSet(int index)
-    : cells(static_cast<size_t>(kSize) * kSize, -1), setIndex(index)
-{
-}
+CCrosspointSet::CCrosspointSet(int index) : cells(static_cast<size_t>(kSize) * kSize, -1), setIndex(index) {}
 
 std::string CScInterface::MakeSetupName(const std::string& title)
 {
     std::string base = title;
-    if (auto dot = base.rfind('.'); dot != std::string::npos)
-        base = base.substr(0, dot);
+    if (auto dot = base.rfind('.'); dot != std::string::npos) base = base.substr(0, dot);
     std::string name;
-    for (char c : base)
-    {
+    for (char c : base) {
         const auto u = static_cast<unsigned char>(c);
         // A setup name travels inside protocol lines and names a folder: no spaces, separators or controls.
-        if (c == ' ' || u < 0x20 || u == 0x7F || c == ',' || c == '/' || c == '\\')
-            continue;
+        if (c == ' ' || u < 0x20 || u == 0x7F || c == ',' || c == '/' || c == '\\') continue;
         name.push_back(static_cast<char>(std::toupper(u)));
     }
-    if (name.size() > 8)
-        name.resize(8);
-    if (name.find_first_not_of('.') == std::string::npos)
-        name.clear();
+    if (name.size() > 8) name.resize(8);
+    if (name.find_first_not_of('.') == std::string::npos) name.clear();
     return name;
 }
 
@@ -66,8 +57,7 @@ CScInterface::CScInterface(PortNotify owner, CScDocumentInfo document)
     : m_owner(std::move(owner)), m_document(std::move(document)), m_progress(CreateScProgress())
 {
     m_setupName = MakeSetupName(m_document.title);
-    if (m_document.routerVersion != 10)
-        SetupDirectory();
+    if (m_document.routerVersion != 10) SetupDirectory();
 }
 
 CScInterface::~CScInterface()
@@ -87,8 +77,7 @@ void CScInterface::SetStatus(const char* format, ...)
 
 bool CScInterface::ClosePort()
 {
-    if (!m_port)
-        return false;
+    if (!m_port) return false;
     m_port.reset();
     return true;
 }
@@ -102,40 +91,34 @@ int CScInterface::SetupDirectory()
 {
     fw::Profile& profile = fw::Profile::Default();
     std::string folder = profile.GetString("File Paths", "Ordel File", "");
-    if (folder.empty())
-    {
+    if (folder.empty()) {
         std::string program = ProgramFolder();
         folder = program.empty() ? std::string("/opt/Helmor/Ordel") : program + "/Ordel";
         profile.WriteString("File Paths", "Ordel File", folder);
     }
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error && !std::filesystem::is_directory(folder))
-    {
+    if (error && !std::filesystem::is_directory(folder)) {
         char question[1200];
         std::snprintf(question, sizeof question,
                       "Failed to find path for Ordel files\n%s\nDo you wish to change the path?", folder.c_str());
-        if (fw::MessageBox(question, fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes)
-        {
+        if (fw::MessageBox(question, fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes) {
             fw::FileRequest request;
             request.save = true;
             request.defaultExtension = "ini";
             request.filter = "Initialisation Files (*.ini)||";
             request.initialName = folder;
             request.overwritePrompt = false;
-            if (auto chosen = fw::GetFileChooser().ChooseFile(request))
-            {
+            if (auto chosen = fw::GetFileChooser().ChooseFile(request)) {
                 auto slash = chosen->rfind('/');
-                if (slash != std::string::npos)
-                {
+                if (slash != std::string::npos) {
                     folder = chosen->substr(0, slash);
                     profile.WriteString("File Paths", "Ordel File", folder);
                 }
             }
         }
     }
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
+    if (folder.empty() || folder.back() != '/') folder += '/';
     m_setupDirectory = folder;
     return 1;
 }
@@ -195,15 +178,12 @@ bool CScInterface::ConnectSerial(bool report, int portIndex)
 
 // Waits while the port is connecting: `steps` steps of 60 ms, checked every few ms so that a connection is
 // taken as soon as it is up.
-void CScInterface::WaitWhileConnecting(int steps, int showAtStep, const char* text, bool showProgress,
-                                       bool& cancelled, bool serial)
+void CScInterface::WaitWhileConnecting(int steps, int showAtStep, const char* text, bool showProgress, bool& cancelled,
+                                       bool serial)
 {
-    for (int step = 1; step <= steps; ++step)
-    {
-        if (m_port->GetState() != CGenericPort::kConnecting)
-            return;
-        if (showProgress && step == showAtStep)
-        {
+    for (int step = 1; step <= steps; ++step) {
+        if (m_port->GetState() != CGenericPort::kConnecting) return;
+        if (showProgress && step == showAtStep) {
             if (serial)
                 m_progress->SetDetailString(text);
             else
@@ -213,13 +193,11 @@ void CScInterface::WaitWhileConnecting(int steps, int showAtStep, const char* te
             m_progress->Show();
             SleepMs(10);
         }
-        if (showProgress)
-            m_progress->SetProgressPos(serial ? 100 - (steps - step) : step);
+        if (showProgress) m_progress->SetProgressPos(serial ? 100 - (steps - step) : step);
         const auto stepEnd = Clock::now() + std::chrono::milliseconds(60);
         while (Clock::now() < stepEnd && m_port->GetState() == CGenericPort::kConnecting)
             SleepMs(2);
-        if (showProgress && !serial && m_progress->IsAborted())
-        {
+        if (showProgress && !serial && m_progress->IsAborted()) {
             cancelled = true;
             return;
         }
@@ -232,18 +210,15 @@ bool CScInterface::Connect(const ConnectRequest& request)
     m_open = 0;
     fw::Profile& profile = fw::Profile::Default();
     const bool useTcpip = profile.GetInt(comms::kSection, comms::kUseTcpip, 0) != 0;
-    if (request.showProgress)
-        m_progress->SetCaptionString("Connecting...");
+    if (request.showProgress) m_progress->SetCaptionString("Connecting...");
 
     const bool tcpRoad = (useTcpip || request.explicitAddresses) && request.master != "SERIAL";
-    if (!tcpRoad)
-        return ConnectSerialRoad(request);
+    if (!tcpRoad) return ConnectSerialRoad(request);
 
     m_tcpMode = 1;
     std::string addresses[2] = {request.master, request.slave};
     int port = request.port;
-    if (!request.explicitAddresses)
-    {
+    if (!request.explicitAddresses) {
         addresses[0] = profile.GetString(comms::kSection, comms::kTcpipMaster, "");
         addresses[1] = profile.GetString(comms::kSection, comms::kTcpipSlave, "");
         port = profile.GetInt(comms::kSection, comms::kTcpipPort, comms::kDefaultTcpipPortForLink);
@@ -253,11 +228,9 @@ bool CScInterface::Connect(const ConnectRequest& request)
     bool cancelled = false;
     bool reserveSeen = false;
     bool rightSide = false;
-    for (int index = 0; index < 2 && !cancelled && !m_open; ++index)
-    {
+    for (int index = 0; index < 2 && !cancelled && !m_open; ++index) {
         const std::string& address = addresses[index];
-        if (address.empty())
-            continue;
+        if (address.empty()) continue;
         tried[index] = true;
         m_port = std::make_unique<CGenericPort>(m_owner);
         m_port->Open(CGenericPort::kTcp, address, port);
@@ -265,44 +238,32 @@ bool CScInterface::Connect(const ConnectRequest& request)
 
         // A controller may greet a new connection with a prompt; take what is waiting up to it.
         std::string reply;
-        for (int i = 0; i < 50; ++i)
-        {
-            if (ReadReply(reply, 20) == 0 || reply == ".P\r")
-                break;
+        for (int i = 0; i < 50; ++i) {
+            if (ReadReply(reply, 20) == 0 || reply == ".P\r") break;
         }
 
         m_open = m_port->GetState() == CGenericPort::kOpen ? 1 : 0;
-        if (m_open && !cancelled && !request.skipSetupQuery)
-        {
+        if (m_open && !cancelled && !request.skipSetupQuery) {
             std::string answer;
-            if (SendServerCommand("SETUP", &answer, "SETUPIS", 75) && !request.skipCardCheck)
-            {
-                if (!SendServerCommand("CARDSTATUS", &answer, "", 500))
-                {
+            if (SendServerCommand("SETUP", &answer, "SETUPIS", 75) && !request.skipCardCheck) {
+                if (!SendServerCommand("CARDSTATUS", &answer, "", 500)) {
                     // A controller that does not say which card it is: this connection is the one we have, and
                     // no second one is opened beside it.
-                }
-                else if (answer != "MAINCARD")
-                {
+                } else if (answer != "MAINCARD") {
                     reserveSeen = true;
                     std::string side;
-                    if (SendServerCommand("SIDE", &side, "", 500) && side == "RIGHT")
-                        rightSide = true;
+                    if (SendServerCommand("SIDE", &side, "", 500) && side == "RIGHT") rightSide = true;
                     m_open = 0;
                 }
             }
         }
-        if (!m_open)
-            m_port.reset();
+        if (!m_open) m_port.reset();
     }
 
     m_packetPayload = 1000;
-    if (request.showProgress)
-        m_progress->Hide();
-    if (!m_open && !cancelled && request.showProgress)
-    {
-        if (reserveSeen)
-        {
+    if (request.showProgress) m_progress->Hide();
+    if (!m_open && !cancelled && request.showProgress) {
+        if (reserveSeen) {
             const char* side = rightSide ? "right" : "left";
             char question[300];
             if (tried[0] && tried[1])
@@ -315,8 +276,7 @@ bool CScInterface::Connect(const ConnectRequest& request)
                               "Unable to connect to master device\nCard on %s hand side responded that it is the "
                               "reserve.\nConnect to reserve card?",
                               side);
-            if (fw::MessageBox(question, fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes)
-            {
+            if (fw::MessageBox(question, fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes) {
                 ConnectRequest again;
                 again.report = request.report;
                 again.showProgress = true;
@@ -327,16 +287,12 @@ bool CScInterface::Connect(const ConnectRequest& request)
                 again.port = port;
                 return Connect(again);
             }
-        }
-        else
-        {
+        } else {
             std::string text = "Unable to Connect to;\n";
             for (int index = 0; index < 2; ++index)
-                if (tried[index])
-                    text += "        " + addresses[index].substr(0, 200) + "\n";
+                if (tried[index]) text += "        " + addresses[index].substr(0, 200) + "\n";
             m_status = text;
-            if (request.report)
-                fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
+            if (request.report) fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
         }
     }
     return m_open != 0;
@@ -346,30 +302,24 @@ bool CScInterface::ConnectSerialRoad(const ConnectRequest& request)
 {
     m_tcpMode = 0;
     m_port = std::make_unique<CGenericPort>(m_owner);
-    const bool opened = request.master == "SERIAL" ? m_port->OpenSerialFixed(request.port)
-                                                   : m_port->Open(CGenericPort::kSerial, {}, 0);
-    if (!opened)
-    {
+    const bool opened =
+        request.master == "SERIAL" ? m_port->OpenSerialFixed(request.port) : m_port->Open(CGenericPort::kSerial, {}, 0);
+    if (!opened) {
         // The port says which one could not be opened; the user hears it rather than nothing.
         m_status = m_port->GetErrorText();
         m_port.reset();
-        if (request.showProgress)
-            m_progress->Hide();
-        if (request.report)
-            fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
+        if (request.showProgress) m_progress->Hide();
+        if (request.report) fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
         return false;
     }
     bool cancelled = false;
     WaitWhileConnecting(100, 10, "Connecting via serial port...", request.showProgress, cancelled, true);
     m_open = m_port->GetState() == CGenericPort::kOpen ? 1 : 0;
     m_packetPayload = 200;
-    if (request.showProgress)
-        m_progress->Hide();
-    if (!m_open)
-    {
+    if (request.showProgress) m_progress->Hide();
+    if (!m_open) {
         SetStatus("Unable to Open Comm Port");
-        if (request.report)
-            fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
+        if (request.report) fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
     }
     return m_open != 0;
 }
@@ -380,8 +330,7 @@ bool CScInterface::ConnectSerialRoad(const ConnectRequest& request)
 bool CScInterface::SendString(const std::string& text)
 {
     m_status.clear();
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Comm port is not open.");
         return false;
     }
@@ -391,8 +340,7 @@ bool CScInterface::SendString(const std::string& text)
 bool CScInterface::SendBytes(const void* bytes, int length)
 {
     m_status.clear();
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Comm port is not open.");
         return false;
     }
@@ -403,8 +351,7 @@ int CScInterface::ReadReply(std::string& text, int polls)
 {
     text.clear();
     m_status.clear();
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Comm port is not open.");
         return 0;
     }
@@ -414,23 +361,20 @@ int CScInterface::ReadReply(std::string& text, int polls)
 int CScInterface::ReadWithBudget(std::string& text, int& budget)
 {
     text.clear();
-    if (!LinkOpen())
-        return 0;
+    if (!LinkOpen()) return 0;
     return m_port->ReadReply(text, budget);
 }
 
 int CScInterface::ReadWithProgress(std::string& text, int polls)
 {
     text.clear();
-    if (!LinkOpen())
-        return 0;
+    if (!LinkOpen()) return 0;
     return m_port->ReadReplyWithProgress(text, polls, m_progress->GetProgressCtrl());
 }
 
 int CScInterface::FlushInput()
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Comm port is not open.");
         return 0;
     }
@@ -440,8 +384,7 @@ int CScInterface::FlushInput()
 std::string CScInterface::ReadAvailableText()
 {
     std::string text;
-    if (LinkOpen() && m_open)
-        m_port->ReadLine(text);
+    if (LinkOpen() && m_open) m_port->ReadLine(text);
     return text;
 }
 
@@ -468,35 +411,29 @@ bool ReadAcknowledge(CScInterface& link, int polls)
 
 bool CScInterface::PollController()
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Could not open connection");
         return false;
     }
     m_status.clear();
     std::string reply;
-    for (int i = 0; i < 10; ++i)
-    {
-        if (ReadReply(reply, 10) == 0)
-            break;
+    for (int i = 0; i < 10; ++i) {
+        if (ReadReply(reply, 10) == 0) break;
         SleepMs(5);
     }
     bool acknowledged = false;
-    for (int attempt = 0; attempt < 2 && !acknowledged; ++attempt)
-    {
+    for (int attempt = 0; attempt < 2 && !acknowledged; ++attempt) {
         FlushInput();
         SendString(PollCommand("01"));
         acknowledged = ReadReply(reply, 100) >= 3 && reply == ".A\r";
     }
-    if (!acknowledged)
-    {
+    if (!acknowledged) {
         SetStatus("No response to poll.");
         return false;
     }
     SendString(".&SETUP\r");
     ReadReply(reply, 150);
-    if (reply.compare(0, 7, ".&SETUP") != 0)
-    {
+    if (reply.compare(0, 7, ".&SETUP") != 0) {
         SetStatus("Not connected to Ordel.");
         return false;
     }
@@ -509,8 +446,7 @@ bool CScInterface::PollController()
 
 int CScInterface::PollRouterType()
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Comm port is not open.");
         return 0;
     }
@@ -519,12 +455,10 @@ int CScInterface::PollRouterType()
     const int budget = m_tcpMode ? 500 : 50;
     std::string reply;
     bool acknowledged = false;
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
+    for (int attempt = 0; attempt < 3; ++attempt) {
         FlushInput();
         SendString(PollCommand("01"));
-        if (ReadReply(reply, budget) > 2 && reply == ".A\r")
-        {
+        if (ReadReply(reply, budget) > 2 && reply == ".A\r") {
             acknowledged = true;
             break;
         }
@@ -534,11 +468,9 @@ int CScInterface::PollRouterType()
     int result = 0;
     if (!acknowledged)
         SetStatus("Router did not acknowledge Poll");
-    else
-    {
+    else {
         m_progress->SetDetailString("Polling Router to Find Type...");
-        for (int attempt = 0; attempt < 3 && result == 0; ++attempt)
-        {
+        for (int attempt = 0; attempt < 3 && result == 0; ++attempt) {
             FlushInput();
             SendString(".&SETUP\r");
             int length = ReadReply(reply, budget);
@@ -546,14 +478,12 @@ int CScInterface::PollRouterType()
                 result = 2;
             else if (length > 2 && reply == ".E\r")
                 result = 1;
-            else
-            {
+            else {
                 m_progress->Show();
                 m_progress->SetProgressPos(45 * (attempt + 1));
             }
         }
-        if (result == 0)
-            SetStatus("No response to router type request");
+        if (result == 0) SetStatus("No response to router type request");
     }
     m_progress->Hide();
     return result;
@@ -562,39 +492,30 @@ int CScInterface::PollRouterType()
 bool CScInterface::ExtractAfterPrefix(const std::string& reply, const std::string& prefix, std::string* result) const
 {
     auto at = reply.find(prefix);
-    if (at == std::string::npos)
-        return false;
+    if (at == std::string::npos) return false;
     auto start = at + prefix.size();
     auto cr = reply.find('\r', start);
-    if (cr == std::string::npos)
-        return false;
-    if (result)
-        *result = reply.substr(start, cr - start);
+    if (cr == std::string::npos) return false;
+    if (result) *result = reply.substr(start, cr - start);
     return true;
 }
 
 bool CScInterface::SendServerCommand(const std::string& command, std::string* result, const std::string& replyKey,
                                      int polls)
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Could not open connection");
         return false;
     }
     FlushInput();
-    if (result)
-        result->clear();
-    if (!SendString(ServerCommand(command)))
-        return false;
+    if (result) result->clear();
+    if (!SendString(ServerCommand(command))) return false;
     const std::string prefix = (replyKey.empty() ? command : replyKey) + ",";
     int budget = polls;
     std::string reply;
-    while (budget > 0)
-    {
-        if (ReadWithBudget(reply, budget) < 3)
-            return false;
-        if (ExtractAfterPrefix(reply, prefix, result))
-            return true;
+    while (budget > 0) {
+        if (ReadWithBudget(reply, budget) < 3) return false;
+        if (ExtractAfterPrefix(reply, prefix, result)) return true;
     }
     return false;
 }
@@ -619,13 +540,10 @@ bool CScInterface::ReadDeviceReplies(int address, const std::string& command, st
         prefixes = {withAddress};
 
     std::string reply;
-    do
-    {
-        if (ReadWithBudget(reply, budget) < 3)
-            return false;
+    do {
+        if (ReadWithBudget(reply, budget) < 3) return false;
         for (const std::string& prefix : prefixes)
-            if (ExtractAfterPrefix(reply, prefix, result))
-                return true;
+            if (ExtractAfterPrefix(reply, prefix, result)) return true;
     } while (budget > 0 && bothForms);
     return false;
 }
@@ -633,30 +551,25 @@ bool CScInterface::ReadDeviceReplies(int address, const std::string& command, st
 bool CScInterface::SendDeviceCommand(int address, const std::string& command, std::string* result,
                                      const std::string& echoKey, int polls)
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Could not open connection");
         return false;
     }
     FlushInput();
-    if (result)
-        result->clear();
+    if (result) result->clear();
     const std::string line = address == kNoAddress ? "." + command + "\r" : DeviceCommand(address, command);
-    if (!SendString(line))
-        return false;
+    if (!SendString(line)) return false;
     return ReadDeviceReplies(address, command, result, echoKey, polls, true);
 }
 
 bool CScInterface::WaitDeviceReply(int address, const std::string& command, std::string* result,
                                    const std::string& echoKey)
 {
-    if (!LinkOpen())
-    {
+    if (!LinkOpen()) {
         SetStatus("Could not open connection");
         return false;
     }
     FlushInput();
-    if (result)
-        result->clear();
+    if (result) result->clear();
     return ReadDeviceReplies(address, command, result, echoKey, 500, false);
 }

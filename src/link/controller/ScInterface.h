@@ -83,10 +83,9 @@ public:
     bool PollController();
     int PollRouterType();
 
-    bool SendServerCommand(const std::string& command, std::string* result, const std::string& replyKey,
+    bool SendServerCommand(const std::string& command, std::string* result, const std::string& replyKey, int polls);
+    bool SendDeviceCommand(int address, const std::string& command, std::string* result, const std::string& echoKey,
                            int polls);
-    bool SendDeviceCommand(int address, const std::string& command, std::string* result,
-                           const std::string& echoKey, int polls);
     bool WaitDeviceReply(int address, const std::string& command, std::string* result, const std::string& echoKey);
 
     // --- commands --------------------------------------------------------------------------------------------

@@ -58,16 +58,14 @@ void CScProgressModel::EnableAbort(bool allowed)
 
 void CScProgressModel::OnAbort()
 {
-    if (!m_abortAllowed)
-        return;
+    if (!m_abortAllowed) return;
     EnableAbort(false);
     m_aborted = true;
 }
 
 bool CScProgressModel::IsAborted()
 {
-    if (IsEscapeHeld())
-        OnAbort();
+    if (IsEscapeHeld()) OnAbort();
     return m_aborted;
 }
 
@@ -110,7 +108,6 @@ std::unique_ptr<IScProgress> CreateScProgress()
         factory = g_factory;
     }
     if (factory)
-        if (auto made = factory())
-            return made;
+        if (auto made = factory()) return made;
     return std::make_unique<CScProgressModel>();
 }

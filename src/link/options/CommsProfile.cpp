@@ -25,8 +25,7 @@ int BaudRateForIndex(int index, int defaultIndex)
 
 char ParityLetterForIndex(int index)
 {
-    if (index < 0 || index >= static_cast<int>(ParityLetters.size()))
-        index = kDefaultParity;
+    if (index < 0 || index >= static_cast<int>(ParityLetters.size())) index = kDefaultParity;
     return ParityLetters[static_cast<size_t>(index)];
 }
 
@@ -46,23 +45,18 @@ int GetTcpipTargetCount()
 {
     int count = 0;
     for (const char* key : kTargetKeys)
-        if (!fw::Profile::Default().GetString(comms::kSection, key, "").empty())
-            ++count;
+        if (!fw::Profile::Default().GetString(comms::kSection, key, "").empty()) ++count;
     return count;
 }
 
 std::string GetTcpipTarget(int n)
 {
-    if (n < 0)
-        return {};
+    if (n < 0) return {};
     int count = 0;
-    for (const char* key : kTargetKeys)
-    {
+    for (const char* key : kTargetKeys) {
         std::string value = fw::Profile::Default().GetString(comms::kSection, key, "");
-        if (value.empty())
-            continue;
-        if (count == n)
-            return value;
+        if (value.empty()) continue;
+        if (count == n) return value;
         ++count;
     }
     return {};

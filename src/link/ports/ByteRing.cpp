@@ -1,8 +1,7 @@
 #include "link/ports/ByteRing.h"
 
 CByteRing::CByteRing(int capacity)
-    : m_storage(static_cast<size_t>(capacity < 2 ? 2 : capacity) + 1),
-      m_capacity(capacity < 2 ? 2 : capacity),
+    : m_storage(static_cast<size_t>(capacity < 2 ? 2 : capacity) + 1), m_capacity(capacity < 2 ? 2 : capacity),
       m_last(m_capacity - 1)
 {
 }
@@ -16,8 +15,7 @@ int CByteRing::Put(unsigned char byte)
 {
     {
         std::lock_guard lock(m_lock);
-        if (CountLocked() >= m_capacity - 1)
-            return -1;
+        if (CountLocked() >= m_capacity - 1) return -1;
         m_storage[static_cast<size_t>(m_write)] = byte;
         m_write = m_write == m_last ? 0 : m_write + 1;
     }
@@ -28,8 +26,7 @@ int CByteRing::Put(unsigned char byte)
 int CByteRing::Get()
 {
     std::lock_guard lock(m_lock);
-    if (m_write == m_read)
-        return -1;
+    if (m_write == m_read) return -1;
     int byte = m_storage[static_cast<size_t>(m_read)];
     m_read = m_read == m_last ? 0 : m_read + 1;
     return byte;

@@ -15,9 +15,7 @@ std::string Format(const char* format, auto... args)
 }
 } // namespace
 
-CGenericPort::CGenericPort(PortNotify owner) : m_owner(std::move(owner))
-{
-}
+CGenericPort::CGenericPort(PortNotify owner) : m_owner(std::move(owner)) {}
 
 CGenericPort::~CGenericPort()
 {
@@ -26,13 +24,11 @@ CGenericPort::~CGenericPort()
 
 void CGenericPort::Close()
 {
-    if (m_serial)
-    {
+    if (m_serial) {
         m_serial->ClosePort();
         m_serial.reset();
     }
-    if (m_thread)
-    {
+    if (m_thread) {
         m_thread->Stop();
         m_thread.reset();
     }
@@ -43,12 +39,10 @@ bool CGenericPort::Open(int mode, const std::string& host, int port)
     Close();
     m_mode = mode == kTcp ? kTcp : kSerial;
     m_state = kConnecting;
-    if (m_mode == kTcp)
-    {
+    if (m_mode == kTcp) {
         m_thread = std::make_unique<CSocketThread>(host, port, m_owner);
         m_description = Format("ethernet %s - %d", host.c_str(), port);
-        if (!m_thread->Start())
-        {
+        if (!m_thread->Start()) {
             m_errorText = "Unable to start the connection thread";
             m_state = kFailed;
             return false;
@@ -58,8 +52,8 @@ bool CGenericPort::Open(int mode, const std::string& host, int port)
 
     fw::Profile& profile = fw::Profile::Default();
     const int comNumber = profile.GetInt(comms::kSection, comms::kPort, comms::kDefaultPort) + 1;
-    const int baud = comms::BaudRateForIndex(
-        profile.GetInt(comms::kSection, comms::kBaudRate, comms::kDefaultBaudIndexForPorts));
+    const int baud =
+        comms::BaudRateForIndex(profile.GetInt(comms::kSection, comms::kBaudRate, comms::kDefaultBaudIndexForPorts));
     const char parity = comms::ParityLetterForIndex(profile.GetInt(comms::kSection, comms::kParity, 0));
     const int dataBits = profile.GetInt(comms::kSection, comms::kDataBits, comms::kDefaultDataBits) == 1 ? 8 : 7;
     const int stopBits = profile.GetInt(comms::kSection, comms::kStopBits, comms::kDefaultStopBits) == 0 ? 1 : 2;
@@ -78,15 +72,13 @@ bool CGenericPort::OpenSerial(int comNumber, int baud, char parity, int dataBits
 {
     m_serial = std::make_unique<CSerialPort>(m_owner);
     m_serial->m_terminator = '\r';
-    if (!m_serial->OpenPort(comNumber, baud, parity, dataBits, stopBits, 0, CSerialPort::kEventRxChar, 512))
-    {
+    if (!m_serial->OpenPort(comNumber, baud, parity, dataBits, stopBits, 0, CSerialPort::kEventRxChar, 512)) {
         m_description = Format("can't open COM%d", comNumber);
         m_errorText = Format("Unable to open comm port %d", comNumber);
         m_state = kFailed;
         return false;
     }
-    if (!m_serial->StartMonitoring())
-    {
+    if (!m_serial->StartMonitoring()) {
         m_description = Format("failed for COM%d", comNumber);
         m_errorText = Format("Unable to start monitoring comm port %d", comNumber);
         m_state = kFailed;
@@ -96,15 +88,14 @@ bool CGenericPort::OpenSerial(int comNumber, int baud, char parity, int dataBits
     if (fixed)
         m_description = Format("COM%d (38400,N,8,1)", comNumber);
     else
-        m_description = Format("COM%d (%d,%c,%d,%d)", comNumber, baud,
-                               std::toupper(static_cast<unsigned char>(parity)), dataBits, stopBits);
+        m_description = Format("COM%d (%d,%c,%d,%d)", comNumber, baud, std::toupper(static_cast<unsigned char>(parity)),
+                               dataBits, stopBits);
     return true;
 }
 
 int CGenericPort::GetState()
 {
-    if (m_mode == kTcp && m_state == kConnecting && m_thread)
-    {
+    if (m_mode == kTcp && m_state == kConnecting && m_thread) {
         if (m_thread->IsConnected())
             m_state = kOpen;
         else if (m_thread->HasFailed())
@@ -120,25 +111,21 @@ bool CGenericPort::WriteString(const std::string& text)
 
 bool CGenericPort::WriteBytes(const void* bytes, int length)
 {
-    if (m_mode == kSerial)
-        return m_serial && m_serial->WriteBytes(bytes, length);
+    if (m_mode == kSerial) return m_serial && m_serial->WriteBytes(bytes, length);
     CSocketPort* socket = m_thread ? m_thread->GetSocket() : nullptr;
     return socket && socket->Send(bytes, length);
 }
 
 int CGenericPort::ReadReply(std::string& text, int& budget)
 {
-    if (m_mode == kSerial)
-    {
-        if (!m_serial)
-        {
+    if (m_mode == kSerial) {
+        if (!m_serial) {
             text.clear();
             return 0;
         }
         return m_serial->ReadReply(text, budget);
     }
-    if (!m_thread)
-    {
+    if (!m_thread) {
         text.clear();
         return 0;
     }
@@ -148,51 +135,41 @@ int CGenericPort::ReadReply(std::string& text, int& budget)
 int CGenericPort::ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress)
 {
     text.clear();
-    if (m_mode == kSerial)
-        return m_serial ? m_serial->ReadReplyWithProgress(text, polls, progress) : 0;
+    if (m_mode == kSerial) return m_serial ? m_serial->ReadReplyWithProgress(text, polls, progress) : 0;
     return m_thread ? m_thread->ReadFrameWithProgress(text, polls, progress) : 0;
 }
 
 int CGenericPort::ReadLine(std::string& text)
 {
     text.clear();
-    if (m_mode != kSerial || !m_serial)
-        return 0;
+    if (m_mode != kSerial || !m_serial) return 0;
     return m_serial->ReadLine(text);
 }
 
 int CGenericPort::FlushInput()
 {
-    if (m_mode == kSerial)
-    {
-        if (m_serial)
-            m_serial->ClearInput();
-    }
-    else if (CSocketPort* socket = m_thread ? m_thread->GetSocket() : nullptr)
+    if (m_mode == kSerial) {
+        if (m_serial) m_serial->ClearInput();
+    } else if (CSocketPort* socket = m_thread ? m_thread->GetSocket() : nullptr)
         socket->FlushInput();
     return 1;
 }
 
 void CGenericPort::SetLineNotify(bool on)
 {
-    if (m_mode == kSerial && m_serial)
-        m_serial->m_notifyLineEnd = on ? 1 : 0;
+    if (m_mode == kSerial && m_serial) m_serial->m_notifyLineEnd = on ? 1 : 0;
 }
 
 std::string CGenericPort::GetAddressText() const
 {
-    if (m_mode == kSerial)
-        return "<NO ETHERNET: SERIAL MODE>";
-    if (!m_thread)
-        return "xxx.xxx.xxx.xxx";
+    if (m_mode == kSerial) return "<NO ETHERNET: SERIAL MODE>";
+    if (!m_thread) return "xxx.xxx.xxx.xxx";
     return m_thread->GetHost().empty() ? "<NO ADDRESS SUPPLIED>" : m_thread->GetHost();
 }
 
 std::string CGenericPort::GetPortText() const
 {
-    if (m_mode == kSerial)
-        return "<NO ETHERNET: SERIAL MODE>";
-    if (!m_thread)
-        return "xxxx";
+    if (m_mode == kSerial) return "<NO ETHERNET: SERIAL MODE>";
+    if (!m_thread) return "xxxx";
     return m_thread->GetPort() == 0 ? "<NO PORT SUPPLIED>" : std::to_string(m_thread->GetPort());
 }

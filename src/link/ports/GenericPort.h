@@ -12,8 +12,18 @@
 class CGenericPort
 {
 public:
-    enum Mode { kSerial = 0, kTcp = 1 };
-    enum State { kIdle = 0, kConnecting = 1, kOpen = 2, kFailed = 3 };
+    enum Mode
+    {
+        kSerial = 0,
+        kTcp = 1
+    };
+    enum State
+    {
+        kIdle = 0,
+        kConnecting = 1,
+        kOpen = 2,
+        kFailed = 3
+    };
 
     explicit CGenericPort(PortNotify owner = {});
     ~CGenericPort();

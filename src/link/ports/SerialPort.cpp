@@ -19,19 +19,39 @@ using Clock = std::chrono::steady_clock;
 
 bool SpeedFor(int baud, speed_t& speed)
 {
-    switch (baud)
-    {
-    case 300: speed = B300; return true;
-    case 600: speed = B600; return true;
-    case 1200: speed = B1200; return true;
-    case 2400: speed = B2400; return true;
-    case 4800: speed = B4800; return true;
-    case 9600: speed = B9600; return true;
-    case 19200: speed = B19200; return true;
-    case 38400: speed = B38400; return true;
-    case 57600: speed = B57600; return true;
-    case 115200: speed = B115200; return true;
-    default: return false; // 56000, 128000 and 256000 have no standard line speed here
+    switch (baud) {
+    case 300:
+        speed = B300;
+        return true;
+    case 600:
+        speed = B600;
+        return true;
+    case 1200:
+        speed = B1200;
+        return true;
+    case 2400:
+        speed = B2400;
+        return true;
+    case 4800:
+        speed = B4800;
+        return true;
+    case 9600:
+        speed = B9600;
+        return true;
+    case 19200:
+        speed = B19200;
+        return true;
+    case 38400:
+        speed = B38400;
+        return true;
+    case 57600:
+        speed = B57600;
+        return true;
+    case 115200:
+        speed = B115200;
+        return true;
+    default:
+        return false; // 56000, 128000 and 256000 have no standard line speed here
     }
 }
 
@@ -43,9 +63,7 @@ int RemainingMs(Clock::time_point deadline)
 
 } // namespace
 
-CSerialPort::CSerialPort() : m_reportOpenFailure(1), m_ring(std::make_unique<CByteRing>(kRingCells))
-{
-}
+CSerialPort::CSerialPort() : m_reportOpenFailure(1), m_ring(std::make_unique<CByteRing>(kRingCells)) {}
 
 CSerialPort::CSerialPort(PortNotify owner)
     : m_reportOpenFailure(0), m_owner(std::move(owner)), m_ring(std::make_unique<CByteRing>(kRingCells))
@@ -57,8 +75,7 @@ CSerialPort::~CSerialPort()
     ClosePort();
     StopMonitoring();
     for (int& fd : m_wakePipe)
-        if (fd >= 0)
-        {
+        if (fd >= 0) {
             ::close(fd);
             fd = -1;
         }
@@ -95,8 +112,7 @@ void CSerialPort::ShowQueuedReports()
 
 void CSerialPort::Post(unsigned message, unsigned wParam)
 {
-    if (m_owner)
-        m_owner(message, wParam, m_portNumber);
+    if (m_owner) m_owner(message, wParam, m_portNumber);
 }
 
 bool CSerialPort::IsOpen() const
@@ -115,8 +131,7 @@ bool CSerialPort::OpenPort(int portNumber, int baud, char parity, int dataBits, 
     m_flowFlags = flowFlags;
     StopMonitoring();
 
-    if (m_wakePipe[0] < 0 && ::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        m_wakePipe[0] = m_wakePipe[1] = -1;
+    if (m_wakePipe[0] < 0 && ::pipe2(m_wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) m_wakePipe[0] = m_wakePipe[1] = -1;
     {
         std::lock_guard lock(m_writeLock);
         m_writeBuffer.assign(static_cast<size_t>(writeBufferSize > 0 ? writeBufferSize : 512), 0);
@@ -131,23 +146,19 @@ bool CSerialPort::OpenPort(int portNumber, int baud, char parity, int dataBits, 
 bool CSerialPort::OpenDevice(const std::string& path)
 {
     std::unique_lock lock(m_portLock);
-    if (m_fd >= 0)
-    {
+    if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
     }
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     // The port is ours alone while it is open, as another program writing to it would garble both streams.
-    if (fd >= 0 && ::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY)
-    {
+    if (fd >= 0 && ::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY) {
         ::close(fd);
         fd = -1;
     }
-    if (fd < 0)
-    {
+    if (fd < 0) {
         lock.unlock();
-        if (m_reportOpenFailure)
-        {
+        if (m_reportOpenFailure) {
             char text[128];
             std::snprintf(text, sizeof text, "Error : Unable to open serial port COM%d\n", m_portNumber);
             fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Error);
@@ -158,8 +169,7 @@ bool CSerialPort::OpenDevice(const std::string& path)
     bool ok = ApplyLineSettings();
     if (ok)
         ::tcflush(m_fd, TCIOFLUSH);
-    else
-    {
+    else {
         ::close(m_fd);
         m_fd = -1;
     }
@@ -169,8 +179,7 @@ bool CSerialPort::OpenDevice(const std::string& path)
 bool CSerialPort::ApplyLineSettings()
 {
     termios tio{};
-    if (::tcgetattr(m_fd, &tio) != 0)
-    {
+    if (::tcgetattr(m_fd, &tio) != 0) {
         ReportError("GetCommState()", errno);
         return false;
     }
@@ -184,28 +193,23 @@ bool CSerialPort::ApplyLineSettings()
     const bool settingsValid = SpeedFor(m_baud, speed) && (m_dataBits == 7 || m_dataBits == 8) &&
                                (m_stopBits == 1 || m_stopBits == 2) &&
                                (lower == 'n' || lower == 'o' || lower == 'e' || lower == 'm');
-    if (!settingsValid)
-    {
+    if (!settingsValid) {
         ReportError("BuildCommDCB()", EINVAL);
         return false;
     }
     tio.c_cflag |= m_dataBits == 7 ? CS7 : CS8;
-    if (m_stopBits == 2)
-        tio.c_cflag |= CSTOPB;
+    if (m_stopBits == 2) tio.c_cflag |= CSTOPB;
     if (lower == 'o')
         tio.c_cflag |= PARENB | PARODD;
     else if (lower == 'e')
         tio.c_cflag |= PARENB;
     else if (lower == 'm')
         tio.c_cflag |= PARENB | PARODD | CMSPAR;
-    if (m_flowFlags & kFlowCts)
-        tio.c_cflag |= CRTSCTS;
-    if (m_flowFlags & kFlowXonXoff)
-        tio.c_iflag |= IXON | IXOFF;
+    if (m_flowFlags & kFlowCts) tio.c_cflag |= CRTSCTS;
+    if (m_flowFlags & kFlowXonXoff) tio.c_iflag |= IXON | IXOFF;
     ::cfsetispeed(&tio, speed);
     ::cfsetospeed(&tio, speed);
-    if (::tcsetattr(m_fd, TCSANOW, &tio) != 0)
-    {
+    if (::tcsetattr(m_fd, TCSANOW, &tio) != 0) {
         ReportError("SetCommState()", errno);
         return false;
     }
@@ -214,23 +218,18 @@ bool CSerialPort::ApplyLineSettings()
 
 bool CSerialPort::StartMonitoring()
 {
-    if (m_monitorStarted)
-        return false;
+    if (m_monitorStarted) return false;
     {
         // Purged here rather than in the thread, so nothing that arrives after this call is thrown away.
         std::lock_guard lock(m_portLock);
-        if (m_fd < 0)
-            return false;
+        if (m_fd < 0) return false;
         ::tcflush(m_fd, TCIOFLUSH);
     }
     m_shutdown = false;
     m_monitorAlive = true;
-    try
-    {
+    try {
         m_monitor = std::thread([this] { MonitorThread(); });
-    }
-    catch (...)
-    {
+    } catch (...) {
         m_monitorAlive = false;
         return false;
     }
@@ -240,8 +239,7 @@ bool CSerialPort::StartMonitoring()
 
 void CSerialPort::Wake()
 {
-    if (m_wakePipe[1] >= 0)
-    {
+    if (m_wakePipe[1] >= 0) {
         const char b = 1;
         [[maybe_unused]] auto n = ::write(m_wakePipe[1], &b, 1);
     }
@@ -249,8 +247,7 @@ void CSerialPort::Wake()
 
 void CSerialPort::StopMonitoring()
 {
-    if (m_monitor.joinable())
-    {
+    if (m_monitor.joinable()) {
         m_shutdown = true;
         Wake();
         m_monitor.join();
@@ -263,8 +260,7 @@ bool CSerialPort::ClosePort()
     StopMonitoring();
     ShowQueuedReports();
     std::lock_guard lock(m_portLock);
-    if (m_fd < 0)
-        return false;
+    if (m_fd < 0) return false;
     ::tcflush(m_fd, TCIOFLUSH);
     ::close(m_fd);
     m_fd = -1;
@@ -278,36 +274,29 @@ void CSerialPort::MonitorThread()
         std::lock_guard lock(m_portLock);
         fd = m_fd;
     }
-    while (!m_shutdown && fd >= 0)
-    {
+    while (!m_shutdown && fd >= 0) {
         pollfd fds[2] = {{fd, POLLIN, 0}, {m_wakePipe[0], POLLIN, 0}};
         bool writeWanted;
         {
             std::lock_guard lock(m_writeLock);
             writeWanted = m_writePending;
         }
-        if (writeWanted)
-        {
+        if (writeWanted) {
             WriteStep();
             continue;
         }
         // The timeout only bounds how long a lost wake-up could delay a shutdown.
         int n = ::poll(fds, m_wakePipe[0] >= 0 ? 2 : 1, 100);
-        if (n < 0)
-        {
-            if (errno == EINTR)
-                continue;
+        if (n < 0) {
+            if (errno == EINTR) continue;
             break;
         }
-        if (fds[1].revents & POLLIN)
-        {
+        if (fds[1].revents & POLLIN) {
             char drain[64];
-            while (::read(m_wakePipe[0], drain, sizeof drain) > 0)
-            {
+            while (::read(m_wakePipe[0], drain, sizeof drain) > 0) {
             }
         }
-        if (fds[0].revents & POLLNVAL)
-            break; // the handle is gone
+        if (fds[0].revents & POLLNVAL) break; // the handle is gone
         if ((fds[0].revents & POLLIN) && (m_eventMask & kEventRxChar))
             ReceiveStep();
         else if (fds[0].revents & (POLLHUP | POLLERR))
@@ -318,36 +307,29 @@ void CSerialPort::MonitorThread()
 
 void CSerialPort::ReceiveStep()
 {
-    for (;;)
-    {
+    for (;;) {
         unsigned char chunk[256];
         int got;
         std::vector<unsigned char> lineEnds;
         {
             std::unique_lock lock(m_portLock);
-            if (m_fd < 0)
-                return;
+            if (m_fd < 0) return;
             got = static_cast<int>(::read(m_fd, chunk, sizeof chunk));
-            if (got < 0)
-            {
+            if (got < 0) {
                 const int error = errno;
                 lock.unlock(); // the report waits for the user; readers must not wait for it
-                if (error != EAGAIN && error != EINTR && error != EIO)
-                    QueueReport("ReadFile()", error);
+                if (error != EAGAIN && error != EINTR && error != EIO) QueueReport("ReadFile()", error);
                 return;
             }
-            for (int i = 0; i < got; ++i)
-            {
-                if (m_ring->Put(chunk[i]) != 0)
-                    Post(kPortRingFull, chunk[i]);
+            for (int i = 0; i < got; ++i) {
+                if (m_ring->Put(chunk[i]) != 0) Post(kPortRingFull, chunk[i]);
                 if (m_terminator != 0 && chunk[i] == static_cast<unsigned char>(m_terminator) && m_notifyLineEnd)
                     lineEnds.push_back(chunk[i]);
             }
         }
         for (unsigned char byte : lineEnds)
             Post(kPortLineEnd, byte);
-        if (got < static_cast<int>(sizeof chunk))
-            return;
+        if (got < static_cast<int>(sizeof chunk)) return;
     }
 }
 
@@ -362,8 +344,7 @@ void CSerialPort::WriteStep()
     int failure = 0;
     size_t done = 0;
     const auto deadline = Clock::now() + std::chrono::milliseconds(m_writeWait);
-    while (done < block.size())
-    {
+    while (done < block.size()) {
         int fd;
         ssize_t n;
         int error = 0;
@@ -371,26 +352,21 @@ void CSerialPort::WriteStep()
             // The lock is held for the write call only, so readers are never kept waiting by a full line.
             std::lock_guard lock(m_portLock);
             fd = m_fd;
-            if (fd < 0)
-                break;
+            if (fd < 0) break;
             n = ::write(fd, block.data() + done, block.size() - done);
-            if (n < 0)
-                error = errno;
+            if (n < 0) error = errno;
         }
-        if (n > 0)
-        {
+        if (n > 0) {
             done += static_cast<size_t>(n);
             continue;
         }
-        if (n < 0 && error != EAGAIN && error != EINTR)
-        {
+        if (n < 0 && error != EAGAIN && error != EINTR) {
             failedCall = "WriteFile():2";
             failure = error;
             break;
         }
         int left = RemainingMs(deadline);
-        if (left == 0)
-        {
+        if (left == 0) {
             ++m_writeFailures;
             failedCall = "WriteFile():1";
             failure = ETIMEDOUT;
@@ -399,8 +375,7 @@ void CSerialPort::WriteStep()
         pollfd out{fd, POLLOUT, 0};
         ::poll(&out, 1, left < 10 ? left : 10);
     }
-    if (failedCall)
-        QueueReport(failedCall, failure);
+    if (failedCall) QueueReport(failedCall, failure);
     {
         std::lock_guard lock(m_writeLock);
         m_writePending = false;
@@ -421,37 +396,30 @@ bool CSerialPort::WriteBytes(const void* bytes, int length)
         std::lock_guard lock(m_portLock);
         fd = m_fd;
     }
-    if (length <= 0 || fd < 0)
-        return false;
+    if (length <= 0 || fd < 0) return false;
     {
         std::lock_guard lock(m_writeLock);
-        if (length > static_cast<int>(m_writeBuffer.size()))
-            return false;
+        if (length > static_cast<int>(m_writeBuffer.size())) return false;
     }
 
     // Let what the driver still holds drain first; a line that does not drain is reported, the write goes on.
     int queued = 0;
     bool drained = false;
-    for (int i = 0; i < 1000; ++i)
-    {
+    for (int i = 0; i < 1000; ++i) {
         {
             std::lock_guard lock(m_portLock);
-            if (m_fd < 0 || ::ioctl(m_fd, TIOCOUTQ, &queued) != 0)
-                queued = 0;
+            if (m_fd < 0 || ::ioctl(m_fd, TIOCOUTQ, &queued) != 0) queued = 0;
         }
-        if (queued == 0)
-        {
+        if (queued == 0) {
             drained = true;
             break;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    if (!drained)
-        Post(kPortWriteTimeout, 0);
+    if (!drained) Post(kPortWriteTimeout, 0);
 
     std::unique_lock lock(m_writeLock);
-    if (!m_writeDone.wait_for(lock, std::chrono::milliseconds(m_writeWait), [this] { return !m_writePending; }))
-    {
+    if (!m_writeDone.wait_for(lock, std::chrono::milliseconds(m_writeWait), [this] { return !m_writePending; })) {
         // The previous block is still being written: its buffer must not be overwritten.
         ++m_writeFailures;
         lock.unlock();
@@ -489,8 +457,7 @@ int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* pro
 {
     ShowQueuedReports();
     text.clear();
-    if (budget <= 0)
-    {
+    if (budget <= 0) {
         budget = 0;
         return 0;
     }
@@ -499,24 +466,19 @@ int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* pro
     const auto deadline = start + std::chrono::milliseconds(budget);
     int count = 0;
     int last = 0xFF;
-    while (true)
-    {
+    while (true) {
         unsigned char byte;
-        if (GetByte(byte) >= 0)
-        {
+        if (GetByte(byte) >= 0) {
             text.push_back(static_cast<char>(byte));
             ++count;
             last = byte;
-            if (m_terminator != 0 && last == static_cast<unsigned char>(m_terminator))
-                break;
+            if (m_terminator != 0 && last == static_cast<unsigned char>(m_terminator)) break;
             continue;
         }
         int left = RemainingMs(deadline);
-        if (left == 0)
-            break;
+        if (left == 0) break;
         m_ring->WaitForData(std::chrono::milliseconds(left < 1 ? 1 : (left > 10 ? 10 : left)));
-        if (progress)
-        {
+        if (progress) {
             auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
             progress->SetPos(static_cast<int>(static_cast<double>(spent) * (100.0 / total)) % 100);
         }
@@ -535,14 +497,11 @@ int CSerialPort::ReadLine(std::string& text)
     text.clear();
     std::lock_guard lock(m_portLock);
     int count = 0;
-    while (count < kLineCap)
-    {
+    while (count < kLineCap) {
         int value = m_ring->Get();
-        if (value < 0)
-            break;
+        if (value < 0) break;
         text.push_back(static_cast<char>(value));
-        if (m_terminator != 0 && value == static_cast<unsigned char>(m_terminator))
-            break;
+        if (m_terminator != 0 && value == static_cast<unsigned char>(m_terminator)) break;
         ++count;
     }
     return count;
@@ -551,8 +510,7 @@ int CSerialPort::ReadLine(std::string& text)
 int CSerialPort::ClearInput()
 {
     std::lock_guard lock(m_portLock);
-    if (m_fd >= 0)
-        ::tcflush(m_fd, TCIFLUSH);
+    if (m_fd >= 0) ::tcflush(m_fd, TCIFLUSH);
     m_ring->Clear();
     return 1;
 }

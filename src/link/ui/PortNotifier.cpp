@@ -6,7 +6,6 @@ PortNotify CPortNotifier::Callback()
 {
     return [this](unsigned message, unsigned wParam, int lParam) {
         QMetaObject::invokeMethod(
-            this, [this, message, wParam, lParam] { emit portMessage(message, wParam, lParam); },
-            Qt::QueuedConnection);
+            this, [this, message, wParam, lParam] { emit portMessage(message, wParam, lParam); }, Qt::QueuedConnection);
     };
 }

@@ -56,9 +56,8 @@ CScProgressDlg::~CScProgressDlg() = default;
 void CScProgressDlg::InstallFactory(QWidget* centreOn)
 {
     QPointer<QWidget> where(centreOn);
-    SetScProgressFactory([where]() -> std::unique_ptr<IScProgress> {
-        return std::make_unique<CScProgressDlg>(where.data());
-    });
+    SetScProgressFactory(
+        [where]() -> std::unique_ptr<IScProgress> { return std::make_unique<CScProgressDlg>(where.data()); });
 }
 
 void CScProgressDlg::RemoveFactory()
@@ -69,8 +68,7 @@ void CScProgressDlg::RemoveFactory()
 void CScProgressDlg::Drain()
 {
     // A nested drain would let a second transfer start inside this one's update.
-    if (m_draining)
-        return;
+    if (m_draining) return;
     m_draining = true;
     QApplication::processEvents(QEventLoop::AllEvents);
     m_draining = false;
@@ -87,14 +85,12 @@ void CScProgressDlg::Refresh()
 
 void CScProgressDlg::ShowWindow(bool show)
 {
-    if (!show)
-    {
+    if (!show) {
         hide();
         return;
     }
     adjustSize();
-    if (m_centreOn)
-        move(m_centreOn->geometry().center() - rect().center());
+    if (m_centreOn) move(m_centreOn->geometry().center() - rect().center());
     QDialog::show();
 }
 
@@ -112,8 +108,7 @@ void CScProgressDlg::EnableAbortButton(bool enabled)
 
 void CScProgressDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape)
-    {
+    if (event->key() == Qt::Key_Escape) {
         OnAbort();
         event->accept();
         return;

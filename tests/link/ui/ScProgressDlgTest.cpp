@@ -1,14 +1,14 @@
 // The progress window: abort rules, Escape, texts, and port notices arriving on the window's thread.
+#include "link/ui/ScProgressDlg.h"
 #include "link/controller/ScInterface.h"
 #include "link/ui/PortNotifier.h"
-#include "link/ui/ScProgressDlg.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
