@@ -349,3 +349,14 @@ TEST(AsmListing, SaveCommand)
         EXPECT_EQ(files.Requests()[0].initialFolder, folder.string());
     }
 }
+
+TEST(AsmListing, ImagePastItsLimitIsSaidInTheCrosspointTable)
+{
+    DocFixture f(6.0f);
+    f.doc->DataTables()[0]->m_bytes.assign(130000, 1);
+    const std::string text = Listing(*f.doc);
+    EXPECT_CONTAINS(text, ("XTAB:                  ;XTAB START\n"
+                           "; IMAGE PAST ITS WORKING LIMIT: CROSSPOINT TABLE NOT COMPLETE\n"
+                           "DB  0FFH               ;XTAB END\n"));
+    EXPECT_CONTAINS(text, ("DB 001,001,001,001,001,001,001,001,001,001,001,001,001,001,001,001 ;129985-130000\n"));
+}

@@ -150,6 +150,7 @@ private:
     std::vector<uint8_t> m_image;
     int m_imageEnd = 0;
     int m_pendingSource = 0;
+    bool m_complete = true;
     listing::RecordingSink m_sink;
 };
 
@@ -475,6 +476,9 @@ bool StartsWith(const std::string& text, const char* prefix)
 void Listing::CrosspointTable()
 {
     m_text += "XTAB:                  ;XTAB START\n";
+    // The table is listed from the image compile, which stops at the image's working limit.
+    if (!m_complete)
+        m_text += "; IMAGE PAST ITS WORKING LIMIT: CROSSPOINT TABLE NOT COMPLETE\n";
     int phase = 1;
     bool firstWordOfEntry = false;
     for (const listing::Piece& piece : m_sink.Fields(m_image.data(), m_imageEnd, "XTAB")) {
@@ -567,6 +571,10 @@ bool Listing::Run()
     if (length == 0)
         return false; // the compiler has told the user
     m_imageEnd = length > 0 ? length : m_sink.End();
+    m_complete = length > 0;
+    // The device listings compile each block again in the listing's own order; the document is left as the
+    // image compile left it.
+    const uint32_t advancedFrame = m_doc.GetAdvancedFrameWord();
 
     HeadComments();
     BarringFlags();
@@ -578,6 +586,7 @@ bool Listing::Run()
     Salvos();
     MnemonicTable();
     Devices();
+    m_doc.SetAdvancedFrameWord(advancedFrame);
     CrosspointTable();
     SpecialRouteMap();
     return true;
