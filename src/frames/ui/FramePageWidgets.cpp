@@ -1,0 +1,650 @@
+#include "frames/ui/FramePageWidgets.h"
+
+#include "frames/LudrinDevices.h"
+#include "frames/LudrinPorts.h"
+#include "frames/RouterPages.h"
+#include "framework/ui/QtText.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QLineEdit* NumberEdit(QWidget* parent, const QString& name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setValidator(new QIntValidator(-99999, 999999, edit));
+    return edit;
+}
+
+QLineEdit* HexEdit(QWidget* parent, const char* name)
+{
+    auto* edit = Edit(parent, name, 2);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), edit));
+    return edit;
+}
+
+QString Hex(int value) { return value < 0 ? QString() : QString("%1").arg(value, 2, 16, QChar('0')).toUpper(); }
+int FromHex(const QLineEdit* edit)
+{
+    bool ok = false;
+    const int value = edit->text().toInt(&ok, 16);
+    return ok ? value : -1;
+}
+int Number(const QLineEdit* edit) { return edit->text().toInt(); }
+
+QComboBox* Combo(QWidget* parent, const QString& name)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    return combo;
+}
+
+QPushButton* Button(QWidget* parent, const QString& text, const char* name)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(name);
+    return button;
+}
+
+void FillChoices(QComboBox* combo, const std::vector<CLudrinPortSetupDlg::Choice>& choices, int selected)
+{
+    combo->clear();
+    for (const auto& c : choices)
+        combo->addItem(fw::ToQString(c.text), c.value);
+    combo->setCurrentIndex(selected);
+}
+
+// Row edits, in the order of RouterPageWidget::RowControls::numbers, with the side each one adjusts.
+struct RowField
+{
+    const char* name;
+    int RouterSplitRow::* member;
+    int side; // 0 none, 1 input side, 2 output side
+    bool readOnly;
+};
+const RowField kRowFields[10] = {
+    {"inputSize", &RouterSplitRow::inSize, 1, false},   {"outputSize", &RouterSplitRow::outSize, 2, false},
+    {"inputMin", &RouterSplitRow::inStart, 1, false},   {"inputMax", &RouterSplitRow::inEnd, 0, true},
+    {"outputMin", &RouterSplitRow::outStart, 2, false}, {"outputMax", &RouterSplitRow::outEnd, 0, true},
+    {"sourceMin", &RouterSplitRow::srcStart, 1, false}, {"sourceMax", &RouterSplitRow::srcEnd, 0, true},
+    {"destinationMin", &RouterSplitRow::dstStart, 2, false}, {"destinationMax", &RouterSplitRow::dstEnd, 0, true},
+};
+const char* const kSplitTexts[8] = {"No",         "Two parts",  "Three parts", "Four parts",
+                                    "Five parts", "Six parts", "Seven parts", "Eight parts"};
+} // namespace
+
+FramePageWidget* CreateFramePageWidget(CFramePage& page, QWidget* parent)
+{
+    if (auto* router = dynamic_cast<CLudrinRouter*>(&page)) return new RouterPageWidget(*router, parent);
+    if (auto* identity = dynamic_cast<CHelmorRouter*>(&page)) return new HelmorRouterPageWidget(*identity, parent);
+    if (auto* ports = dynamic_cast<CLudrinPortsDlg*>(&page)) return new PortsPageWidget(*ports, parent);
+    if (auto* devices = dynamic_cast<CLudrinDevicesDlg*>(&page)) return new DevicesPageWidget(*devices, parent);
+    return nullptr;
+}
+
+// --- router main page ---------------------------------------------------------------------------------------
+
+RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("routerPage");
+    auto* layout = new QVBoxLayout(this);
+    auto* identity = new QGroupBox("Frame Configuration", this);
+    auto* form = new QFormLayout(identity);
+    m_partNumber = Edit(identity, "partNumberEdit");
+    m_partNumber->setReadOnly(true);
+    m_typeCode = Edit(identity, "frameTypeEdit");
+    m_typeCode->setReadOnly(true);
+    m_name = Edit(identity, "nameEdit", static_cast<int>(CLudrinRouter::kNameLength));
+    m_description = Edit(identity, "descriptionEdit", static_cast<int>(CLudrinRouter::kDescriptionLength));
+    m_address = HexEdit(identity, "addressEdit");
+    m_splitCount = Combo(identity, "splitCountCombo");
+    for (const char* text : kSplitTexts)
+        m_splitCount->addItem(text);
+    m_automatic = new QCheckBox("Automatic Settings", identity);
+    m_automatic->setObjectName("automaticCheck");
+    form->addRow("Part Number", m_partNumber);
+    form->addRow("Frame Type", m_typeCode);
+    form->addRow("Name", m_name);
+    form->addRow("Description", m_description);
+    form->addRow("Hemlin (Hex.)", m_address);
+    form->addRow("Sub-divide Frame", m_splitCount);
+    form->addRow(QString(), m_automatic);
+    layout->addWidget(identity);
+
+    auto* rows = new QGroupBox("Physical Frame / Control System", this);
+    auto* grid = new QGridLayout(rows);
+    const char* heads[] = {"Level", "Name", "Input Size", "Output Size", "Input Min", "Input Max", "Output Min",
+                           "Output Max", "Source Min", "Source Max", "Destination Min", "Destination Max",
+                           "Control Level"};
+    for (int c = 0; c < 13; ++c)
+        grid->addWidget(new QLabel(heads[c], rows), 0, c);
+    for (int k = 0; k < CLudrinRouter::kRows; ++k) {
+        const QString n = QString::number(k + 1);
+        RowControls row{};
+        row.frameLevel = Combo(rows, "frameLevelCombo" + n);
+        row.name = new QLineEdit(rows);
+        row.name->setObjectName("splitNameEdit" + n);
+        row.name->setMaxLength(1);
+        grid->addWidget(row.frameLevel, k + 1, 0);
+        grid->addWidget(row.name, k + 1, 1);
+        for (int f = 0; f < 10; ++f) {
+            row.numbers[static_cast<size_t>(f)] = NumberEdit(rows, QString(kRowFields[f].name) + "Edit" + n);
+            row.numbers[static_cast<size_t>(f)]->setReadOnly(kRowFields[f].readOnly);
+            grid->addWidget(row.numbers[static_cast<size_t>(f)], k + 1, f + 2);
+            const int side = kRowFields[f].side;
+            if (side != 0)
+                connect(row.numbers[static_cast<size_t>(f)], &QLineEdit::editingFinished, this, [this, k, side] {
+                    if (m_loading) return;
+                    Store();
+                    if (side == 1)
+                        m_page.AdjustInputSide(k);
+                    else
+                        m_page.AdjustOutputSide(k);
+                    Load();
+                });
+        }
+        row.controlLevel = Combo(rows, "controlLevelCombo" + n);
+        grid->addWidget(row.controlLevel, k + 1, 12);
+        m_rows.push_back(row);
+    }
+    layout->addWidget(rows);
+
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_page.OnNameChanged(fw::FromQString(text));
+    });
+    connect(m_splitCount, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_loading) return;
+        Store();
+        m_page.OnSplitCountChanged(index);
+        Load();
+    });
+}
+
+void RouterPageWidget::Load()
+{
+    m_loading = true;
+    m_name->setText(fw::ToQString(m_page.m_name));
+    m_description->setText(fw::ToQString(m_page.m_description));
+    m_address->setText(Hex(m_page.m_address));
+    m_address->setVisible(m_page.m_usesAddress != 0);
+    m_partNumber->setText(fw::ToQString(m_page.m_partNumber));
+    m_typeCode->setText(QString::number(m_page.m_typeCode));
+    m_splitCount->setCurrentIndex(m_page.m_splitIndex);
+    m_automatic->setChecked(m_page.m_automatic != 0);
+    const auto levels = m_page.FrameLevelNames();
+    for (int k = 0; k < CLudrinRouter::kRows; ++k) {
+        const RowControls& controls = m_rows[static_cast<size_t>(k)];
+        const RouterSplitRow& row = m_page.m_rows[static_cast<size_t>(k)];
+        controls.frameLevel->clear();
+        for (const auto& name : levels)
+            controls.frameLevel->addItem(fw::ToQString(name));
+        controls.frameLevel->setCurrentIndex(row.frameLevel);
+        controls.controlLevel->clear();
+        for (const auto& name : m_page.ControlLevelNames())
+            controls.controlLevel->addItem(fw::ToQString(name));
+        controls.controlLevel->setCurrentIndex(row.controlLevel);
+        controls.name->setText(fw::ToQString(row.name));
+        for (int f = 0; f < 10; ++f)
+            controls.numbers[static_cast<size_t>(f)]->setText(QString::number(row.*(kRowFields[f].member)));
+        const bool shown = m_page.IsRowShown(k);
+        controls.frameLevel->setVisible(shown && m_page.m_levelCount != 0);
+        controls.name->setVisible(shown);
+        controls.controlLevel->setVisible(shown);
+        for (QLineEdit* edit : controls.numbers)
+            edit->setVisible(shown);
+    }
+    m_loading = false;
+}
+
+void RouterPageWidget::Store()
+{
+    m_page.m_name = fw::FromQString(m_name->text());
+    m_page.m_description = fw::FromQString(m_description->text());
+    m_page.m_address = FromHex(m_address);
+    m_page.m_automatic = m_automatic->isChecked() ? 1 : 0;
+    for (int k = 0; k < CLudrinRouter::kRows; ++k) {
+        const RowControls& controls = m_rows[static_cast<size_t>(k)];
+        RouterSplitRow& row = m_page.m_rows[static_cast<size_t>(k)];
+        row.frameLevel = controls.frameLevel->currentIndex() < 0 ? 0 : controls.frameLevel->currentIndex();
+        row.controlLevel = controls.controlLevel->currentIndex();
+        row.name = fw::FromQString(controls.name->text());
+        for (int f = 0; f < 10; ++f)
+            row.*(kRowFields[f].member) = Number(controls.numbers[static_cast<size_t>(f)]);
+    }
+}
+
+// --- identity page ------------------------------------------------------------------------------------------
+
+HelmorRouterPageWidget::HelmorRouterPageWidget(CHelmorRouter& page, QWidget* parent)
+    : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("identityPage");
+    auto* form = new QFormLayout(this);
+    m_partNumber = Edit(this, "partNumberEdit");
+    m_partNumber->setEnabled(false);
+    m_typeCode = Edit(this, "frameTypeEdit");
+    m_typeCode->setEnabled(false);
+    m_name = Edit(this, "nameEdit", static_cast<int>(CLudrinRouter::kNameLength));
+    m_description = Edit(this, "descriptionEdit", static_cast<int>(CLudrinRouter::kDescriptionLength));
+    m_address = HexEdit(this, "addressEdit");
+    form->addRow("Part Number", m_partNumber);
+    form->addRow("Frame Type", m_typeCode);
+    form->addRow("Name", m_name);
+    form->addRow("Description", m_description);
+    form->addRow("Hemlin (Hex.)", m_address);
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_page.OnNameChanged(fw::FromQString(text));
+    });
+}
+
+void HelmorRouterPageWidget::Load()
+{
+    m_name->setText(fw::ToQString(m_page.m_name));
+    m_description->setText(fw::ToQString(m_page.m_description));
+    m_address->setText(Hex(m_page.m_address));
+    m_address->setVisible(m_page.m_usesAddress != 0);
+    m_partNumber->setText(fw::ToQString(m_page.m_partNumber));
+    m_typeCode->setText(QString::number(m_page.m_typeCode));
+}
+
+void HelmorRouterPageWidget::Store()
+{
+    m_page.m_name = fw::FromQString(m_name->text());
+    m_page.m_description = fw::FromQString(m_description->text());
+    m_page.m_address = FromHex(m_address);
+}
+
+// --- port settings dialog -----------------------------------------------------------------------------------
+
+PortSetupDialog::PortSetupDialog(CLudrinPortSetupDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg)
+{
+    setObjectName("portSetupDialog");
+    setWindowTitle("Port Settings");
+    auto* form = new QFormLayout(this);
+    m_interface = Combo(this, "interfaceCombo");
+    m_protocol = Combo(this, "protocolCombo");
+    form->addRow("Interface", m_interface);
+    form->addRow("Protocol", m_protocol);
+
+    m_serialBox = new QWidget(this);
+    auto* serial = new QFormLayout(m_serialBox);
+    m_baud = Combo(m_serialBox, "baudRateCombo");
+    m_parity = Combo(m_serialBox, "parityCombo");
+    m_dataBits = Combo(m_serialBox, "dataBitsCombo");
+    m_stopBits = Combo(m_serialBox, "stopBitsCombo");
+    m_rs232 = new QRadioButton("RS232", m_serialBox);
+    m_rs232->setObjectName("rs232Radio");
+    m_rs422 = new QRadioButton("RS422", m_serialBox);
+    m_rs422->setObjectName("rs422Radio");
+    serial->addRow("Baud Rate", m_baud);
+    serial->addRow("Parity", m_parity);
+    serial->addRow("Data bits", m_dataBits);
+    serial->addRow("Stop bits", m_stopBits);
+    auto* standard = new QHBoxLayout;
+    standard->addWidget(m_rs232);
+    standard->addWidget(m_rs422);
+    serial->addRow("Standard", standard);
+    form->addRow(m_serialBox);
+
+    m_portBox = new QWidget(this);
+    auto* network = new QFormLayout(m_portBox);
+    m_port = NumberEdit(m_portBox, "portEdit");
+    m_client = new QCheckBox("Is client", m_portBox);
+    m_client->setObjectName("clientCheck");
+    network->addRow("Port", m_port);
+    network->addRow(QString(), m_client);
+    form->addRow(m_portBox);
+    m_addressLabel = new QLabel("Server IP", this);
+    m_addressLabel->setObjectName("addressLabel");
+    m_address = Edit(this, "addressEdit", 15);
+    form->addRow(m_addressLabel, m_address);
+
+    m_sourceOffset = NumberEdit(this, "sourceOffsetEdit");
+    m_destOffset = NumberEdit(this, "destinationOffsetEdit");
+    m_validStart = NumberEdit(this, "validStartEdit");
+    m_validStop = NumberEdit(this, "validStopEdit");
+    m_validLevels = Edit(this, "validLevelsEdit", 17);
+    m_controlling = new QCheckBox("Controlling Protocol", this);
+    m_controlling->setObjectName("controllingCheck");
+    m_controllingLevels = Edit(this, "controllingLevelsEdit", 17);
+    m_updates = new QCheckBox("Use updates as takes", this);
+    m_updates->setObjectName("updatesAsTakesCheck");
+    m_poll = new QCheckBox("Periodic Poll", this);
+    m_poll->setObjectName("pollCheck");
+    m_pollInterval = NumberEdit(this, "pollIntervalEdit");
+    m_interrogate = new QCheckBox("Periodic Interrogate", this);
+    m_interrogate->setObjectName("interrogateCheck");
+    m_interrogateInterval = NumberEdit(this, "interrogateIntervalEdit");
+    m_interrogateOnConnection = new QCheckBox("Interrogate routes on connection/startup", this);
+    m_interrogateOnConnection->setObjectName("interrogateOnConnectionCheck");
+    m_default = Button(this, "Default", "defaultButton");
+    form->addRow("Source Offset", m_sourceOffset);
+    form->addRow("Dest. Offset", m_destOffset);
+    form->addRow("Valid Start", m_validStart);
+    form->addRow("Valid Stop", m_validStop);
+    form->addRow("Valid Levels", m_validLevels);
+    form->addRow(QString(), m_controlling);
+    form->addRow("Controlling Levels", m_controllingLevels);
+    form->addRow(QString(), m_updates);
+    form->addRow(m_poll, m_pollInterval);
+    form->addRow(m_interrogate, m_interrogateInterval);
+    form->addRow(QString(), m_interrogateOnConnection);
+    form->addRow(QString(), m_default);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    m_dlg.OnInitDialog();
+    Push();
+    connect(m_interface, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_pushing) return;
+        Pull();
+        m_dlg.SelectInterface(index);
+        Push();
+    });
+    connect(m_protocol, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_pushing) return;
+        Pull();
+        m_dlg.SelectProtocol(index);
+        Push();
+    });
+    connect(m_client, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_pushing) return;
+        Pull();
+        m_dlg.SetClient(on);
+        Push();
+    });
+    connect(m_default, &QPushButton::clicked, this, [this] {
+        Pull();
+        m_dlg.OnDefault();
+        Push();
+    });
+}
+
+void PortSetupDialog::Push()
+{
+    m_pushing = true;
+    m_interface->clear();
+    for (int code : m_dlg.OfferedInterfaces())
+        m_interface->addItem(fw::ToQString(FormatLudrinInterfaceName(code)), code);
+    m_interface->setCurrentIndex(m_dlg.m_interfaceIndex);
+    FillChoices(m_protocol, m_dlg.m_protocols, m_dlg.m_protocolIndex);
+    FillChoices(m_baud, CLudrinPortSetupDlg::BaudChoices(), m_dlg.m_baudIndex);
+    FillChoices(m_parity, CLudrinPortSetupDlg::ParityChoices(), m_dlg.m_parityIndex);
+    FillChoices(m_dataBits, CLudrinPortSetupDlg::DataBitChoices(), m_dlg.m_dataBitsIndex);
+    FillChoices(m_stopBits, CLudrinPortSetupDlg::StopBitChoices(), m_dlg.m_stopBitsIndex);
+    m_rs232->setChecked(m_dlg.m_standard == 0);
+    m_rs422->setChecked(m_dlg.m_standard == 1);
+    m_port->setText(QString::number(m_dlg.m_port));
+    m_client->setChecked(m_dlg.m_isClient);
+    m_address->setText(fw::ToQString(m_dlg.m_address));
+    m_sourceOffset->setText(QString::number(m_dlg.m_sourceOffset));
+    m_destOffset->setText(QString::number(m_dlg.m_destinationOffset));
+    m_validStart->setText(QString::number(m_dlg.m_validStart));
+    m_validStop->setText(QString::number(m_dlg.m_validStop));
+    m_validLevels->setText(fw::ToQString(m_dlg.m_validLevels));
+    m_controlling->setChecked(m_dlg.m_controlling);
+    m_controllingLevels->setText(fw::ToQString(m_dlg.m_controllingLevels));
+    m_updates->setChecked(m_dlg.m_updatesAsTakes);
+    m_poll->setChecked(m_dlg.m_periodicPoll);
+    m_pollInterval->setText(QString::number(m_dlg.m_pollInterval));
+    m_interrogate->setChecked(m_dlg.m_periodicInterrogate);
+    m_interrogateInterval->setText(QString::number(m_dlg.m_interrogateInterval));
+    m_interrogateOnConnection->setChecked(m_dlg.m_interrogateOnConnection);
+
+    m_serialBox->setVisible(m_dlg.m_serialShown);
+    m_portBox->setVisible(m_dlg.m_portShown);
+    m_client->setVisible(m_dlg.m_clientShown);
+    m_addressLabel->setVisible(m_dlg.m_addressShown);
+    m_address->setVisible(m_dlg.m_addressShown);
+    m_addressLabel->setText(fw::ToQString(m_dlg.m_addressLabel));
+    m_poll->setText(fw::ToQString(m_dlg.m_pollLabel));
+    for (QWidget* w : std::initializer_list<QWidget*>{m_sourceOffset, m_destOffset, m_validStart, m_validStop, m_validLevels})
+        w->setEnabled(m_dlg.m_settingsEnabled);
+    m_controlling->setEnabled(m_dlg.m_controllingEnabled);
+    m_controllingLevels->setEnabled(m_dlg.m_controllingLevelsEnabled);
+    m_updates->setEnabled(m_dlg.m_updatesEnabled);
+    m_default->setEnabled(m_dlg.m_defaultEnabled);
+    m_poll->setEnabled(m_dlg.m_pollEnabled);
+    m_pollInterval->setEnabled(m_dlg.m_pollEnabled);
+    m_interrogate->setEnabled(m_dlg.m_interrogateEnabled);
+    m_interrogateInterval->setEnabled(m_dlg.m_interrogateEnabled);
+    m_interrogateOnConnection->setEnabled(m_dlg.m_interrogateEnabled);
+    m_pushing = false;
+}
+
+void PortSetupDialog::Pull()
+{
+    m_dlg.m_baudIndex = m_baud->currentIndex();
+    m_dlg.m_parityIndex = m_parity->currentIndex();
+    m_dlg.m_dataBitsIndex = m_dataBits->currentIndex();
+    m_dlg.m_stopBitsIndex = m_stopBits->currentIndex();
+    m_dlg.m_standard = m_rs422->isChecked() ? 1 : 0;
+    m_dlg.m_port = Number(m_port);
+    m_dlg.m_isClient = m_client->isChecked();
+    m_dlg.m_address = fw::FromQString(m_address->text());
+    m_dlg.m_sourceOffset = Number(m_sourceOffset);
+    m_dlg.m_destinationOffset = Number(m_destOffset);
+    m_dlg.m_validStart = Number(m_validStart);
+    m_dlg.m_validStop = Number(m_validStop);
+    m_dlg.m_validLevels = fw::FromQString(m_validLevels->text());
+    m_dlg.m_controlling = m_controlling->isChecked();
+    m_dlg.m_controllingLevels = fw::FromQString(m_controllingLevels->text());
+    m_dlg.m_updatesAsTakes = m_updates->isChecked();
+    m_dlg.m_periodicPoll = m_poll->isChecked();
+    m_dlg.m_pollInterval = Number(m_pollInterval);
+    m_dlg.m_periodicInterrogate = m_interrogate->isChecked();
+    m_dlg.m_interrogateInterval = Number(m_interrogateInterval);
+    m_dlg.m_interrogateOnConnection = m_interrogateOnConnection->isChecked();
+}
+
+void PortSetupDialog::accept()
+{
+    Pull();
+    if (m_dlg.OnOK()) QDialog::accept();
+}
+
+// --- port setup page ----------------------------------------------------------------------------------------
+
+PortsPageWidget::PortsPageWidget(CLudrinPortsDlg& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("portsPage");
+    auto* layout = new QVBoxLayout(this);
+    m_group = new QGroupBox(this);
+    m_group->setObjectName("portsGroup");
+    auto* inner = new QVBoxLayout(m_group);
+    inner->addWidget(new QLabel("Port\tName\tProtocol\tSettings", m_group));
+    m_list = new QListWidget(m_group);
+    m_list->setObjectName("portList");
+    inner->addWidget(m_list);
+    auto* buttons = new QHBoxLayout;
+    m_add = Button(m_group, "&Add", "addButton");
+    m_edit = Button(m_group, "&Edit", "editButton");
+    m_remove = Button(m_group, "&Remove", "removeButton");
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_edit);
+    buttons->addWidget(m_remove);
+    inner->addLayout(buttons);
+    layout->addWidget(m_group);
+    auto run = [this](CLudrinPortSetupDlg& dlg) {
+        PortSetupDialog window(dlg, this);
+        return window.exec() == QDialog::Accepted;
+    };
+    connect(m_add, &QPushButton::clicked, this, [this, run] {
+        Store();
+        m_page.OnAdd(run);
+        Load();
+    });
+    auto edit = [this, run] {
+        Store();
+        m_page.OnEdit(run);
+        Load();
+    };
+    connect(m_edit, &QPushButton::clicked, this, edit);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, edit);
+    connect(m_remove, &QPushButton::clicked, this, [this] {
+        Store();
+        m_page.OnRemove();
+        Load();
+    });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_page.Select(row);
+        m_edit->setEnabled(row >= 0);
+        m_remove->setEnabled(row >= 0);
+    });
+}
+
+void PortsPageWidget::Load()
+{
+    const int selection = m_page.Selection();
+    QSignalBlocker block(m_list);
+    m_list->clear();
+    for (const auto& line : m_page.Lines()) {
+        auto* item = new QListWidgetItem(fw::ToQString(line.text), m_list);
+        item->setData(Qt::UserRole, line.index);
+    }
+    m_list->setCurrentRow(selection);
+    m_add->setEnabled(m_page.AddEnabled());
+    m_edit->setEnabled(m_page.EditEnabled());
+    m_remove->setEnabled(m_page.EditEnabled());
+    m_group->setTitle(fw::ToQString(m_page.GroupText()));
+}
+
+void PortsPageWidget::Store() { m_page.Select(m_list->currentRow()); }
+
+// --- device binding dialog and page -------------------------------------------------------------------------
+
+DeviceBindDialog::DeviceBindDialog(CLudrinDeviceBindDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg)
+{
+    setObjectName("deviceBindDialog");
+    setWindowTitle("Device Binding");
+    auto* layout = new QVBoxLayout(this);
+    auto* deviceGroup = new QGroupBox("Device", this);
+    auto* deviceLayout = new QVBoxLayout(deviceGroup);
+    m_devices = new QListWidget(deviceGroup);
+    m_devices->setObjectName("deviceList");
+    deviceLayout->addWidget(m_devices);
+    layout->addWidget(deviceGroup);
+    auto* bindGroup = new QGroupBox("Port/Protocol Binding", this);
+    auto* form = new QFormLayout(bindGroup);
+    m_toInterface = new QRadioButton("Bind to interface", bindGroup);
+    m_toInterface->setObjectName("bindInterfaceRadio");
+    m_toProtocol = new QRadioButton("Bind to protocol", bindGroup);
+    m_toProtocol->setObjectName("bindProtocolRadio");
+    m_interfaces = Combo(bindGroup, "interfaceCombo");
+    m_protocols = Combo(bindGroup, "protocolCombo");
+    form->addRow(m_toInterface, m_interfaces);
+    form->addRow(m_toProtocol, m_protocols);
+    layout->addWidget(bindGroup);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText("Ok");
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    m_dlg.OnInitDialog();
+    for (const auto& device : m_dlg.Devices())
+        new QListWidgetItem(fw::ToQString(device.text), m_devices);
+    for (const auto& choice : m_dlg.Interfaces())
+        m_interfaces->addItem(fw::ToQString(choice.text));
+    for (const auto& protocol : m_dlg.Protocols())
+        m_protocols->addItem(fw::ToQString(protocol.text), protocol.value);
+    m_toInterface->setChecked(true);
+    Update();
+    connect(m_devices, &QListWidget::currentRowChanged, this, [this](int) { Update(); });
+    connect(m_toInterface, &QRadioButton::toggled, this, [this](bool) { Update(); });
+}
+
+void DeviceBindDialog::Update()
+{
+    m_dlg.SelectDevice(m_devices->currentRow());
+    m_dlg.SetBindToInterface(m_toInterface->isChecked());
+    m_toInterface->setEnabled(m_dlg.RadiosEnabled());
+    m_toProtocol->setEnabled(m_dlg.RadiosEnabled());
+    m_interfaces->setEnabled(m_dlg.InterfaceComboEnabled());
+    m_protocols->setEnabled(m_dlg.ProtocolComboEnabled());
+}
+
+void DeviceBindDialog::accept()
+{
+    Update();
+    m_dlg.m_interfaceIndex = m_interfaces->currentIndex();
+    m_dlg.m_protocolIndex = m_protocols->currentIndex();
+    m_dlg.OnOK();
+    QDialog::accept();
+}
+
+DevicesPageWidget::DevicesPageWidget(CLudrinDevicesDlg& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("devicesPage");
+    auto* layout = new QVBoxLayout(this);
+    m_group = new QGroupBox(this);
+    m_group->setObjectName("devicesGroup");
+    auto* inner = new QVBoxLayout(m_group);
+    inner->addWidget(new QLabel("Id\tType\tName\tBound to", m_group));
+    m_list = new QListWidget(m_group);
+    m_list->setObjectName("deviceList");
+    inner->addWidget(m_list);
+    auto* buttons = new QHBoxLayout;
+    m_add = Button(m_group, "&Add", "addButton");
+    m_remove = Button(m_group, "&Remove", "removeButton");
+    buttons->addWidget(m_add);
+    buttons->addWidget(m_remove);
+    inner->addLayout(buttons);
+    layout->addWidget(m_group);
+    connect(m_add, &QPushButton::clicked, this, [this] {
+        Store();
+        m_page.OnAdd([this](CLudrinDeviceBindDlg& dlg) {
+            DeviceBindDialog window(dlg, this);
+            return window.exec() == QDialog::Accepted;
+        });
+        Load();
+    });
+    connect(m_remove, &QPushButton::clicked, this, [this] {
+        Store();
+        m_page.OnRemove();
+        Load();
+    });
+}
+
+void DevicesPageWidget::Load()
+{
+    const int selection = m_page.Selection();
+    QSignalBlocker block(m_list);
+    m_list->clear();
+    for (const auto& line : m_page.Lines()) {
+        auto* item = new QListWidgetItem(fw::ToQString(line.text), m_list);
+        item->setData(Qt::UserRole, line.deviceId);
+    }
+    m_list->setCurrentRow(selection);
+    m_group->setTitle(fw::ToQString(m_page.GroupText()));
+}
+
+void DevicesPageWidget::Store() { m_page.Select(m_list->currentRow()); }

@@ -1,0 +1,283 @@
+#include "frames/ui/FrameWindows.h"
+
+#include "frames/FrameDlg.h"
+#include "frames/ui/FramePageWidgets.h"
+#include "framework/ui/QtText.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+
+namespace {
+QDialogButtonBox* OkCancel(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+const char* const kFilterObjectNames[7] = {"analogueVideoRadio", "serialVideoRadio", "analogueAudioRadio",
+                                           "digitalAudioRadio",  "extendedVideoRadio", "relayRadio", "allRadio"};
+
+bool RunChooserWindow(CFrameList& chooser, QWidget* parent)
+{
+    FrameTypeChooserDialog dialog(chooser, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool RunSheetWindow(CFrameSheet& sheet, QWidget* parent)
+{
+    FrameSheetDialog dialog(sheet, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+} // namespace
+
+// --- chooser ------------------------------------------------------------------------------------------------
+
+FrameTypeChooserDialog::FrameTypeChooserDialog(CFrameList& chooser, QWidget* parent)
+    : QDialog(parent), m_chooser(chooser)
+{
+    setObjectName("frameTypeChooser");
+    setWindowTitle("Frame Type");
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    m_list = new QListWidget(this);
+    m_list->setObjectName("typeList");
+    left->addWidget(m_list);
+    auto* current = new QHBoxLayout;
+    current->addWidget(new QLabel("Current Part Number", this));
+    m_currentPart = new QLineEdit(this);
+    m_currentPart->setObjectName("currentPartEdit");
+    m_currentPart->setReadOnly(true);
+    current->addWidget(m_currentPart);
+    left->addLayout(current);
+    layout->addLayout(left);
+    auto* right = new QVBoxLayout;
+    for (int i = 0; i < 7; ++i) {
+        auto* radio = new QRadioButton(CFrameList::kFilterLabels[i], this);
+        radio->setObjectName(kFilterObjectNames[i]);
+        right->addWidget(radio);
+        m_filters.push_back(radio);
+    }
+    m_currentRange = new QCheckBox("Only Show Current Product Range", this);
+    m_currentRange->setObjectName("currentRangeCheck");
+    right->addWidget(m_currentRange);
+    right->addWidget(OkCancel(this));
+    layout->addLayout(right);
+
+    m_currentRange->setChecked(m_chooser.m_onlyCurrentRange);
+    m_chooser.OnInitDialog();
+    m_filters[static_cast<size_t>(m_chooser.m_filter)]->setChecked(true);
+    ShowLines();
+    for (int i = 0; i < 7; ++i)
+        connect(m_filters[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] {
+            m_chooser.m_filter = i;
+            m_chooser.OnFilterChanged();
+            ShowLines();
+        });
+    connect(m_currentRange, &QCheckBox::toggled, this, [this](bool on) {
+        m_chooser.m_onlyCurrentRange = on;
+        m_chooser.OnFilterChanged();
+        ShowLines();
+    });
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_chooser.OnSelChange(row);
+        m_currentPart->setText(fw::ToQString(m_chooser.m_shownPartNumber));
+    });
+}
+
+void FrameTypeChooserDialog::ShowLines()
+{
+    QSignalBlocker block(m_list);
+    m_list->clear();
+    for (const auto& line : m_chooser.Lines())
+        new QListWidgetItem(fw::ToQString(line.text), m_list);
+    m_list->setCurrentRow(m_chooser.Selection());
+    m_currentPart->setText(fw::ToQString(m_chooser.m_shownPartNumber));
+}
+
+void FrameTypeChooserDialog::accept() { QDialog::accept(); }
+
+// --- sheet --------------------------------------------------------------------------------------------------
+
+FrameSheetDialog::FrameSheetDialog(CFrameSheet& sheet, QWidget* parent) : QDialog(parent), m_sheet(sheet)
+{
+    setObjectName("frameSheet");
+    setWindowTitle(fw::ToQString(sheet.Caption()));
+    auto* layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("pageTabs");
+    layout->addWidget(m_tabs);
+    layout->addWidget(OkCancel(this));
+    for (CFramePage* page : sheet.Pages()) {
+        m_tabs->addTab(new QWidget(m_tabs), page->Caption());
+        m_widgets.push_back(nullptr);
+    }
+    if (!sheet.Pages().empty()) ShowPage(0);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_switching || index == m_current) return;
+        if (!LeavePage(m_current)) {
+            m_switching = true;
+            m_tabs->setCurrentIndex(m_current);
+            m_switching = false;
+            return;
+        }
+        ShowPage(index);
+    });
+}
+
+void FrameSheetDialog::ShowPage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
+    CFramePage* page = m_sheet.Pages()[static_cast<size_t>(index)];
+    if (!m_widgets[static_cast<size_t>(index)]) {
+        page->Open();
+        FramePageWidget* widget = CreateFramePageWidget(*page, m_tabs);
+        m_widgets[static_cast<size_t>(index)] = widget;
+        if (widget) {
+            m_switching = true;
+            QWidget* placeholder = m_tabs->widget(index);
+            m_tabs->removeTab(index);
+            delete placeholder;
+            m_tabs->insertTab(index, widget, page->Caption());
+            m_tabs->setCurrentIndex(index);
+            m_switching = false;
+        }
+    }
+    if (FramePageWidget* widget = m_widgets[static_cast<size_t>(index)]) widget->Load();
+    m_current = index;
+}
+
+bool FrameSheetDialog::LeavePage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return true;
+    FramePageWidget* widget = m_widgets[static_cast<size_t>(index)];
+    if (widget) widget->Store();
+    const bool ok = m_sheet.Pages()[static_cast<size_t>(index)]->OnKillActive();
+    // A refused page shows what it proposes (the first free address, for one).
+    if (widget) widget->Load();
+    return ok;
+}
+
+void FrameSheetDialog::accept()
+{
+    if (!LeavePage(m_current)) return;
+    QDialog::accept();
+}
+
+// --- frame list ---------------------------------------------------------------------------------------------
+
+FrameListDialog::FrameListDialog(CDaventorDoc& doc, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frameListDialog");
+    setWindowTitle("System Frames");
+    m_model = new CFrameDlg(
+        doc, [this](CFrameList& chooser) { return RunChooserWindow(chooser, this); },
+        [this](CFrameSheet& sheet) { return RunSheetWindow(sheet, this); });
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel("Part Number\tName\tAddress", this));
+    m_list = new QListWidget(this);
+    m_list->setObjectName("frameList");
+    left->addWidget(m_list);
+    auto* countRow = new QHBoxLayout;
+    m_count = new QLabel("0", this);
+    m_count->setObjectName("countLabel");
+    countRow->addWidget(m_count);
+    countRow->addWidget(new QLabel("Frames Defined", this));
+    left->addLayout(countRow);
+    layout->addLayout(left);
+    auto* right = new QVBoxLayout;
+    struct ButtonSpec
+    {
+        const char* text;
+        const char* name;
+        std::function<void(CFrameDlg&)> command;
+    };
+    const ButtonSpec specs[] = {{"&New", "newButton", &CFrameDlg::OnNew},
+                                {"&Edit", "editButton", &CFrameDlg::OnEdit},
+                                {"&Copy", "copyButton", &CFrameDlg::OnCopy},
+                                {"&Delete", "deleteButton", &CFrameDlg::OnDelete},
+                                {"Export", "exportButton", &CFrameDlg::OnExport}};
+    for (const ButtonSpec& spec : specs) {
+        auto* button = new QPushButton(spec.text, this);
+        button->setObjectName(spec.name);
+        right->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, command = spec.command] {
+            m_model->Select(m_list->currentRow());
+            command(*m_model);
+            Refresh();
+        });
+    }
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("okButton");
+    right->addWidget(ok);
+    right->addStretch();
+    layout->addLayout(right);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+        m_model->Select(m_list->currentRow());
+        m_model->OnEdit();
+        Refresh();
+    });
+    m_model->OnInitDialog();
+    Refresh();
+}
+
+FrameListDialog::~FrameListDialog() { delete m_model; }
+
+void FrameListDialog::Refresh()
+{
+    QSignalBlocker block(m_list);
+    m_list->clear();
+    for (const auto& line : m_model->Lines())
+        new QListWidgetItem(fw::ToQString(line.text), m_list);
+    m_list->setCurrentRow(m_model->Selection());
+    m_count->setText(fw::ToQString(m_model->CountText()));
+}
+
+void FrameListDialog::accept()
+{
+    if (m_model->OnOK()) QDialog::accept();
+}
+
+bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent)
+{
+    const bool wasModified = doc.IsModified();
+    doc.SetModifiedFlag(false);
+    {
+        FrameListDialog dialog(doc, parent);
+        dialog.exec();
+    }
+    const bool changed = doc.IsModified();
+    doc.SetModifiedFlag(wasModified || changed);
+    return changed;
+}
+
+bool HasFrameEditSheet(const CFrame& frame) { return frame.m_typeCode == 57 || frame.m_typeCode == 59; }
+
+bool EditFrameWithSheet(CDaventorDoc& doc, CFrame& frame, QWidget* parent)
+{
+    CFrameSheet sheet(&doc, "Edit Frame");
+    sheet.Build(&frame, false);
+    if (!RunSheetWindow(sheet, parent)) return false;
+    sheet.CommitPages();
+    return true;
+}

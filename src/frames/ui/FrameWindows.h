@@ -1,0 +1,82 @@
+#pragma once
+// The frame list window, the frame type chooser and the frame property sheet, with the entry points the main
+// window calls.
+
+#include <QDialog>
+
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+
+class CDaventorDoc;
+class CFrame;
+class CFrameDlg;
+class CFrameList;
+class CFrameSheet;
+class FramePageWidget;
+
+class FrameTypeChooserDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    FrameTypeChooserDialog(CFrameList& chooser, QWidget* parent);
+    void accept() override;
+
+private:
+    void ShowLines();
+
+    CFrameList& m_chooser;
+    QListWidget* m_list;
+    std::vector<QRadioButton*> m_filters;
+    QCheckBox* m_currentRange;
+    QLineEdit* m_currentPart;
+};
+
+// Pages are made when first shown; leaving a page asks it first and stays when it refuses.
+class FrameSheetDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    FrameSheetDialog(CFrameSheet& sheet, QWidget* parent);
+    void accept() override;
+    QTabWidget* Tabs() const { return m_tabs; }
+
+private:
+    void ShowPage(int index);
+    bool LeavePage(int index);
+
+    CFrameSheet& m_sheet;
+    QTabWidget* m_tabs;
+    std::vector<FramePageWidget*> m_widgets;
+    int m_current = -1;
+    bool m_switching = false;
+};
+
+class FrameListDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    FrameListDialog(CDaventorDoc& doc, QWidget* parent);
+    ~FrameListDialog() override;
+    void accept() override;
+    CFrameDlg& Model() { return *m_model; }
+    void Refresh();
+
+private:
+    CFrameDlg* m_model;
+    QListWidget* m_list;
+    QLabel* m_count;
+};
+
+// Runs the frame list; true when the document changed.
+bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent);
+// The sheet of one frame for the form's double-click: runs the pages and commits them after OK. The caller
+// releases the frame's addresses before and restores the frame from its copy on Cancel. True for OK.
+bool HasFrameEditSheet(const CFrame& frame);
+bool EditFrameWithSheet(CDaventorDoc& doc, CFrame& frame, QWidget* parent);

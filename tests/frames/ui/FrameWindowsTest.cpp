@@ -1,0 +1,170 @@
+#include "frames/FrameDlg.h"
+#include "frames/ui/FramePageWidgets.h"
+#include "frames/ui/FrameWindows.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/RoutingRecords.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kCatalogue = "[Routers]\n0=HR-SV-64\n1=DAX-SV-CTRL\n"
+                         "[HR-SV-64]\nType=59\nName=Router\nInputs=64\nOutputs=32\n"
+                         "[DAX-SV-CTRL]\nType=57\nName=Harrow\nInputs=256\nOutputs=256\n"
+                         "[HARROW16X16]\nAdditional Protocols=PROTOCOL_TSL_UMD\n";
+
+template <typename T>
+T* Find(QWidget* root, const char* name)
+{
+    T* widget = root->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+struct FrameWindowsTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        sandbox.WriteProfile(kCatalogue);
+        for (int i = 0; i < CDaventorDoc::kLevelCount; ++i) {
+            CLevel* level = doc.AddLevel();
+            level->m_name = "L" + std::to_string(i + 1);
+            level->m_enabled = i < 2;
+        }
+    }
+    daventor_test::ProfileSandbox sandbox;
+    CDaventorDoc doc;
+};
+
+TEST_F(FrameWindowsTest, SheetMakesPagesWhenShownAndRouterPageDividesTheFrame)
+{
+    CFrame* frame = doc.AddFrame();
+    frame->m_partNumber = "HR-SV-64";
+    frame->m_typeCode = 59;
+    CFrameSheet sheet(&doc, "New Frame");
+    sheet.Build(frame, true);
+    FrameSheetDialog dialog(sheet, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), "New Frame");
+    ASSERT_EQ(dialog.Tabs()->count(), 1);
+    EXPECT_TRUE(sheet.m_physicalRouter.IsInitialised());
+
+    auto* split = Find<QComboBox>(&dialog, "splitCountCombo");
+    split->setCurrentIndex(2); // "Three parts", automatic settings on
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "inputMinEdit2")->text(), "22");
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "inputMaxEdit3")->text(), "64");
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "outputMaxEdit2")->text(), "20");
+    EXPECT_EQ(Find<QComboBox>(&dialog, "frameLevelCombo1")->itemText(7), "Level G");
+    EXPECT_EQ(Find<QComboBox>(&dialog, "controlLevelCombo1")->count(), 2);
+
+    auto* size = Find<QLineEdit>(&dialog, "inputSizeEdit1");
+    size->setText("100");
+    emit size->editingFinished();
+    EXPECT_EQ(size->text(), "64");
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "inputMinEdit1")->text(), "1");
+
+    Find<QPushButton>(&dialog, "okButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    sheet.CommitPages();
+    EXPECT_EQ(frame->m_divisionCount, 3);
+    EXPECT_EQ(frame->m_divisions[0].m_lastInput, 64);
+}
+
+TEST_F(FrameWindowsTest, LeavingAPageWithATakenAddressStaysAndProposesAFreeOne)
+{
+    CFrame* frame = doc.AddFrame();
+    frame->m_partNumber = "DAX-SV-CTRL";
+    frame->m_typeCode = 57;
+    frame->m_linkAddress = 4;
+    doc.ClaimDeviceAddress(0);
+    doc.ClaimDeviceAddress(4); // still held by another device while the sheet runs
+    CFrameSheet sheet(&doc, "Edit Frame");
+    sheet.Build(frame, false);
+    FrameSheetDialog dialog(sheet, nullptr);
+    ASSERT_EQ(dialog.Tabs()->count(), 3);
+    EXPECT_FALSE(sheet.m_ports.IsInitialised());
+
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Hemlin Address already in use please choose another");
+    dialog.Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "addressEdit")->text(), "01");
+    dialog.Tabs()->setCurrentIndex(1);
+    EXPECT_EQ(dialog.Tabs()->currentIndex(), 1);
+    EXPECT_TRUE(sheet.m_ports.IsInitialised());
+    EXPECT_EQ(Find<QGroupBox>(&dialog, "portsGroup")->title(), "DAX-HARROW Ports    ( 0 / 80 Ports Defined )");
+    EXPECT_FALSE(Find<QPushButton>(&dialog, "editButton")->isEnabled());
+}
+
+TEST_F(FrameWindowsTest, PortSettingsDialogFollowsInterfaceAndProtocol)
+{
+    CLudrinPortSetupDlg dlg;
+    dlg.AddInterface(1);
+    dlg.AddInterface(18);
+    PortSetupDialog dialog(dlg, nullptr);
+    dialog.show();
+    EXPECT_TRUE(Find<QComboBox>(&dialog, "baudRateCombo")->isVisible());
+    EXPECT_EQ(Find<QComboBox>(&dialog, "baudRateCombo")->currentText(), "38400");
+    EXPECT_FALSE(Find<QLineEdit>(&dialog, "portEdit")->isVisible());
+
+    Find<QComboBox>(&dialog, "interfaceCombo")->setCurrentIndex(1);
+    EXPECT_FALSE(Find<QComboBox>(&dialog, "baudRateCombo")->isVisible());
+    EXPECT_TRUE(Find<QLineEdit>(&dialog, "portEdit")->isVisible());
+    auto* protocol = Find<QComboBox>(&dialog, "protocolCombo");
+    ASSERT_EQ(protocol->count(), 3); // None, Router-Link, TSL UMD
+    protocol->setCurrentIndex(2);
+    EXPECT_EQ(Find<QLabel>(&dialog, "addressLabel")->text(), "UMD IP Addr");
+    EXPECT_TRUE(Find<QLineEdit>(&dialog, "addressEdit")->isVisible());
+    EXPECT_EQ(Find<QCheckBox>(&dialog, "pollCheck")->text(), "Periodic Update");
+    Find<QLineEdit>(&dialog, "addressEdit")->setText("10.1.2.3");
+    Find<QLineEdit>(&dialog, "portEdit")->setText("5000");
+    Find<QPushButton>(&dialog, "okButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.m_record.m_interface, 18);
+    EXPECT_EQ(dlg.m_record.m_protocol, 14);
+    EXPECT_EQ(dlg.m_record.m_ipPort, 5000);
+    EXPECT_EQ(dlg.m_record.m_serverIp, (std::array<uint8_t, 4>{10, 1, 2, 3}));
+}
+
+TEST_F(FrameWindowsTest, ChooserFiltersAndFrameListShowsTheDocument)
+{
+    CFrameList chooser;
+    FrameTypeChooserDialog dialog(chooser, nullptr);
+    auto* list = Find<QListWidget>(&dialog, "typeList");
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_TRUE(Find<QRadioButton>(&dialog, "allRadio")->isChecked());
+    Find<QRadioButton>(&dialog, "serialVideoRadio")->click();
+    EXPECT_EQ(list->count(), 1);
+    list->setCurrentRow(0);
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "currentPartEdit")->text(), "DAX-SV-CTRL");
+
+    CFrame* frame = doc.AddFrame();
+    frame->m_partNumber = "HR-SV-64";
+    frame->m_name = "Main";
+    frame->m_typeCode = 59;
+    frame->m_linkAddress = 3;
+    doc.ClaimDeviceAddress(3);
+    FrameListDialog frames(doc, nullptr);
+    EXPECT_EQ(Find<QListWidget>(&frames, "frameList")->count(), 1);
+    EXPECT_EQ(Find<QLabel>(&frames, "countLabel")->text(), "1");
+    Find<QListWidget>(&frames, "frameList")->setCurrentRow(0);
+    Find<QPushButton>(&frames, "deleteButton")->click();
+    EXPECT_EQ(Find<QListWidget>(&frames, "frameList")->count(), 0);
+    EXPECT_EQ(Find<QLabel>(&frames, "countLabel")->text(), "0");
+    EXPECT_TRUE(doc.Frames().empty());
+    EXPECT_TRUE(doc.IsDeviceAddressFree(3));
+}
+
+} // namespace
