@@ -26,10 +26,10 @@
 
 using namespace image_test;
 
-#define EXPECT_CONTAINS(text, part)                                                                               \
-    do {                                                                                                           \
-        const std::string expectedPart = part;                                                                     \
-        EXPECT_NE((text).find(expectedPart), std::string::npos) << "missing:\n" << expectedPart;                  \
+#define EXPECT_CONTAINS(text, part)                                                                                    \
+    do {                                                                                                               \
+        const std::string expectedPart = part;                                                                         \
+        EXPECT_NE((text).find(expectedPart), std::string::npos) << "missing:\n" << expectedPart;                       \
     } while (0)
 
 namespace {
@@ -106,7 +106,7 @@ void BuildRich(DocFixture& f)
         m->m_description = std::move(description);
         m->m_crosspoints = std::move(words);
     };
-    mapping(false, 1, 0, 1, "cut", {});                      // phase 2: not routed
+    mapping(false, 1, 0, 1, "cut", {});                       // phase 2: not routed
     mapping(false, 0, 1, 0, "tie", {0x00FE0201, 0x00020301}); // placed in phase 3
     mapping(true, 0x03, 2, 1, "pair", {0x00010201});
     mapping(true, 0x01, 1, 0, "empty", {});
@@ -163,28 +163,26 @@ std::map<std::string, Bytes> Assemble(const std::string& listing, size_t nameWid
             line = line.substr(colon + 1);
         }
         const size_t db = line.find("DB");
-        if (label.empty() || db == std::string::npos || line.find_first_not_of(' ') != db)
-            continue;
+        if (label.empty() || db == std::string::npos || line.find_first_not_of(' ') != db) continue;
         Bytes& out = sections[label];
         std::string body = line.substr(db + 2);
         for (size_t i = 0; i < body.size();) {
             const char c = body[i];
-            if (c == ';')
-                break;
+            if (c == ';') break;
             if (c == '"' || c == '\'') {
                 const size_t end = body.find(c, i + 1);
                 const size_t stop = label == "NTAB" ? std::min(end, i + 1 + nameWidth) : end;
                 for (size_t k = i + 1; k < stop; ++k)
                     out.push_back(static_cast<uint8_t>(body[k]));
-                if (label == "NTAB")
-                    out.push_back(0);
+                if (label == "NTAB") out.push_back(0);
                 i = end + 1;
             } else if (std::isdigit(static_cast<unsigned char>(c))) {
                 size_t end = i;
                 while (end < body.size() && std::isxdigit(static_cast<unsigned char>(body[end])))
                     ++end;
                 const bool hex = end < body.size() && body[end] == 'H';
-                out.push_back(static_cast<uint8_t>(std::strtol(body.substr(i, end - i).c_str(), nullptr, hex ? 16 : 10)));
+                out.push_back(
+                    static_cast<uint8_t>(std::strtol(body.substr(i, end - i).c_str(), nullptr, hex ? 16 : 10)));
                 i = end + (hex ? 1 : 0);
             } else {
                 ++i;
@@ -210,8 +208,7 @@ TEST(AsmListing, GoldenListingsStoredWithCrLf)
     for (const Golden& g : kGoldens) {
         SCOPED_TRACE(g.name);
         DocFixture f(g.generation);
-        if (g.rich)
-            BuildRich(f);
+        if (g.rich) BuildRich(f);
         const std::string text = Listing(*f.doc);
         const std::string stored = fw::ToCrLf(text);
         CheckGolden(std::string(g.name) + "/listing.asm", Bytes(stored.begin(), stored.end()));
@@ -231,8 +228,7 @@ TEST(AsmListing, ListedValuesAssembleToTheImage)
     for (const Golden& g : kGoldens) {
         SCOPED_TRACE(g.name);
         DocFixture f(g.generation);
-        if (g.rich)
-            BuildRich(f);
+        if (g.rich) BuildRich(f);
         const int names = f.doc->GetNameTableSize();
         const std::map<std::string, Bytes> sections = Assemble(Listing(*f.doc), g.generation < 4.0f ? 6 : 8);
         Tables tables;
@@ -247,8 +243,7 @@ TEST(AsmListing, ListedValuesAssembleToTheImage)
             const auto it = tables.at.find(label);
             ASSERT_NE(it, tables.at.end());
             size_t count = listed.size();
-            if (label == "NTAB" && names > 254)
-                count = std::min(count, size_t(8 * 9 + 1 + 17 * names + 1 + 17 * 254));
+            if (label == "NTAB" && names > 254) count = std::min(count, size_t(8 * 9 + 1 + 17 * names + 1 + 17 * 254));
             ASSERT_LE(size_t(it->second) + count, image.size());
             EXPECT_EQ(Bytes(listed.begin(), listed.begin() + long(count)), Slice(image, it->second, int(count)));
             ++compared;
@@ -272,10 +267,10 @@ TEST(AsmListing, EdgeCasesOfTheRichDocument)
     EXPECT_CONTAINS(text, (";                fires 8\nE-SALVOS:\nDB  2\nDB 001,001,002, \nDB 000\n"));
     // Seven words: a row of five, a row of two, then the end.
     EXPECT_CONTAINS(text, ("SALVO01:\nDB 001,001,001, 001,002,001, 001,003,001, 001,001,001, 001,002,001, \n"
-                                "DB 001,003,001, 001,001,001, \nDB 000\n\n"));
+                           "DB 001,003,001, 001,001,001, \nDB 000\n\n"));
     // 17 data bytes: one row of 16, one of 1.
     EXPECT_CONTAINS(text, ("DATA02: ;GPI Mapping table\nDB 000,015,030,045,060,075,090,105,120,135,150,165,"
-                                "180,195,210,225 ; 1-16\nDB 240 ;17-17\n\n"));
+                           "180,195,210,225 ; 1-16\nDB 240 ;17-17\n\n"));
     // The two-address frame stands in two header lines and is listed twice.
     EXPECT_CONTAINS(text, ("DW    FRM03     ;03 MAIN Main frame\n"));
     EXPECT_CONTAINS(text, ("DW    FRM09     ;09 MAIN Main frame\n"));
@@ -286,7 +281,7 @@ TEST(AsmListing, EdgeCasesOfTheRichDocument)
     // The parallel interface: port 2's panel (3 + 1) before port 1's; -1 and 0 in a pin map.
     EXPECT_CONTAINS(text, ("DB  04,01,02,02,03,03,01,01,  ;PANEL NUMBERS FOR EACH PORT\n"));
     EXPECT_CONTAINS(text, ("DB  DST16,SRC16,*****,TALLY,  ;KEY TYPE FOR EACH PORT\n"
-                                "DB  SRC8 ,JOYS1,20   ,DLOOK,\n"));
+                           "DB  SRC8 ,JOYS1,20   ,DLOOK,\n"));
     EXPECT_CONTAINS(text, ("DB  00,01,01,01,01,01,01,01,01,01,01,01,01,01,01,01,  ;PORT-1 PIN MAP\n"));
     // Crosspoint table: phase 2 with a mapped source not routed, phase 3 with the mapping and named levels.
     EXPECT_CONTAINS(text, ("DB  0F3H, 090H,  0,  0 ;  SRCE  2 : SRC1\n"));
@@ -303,11 +298,11 @@ TEST(AsmListing, EmptyDocument)
     const std::string text = Listing(*f.doc);
     EXPECT_CONTAINS(text, ("XTAB:                  ;XTAB START\nDB  0FFH               ;XTAB END\n"));
     EXPECT_CONTAINS(text, ("Special Route Map:                  ;START\n"
-                                "DB  0FFH               ;SPECIAL ROUTE MAP END\n\n"));
+                           "DB  0FFH               ;SPECIAL ROUTE MAP END\n\n"));
     EXPECT_CONTAINS(text, ("DB \"DST2310  \",   0,  0,  0,  0,  0,  0,  0,  0 ;\nDB  0FFH\n"));
     // Fill-in source columns show 0 from the 255th on.
     EXPECT_CONTAINS(text, ("DB \"SRC254  \", 254,254,254,254,254,254,254,254 ;\n"
-                                "DB \"SRC255  \",   0,  0,  0,  0,  0,  0,  0,  0 ;\n"));
+                           "DB \"SRC255  \",   0,  0,  0,  0,  0,  0,  0,  0 ;\n"));
     EXPECT_CONTAINS(text, ("DB \"--IDLE--\", 254,254,254,254,254,254,254,254 ;\nDB  0FFH\n"));
     EXPECT_EQ(text.find("BAR:"), std::string::npos);
     EXPECT_EQ(text.find("SALVO01:"), std::string::npos);

@@ -90,7 +90,8 @@ std::string ListPanel(DocFixture& f, CPanel& panel)
 TEST(DeviceListing, Variants)
 {
     const std::vector<Case> cases = {
-        {"type 18", 6.0f,
+        {"type 18",
+         6.0f,
          [](DocFixture& f) {
              CFrame& frame = NewFrame(f, 18);
              frame.m_localPanel.subpanelLevels = {1, 2, 3, 4};
@@ -102,11 +103,13 @@ TEST(DeviceListing, Variants)
           "DB  07, 00, 00, 00, 00, 00, 00, 00, 00, 00 ;SOURCE MAPPING\n",
           "DB  006H,003H,002H,009H       ;BAUD,BITS,PARITY,DIP-4-INPUT\n",
           "DB  \"STATUS             \"     ;STATUS DISPLAY HEADER\nDB  \"ROUTER          @1A\"     ;PANEL NAME\n"}},
-        {"type 10 short form", 6.0f,
+        {"type 10 short form",
+         6.0f,
          [](DocFixture& f) { return ListFrame(f, NewFrame(f, 10), 0x1A); },
          {"DB  NULL            ;PANEL TYPE\nDB  04,02           ;LEVEL TO FOLLOW, SOURCE START\n"
           "DB  0FFH,0FFH,0FFH,0FFH       ;SPARE,SPARE,SPARE,SPARE\n"}},
-        {"generic frame, BrenikA local panel", 6.0f,
+        {"generic frame, BrenikA local panel",
+         6.0f,
          [](DocFixture& f) {
              CFrame& frame = NewFrame(f, 20);
              frame.m_localPanelType = 4;
@@ -120,14 +123,15 @@ TEST(DeviceListing, Variants)
           "DB  02              ;DEFAULT LEVEL\nDB  07              ;DEFAULT DEST\n"
           "DB  00,05,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00, ;KEY USE\n"
           "DB  00,11,00,",
-          "DB  09,00,00                  ;SPARE\n",
-          "DB  006H,003H,002H,005H       ;BAUD,BITS,PARITY,DIP-4-INPUT\n"}},
-        {"type 46 standards", 6.0f,
+          "DB  09,00,00                  ;SPARE\n", "DB  006H,003H,002H,005H       ;BAUD,BITS,PARITY,DIP-4-INPUT\n"}},
+        {"type 46 standards",
+         6.0f,
          [](DocFixture& f) { return ListFrame(f, NewFrame(f, 46), 0x1A); },
          {"DB  NO_PANEL        ;PANEL TYPE\n", "REF_OUT1-4,REF_OUT5-8,REF_OUT9-12,REF_OUT13-16\n",
           "REF_OUT241-244,REF_OUT245-248,REF_OUT249-252,REF_OUT253-256\n",
           "DB  09                        ;INPUT ON BOOT\nDB  04,"}},
-        {"Brenik panel", 6.0f,
+        {"Brenik panel",
+         6.0f,
          [](DocFixture& f) {
              CPanel& p = NewPanel(f, "Brenik", 1);
              p.keyValue[16 + 1] = 1; // level 1 on
@@ -140,7 +144,8 @@ TEST(DeviceListing, Variants)
           "DB  11,00,00,00,              ;DEFAULT DESTS\nDB  01,00,00,00,              ;LEVEL GROUPS\n"
           "DB  01,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00, ;DEST ENABLES\n"
           "DB  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00, ;DEST ENABLES\n"}},
-        {"Kemrow panel, wide values in full", 7.0f,
+        {"Kemrow panel, wide values in full",
+         7.0f,
          [](DocFixture& f) {
              CPanel& p = NewPanel(f, "Kemrow", 8);
              p.subpanelDestination[0] = 299;
@@ -150,9 +155,10 @@ TEST(DeviceListing, Variants)
              p.joystickDestination = 0x104;
              return ListPanel(f, p);
          },
-         {"DB  01,02,03,04,05,06,07,08,  ;DEFAULT LEVEL\nDB  300,12,13,14,15,16,17,18,  ;DEFAULT DEST\n",
-          "DB  04,00,", "DB  512,00,", "DB  02,00,261                  ;JOYSTICK TYPE, LEVEL, DEST\n"}},
-        {"long name listed whole", 6.0f,
+         {"DB  01,02,03,04,05,06,07,08,  ;DEFAULT LEVEL\nDB  300,12,13,14,15,16,17,18,  ;DEFAULT DEST\n", "DB  04,00,",
+          "DB  512,00,", "DB  02,00,261                  ;JOYSTICK TYPE, LEVEL, DEST\n"}},
+        {"long name listed whole",
+         6.0f,
          [](DocFixture& f) {
              CPanel& p = NewPanel(f, "Kemrow", 8);
              p.name = "ABCDEFGHIJKLMNOPQRST";

@@ -31,8 +31,7 @@ bool SaveAsmFileCommand(CDaventorDoc& doc)
     request.initialName = dot == std::string::npos ? title : title.substr(0, dot);
 
     const auto chosen = fw::GetFileChooser().ChooseFile(request);
-    if (!chosen)
-        return false;
+    if (!chosen) return false;
     const std::filesystem::path path(*chosen);
     fw::TextFileWriter file;
     if (!file.Open(path)) {
@@ -40,8 +39,7 @@ bool SaveAsmFileCommand(CDaventorDoc& doc)
         return false;
     }
     // Only the first folder used is remembered.
-    if (folder.empty())
-        profile.WriteString(kFolderSection, kFolderKey, path.parent_path().string());
+    if (folder.empty()) profile.WriteString(kFolderSection, kFolderKey, path.parent_path().string());
 
     bool written = WriteAsmFile(doc, file);
     if (!file.Close() && written) {

@@ -39,14 +39,12 @@ struct DeviceMaps
         panels.fill(-1);
         specials.fill(-1);
         auto enter = [](std::array<int, kDeviceAddresses>& map, int address, size_t index) {
-            if (address >= 0 && address < kDeviceAddresses)
-                map[static_cast<size_t>(address)] = static_cast<int>(index);
+            if (address >= 0 && address < kDeviceAddresses) map[static_cast<size_t>(address)] = static_cast<int>(index);
         };
         const auto& frameList = doc.Frames();
         for (size_t i = 0; i < frameList.size(); ++i) {
             enter(frames, frameList[i]->m_linkAddress, i);
-            if (frameList[i]->m_secondLinkAddress != -1)
-                enter(frames, frameList[i]->m_secondLinkAddress, i);
+            if (frameList[i]->m_secondLinkAddress != -1) enter(frames, frameList[i]->m_secondLinkAddress, i);
         }
         const auto& panelList = doc.Panels();
         for (size_t i = 0; i < panelList.size(); ++i)
@@ -108,11 +106,9 @@ private:
     }
     bool MnemonicsWanted() const
     {
-        if (m_generation < 5.0f)
-            return false;
+        if (m_generation < 5.0f) return false;
         for (const auto& panel : m_doc.Panels())
-            if (panel->frameUse == 26 || panel->frameUse == 29)
-                return true;
+            if (panel->frameUse == 26 || panel->frameUse == 29) return true;
         return false;
     }
     const CDataTable* DataTable(int t) const
@@ -169,8 +165,7 @@ void Listing::HeadComments()
     const std::string& notes = m_doc.m_notes;
     for (size_t i = 0; i < notes.size(); ++i) {
         // Notes keep the edit control's CR LF; the CR is left out so the file does not get CR CR LF.
-        if (notes[i] == '\r' && i + 1 < notes.size() && notes[i + 1] == '\n')
-            continue;
+        if (notes[i] == '\r' && i + 1 < notes.size() && notes[i + 1] == '\n') continue;
         if (notes[i] == '\n')
             m_text += "\n; ";
         else
@@ -199,12 +194,10 @@ void Listing::HeadComments()
 
 void Listing::BarringFlags()
 {
-    if (m_old)
-        return;
+    if (m_old) return;
     for (int l = 0; l < CDaventorDoc::kLevelCount; ++l) {
         const CLevel* level = m_doc.GetLevel(l);
-        if (!level || level->m_enabled == 0)
-            continue;
+        if (!level || level->m_enabled == 0) continue;
         for (int d = 0; d < m_dsts && !m_barring[static_cast<size_t>(l)]; ++d)
             m_barring[static_cast<size_t>(l)] = FirstBar(Dst(d), l) != 0;
     }
@@ -285,8 +278,7 @@ void Listing::NameRows(bool destinations)
     const int count = destinations ? m_dsts : m_srcs;
     auto column = [&](int l, int value) {
         Append(m_text, "%3d", value);
-        if (l != 7)
-            m_text += ",";
+        if (l != 7) m_text += ",";
     };
     const int listed = std::min(count, m_names);
     for (int i = 0; i < listed; ++i) {
@@ -338,8 +330,7 @@ void Listing::NameTable()
 void Listing::BarringTables()
 {
     for (int l = 1; l <= 8; ++l) {
-        if (!m_barring[static_cast<size_t>(l - 1)])
-            continue;
+        if (!m_barring[static_cast<size_t>(l - 1)]) continue;
         Append(m_text, "LEV%dBAR: ;LEVEL %d BARRING TABLE\n", l, l);
         for (int r = 0; r < m_names / 16; ++r) {
             m_text += "DB ";
@@ -355,13 +346,11 @@ void Listing::DataTables()
 {
     for (int t = 1; t <= 3; ++t) {
         const CDataTable* table = DataTable(t - 1);
-        if (!table)
-            continue;
+        if (!table) continue;
         Append(m_text, "DATA0%d: ;%s Mapping table\n", t, table->m_description.c_str());
         const int count = static_cast<int>(table->m_bytes.size());
         for (int k = 0; k < count; ++k) {
-            if (k % 16 == 0)
-                m_text += "DB ";
+            if (k % 16 == 0) m_text += "DB ";
             const int byte = table->m_bytes[static_cast<size_t>(k)];
             if (k % 16 == 15 || k == count - 1)
                 Append(m_text, "%3.3d ;%2d-%2d\n", byte, 16 * (k / 16) + 1, k + 1);
@@ -387,23 +376,19 @@ void Listing::Salvos()
         size_t n = 0;
         for (uint32_t w : salvo.m_crosspoints) {
             const CCrosspoint x(w);
-            if (n % 5 == 0)
-                m_text += "DB ";
+            if (n % 5 == 0) m_text += "DB ";
             Append(m_text, "%3.3d,%3.3d,%3.3d, ", x.GetLevels(), x.GetDestination(m_generation) + 1,
                    x.GetSource(m_generation) + 1);
-            if (++n % 5 == 0)
-                m_text += "\n";
+            if (++n % 5 == 0) m_text += "\n";
         }
-        if (n % 5 != 0)
-            m_text += "\n";
+        if (n % 5 != 0) m_text += "\n";
         m_text += "DB 000\n\n";
     }
 }
 
 void Listing::MnemonicTable()
 {
-    if (!MnemonicsWanted())
-        return;
+    if (!MnemonicsWanted()) return;
     auto legend = [&](std::string text) {
         FlattenButtonText(text);
         Append(m_text, "DB %c%-10.10s%c\n", '"', text.c_str(), '"');
@@ -439,8 +424,7 @@ void Listing::Devices()
             WriteAsmBlock(m_doc, *panels[static_cast<size_t>(m_maps.panels[static_cast<size_t>(a)])], m_text);
     for (int a = 0; a < kDeviceAddresses; ++a) {
         const int index = m_maps.specials[static_cast<size_t>(a)];
-        if (index < 0)
-            continue;
+        if (index < 0) continue;
         fw::Serializable* object = specials[static_cast<size_t>(index)].get();
         if (auto* p = dynamic_cast<CPanel*>(object))
             WriteAsmBlock(m_doc, *p, m_text);
@@ -477,8 +461,7 @@ void Listing::CrosspointTable()
 {
     m_text += "XTAB:                  ;XTAB START\n";
     // The table is listed from the image compile, which stops at the image's working limit.
-    if (!m_complete)
-        m_text += "; IMAGE PAST ITS WORKING LIMIT: CROSSPOINT TABLE NOT COMPLETE\n";
+    if (!m_complete) m_text += "; IMAGE PAST ITS WORKING LIMIT: CROSSPOINT TABLE NOT COMPLETE\n";
     int phase = 1;
     bool firstWordOfEntry = false;
     for (const listing::Piece& piece : m_sink.Fields(m_image.data(), m_imageEnd, "XTAB")) {
@@ -568,8 +551,7 @@ bool Listing::Run()
     // larger than the image's lets an image past its working limit still be listed as far as it was compiled.
     m_image.assign(static_cast<size_t>(kImageBufferSize) * 4, 0);
     const int length = BuildImage(m_doc, m_image.data(), static_cast<int>(m_image.size()), &m_sink);
-    if (length == 0)
-        return false; // the compiler has told the user
+    if (length == 0) return false; // the compiler has told the user
     m_imageEnd = length > 0 ? length : m_sink.End();
     m_complete = length > 0;
     // The device listings compile each block again in the listing's own order; the document is left as the
@@ -599,8 +581,7 @@ bool BuildAsmListing(CDaventorDoc& doc, std::string& text, const AsmListingOptio
     text.clear();
     try {
         Listing listing(doc, text, options);
-        if (listing.Run())
-            return true;
+        if (listing.Run()) return true;
         text.clear();
         return false;
     } catch (const std::bad_alloc&) {
@@ -614,7 +595,6 @@ bool BuildAsmListing(CDaventorDoc& doc, std::string& text, const AsmListingOptio
 bool WriteAsmFile(CDaventorDoc& doc, fw::TextFileWriter& file, const AsmListingOptions& options)
 {
     std::string text;
-    if (!BuildAsmListing(doc, text, options))
-        return false;
+    if (!BuildAsmListing(doc, text, options)) return false;
     return file.WriteString(text);
 }

@@ -41,9 +41,9 @@ const std::array<std::string, kUseTags>& UseTags()
     return tags;
 }
 
-const char* const kPanelTypes[] = {"NONE",   "Brenik",  "Corvane", "Jastel", "BrenikA", "Lurrin",  "Calvit", "Harnick",
-                                   "Kemrow", "Morvel",  "Jastelx", "Tevrin", "Nestra",  "DUMB",    "Tamsel", "Tremmet",
-                                   "Olbrin", "Elbric",  "Fennow",  "Hollin", "TevrinA", "JastelA", "LurrinA", "Ivrel"};
+const char* const kPanelTypes[] = {"NONE",   "Brenik", "Corvane", "Jastel", "BrenikA", "Lurrin",  "Calvit",  "Harnick",
+                                   "Kemrow", "Morvel", "Jastelx", "Tevrin", "Nestra",  "DUMB",    "Tamsel",  "Tremmet",
+                                   "Olbrin", "Elbric", "Fennow",  "Hollin", "TevrinA", "JastelA", "LurrinA", "Ivrel"};
 constexpr int kPanelTypeEntries = 37;
 
 const char* const kPortKinds[] = {"SRC16", "DST16", "TALLY", "*****", "JOYS1", "SRC8 ", "B8N2D", "B8I2D",
@@ -54,8 +54,7 @@ constexpr int kPairSwapped[8] = {1, 0, 3, 2, 5, 4, 7, 6};
 
 std::string UseTagOrCode(int code)
 {
-    if (code >= 0 && code < kUseTags)
-        return UseTags()[static_cast<size_t>(code)];
+    if (code >= 0 && code < kUseTags) return UseTags()[static_cast<size_t>(code)];
     std::string text;
     Append(text, "%2d      ", code);
     return text;
@@ -99,8 +98,7 @@ void FieldRows(std::string& text, const Piece& piece)
         text += "DB  ";
         for (size_t k = i; k < b.size() && k < i + 16; ++k)
             Append(text, "%03d,", b[k]);
-        if (i == 0 && !piece.name.empty())
-            Append(text, " ;%s", Upper(piece.name).c_str());
+        if (i == 0 && !piece.name.empty()) Append(text, " ;%s", Upper(piece.name).c_str());
         text += "\n";
     }
 }
@@ -108,16 +106,14 @@ void FieldRows(std::string& text, const Piece& piece)
 // The value at index i of a field of one- or two-byte entries.
 int Entry(const std::vector<uint8_t>& b, size_t i, bool wide)
 {
-    if (!wide)
-        return i < b.size() ? b[i] : 0;
+    if (!wide) return i < b.size() ? b[i] : 0;
     return 2 * i + 1 < b.size() ? (b[2 * i] << 8) | b[2 * i + 1] : 0;
 }
 
 const Piece* FindField(const std::vector<Piece>& fields, const char* name)
 {
     for (const Piece& piece : fields)
-        if (piece.name == name)
-            return &piece;
+        if (piece.name == name) return &piece;
     return nullptr;
 }
 
@@ -130,8 +126,7 @@ std::string DeviceUseTag(int code)
 
 std::string PanelTypeName(int code)
 {
-    if (code < 0 || code >= kPanelTypeEntries)
-        code = 0;
+    if (code < 0 || code >= kPanelTypeEntries) code = 0;
     const char* name = code < static_cast<int>(std::size(kPanelTypes)) ? kPanelTypes[code] : "";
     std::string text;
     Append(text, "%-8s", name);
@@ -173,8 +168,7 @@ void HexQuad(std::string& text, Cursor& c, const char* comment)
 // Whatever a field holds past what its lines named, so no byte of the block goes unlisted.
 void RestRows(std::string& text, Cursor& c, const char* name)
 {
-    if (c.Left() == 0)
-        return;
+    if (c.Left() == 0) return;
     FieldRows(text, Piece{name, c.Rest()});
 }
 
@@ -219,8 +213,8 @@ void FrameOptionsLines(std::string& text, const Piece& piece)
     Append(text, "DB  %02d,%02d,%02d,%02d               ;PACKET VER, OP MON, IP MON, FIELD TAKE\n", packet, out, in,
            field);
     const int ctrl = c.Next(), psu = c.Next(), ref = c.Next(), large = c.Next();
-    Append(text, "DB  %02d,%02d,%02d,%02d               ;RED CTRL, RED PSU, RED REF, LARGE FRAME\n", ctrl, psu,
-           ref, large);
+    Append(text, "DB  %02d,%02d,%02d,%02d               ;RED CTRL, RED PSU, RED REF, LARGE FRAME\n", ctrl, psu, ref,
+           large);
     if (c.Left() >= 2) {
         const int a = c.Next(), b = c.Next();
         Append(text, "DB  %02d,%02d                     ;SPARE x 2\n", a, b);
@@ -334,8 +328,8 @@ void PortLines(std::string& text, const Piece& piece, int type)
             Append(text, "DB  %02x,%02x,%02x,%02x,%02x\t\t;SPAREx5\n", y1, y2, y3, y4, y5);
         } else {
             const int a = c.Next(), b = c.Next(), d = c.Next(), e = c.Next();
-            Append(text, "DB  %02x,%02x,%02x,%02x\t\t      ;PROTOCOL, UPPER PORT, LOWER PORT, CLIENT/SERVER\n", a, b,
-                   d, e);
+            Append(text, "DB  %02x,%02x,%02x,%02x\t\t      ;PROTOCOL, UPPER PORT, LOWER PORT, CLIENT/SERVER\n", a, b, d,
+                   e);
             for (int ip = 1; ip <= 2; ++ip) {
                 const int i1 = c.Next(), i2 = c.Next(), i3 = c.Next(), i4 = c.Next();
                 Append(text, "DB  %02x,%02x,%02x,%02x\t\t      ;IP ADDRESS %d B1,2,3,4\n", i1, i2, i3, i4, ip);
@@ -365,8 +359,7 @@ void WriteAsmBlock(CDaventorDoc& doc, CFrame& frame, int address, std::string& t
     const std::vector<Piece> fields = block.Fields();
     for (const Piece& piece : fields) {
         const std::string& name = piece.name;
-        if (name == "part number")
-            continue;
+        if (name == "part number") continue;
         if (name == "frame type") {
             Cursor c(piece.bytes);
             c.Next();
@@ -431,8 +424,7 @@ namespace {
 bool ModelIn(const std::string& model, std::initializer_list<const char*> names)
 {
     for (const char* name : names)
-        if (model == name)
-            return true;
+        if (model == name) return true;
     return false;
 }
 
@@ -451,8 +443,7 @@ void ValueRows(std::string& text, const std::vector<int>& values, size_t perRow,
             Append(text, format, values[k]);
         text += i == 0 ? comment : "\n";
     }
-    if (blankAfter)
-        text += "\n";
+    if (blankAfter) text += "\n";
 }
 
 std::vector<int> Values(const std::vector<uint8_t>& bytes, bool wide)
@@ -469,7 +460,8 @@ void TextRows(std::string& text, const std::vector<uint8_t>& bytes, size_t width
     for (size_t i = 0; i < count; i += perRow) {
         text += "DB  ";
         for (size_t k = i; k < count && k < i + perRow; ++k)
-            Append(text, "'%s',", std::string(bytes.begin() + long(k * width), bytes.begin() + long((k + 1) * width)).c_str());
+            Append(text, "'%s',",
+                   std::string(bytes.begin() + long(k * width), bytes.begin() + long((k + 1) * width)).c_str());
         text += i == 0 ? comment : "\n";
     }
 }
@@ -509,7 +501,10 @@ void PanelListing::Levels(const Piece& piece)
     if (m_model == "Brenik")
         ValueRows(m_text, v, 16, "%02d,", "              ;LEVEL GROUPS\n");
     else if (v.size() == 1)
-        Append(m_text, m_lcd ? "DB  %03d                       ;DEFAULT LEVEL\n" : "DB  %02d                        ;DEFAULT LEVEL\n", v[0]);
+        Append(m_text,
+               m_lcd ? "DB  %03d                       ;DEFAULT LEVEL\n"
+                     : "DB  %02d                        ;DEFAULT LEVEL\n",
+               v[0]);
     else
         ValueRows(m_text, v, 16, Number(), "  ;DEFAULT LEVEL\n");
 }
@@ -523,7 +518,10 @@ void PanelListing::Destinations(const Piece& piece)
     const bool wide = m_levels != 0 && piece.bytes.size() == 2 * m_levels;
     const std::vector<int> v = Values(piece.bytes, wide);
     if (v.size() == 1)
-        Append(m_text, m_lcd ? "DB  %03d                       ;DEFAULT DEST\n" : "DB  %02d                        ;DEFAULT DEST\n", v[0]);
+        Append(m_text,
+               m_lcd ? "DB  %03d                       ;DEFAULT DEST\n"
+                     : "DB  %02d                        ;DEFAULT DEST\n",
+               v[0]);
     else
         ValueRows(m_text, v, 16, Number(), "  ;DEFAULT DEST\n", !m_lcd);
 }
@@ -572,8 +570,7 @@ void PanelListing::Field(const Piece& piece)
         }
         const int type = c.Next();
         Append(m_text, "DB  %s                  ;PANEL USE\n", UseTagOrCode(use).c_str());
-        if (m_model == "Brenik")
-            m_text += "DB  0,0,0,0,0                 ;NOT USED\n";
+        if (m_model == "Brenik") m_text += "DB  0,0,0,0,0                 ;NOT USED\n";
         Append(m_text, "DB  %s                  ;PANEL TYPE\n", PanelTypeName(type).c_str());
         if (m_model == "Brenik") {
             const int level = c.Next(), lock = c.Next();
@@ -586,19 +583,21 @@ void PanelListing::Field(const Piece& piece)
         Destinations(piece);
     } else if (name == "key types") {
         m_keyTypes = piece.bytes.size();
-        const size_t perRow = ModelIn(m_model, {"Kemrow", "Dorrin", "CalvitA", "Quillan", "Olbrin", "Drevis-MCS"}) ? 20 : 16;
+        const size_t perRow =
+            ModelIn(m_model, {"Kemrow", "Dorrin", "CalvitA", "Quillan", "Olbrin", "Drevis-MCS"}) ? 20 : 16;
         ValueRows(m_text, Values(piece.bytes, false), perRow, Number(), " ;KEY USE\n");
     } else if (name == "key parameters") {
         const bool wide = m_model != "BrenikA" && m_keyTypes != 0 && piece.bytes.size() == 2 * m_keyTypes;
         const size_t perRow = ModelIn(m_model, {"Kemrow", "Dorrin", "CalvitA", "Quillan", "Olbrin", "Drevis-MCS"}) ? 20
-                              : m_model == "BrenikA"                                                           ? 22
-                                                                                                               : 16;
+                              : m_model == "BrenikA"                                                               ? 22
+                                                                                                                   : 16;
         ValueRows(m_text, Values(piece.bytes, wide), perRow, Number(), " ;KEY NUMBER\n");
     } else if (name == "key legends") {
-        m_legendWidth = ModelIn(m_model, {"Jastel", "Lurrin"}) ||
-                                (ModelIn(m_model, {"Tevrin", "Pelwin", "Rendal", "Sorvin", "Tremmet"}) && m_panel.typeCode != 20)
-                            ? 6
-                            : 8;
+        m_legendWidth =
+            ModelIn(m_model, {"Jastel", "Lurrin"}) ||
+                    (ModelIn(m_model, {"Tevrin", "Pelwin", "Rendal", "Sorvin", "Tremmet"}) && m_panel.typeCode != 20)
+                ? 6
+                : 8;
         TextRows(m_text, piece.bytes, m_legendWidth, 6, " ;NAME FOR FIRST PRESS\n");
     } else if (name == "key values") {
         const std::vector<int> v = Values(piece.bytes, false);
@@ -637,7 +636,8 @@ void PanelListing::Field(const Piece& piece)
         RestRows(m_text, c, "SCROLL");
     } else if (name == "preview") {
         Cursor c(piece.bytes);
-        for (const char* comment : {"  ;PREVIEW LEVEL (FOR KEY 11,12...18)\n", "  ;PREVIEW BUS (FOR KEY 11,12...18)\n\n"}) {
+        for (const char* comment :
+             {"  ;PREVIEW LEVEL (FOR KEY 11,12...18)\n", "  ;PREVIEW BUS (FOR KEY 11,12...18)\n\n"}) {
             m_text += "DB  ";
             for (int k = 0; k < 8; ++k)
                 Append(m_text, "%02d,", c.Next());
@@ -684,8 +684,7 @@ void WriteAsmBlock(CDaventorDoc& doc, CPanel& panel, std::string& text)
     PanelListing listing(doc, panel, text);
     bool headWritten = false;
     for (const Piece& piece : block.Fields()) {
-        if (piece.name.empty())
-            continue;
+        if (piece.name.empty()) continue;
         headWritten = headWritten || piece.name == "use and type";
         if (!headWritten && piece.name == "trailer") {
             // A model of no family: only the trailer was compiled.

@@ -14,10 +14,8 @@ std::vector<Piece> Cut(const uint8_t* image, int end, const std::vector<Mark>& m
         const int to = i + 1 < marks.size() ? marks[i + 1].position : end;
         Piece piece;
         piece.name = marks[i].table ? std::string() : marks[i].name;
-        if (to > from && from >= 0 && to <= end)
-            piece.bytes.assign(image + from, image + to);
-        if (marks[i].table && piece.bytes.empty())
-            continue;
+        if (to > from && from >= 0 && to <= end) piece.bytes.assign(image + from, image + to);
+        if (marks[i].table && piece.bytes.empty()) continue;
         pieces.push_back(std::move(piece));
     }
     return pieces;
@@ -28,8 +26,7 @@ std::vector<Piece> Cut(const uint8_t* image, int end, const std::vector<Mark>& m
 std::vector<Piece> RecordingSink::Fields(const uint8_t* image, int end, const std::string& label) const
 {
     for (size_t i = 0; i < m_marks.size(); ++i) {
-        if (!m_marks[i].table || m_marks[i].name != label)
-            continue;
+        if (!m_marks[i].table || m_marks[i].name != label) continue;
         size_t last = i + 1;
         while (last < m_marks.size() && !m_marks[last].table)
             ++last;
@@ -50,8 +47,7 @@ void Append(std::string& text, const char* format, ...)
     va_start(args, format);
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n < 0)
-        return;
+    if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof buffer) {
         text.append(buffer, static_cast<size_t>(n));
         return;

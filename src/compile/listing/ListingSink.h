@@ -29,8 +29,14 @@ struct Piece
 class RecordingSink : public ImageSink
 {
 public:
-    void OnTable(int position, std::string_view label) override { m_marks.push_back({position, true, std::string(label)}); }
-    void OnField(int position, std::string_view name) override { m_marks.push_back({position, false, std::string(name)}); }
+    void OnTable(int position, std::string_view label) override
+    {
+        m_marks.push_back({position, true, std::string(label)});
+    }
+    void OnField(int position, std::string_view name) override
+    {
+        m_marks.push_back({position, false, std::string(name)});
+    }
 
     void OnBytes(int position, const uint8_t*, int count) override { m_end = std::max(m_end, position + count); }
 
