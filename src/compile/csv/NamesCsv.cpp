@@ -1,0 +1,737 @@
+#include "compile/csv/NamesCsv.h"
+
+#include "framework/Profile.h"
+#include "framework/Prompt.h"
+#include "framework/Text.h"
+#include "model/DaventorDoc.h"
+#include "util/Legends.h"
+#include "util/NumberText.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace csv {
+namespace {
+
+std::string Format(const char* format, auto... args)
+{
+    const int n = std::snprintf(nullptr, 0, format, args...);
+    std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+    std::snprintf(out.data(), out.size() + 1, format, args...);
+    return out;
+}
+
+int LevelCount(const CDaventorDoc& doc) { return std::min<int>(8, static_cast<int>(doc.Levels().size())); }
+
+bool IsComplexWithFurther(const CLevel& level) { return level.m_complex != 0 && level.m_refCount > 1; }
+
+// The printed legend as three comma-separated fields. A legend of more than three lines keeps its first three,
+// so that the description always lands in its own column and the file reads back as written.
+std::string PrintedLegendFields(const std::string& legend)
+{
+    std::string out;
+    int breaks = 0;
+    for (char c : legend) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            if (breaks == 2)
+                break;
+            ++breaks;
+            out += ',';
+        } else if (u >= ' ' && u <= 127) {
+            out += c;
+        }
+    }
+    out.append(static_cast<size_t>(3 - breaks), ',');
+    return out;
+}
+
+template <class Record>
+void WriteNameRecord(std::string& out, const CDaventorDoc& doc, const Record& r, const char* prefix,
+                     const std::array<std::array<int32_t, 8>, 8>& numbers)
+{
+    out += prefix;
+    out += r.m_name;
+    for (int l = 0; l < LevelCount(doc); ++l) {
+        const CLevel& level = *doc.Levels()[static_cast<size_t>(l)];
+        if (!level.m_enabled)
+            continue;
+        const bool on = r.m_levelEnable[static_cast<size_t>(l)] != 0;
+        out += ',';
+        if (on)
+            out += std::to_string(numbers[static_cast<size_t>(l)][0]);
+        if (IsComplexWithFurther(level))
+            for (int d = 1; d < std::min(level.m_refCount, 8); ++d) {
+                out += ',';
+                if (on)
+                    out += std::to_string(numbers[static_cast<size_t>(l)][static_cast<size_t>(d)]);
+            }
+    }
+    std::string lcd = r.m_lcdLegend;
+    FlattenButtonText(lcd);
+    out += ',' + lcd + ',';
+    out += PrintedLegendFields(r.m_printedLegend);
+    out += r.m_description;
+    out += '\n';
+}
+
+void WriteHeading(std::string& out, const CDaventorDoc& doc, const char* head)
+{
+    out += head;
+    for (int l = 0; l < LevelCount(doc); ++l) {
+        const CLevel& level = *doc.Levels()[static_cast<size_t>(l)];
+        if (!level.m_enabled)
+            continue;
+        out += ',' + level.m_name;
+        if (IsComplexWithFurther(level))
+            out.append(static_cast<size_t>(std::min(level.m_refCount, 8) - 1), ',');
+    }
+    out += ",LCD Legend,Print Legend:Line1,:Line2,:Line3,Description\n";
+}
+
+// ---- import ------------------------------------------------------------------------------------------------
+
+// The comma-separated fields of a line; fields past the end of the line read as missing.
+class Fields
+{
+public:
+    Fields(const std::string& line, size_t start)
+    {
+        if (start > line.size())
+            return;
+        size_t pos = start;
+        for (;;) {
+            const size_t comma = line.find(',', pos);
+            if (comma == std::string::npos) {
+                m_fields.push_back(line.substr(pos));
+                m_lastEndsLine = true;
+                break;
+            }
+            m_fields.push_back(line.substr(pos, comma - pos));
+            pos = comma + 1;
+        }
+    }
+    bool Has(size_t i) const { return i < m_fields.size(); }
+    // Whether a comma follows field i.
+    bool Terminated(size_t i) const { return i + 1 < m_fields.size(); }
+    std::string Get(size_t i, size_t maxChars = std::string::npos) const
+    {
+        return Has(i) ? m_fields[i].substr(0, maxChars) : std::string();
+    }
+    std::optional<int> Number(size_t i) const
+    {
+        int value = 0;
+        if (!Has(i) || !ParseDecimal(m_fields[i], value))
+            return std::nullopt;
+        return value;
+    }
+    size_t Count() const { return m_fields.size(); }
+
+private:
+    std::vector<std::string> m_fields;
+    bool m_lastEndsLine = false;
+};
+
+const char* NameReason(int code)
+{
+    switch (code) {
+    case 1: return "field was empty\n";
+    case 2: return "is too long (limit to 8 characters)\n";
+    case 3: return "is the same as a previous name\n";
+    default: return "contains an invalid character\n";
+    }
+}
+
+class Importer
+{
+public:
+    Importer(CDaventorDoc& doc) : m_doc(doc)
+    {
+        m_scratch.SetRouterVersion(doc.GetRouterVersion());
+        doc.SetRouterVersion(doc.GetRouterVersion()); // the process-wide generation stays the document's
+    }
+
+    ImportResult Run(const std::string& text);
+
+private:
+    void Error(const std::string& entry, const std::string& detail = {})
+    {
+        ++m_result.errors;
+        m_result.log += Format(entry.c_str(), m_result.errors, m_line);
+        m_result.log += detail;
+    }
+
+    template <class Record>
+    void NameLine(const std::string& line, bool isSource);
+    void SpecialRouteLine(const std::string& line);
+    void SalvoLine(const std::string& line);
+    void InputLine(const std::string& line);
+    bool CrosspointInRange(int level, int dst, int src, bool oneBased, bool special);
+    void Apply();
+
+    CDaventorDoc& m_doc;
+    CDaventorDoc m_scratch; // the records of the kinds the file holds, in file order
+    ImportResult m_result;
+    int m_line = 0;
+    bool m_seenSources = false, m_seenDestinations = false, m_seenRoutes = false, m_seenSalvos = false;
+    std::map<int, std::unique_ptr<CInput>> m_inputs;
+    CXpt* m_route = nullptr;
+    CSalvo* m_salvo = nullptr;
+    int m_blockLines = 0;
+};
+
+ImportResult Importer::Run(const std::string& text)
+{
+    size_t pos = 0;
+    enum class Block { None, Routes, Salvos } block = Block::None;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++m_line;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.size() > 254)
+            line.resize(254);
+
+        const bool routeLine = line.rfind("SRM,", 0) == 0;
+        const bool salvoLine = line.rfind("SALVO,", 0) == 0;
+        if (routeLine) {
+            if (block != Block::Routes) {
+                block = Block::Routes;
+                m_blockLines = 0;
+                m_route = nullptr;
+            }
+            if (++m_blockLines > 1001) {
+                Error("ERROR %d:\nLine %d contained an invalid format\n");
+                continue;
+            }
+            m_seenRoutes = true;
+            SpecialRouteLine(line);
+            continue;
+        }
+        if (salvoLine) {
+            if (block != Block::Salvos) {
+                block = Block::Salvos;
+                m_blockLines = 0;
+                m_salvo = nullptr;
+            }
+            if (++m_blockLines > 1001) {
+                Error("ERROR %d:\nLine %d contained an invalid format\n");
+                continue;
+            }
+            m_seenSalvos = true;
+            SalvoLine(line);
+            continue;
+        }
+        block = Block::None;
+        if (line.rfind("SRC", 0) == 0) {
+            m_seenSources = true;
+            NameLine<CSource>(line, true);
+        } else if (line.rfind("DST", 0) == 0) {
+            m_seenDestinations = true;
+            NameLine<CDestination>(line, false);
+        } else if (line.rfind("I/P", 0) == 0) {
+            InputLine(line);
+        }
+    }
+    if (m_result.errors == 0)
+        Apply();
+    return std::move(m_result);
+}
+
+template <class Record>
+void Importer::NameLine(const std::string& line, bool isSource)
+{
+    auto& list = [&]() -> auto& {
+        if constexpr (std::is_same_v<Record, CSource>)
+            return m_scratch.Sources();
+        else
+            return m_scratch.Destinations();
+    }();
+    const int limit = m_doc.GetNameTableSize();
+    if (static_cast<int>(list.size()) >= limit) {
+        if (isSource)
+            Error("ERROR %d:\nLine %d contained a source name \n",
+                  Format("%d sources have already been defined, this line exceeds system maximum\n", limit));
+        else
+            Error("ERROR %d:\nLine %d is a destination definition line\n",
+                  Format("%d destinations have already been defined, this line exceeds system maximum\n", limit));
+        return;
+    }
+    const Fields f(line, 4);
+    if (!f.Terminated(0)) {
+        Error(isSource ? "ERROR %d:\nLine %d premature EOL encountered before source name\n"
+                       : "ERROR %d:\nLine %d premature EOL encountered\n");
+        return;
+    }
+    const std::string name = f.Get(0, isSource ? 20 : 9);
+    const int check =
+        isSource ? m_scratch.ValidateSourceName(name, nullptr) : m_scratch.ValidateDestinationName(name, nullptr);
+    if (check != 0) {
+        Error(isSource ? "ERROR %d:\nLine %d contained an invalid source name \n"
+                       : "ERROR %d:\nLine %d contained an invalid destination name \n",
+              Format("The name '%s' ", name.c_str()) + NameReason(check));
+        return;
+    }
+    auto record = std::make_unique<Record>();
+    record->m_name = name;
+    auto& numbers = [&]() -> auto& {
+        if constexpr (std::is_same_v<Record, CSource>)
+            return record->m_divisionInputs;
+        else
+            return record->m_divisionOutputs;
+    }();
+    const char* entry = isSource ? "ERROR %d:\nLine %d contained an invalid input number \n"
+                                 : "ERROR %d:\nLine %d contained an invalid output number \n";
+    const char* detail = isSource ? "The level '%s' division '%d' input number '%d' was outside the range %d-%d\n"
+                                  : "The level '%s' division '%d' output number '%d' was outside the range %d-%d\n";
+    auto first = [&](const CLevelDivisionRef& r) { return isSource ? r.firstSource : r.firstDestination; };
+    auto last = [&](const CLevelDivisionRef& r) { return isSource ? r.lastSource : r.lastDestination; };
+
+    size_t i = 1;
+    for (int l = 0; l < LevelCount(m_doc); ++l) {
+        const CLevel& level = *m_doc.Levels()[static_cast<size_t>(l)];
+        if (!level.m_enabled)
+            continue;
+        const auto L = static_cast<size_t>(l);
+        const auto& ref0 = level.m_refs[0];
+        if (const auto n = f.Number(i)) {
+            record->m_levelEnable[L] = 1;
+            bool stored = false;
+            if ((*n >= first(ref0) && *n <= last(ref0)) || *n == 0 || *n >= limit) {
+                stored = true;
+            } else if (!level.m_complex) {
+                for (int d = 1; d < std::min(level.m_refCount, 8) && !stored; ++d) {
+                    const auto& r = level.m_refs[static_cast<size_t>(d)];
+                    stored = *n >= first(r) && *n <= last(r);
+                }
+            }
+            if (stored)
+                numbers[L][0] = *n;
+            else
+                Error(entry, Format(detail, level.m_name.c_str(), 1, *n, first(ref0), last(ref0)));
+        } else {
+            record->m_levelEnable[L] = 0;
+        }
+        ++i;
+        if (IsComplexWithFurther(level)) {
+            for (int d = 1; d < std::min(level.m_refCount, 8); ++d, ++i) {
+                if (!record->m_levelEnable[L])
+                    continue;
+                const auto& r = level.m_refs[static_cast<size_t>(d)];
+                const auto n = f.Number(i);
+                if (!n)
+                    numbers[L][static_cast<size_t>(d)] = 0;
+                else if (*n >= first(r) && *n <= last(r))
+                    numbers[L][static_cast<size_t>(d)] = *n;
+                else {
+                    numbers[L][static_cast<size_t>(d)] = 0;
+                    Error(entry, Format(detail, level.m_name.c_str(), d + 1, *n, first(r), last(r)));
+                }
+            }
+        }
+    }
+
+    std::string lcd = f.Get(i, 10);
+    if (lcd.empty()) {
+        lcd = name;
+        CentreNameOnTwoLines(lcd);
+    } else {
+        BreakAfterFiveChars(lcd);
+    }
+    record->m_lcdLegend = lcd;
+    std::string printed;
+    if (f.Terminated(i)) {
+        // The three legend fields: each comma is a line break, 30 characters at most (a break counts two).
+        for (size_t k = 0; k < 3; ++k) {
+            const std::string part = f.Get(i + 1 + k);
+            for (char c : part)
+                if (printed.size() < 30)
+                    printed += c;
+            if (k < 2 && f.Terminated(i + 1 + k) && printed.size() + 2 <= 30)
+                printed += "\r\n";
+        }
+        // Blank lines at the end are only the empty legend fields.
+        while (printed.size() >= 2 && printed.compare(printed.size() - 2, 2, "\r\n") == 0)
+            printed.resize(printed.size() - 2);
+        record->m_description = f.Get(i + 4, 50);
+    }
+    if (printed.empty()) {
+        printed = name;
+        SplitNameAtBreak(printed);
+    }
+    record->m_printedLegend = printed;
+    list.push_back(std::move(record));
+    if (isSource)
+        ++m_result.sources;
+    else
+        ++m_result.destinations;
+}
+
+bool Importer::CrosspointInRange(int level, int dst, int src, bool oneBased, bool special)
+{
+    const int dstCount = static_cast<int>(m_seenDestinations ? m_scratch.Destinations().size()
+                                                             : m_doc.Destinations().size());
+    const int srcCount =
+        static_cast<int>(m_seenSources ? m_scratch.Sources().size() : m_doc.Sources().size());
+    const int lo = oneBased ? 1 : 0;
+    if (level < 0 || level > 255) {
+        Error(special ? "ERROR %d:\nLine %d contained an invalid Special Route level number\n"
+                      : "ERROR %d:\nLine %d contained an invalid level number\n");
+        return false;
+    }
+    if (dst < lo || dst > dstCount - 1 + lo) {
+        Error(special ? "ERROR %d:\nLine %d contained an invalid Special Route destination number\n"
+                      : "ERROR %d:\nLine %d contained an invalid destination number\n");
+        return false;
+    }
+    if (src < lo || src > srcCount - 1 + lo) {
+        Error(special ? "ERROR %d:\nLine %d contained an invalid Special Route source number\n"
+                      : "ERROR %d:\nLine %d contained an invalid source number\n");
+        return false;
+    }
+    return true;
+}
+
+uint32_t MakeCrosspoint(int level, int dst, int src, float generation)
+{
+    CCrosspoint x;
+    x.SetLevels(static_cast<uint8_t>(level));
+    x.SetDestination(dst, generation);
+    x.SetSource(src, generation);
+    return x.GetValue();
+}
+
+void Importer::SpecialRouteLine(const std::string& line)
+{
+    const float g = m_doc.GetRouterVersion();
+    if (line.rfind("SRM,,,,,,", 0) == 0) {
+        const Fields f(line, 9);
+        const auto lv = f.Number(0), d = f.Number(1), s = f.Number(2);
+        if (!m_route || !lv || !d || !s) {
+            Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
+            return;
+        }
+        if (CrosspointInRange(*lv, *d, *s, false, true))
+            m_route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
+        return;
+    }
+    const Fields f(line, 4);
+    int v[5];
+    for (size_t k = 0; k < 5; ++k) {
+        const auto n = f.Number(k);
+        if (!n) {
+            Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
+            return;
+        }
+        v[k] = *n;
+    }
+    const int dstCount = static_cast<int>(m_seenDestinations ? m_scratch.Destinations().size()
+                                                             : m_doc.Destinations().size());
+    const int srcCount =
+        static_cast<int>(m_seenSources ? m_scratch.Sources().size() : m_doc.Sources().size());
+    if (v[0] < 0 || v[0] > 255)
+        return Error("ERROR %d:\nLine %d contained an invalid level number\n");
+    if (v[1] < 0 || v[1] >= dstCount)
+        return Error("ERROR %d:\nLine %d contained an invalid destination start number\n");
+    if (v[2] < v[1] || v[2] >= dstCount)
+        return Error("ERROR %d:\nLine %d contained an invalid destination end number\n");
+    if (v[3] < 0 || v[3] >= srcCount)
+        return Error("ERROR %d:\nLine %d contained an invalid source start number\n");
+    if (v[4] < v[3] || v[4] >= srcCount)
+        return Error("ERROR %d:\nLine %d contained an invalid source end number\n");
+    CXpt* route = m_scratch.AddRouteMapping();
+    route->m_level = v[0];
+    route->m_destination = v[1];
+    route->m_source = v[3];
+    m_route = route;
+    ++m_result.specialRoutes;
+    const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
+    if (!lv || !d || !s)
+        return; // a mapping without crosspoint or description
+    if (!CrosspointInRange(*lv, *d, *s, false, true))
+        return;
+    route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
+    route->m_description = Format("%s,,,,%d,%d", f.Get(8, 50).c_str(), v[4], v[2]);
+}
+
+void Importer::SalvoLine(const std::string& line)
+{
+    const float g = m_doc.GetRouterVersion();
+    if (line.rfind("SALVO,,", 0) == 0) {
+        const Fields f(line, 7);
+        const auto lv = f.Number(0), d = f.Number(1), s = f.Number(2);
+        if (!m_salvo || !lv || !d || !s) {
+            Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
+            return;
+        }
+        if (CrosspointInRange(*lv, *d, *s, true, false))
+            m_salvo->m_crosspoints.push_back(MakeCrosspoint(*lv, *d - 1, *s - 1, g));
+        return;
+    }
+    const Fields f(line, 6);
+    int v[5];
+    for (size_t k = 0; k < 5; ++k) {
+        const auto n = f.Number(k);
+        if (!n) {
+            Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
+            return;
+        }
+        v[k] = *n;
+    }
+    if (v[0] < 1 || v[0] > 33)
+        return Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
+    if (!CrosspointInRange(v[1], v[2], v[3], true, false))
+        return;
+    if (v[4] != 0 && v[4] != 1)
+        return Error("ERROR %d:\nLine %d contained an invalid trigger\n");
+    CSalvo* salvo = m_scratch.AddSalvo();
+    salvo->m_firstTriggers = v[4];
+    salvo->m_name = f.Get(5, 50);
+    salvo->m_description = f.Get(6, 50);
+    salvo->m_crosspoints.push_back(MakeCrosspoint(v[1], v[2] - 1, v[3] - 1, g));
+    m_salvo = salvo;
+    ++m_result.salvos;
+}
+
+void Importer::InputLine(const std::string& line)
+{
+    const Fields f(line, 4);
+    const auto number = f.Number(0);
+    if (!number) {
+        ++m_result.inputs; // counted, as the summary always has
+        return;
+    }
+    if (*number < 1 || *number > 1023) {
+        Error(Format("ERROR %%d:\nLine %%d contained an invalid input number %d\n", *number));
+        return;
+    }
+    auto input = std::make_unique<CInput>();
+    input->m_number = *number;
+    for (size_t k = 0; k < 8; ++k) {
+        // The eighth name may run to the line end: the export writes no comma after it.
+        const bool present = k < 7 ? f.Terminated(1 + k) : f.Has(1 + k);
+        if (!present) {
+            Error("ERROR %d:\nLine %d premature EOL encountered before input name\n");
+            break;
+        }
+        input->m_levelNames[k] = f.Get(1 + k, 20);
+    }
+    m_inputs[*number - 1] = std::move(input);
+    ++m_result.inputs;
+}
+
+void Importer::Apply()
+{
+    if (m_seenSources) {
+        m_doc.Sources().swap(m_scratch.Sources());
+        CDaventorDoc::MarkSourcesChanged(1);
+    }
+    if (m_seenDestinations) {
+        m_doc.Destinations().swap(m_scratch.Destinations());
+        CDaventorDoc::MarkDestinationsChanged(1);
+    }
+    if (m_seenRoutes)
+        m_doc.RouteMappings().swap(m_scratch.RouteMappings());
+    if (m_seenSalvos)
+        m_doc.Salvos().swap(m_scratch.Salvos());
+    for (auto& [slot, input] : m_inputs) {
+        while (static_cast<int>(m_doc.Inputs().size()) <= slot)
+            m_doc.AppendEmptyInputSlot();
+        if (CInput* target = m_doc.CreateInputAt(slot))
+            target->CopyFrom(*input);
+    }
+    if (!m_inputs.empty())
+        CDaventorDoc::MarkPhysicalInputsChanged(1);
+    m_result.applied = true;
+}
+
+std::string DefaultName(const CDaventorDoc& doc)
+{
+    std::filesystem::path p(doc.GetPathName());
+    return p.replace_extension().string();
+}
+
+} // namespace
+
+ExportSelection ReadExportSelection()
+{
+    fw::Profile& p = fw::Profile::Default();
+    ExportSelection s;
+    s.sources = p.GetInt("Default", "Export Sources", 1) != 0;
+    s.destinations = p.GetInt("Default", "Export Destinations", 1) != 0;
+    s.specialRoutes = p.GetInt("Default", "Export Special Routes", 0) != 0;
+    s.inputs = p.GetInt("Default", "Export Inputs", 0) != 0;
+    s.salvos = p.GetInt("Default", "Export Salvos", 0) != 0;
+    return s;
+}
+
+std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
+{
+    std::string out = "; Source list comma separated for export to spreadsheets or databases\n";
+    if (sel.sources)
+        for (size_t i = 0; i < doc.Sources().size(); ++i) {
+            if (i == 0)
+                WriteHeading(out, doc, ";SRC, Source name");
+            WriteNameRecord(out, doc, *doc.Sources()[i], "SRC,", doc.Sources()[i]->m_divisionInputs);
+        }
+    if (sel.destinations)
+        for (size_t i = 0; i < doc.Destinations().size(); ++i) {
+            if (i == 0)
+                WriteHeading(out, doc, ";DST, Dest name");
+            WriteNameRecord(out, doc, *doc.Destinations()[i], "DST,", doc.Destinations()[i]->m_divisionOutputs);
+        }
+    const float g = doc.GetRouterVersion();
+    if (sel.specialRoutes)
+        for (size_t i = 0; i < doc.RouteMappings().size(); ++i) {
+            if (i == 0)
+                out += ";SRM, Trigger Route,,,,, Special Routes,,,,\n"
+                       ";SRM, Level, Dest Start, Dest End, Srce Start, Srce End, Level, Dest, Srce, Description\n";
+            const CXpt& r = *doc.RouteMappings()[i];
+            std::string name;
+            int srcEnd = -1, dstEnd = -1;
+            ParseNameWithNumberPair(r.m_description, name, srcEnd, dstEnd);
+            out += Format("SRM,%d,%d,%d,%d,%d,", r.m_level, r.m_destination, dstEnd, r.m_source, srcEnd);
+            for (size_t k = 0; k < r.m_crosspoints.size(); ++k) {
+                const CCrosspoint x(r.m_crosspoints[k]);
+                if (k > 0)
+                    out += "\nSRM,,,,,,";
+                out += Format("%d,%d,%d", x.GetLevels(), x.GetDestination(g), x.GetSource(g));
+                if (k == 0)
+                    out += ',' + name;
+            }
+            out += '\n';
+        }
+    if (sel.inputs) {
+        bool first = true;
+        for (const auto& input : doc.Inputs()) {
+            if (!input)
+                continue;
+            if (first)
+                out += ";I/P, number, Level 1, Level 2, Level 3, Level 4, Level 5, Level 6, Level 7, Level 8\n";
+            first = false;
+            out += "I/P," + std::to_string(input->m_number);
+            for (const auto& n : input->m_levelNames)
+                out += ',' + n;
+            out += '\n';
+        }
+    }
+    if (sel.salvos)
+        for (size_t i = 0; i < doc.Salvos().size(); ++i) {
+            if (i == 0)
+                out += ";SALVO, Number, Level, Dest, Srce, First Trig, Name, Description\n";
+            const CSalvo& s = *doc.Salvos()[i];
+            for (size_t k = 0; k < s.m_crosspoints.size(); ++k) {
+                const CCrosspoint x(s.m_crosspoints[k]);
+                out += k == 0 ? Format("SALVO,%d,", static_cast<int>(i + 1)) : std::string("SALVO,,");
+                out += Format("%d,%d,%d", x.GetLevels(), x.GetDestination(g) + 1, x.GetSource(g) + 1);
+                if (k == 0)
+                    out += Format(",%d,", s.m_firstTriggers ? 1 : 0) + ReplaceCommasWithDots(s.m_name) + ',' +
+                           ReplaceCommasWithDots(s.m_description);
+                out += '\n';
+            }
+        }
+    out += "\n\n";
+    return out;
+}
+
+ImportResult ImportNamesText(CDaventorDoc& doc, const std::string& text)
+{
+    Importer importer(doc);
+    return importer.Run(text);
+}
+
+void ExportNamesCsv(CDaventorDoc& doc)
+{
+    fw::FileRequest req;
+    req.save = true;
+    req.defaultExtension = "csv";
+    req.filter = "Comma Sep. Files (*.csv)|*.csv||";
+    req.overwritePrompt = true;
+    req.initialName = DefaultName(doc);
+    req.initialFolder = fw::Profile::Default().GetString("File Paths", "Save CSV File", "");
+    const auto path = fw::GetFileChooser().ChooseFile(req);
+    if (!path)
+        return;
+    fw::TextFileWriter file;
+    if (!file.Open(*path)) {
+        fw::MessageBox("Failed to open csv file");
+        return;
+    }
+    file.WriteString(ExportNamesText(doc, ReadExportSelection()));
+    if (!file.Close())
+        fw::MessageBox("Failed to open csv file");
+}
+
+bool OpenInDefaultViewer(const std::string& path)
+{
+    std::string program = "xdg-open";
+    std::vector<char*> argv{program.data(), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void ImportNamesCsv(CDaventorDoc& doc, const std::function<bool(const std::string&)>& viewer)
+{
+    fw::FileRequest req;
+    req.defaultExtension = "csv";
+    req.filter = "Comma Sep. Files (*.csv)|*.csv| All Files (*.*)|*.*||";
+    req.initialName = DefaultName(doc);
+    req.initialFolder = fw::Profile::Default().GetString("File Paths", "Save CSV File", "");
+    req.fileMustExist = true;
+    const auto path = fw::GetFileChooser().ChooseFile(req);
+    if (!path)
+        return;
+    std::string text;
+    if (!fw::ReadBinaryFile(*path, text)) {
+        fw::MessageBox("Failed to open csv file");
+        return;
+    }
+    const std::filesystem::path logPath = std::filesystem::path(*path).parent_path() / "import.log";
+    fw::TextFileWriter log;
+    if (!log.Open(logPath)) {
+        fw::MessageBox(Format("Failed to open file \n%s", fw::PathText(logPath).c_str()));
+        return;
+    }
+    ImportResult r = ImportNamesText(doc, text);
+    if (!r.applied)
+        r.log += "\nThe file was not imported: the document is unchanged.\n";
+    log.WriteString(r.log);
+    log.Close();
+    if (r.errors > 0) {
+        const auto answer = fw::MessageBox(
+            Format("%d Errors occured during the import of the file\ndo you wish to view the log file\n", r.errors),
+            fw::Buttons::YesNo, fw::Icon::Question);
+        if (answer == fw::Answer::Yes) {
+            const bool opened = viewer ? viewer(logPath.string()) : OpenInDefaultViewer(logPath.string());
+            if (!opened)
+                fw::MessageBox(Format("Opening the file %s\n with Notepad failed with error code = %d",
+                                      fw::PathText(logPath).c_str(), 1),
+                               fw::Buttons::Ok, fw::Icon::Error);
+        }
+        return;
+    }
+    fw::MessageBox(Format("%d Sources, %d Destinations \n%d Salvos\n%d Physical Inputs imported\n%d Special "
+                          "Routes Mappings\n",
+                          r.sources, r.destinations, r.salvos, r.inputs, r.specialRoutes),
+                   fw::Buttons::Ok, fw::Icon::Information);
+    doc.SetModifiedFlag(true);
+}
+
+} // namespace csv

@@ -1,0 +1,49 @@
+#pragma once
+// Routing names as comma-separated text for spreadsheets and databases: sources, destinations, special route
+// mappings, physical inputs and salvos, written and read back one record a line.
+//
+// The import is all or nothing: the file is read into a scratch copy first, and the document takes the records
+// only when no line was refused, so a bad file never leaves the document half replaced.
+
+#include <functional>
+#include <string>
+
+class CDaventorDoc;
+
+namespace csv {
+
+struct ExportSelection
+{
+    bool sources = true;
+    bool destinations = true;
+    bool specialRoutes = false;
+    bool inputs = false;
+    bool salvos = false;
+};
+
+// The selection from profile "Default" ("Export Sources" 1, "Export Destinations" 1, the rest 0).
+ExportSelection ReadExportSelection();
+
+// The file's text with LF line ends (the caller writes it in text mode).
+std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& selection);
+
+struct ImportResult
+{
+    int errors = 0;
+    std::string log; // the numbered entries, LF line ends
+    int sources = 0, destinations = 0, salvos = 0, inputs = 0, specialRoutes = 0;
+    bool applied = false; // the document took the records (only when errors == 0)
+};
+
+// Reads the text (LF or CR LF line ends) and, without errors, replaces the kinds the file holds.
+ImportResult ImportNamesText(CDaventorDoc& doc, const std::string& text);
+
+// The commands: file dialogs, the log file "import.log" beside the chosen file, and the reports.
+void ExportNamesCsv(CDaventorDoc& doc);
+// viewer opens the log (argument: its path); false when it could not be started. Empty: the desktop's viewer.
+void ImportNamesCsv(CDaventorDoc& doc, const std::function<bool(const std::string&)>& viewer = {});
+
+// Starts the desktop's default viewer for a file (xdg-open with an argument vector, never a shell).
+bool OpenInDefaultViewer(const std::string& path);
+
+} // namespace csv

@@ -1,0 +1,51 @@
+#pragma once
+// Key legend sheets of classic control panels: a heading, then rows of key boxes at the model's key size with
+// crop marks, each key's legend centred in its box in the colour of the key's function.
+
+#include "compile/print/PrintDevice.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+class CDaventorDoc;
+class CPanel;
+namespace fw {
+class Profile;
+}
+
+namespace print {
+
+// What a sheet takes from profile "Panel Printout".
+struct LegendSettings
+{
+    // Default, Source, Destination, Level, Lock.
+    std::array<uint32_t, 5> colours{};
+    int interRowSpacing = 0;
+
+    static LegendSettings Load(const fw::Profile& profile);
+};
+
+enum LegendColour { kDefaultColour, kSourceColour, kDestinationColour, kLevelColour, kLockColour };
+
+// Key size of a model in 1/300 inch; false for a model that prints no sheet.
+struct KeySize
+{
+    int width = 0, height = 0, mark = 0, indent = 0;
+};
+bool GetKeySize(const std::string& model, KeySize& size);
+
+// The text a key prints (control characters and bytes above 127 dropped, lines split at line feeds) and its
+// colour index.
+std::string LegendText(const CPanel& panel, const CDaventorDoc& doc, int key, LegendColour& colour);
+
+// The E-series panels' own sheet, installed by their subsystem; without one they print nothing.
+using ELegendPrinter = std::function<void(const CPanel&, const CDaventorDoc&, PrintDevice&, Rect&)>;
+void SetELegendPrinter(ELegendPrinter printer);
+
+// Draws the panel's sheet from position.left/top; gives back in position the left edge of the drawing rectangle
+// (drawRect) and the top of the next free row, exactly as CPanel::AdvanceLegendPosition advances it.
+void PrintLegend(const CPanel& panel, const CDaventorDoc& doc, const LegendSettings& settings, PrintDevice& device,
+                 const Rect& drawRect, Rect& position);
+
+} // namespace print

@@ -1,0 +1,512 @@
+#include "compile/print/SystemSetupPrint.h"
+
+#include "framework/Profile.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/Panel.h"
+#include "model/ParallelPort.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace print {
+namespace {
+
+std::string Format(const char* format, auto... args)
+{
+    const int n = std::snprintf(nullptr, 0, format, args...);
+    std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
+    std::snprintf(out.data(), out.size() + 1, format, args...);
+    return out;
+}
+
+const char* kOptions = "Options";
+const char* kPanelPrintout = "Panel Printout";
+const char* kFlagKeys[7] = {"Print Frames",       "Print Panels",      "Print Interfaces", "Print Sources",
+                            "Print Destinations", "Print Connections", "Print Notes"};
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Page composition: every page runs the whole printout, and only the lines composed for the page being printed
+// reach the device.
+class Printer
+{
+public:
+    Printer(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDevice* device, PrintInfo* info,
+            std::string* text)
+        : m_doc(doc), m_job(job), m_device(device), m_info(info), m_text(text),
+          m_profile(job.profile ? *job.profile : fw::Profile::Default())
+    {
+    }
+
+    void Run();
+
+private:
+    void PrintLine(const std::string& line, bool centred = false)
+    {
+        if (m_device) {
+            if (m_page == m_info->currentPage) {
+                int x = m_left + 2 * m_device->DpiX() / 3;
+                if (centred)
+                    x = m_left + (m_right - m_left - m_device->TextWidth(line)) / 2;
+                m_device->DrawText(x, m_y, line);
+            }
+        } else {
+            *m_text += line;
+        }
+        PrintNewLine();
+    }
+    void PrintNewLine()
+    {
+        if (!m_device) {
+            *m_text += '\n';
+            return;
+        }
+        m_y += m_lineHeight;
+        if (m_y >= m_bottom)
+            PrintNewPage();
+    }
+    void PrintNewPage()
+    {
+        if (!m_device)
+            return;
+        ++m_page;
+        m_y = m_info->drawRect.top;
+    }
+    // Starts a new page when a block of that many lines would reach the bottom limit.
+    void KeepTogether(int lines)
+    {
+        if (m_device && m_y + lines * m_lineHeight >= m_bottom && m_y > m_info->drawRect.top)
+            PrintNewPage();
+    }
+    void Select(Font f)
+    {
+        if (m_device)
+            m_device->SelectFont(f);
+    }
+    void Heading(const char* text)
+    {
+        Select(Font::PanelPrinting);
+        PrintLine(text, true);
+        Select(Font::Printing);
+        PrintNewLine();
+    }
+
+    std::string ProtocolSection(int index) const
+    {
+        return m_profile.GetString("Protocols", std::to_string(index), "");
+    }
+    std::string ProtocolName(int index) const
+    {
+        const std::string section = ProtocolSection(index);
+        return section.empty() ? "unknown" : m_profile.GetString(section, "Name", "unknown");
+    }
+    bool SerialDiffersFromProtocol(int index, int baud, int stop, int data, int parity) const
+    {
+        const std::string s = ProtocolSection(index);
+        return baud != m_profile.GetInt(s, "Baud Rate", 5) || stop != m_profile.GetInt(s, "Stop Bits", 0) ||
+               data != m_profile.GetInt(s, "Data Bits", 1) || parity != m_profile.GetInt(s, "Parity", 0);
+    }
+    std::string EpromLine(int index) const
+    {
+        const int v = EpromVersion(m_doc.GetRouterVersion());
+        return Format("System EPROM   : Helmor-%d V%d.xx  Sarnik-%d V%d.xx  Tolvek-%d V%d.xx", index, v, index, v,
+                      index, v);
+    }
+
+    void Header();
+    void Notes();
+    void Frames();
+    void Panels();
+    void SpecialInterfaces();
+    void PanelLines(const CPanel& p, const std::string& eprom);
+    template <class Record> void NameList(const std::vector<std::unique_ptr<Record>>& list, bool sources);
+
+    const CDaventorDoc& m_doc;
+    const SetupPrintJob& m_job;
+    PrintDevice* m_device;
+    PrintInfo* m_info;
+    std::string* m_text;
+    const fw::Profile& m_profile;
+    int m_page = 1;
+    int m_left = 0, m_y = 0, m_right = 0, m_bottom = 0, m_lineHeight = 1;
+};
+
+void Printer::Run()
+{
+    if (m_device) {
+        m_device->SelectFont(Font::Printing);
+        m_lineHeight = std::max(1, m_device->LineHeight());
+        m_left = m_info->drawRect.left;
+        m_right = m_info->drawRect.right;
+        m_y = m_info->drawRect.top;
+        m_bottom = m_info->drawRect.bottom - m_lineHeight;
+        m_device->SetTextColor(MakeRgb(0, 0, 0));
+        m_device->SelectFont(Font::PanelPrinting);
+    }
+    Header();
+    if (m_job.options.notes)
+        Notes();
+    if (m_job.options.frames && !m_doc.Frames().empty())
+        Frames();
+    if (m_job.options.panels && !m_doc.Panels().empty())
+        Panels();
+    if (m_job.options.interfaces && !m_doc.SpecialInterfaceList().empty())
+        SpecialInterfaces();
+    if (m_job.options.sources && !m_doc.Sources().empty())
+        NameList(m_doc.Sources(), true);
+    if (m_job.options.destinations && !m_doc.Destinations().empty())
+        NameList(m_doc.Destinations(), false);
+    if (m_device && m_info->currentPage == PrintInfo::kCountingPage)
+        m_info->lastPage = m_page;
+}
+
+void Printer::Header()
+{
+    const std::string& path = m_doc.GetPathName();
+    PrintLine(Format("File Name : %s", path.substr(0, path.find('.')).c_str()), true);
+    PrintLine(Format("System Name : %s", m_doc.m_systemName.c_str()), true);
+    PrintLine(Format("Version : %s", m_doc.m_systemVersion.c_str()), true);
+    PrintNewLine();
+    Select(Font::Printing);
+    PrintLine(Format("Author : %s", m_doc.m_author.c_str()));
+    PrintLine(Format("Router Version : %.2f", static_cast<double>(m_doc.GetRouterVersion())));
+    PrintLine(Format("Helmor Daventor programme V%s", m_job.programVersion.c_str()));
+    char stamp[32] = {};
+    std::tm tm{};
+    localtime_r(&m_job.printedAt, &tm);
+    std::strftime(stamp, sizeof stamp, "%a %b %d %H:%M:%S %Y", &tm); // the 24-character form
+    PrintLine(Format("File printed on %s", stamp));
+    PrintNewLine();
+}
+
+void Printer::Notes()
+{
+    PrintLine("Notes :");
+    const std::string& notes = m_doc.m_notes;
+    size_t pos = 0;
+    while (pos < notes.size()) {
+        size_t end = notes.find('\n', pos);
+        if (end == std::string::npos)
+            end = notes.size();
+        std::string line = notes.substr(pos, end - pos);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        PrintLine(line);
+        pos = end + 1;
+    }
+    PrintNewLine();
+}
+
+void Printer::Frames()
+{
+    Heading("System Routing Frames");
+    for (const auto& fp : m_doc.Frames()) {
+        const CFrame& f = *fp;
+        const bool second = f.m_secondLinkAddress >= 0;
+        const int divisions = std::clamp(f.m_divisionCount, 0, CFrame::kDivisions);
+        int levels = 0;
+        for (int d = 0; d < divisions; ++d)
+            if (m_doc.GetLevel(f.m_divisions[static_cast<size_t>(d)].m_level))
+                ++levels;
+        KeepTogether(levels + (second ? 9 : 5) + (f.m_masterFrame ? 1 : 0) + (f.m_computerInterface ? 1 : 0));
+        PrintLine(Format("Name           : %s", f.m_name.c_str()));
+        PrintLine(Format("Part Number    : %s", f.m_partNumber.c_str()));
+        PrintLine(Format("Description    : %s", f.m_description.c_str()));
+        const bool lowerFirst = f.m_typeCode == 8 || f.m_typeCode == 14;
+        if (second)
+            PrintLine(lowerFirst ? "Lower Board" : "Upper Board");
+        std::string sw;
+        sw += f.m_computerInterface &&
+                      SerialDiffersFromProtocol(f.m_protocol, f.m_baudRate, f.m_stopBits, f.m_dataBits, f.m_parity)
+                  ? 'D'
+                  : 'U';
+        sw += f.m_computerInterface ? 'D' : 'U';
+        sw += f.m_masterFrame ? 'D' : 'U';
+        sw += f.m_bootWithSource ? 'D' : 'U';
+        PrintLine(Format("Hemlin Address : 0x%2.2X  DIP Switch : %s  Rotary Hex Switches : %02.2X", f.m_linkAddress,
+                         sw.c_str(), f.m_linkAddress));
+        PrintLine(EpromLine(f.m_computerInterface && f.m_protocol != 0 ? f.m_protocol + 1 : 1));
+        PrintLine(f.m_masterFrame ? "Master Frame   : RAM = NVRAM (DS1230/DS1245), USER ROM = NVRAM or EPROM"
+                                  : "Slave Frame    : RAM = SRAM, USER ROM = SRAM");
+        if (f.m_computerInterface)
+            PrintLine(Format("Serial I/F     : Using %s protocol", ProtocolName(f.m_protocol).c_str()) +
+                      (f.m_masterFrame && f.m_protocol == 0 ? " connect to Daventor PC" : ""));
+        if (second) {
+            PrintLine(lowerFirst ? "Upper Board" : "Lower Board");
+            PrintLine(Format("Hemlin Address : 0x%2.2X  DIP Switch : UUUU  Rotary Hex Switches : %02.2X",
+                             f.m_secondLinkAddress, f.m_secondLinkAddress));
+            PrintLine(EpromLine(1));
+            PrintLine("Slave Frame    : RAM = SRAM, USER ROM = SRAM");
+        }
+        for (int d = 0; d < divisions; ++d) {
+            const FrameDivision& div = f.m_divisions[static_cast<size_t>(d)];
+            if (const CLevel* level = m_doc.GetLevel(div.m_level))
+                PrintLine(Format("Level          : %s %c", level->m_name.c_str(), static_cast<char>(div.m_label)));
+        }
+        PrintNewLine();
+    }
+}
+
+void Printer::PanelLines(const CPanel& p, const std::string& eprom)
+{
+    const int a = p.address;
+    PrintLine(Format("%14.14s : %s    %s", p.model.c_str(), p.name.c_str(), p.description.c_str()));
+    PrintLine(Format("Hemlin Address : 0x%2.2X", a));
+    std::string v = "U";
+    v += p.computerInterface ? 'D' : 'U';
+    v += a < 32 ? 'U' : 'D';
+    v += (a & 0x10) ? 'U' : 'D';
+    PrintLine(Format("Velmet Setting             DIP Switch : %s    Rotary Hex Switch : %1.1X", v.c_str(), a & 0xF));
+    PrintLine(Format("Virdan Setting             DIP Switch : %s    Rotary Hex Switches : %02.2X",
+                     p.computerInterface ? "UDUU" : "UUUU", a));
+    if (!eprom.empty())
+        PrintLine(eprom);
+    if (p.computerInterface)
+        PrintLine(Format("CI Module      : fitted using %s protocol", ProtocolName(p.protocol).c_str()));
+}
+
+void Printer::Panels()
+{
+    Heading("System Panels");
+    const int v = EpromVersion(m_doc.GetRouterVersion());
+    for (const auto& pp : m_doc.Panels()) {
+        const CPanel& p = *pp;
+        KeepTogether(p.computerInterface ? 7 : 6);
+        std::string eprom = p.model;
+        if (StartsWith(p.model, "Calvit") || StartsWith(p.model, "Dorrin"))
+            eprom = "Kemrow";
+        else if (StartsWith(p.model, "Lurrin"))
+            eprom = "Jastel";
+        PanelLines(p, Format("System EPROM   : %s V%d.xx", eprom.c_str(), v));
+        const int dest = p.subpanelDestination[0];
+        if (dest >= 0 && dest < static_cast<int>(m_doc.Destinations().size()))
+            PrintLine(Format("Default Dest.  : %d / %s ", dest + 1,
+                             m_doc.Destinations()[static_cast<size_t>(dest)]->m_name.c_str()));
+        PrintNewLine();
+    }
+}
+
+void Printer::SpecialInterfaces()
+{
+    Heading("Special Interfaces");
+    const int v = EpromVersion(m_doc.GetRouterVersion());
+    for (const auto& object : m_doc.SpecialInterfaceList()) {
+        if (const auto* p = dynamic_cast<const CPanel*>(object.get())) {
+            KeepTogether(p->computerInterface ? 6 : 5);
+            std::string eprom;
+            if (p->model == "Quillan")
+                eprom = Format("System EPROM   : Kemrow V%d.xx", v);
+            else if (p->model == "QuillanA" || p->model == "Tremmet")
+                eprom = Format("System EPROM   : %s V%d.xx", p->model.c_str(), v);
+            else if (p->model == "Drevis")
+                eprom = "System EPROM   : Drevis";
+            PanelLines(*p, eprom);
+        } else if (const auto* q = dynamic_cast<const CParallelPort*>(object.get())) {
+            KeepTogether(5);
+            const int a = q->m_linkAddress;
+            PrintLine(Format("%14.14s : %s    %s", q->m_model.c_str(), q->m_name.c_str(), q->m_description.c_str()));
+            PrintLine(Format("Hemlin Address : 0x%2.2X", a));
+            PrintLine(Format("WendrelA Setting            DIP Switch : %s    Rotary Hex Switches : %02.2X",
+                             q->m_computerInterface ? "UDUU" : "UUUU", a));
+            PrintLine(Format("Wendrel Setting             DIP Switch : %s    Rotary Hex Switch : %1.1X",
+                             a < 16 ? "UUUD" : "UUUU", a & 0xF));
+            PrintLine(Format("System EPROM   : Wendrel V%d.xx", v));
+        } else if (const auto* f = dynamic_cast<const CFrame*>(object.get())) {
+            KeepTogether(f->m_computerInterface ? 4 : 3);
+            PrintLine(Format("%14.14s : %s    %s", f->m_partNumber.c_str(), f->m_name.c_str(),
+                             f->m_description.c_str()));
+            std::string sw = "UUUU";
+            const bool plain = StartsWith(f->m_partNumber, "Morrent") || StartsWith(f->m_partNumber, "Galdren");
+            if (!plain) {
+                sw[0] = f->m_computerInterface && SerialDiffersFromProtocol(f->m_protocol, f->m_baudRate,
+                                                                             f->m_stopBits, f->m_dataBits,
+                                                                             f->m_parity)
+                            ? 'D'
+                            : 'U';
+                sw[1] = f->m_computerInterface || f->m_inputCount == 1 ? 'D' : 'U';
+                sw[2] = f->m_masterFrame ? 'D' : 'U';
+                sw[3] = f->m_bootWithSource ? 'D' : 'U';
+            }
+            std::string line = Format("Hemlin Address : 0x%2.2X    DIP Switch : %s    Rotary Hex Switch : %1.1X",
+                                      f->m_linkAddress, sw.c_str(), f->m_linkAddress & 0xF);
+            PrintLine(line);
+            const int index = f->m_computerInterface && f->m_protocol > 0 ? f->m_protocol + 1 : 1;
+            if (StartsWith(f->m_partNumber, "Cossel")) {
+                std::string rear = "UUUU";
+                if (f->m_inputCount == 1)
+                    rear = "DDDD";
+                else if (f->m_outputCount != 0)
+                    rear = "DUDU";
+                PrintLine("Rear panel DIP Switches : " + rear);
+                PrintLine(Format("System EPROM   : %s-%d  V%d.xx", f->m_inputCount == 1 ? "CosselR" : "Cossel",
+                                 index, v));
+            } else {
+                PrintLine(Format("System EPROM   : %s-%d  V%d.xx", f->m_partNumber.c_str(), index, v));
+            }
+            if (f->m_computerInterface)
+                PrintLine(Format("Serial I/F     : Using %s protocol", ProtocolName(f->m_protocol).c_str()));
+        } else {
+            continue;
+        }
+        PrintNewLine();
+    }
+}
+
+template <class Record> void Printer::NameList(const std::vector<std::unique_ptr<Record>>& list, bool sources)
+{
+    const int lines = static_cast<int>(list.size()) + 3;
+    KeepTogether(lines);
+    Heading(sources ? "Control System Sources" : "Control System Destinations");
+    std::string columns = sources ? "SOURCE : " : "DEST   : ";
+    for (int l = 0; l < 8; ++l) {
+        const CLevel* level = m_doc.GetLevel(l);
+        columns += Format("%-8.8s ", level ? level->m_name.c_str() : "");
+    }
+    const bool connections = m_job.options.connections;
+    int page = m_page;
+    bool first = true;
+    for (const auto& r : list) {
+        if (connections && (first || page != m_page))
+            PrintLine(columns);
+        first = false;
+        page = m_page;
+        std::string line = Format("%-8.8s ", r->m_name.c_str());
+        if (connections)
+            for (size_t l = 0; l < 8; ++l) {
+                int number = 0;
+                if (r->m_levelEnable[l]) {
+                    const auto& numbers = [&]() -> auto& {
+                        if constexpr (std::is_same_v<Record, CSource>)
+                            return r->m_divisionInputs[l];
+                        else
+                            return r->m_divisionOutputs[l];
+                    }();
+                    for (int n : numbers)
+                        if (n != 0) {
+                            number = n;
+                            break;
+                        }
+                }
+                line += number ? Format("%3d      ", number) : std::string(9, ' ');
+            }
+        PrintLine(line);
+    }
+}
+
+} // namespace
+
+int EpromVersion(float g)
+{
+    if (g < 4.0f)
+        return 3;
+    if (g < 5.0f)
+        return 4;
+    if (g < 6.0f)
+        return 5;
+    if (g < 7.0f)
+        return 6;
+    if (g < 8.0f)
+        return 7;
+    return 8;
+}
+
+CPrintOptions CPrintOptions::Load(const fw::Profile& p)
+{
+    CPrintOptions o;
+    bool* flags[7] = {&o.frames, &o.panels, &o.interfaces, &o.sources, &o.destinations, &o.connections, &o.notes};
+    const int defaults[7] = {1, 1, 1, 0, 0, 0, 0};
+    for (int i = 0; i < 7; ++i)
+        *flags[i] = p.GetInt(kOptions, kFlagKeys[i], defaults[i]) != 0;
+    o.fontName = p.GetString(kOptions, "Font", "Courier");
+    o.fontHeight = p.GetInt(kOptions, "Height", 12);
+    o.fontWeight = p.GetInt(kOptions, "Weight", 500);
+    o.fontSize = p.GetInt(kOptions, "Size", 15);
+    const char* rgb[3] = {" R", " G", " B"};
+    for (int c = 0; c < 5; ++c)
+        for (int k = 0; k < 3; ++k)
+            o.colours[c][k] = p.GetInt(kPanelPrintout, std::string(kColourGroups[c]) + rgb[k], 0);
+    return o;
+}
+
+void CPrintOptions::Save(fw::Profile& p) const
+{
+    const bool flags[7] = {frames, panels, interfaces, sources, destinations, connections, notes};
+    for (int i = 0; i < 7; ++i)
+        p.WriteInt(kOptions, kFlagKeys[i], flags[i] ? 1 : 0);
+    const char* rgb[3] = {" R", " G", " B"};
+    for (int c = 0; c < 5; ++c)
+        for (int k = 0; k < 3; ++k)
+            p.WriteInt(kPanelPrintout, std::string(kColourGroups[c]) + rgb[k], colours[c][k]);
+}
+
+void CPrintOptions::SaveFont(fw::Profile& p) const
+{
+    p.WriteString(kOptions, "Font", fontName);
+    p.WriteInt(kOptions, "Weight", fontWeight);
+    p.WriteInt(kOptions, "Height", fontHeight);
+    p.WriteInt(kOptions, "Size", fontSize);
+}
+
+void PrintSystemSetup(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDevice* device, PrintInfo* info,
+                      std::string* text)
+{
+    if (device && !info)
+        return;
+    std::string scratch;
+    Printer(doc, job, device, info, text ? text : &scratch).Run();
+}
+
+} // namespace print
+
+#include "framework/Prompt.h"
+#include "framework/Text.h"
+
+#include <filesystem>
+
+namespace print {
+
+SetupPrintJob MakeCurrentJob(const std::string& programVersion)
+{
+    SetupPrintJob job;
+    job.options = CPrintOptions::Load(fw::Profile::Default());
+    job.programVersion = programVersion;
+    job.printedAt = std::time(nullptr);
+    return job;
+}
+
+bool SaveSystemSetupCommand(const CDaventorDoc& doc, const SetupPrintJob& job)
+{
+    fw::Profile& profile = fw::Profile::Default();
+    const std::string folder = profile.GetString("File Paths", "Save File", "");
+    fw::FileRequest request;
+    request.save = true;
+    request.defaultExtension = "txt";
+    request.filter = "Text Files (*.txt)|*.txt | All Files (*.*)|*.*||";
+    request.overwritePrompt = true;
+    request.initialFolder = folder;
+    const std::string& title = doc.GetTitle();
+    request.initialName = title.substr(0, title.rfind('.'));
+    const auto chosen = fw::GetFileChooser().ChooseFile(request);
+    if (!chosen)
+        return false;
+    const std::filesystem::path path(*chosen);
+    fw::TextFileWriter file;
+    if (!file.Open(path)) {
+        fw::MessageBox("Failed to open setup file", fw::Buttons::Ok);
+        return false;
+    }
+    // Only the first folder used is remembered.
+    if (folder.empty())
+        profile.WriteString("File Paths", "Save File", path.parent_path().string());
+    std::string text;
+    PrintSystemSetup(doc, job, nullptr, nullptr, &text);
+    file.WriteString(text);
+    if (!file.Close()) {
+        fw::MessageBox("Failed to open setup file", fw::Buttons::Ok);
+        return false;
+    }
+    return true;
+}
+
+} // namespace print

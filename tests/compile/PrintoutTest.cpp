@@ -1,0 +1,278 @@
+#include "compile/print/PanelLegend.h"
+#include "compile/print/SystemSetupPrint.h"
+
+#include "framework/Profile.h"
+#include "framework/Text.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/Panel.h"
+#include "model/ParallelPort.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+// Every call, in order; fixed metrics so that geometry is exact.
+class RecordingDevice final : public print::PrintDevice
+{
+public:
+    struct Text
+    {
+        int x, y;
+        std::string text;
+        uint32_t colour;
+    };
+    struct Line
+    {
+        int x1, y1, x2, y2;
+    };
+    int DpiX() const override { return 300; }
+    int DpiY() const override { return 300; }
+    void SelectFont(print::Font f) override { m_font = f; }
+    int LineHeight() const override { return m_font == print::Font::Printing ? 50 : 40; }
+    int TextWidth(const std::string& t) const override { return 10 * static_cast<int>(t.size()); }
+    void DrawText(int x, int y, const std::string& t) override { texts.push_back({x, y, t, m_colour}); }
+    void DrawLine(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2}); }
+    void SetTextColor(uint32_t rgb) override { m_colour = rgb; }
+
+    std::vector<Text> texts;
+    std::vector<Line> lines;
+
+private:
+    print::Font m_font = print::Font::Printing;
+    uint32_t m_colour = 0;
+};
+
+void FillSetupDoc(CDaventorDoc& doc)
+{
+    doc.SetPathName("/tmp/Studio.B.klw");
+    doc.m_systemName = "STUDIO";
+    doc.m_systemVersion = "2";
+    doc.m_author = "Engineer";
+    doc.m_notes = "first line\r\nsecond line";
+    doc.SetRouterVersion(7.0f);
+    doc.RemoveAllLevels();
+    CLevel* v = doc.AddLevel();
+    v->m_name = "VIDEO";
+    v->m_enabled = 1;
+    CFrame* f = doc.AddFrame();
+    f->m_name = "MAIN";
+    f->m_partNumber = "HX-100";
+    f->m_description = "Main router";
+    f->m_linkAddress = 0x12;
+    f->m_secondLinkAddress = 0x13;
+    f->m_typeCode = 8;
+    f->m_masterFrame = 1;
+    f->m_computerInterface = 1;
+    f->m_protocol = 0;
+    f->m_divisionCount = 1;
+    f->m_divisions[0].m_level = 0;
+    f->m_divisions[0].m_label = 'A';
+    CPanel* p = doc.AddPanel();
+    p->model = "Jastel";
+    p->name = "DESK";
+    p->description = "Desk panel";
+    p->address = 0x25;
+    p->subpanelDestination[0] = 0;
+    auto port = std::make_unique<CParallelPort>();
+    port->m_model = "Wendrel";
+    port->m_name = "GPI";
+    port->m_linkAddress = 3;
+    doc.AddSpecialInterface(std::move(port));
+    for (int i = 0; i < 2; ++i) {
+        CSource* s = doc.AddSource();
+        s->m_name = "SRC" + std::to_string(i);
+        s->m_levelEnable[0] = i;
+        s->m_divisionInputs[0][0] = 5;
+        CDestination* d = doc.AddDestination();
+        d->m_name = "DST" + std::to_string(i);
+        d->m_levelEnable[0] = 1;
+        d->m_divisionOutputs[0][1] = 7; // the first non-zero division number
+    }
+}
+
+print::SetupPrintJob MakeJob(const fw::Profile& profile)
+{
+    print::SetupPrintJob job;
+    job.options.sources = job.options.destinations = job.options.connections = job.options.notes = true;
+    job.programVersion = "2.10";
+    job.printedAt = 0;
+    job.profile = &profile;
+    return job;
+}
+
+} // namespace
+
+TEST(SystemSetupPrint, TextFileMatchesGolden)
+{
+    setenv("TZ", "UTC", 1);
+    tzset();
+    daventor_test::TempDir dir;
+    const auto ini = dir.Write("p.ini", "[Protocols]\r\n0=Host\r\n[Host]\r\nName=Daventor Host\r\nBaud Rate=5\r\n");
+    fw::Profile profile(ini);
+    CDaventorDoc doc;
+    FillSetupDoc(doc);
+    std::string text;
+    print::PrintSystemSetup(doc, MakeJob(profile), nullptr, nullptr, &text);
+
+    const std::string goldenPath = std::string(DAVENTOR_TEST_DATA) + "/compile/setup_printout/expected.txt";
+    if (std::getenv("DAVENTOR_WRITE_GOLDEN"))
+        fw::WriteTextFile(goldenPath, text);
+    std::string golden;
+    ASSERT_TRUE(fw::ReadTextFile(goldenPath, golden));
+    EXPECT_EQ(text, golden);
+}
+
+TEST(SystemSetupPrint, PagesAreComposedAndOnlyTheCurrentOneDrawn)
+{
+    daventor_test::TempDir dir;
+    fw::Profile profile(dir.Write("p.ini", ""));
+    CDaventorDoc doc;
+    FillSetupDoc(doc);
+    for (int i = 0; i < 60; ++i)
+        doc.AddSource()->m_name = "MORE" + std::to_string(i);
+    print::PrintInfo info;
+    info.drawRect = {100, 100, 2400, 1600}; // 30 lines of 50 a page
+    info.currentPage = print::PrintInfo::kCountingPage;
+    RecordingDevice counting;
+    print::PrintSystemSetup(doc, MakeJob(profile), &counting, &info, nullptr);
+    EXPECT_TRUE(counting.texts.empty());
+    EXPECT_GE(info.lastPage, 3);
+
+    std::string text;
+    print::PrintSystemSetup(doc, MakeJob(profile), nullptr, nullptr, &text);
+    size_t drawn = 0;
+    for (int page = 1; page <= info.lastPage; ++page) {
+        RecordingDevice dev;
+        print::PrintInfo one = info;
+        one.currentPage = page;
+        print::PrintSystemSetup(doc, MakeJob(profile), &dev, &one, nullptr);
+        EXPECT_FALSE(dev.texts.empty()) << page;
+        for (const auto& t : dev.texts) {
+            EXPECT_GE(t.y, 100);
+            EXPECT_LT(t.y + 50, 1600);
+        }
+        drawn += dev.texts.size();
+    }
+    // Every non-empty text line is drawn on exactly one page (the column line repeats on later pages).
+    size_t textLines = 0;
+    for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; ++pos)
+        if (pos > 0 && text[pos - 1] != '\n')
+            ++textLines;
+    EXPECT_GE(drawn, textLines);
+    EXPECT_LE(drawn, textLines + static_cast<size_t>(info.lastPage));
+}
+
+TEST(PanelLegend, JastelGeometryCropMarksAndCentredText)
+{
+    CDaventorDoc doc;
+    CPanel panel;
+    panel.model = "Jastel";
+    panel.name = "DESK";
+    panel.address = 0x2a;
+    panel.keyCount = 3;
+    panel.keyType = {0, 0, 0};
+    panel.keyValue = {0, 0, 0};
+    panel.keyLegend = {"CAM\n1", "", "VT\xE9R"};
+    RecordingDevice dev;
+    print::LegendSettings settings;
+    const print::Rect page{0, 0, 2400, 3000};
+    print::Rect pos{0, 100, 2400, 3000};
+    print::PrintLegend(panel, doc, settings, dev, page, pos);
+
+    ASSERT_GE(dev.texts.size(), 3u);
+    EXPECT_EQ(dev.texts[0].text, "Jastel PANEL LEGENDS");
+    EXPECT_EQ(dev.texts[1].text, "NAME : DESK, HEMLIN ADDRESS : 0x2a");
+    EXPECT_EQ(dev.texts[1].y, 150);
+    EXPECT_EQ(dev.texts[2].y, 200);
+    // Row top T = 100 + 4 * 50; key 0 at x = 175, two lines of 40 centred in 175: (175 - 80) / 2.
+    EXPECT_EQ(dev.texts[3].text, "CAM");
+    EXPECT_EQ(dev.texts[3].x, 175 + (175 - 30) / 2);
+    EXPECT_EQ(dev.texts[3].y, 300 + 47);
+    EXPECT_EQ(dev.texts[4].y, 300 + 47 + 40);
+    EXPECT_EQ(dev.texts.back().text, "VTR"); // non-ASCII dropped
+    EXPECT_EQ(dev.texts.back().x, 175 + 2 * 175 + (175 - 30) / 2);
+    // Row start marks and the corner marks of the first box (mark length 7).
+    ASSERT_GE(dev.lines.size(), 2u);
+    EXPECT_EQ(dev.lines[0].x1, 175);
+    EXPECT_EQ(dev.lines[0].y1, 300);
+    EXPECT_EQ(dev.lines[0].y2, 293);
+    EXPECT_EQ(dev.lines.size(), 2u + 3u * 6u);
+    // One row: next free row at T + 2 Lh + H, the same as the record's own advance.
+    EXPECT_EQ(pos.top, 300 + 100 + 175);
+    int ax = 0, ay = 100;
+    panel.AdvanceLegendPosition(300, 300, 50, 0, 2400, ax, ay);
+    EXPECT_EQ(pos.top, ay);
+}
+
+TEST(PanelLegend, NamesColoursBrenikLimitsAndUnknownModels)
+{
+    daventor_test::TempDir dir;
+    fw::Profile profile(dir.Write("p.ini", "[Panel Printout]\r\nSource R=200\r\nSource G=10\r\nSource B=0\r\n"
+                                           "Destination R=300\r\nDestination G=1\r\nDestination B=1\r\n"));
+    const print::LegendSettings settings = print::LegendSettings::Load(profile);
+    EXPECT_EQ(settings.colours[print::kSourceColour], print::MakeRgb(200, 10, 0));
+    EXPECT_EQ(settings.colours[print::kDestinationColour], 0u); // a component above 255: black
+
+    CDaventorDoc doc;
+    doc.AddSource()->m_printedLegend = "SRC\nONE";
+    CPanel kemrow;
+    kemrow.model = "Kemrow";
+    kemrow.keyCount = 2;
+    kemrow.keyType = {7, 3};
+    kemrow.keyValue = {0, 5}; // destination 5 does not exist: empty text
+    kemrow.keyLegend = {"", ""};
+    print::LegendColour colour;
+    EXPECT_EQ(print::LegendText(kemrow, doc, 0, colour), "SRC\nONE");
+    EXPECT_EQ(colour, print::kSourceColour);
+    EXPECT_EQ(print::LegendText(kemrow, doc, 1, colour), "");
+    EXPECT_EQ(colour, print::kDestinationColour);
+
+    CPanel brenik;
+    brenik.model = "Brenik";
+    brenik.keyCount = 40;
+    brenik.keyLegend.assign(40, "K");
+    brenik.keyType.assign(40, 0);
+    brenik.keyValue.assign(40, 0);
+    RecordingDevice dev;
+    print::Rect pos{0, 0, 10000, 10000};
+    print::PrintLegend(brenik, doc, settings, dev, {0, 0, 10000, 10000}, pos);
+    ASSERT_EQ(dev.texts.size(), 3u + 20u); // keys 1 to 20 only
+    const int W = 203;
+    EXPECT_EQ(dev.texts[3].x, W + (W - 10) / 2);
+    EXPECT_EQ(dev.texts[3 + 16].x - dev.texts[3 + 15].x, W + 37); // the wider gap after key 16
+
+    CPanel other;
+    other.model = "Unknown";
+    other.keyCount = 5;
+    RecordingDevice none;
+    print::Rect keep{10, 20, 100, 200};
+    print::PrintLegend(other, doc, settings, none, {0, 0, 100, 200}, keep);
+    EXPECT_TRUE(none.texts.empty());
+    EXPECT_EQ(keep.top, 20);
+    EXPECT_EQ(keep.left, 10);
+}
+
+TEST(PrintOptions, ProfileRoundTripWithDefaults)
+{
+    daventor_test::TempDir dir;
+    fw::Profile profile(dir.Write("p.ini", ""));
+    print::CPrintOptions o = print::CPrintOptions::Load(profile);
+    EXPECT_TRUE(o.frames && o.panels && o.interfaces);
+    EXPECT_FALSE(o.sources || o.destinations || o.connections || o.notes);
+    EXPECT_EQ(o.fontName, "Courier");
+    o.notes = true;
+    o.frames = false;
+    o.colours[print::kLockColour][2] = 77;
+    o.Save(profile);
+    EXPECT_EQ(profile.GetInt("Options", "Print Notes", 0), 1);
+    EXPECT_EQ(profile.GetInt("Panel Printout", "Lock B", 0), 77);
+    const print::CPrintOptions back = print::CPrintOptions::Load(profile);
+    EXPECT_TRUE(back.notes);
+    EXPECT_FALSE(back.frames);
+    EXPECT_EQ(back.colours[print::kLockColour][2], 77);
+}
