@@ -1,0 +1,295 @@
+#include "frames/ludrin/LudrinTarget.h"
+
+#include "framework/Profile.h"
+#include "framework/Prompt.h"
+#include "link/controller/ScInterface.h"
+#include "link/ftp/FtpClient.h"
+#include "link/options/CommsProfile.h"
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+LudrinProgressFactory& Factory()
+{
+    static LudrinProgressFactory factory;
+    return factory;
+}
+
+// Counts the bar without showing anything, so the road runs the same with or without a window.
+class SilentProgress final : public ILudrinProgress
+{
+public:
+    void Open(const std::string&, const std::string&) override { m_percent = 0; }
+    void SetPercent(int percent) override { m_percent = percent > 100 ? 100 : percent; }
+    int GetPercent() const override { return m_percent; }
+    void Close() override {}
+
+private:
+    int m_percent = 0;
+};
+
+const std::array<LudrinTargetType, 8> kTargetTable = {{
+    {"BrintelE", "/cf2", false},
+    {"VEL-FC", "/cf2", false},
+    {"KRY-SC", "", false},
+    {"DAXHRW", "/mnt/flash/home/quorvin/config.d/live", true},
+    {"Vanmor-OMB", "/m0", false},
+    {"Vanmor-KRY", "/m0", false},
+    {"Vanmor", "/m0", false},
+    {"Vanmor-PROXY", "/m0", false},
+}};
+
+int FtpPort()
+{
+    return fw::Profile::Default().GetInt(comms::kSection, ludrin::kFtpPortKey, ludrin::kDefaultFtpPort);
+}
+
+// Logs in with the row's login. The password is read here and passed on; it is never written anywhere.
+bool ConnectFtp(CFtpClient& ftp, const std::string& address, const LudrinTargetType& row)
+{
+    if (!row.needsLogin)
+        return ftp.Connect(address, FtpPort(), nullptr, nullptr);
+    fw::Profile& profile = fw::Profile::Default();
+    const std::string user = profile.GetString(comms::kSection, ludrin::kFtpUserKey, ludrin::kDefaultFtpUser);
+    const std::string password =
+        profile.GetString(comms::kSection, ludrin::kFtpPasswordKey, ludrin::kDefaultFtpPassword);
+    return ftp.Connect(address, FtpPort(), user.c_str(), password.c_str());
+}
+
+std::string BaseName(const std::string& path)
+{
+    const auto cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+void Fail(const char* text)
+{
+    fw::MessageBox(text, fw::Buttons::Ok);
+}
+
+// The non-empty parts of a reply split at every comma.
+std::vector<std::string> SplitReply(const std::string& reply)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= reply.size()) {
+        size_t comma = reply.find(',', start);
+        if (comma == std::string::npos)
+            comma = reply.size();
+        if (comma > start)
+            parts.push_back(reply.substr(start, comma - start));
+        start = comma + 1;
+    }
+    return parts;
+}
+
+std::string WithoutCr(std::string text)
+{
+    std::erase(text, '\r');
+    return text;
+}
+
+// Digits only; anything else in a version part ends the number, as an unsigned text conversion does.
+unsigned ParseUnsigned(const std::string& text)
+{
+    unsigned value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            break;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    return value;
+}
+
+// Sends the question four times (always all four) and gives the last reply that begins with the key.
+bool AskFourTimes(CScInterface& link, const std::string& command, const std::string& key, int polls,
+                  const std::function<bool(const std::string&)>& take)
+{
+    bool ok = false;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        link.FlushInput();
+        link.SendString(command);
+        std::string reply;
+        while (link.ReadReply(reply, polls) > 0) {
+            if (reply.rfind(key, 0) == 0) {
+                if (take(reply))
+                    ok = true;
+                break;
+            }
+        }
+    }
+    return ok;
+}
+
+} // namespace
+
+LudrinProgressFactory SetLudrinProgressFactory(LudrinProgressFactory factory)
+{
+    LudrinProgressFactory previous = std::move(Factory());
+    Factory() = std::move(factory);
+    return previous;
+}
+
+std::unique_ptr<ILudrinProgress> MakeLudrinProgress()
+{
+    if (Factory())
+        if (auto made = Factory()())
+            return made;
+    return std::make_unique<SilentProgress>();
+}
+
+const std::array<LudrinTargetType, 8>& LudrinTargetTable()
+{
+    return kTargetTable;
+}
+
+const LudrinTargetType* CLudrinTarget::FindTargetType(const std::string& typeName)
+{
+    for (const LudrinTargetType& row : kTargetTable)
+        if (typeName == row.typeName)
+            return &row;
+    return nullptr;
+}
+
+bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std::string>& files)
+{
+    if (m_address.empty()) {
+        Fail("Error: Invalid IP address");
+        return false;
+    }
+    auto progress = MakeLudrinProgress();
+    progress->Open("Sending files to target", "Please wait...");
+    CFtpClient ftp;
+    auto fail = [&](const char* text) {
+        if (ftp.IsConnected())
+            ftp.Close();
+        progress->Close();
+        Fail(text);
+        return false;
+    };
+    if (!ConnectFtp(ftp, m_address, row))
+        return fail("Error: Could not connect to target (FTP)");
+    if (!ftp.ChangeDirectory(row.directory))
+        return fail("Error: Could not access target directory (FTP)");
+    // Every file goes in binary type: the panel images and the document copy are not text, and a text-mode
+    // transfer would change their line-end bytes.
+    if (!ftp.SendCommand("TYPE I", 200))
+        return fail("Error: Could not switch to binary mode (FTP)");
+    const int count = static_cast<int>(files.size());
+    for (int i = 0; i < count; ++i) {
+        if (!ftp.PutFile(files[static_cast<size_t>(i)], BaseName(files[static_cast<size_t>(i)])))
+            return fail("Error: Could not copy file to target directory (FTP)");
+        progress->SetPercent((i + 1) * 100 / count);
+    }
+    ftp.Close();
+    progress->Close();
+    return true;
+}
+
+bool CLudrinTarget::GetFile(const LudrinTargetType& row, const std::string& remoteName,
+                            const std::string& localPath, bool binary)
+{
+    if (m_address.empty()) {
+        Fail("Error: Invalid IP address");
+        return false;
+    }
+    auto progress = MakeLudrinProgress();
+    progress->Open("Uploading file from target", "Please wait...");
+    CFtpClient ftp;
+    auto fail = [&](const char* text) {
+        if (ftp.IsConnected())
+            ftp.Close();
+        progress->Close();
+        Fail(text);
+        return false;
+    };
+    if (!ConnectFtp(ftp, m_address, row))
+        return fail("Error: Could not connect to target (FTP)");
+    progress->SetPercent(20);
+    if (!ftp.ChangeDirectory(row.directory))
+        return fail("Error: Could not access target directory (FTP)");
+    progress->SetPercent(40);
+    if (!ftp.SendCommand("TYPE I", 200))
+        return fail("Error: Could not switch to binary mode (FTP)");
+    progress->SetPercent(50);
+    if (!ftp.GetFile(remoteName, localPath, binary))
+        return fail("Error: Could not upload file");
+    progress->SetPercent(100);
+    ftp.Close();
+    progress->Close();
+    return true;
+}
+
+std::unique_ptr<CScInterface> CLudrinTarget::OpenControlPort()
+{
+    if (!IsTcpipSelected()) {
+        Fail("Error: Select 'Use Ethernet Communications' in System->Communications");
+        return nullptr;
+    }
+    const int port = fw::Profile::Default().GetInt(comms::kSection, comms::kTcpipPort,
+                                                    comms::kDefaultTcpipPortForExternalController);
+    if (m_address.empty()) {
+        Fail("Error: No Ip Address entered");
+        return nullptr;
+    }
+    auto link = std::make_unique<CScInterface>();
+    if (!link->ConnectToAddress(m_address, port)) {
+        link->ClosePort();
+        Fail("Couldn't open TCP Connection with the Target specified");
+        return nullptr;
+    }
+    return link;
+}
+
+bool CLudrinTarget::RequestReconfigure()
+{
+    auto link = OpenControlPort();
+    if (!link)
+        return false;
+    const bool answered = AskFourTimes(*link, ".#01\r", ".A\r", 250, [](const std::string&) { return true; });
+    if (!answered) {
+        link->ClosePort();
+        Fail("Error: Could not contact target to request reconfigure");
+        return false;
+    }
+    link->SendString(".&RECONFIGURE\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    link->ClosePort();
+    return true;
+}
+
+bool CLudrinTarget::QuerySystem(std::string& type, unsigned& version1, unsigned& version2, unsigned& version3)
+{
+    auto link = OpenControlPort();
+    if (!link)
+        return false;
+    const bool typed = AskFourTimes(*link, ".&SYSTEMTYPE\r", ".&SYSTEMTYPE", 100, [&type](const std::string& r) {
+        const auto parts = SplitReply(r);
+        if (parts.size() < 2)
+            return false;
+        type = WithoutCr(parts[1]);
+        return true;
+    });
+    if (!typed) {
+        link->ClosePort();
+        Fail("Error: Could not retrieve target type");
+        return false;
+    }
+    const bool versioned = AskFourTimes(*link, ".&SYSTEMVER\r", ".&SYSTEMVER", 100, [&](const std::string& r) {
+        const auto parts = SplitReply(r);
+        if (parts.size() < 4)
+            return false;
+        version1 = ParseUnsigned(parts[1]);
+        version2 = ParseUnsigned(parts[2]);
+        version3 = ParseUnsigned(WithoutCr(parts[3]));
+        return true;
+    });
+    link->ClosePort();
+    if (!versioned) {
+        Fail("Error: Could not retrieve target version");
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,430 @@
+#include "frames/ludrin/LudrinTransfer.h"
+
+#include "compile/image/ImageBlocks.h"
+#include "compile/image/ImageWriter.h"
+#include "frames/ludrin/LudrinTarget.h"
+#include "framework/Profile.h"
+#include "framework/Prompt.h"
+#include "framework/Text.h"
+#include "link/options/CommsProfile.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/Panel.h"
+#include "model/ParallelPort.h"
+#include "util/tosk/ToskObject.h"
+#include "util/tosk/ToskTextBuffer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFolderSection = "File Paths";
+constexpr const char* kFolderKey = "BrintelE Folder";
+constexpr const char* kExportKey = "Exported File";
+constexpr int kPanelImageBuffer = 262144;
+
+std::string WithSeparator(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    return folder;
+}
+
+std::string ProgramVersion()
+{
+    const PanelToskServices& services = GetPanelToskServices();
+    return services.programVersion ? services.programVersion() : "1.00";
+}
+
+bool IsEPanelType(int type)
+{
+    return type >= 24 && type <= 36;
+}
+
+} // namespace
+
+std::string LudrinFileName(const char* stem, int address, const char* extension)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%02x.%s", stem, static_cast<unsigned>(address) & 0xFFu, extension);
+    return name;
+}
+
+void CLudrinTransfer::Failed(const std::string& path)
+{
+    m_failed.push_back(path);
+}
+
+bool CLudrinTransfer::WriteTreeFile(const CToskObject& root, const std::string& path)
+{
+    CToskTextBuffer buffer;
+    root.Write(buffer, 0);
+    fw::TextFileWriter file;
+    if (!file.Open(path))
+        return false;
+    const bool written = buffer.WriteToFile(&file);
+    const bool closed = file.Close();
+    if (!written || !closed) {
+        std::error_code ignored;
+        fs::remove(path, ignored); // an abandoned file must not pass for a written one
+        return false;
+    }
+    return true;
+}
+
+// --- the file set -----------------------------------------------------------------------------------------------
+
+std::string CLudrinTransfer::GetTransferFolder()
+{
+    fw::Profile& profile = fw::Profile::Default();
+    for (;;) {
+        std::string folder = profile.GetString(kFolderSection, kFolderKey, "");
+        if (!folder.empty()) {
+            folder = WithSeparator(folder);
+            std::error_code error;
+            fs::create_directory(folder, error);
+            if (fs::is_directory(folder, error))
+                return folder;
+        }
+        fw::MessageBox("No valid temporary output path set!", fw::Buttons::Ok);
+        auto chosen = fw::GetFileChooser().ChooseFolder("", folder);
+        if (!chosen)
+            return {};
+        std::string text = *chosen;
+        while (text.size() > 1 && (text.back() == '/' || text.back() == '\\'))
+            text.pop_back();
+        if (text.empty())
+            return {};
+        profile.WriteString(kFolderSection, kFolderKey, text);
+    }
+}
+
+bool CLudrinTransfer::CreateFiles(const std::string& folderIn)
+{
+    const std::string folder = WithSeparator(folderIn);
+    auto progress = MakeLudrinProgress();
+    progress->Open("Creating configuration files", "Please wait...");
+    const int records = static_cast<int>(m_doc.Frames().size() + m_doc.Panels().size() +
+                                         m_doc.SpecialInterfaceList().size());
+    int step = 100 / (records + 4);
+    if (step < 1)
+        step = 1;
+    auto advance = [&] { progress->SetPercent(progress->GetPercent() + step); };
+
+    m_files.clear();
+    m_failed.clear();
+    WriteNamesFile(folder, "sysnames.tosk", false);
+    advance();
+    WriteNamesFile(folder, "disnames.tosk", true);
+    advance();
+    for (const auto& frame : m_doc.Frames()) {
+        if (frame)
+            WriteFrameFiles(folder, *frame);
+        advance();
+    }
+    for (const auto& panel : m_doc.Panels()) {
+        if (panel)
+            WritePanelFile(folder, *panel);
+        advance();
+    }
+    for (const auto& record : m_doc.SpecialInterfaceList()) {
+        if (auto* panel = dynamic_cast<CPanel*>(record.get())) {
+            WritePanelFile(folder, *panel);
+        } else if (auto* frame = dynamic_cast<CFrame*>(record.get())) {
+            if (frame->m_typeCode == 55)
+                WriteSystemFile(folder, *frame);
+            else
+                WriteFrameFiles(folder, *frame);
+        }
+        advance();
+    }
+    // Saved last, so the copy carries what writing the port objects changed in the document.
+    const std::string copy = folder + "config.klw";
+    if (m_doc.SaveToPath(copy))
+        m_files.push_back(copy);
+    else
+        Failed(copy);
+    progress->SetPercent(100);
+    progress->Close();
+
+    if (m_failed.empty())
+        return true;
+    std::string text = "The configuration could not be completed; these files were not written:";
+    for (const std::string& path : m_failed)
+        text += "\n" + path;
+    fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Error);
+    return false;
+}
+
+bool CLudrinTransfer::WriteFrameFiles(const std::string& folder, CFrame& frame)
+{
+    if (frame.m_typeCode == 57) {
+        WriteSystemFile(folder, frame);
+        WriteRouterFile(folder, frame);
+        return true;
+    }
+    if (frame.m_typeCode == 59) {
+        WriteRouterFile(folder, frame);
+        return true;
+    }
+    return false;
+}
+
+bool CLudrinTransfer::WriteSystemFile(const std::string& folder, CFrame& frame)
+{
+    const std::string path = WithSeparator(folder) + LudrinFileName("system", frame.m_linkAddress, "tosk");
+    CToskObject root;
+    root.SetName("ConfigSettings()");
+    CToskTextBuffer scratch;
+    BuildSystemTree(frame, &root, &scratch);
+    CToskTextBuffer buffer;
+    root.Write(buffer, 0);
+    fw::TextFileWriter file;
+    if (!file.Open(path)) {
+        fw::MessageBox("Failed to create main output file", fw::Buttons::Ok);
+        Failed(path);
+        return false;
+    }
+    const bool written = buffer.WriteToFile(&file);
+    if (!file.Close() || !written) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        fw::MessageBox("Save of main output file failed!", fw::Buttons::Ok);
+        Failed(path);
+        return false;
+    }
+    m_files.push_back(path);
+    return true;
+}
+
+bool CLudrinTransfer::WriteRouterFile(const std::string& folder, const CFrame& frame)
+{
+    if (frame.m_typeCode != 57 && frame.m_typeCode != 59)
+        return false;
+    const std::string path = WithSeparator(folder) + LudrinFileName("router", frame.m_linkAddress, "tosk");
+    CToskObject root;
+    root.SetName("Configsettings()");
+    root.AddTextAttribute("fromDaventor", ProgramVersion());
+    CToskRouterIoWriter writer(m_doc);
+    writer.WriteDestOutputs(&root, frame);
+    writer.WriteSourceInputs(&root, frame);
+    if (!WriteTreeFile(root, path)) {
+        Failed(path);
+        return false;
+    }
+    m_files.push_back(path);
+    return true;
+}
+
+bool CLudrinTransfer::WriteNamesFile(const std::string& folder, const std::string& fileName, bool displayNames)
+{
+    const std::string path = WithSeparator(folder) + fileName;
+    CToskObject root;
+    root.SetName("Configsettings()");
+    root.AddTextAttribute("fromDaventor", ProgramVersion());
+    CLudrinNameWriter names(m_doc);
+    names.WriteCounts(&root);
+    names.WriteLevels(&root, displayNames);
+    names.WriteDestinations(&root, displayNames);
+    names.WriteSources(&root, displayNames);
+    if (!WriteTreeFile(root, path)) {
+        Failed(path);
+        return false;
+    }
+    m_files.push_back(path);
+    return true;
+}
+
+bool CLudrinTransfer::WritePanelFile(const std::string& folder, CPanel& panel)
+{
+    if (!IsEPanelType(panel.typeCode))
+        return false;
+    if (panel.useEthernet)
+        return WritePanelImageFile(panel, WithSeparator(folder) + LudrinFileName("panel", panel.address, "bin"));
+    return WritePanelToskFile(panel, WithSeparator(folder) + LudrinFileName("panel", panel.address, "tosk"));
+}
+
+bool CLudrinTransfer::WritePanelToskFile(CPanel& panel, const std::string& path)
+{
+    const PanelToskServices& services = GetPanelToskServices();
+    CToskObject root;
+    root.SetName("Configsettings()");
+    root.AddTextAttribute("fromDaventor", ProgramVersion());
+    const int type = panel.typeCode;
+    bool built = false;
+    if (CPanel::IsLcdEType(type) || type == 27)
+        built = services.writeLcdConfig && services.writeLcdConfig(panel, root);
+    else if (type == 29 || type == 30 || type == 31)
+        built = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 0);
+    else
+        built = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 1);
+    if (!built || !WriteTreeFile(root, path)) {
+        Failed(path);
+        return false;
+    }
+    m_files.push_back(path);
+    return true;
+}
+
+bool CLudrinTransfer::WritePanelImageFile(CPanel& panel, const std::string& path)
+{
+    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kPanelImageBuffer]);
+    if (!buffer) {
+        fw::MessageBox("Could not allocate enough memory for temporary file", fw::Buttons::Ok);
+        Failed(path);
+        return false;
+    }
+    ImageWriter out(buffer.get(), kPanelImageBuffer);
+    AppendToskImage(m_doc, panel, out);
+    const int length = out.Position();
+    if (length <= 0 || out.Overflowed()) {
+        // An empty image would pass for the panel's configuration on the target.
+        fw::MessageBox("The panel image of " + fs::path(path).filename().string() +
+                           " could not be made; the file was left out.",
+                       fw::Buttons::Ok);
+        Failed(path);
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+        fw::MessageBox("Failed to create file", fw::Buttons::Ok);
+        Failed(path);
+        return false;
+    }
+    file.write(reinterpret_cast<const char*>(buffer.get()), length);
+    file.close();
+    if (!file) {
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        fw::MessageBox("Saving file failed!", fw::Buttons::Ok);
+        Failed(path);
+        return false;
+    }
+    m_files.push_back(path);
+    return true;
+}
+
+// --- commands ---------------------------------------------------------------------------------------------------
+
+void CLudrinTransfer::DownloadSetup()
+{
+    const std::string folder = GetTransferFolder();
+    if (folder.empty()) {
+        fw::MessageBox("Invalid path selected!", fw::Buttons::Ok);
+        return;
+    }
+    if (!CreateFiles(folder))
+        return; // a partial set is never sent
+    if (GetTcpipTargetCount() == 0) {
+        fw::MessageBox("Error: No Ip Address entered", fw::Buttons::Ok);
+        return;
+    }
+
+    CLudrinTarget target;
+    for (int i = 0; i < GetTcpipTargetCount(); ++i) {
+        const std::string address = GetTcpipTarget(i);
+        if (address.empty())
+            break;
+        target.SetAddress(address);
+        std::string type;
+        unsigned v1 = 0, v2 = 0, v3 = 0;
+        if (!target.QuerySystem(type, v1, v2, v3)) {
+            if (fw::MessageBox("Target details not known - use defaults?", fw::Buttons::YesNo, fw::Icon::Question) !=
+                fw::Answer::Yes)
+                return;
+            type = "DAXHRW";
+        }
+        const LudrinTargetType* row = CLudrinTarget::FindTargetType(type);
+        if (!row) {
+            fw::MessageBox("Error: Target device not supported", fw::Buttons::Ok);
+            return;
+        }
+        if (!target.SendFiles(*row, m_files))
+            return;
+        if (i == 0 && GetTcpipTargetCount() > 1 &&
+            fw::MessageBox("Download to additional controllers as well?", fw::Buttons::YesNo, fw::Icon::Question) !=
+                fw::Answer::Yes)
+            break;
+    }
+
+    // Every listed target is asked, also those the user left out of the send.
+    bool allActivated = true;
+    for (int i = 0; i < GetTcpipTargetCount(); ++i) {
+        const std::string address = GetTcpipTarget(i);
+        if (address.empty())
+            break;
+        target.SetAddress(address);
+        if (!target.RequestReconfigure()) {
+            fw::MessageBox("Config activation failed, reset FC to activate.", fw::Buttons::Ok);
+            allActivated = false;
+        }
+    }
+    if (allActivated)
+        fw::MessageBox("System setup complete.", fw::Buttons::Ok, fw::Icon::Information);
+}
+
+void CLudrinTransfer::ExportToFolder()
+{
+    auto chosen = fw::GetFileChooser().ChooseFolder("", "");
+    if (!chosen)
+        return;
+    std::string folder = *chosen;
+    if (folder.empty())
+        return;
+    CreateFiles(WithSeparator(folder));
+}
+
+bool CLudrinTransfer::UploadConfig(const std::string& localPath)
+{
+    CLudrinTarget target;
+    target.SetAddress(fw::Profile::Default().GetString(comms::kSection, comms::kTcpipMaster, ""));
+    std::string type;
+    unsigned v1 = 0, v2 = 0, v3 = 0;
+    if (!target.QuerySystem(type, v1, v2, v3))
+        return false;
+    const LudrinTargetType* row = CLudrinTarget::FindTargetType(type);
+    if (!row) {
+        fw::MessageBox("Error: Target device not supported", fw::Buttons::Ok);
+        return false;
+    }
+    return target.GetFile(*row, "config.klw", localPath, true);
+}
+
+void CLudrinTransfer::ExportSystemTosk(CFrame& frame)
+{
+    fw::FileRequest request;
+    request.save = true;
+    request.defaultExtension = "tosk";
+    request.initialName = "system";
+    request.filter = "TOSK Config (*.tosk)|*.tosk||";
+    request.overwritePrompt = true;
+    request.initialFolder = fw::Profile::Default().GetString(kFolderSection, kExportKey, "");
+    auto chosen = fw::GetFileChooser().ChooseFile(request);
+    if (!chosen)
+        return;
+    CToskObject root;
+    root.SetName("ConfigSettings()");
+    CToskTextBuffer scratch;
+    BuildSystemTree(frame, &root, &scratch);
+    CToskTextBuffer buffer;
+    root.Write(buffer, 0);
+    fw::TextFileWriter file;
+    if (!file.Open(*chosen)) {
+        fw::MessageBox("Failed to open export file", fw::Buttons::Ok);
+        return;
+    }
+    const bool written = buffer.WriteToFile(&file);
+    if (!file.Close() || !written) {
+        std::error_code ignored;
+        fs::remove(*chosen, ignored);
+        fw::MessageBox("Save failed!", fw::Buttons::Ok);
+        return;
+    }
+    fw::MessageBox("System export complete.", fw::Buttons::Ok, fw::Icon::Information);
+}

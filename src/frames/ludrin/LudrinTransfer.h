@@ -1,0 +1,147 @@
+#pragma once
+// The configuration of a generation-10 system for its external controllers: the file set written from the
+// document (names files, a system and a router file per controller frame, a router file per physical router,
+// one file per E-series panel and a copy of the document), its transfer to the target controllers, their
+// activation, the export of the set to a folder, and the fetch of the document copy back from a target.
+//
+// A set is either complete or not sent: when any file of it cannot be written the road names the file and stops
+// before anything goes to a target.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/storages/LudrinConfigStorage.h"
+
+class CDaventorDoc;
+class CFrame;
+class CPanel;
+class CToskObject;
+class CToskTextBuffer;
+struct CSchedulerSettings;
+
+// Adds "KnownSchedulerSettings" with the four command timings under the node; returns 1.
+int WriteSchedulerSettingsTosk(const CSchedulerSettings& settings, CToskObject* node);
+
+// The transient description one "Device" object is made from.
+struct LudrinDeviceDescription
+{
+    int kind = 0; // 1 controller, 2 panel, 3 router, 4 Drevis
+    int linkAddress = -1;
+    int deviceCode = -1;
+    std::array<uint8_t, 4> ip{0, 0, 0, 0};
+    int interfaceCode = 0;
+    int interfaceId = -1;
+    int protocol = 0;
+    std::string configName;
+    int levelMask = 0;
+    std::string options;
+};
+
+// The "KnownPorts" and "KnownDevices" lists of a system file; both are made at their first entry.
+class CLudrinToskWriter
+{
+public:
+    CLudrinToskWriter(CDaventorDoc& doc, CToskObject* root, CToskTextBuffer* buffer);
+
+    // Writing a TSL UMD or LAWO port marks the record controlling, in the record itself.
+    bool WritePort(LudrinPort& port);
+    bool WriteDevice(const LudrinDeviceDescription& device);
+    bool WriteFrameDevice(const CFrame& frame, const LudrinDevice* binding);
+    bool WritePanelDevice(const CPanel& panel, const LudrinDevice* binding);
+    // Types 30 (Drevis), 49 and 50 (routers) and 55 (controller); false with nothing written for others.
+    bool WriteInterfaceDevice(const CFrame& frame);
+
+    static std::string InterfaceText(int code);   // "NONE" for codes without a text
+    static std::string PortProtocolTag(int code); // tags of codes 1 to 15
+    static std::string DeviceProtocolTag(int code);
+
+private:
+    CDaventorDoc& m_doc;
+    CToskObject* m_root;
+    CToskTextBuffer* m_buffer;
+    int m_portCount = 0;
+    int m_deviceCount = 0;
+    CToskObject* m_knownPorts = nullptr;
+    CToskObject* m_knownDevices = nullptr;
+};
+
+// Where a router frame's splits put the system's sources and destinations.
+class CToskRouterIoWriter
+{
+public:
+    explicit CToskRouterIoWriter(const CDaventorDoc& doc) : m_doc(doc) {}
+
+    bool WriteDestOutputs(CToskObject* root, const CFrame& frame) const;
+    bool WriteSourceInputs(CToskObject* root, const CFrame& frame) const;
+    bool FindDestOutput(const CFrame& frame, int destination, int level, int& output, int& frameLevel) const;
+    bool FindSourceInput(const CFrame& frame, int source, int level, int& input, int& frameLevel) const;
+    // "V", "A", "B" ... "P" for frame levels 0 to 16; empty for others.
+    static std::string LevelLetter(int frameLevel);
+
+private:
+    const CDaventorDoc& m_doc;
+};
+
+class CLudrinNameWriter
+{
+public:
+    explicit CLudrinNameWriter(const CDaventorDoc& doc) : m_doc(doc) {}
+    bool WriteCounts(CToskObject* root) const;
+    bool WriteLevels(CToskObject* root, bool displayNames) const;
+    bool WriteDestinations(CToskObject* root, bool displayNames) const;
+    bool WriteSources(CToskObject* root, bool displayNames) const;
+
+private:
+    const CDaventorDoc& m_doc;
+};
+
+class CLudrinTransfer
+{
+public:
+    explicit CLudrinTransfer(CDaventorDoc& doc) : m_doc(doc) {}
+
+    // --- the user's commands ---------------------------------------------------------------------------------
+    void DownloadSetup();
+    void ExportToFolder();
+    bool UploadConfig(const std::string& localPath);
+    // The Export button of the special interface list for a BrintelE interface.
+    void ExportSystemTosk(CFrame& frame);
+
+    // --- the file set ----------------------------------------------------------------------------------------
+    // The folder of the setting "File Paths"/"BrintelE Folder" (created when missing), ending in a separator;
+    // empty when the user gave up choosing one.
+    std::string GetTransferFolder();
+    // Writes the whole set; false (after naming the files in a message) when any file of it was not written.
+    bool CreateFiles(const std::string& folder);
+    bool WriteFrameFiles(const std::string& folder, CFrame& frame);
+    bool WriteSystemFile(const std::string& folder, CFrame& frame);
+    bool WriteRouterFile(const std::string& folder, const CFrame& frame);
+    bool WritePanelFile(const std::string& folder, CPanel& panel);
+    bool WritePanelToskFile(CPanel& panel, const std::string& path);
+    bool WritePanelImageFile(CPanel& panel, const std::string& path);
+    bool WriteNamesFile(const std::string& folder, const std::string& fileName, bool displayNames);
+
+    // --- trees -----------------------------------------------------------------------------------------------
+    bool BuildSystemTree(CFrame& frame, CToskObject* root, CToskTextBuffer* buffer);
+    bool WriteBarredRoutes(CToskObject* root);
+    bool WriteSpecialRouteMaps(CToskObject* root);
+    static const LudrinDevice* FindDeviceBinding(const CFrame& frame, int address);
+
+    // The files written by the last run, in the order written.
+    const std::vector<std::string>& GetFiles() const { return m_files; }
+    // The files of the last run that could not be written.
+    const std::vector<std::string>& GetFailedFiles() const { return m_failed; }
+
+private:
+    bool WriteTreeFile(const CToskObject& root, const std::string& path);
+    void Failed(const std::string& path);
+
+    CDaventorDoc& m_doc;
+    std::vector<std::string> m_files;
+    std::vector<std::string> m_failed;
+};
+
+// "%02x" names of the set.
+std::string LudrinFileName(const char* stem, int address, const char* extension);
