@@ -258,12 +258,13 @@ void FrameListDialog::accept()
     if (m_model->OnOK()) QDialog::accept();
 }
 
-bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent)
+bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent, const std::string& programVersion)
 {
     const bool wasModified = doc.IsModified();
     doc.SetModifiedFlag(false);
     {
         FrameListDialog dialog(doc, parent);
+        dialog.Model().m_programVersion = programVersion;
         dialog.exec();
     }
     const bool changed = doc.IsModified();

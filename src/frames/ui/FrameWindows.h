@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -74,8 +75,8 @@ private:
     QLabel* m_count;
 };
 
-// Runs the frame list; true when the document changed.
-bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent);
+// Runs the frame list; true when the document changed. The version is stamped into exported frame files.
+bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent, const std::string& programVersion);
 // The sheet of one frame for the form's double-click: runs the pages and commits them after OK. The caller
 // releases the frame's addresses before and restores the frame from its copy on Cancel. True for OK.
 bool HasFrameEditSheet(const CFrame& frame);
