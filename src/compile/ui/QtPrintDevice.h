@@ -1,0 +1,66 @@
+#pragma once
+// The printouts' device on a QPainter (printer, preview or PDF), and the print, preview and PDF runs of the
+// system setup and the panel legend sheets.
+
+#include "compile/print/PanelLegend.h"
+#include "compile/print/SystemSetupPrint.h"
+
+#include <QFont>
+#include <QPainter>
+
+#include <vector>
+
+class CDaventorDoc;
+class CPanel;
+class QPrinter;
+class QWidget;
+
+namespace print {
+
+class QtPrintDevice final : public PrintDevice
+{
+public:
+    QtPrintDevice(QPainter& painter, QFont printing, QFont panelPrinting);
+    int DpiX() const override;
+    int DpiY() const override;
+    void SelectFont(Font font) override;
+    int LineHeight() const override;
+    int TextWidth(const std::string& text) const override;
+    void DrawText(int x, int y, const std::string& text) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+    void SetTextColor(uint32_t rgb) override;
+
+private:
+    QPainter& m_painter;
+    QFont m_fonts[2];
+};
+
+// The two printing fonts for a printer, from profile "Options" and "Panel Printout" ("Size" in tenths of a
+// point, default 100; "Weight" 500; faces "Courier" and "Arial").
+QFont MakePrintingFont(const fw::Profile& profile);
+QFont MakePanelPrintingFont(const fw::Profile& profile);
+
+// What one print run prints: the system setup, or the legend sheets of these panels.
+struct PrintRequest
+{
+    const CDaventorDoc* doc = nullptr;
+    SetupPrintJob job;
+    std::vector<const CPanel*> legendPanels; // non-empty: a legend print
+    LegendSettings legend;
+    QFont printing, panelPrinting;
+};
+
+// A request for the document with the profile's options, fonts and colours as they are now.
+PrintRequest MakeRequest(const CDaventorDoc& doc, const std::string& programVersion,
+                         std::vector<const CPanel*> legendPanels = {});
+
+// Renders every page on the printer (which must be set up); the number of pages printed.
+int Render(QPrinter& printer, const PrintRequest& request);
+// The print dialog, then the printout; false when cancelled.
+bool PrintWithDialog(const PrintRequest& request, QWidget* parent);
+// A modal print preview.
+void ShowPreview(const PrintRequest& request, QWidget* parent);
+// Writes the printout as a PDF file; the number of pages, 0 on failure.
+int PrintToPdf(const PrintRequest& request, const std::string& path);
+
+} // namespace print
