@@ -1,6 +1,7 @@
 #include "compile/csv/NamesCsv.h"
 
 #include "model/DaventorDoc.h"
+#include "support/ProfileSandbox.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -211,6 +212,7 @@ TEST(NamesCsv, RouteBlockLongerThan1001LinesIsRefused)
 
 TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
 {
+    daventor_test::ProfileSandbox sandbox; // the default export selection
     daventor_test::TempDir dir;
     CDaventorDoc doc;
     Fill(doc);
