@@ -198,6 +198,18 @@ TEST(NamesCsv, SystemFullAndErrorsNumberedAcrossLines)
     EXPECT_TRUE(doc.Sources().empty());
 }
 
+TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEnds)
+{
+    CDaventorDoc doc;
+    Fill(doc);
+    const csv::ImportResult r = csv::ImportNamesText(doc, "SRM,4,0,1,1,2,\n");
+    ASSERT_EQ(r.errors, 0) << r.log;
+    ASSERT_EQ(doc.RouteMappings().size(), 1u);
+    EXPECT_TRUE(doc.RouteMappings()[0]->m_crosspoints.empty());
+    const csv::ExportSelection routes{false, false, true, false, false};
+    EXPECT_NE(csv::ExportNamesText(doc, routes).find("\nSRM,4,0,1,1,2,\n"), std::string::npos);
+}
+
 TEST(NamesCsv, RouteBlockLongerThan1001LinesIsRefused)
 {
     CDaventorDoc doc;

@@ -457,9 +457,12 @@ void Importer::SpecialRouteLine(const std::string& line)
     route->m_source = v[3];
     m_route = route;
     ++m_result.specialRoutes;
+    // The trigger's ends live only in the description: keep them even when no crosspoint follows, so that such a
+    // mapping reads back as it was written.
+    route->m_description = Format(",,,,%d,%d", v[4], v[2]);
     const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
     if (!lv || !d || !s)
-        return; // a mapping without crosspoint or description
+        return;
     if (!CrosspointInRange(*lv, *d, *s, false, true))
         return;
     route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
