@@ -25,12 +25,18 @@ std::vector<std::string> ReadList(const std::string& listSection, int maxKeys)
 }
 } // namespace catalogue
 
-bool IsValidFrameTypeCode(int typeCode) { return typeCode >= 1 && typeCode <= 60; }
+bool IsValidFrameTypeCode(int typeCode)
+{
+    return typeCode >= 1 && typeCode <= 60;
+}
 
 namespace {
 const char* const kFilterTags[6] = {"-AV-", "-SV-", "-AA-", "-DA-", "-XV-", "-RS-"};
 
-bool Contains(const std::string& text, const char* tag) { return text.find(tag) != std::string::npos; }
+bool Contains(const std::string& text, const char* tag)
+{
+    return text.find(tag) != std::string::npos;
+}
 
 bool PassesFilter(const std::string& part, int filter, bool refill)
 {
@@ -43,8 +49,8 @@ bool PassesFilter(const std::string& part, int filter, bool refill)
 }
 } // namespace
 
-const char* const CFrameList::kFilterLabels[7] = {"Analogue Video", "Serial Video", "Analogue Audio",
-                                                  "Digital Audio",  "Extended Video", "RS422 / Relay", "All"};
+const char* const CFrameList::kFilterLabels[7] = {
+    "Analogue Video", "Serial Video", "Analogue Audio", "Digital Audio", "Extended Video", "RS422 / Relay", "All"};
 
 int ChooserFilterFromPartNumber(const std::string& partNumber)
 {

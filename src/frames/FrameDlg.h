@@ -17,7 +17,7 @@ class CFrameDlg
 {
 public:
     using RunChooser = std::function<bool(CFrameList&)>; // true for OK
-    using RunSheet = std::function<bool(CFrameSheet&)>;   // true for OK
+    using RunSheet = std::function<bool(CFrameSheet&)>;  // true for OK
 
     struct Line
     {

@@ -15,7 +15,10 @@ namespace {
 FrameToskWriter g_kryWriter = nullptr;
 FrameToskWriter g_velFcWriter = nullptr;
 
-void Say(const std::string& text) { fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::None); }
+void Say(const std::string& text)
+{
+    fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::None);
+}
 
 void Export(CDaventorDoc& doc, CFrame& frame, const std::string& version, const char* defaultName,
             FrameToskWriter writer, const char* failure, bool withNames)
@@ -64,8 +67,14 @@ void Export(CDaventorDoc& doc, CFrame& frame, const std::string& version, const 
 }
 } // namespace
 
-void SetKryRouterToskWriter(FrameToskWriter writer) { g_kryWriter = writer; }
-void SetVelFcToskWriter(FrameToskWriter writer) { g_velFcWriter = writer; }
+void SetKryRouterToskWriter(FrameToskWriter writer)
+{
+    g_kryWriter = writer;
+}
+void SetVelFcToskWriter(FrameToskWriter writer)
+{
+    g_velFcWriter = writer;
+}
 
 void ExportKryFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion)
 {

@@ -6,9 +6,9 @@
 
 std::string GetFrameStandardName(int code)
 {
-    static const char* const kNames[] = {"625",      "525",      "1080i_50", "1080p_25", "1080i_60",
-                                         "1080p_30", "1080i_5994", "1080p_2997", "720p",   "525+1080",
-                                         "525+720",  "625+1080", "625+720"};
+    static const char* const kNames[] = {"625",      "525",        "1080i_50",   "1080p_25", "1080i_60",
+                                         "1080p_30", "1080i_5994", "1080p_2997", "720p",     "525+1080",
+                                         "525+720",  "625+1080",   "625+720"};
     if (code >= 0 && code <= 12) return kNames[code];
     if (code == 15) return "Variable";
     if (code == 16) return "Auto Detect";

@@ -27,19 +27,32 @@ std::string IpText(const std::array<uint8_t, 4>& ip)
 std::string GetLudrinPanelModelName(int panelType)
 {
     switch (panelType) {
-    case 24: return "TamselE";
-    case 25: return "Garrik";
-    case 26: return "HollinE";
-    case 28: return "IvrelE";
-    case 29: return "DorrinE";
-    case 30: return "KemrowE";
-    case 31: return "OlbrinE";
-    case 32: return "MorvelE";
-    case 33: return "TevrinE";
-    case 34: return "JastelE";
-    case 35: return "FennowE";
-    case 36: return "NestraE";
-    default: return {};
+    case 24:
+        return "TamselE";
+    case 25:
+        return "Garrik";
+    case 26:
+        return "HollinE";
+    case 28:
+        return "IvrelE";
+    case 29:
+        return "DorrinE";
+    case 30:
+        return "KemrowE";
+    case 31:
+        return "OlbrinE";
+    case 32:
+        return "MorvelE";
+    case 33:
+        return "TevrinE";
+    case 34:
+        return "JastelE";
+    case 35:
+        return "FennowE";
+    case 36:
+        return "NestraE";
+    default:
+        return {};
     }
 }
 
@@ -54,8 +67,8 @@ void CLudrinDeviceBindDlg::OnInitDialog()
     if (m_doc) {
         for (const auto& frame : m_doc->Frames()) {
             if (bound(frame->m_linkAddress)) continue;
-            m_devices.push_back(Entry{Hex2(frame->m_linkAddress) + "   Router           " + frame->m_name,
-                                      frame->m_linkAddress});
+            m_devices.push_back(
+                Entry{Hex2(frame->m_linkAddress) + "   Router           " + frame->m_name, frame->m_linkAddress});
         }
         for (const auto& panel : m_doc->Panels()) {
             if (bound(panel->address)) continue;
@@ -85,7 +98,8 @@ void CLudrinDeviceBindDlg::OnInitDialog()
     // does.
     for (const LudrinPort& p : m_ports) {
         if (p.m_protocol == 0) continue;
-        if (std::any_of(m_protocols.begin(), m_protocols.end(), [&](const Entry& e) { return e.value == p.m_protocol; }))
+        if (std::any_of(m_protocols.begin(), m_protocols.end(),
+                        [&](const Entry& e) { return e.value == p.m_protocol; }))
             continue;
         m_protocols.push_back(Entry{GetLudrinProtocolName(p.m_protocol), p.m_protocol});
     }

@@ -26,11 +26,16 @@ bool IsLudrinInterfaceAllowed(int typeCode, int code)
 }
 
 namespace {
-bool HasSettings(int p) { return p == 3 || p == 4 || p == 6 || p == 7 || p == 8 || (p >= 11 && p <= 15); }
-bool HasPolling(int p) { return p == 4 || p == 10 || p == 7 || p == 8 || p == 11 || p == 12 || p == 14 || p == 15; }
+bool HasSettings(int p)
+{
+    return p == 3 || p == 4 || p == 6 || p == 7 || p == 8 || (p >= 11 && p <= 15);
+}
+bool HasPolling(int p)
+{
+    return p == 4 || p == 10 || p == 7 || p == 8 || p == 11 || p == 12 || p == 14 || p == 15;
+}
 
-template <typename T>
-int FindChoice(const std::vector<CLudrinPortSetupDlg::Choice>& choices, T value)
+template <typename T> int FindChoice(const std::vector<CLudrinPortSetupDlg::Choice>& choices, T value)
 {
     for (size_t i = 0; i < choices.size(); ++i)
         if (choices[i].value == static_cast<int>(value)) return static_cast<int>(i);
@@ -217,8 +222,10 @@ void CLudrinPortSetupDlg::ClientUpdate(bool reset)
     if (CurrentProtocol() != 14) m_addressLabel = "Server IP";
     if (reset) m_address = "0.0.0.0";
     const int iface = CurrentInterface();
-    if (iface == 17) m_addressShown = m_isClient;
-    else if (iface != 18) m_addressShown = false;
+    if (iface == 17)
+        m_addressShown = m_isClient;
+    else if (iface != 18)
+        m_addressShown = false;
 }
 
 void CLudrinPortSetupDlg::OnDefault()
@@ -275,7 +282,10 @@ bool CLudrinPortSetupDlg::OnOK()
 
 // --- page ---------------------------------------------------------------------------------------------------
 
-int CLudrinPortsDlg::TypeCode() const { return m_frame ? m_frame->m_typeCode : 0; }
+int CLudrinPortsDlg::TypeCode() const
+{
+    return m_frame ? m_frame->m_typeCode : 0;
+}
 
 void CLudrinPortsDlg::ResetPorts()
 {
@@ -323,8 +333,7 @@ void CLudrinPortsDlg::Refresh()
 
 std::string CLudrinPortsDlg::GroupText() const
 {
-    return "DAX-HARROW Ports    ( " + std::to_string(UsedCount()) + " / " + std::to_string(kPorts) +
-           " Ports Defined )";
+    return "DAX-HARROW Ports    ( " + std::to_string(UsedCount()) + " / " + std::to_string(kPorts) + " Ports Defined )";
 }
 
 void CLudrinPortsDlg::OnAdd(const RunSetup& run)
@@ -335,8 +344,9 @@ void CLudrinPortsDlg::OnAdd(const RunSetup& run)
     static const int kCodes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 17, 18};
     for (int code : kCodes) {
         if (!IsLudrinInterfaceAllowed(TypeCode(), code)) continue;
-        const bool used = code != 17 && code != 18 &&
-                          std::any_of(m_ports.begin(), m_ports.end(), [&](const LudrinPort& p) { return p.m_interface == code; });
+        const bool used =
+            code != 17 && code != 18 &&
+            std::any_of(m_ports.begin(), m_ports.end(), [&](const LudrinPort& p) { return p.m_interface == code; });
         if (!used) dlg.AddInterface(code);
     }
     if (run && run(dlg) && dlg.m_record.m_interface != 0 && dlg.m_record.m_protocol != 0) {

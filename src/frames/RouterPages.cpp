@@ -8,9 +8,15 @@
 #include <algorithm>
 
 namespace {
-void Warn(const std::string& text) { fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Warning); }
+void Warn(const std::string& text)
+{
+    fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Warning);
+}
 
-std::string Cut(const std::string& text, size_t length) { return text.substr(0, std::min(text.size(), length)); }
+std::string Cut(const std::string& text, size_t length)
+{
+    return text.substr(0, std::min(text.size(), length));
+}
 } // namespace
 
 bool CheckRouterPageAddress(CDaventorDoc* doc, int usesAddress, int& address)
@@ -33,7 +39,10 @@ CLudrinRouter::CLudrinRouter(CDaventorDoc* doc) : CFramePage(doc)
     }
 }
 
-int CLudrinRouter::GetLevelCount() const { return catalogue::ReadInt(m_partNumber, "Levels", 1); }
+int CLudrinRouter::GetLevelCount() const
+{
+    return catalogue::ReadInt(m_partNumber, "Levels", 1);
+}
 
 std::string CLudrinRouter::GetLevelName(int index) const
 {
@@ -109,7 +118,8 @@ void CLudrinRouter::OnInitDialog()
     m_controlLevelNames.clear();
     if (m_doc)
         for (int i = 0; i < CDaventorDoc::kLevelCount; ++i)
-            if (const CLevel* level = m_doc->GetLevel(i); level && level->m_enabled) m_controlLevelNames.push_back(level->m_name);
+            if (const CLevel* level = m_doc->GetLevel(i); level && level->m_enabled)
+                m_controlLevelNames.push_back(level->m_name);
 
     const int splits = std::clamp(m_frame->m_divisionCount, 1, kRows);
     m_splitIndex = splits - 1;

@@ -76,7 +76,8 @@ TEST(FrameTypeChooser, EmptyCatalogueGivesEmptyListAndKeepsPartNumber)
 
 TEST(FrameTypeCodes, ValidRange)
 {
-    for (auto [code, valid] : std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {60, true}, {61, false}, {-1, false}})
+    for (auto [code, valid] :
+         std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {60, true}, {61, false}, {-1, false}})
         EXPECT_EQ(IsValidFrameTypeCode(code), valid) << code;
 }
 

@@ -108,10 +108,14 @@ TEST_F(FrameDlgTest, NewPhysicalRouterIsCommittedSortedAndClaimed)
 TEST_F(FrameDlgTest, NewDaxHarrowShowsItsThreePagesWithResetTables)
 {
     std::string captions;
-    CFrameDlg dlg(doc, Pick("DAX-SV-CTRL"), VisitAll(true, [](CFrameSheet& sheet) {
-                      EXPECT_EQ(sheet.m_ports.UsedCount(), 0);
-                      EXPECT_EQ(sheet.Caption(), "New Frame");
-                  }, &captions));
+    CFrameDlg dlg(doc, Pick("DAX-SV-CTRL"),
+                  VisitAll(
+                      true,
+                      [](CFrameSheet& sheet) {
+                          EXPECT_EQ(sheet.m_ports.UsedCount(), 0);
+                          EXPECT_EQ(sheet.Caption(), "New Frame");
+                      },
+                      &captions));
     dlg.OnInitDialog();
     dlg.OnNew();
     EXPECT_EQ(captions, "Main;Port Setup;Device Binding;");
@@ -130,7 +134,7 @@ TEST_F(FrameDlgTest, EveryCancelledNewLeavesTheDocumentAsItWas)
              return true;
          },
          VisitAll(true)},
-        {Pick("HR-SV-64"), VisitAll(false)},                  // sheet cancelled after the pages wrote
+        {Pick("HR-SV-64"), VisitAll(false)}, // sheet cancelled after the pages wrote
         {Pick("DAX-SV-CTRL"), VisitAll(false)},
     };
     for (const auto& [chooser, sheet] : roads) {
@@ -172,12 +176,16 @@ TEST_F(FrameDlgTest, CancelledEditRestoresFrameAndAddressesByteForByte)
 TEST_F(FrameDlgTest, EditDaxHarrowUsesIdentityPageAndStoresTablesOnOk)
 {
     std::string captions;
-    CFrameDlg dlg(doc, {}, VisitAll(true, [](CFrameSheet& sheet) {
-                      EXPECT_EQ(sheet.Caption(), "Edit Frame");
-                      sheet.m_helmorRouter.m_address = 0x30;
-                      sheet.m_ports.Select(0);
-                      sheet.m_ports.OnRemove();
-                  }, &captions));
+    CFrameDlg dlg(doc, {},
+                  VisitAll(
+                      true,
+                      [](CFrameSheet& sheet) {
+                          EXPECT_EQ(sheet.Caption(), "Edit Frame");
+                          sheet.m_helmorRouter.m_address = 0x30;
+                          sheet.m_ports.Select(0);
+                          sheet.m_ports.OnRemove();
+                      },
+                      &captions));
     dlg.OnInitDialog();
     dlg.Select(0);
     dlg.OnEdit();
@@ -260,10 +268,13 @@ TEST_F(FrameDlgTest, NewType47GetsTheDefaultStandardLine)
 {
     // A type-47 part listed nowhere in the chooser still becomes a frame when chosen.
     sandbox.WriteProfile("[VEL-47]\nType=47\n");
-    CFrameDlg dlg(doc, [](CFrameList& list) {
-        list.m_selectedPartNumber = "VEL-47";
-        return true;
-    }, [](CFrameSheet& sheet) { return sheet.Pages().empty(); });
+    CFrameDlg dlg(
+        doc,
+        [](CFrameList& list) {
+            list.m_selectedPartNumber = "VEL-47";
+            return true;
+        },
+        [](CFrameSheet& sheet) { return sheet.Pages().empty(); });
     dlg.OnInitDialog();
     dlg.OnNew();
     ASSERT_EQ(doc.Frames().size(), 4u);

@@ -162,8 +162,8 @@ TEST_F(PortsTest, ProtocolOffersFollowTheProfileTags)
     EXPECT_EQ(ProtocolNames(dlg), (std::vector<std::string>{"None", "Hemlin (Hosted Panels)", "Hemlin (Slave)",
                                                             "Hemlin (Drevis Router Protocol)"}));
     dlg.SelectInterface(2);
-    EXPECT_EQ(ProtocolNames(dlg), (std::vector<std::string>{"None", "Helmor", "Helmor Router Control",
-                                                            "Probel SW-P-08", "Lawo MNOPL"}));
+    EXPECT_EQ(ProtocolNames(dlg),
+              (std::vector<std::string>{"None", "Helmor", "Helmor Router Control", "Probel SW-P-08", "Lawo MNOPL"}));
     dlg.SelectInterface(3);
     EXPECT_EQ(ProtocolNames(dlg), (std::vector<std::string>{"None", "Router-Link", "TSL UMD", "Router-Link Client"}));
 }

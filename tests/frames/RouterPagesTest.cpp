@@ -37,9 +37,8 @@ TEST_F(RouterPageTest, NewPhysicalRouterOpensWithOneWholeSplitFromTheCatalogue)
                                 row.dstStart, row.dstEnd, row.inSize, row.outSize}),
               (std::vector<int>{1, 64, 1, 32, 1, 64, 1, 32, 64, 32}));
     EXPECT_EQ(page.ControlLevelNames(), (std::vector<std::string>{"L1", "L2", "L3"}));
-    EXPECT_EQ(page.FrameLevelNames(),
-              (std::vector<std::string>{"Level V", "Level A", "Level B", "Level C", "Level D", "Level E", "Level F",
-                                        "Level G"}));
+    EXPECT_EQ(page.FrameLevelNames(), (std::vector<std::string>{"Level V", "Level A", "Level B", "Level C", "Level D",
+                                                                "Level E", "Level F", "Level G"}));
     EXPECT_TRUE(page.IsRowShown(0));
     EXPECT_FALSE(page.IsRowShown(1));
 }

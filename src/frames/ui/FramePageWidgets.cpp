@@ -45,14 +45,20 @@ QLineEdit* HexEdit(QWidget* parent, const char* name)
     return edit;
 }
 
-QString Hex(int value) { return value < 0 ? QString() : QString("%1").arg(value, 2, 16, QChar('0')).toUpper(); }
+QString Hex(int value)
+{
+    return value < 0 ? QString() : QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
+}
 int FromHex(const QLineEdit* edit)
 {
     bool ok = false;
     const int value = edit->text().toInt(&ok, 16);
     return ok ? value : -1;
 }
-int Number(const QLineEdit* edit) { return edit->text().toInt(); }
+int Number(const QLineEdit* edit)
+{
+    return edit->text().toInt();
+}
 
 QComboBox* Combo(QWidget* parent, const QString& name)
 {
@@ -80,18 +86,18 @@ void FillChoices(QComboBox* combo, const std::vector<CLudrinPortSetupDlg::Choice
 struct RowField
 {
     const char* name;
-    int RouterSplitRow::* member;
+    int RouterSplitRow::*member;
     int side; // 0 none, 1 input side, 2 output side
     bool readOnly;
 };
 const RowField kRowFields[10] = {
-    {"inputSize", &RouterSplitRow::inSize, 1, false},   {"outputSize", &RouterSplitRow::outSize, 2, false},
-    {"inputMin", &RouterSplitRow::inStart, 1, false},   {"inputMax", &RouterSplitRow::inEnd, 0, true},
-    {"outputMin", &RouterSplitRow::outStart, 2, false}, {"outputMax", &RouterSplitRow::outEnd, 0, true},
-    {"sourceMin", &RouterSplitRow::srcStart, 1, false}, {"sourceMax", &RouterSplitRow::srcEnd, 0, true},
+    {"inputSize", &RouterSplitRow::inSize, 1, false},        {"outputSize", &RouterSplitRow::outSize, 2, false},
+    {"inputMin", &RouterSplitRow::inStart, 1, false},        {"inputMax", &RouterSplitRow::inEnd, 0, true},
+    {"outputMin", &RouterSplitRow::outStart, 2, false},      {"outputMax", &RouterSplitRow::outEnd, 0, true},
+    {"sourceMin", &RouterSplitRow::srcStart, 1, false},      {"sourceMax", &RouterSplitRow::srcEnd, 0, true},
     {"destinationMin", &RouterSplitRow::dstStart, 2, false}, {"destinationMax", &RouterSplitRow::dstEnd, 0, true},
 };
-const char* const kSplitTexts[8] = {"No",         "Two parts",  "Three parts", "Four parts",
+const char* const kSplitTexts[8] = {"No",         "Two parts", "Three parts", "Four parts",
                                     "Five parts", "Six parts", "Seven parts", "Eight parts"};
 } // namespace
 
@@ -135,9 +141,9 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
 
     auto* rows = new QGroupBox("Physical Frame / Control System", this);
     auto* grid = new QGridLayout(rows);
-    const char* heads[] = {"Level", "Name", "Input Size", "Output Size", "Input Min", "Input Max", "Output Min",
-                           "Output Max", "Source Min", "Source Max", "Destination Min", "Destination Max",
-                           "Control Level"};
+    const char* heads[] = {
+        "Level",      "Name",       "Input Size", "Output Size",     "Input Min",       "Input Max",    "Output Min",
+        "Output Max", "Source Min", "Source Max", "Destination Min", "Destination Max", "Control Level"};
     for (int c = 0; c < 13; ++c)
         grid->addWidget(new QLabel(heads[c], rows), 0, c);
     for (int k = 0; k < CLudrinRouter::kRows; ++k) {
@@ -171,9 +177,8 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
     }
     layout->addWidget(rows);
 
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_page.OnNameChanged(fw::FromQString(text));
-    });
+    connect(m_name, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_page.OnNameChanged(fw::FromQString(text)); });
     connect(m_splitCount, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (m_loading) return;
         Store();
@@ -254,9 +259,8 @@ HelmorRouterPageWidget::HelmorRouterPageWidget(CHelmorRouter& page, QWidget* par
     form->addRow("Name", m_name);
     form->addRow("Description", m_description);
     form->addRow("Hemlin (Hex.)", m_address);
-    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_page.OnNameChanged(fw::FromQString(text));
-    });
+    connect(m_name, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_page.OnNameChanged(fw::FromQString(text)); });
 }
 
 void HelmorRouterPageWidget::Load()
@@ -424,7 +428,8 @@ void PortSetupDialog::Push()
     m_address->setVisible(m_dlg.m_addressShown);
     m_addressLabel->setText(fw::ToQString(m_dlg.m_addressLabel));
     m_poll->setText(fw::ToQString(m_dlg.m_pollLabel));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_sourceOffset, m_destOffset, m_validStart, m_validStop, m_validLevels})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_sourceOffset, m_destOffset, m_validStart, m_validStop, m_validLevels})
         w->setEnabled(m_dlg.m_settingsEnabled);
     m_controlling->setEnabled(m_dlg.m_controllingEnabled);
     m_controllingLevels->setEnabled(m_dlg.m_controllingLevelsEnabled);
@@ -535,7 +540,10 @@ void PortsPageWidget::Load()
     m_group->setTitle(fw::ToQString(m_page.GroupText()));
 }
 
-void PortsPageWidget::Store() { m_page.Select(m_list->currentRow()); }
+void PortsPageWidget::Store()
+{
+    m_page.Select(m_list->currentRow());
+}
 
 // --- device binding dialog and page -------------------------------------------------------------------------
 
@@ -647,4 +655,7 @@ void DevicesPageWidget::Load()
     m_group->setTitle(fw::ToQString(m_page.GroupText()));
 }
 
-void DevicesPageWidget::Store() { m_page.Select(m_list->currentRow()); }
+void DevicesPageWidget::Store()
+{
+    m_page.Select(m_list->currentRow());
+}

@@ -50,7 +50,8 @@ private:
     {
         QComboBox* frameLevel;
         QLineEdit* name;
-        std::array<QLineEdit*, 10> numbers; // in size, out size, in min, in max, out min, out max, src min/max, dst min/max
+        std::array<QLineEdit*, 10>
+            numbers; // in size, out size, in min, in max, out min, out max, src min/max, dst min/max
         QComboBox* controlLevel;
     };
     CLudrinRouter& m_page;

@@ -33,8 +33,9 @@ QDialogButtonBox* OkCancel(QDialog* dialog)
     return buttons;
 }
 
-const char* const kFilterObjectNames[7] = {"analogueVideoRadio", "serialVideoRadio", "analogueAudioRadio",
-                                           "digitalAudioRadio",  "extendedVideoRadio", "relayRadio", "allRadio"};
+const char* const kFilterObjectNames[7] = {
+    "analogueVideoRadio", "serialVideoRadio", "analogueAudioRadio", "digitalAudioRadio", "extendedVideoRadio",
+    "relayRadio",         "allRadio"};
 
 bool RunChooserWindow(CFrameList& chooser, QWidget* parent)
 {
@@ -113,7 +114,10 @@ void FrameTypeChooserDialog::ShowLines()
     m_currentPart->setText(fw::ToQString(m_chooser.m_shownPartNumber));
 }
 
-void FrameTypeChooserDialog::accept() { QDialog::accept(); }
+void FrameTypeChooserDialog::accept()
+{
+    QDialog::accept();
+}
 
 // --- sheet --------------------------------------------------------------------------------------------------
 
@@ -241,7 +245,10 @@ FrameListDialog::FrameListDialog(CDaventorDoc& doc, QWidget* parent) : QDialog(p
     Refresh();
 }
 
-FrameListDialog::~FrameListDialog() { delete m_model; }
+FrameListDialog::~FrameListDialog()
+{
+    delete m_model;
+}
 
 void FrameListDialog::Refresh()
 {
@@ -272,7 +279,10 @@ bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent, const std::string& p
     return changed;
 }
 
-bool HasFrameEditSheet(const CFrame& frame) { return frame.m_typeCode == 57 || frame.m_typeCode == 59; }
+bool HasFrameEditSheet(const CFrame& frame)
+{
+    return frame.m_typeCode == 57 || frame.m_typeCode == 59;
+}
 
 bool EditFrameWithSheet(CDaventorDoc& doc, CFrame& frame, QWidget* parent)
 {

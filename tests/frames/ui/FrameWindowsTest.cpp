@@ -1,6 +1,6 @@
+#include "frames/ui/FrameWindows.h"
 #include "frames/FrameDlg.h"
 #include "frames/ui/FramePageWidgets.h"
-#include "frames/ui/FrameWindows.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/RoutingRecords.h"
@@ -26,8 +26,7 @@ const char* kCatalogue = "[Routers]\n0=HR-SV-64\n1=DAX-SV-CTRL\n"
                          "[DAX-SV-CTRL]\nType=57\nName=Harrow\nInputs=256\nOutputs=256\n"
                          "[HARROW16X16]\nAdditional Protocols=PROTOCOL_TSL_UMD\n";
 
-template <typename T>
-T* Find(QWidget* root, const char* name)
+template <typename T> T* Find(QWidget* root, const char* name)
 {
     T* widget = root->findChild<T*>(name);
     EXPECT_NE(widget, nullptr) << name;
