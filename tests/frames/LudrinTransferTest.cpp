@@ -1,0 +1,240 @@
+// The download road end to end: the file set goes by FTP to real servers on distinct loopback addresses and is
+// compared byte for byte, the simulated targets answer the type, version and poll questions and record the
+// reconfigure command; and the upload brings the document copy back.
+
+#include "frames/ludrin/LudrinTransfer.h"
+#include "LudrinTestDoc.h"
+#include "frames/ludrin/LudrinTarget.h"
+#include "framework/Profile.h"
+#include "sim/LudrinTargetSim.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace frames_test;
+
+namespace {
+
+const char* const kDirectory = "mnt/flash/home/quorvin/config.d/live";
+const char* const kAddresses[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Target
+{
+    std::unique_ptr<daventor_test::TempDir> root;
+    std::unique_ptr<sim::LoopbackFtpServer> ftp;
+    std::unique_ptr<sim::SimPeer> control;
+
+    fs::path Stored(const std::string& name) const { return root->Path() / kDirectory / name; }
+};
+
+class LudrinRoad : public ::testing::Test
+{
+protected:
+    // Targets 0..count-1 on their own loopback addresses; setups[i] says how target i answers.
+    void StartTargets(int count, std::vector<sim::LudrinTargetSetup> setups = {})
+    {
+        setups.resize(static_cast<size_t>(count));
+        std::vector<std::string> addresses(kAddresses, kAddresses + count);
+        if (addresses.empty()) addresses.push_back("127.0.0.2");
+        const int ftpPort = sim::FreePortOnAll(addresses);
+        const int controlPort = sim::FreePortOnAll(addresses);
+        ASSERT_GT(ftpPort, 0);
+        ASSERT_GT(controlPort, 0);
+        std::string profile = "[Communications]\nUse TCPIP=1\nTCPIP Port=" + std::to_string(controlPort) +
+                              "\nLudrin FTP Port=" + std::to_string(ftpPort) + "\nLudrin FTP Password=s3cret\n";
+        const char* keys[] = {"TCPIP Master", "TCPIP Slave", "TCPIP Target 3"};
+        for (int i = 0; i < count; ++i) {
+            Target t;
+            t.root = std::make_unique<daventor_test::TempDir>();
+            fs::create_directories(t.root->Path() / kDirectory);
+            t.ftp = std::make_unique<sim::LoopbackFtpServer>(kAddresses[i], ftpPort, t.root->Path(), "root", "s3cret");
+            ASSERT_TRUE(t.ftp->Ok()) << "packaged FTP server on " << kAddresses[i];
+            t.control = std::make_unique<sim::SimPeer>(sim::Role::Target);
+            sim::InstallLudrinTarget(*t.control, setups[static_cast<size_t>(i)]);
+            ASSERT_TRUE(t.control->Listen(controlPort, kAddresses[i]));
+            profile += std::string(keys[i]) + "=" + kAddresses[i] + "\n";
+            targets.push_back(std::move(t));
+        }
+        profile += "[File Paths]\nBrintelE Folder=" + out.Path().string() + "\n";
+        sandbox.WriteProfile(profile);
+        BuildLudrinDoc(doc);
+    }
+
+    // Every file of the set arrived unchanged.
+    void ExpectSetStoredOn(const Target& t)
+    {
+        for (const char* name : {"sysnames.tosk", "disnames.tosk", "system10.tosk", "router10.tosk", "router11.tosk",
+                                 "panel20.tosk", "panel21.bin", "system30.tosk", "config.klw"}) {
+            ASSERT_TRUE(fs::exists(t.Stored(name))) << name;
+            EXPECT_EQ(ReadFile(t.Stored(name)), ReadFile(out.File(name))) << name;
+        }
+    }
+
+    static bool Reconfigured(const Target& t)
+    {
+        const auto lines = t.control->Lines();
+        return !lines.empty() && lines.back() == ".&RECONFIGURE\r";
+    }
+
+    static bool Empty(const Target& t) { return fs::is_empty(t.root->Path() / kDirectory); }
+
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::TempDir out;
+    StubPanelWriters writers;
+    CDaventorDoc doc;
+    std::vector<Target> targets;
+};
+
+TEST_F(LudrinRoad, ThreeTargetsReceiveTheWholeSetAndReconfigure)
+{
+    StartTargets(3);
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Download to additional controllers as well?", fw::Answer::Yes).Expect("System setup complete.");
+    CLudrinTransfer(doc).DownloadSetup();
+    for (const Target& t : targets) {
+        ExpectSetStoredOn(t);
+        EXPECT_TRUE(Reconfigured(t));
+        // Four polls always, even when the first was answered at once.
+        EXPECT_EQ(t.control->CountLines(".#01"), 4);
+    }
+    EXPECT_EQ(prompts.Prompts().back().icon, fw::Icon::Information);
+}
+
+TEST_F(LudrinRoad, NoToAdditionalControllersSendsToTheFirstButActivatesAll)
+{
+    StartTargets(3);
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Download to additional controllers as well?", fw::Answer::No).Expect("System setup complete.");
+    CLudrinTransfer(doc).DownloadSetup();
+    ExpectSetStoredOn(targets[0]);
+    EXPECT_TRUE(Empty(targets[1]));
+    EXPECT_TRUE(Empty(targets[2]));
+    for (const Target& t : targets)
+        EXPECT_TRUE(Reconfigured(t));
+}
+
+TEST_F(LudrinRoad, OneTargetIsNotAskedAboutOthers)
+{
+    StartTargets(1);
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("System setup complete.");
+    CLudrinTransfer(doc).DownloadSetup();
+    ExpectSetStoredOn(targets[0]);
+}
+
+TEST_F(LudrinRoad, NoTargetIsAnErrorAfterTheFilesAreWritten)
+{
+    StartTargets(0);
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Error: No Ip Address entered");
+    CLudrinTransfer(doc).DownloadSetup();
+    EXPECT_TRUE(fs::exists(out.File("config.klw")));
+}
+
+TEST_F(LudrinRoad, FailedTypeQueryWithYesUsesTheHarrowRow)
+{
+    StartTargets(1, {{"DAXHRW", "2,7,13", sim::LudrinFault::TypeWithoutComma}});
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Error: Could not retrieve target type")
+        .Expect("Target details not known - use defaults?", fw::Answer::Yes)
+        .Expect("System setup complete.");
+    CLudrinTransfer(doc).DownloadSetup();
+    ExpectSetStoredOn(targets[0]);
+    EXPECT_EQ(targets[0].control->CountLines(".&SYSTEMTYPE"), 4);
+}
+
+TEST_F(LudrinRoad, FailedTypeQueryWithNoEndsEverything)
+{
+    StartTargets(1, {{"DAXHRW", "2,7,13", sim::LudrinFault::ShortVersion}});
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Error: Could not retrieve target version")
+        .Expect("Target details not known - use defaults?", fw::Answer::No);
+    CLudrinTransfer(doc).DownloadSetup();
+    EXPECT_TRUE(Empty(targets[0]));
+    EXPECT_FALSE(Reconfigured(targets[0]));
+}
+
+TEST_F(LudrinRoad, UnknownTypeEndsWithItsMessage)
+{
+    StartTargets(2, {{"daxhrw"}, {}}); // differs from the table only in case
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Error: Target device not supported");
+    CLudrinTransfer(doc).DownloadSetup();
+    EXPECT_TRUE(Empty(targets[0]));
+    EXPECT_EQ(targets[1].control->Connections(), 0);
+}
+
+TEST_F(LudrinRoad, ActivationFailureGoesOnWithoutClaimingSuccess)
+{
+    StartTargets(2, {{"DAXHRW", "2,7,13", sim::LudrinFault::NoPollAnswer}, {}});
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Download to additional controllers as well?", fw::Answer::Yes)
+        .Expect("Error: Could not contact target to request reconfigure")
+        .Expect("Config activation failed, reset FC to activate.");
+    CLudrinTransfer(doc).DownloadSetup();
+    ExpectSetStoredOn(targets[0]);
+    EXPECT_FALSE(Reconfigured(targets[0]));
+    EXPECT_TRUE(Reconfigured(targets[1]));
+}
+
+TEST_F(LudrinRoad, WrongLoginStopsBeforeActivation)
+{
+    StartTargets(1);
+    fw::Profile::Default().WriteString("Communications", "Ludrin FTP Password", "wrong");
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Error: Could not connect to target (FTP)");
+    CLudrinTransfer(doc).DownloadSetup();
+    EXPECT_FALSE(Reconfigured(targets[0]));
+    for (const auto& p : prompts.Texts())
+        EXPECT_EQ(p.find("wrong"), std::string::npos); // the password is never shown
+}
+
+TEST_F(LudrinRoad, UploadBringsBackAnIdenticalDocument)
+{
+    StartTargets(1);
+    // A classic panel would be offered for conversion when the copy is opened at this generation.
+    doc.RemovePanel(doc.Panels()[2].get());
+    {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("System setup complete.");
+        CLudrinTransfer(doc).DownloadSetup();
+    }
+    const fs::path local = out.File("fetched.klw");
+    ASSERT_TRUE(CLudrinTransfer(doc).UploadConfig(local.string()));
+    CDaventorDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(local.string()));
+    EXPECT_EQ(ReadFile(local), ReadFile(out.File("config.klw")));
+    // The document sent, as any open of the set's copy gives it.
+    CDaventorDoc sent;
+    ASSERT_TRUE(sent.OnOpenDocument(out.File("config.klw").string()));
+    EXPECT_EQ(reopened.StoreToBytes(), sent.StoreToBytes());
+    EXPECT_EQ(reopened.m_systemName, doc.m_systemName);
+    EXPECT_EQ(reopened.Frames().size(), doc.Frames().size());
+    EXPECT_EQ(reopened.Panels().size(), doc.Panels().size());
+}
+
+TEST_F(LudrinRoad, UploadNeedsTheMasterAddress)
+{
+    sandbox.WriteProfile("[Communications]\nUse TCPIP=1\nTCPIP Slave=127.0.0.3\n");
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Error: No Ip Address entered");
+    EXPECT_FALSE(CLudrinTransfer(doc).UploadConfig(out.File("x.klw").string()));
+}
+
+} // namespace
