@@ -1,0 +1,21 @@
+#pragma once
+// The Tosk form of an E-series panel's settings: the key panels' menus, sub-panels, displays, joystick, preview
+// bus, buddy panels and break-away flag, and the LCD panels' 34 menus with their keys and colours. The callers make
+// the root, add the name table when they need it and write, compress or embed the tree.
+
+class CPanel;
+class CToskObject;
+
+// Types 28-34 and 36; withDisplays adds "KnownDisplays". Returns true.
+bool WriteKeyPanelToskConfig(CPanel& panel, CToskObject& node, int withDisplays);
+
+class CEPanelLcd
+{
+public:
+    // Types 24, 25, 26, 35 (and 27 from the external controller's export). A colour 11 of 3 becomes 204 in the
+    // record itself. Returns true.
+    static bool WriteToskConfig(CPanel& panel, CToskObject& node);
+};
+
+// Installs both writers as the E-series services of the panel Tosk images and files.
+void InstallEPanelToskWriters();
