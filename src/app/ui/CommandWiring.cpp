@@ -2,18 +2,35 @@
 
 #include "app/CommandTable.h"
 #include "app/ui/MainFrame.h"
+#include "compile/csv/NamesCsv.h"
 #include "compile/image/ImageFile.h"
+#include "compile/print/SystemSetupPrint.h"
+#include "compile/ui/CsvCommands.h"
+#include "compile/ui/PrintDialogs.h"
+#include "compile/ui/QtPrintDevice.h"
 #include "compile/listing/AsmListing.h"
 #include "app/RecordEditing.h"
 #include "app/Version.h"
+#include "app/DownloadRoad.h"
+#include "app/ui/WinformView.h"
+#include "compile/image/ImageBlocks.h"
+#include "controller/ui/CmdSchDlg.h"
+#include "epanels/EPanelTosk.h"
+#include "frames/ludrin/LudrinTransfer.h"
+#include "framework/Prompt.h"
+#include "framework/Settings.h"
+#include "link/transfer/UploadCommand.h"
 #include "editors/ui/EditorCommands.h"
 #include "frames/ui/FrameWindows.h"
 #include "framework/Profile.h"
 #include "link/ui/CommsParametersDlg.h"
 #include "link/ui/KestrinDlgs.h"
+#include "link/ui/PCCommsDlg.h"
 #include "model/DaventorDoc.h"
 
 #include <QApplication>
+
+#include <memory>
 
 namespace {
 // The form's double-click on a frame opens the frame's sheet; special interfaces have no sheet here yet.
@@ -29,6 +46,34 @@ public:
     }
     bool EditSpecialInterface(fw::Serializable&, CDaventorDoc&) override { return false; }
 };
+// The generation-10 road: the external controller's file set. The other roads are not connected yet and say so
+// instead of doing nothing.
+class LudrinDownloadRoads final : public DownloadRoads
+{
+public:
+    explicit LudrinDownloadRoads(CDaventorDoc& doc) : m_doc(doc) {}
+    void DownloadLudrinSetup() override { CLudrinTransfer(m_doc).DownloadSetup(); }
+    void DownloadKryConfig() override { Unavailable(); }
+    bool CheckPassword() override
+    {
+        Unavailable();
+        return false;
+    }
+    int FindMasterRoutingDevice() override
+    {
+        Unavailable();
+        return 0;
+    }
+    void DownloadToRouter() override { Unavailable(); }
+    void RunControllerManager() override { Unavailable(); }
+
+private:
+    static void Unavailable()
+    {
+        fw::MessageBox("This download is not available at this system generation.", fw::Buttons::Ok);
+    }
+    CDaventorDoc& m_doc;
+};
 } // namespace
 
 void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
@@ -36,6 +81,54 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     // Output files.
     frame.SetHandler(cmd::SaveHex, [&doc] { SaveImageFileCommand(doc); });
     frame.SetHandler(cmd::SaveAsm, [&doc] { SaveAsmFileCommand(doc); });
+
+    // Names exchanged with spreadsheets.
+    frame.SetHandler(cmd::ExportNamesCsv, [&doc] { csv::ExportNamesCsv(doc); });
+    frame.SetHandler(cmd::ImportNamesCsv, [&frame, &doc] {
+        csv::ImportNamesCsvWithDesktopViewer(doc);
+        frame.RefreshView();
+    });
+
+    // Printing: the setup printout, its text form, and the panel legend sheets.
+    frame.SetHandler(cmd::SaveSystemSetup, [&doc] {
+        print::SaveSystemSetupCommand(doc, print::MakeCurrentJob(GetProgramFileVersion()));
+    });
+    frame.SetHandler(cmd::FilePrint, [&frame, &doc] {
+        print::PrintWithDialog(print::MakeRequest(doc, GetProgramFileVersion()), &frame);
+    });
+    frame.SetHandler(cmd::FilePrintPreview, [&frame, &doc] {
+        print::ShowPreview(print::MakeRequest(doc, GetProgramFileVersion()), &frame);
+    });
+    frame.SetHandler(cmd::PrintingOptions, [&frame] {
+        print::CPrintOptionsDlg dialog(fw::Profile::Default(), &frame);
+        dialog.exec();
+    });
+    frame.SetHandler(cmd::PrintPanelLegends, [&frame, &doc] {
+        // One modeless list per main window; it is hidden, not destroyed, on Close.
+        auto* dialog = frame.findChild<print::CPrintPanelDlg*>(QStringLiteral("printPanelDlg"));
+        if (!dialog) {
+            CMainFrame* owner = &frame;
+            dialog = new print::CPrintPanelDlg(
+                [owner, &doc](std::vector<const CPanel*> panels, bool preview) {
+                    auto request = print::MakeRequest(doc, GetProgramFileVersion(), std::move(panels));
+                    if (preview)
+                        print::ShowPreview(request, owner);
+                    else
+                        print::PrintWithDialog(request, owner);
+                },
+                &frame);
+            dialog->setObjectName(QStringLiteral("printPanelDlg"));
+        }
+        dialog->FillPanelList(doc);
+        dialog->show();
+        dialog->raise();
+    });
+
+    // The PC communications terminal.
+    frame.SetHandler(cmd::PcComms, [&frame, &doc] {
+        CPCComms terminal(doc, &frame);
+        terminal.exec();
+    });
 
     // Options.
     frame.SetHandler(cmd::CommsOptions, [&frame] {
@@ -80,6 +173,35 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     }
     frame.SetHandler(cmd::Destinations, [f, &doc] {
         editors::RunDestinationEditor(doc, f, CMainFrame::ChooseTemplate(194, 152));
+        f->RefreshView();
+    });
+
+    // The external controller's files: the E-series panels' Tosk writers, the download road at generation 10,
+    // the export to a folder and the upload of the document copy.
+    PanelToskServices& tosk = GetPanelToskServices();
+    if (!tosk.writeLcdConfig || !tosk.writeKeyPanelConfig)
+        InstallEPanelToskWriters();
+    if (!tosk.programVersion)
+        tosk.programVersion = [] { return GetProgramFileVersion(); };
+    static std::unique_ptr<LudrinDownloadRoads> roads;
+    roads = std::make_unique<LudrinDownloadRoads>(doc);
+    auto target = [&doc] { return DownloadTarget{doc.GetRouterVersion(), doc.IsKrySystem() != 0}; };
+    frame.SetHandler(cmd::DownloadRouter, [target, f] {
+        RunDownloadCommand(target(), *roads, fw::Settings::Default());
+        f->RefreshView();
+    });
+    frame.SetHandler(CWinformView::kDownloadButtonId, [target, f] {
+        RunDownloadButton(target(), *roads, fw::Settings::Default());
+        f->RefreshView();
+    });
+    frame.SetHandler(cmd::CmdScheduler, [f, &doc] {
+        CCmdSchDlg dialog(doc, f);
+        dialog.exec();
+        f->RefreshView();
+    });
+    frame.SetHandler(cmd::ExportLudrin, [&doc] { CLudrinTransfer(doc).ExportToFolder(); });
+    frame.SetHandler(cmd::UploadConfig, [f, &doc] {
+        UploadConfiguration(doc, [&doc](const std::string& path) { return CLudrinTransfer(doc).UploadConfig(path); });
         f->RefreshView();
     });
 }
