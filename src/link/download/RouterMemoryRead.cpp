@@ -293,7 +293,7 @@ void CompareRouterConfiguration(CDaventorDoc& doc, RouterLinkWaits waits, PortNo
     CompareRouterConfiguration(JobFor(doc), std::move(waits), std::move(owner));
 }
 
-int DownloadToProgrammer(CDaventorDoc& doc)
+int DownloadToProgrammer(CDaventorDoc& doc, RouterLinkWaits waits)
 {
-    return DownloadToProgrammer(JobFor(doc));
+    return DownloadToProgrammer(JobFor(doc), std::move(waits));
 }

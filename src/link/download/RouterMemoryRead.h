@@ -28,4 +28,4 @@ std::string FormatIntelHex(const uint8_t* image, uint32_t length);
 
 // 1 when the whole image and the end record were handed to the port, 0 otherwise.
 int DownloadToProgrammer(const RouterDownloadJob& job, RouterLinkWaits waits = {});
-int DownloadToProgrammer(CDaventorDoc& doc);
+int DownloadToProgrammer(CDaventorDoc& doc, RouterLinkWaits waits = {});

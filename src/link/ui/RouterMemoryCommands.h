@@ -1,0 +1,18 @@
+#pragma once
+// The window side of the router memory roads: the commands run on the user-interface thread and keep the
+// windows alive between replies.
+
+#include "link/download/DownloadWaits.h"
+
+class CDaventorDoc;
+
+// The standard waits, with a pump that lets the windows process their pending messages.
+RouterLinkWaits WindowRouterLinkWaits();
+
+// The router master's download road.
+int RunFindMasterRoutingDevice();
+void RunDownloadToRouter(CDaventorDoc& doc);
+// "Compare Router Configuration", "Read Configuration Header", "Download to &Programmer".
+void RunCompareRouterCommand(CDaventorDoc& doc);
+void RunReadConfigurationHeaderCommand();
+void RunDownloadToProgrammerCommand(CDaventorDoc& doc);
