@@ -2,31 +2,13 @@
 
 #include <span>
 
+#include "util/FieldReader.h"
 #include "util/Legends.h"
 #include "util/NumberText.h"
 
 namespace records {
 
-namespace {
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-} // namespace
-
-int HexTextToInt(std::string_view text)
-{
-    unsigned value = 0;
-    for (char c : text) {
-        const int d = HexDigit(c);
-        if (d < 0) break;
-        value = value * 16 + static_cast<unsigned>(d);
-    }
-    return static_cast<int>(value);
-}
+int HexTextToInt(std::string_view text) { return ::HexTextToInt(text); }
 
 int GetNextHexField(std::string_view& cursor, int def, char sep)
 {
