@@ -180,3 +180,19 @@ TEST_F(RouterMemoryDownloadTest, FullImageEndsWithAMatchingCheck)
     EXPECT_EQ(m_card.Memory(126000), image);
     EXPECT_EQ(m_card.CountLines(".*R"), 252);
 }
+
+TEST_F(RouterMemoryDownloadTest, SilenceAfterABlockEndsAsAFailure)
+{
+    sim::RouterCardSim::Script script;
+    script.silentAfterBlock = true;
+    m_card.SetScript(script);
+    m_prompts.Expect("Download Failed");
+    auto waits = FastWaits();
+    waits.blockReply = 30;
+    const auto image = Pattern(40);
+    CRouterMemoryDownload download(waits);
+    EXPECT_EQ(download.Download(m_link.get(), image.data(), 40), 0);
+    EXPECT_EQ(m_link->GetPort(), nullptr);
+    EXPECT_GE(m_card.CountLines(".*X"), 1);
+    EXPECT_EQ(m_card.CountLines(".#67"), 1);
+}

@@ -160,7 +160,7 @@ void RouterCardSim::Feed(const char* data, size_t size, std::string& out)
             m_block.push_back(static_cast<uint8_t>(data[i]));
             if (--m_rawExpected == 0) {
                 m_lines.push_back("<raw " + std::to_string(m_block.size()) + ">");
-                out += ".AD\r";
+                if (!m_script.silentAfterBlock) out += ".AD\r";
             }
             continue;
         }

@@ -29,6 +29,7 @@ public:
         int corruptReadAt = -1;     // a memory read of this address answers a changed byte
         bool silentNotices = false; // never acknowledges ".#4x"
         bool answerPoll = true;     // ".#01"
+        bool silentAfterBlock = false; // takes blocks without a word
     };
 
     RouterCardSim();
