@@ -274,3 +274,21 @@ TEST_F(RouterDownloadTest, SizeQuestionsAndSilentRouter)
     Download(Fixture());
     EXPECT_EQ(m_card.CountLines(".#56"), 0);
 }
+
+TEST_F(RouterDownloadTest, CrosspointChangeSeenByRecordsWarmStarts)
+{
+    m_profile.Write("Send Differences", 1);
+    m_profile.Write("Allow Online Changes", 1);
+    const auto image = Fixture();
+    auto old = image;
+    old[1900] ^= 1; // inside the crosspoint table, outside every device block
+    WriteCopy(old);
+    sim::RouterCardSim::Script script;
+    script.blockMode = false;
+    m_card.SetScript(script);
+    m_prompts.Expect("Download To Router\n\nSend Differences only?", fw::Answer::Yes)
+        .Expect("Router configuration finished");
+    Download(image);
+    EXPECT_EQ(m_card.CountLines(".!"), 2048 / 8);
+    EXPECT_EQ(LinesAfterTransfer(), (std::vector<std::string>{".#12\r"}));
+}

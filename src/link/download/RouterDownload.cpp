@@ -472,7 +472,6 @@ void CRouterDownload::Run()
             return; // failed and reported
         } else {
             progress.Show(); // refused: the whole image again by records
-            m_useDifferences = false;
         }
     }
     if (!sent) {
