@@ -11,14 +11,10 @@
 #include "compile/listing/AsmListing.h"
 #include "app/RecordEditing.h"
 #include "app/Version.h"
-#include "app/DownloadRoad.h"
-#include "app/ui/WinformView.h"
 #include "compile/image/ImageBlocks.h"
 #include "controller/ui/CmdSchDlg.h"
 #include "epanels/EPanelTosk.h"
 #include "frames/ludrin/LudrinTransfer.h"
-#include "framework/Prompt.h"
-#include "framework/Settings.h"
 #include "link/transfer/UploadCommand.h"
 #include "editors/ui/EditorCommands.h"
 #include "frames/ui/FrameWindows.h"
@@ -45,34 +41,6 @@ public:
         return EditFrameWithSheet(doc, frame, QApplication::activeWindow());
     }
     bool EditSpecialInterface(fw::Serializable&, CDaventorDoc&) override { return false; }
-};
-// The generation-10 road: the external controller's file set. The other roads are not connected yet and say so
-// instead of doing nothing.
-class LudrinDownloadRoads final : public DownloadRoads
-{
-public:
-    explicit LudrinDownloadRoads(CDaventorDoc& doc) : m_doc(doc) {}
-    void DownloadLudrinSetup() override { CLudrinTransfer(m_doc).DownloadSetup(); }
-    void DownloadKryConfig() override { Unavailable(); }
-    bool CheckPassword() override
-    {
-        Unavailable();
-        return false;
-    }
-    int FindMasterRoutingDevice() override
-    {
-        Unavailable();
-        return 0;
-    }
-    void DownloadToRouter() override { Unavailable(); }
-    void RunControllerManager() override { Unavailable(); }
-
-private:
-    static void Unavailable()
-    {
-        fw::MessageBox("This download is not available at this system generation.", fw::Buttons::Ok);
-    }
-    CDaventorDoc& m_doc;
 };
 } // namespace
 
@@ -176,24 +144,14 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
         f->RefreshView();
     });
 
-    // The external controller's files: the E-series panels' Tosk writers, the download road at generation 10,
-    // the export to a folder and the upload of the document copy.
+    // The external controller's files: the E-series panels' Tosk writers, the scheduler timings, the export to a
+    // folder and the upload of the document copy. (The generation-10 download goes through the download roads:
+    // DownloadRoads::DownloadLudrinSetup runs CLudrinTransfer(doc).DownloadSetup().)
     PanelToskServices& tosk = GetPanelToskServices();
     if (!tosk.writeLcdConfig || !tosk.writeKeyPanelConfig)
         InstallEPanelToskWriters();
     if (!tosk.programVersion)
         tosk.programVersion = [] { return GetProgramFileVersion(); };
-    static std::unique_ptr<LudrinDownloadRoads> roads;
-    roads = std::make_unique<LudrinDownloadRoads>(doc);
-    auto target = [&doc] { return DownloadTarget{doc.GetRouterVersion(), doc.IsKrySystem() != 0}; };
-    frame.SetHandler(cmd::DownloadRouter, [target, f] {
-        RunDownloadCommand(target(), *roads, fw::Settings::Default());
-        f->RefreshView();
-    });
-    frame.SetHandler(CWinformView::kDownloadButtonId, [target, f] {
-        RunDownloadButton(target(), *roads, fw::Settings::Default());
-        f->RefreshView();
-    });
     frame.SetHandler(cmd::CmdScheduler, [f, &doc] {
         CCmdSchDlg dialog(doc, f);
         dialog.exec();
