@@ -15,6 +15,7 @@
 #include "controller/ui/CmdSchDlg.h"
 #include "epanels/EPanelTosk.h"
 #include "frames/ludrin/LudrinTransfer.h"
+#include "frames/ui/LudrinProgressDlg.h"
 #include "link/transfer/UploadCommand.h"
 #include "editors/ui/EditorCommands.h"
 #include "frames/ui/FrameWindows.h"
@@ -152,6 +153,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
         InstallEPanelToskWriters();
     if (!tosk.programVersion)
         tosk.programVersion = [] { return GetProgramFileVersion(); };
+    InstallLudrinProgressWindow(&frame);
     frame.SetHandler(cmd::CmdScheduler, [f, &doc] {
         CCmdSchDlg dialog(doc, f);
         dialog.exec();
