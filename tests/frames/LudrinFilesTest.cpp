@@ -3,6 +3,7 @@
 // against what each record of the fixture must give, so a golden file never just repeats the writer.
 
 #include "LudrinTestDoc.h"
+#include "frames/ludrin/LudrinTarget.h"
 #include "frames/ludrin/LudrinTransfer.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedFileChooser.h"
@@ -217,11 +218,34 @@ TEST_F(LudrinFiles, NamesFilesUseDisplayNamesWhenPresent)
     EXPECT_TRUE(Has(text, "\tobj KnownDestinations() {\r\n\t } \r\n"));
 }
 
+// Records every percentage the file set shows.
+class RecordingProgress final : public ILudrinProgress
+{
+public:
+    explicit RecordingProgress(std::vector<int>* seen) : m_seen(seen) {}
+    void Open(const std::string&, const std::string&) override { m_percent = 0; }
+    void SetPercent(int percent) override
+    {
+        m_percent = percent > 100 ? 100 : percent;
+        m_seen->push_back(m_percent);
+    }
+    int GetPercent() const override { return m_percent; }
+    void Close() override {}
+
+private:
+    std::vector<int>* m_seen;
+    int m_percent = 0;
+};
+
 TEST_F(LudrinFiles, EmptyDocumentGivesNamesAndCopyInQuarterSteps)
 {
     AddLevels(doc, 1);
+    std::vector<int> seen;
+    auto previous = SetLudrinProgressFactory([&seen] { return std::make_unique<RecordingProgress>(&seen); });
     CLudrinTransfer transfer(doc);
     ASSERT_TRUE(transfer.CreateFiles(out.Path().string()));
+    SetLudrinProgressFactory(previous);
+    EXPECT_EQ(seen, (std::vector<int>{25, 50, 100}));
     EXPECT_EQ(Names(transfer.GetFiles()),
               (std::vector<std::string>{"sysnames.tosk", "disnames.tosk", "config.klw"}));
     CDaventorDoc reopened;
