@@ -1,6 +1,7 @@
 // The program: one application object over Qt's event loop, with the Qt message boxes and file dialogs installed
 // as the program's prompt seams.
 #include "app/Version.h"
+#include "app/ui/AppDownloadRoads.h"
 #include "app/ui/DaventorApp.h"
 #include "app/ui/MainFrame.h"
 #include "compile/image/ImageBlocks.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv)
         const bool started = app.InitInstance(QApplication::arguments().mid(1));
         if (started) {
             CScProgressDlg::InstallFactory(app.GetMainFrame());
+            AppDownloadRoads roads(*app.GetDocument(), app.GetMainFrame());
+            app.SetDownloadRoads(&roads);
             prompter.SetParent(app.GetMainFrame());
             chooser.SetParent(app.GetMainFrame());
             result = QApplication::exec();

@@ -23,6 +23,7 @@
 #include "link/ui/CommsParametersDlg.h"
 #include "link/ui/KestrinDlgs.h"
 #include "link/ui/PCCommsDlg.h"
+#include "link/ui/RouterMemoryCommands.h"
 #include "model/DaventorDoc.h"
 
 #include <QApplication>
@@ -93,9 +94,15 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
         dialog->raise();
     });
 
+    // Router card memory: compare, header read and the device programmer.
+    frame.SetHandler(cmd::CompareRouter, [&doc] { RunCompareRouterCommand(doc); });
+    frame.SetHandler(cmd::ReadConfigHeader, [] { RunReadConfigurationHeaderCommand(); });
+    frame.SetHandler(cmd::DownloadProgrammer, [&doc] { RunDownloadToProgrammerCommand(doc); });
+
     // The PC communications terminal.
     frame.SetHandler(cmd::PcComms, [&frame, &doc] {
         CPCComms terminal(doc, &frame);
+        terminal.SetProgrammerDownload([&doc] { RunDownloadToProgrammerCommand(doc); });
         terminal.exec();
     });
 

@@ -1,0 +1,25 @@
+#pragma once
+// The download roads the program offers: the external controller's file set at generation 10, and the router
+// master's memory download at the router-card generations.
+
+#include "app/DownloadRoad.h"
+
+class CDaventorDoc;
+class QWidget;
+
+class AppDownloadRoads final : public DownloadRoads
+{
+public:
+    AppDownloadRoads(CDaventorDoc& doc, QWidget* parent) : m_doc(doc), m_parent(parent) {}
+
+    void DownloadLudrinSetup() override;
+    void DownloadKryConfig() override;
+    bool CheckPassword() override;
+    int FindMasterRoutingDevice() override;
+    void DownloadToRouter() override;
+    void RunControllerManager() override;
+
+private:
+    CDaventorDoc& m_doc;
+    QWidget* m_parent;
+};
