@@ -1,5 +1,7 @@
 #include "compile/image/ImageFile.h"
 
+#include "compile/SaveToFile.h"
+
 #include "compile/image/ControllerImage.h"
 
 #include "framework/Profile.h"
@@ -15,7 +17,6 @@
 namespace {
 
 constexpr int kSmallImageLimit = 15360;
-constexpr const char* kFolderSection = "File Paths";
 constexpr const char* kFolderKey = "Save HEX File";
 
 } // namespace
@@ -46,29 +47,16 @@ bool SaveImageFile(CDaventorDoc& doc, std::FILE* file)
 
 bool SaveImageFileCommand(CDaventorDoc& doc)
 {
-    fw::Profile& profile = fw::Profile::Default();
-    const std::string folder = profile.GetString(kFolderSection, kFolderKey, "");
-
-    fw::FileRequest request;
-    request.save = true;
-    request.defaultExtension = "hex";
-    request.filter = "Intel-Hex Files (*.hex)|*.hex||";
-    request.overwritePrompt = true;
-    request.initialFolder = folder;
-    const std::string& title = doc.GetTitle();
-    const size_t dot = title.rfind('.');
-    request.initialName = dot == std::string::npos ? title : title.substr(0, dot);
-
-    const auto chosen = fw::GetFileChooser().ChooseFile(request);
+    const SaveToFileRequest kind{kFolderKey, "hex", "Intel-Hex Files (*.hex)|*.hex||"};
+    const auto chosen = ChooseSaveToFilePath(doc, kind);
     if (!chosen) return false;
-    const std::filesystem::path path(*chosen);
+    const std::filesystem::path& path = *chosen;
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) {
         fw::MessageBox("Failed to open hex file", fw::Buttons::Ok);
         return false;
     }
-    // Only the first folder used is remembered.
-    if (folder.empty()) profile.WriteString(kFolderSection, kFolderKey, path.parent_path().string());
+    RememberSaveToFileFolder(kind, path);
 
     bool written = SaveImageFile(doc, file);
     const bool writeFailed = std::ferror(file) != 0;

@@ -459,6 +459,7 @@ void PrintSystemSetup(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDe
 
 } // namespace print
 
+#include "compile/SaveToFile.h"
 #include "framework/Prompt.h"
 #include "framework/Text.h"
 
@@ -477,28 +478,17 @@ SetupPrintJob MakeCurrentJob(const std::string& programVersion)
 
 bool SaveSystemSetupCommand(const CDaventorDoc& doc, const SetupPrintJob& job)
 {
-    fw::Profile& profile = fw::Profile::Default();
-    const std::string folder = profile.GetString("File Paths", "Save File", "");
-    fw::FileRequest request;
-    request.save = true;
-    request.defaultExtension = "txt";
-    request.filter = "Text Files (*.txt)|*.txt | All Files (*.*)|*.*||";
-    request.overwritePrompt = true;
-    request.initialFolder = folder;
-    const std::string& title = doc.GetTitle();
-    request.initialName = title.substr(0, title.rfind('.'));
-    const auto chosen = fw::GetFileChooser().ChooseFile(request);
+    const SaveToFileRequest kind{"Save File", "txt", "Text Files (*.txt)|*.txt | All Files (*.*)|*.*||"};
+    const auto chosen = ChooseSaveToFilePath(doc, kind);
     if (!chosen)
         return false;
-    const std::filesystem::path path(*chosen);
+    const std::filesystem::path& path = *chosen;
     fw::TextFileWriter file;
     if (!file.Open(path)) {
         fw::MessageBox("Failed to open setup file", fw::Buttons::Ok);
         return false;
     }
-    // Only the first folder used is remembered.
-    if (folder.empty())
-        profile.WriteString("File Paths", "Save File", path.parent_path().string());
+    RememberSaveToFileFolder(kind, path);
     std::string text;
     PrintSystemSetup(doc, job, nullptr, nullptr, &text);
     file.WriteString(text);
