@@ -4,6 +4,21 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "epanels/KeyChoiceList.h"
+
+class CDaventorDoc;
+class CPanel;
+
+// A key button colour; `system` asks for the platform's button face or button text colour instead.
+struct KeyColour
+{
+    uint8_t r = 0, g = 0, b = 0;
+    bool system = false;
+    bool operator==(const KeyColour&) const = default;
+};
 
 struct KeyFunctionEntry
 {
@@ -25,13 +40,44 @@ bool IsKeyFunctionOffered(const KeyFunctionEntry& row, int panelKind);
 class CKeyFunctionList
 {
 public:
-    explicit CKeyFunctionList(int panelKind);
+    // The document gives the source, destination, level and salvo names; without one those lists are empty.
+    explicit CKeyFunctionList(int panelKind, const CDaventorDoc* doc = nullptr);
     int GetOfferedCount() const { return m_offered; }
+    int GetPanelKind() const { return m_kind; }
     // 10 for a code no row has.
     static int GetValueKind(int code);
     static bool HasSubpanelChoice(int code);
 
+    // Offered rows with a name, item data = function code; 0 without a combo.
+    int FillFunctionCombo(KeyChoiceList* combo) const;
+    // Salvo or sub-panel list of a single-list function; 1 only when it filled the sub-panel list.
+    int FillSingleList(int code, KeyChoiceList* combo, int selection) const;
+    // Value list and sub-panel (or limit) list from a stored value; 1 when the code has lists.
+    int FillValueLists(int code, KeyChoiceList* valueCombo, KeyChoiceList* secondCombo, int keyValue) const;
+    static int ReadListIndex(int code, const KeyChoiceList* combo);
+    // The 16-bit value word from the two selections; a missing combo or selection counts as 0.
+    static int PackKeyValue(int code, const KeyChoiceList* valueCombo, const KeyChoiceList* secondCombo);
+    // The value of the next key when keys are numbered in a run; unchanged at the end of its list.
+    int NextKeyValue(int code, int keyValue) const;
+    // The text a key shows by default for its function and value.
+    int FormatKeyValue(int code, int keyValue, std::string& text) const;
+    // The primary (menuKind 1) or secondary menu list of an LCD panel.
+    static int FillMenuCombo(const CPanel& panel, KeyChoiceList* combo, int menuKind, int menuCount, int selection);
+    // Stores the colours where given and returns the background.
+    static KeyColour GetKeyColours(int code, KeyColour* textColour, KeyColour* backColour);
+    // No function uses an option list or a number edit; they exist for the page interface.
+    static int FillOptionControls(int, KeyChoiceList*, bool*, int) { return 0; }
+    static int ReadOptionControls(int, const KeyChoiceList*, const bool*) { return 0; }
+
 private:
+    int SourceCount() const;
+    int DestinationCount() const;
+    void AddSourceNames(KeyChoiceList& list) const;
+    void AddDestinationNames(KeyChoiceList& list) const;
+    // The levels in use among the first eight, in level order: the entries of a level list.
+    std::vector<int> LevelsInUse() const;
+
     int m_kind;
     int m_offered = 0;
+    const CDaventorDoc* m_doc = nullptr;
 };
