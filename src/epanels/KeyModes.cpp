@@ -19,8 +19,7 @@ const std::array<KeyModeEntry, 11> KeyModeTable = {{
 const KeyModeEntry* FindKeyMode(int code)
 {
     for (const KeyModeEntry& row : KeyModeTable)
-        if (row.code == code)
-            return &row;
+        if (row.code == code) return &row;
     return nullptr;
 }
 
@@ -31,27 +30,24 @@ bool IsKeyModeOffered(const KeyModeEntry& row, int panelKind)
 
 CKeyModeList::CKeyModeList(int panelKind) : m_kind(panelKind)
 {
-    m_offered = static_cast<int>(std::count_if(KeyModeTable.begin(), KeyModeTable.end(), [this](const KeyModeEntry& row) {
-        return IsKeyModeOffered(row, m_kind);
-    }));
+    m_offered =
+        static_cast<int>(std::count_if(KeyModeTable.begin(), KeyModeTable.end(),
+                                       [this](const KeyModeEntry& row) { return IsKeyModeOffered(row, m_kind); }));
 }
 
 int CKeyModeList::FillModeCombo(KeyChoiceList* combo) const
 {
-    if (!combo)
-        return 0;
+    if (!combo) return 0;
     combo->Clear();
     for (const KeyModeEntry& row : KeyModeTable)
-        if (IsKeyModeOffered(row, m_kind) && row.longName[0] != '\0')
-            combo->Add(row.longName, row.code);
+        if (IsKeyModeOffered(row, m_kind) && row.longName[0] != '\0') combo->Add(row.longName, row.code);
     return 1;
 }
 
 bool CKeyModeList::GetModeCaption(int code, std::string& text)
 {
     const KeyModeEntry* row = FindKeyMode(code);
-    if (!row)
-        return false;
+    if (!row) return false;
     text = row->caption;
     return true;
 }

@@ -26,8 +26,7 @@ protected:
         for (int i = 1; i <= 5; ++i)
             m_doc.AddDestination()->m_name = "D" + std::to_string(i);
         const std::pair<const char*, int> levels[] = {{"A", 1}, {"B", 0}, {"C", 1}};
-        for (auto [name, enabled] : levels)
-        {
+        for (auto [name, enabled] : levels) {
             CLevel* level = m_doc.AddLevel();
             level->m_name = name;
             level->m_enabled = enabled;
@@ -50,7 +49,7 @@ TEST_F(KeyTables, FunctionComboOffersByKindWithCodes)
     KeyChoiceList combo;
     EXPECT_EQ(CKeyFunctionList(8).FillFunctionCombo(&combo), 1);
     EXPECT_EQ(combo.texts, (std::vector<std::string>{"Not Used", "Panel Lock (Global)", "Source Preset", "Take",
-                                                      "Take + Clear Preset source", "System Salvo"}));
+                                                     "Take + Clear Preset source", "System Salvo"}));
     EXPECT_EQ(combo.data, (std::vector<int>{0, 1, 26, 29, 58, 20}));
     EXPECT_EQ(CKeyFunctionList(8).FillFunctionCombo(nullptr), 0);
 }
@@ -85,7 +84,7 @@ TEST_F(KeyTables, ValueListsSelectFromStoredValue)
     const Case cases[] = {
         {13, 0x0302, 3, "Panel Lock", "System Dest Lock", "Subpanel 4"},
         {13, 0x0F03, 3, "Panel Lock", "<none>", "Subpanel 1"}, // sub-panel 15 is beyond the list
-        {24, 0x0000, 40, "1", "<none>", "Subpanel 1"},        // a stored 0 names no count
+        {24, 0x0000, 40, "1", "<none>", "Subpanel 1"},         // a stored 0 names no count
         {24, 0x4028, 40, "1", "40", "Subpanel 3"},
         {25, 0x0005, 5, "1", "5", "Subpanel 1"},
         {12, 0x0101, 2, "A", "C", "Subpanel 2"}, // only the levels in use
@@ -100,8 +99,7 @@ TEST_F(KeyTables, ValueListsSelectFromStoredValue)
         {51, 0x0000, 8, "Subpanel 1", "Subpanel 1", "MIN LIMIT"},
         {52, 99 << 3, 8, "Subpanel 1", "Subpanel 1", "<none>"}, // source limits are not replaced
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         KeyChoiceList value, second;
         EXPECT_EQ(m_list.FillValueLists(c.code, &value, &second, c.value), 1) << c.code;
         EXPECT_EQ(value.Count(), c.count) << c.code;
@@ -120,11 +118,19 @@ TEST_F(KeyTables, ValueListsSelectFromStoredValue)
 TEST_F(KeyTables, PackReversesFill)
 {
     // Every stored value with its fields in range comes back unchanged through the lists.
-    const std::pair<int, int> cases[] = {{13, 0x0302}, {24, 0x4028}, {25, 0xE001}, {12, 0x0701}, {10, 0xA027},
-                                         {43, 0x0028}, {44, 0x2003}, {53, 0x0004}, {71, 0x0702}, {72, 0x000E},
-                                         {47, 0x0007 | (5 << 3)}, {52, 0x0002 | (40 << 3)}};
-    for (auto [code, stored] : cases)
-    {
+    const std::pair<int, int> cases[] = {{13, 0x0302},
+                                         {24, 0x4028},
+                                         {25, 0xE001},
+                                         {12, 0x0701},
+                                         {10, 0xA027},
+                                         {43, 0x0028},
+                                         {44, 0x2003},
+                                         {53, 0x0004},
+                                         {71, 0x0702},
+                                         {72, 0x000E},
+                                         {47, 0x0007 | (5 << 3)},
+                                         {52, 0x0002 | (40 << 3)}};
+    for (auto [code, stored] : cases) {
         KeyChoiceList value, second;
         ASSERT_EQ(m_list.FillValueLists(code, &value, &second, stored), 1) << code;
         EXPECT_EQ(CKeyFunctionList::PackKeyValue(code, &value, &second), stored) << code;
@@ -148,7 +154,7 @@ TEST_F(KeyTables, NextKeyValue)
         {10, 0xE000, 0xE001}, {10, 0x2027, 0x2027}, // at the last source it stays
         {26, 0x0010, 0x0011}, {11, 0x0004, 0x0004}, {138, 0x0003, 0x0004},
         {12, 0x0300, 0x0301}, {12, 0x0301, 0x0301}, // two levels in use
-        {71, 0xF80D, 0x000E},                        // bits above the sub-panel are dropped
+        {71, 0xF80D, 0x000E},                       // bits above the sub-panel are dropped
         {72, 0x050E, 0x050E}, {29, 0x0102, 0x0102},
     };
     for (const auto& c : cases)
@@ -162,12 +168,20 @@ TEST_F(KeyTables, FormatKeyValue)
         int code, value;
         const char* text;
     } cases[] = {
-        {14, 0, "Menu 1"},   {9, 4, "Menu 5"},        {10, 0x2003, "S4"},       {10, 40, ""},
-        {11, 4, "D5"},       {11, 5, ""},             {12, 1, "C"},             {12, 2, ""},
-        {72, 0x0102, "Src-List 3"}, {71, 0x0002, "Dest-List 3"}, {58, 0, "Take\n Clear"}, {99, 0, ""},
+        {14, 0, "Menu 1"},
+        {9, 4, "Menu 5"},
+        {10, 0x2003, "S4"},
+        {10, 40, ""},
+        {11, 4, "D5"},
+        {11, 5, ""},
+        {12, 1, "C"},
+        {12, 2, ""},
+        {72, 0x0102, "Src-List 3"},
+        {71, 0x0002, "Dest-List 3"},
+        {58, 0, "Take\n Clear"},
+        {99, 0, ""},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         std::string text = "old";
         EXPECT_EQ(m_list.FormatKeyValue(c.code, c.value, text), 1);
         EXPECT_EQ(text, c.text) << c.code << " " << c.value;
@@ -200,11 +214,10 @@ TEST_F(KeyTables, KeyColours)
         int code;
         KeyColour back;
     } cases[] = {
-        {1, {128, 0, 0}}, {13, {128, 0, 0}},  {2, {128, 128, 0}}, {26, {128, 128, 0}}, {10, {0, 128, 128}},
-        {11, {0, 128, 0}}, {142, {0, 128, 0}}, {12, {0, 0, 128}},
+        {1, {128, 0, 0}},    {13, {128, 0, 0}}, {2, {128, 128, 0}}, {26, {128, 128, 0}},
+        {10, {0, 128, 128}}, {11, {0, 128, 0}}, {142, {0, 128, 0}}, {12, {0, 0, 128}},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         KeyColour text, back;
         EXPECT_EQ(CKeyFunctionList::GetKeyColours(c.code, &text, &back), c.back) << c.code;
         EXPECT_EQ(back, c.back);
@@ -222,8 +235,7 @@ TEST(KeyModes, OffersAndCaptions)
         int kind;
         std::vector<int> codes;
     } offers[] = {{2, {0, 1, 3, 5, 4, 2}}, {8, {0, 6}}, {16, {0, 6, 7, 4, 2}}, {1, {0}}};
-    for (const auto& o : offers)
-    {
+    for (const auto& o : offers) {
         KeyChoiceList combo;
         CKeyModeList modes(o.kind);
         EXPECT_EQ(modes.FillModeCombo(&combo), 1);
@@ -236,8 +248,7 @@ TEST(KeyModes, OffersAndCaptions)
     EXPECT_FALSE(CKeyModeList::GetModeCaption(9, caption));
     EXPECT_EQ(caption, "kept");
     const std::pair<int, const char*> captions[] = {{6, "Impl/Dest"}, {4, "Srce Prst"}, {2, "Dest Prst"}, {0, ""}};
-    for (auto [code, text] : captions)
-    {
+    for (auto [code, text] : captions) {
         EXPECT_TRUE(CKeyModeList::GetModeCaption(code, caption));
         EXPECT_EQ(caption, text);
     }

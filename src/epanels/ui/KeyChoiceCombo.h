@@ -15,5 +15,10 @@ void ShowChoices(QComboBox* combo, const KeyChoiceList& list);
 KeyChoiceList ReadChoices(const QComboBox* combo);
 // The platform button colours stand in for the system colours.
 QColor ToQColor(const KeyColour& colour, bool isText);
+// No function fills a number edit; kept for the page interface.
+inline int FillNumberControl(int, QLineEdit*, int)
+{
+    return 0;
+}
 // The number held by a page's number edit; 0 without one or when the text is not a number.
 int ReadNumberControl(int code, const QLineEdit* edit);

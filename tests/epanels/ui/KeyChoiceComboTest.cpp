@@ -36,8 +36,7 @@ TEST(KeyChoiceCombo, ColoursAndNumberEdit)
 
     QLineEdit edit;
     const std::pair<const char*, int> numbers[] = {{" 42 ", 42}, {"x", 0}, {"", 0}};
-    for (auto [text, value] : numbers)
-    {
+    for (auto [text, value] : numbers) {
         edit.setText(text);
         EXPECT_EQ(ReadNumberControl(1, &edit), value) << text;
     }
