@@ -972,6 +972,9 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
         m_host->AddToRecentFileList(path);
 
     GetDownloadChangeFlags().SetSections();
+    // The padding and the levels' division references are remade here from what was loaded, whatever the file
+    // held: a file written from a document that never had them made saves back differently after its first open
+    // (and identically from then on). That is intended; a save-open-save difference elsewhere is a load fault.
     PadAfterOpen();
     RemoveOpenedPanels();
     MarkUsedDeviceAddresses();

@@ -210,6 +210,12 @@ TEST_F(LudrinRoad, UploadBringsBackAnIdenticalDocument)
     StartTargets(1);
     // A classic panel would be offered for conversion when the copy is opened at this generation.
     doc.RemovePanel(doc.Panels()[2].get());
+    // What every open remakes (division references, data tables and input slots), made here as the editors and
+    // a new document leave it, so the copy must come back as this very document.
+    doc.RebuildLevelFrameRefs();
+    while (doc.DataTables().size() < CDaventorDoc::kMinDataTables)
+        doc.AddDataTable();
+    doc.ResetInputs();
     {
         daventor_test::ScriptedPrompter prompts;
         prompts.Expect("System setup complete.");
@@ -220,10 +226,7 @@ TEST_F(LudrinRoad, UploadBringsBackAnIdenticalDocument)
     CDaventorDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(local.string()));
     EXPECT_EQ(ReadFile(local), ReadFile(out.File("config.klw")));
-    // The document sent, as any open of the set's copy gives it.
-    CDaventorDoc sent;
-    ASSERT_TRUE(sent.OnOpenDocument(out.File("config.klw").string()));
-    EXPECT_EQ(reopened.StoreToBytes(), sent.StoreToBytes());
+    EXPECT_EQ(reopened.StoreToBytes(), doc.StoreToBytes());
     EXPECT_EQ(reopened.m_systemName, doc.m_systemName);
     EXPECT_EQ(reopened.Frames().size(), doc.Frames().size());
     EXPECT_EQ(reopened.Panels().size(), doc.Panels().size());
