@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,21 @@ CNewRowDlg::CNewRowDlg(CDaventorDoc& doc, const TableEditorBase& editor, bool in
     m_caution->setWordWrap(true);
     m_caution->setVisible(!m_source && insert && !doc.Panels().empty());
     layout->addWidget(m_caution);
+
+    auto* audioRow = new QHBoxLayout;
+    m_audioCaption = new QLabel(QStringLiteral("Audio"), this);
+    m_audioCaption->setObjectName("audioCaption");
+    m_audioCaption->hide();
+    audioRow->addWidget(m_audioCaption);
+    for (int l = 0; l < kLevels; ++l) {
+        auto* tick = new QCheckBox(QString::number(l + 1), this);
+        tick->setObjectName(QStringLiteral("audioCheck%1").arg(l + 1));
+        tick->setChecked(false);
+        tick->hide();
+        audioRow->addWidget(tick);
+        m_audio[static_cast<size_t>(l)] = tick;
+    }
+    layout->addLayout(audioRow);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");

@@ -41,6 +41,9 @@ private:
     std::array<QCheckBox*, kLevels> m_levels{};
     std::array<QRadioButton*, 3> m_numbering{};
     QLabel* m_caution = nullptr;
+    // Per-level audio choices that no row takes yet: kept on the form but never shown, never read.
+    QLabel* m_audioCaption = nullptr;
+    std::array<QCheckBox*, kLevels> m_audio{};
 };
 
 class CNewDest : public CNewRowDlg

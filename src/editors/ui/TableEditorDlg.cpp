@@ -1,6 +1,7 @@
 #include "editors/ui/TableEditorDlg.h"
 
 #include "editors/ui/InputDlg.h"
+#include "editors/ui/LcdLegendEdit.h"
 #include "editors/ui/NewRowDlg.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
@@ -8,6 +9,7 @@
 #include "util/Legends.h"
 #include "util/ui/EntryEdits.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -36,6 +38,31 @@ std::string LegendFromEdit(const QString& text)
     q.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return fw::FromQString(q);
 }
+
+namespace {
+
+// The destination OK can scan every pair of rows; the cursor says so until OK ends, whichever way it ends.
+class WaitCursor
+{
+public:
+    explicit WaitCursor(bool show) : m_shown(show)
+    {
+        if (m_shown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (m_shown)
+            QApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_shown;
+};
+
+} // namespace
 
 std::function<void(CDaventorDoc&, TableEditorBase&, QWidget*)>& CTableEditorDlg::GroupsDialog()
 {
@@ -116,7 +143,7 @@ void CTableEditorDlg::Build(int templateId)
     m_description->setMaxLength(32);
     m_printed = new QPlainTextEdit(current);
     m_printed->setObjectName("printedEdit");
-    m_lcd = new QPlainTextEdit(current);
+    m_lcd = new CLcdLegendEdit(current);
     m_lcd->setObjectName("lcdEdit");
     m_autoAssign = new QCheckBox(small ? QStringLiteral("Auto-assignment") : QStringLiteral("Auto-assign"), current);
     m_autoAssign->setObjectName("autoAssignCheck");
@@ -577,6 +604,7 @@ void CTableEditorDlg::OnExtraButton()
 
 void CTableEditorDlg::accept()
 {
+    const WaitCursor wait(!m_editor->IsSourceTable());
     ReadShown();
     const int row = CurrentRow();
     if (row >= 0) {
