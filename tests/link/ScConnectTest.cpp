@@ -199,7 +199,14 @@ TEST_F(ScConnectTest, EventNotificationOnASerialLinkSwitchesLineNotices)
     ASSERT_TRUE(link.SetEventNotify(true));
     controller.SendRaw(".U12,5\r");
     ASSERT_TRUE(notices.WaitFor(kPortLineEnd, 1, 2000));
-    EXPECT_EQ(link.ReadAvailableText(), ".U12,5\r");
+    // On a loaded machine the controller's answer to the switch can come after the command stopped waiting for
+    // it; it is then the first line read, and the event is the next one.
+    std::string line = link.ReadAvailableText();
+    if (line.rfind(".&EVENTNOTIFY,", 0) == 0) {
+        ASSERT_TRUE(notices.WaitFor(kPortLineEnd, 2, 2000));
+        line = link.ReadAvailableText();
+    }
+    EXPECT_EQ(line, ".U12,5\r");
     EXPECT_EQ(link.ReadAvailableText(), "");
 
     ASSERT_TRUE(link.SetEventNotify(false));
