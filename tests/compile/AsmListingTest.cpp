@@ -144,6 +144,91 @@ void BuildRich(DocFixture& f)
     port->m_pinMap[0][1] = 0;
     port->m_pinMap[1][0] = 2;
     doc.AddSpecialInterface(std::move(port));
+
+    // Devices in the listing forms of their own. They take no part in routing, so the tables above stay as they
+    // are.
+    f.sandbox.WriteProfile("[T10KEYS]\r\nVersion=3.10\r\n");
+    auto device = [&](int type, int address, const char* part) -> CFrame& {
+        CFrame& fr = *doc.AddFrame();
+        fr.m_typeCode = type;
+        fr.m_linkAddress = address;
+        fr.m_partNumber = part;
+        fr.m_name = part;
+        fr.m_description = std::string("type ") + std::to_string(type);
+        fr.m_divisionCount = 0;
+        fr.m_bootSource = 3;
+        return fr;
+    };
+    // Audio exceptions: a default gain for every channel, a delay pair, a clock rate, two cards, a mute on input 2.
+    CFrame& audio = device(47, 10, "VELTO");
+    auto adda = [](int type, int value, std::string name, int first = 0, int second = 0) {
+        CAddaConfig e;
+        e.m_type = type;
+        e.m_value = value;
+        e.m_name = std::move(name);
+        if (first) e.m_inputRanges.push_back({first, second, ""});
+        return e;
+    };
+    audio.m_audioExceptions = {adda(8, 0x400, "Defaults"), adda(12, 0x1F4, ""), adda(13, 0x20, ""),
+                               adda(14, 3, ""),            adda(15, 1, ""),     adda(22, 0, ""),
+                               adda(1, 1, "mute", 2, 2)};
+    // An Ivrel local panel: three keys, a scroll range.
+    CFrame& local = device(52, 11, "IVFRAME");
+    local.m_localPanelType = 23;
+    CPanel& lp = local.m_localPanel;
+    lp.subpanelLevels[0] = 3;
+    lp.keyType[0] = 20;
+    lp.keyType[14] = 21;
+    lp.keyType[28] = 9;
+    lp.keyValue2[0] = 2;
+    lp.keyValue2[14] = 1;
+    lp.destinationScrollMax = 2;
+    lp.sourceScrollMax = 2;
+    // Tally keys in rows of 24 (the profile's version is not "4.00").
+    CFrame& tally = device(10, 12, "T10KEYS");
+    tally.m_localPanel.keyValue[0] = 5;
+    tally.m_localPanel.keyValue[16] = 7;
+    tally.m_localPanel.keyValue[24 + 23] = 9;
+    tally.m_localPanel.subpanelLevels = {1, 2, 3, 4};
+
+    auto classic = [&](const char* model, int type, int address) -> CPanel& {
+        CPanel& p = *doc.AddPanel();
+        p.model = model;
+        p.typeCode = type;
+        p.address = address;
+        p.name = model;
+        p.description = std::string(model) + " panel";
+        p.subpanelLevels = {1, 2, 3, 4, 5, 6, 7, 8};
+        p.subpanelDestination = {0, 1, 2, 0, 1, 2, 0, 1};
+        return p;
+    };
+    // Jastel: key 7 keeps its legend as hex triplets (two bytes), key 8 a text and a second-press character.
+    CPanel& jastel = classic("Jastel", 3, 20);
+    jastel.keyType[6] = 34;
+    jastel.keyText[6] = "0FF010";
+    jastel.keyType[7] = 2;
+    jastel.keyText[7] = "CAM 1";
+    jastel.keyValue2[7] = 'A';
+    // Tevrin of type code 20: all 44 keys, key 1 a hex-triplet key.
+    CPanel& tevrin = classic("Tevrin", 20, 21);
+    tevrin.keyType[0] = 37;
+    tevrin.keyText[0] = "001002003";
+    tevrin.keyType[13] = 5;
+    tevrin.keyText[13] = "VTR";
+    tevrin.keyValue2[13] = '7';
+    // Ivrel: 29 keys listed, key numbers one up.
+    CPanel& ivrel = classic("Ivrel", 23, 22);
+    ivrel.keyType[0] = 20;
+    ivrel.keyValue2[0] = 4;
+    ivrel.keyType[28] = 21;
+    ivrel.keyValue2[28] = 1;
+    // Tamsel with LCD legends (frame use 26): eight levels, the first four from the levels, the rest from the
+    // block's trailer.
+    CPanel& tamsel = classic("Tamsel", 14, 24);
+    tamsel.frameUse = 26;
+    tamsel.keyType[0] = 14;
+    tamsel.keyLegend[0] = "CAM";
+    tamsel.keyValue2[0] = 1;
 }
 
 // The listing's DB values under each label, assembled: numbers (decimal, or hexadecimal ending in H) as their

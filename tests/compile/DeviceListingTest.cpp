@@ -185,7 +185,9 @@ TEST(DeviceListing, PortFrameListsEveryPort)
     WriteAsmBlock(*f.doc, frame, 0x1A, text);
     EXPECT_EQ(Count(text, ";PROTOCOL, BAUD, DATA BITS, STOP BITS\n"), 10u);
     EXPECT_EQ(Count(text, ";PROTOCOL, UPPER PORT, LOWER PORT, CLIENT/SERVER\n"), 10u);
-    EXPECT_EQ(Count(text, ";CONTROLLING\n"), 20u);
+    // Serial ports show their settings in three lines; only network ports list their extras.
+    EXPECT_EQ(Count(text, ";SPAREx5\n"), 10u);
+    EXPECT_EQ(Count(text, ";CONTROLLING\n"), 10u);
     EXPECT_NE(text.find("DB  03,"), std::string::npos);
     EXPECT_NE(text.find("DB  c0,00,00,00\t\t      ;IP ADDRESS 1 B1,2,3,4\n"), std::string::npos) << text;
 }

@@ -207,8 +207,10 @@ void WriteAdda(const CFrame& frame, ImageWriter& out)
         const int value = e.m_value;
         if (kind >= 12 && kind <= 22) {
             if (kind == 12 || kind == 13) {
+                out.Field("ADDA delay");
                 out.BigEndian16(value);
             } else if (kind == 14) {
+                out.Field("ADDA clock rate");
                 out.Byte(value);
             } else {
                 const int bit = kind - 15;
@@ -217,6 +219,7 @@ void WriteAdda(const CFrame& frame, ImageWriter& out)
                     m2 = static_cast<uint8_t>((m2 & ~(1 << bit)) | ((value & 1) << bit));
                 }
                 if (kind == 22) {
+                    out.Field("ADDA cards");
                     out.Byte(m1);
                     out.Byte(m2);
                 }
@@ -259,8 +262,10 @@ void WriteAdda(const CFrame& frame, ImageWriter& out)
                 setBits(wb, 29, 1, value);
         }
     }
+    out.Field("ADDA inputs");
     for (uint32_t w : a)
         out.LittleEndian32(w);
+    out.Field("ADDA outputs");
     for (uint32_t w : b)
         out.LittleEndian32(w);
 }

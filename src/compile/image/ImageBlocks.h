@@ -39,6 +39,9 @@ void AppendImageBlock(CDaventorDoc& doc, CPanel& panel, ImageWriter& out);
 int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out);
 // The type codes whose block is the compressed Tosk block.
 bool IsToskImagePanelType(int typeCode);
+// Whether a key of this type keeps its legend as a hex-triplet list, stored as one byte per triplet, on a panel of
+// this model (compared exactly).
+bool IsHexDataKeyType(const std::string& model, int keyType);
 
 // What the Tosk block needs from the E-series panels, the name-table export and the application; installed by
 // the application. A missing writer is reported like a writer that failed.

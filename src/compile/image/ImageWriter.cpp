@@ -21,6 +21,7 @@ bool ImageWriter::Byte(int value)
 {
     if (!Reserve(1)) return false;
     m_buffer[m_position] = static_cast<uint8_t>(value);
+    if (m_sink) m_sink->OnValue(m_position, value, 1);
     Notify(m_position++, 1);
     return true;
 }
@@ -35,6 +36,7 @@ bool ImageWriter::BigEndian16(int value)
     if (!Reserve(2)) return false;
     m_buffer[m_position] = static_cast<uint8_t>(value >> 8);
     m_buffer[m_position + 1] = static_cast<uint8_t>(value);
+    if (m_sink) m_sink->OnValue(m_position, value, 2);
     Notify(m_position, 2);
     m_position += 2;
     return true;

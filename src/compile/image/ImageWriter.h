@@ -24,6 +24,9 @@ public:
     virtual void OnHeaderWord(int /*offset*/, std::string_view /*label*/, int /*value*/) {}
     // Bytes that were written at position.
     virtual void OnBytes(int /*position*/, const uint8_t* /*data*/, int /*count*/) {}
+    // A number was written at position in size bytes (1, or 2 high byte first); value is the number before it was
+    // cut to the bytes, for a listing that shows numbers in full.
+    virtual void OnValue(int /*position*/, int /*value*/, int /*size*/) {}
 };
 
 class ImageWriter

@@ -108,13 +108,13 @@ private:
         for (int k = first; k <= last; ++k)
             m_out.Byte(m_keys.Value(k - 1));
     }
-    void KeyTexts(int first, int last, int width, int hex1, int hex2)
+    void KeyTexts(int first, int last, int width)
     {
         m_out.Field("key legends");
         for (int k = first; k <= last; ++k) {
             const int type = m_keys.Type(k - 1);
             const std::string& legend = m_keys.Legend(k - 1);
-            if (type == hex1 || type == hex2) {
+            if (IsHexDataKeyType(m_panel.model, type)) {
                 std::vector<uint8_t> bytes(legend.size() / 3);
                 int n = 0;
                 ReadHexTriplets(legend, bytes, n);
@@ -370,7 +370,7 @@ void ClassicBlock::Write()
         const std::string version = ProfileValue(model, "Version", "4.00");
         Destinations(5, false, version > "3.00");
         KeyTypes(1, 32);
-        KeyTexts(7, 32, 6, 34, 35);
+        KeyTexts(7, 32, 6);
         KeyValues(7, 32);
         ScrollGroup();
         Joystick(version > "4.00" ? 2 : 1);
@@ -380,7 +380,7 @@ void ClassicBlock::Write()
         Levels(5);
         Destinations(5, false);
         KeyTypes(1, 36);
-        KeyTexts(1, 36, 8, 34, 35);
+        KeyTexts(1, 36, 8);
         KeyValues(1, 36);
         m_out.Field("scroll group");
         ScrollRanges();
@@ -408,10 +408,10 @@ void ClassicBlock::Write()
         Destinations(8, false);
         KeyTypes(1, 44);
         if (m_panel.typeCode == 20) {
-            KeyTexts(1, 44, 8, 37, 38);
+            KeyTexts(1, 44, 8);
             KeyValues(1, 44);
         } else {
-            KeyTexts(21, 44, 6, 37, 38);
+            KeyTexts(21, 44, 6);
             KeyValues(21, 44);
         }
         ScrollGroup();
@@ -422,7 +422,7 @@ void ClassicBlock::Write()
         Levels(1);
         Destinations(1, false);
         KeyTypes(1, 47);
-        KeyTexts(1, 47, 8, 33, 34);
+        KeyTexts(1, 47, 8);
         KeyValues(1, 47);
         ScrollGroup();
         Joystick(2);
@@ -456,6 +456,14 @@ void ClassicBlock::Write()
 }
 
 } // namespace
+
+bool IsHexDataKeyType(const std::string& model, int keyType)
+{
+    if (ModelIn(model, {"Jastel", "Lurrin", "JastelA", "LurrinA"})) return keyType == 34 || keyType == 35;
+    if (ModelIn(model, {"Tevrin", "Pelwin", "Rendal", "Sorvin", "Tremmet"})) return keyType == 37 || keyType == 38;
+    if (model == "Nestra") return keyType == 33 || keyType == 34;
+    return false;
+}
 
 void AppendImageBlock(CDaventorDoc& doc, CPanel& panel, ImageWriter& out)
 {

@@ -1,13 +1,17 @@
 #include "compile/listing/ListingSink.h"
 
 #include <cstdio>
+#include <map>
 
 namespace listing {
 
-namespace {
-
-std::vector<Piece> Cut(const uint8_t* image, int end, const std::vector<Mark>& marks, size_t first, size_t last)
+std::vector<Piece> RecordingSink::Cut(const uint8_t* image, int end, size_t first, size_t last) const
 {
+    const std::vector<Mark>& marks = m_marks;
+    // The last number written at each position (a block compiled twice into one buffer keeps the later one).
+    std::map<int, const Number*> numbers;
+    for (const Number& n : m_values)
+        numbers[n.position] = &n;
     std::vector<Piece> pieces;
     for (size_t i = first; i < last; ++i) {
         const int from = marks[i].position;
@@ -16,12 +20,22 @@ std::vector<Piece> Cut(const uint8_t* image, int end, const std::vector<Mark>& m
         piece.name = marks[i].table ? std::string() : marks[i].name;
         if (to > from && from >= 0 && to <= end) piece.bytes.assign(image + from, image + to);
         if (marks[i].table && piece.bytes.empty()) continue;
+        for (int at = from; at < from + static_cast<int>(piece.bytes.size());) {
+            const auto it = numbers.find(at);
+            const int size = it != numbers.end() ? it->second->size : 1;
+            if (it != numbers.end() && at + size <= from + static_cast<int>(piece.bytes.size())) {
+                const int stored = size == 2 ? (image[at] << 8) | image[at + 1] : image[at];
+                piece.values.push_back({it->second->value, stored, size});
+                at += size;
+            } else {
+                piece.values.push_back({image[at], image[at], 1});
+                ++at;
+            }
+        }
         pieces.push_back(std::move(piece));
     }
     return pieces;
 }
-
-} // namespace
 
 std::vector<Piece> RecordingSink::Fields(const uint8_t* image, int end, const std::string& label) const
 {
@@ -30,14 +44,14 @@ std::vector<Piece> RecordingSink::Fields(const uint8_t* image, int end, const st
         size_t last = i + 1;
         while (last < m_marks.size() && !m_marks[last].table)
             ++last;
-        return Cut(image, end, m_marks, i, last);
+        return Cut(image, end, i, last);
     }
     return {};
 }
 
 std::vector<Piece> RecordingSink::AllFields(const uint8_t* image, int end) const
 {
-    return Cut(image, end, m_marks, 0, m_marks.size());
+    return Cut(image, end, 0, m_marks.size());
 }
 
 void Append(std::string& text, const char* format, ...)

@@ -19,11 +19,21 @@ struct Mark
     std::string name;
 };
 
-// One named piece: its name and the bytes written for it.
+// One number of a piece: as the writer was given it, as the image stores it, and how many bytes it took.
+struct Value
+{
+    int full = 0;
+    int stored = 0;
+    int size = 1;
+};
+
+// One named piece: its name, the bytes written for it and the same bytes as the numbers they were written as
+// (a byte written as text or filler counts as a number of its own).
 struct Piece
 {
     std::string name;
     std::vector<uint8_t> bytes;
+    std::vector<Value> values;
 };
 
 class RecordingSink : public ImageSink
@@ -39,6 +49,7 @@ public:
     }
 
     void OnBytes(int position, const uint8_t*, int count) override { m_end = std::max(m_end, position + count); }
+    void OnValue(int position, int value, int size) override { m_values.push_back({position, value, size}); }
 
     const std::vector<Mark>& Marks() const { return m_marks; }
     // Where the last byte written ends.
@@ -51,7 +62,17 @@ public:
     std::vector<Piece> AllFields(const uint8_t* image, int end) const;
 
 private:
+    struct Number
+    {
+        int position;
+        int value;
+        int size;
+    };
+
+    std::vector<Piece> Cut(const uint8_t* image, int end, size_t first, size_t last) const;
+
     std::vector<Mark> m_marks;
+    std::vector<Number> m_values;
     int m_end = 0;
 };
 
