@@ -69,7 +69,18 @@ struct Case
     float generation;
     std::function<std::string(DocFixture&)> list;
     std::vector<std::string> lines;
+    std::vector<std::string> absent = {};
 };
+
+CAddaConfig Adda(int type, int value, std::string name, int first = 0, int second = 0)
+{
+    CAddaConfig e;
+    e.m_type = type;
+    e.m_value = value;
+    e.m_name = std::move(name);
+    if (first) e.m_inputRanges.push_back({first, second, ""});
+    return e;
+}
 
 std::string ListFrame(DocFixture& f, CFrame& frame, int address)
 {
@@ -102,7 +113,30 @@ TEST(DeviceListing, Variants)
           "DB  DUMB            ;PANEL TYPE\nDB  01, 02, 03, 04  ;DEFAULT LEVELS\n",
           "DB  07, 00, 00, 00, 00, 00, 00, 00, 00, 00 ;SOURCE MAPPING\n",
           "DB  006H,003H,002H,009H       ;BAUD,BITS,PARITY,DIP-4-INPUT\n",
-          "DB  \"STATUS             \"     ;STATUS DISPLAY HEADER\nDB  \"ROUTER          @1A\"     ;PANEL NAME\n"}},
+          "DB  006H,003H,002H,009H       ;BAUD,BITS,PARITY,DIP-4-INPUT\nDB  \"STATUS             \"     ;STATUS DISPLAY "
+          "HEADER\nDB  \"ROUTER          @1A\"     ;PANEL NAME\n\n"},
+         {"CI-DST", "\n\n\n"}},
+        {"type 10 tally rows, two-byte keys whole",
+         7.0f,
+         [](DocFixture& f) {
+             f.sandbox.WriteProfile("[PART]\nVersion=3.10\n");
+             CFrame& frame = NewFrame(f, 10);
+             frame.m_partNumber = "PART";
+             frame.m_localPanel.keyValue[1] = 0x123;
+             frame.m_localPanel.keyValue[24 + 16] = 0x201; // row 1, key 17
+             frame.m_localPanel.subpanelLevels = {5, 6, 7, 8};
+             return ListFrame(f, frame, 0x1A);
+         },
+         {"DB  NULL            ;PANEL TYPE\nDB  04              ;LEVEL TO FOLLOW\n"
+          "DB  00,291,00,00,00,00,00,00,00,00,00,00,00,00,00,00, ;INPUT TALLIES\n",
+          "DB  00,00,00,00,00,00,00,00,00,00,00,00,00,00,00,00, ;INPUT TALLIES\n"
+          "DB  05,06,07,08,              ;OUTPUT TALLY PORT TYPE\n"
+          "DB  00,00,00,00,00,00,00,00,  ;OUTPUT TALLIES\nDB  513,00,00,00,00,00,00,00,  ;OUTPUT TALLIES\n",
+          "DB  006H,003H,002H,009H       ;BAUD,BITS,PARITY,DIP-4-INPUT\n"
+          "DB  0FFH,000H,000H,000H       ;SPARE,SPARE,SPARE,SPARE\n"
+          "DB  0FFH,0FFH,0FFH,0FFH       ;SPARE,SPARE,SPARE,SPARE\n"
+          "DB  0FFH,0FFH,0FFH,0FFH       ;SPARE,SPARE,SPARE,SPARE\nDB  \"STATUS"},
+         {"CI-DST"}},
         {"type 10 short form",
          6.0f,
          [](DocFixture& f) { return ListFrame(f, NewFrame(f, 10), 0x1A); },
@@ -157,6 +191,119 @@ TEST(DeviceListing, Variants)
          },
          {"DB  01,02,03,04,05,06,07,08,  ;DEFAULT LEVEL\nDB  300,12,13,14,15,16,17,18,  ;DEFAULT DEST\n", "DB  04,00,",
           "DB  512,00,", "DB  02,00,261                  ;JOYSTICK TYPE, LEVEL, DEST\n"}},
+        {"Kemrow panel below generation 7, numbers not cut to a byte",
+         6.0f,
+         [](DocFixture& f) {
+             CPanel& p = NewPanel(f, "Kemrow", 8);
+             p.subpanelDestination[0] = 299;
+             p.keyType[0] = 4;
+             p.keyValue[0] = 0x1FF;
+             return ListPanel(f, p);
+         },
+         {"DB  300,12,13,14,15,16,17,18,  ;DEFAULT DEST\n\n", "DB  512,00,"}},
+        {"parallel interface below generation 7, numbers not cut to a byte",
+         6.0f,
+         [](DocFixture& f) {
+             CParallelPort port;
+             port.m_linkAddress = 7;
+             port.m_defaultDestination[0] = 299;
+             port.m_pinMap[1][0] = 256;
+             std::string text;
+             WriteAsmBlock(*f.doc, port, text);
+             return text;
+         },
+         {"DB  300,01,01,01,01,01,01,01,  ;DEFAULT DEST\n", "DB  257,01,"}},
+        {"Jastel key groups, a hex-triplet legend as its bytes",
+         6.0f,
+         [](DocFixture& f) {
+             CPanel& p = NewPanel(f, "Jastel", 3);
+             p.keyType[6] = 34;
+             p.keyText[6] = "0FF01"; // a last group of two digits is not used
+             p.keyType[7] = 2;
+             p.keyText[7] = "CAM";
+             p.keyValue2[7] = 'A';
+             p.keyValue2[8] = '\n';
+             return ListPanel(f, p);
+         },
+         {"DB  01,02,03,04,05,           ;DEFAULT LEVEL\nDB  11,12,13,14,15,           ;DEFAULT DEST\n\n"
+          "DB  00,00,00,00,00,00,        ;KEY USE\nDB  34,02,00,\nDB  00,00,00,\nDB  00,00,00,00,00,\n",
+          "DB  255,'CAM   ','      ', ;NAME FOR FIRST PRESS\nDB  '      ','      ','      ',\n"
+          "DB  '      ','      ','      ','      ','      ',\n",
+          "DB  000, 'A', 010,            ;NUMBER FOR SECOND PRESS\n",
+          "DB  000, 000, 000, 000, 000, \n\nDB  01,01,01 01               ;DEST MIN/MAX, SRCE MIN/MAX\n"
+          "DB  000                       ;PREV BUS: 0=NONE,n=BUS,255=ALL\n"}},
+        {"Ivrel panel, 29 keys in two rows, key numbers one up",
+         6.0f,
+         [](DocFixture& f) {
+             CPanel& p = NewPanel(f, "Ivrel", 23);
+             p.keyType[0] = 20;
+             p.keyValue2[0] = 4;
+             p.keyType[28] = 21;
+             p.keyValue2[28] = 1;
+             p.keyType[29] = 7; // a display window, not a key
+             return ListPanel(f, p);
+         },
+         {"DB  11,12,13,14,15,16,17,18,  ;DEFAULT DEST\n\n"
+          "DB  20,00,00,00, 00,00,00,00, 00,00,00,00,  00, 00, 00,\t\t;KEY TYPES\n"
+          "DB  00,00,00,00, 00,00,00,00, 00,00,00,00,      00, 21,\n\n"
+          "DB  05,01,01,01, 01,01,01,01, 01,01,01,01,  01, 01, 01,\t\t;KEY NUMBERS\n"
+          "DB  01,01,01,01, 01,01,01,01, 01,01,01,01,      01, 02,\n\n"}},
+        {"frame type 52 with an Ivrel local panel",
+         6.0f,
+         [](DocFixture& f) {
+             CFrame& frame = NewFrame(f, 52);
+             frame.m_localPanelType = 23;
+             CPanel& p = frame.m_localPanel;
+             p.subpanelLevels = {1, 2, 3, 4, 5, 6, 7, 8};
+             p.keyType[0] = 9;
+             p.keyValue2[0] = 3;
+             p.keyValue2[28] = 6;
+             p.destinationScrollMin = 1;
+             return ListFrame(f, frame, 0x1A);
+         },
+         {"DB  03,03,18,01,16  ;LEVEL,DEST RANGE, SRCE RANGE\nDB  01,02,03,04,05,06,07,08,  ;DEFAULT LEVEL\n"
+          "DB  01,01,01,01,01,01,01,01,  ;DEFAULT DEST\n\n"
+          "DB  09,00,00,00, 00,00,00,00, 00,00,00,00,  00, 00, 00,\t\t;KEY TYPES\n",
+          "DB  03,00,00,00, 00,00,00,00, 00,00,00,00,  00, 00, 00,\t\t;KEY NUMBERS\n"
+          "DB  00,00,00,00, 00,00,00,00, 00,00,00,00,      00, 06,\n\n"
+          "DB  02,01,01 01               ;DEST MIN/MAX, SRCE MIN/MAX\n"
+          "DB  006H,003H,002H,005H       ;BAUD,BITS,PARITY,DIP-4-INPUT\n"},
+         {"PANEL TYPE, INPUT ON BOOT"}},
+        {"frame type 47 audio section",
+         6.0f,
+         [](DocFixture& f) {
+             CFrame& frame = NewFrame(f, 47);
+             frame.m_audioExceptions = {Adda(8, 0x1ABC, "Defaults"), Adda(12, 0x1234, ""), Adda(13, 0x10, ""),
+                                        Adda(14, 5, ""),             Adda(15, 1, ""),      Adda(16, 2, ""),
+                                        Adda(22, 0, ""),             Adda(3, 1, "y", 128, 200)};
+             return ListFrame(f, frame, 0x1A);
+         },
+         {"DB  0a\t\t\t      ;INSTANCES\n",
+          "DB  00\t\t\t      ;CONTROLLING\nDB  1234,10\t\t      ;VAR_DELAY REFX\nDB  05\t\t      ;CLOCK_RATE\n"
+          "DB  81,01\t\t      ;SLOT_USED, CARD TYPE\nDB  00, 000, abc\t\t      ;AUDIO I/P-1\n",
+          "DB  08, 000, abc\t\t      ;AUDIO I/P-128\nDB  00, 000, 000\t\t      ;AUDIO O/P-1\n",
+          "DB  00, 000, 000\t\t      ;AUDIO O/P-128\n"},
+         {"AUDIO I/P-129"}},
+        {"Tamsel with LCD legends: eight levels and destinations, one with two bytes",
+         7.0f,
+         [](DocFixture& f) {
+             CPanel& p = NewPanel(f, "Tamsel", 14);
+             p.frameUse = 26;
+             p.subpanelDestination[0] = 299;
+             return ListPanel(f, p);
+         },
+         {"DB  001,002,003,004,005,006,007,008,  ;DEFAULT LEVEL (if Tolmer system version, then default levels "
+          "'6-8' are default level '5'\nDB  300,012,013,014,015,016,017,018,  ;DEFAULT DEST\n"
+          "DB  000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000, ;KEY USE\n"},
+         {";DEFAULT DEST 5-8"}},
+        {"Garrik key references as low and high byte",
+         6.0f,
+         [](DocFixture& f) {
+             CPanel& p = NewPanel(f, "Garrik", 17);
+             p.keyLegend[299] = "KEY300";
+             return ListPanel(f, p);
+         },
+         {"'KEY300    ',", "DB  000,000,000,000,000,000,000,000,000,000,000,000,044,001,000,000,"}},
         {"long name listed whole",
          6.0f,
          [](DocFixture& f) {
@@ -172,6 +319,8 @@ TEST(DeviceListing, Variants)
         const std::string text = c.list(f);
         for (const std::string& line : c.lines)
             EXPECT_NE(text.find(line), std::string::npos) << "missing:\n" << line << "\nin:\n" << text;
+        for (const std::string& part : c.absent)
+            EXPECT_EQ(text.find(part), std::string::npos) << "unexpected:\n" << part << "\nin:\n" << text;
     }
 }
 

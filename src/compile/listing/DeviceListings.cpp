@@ -701,10 +701,12 @@ void PanelListing::LcdTables(size_t colourRows, size_t valueRows, bool tamsel)
     Rows(m_text, legends, EvenShape(legends.size(), 10), "\n");
     const std::vector<int> refs = Full("LCD legend key references");
     if (!tamsel && refs.size() == 2 * legends.size()) {
+        // Each reference as the block splits it: low byte, high byte.
+        const std::vector<int> bytes = Numbers(m_fields, "LCD legend key references", false);
         std::vector<std::string> items;
-        for (size_t i = 0; i + 1 < refs.size(); i += 2) {
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
             std::string item;
-            Append(item, "%3.3d,%3.3d,", refs[i], refs[i + 1]);
+            Append(item, "%3.3d,%3.3d,", bytes[i], bytes[i + 1]);
             items.push_back(std::move(item));
         }
         Rows(m_text, items, EvenShape(items.size(), 10), "\n");
