@@ -49,7 +49,7 @@ private:
 
 void FillSetupDoc(CDaventorDoc& doc)
 {
-    doc.SetPathName("/tmp/Studio.B.klw");
+    doc.SetPathName("/tmp/site.v2/Studio.B.klw"); // the dot of a folder does not cut the name
     doc.m_systemName = "STUDIO";
     doc.m_systemVersion = "2";
     doc.m_author = "Engineer";
@@ -105,6 +105,42 @@ print::SetupPrintJob MakeJob(const fw::Profile& profile)
     return job;
 }
 
+// The special-interface section of a document whose only device is the one given.
+std::string InterfaceBlock(std::unique_ptr<fw::Serializable> device, const fw::Profile& profile)
+{
+    CDaventorDoc doc;
+    doc.SetRouterVersion(7.0f);
+    doc.AddSpecialInterface(std::move(device));
+    print::SetupPrintJob job = MakeJob(profile);
+    job.options.sources = job.options.destinations = job.options.notes = false;
+    std::string text;
+    print::PrintSystemSetup(doc, job, nullptr, nullptr, &text);
+    const size_t start = text.find("Special Interfaces\n\n");
+    return start == std::string::npos ? text : text.substr(start + 20);
+}
+
+std::unique_ptr<CFrame> InterfaceFrame(const char* part, int address, int inputs, int outputs)
+{
+    auto f = std::make_unique<CFrame>();
+    f->m_partNumber = part;
+    f->m_name = "IF";
+    f->m_description = "desc";
+    f->m_linkAddress = address;
+    f->m_inputCount = inputs;
+    f->m_outputCount = outputs;
+    f->m_baudRate = 5; // the protocol's own settings: the first switch stays up
+    return f;
+}
+
+std::unique_ptr<CPanel> InterfacePanel(const char* model)
+{
+    auto p = std::make_unique<CPanel>();
+    p->model = model;
+    p->name = "IF";
+    p->address = 0x21;
+    return p;
+}
+
 } // namespace
 
 TEST(SystemSetupPrint, TextFileMatchesGolden)
@@ -125,6 +161,99 @@ TEST(SystemSetupPrint, TextFileMatchesGolden)
     std::string golden;
     ASSERT_TRUE(fw::ReadTextFile(goldenPath, golden));
     EXPECT_EQ(text, golden);
+}
+
+TEST(SystemSetupPrint, SpecialInterfaceForms)
+{
+    daventor_test::TempDir dir;
+    fw::Profile profile(dir.Write("p.ini", "[Protocols]\r\n2=Tally\r\n[Tally]\r\nName=Tally Link\r\n"));
+    const std::string panelSwitches = "Hemlin Address : 0x21\n"
+                                      "Velmet Setting             DIP Switch : UUDD    Rotary Hex Switch : 1\n"
+                                      "Virdan Setting             DIP Switch : UUUU    Rotary Hex Switches : 21\n";
+    struct Case
+    {
+        const char* what;
+        std::unique_ptr<fw::Serializable> device;
+        std::string expected;
+    };
+    auto cosselRear = InterfaceFrame("Cossel", 0x05, 1, 8);
+    auto cosselRearNoOutputs = InterfaceFrame("Cossel", 0x05, 1, 0);
+    auto cossel = InterfaceFrame("Cossel", 0x05, 16, 16);
+    auto morrent = InterfaceFrame("Morrent", 0x06, 1, 0);
+    morrent->m_masterFrame = 1;
+    auto serial = InterfaceFrame("Tarlen", 0x23, 4, 4);
+    serial->m_computerInterface = 1;
+    serial->m_protocol = 2;
+    serial->m_bootWithSource = 1;
+    Case cases[] = {
+        {"rear-panel Cossel with outputs", std::move(cosselRear),
+         "        Cossel : IF    desc\n"
+         "Hemlin Address : 0x05    DIP Switch : UDUU    Rotary Hex Switch : 5\n"
+         "Rear panel DIP Switches : DUDU\n"
+         "System EPROM   : CosselR-1 V7.xx\n\n"},
+        {"rear-panel Cossel without outputs", std::move(cosselRearNoOutputs),
+         "        Cossel : IF    desc\n"
+         "Hemlin Address : 0x05    DIP Switch : UDUU    Rotary Hex Switch : 5\n"
+         "Rear panel DIP Switches : DDDD\n"
+         "System EPROM   : CosselR-1 V7.xx\n\n"},
+        {"Cossel", std::move(cossel),
+         "        Cossel : IF    desc\n"
+         "Hemlin Address : 0x05    DIP Switch : UUUU    Rotary Hex Switch : 5\n"
+         "Rear panel DIP Switches : UUUU\n"
+         "System EPROM   : Cossel-1 V7.xx\n\n"},
+        {"Morrent switches stay up", std::move(morrent),
+         "       Morrent : IF    desc\n"
+         "Hemlin Address : 0x06    DIP Switch : UUUU    Rotary Hex Switch : 6\n"
+         "System EPROM   : Morrent-1 V7.xx\n\n"},
+        {"serial interface on the third protocol", std::move(serial),
+         "        Tarlen : IF    desc\n"
+         "Hemlin Address : 0x23    DIP Switch : UDUD    Rotary Hex Switch : 23\n"
+         "System EPROM   : Tarlen-3  V7.xx\n"
+         "Serial I/F     : Using Tally Link protocol\n\n"},
+        {"Quillan", InterfacePanel("Quillan"),
+         "       Quillan : IF    \n" + panelSwitches + "System EPROM   : Kemrow V7.xx\n\n"},
+        {"Tremmet", InterfacePanel("Tremmet"),
+         "       Tremmet : IF    \n" + panelSwitches + "System EPROM   : Tremmet V7.xx\n\n"},
+        {"Drevis", InterfacePanel("Drevis-MCS"),
+         "    Drevis-MCS : IF    \n" + panelSwitches + "System EPROM   : Drevis-MCS\n\n"},
+        {"other panel models print no EPROM", InterfacePanel("Tamsel"),
+         "        Tamsel : IF    \n" + panelSwitches + "\n"},
+    };
+    for (Case& c : cases)
+        EXPECT_EQ(InterfaceBlock(std::move(c.device), profile), c.expected) << c.what;
+}
+
+TEST(SystemSetupPrint, NameListsStartANewPageOnlyBelowEarlierSections)
+{
+    daventor_test::TempDir dir;
+    fw::Profile profile(dir.Write("p.ini", ""));
+    CDaventorDoc doc;
+    doc.RemoveAllLevels();
+    for (int i = 0; i < 40; ++i)
+        doc.AddSource()->m_name = "S" + std::to_string(i);
+    print::SetupPrintJob job = MakeJob(profile);
+    job.options.notes = job.options.destinations = false;
+    print::PrintInfo info;
+    info.drawRect = {0, 0, 2400, 1500}; // 29 lines of 50 a page
+
+    auto pageOfSources = [&] {
+        for (int page = 1; page <= 3; ++page) {
+            RecordingDevice dev;
+            print::PrintInfo one = info;
+            one.currentPage = page;
+            print::PrintSystemSetup(doc, job, &dev, &one, nullptr);
+            for (const auto& t : dev.texts)
+                if (t.text == "Control System Sources")
+                    return page;
+        }
+        return 0;
+    };
+    // Only the heading above: the list follows it although it does not fit.
+    EXPECT_EQ(pageOfSources(), 1);
+    // Below the notes the list that does not fit starts on the next page.
+    doc.m_notes = "a note";
+    job.options.notes = true;
+    EXPECT_EQ(pageOfSources(), 2);
 }
 
 TEST(SystemSetupPrint, PagesAreComposedAndOnlyTheCurrentOneDrawn)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 
 namespace print {
 namespace {
@@ -26,6 +27,11 @@ const char* kFlagKeys[7] = {"Print Frames",       "Print Panels",      "Print In
                             "Print Destinations", "Print Connections", "Print Notes"};
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+bool IsOneOf(const std::string& s, std::initializer_list<const char*> list)
+{
+    return std::any_of(list.begin(), list.end(), [&](const char* m) { return s == m; });
+}
 
 // Page composition: every page runs the whole printout, and only the lines composed for the page being printed
 // reach the device.
@@ -73,7 +79,8 @@ private:
         ++m_page;
         m_y = m_info->drawRect.top;
     }
-    // Starts a new page when a block of that many lines would reach the bottom limit.
+    // Starts a new page when a block of that many lines would reach the bottom limit. A block that is already
+    // at the top of a page stays there: a new page would only leave this one blank.
     void KeepTogether(int lines)
     {
         if (m_device && m_y + lines * m_lineHeight >= m_bottom && m_y > m_info->drawRect.top)
@@ -107,11 +114,18 @@ private:
         return baud != m_profile.GetInt(s, "Baud Rate", 5) || stop != m_profile.GetInt(s, "Stop Bits", 0) ||
                data != m_profile.GetInt(s, "Data Bits", 1) || parity != m_profile.GetInt(s, "Parity", 0);
     }
+    // A router frame takes the maker's system EPROM or, on a Sarnik or Tolvek controller card, that card's.
     std::string EpromLine(int index) const
     {
+        return Format("System EPROM   : Helmor-%d or Sarnik-%d or Tolvek-%d  V%d.xx", index, index, index,
+                      EpromVersion(m_doc.GetRouterVersion()));
+    }
+    // The EPROM of a frame-type special interface: a serial protocol other than the first has its own EPROM.
+    std::string DeviceEpromLine(const std::string& eprom, int index) const
+    {
         const int v = EpromVersion(m_doc.GetRouterVersion());
-        return Format("System EPROM   : Helmor-%d V%d.xx  Sarnik-%d V%d.xx  Tolvek-%d V%d.xx", index, v, index, v,
-                      index, v);
+        return index > 1 ? Format("System EPROM   : %s-%d  V%d.xx", eprom.c_str(), index, v)
+                         : Format("System EPROM   : %s-1 V%d.xx", eprom.c_str(), v);
     }
 
     void Header();
@@ -129,6 +143,7 @@ private:
     std::string* m_text;
     const fw::Profile& m_profile;
     int m_page = 1;
+    bool m_sectionPrinted = false; // anything below the heading yet
     int m_left = 0, m_y = 0, m_right = 0, m_bottom = 0, m_lineHeight = 1;
 };
 
@@ -145,16 +160,26 @@ void Printer::Run()
         m_device->SelectFont(Font::PanelPrinting);
     }
     Header();
-    if (m_job.options.notes)
+    if (m_job.options.notes) {
         Notes();
-    if (m_job.options.frames && !m_doc.Frames().empty())
+        m_sectionPrinted = true;
+    }
+    if (m_job.options.frames && !m_doc.Frames().empty()) {
         Frames();
-    if (m_job.options.panels && !m_doc.Panels().empty())
+        m_sectionPrinted = true;
+    }
+    if (m_job.options.panels && !m_doc.Panels().empty()) {
         Panels();
-    if (m_job.options.interfaces && !m_doc.SpecialInterfaceList().empty())
+        m_sectionPrinted = true;
+    }
+    if (m_job.options.interfaces && !m_doc.SpecialInterfaceList().empty()) {
         SpecialInterfaces();
-    if (m_job.options.sources && !m_doc.Sources().empty())
+        m_sectionPrinted = true;
+    }
+    if (m_job.options.sources && !m_doc.Sources().empty()) {
         NameList(m_doc.Sources(), true);
+        m_sectionPrinted = true;
+    }
     if (m_job.options.destinations && !m_doc.Destinations().empty())
         NameList(m_doc.Destinations(), false);
     if (m_device && m_info->currentPage == PrintInfo::kCountingPage)
@@ -163,8 +188,11 @@ void Printer::Run()
 
 void Printer::Header()
 {
+    // The path without its extension: a dot in a folder name does not cut it short.
     const std::string& path = m_doc.GetPathName();
-    PrintLine(Format("File Name : %s", path.substr(0, path.find('.')).c_str()), true);
+    const size_t nameStart = path.find_last_of("/\\");
+    const size_t dot = path.find('.', nameStart == std::string::npos ? 0 : nameStart + 1);
+    PrintLine(Format("File Name : %s", path.substr(0, dot).c_str()), true);
     PrintLine(Format("System Name : %s", m_doc.m_systemName.c_str()), true);
     PrintLine(Format("Version : %s", m_doc.m_systemVersion.c_str()), true);
     PrintNewLine();
@@ -172,11 +200,7 @@ void Printer::Header()
     PrintLine(Format("Author : %s", m_doc.m_author.c_str()));
     PrintLine(Format("Router Version : %.2f", static_cast<double>(m_doc.GetRouterVersion())));
     PrintLine(Format("Helmor Daventor programme V%s", m_job.programVersion.c_str()));
-    char stamp[32] = {};
-    std::tm tm{};
-    localtime_r(&m_job.printedAt, &tm);
-    std::strftime(stamp, sizeof stamp, "%a %b %d %H:%M:%S %Y", &tm); // the 24-character form
-    PrintLine(Format("File printed on %s", stamp));
+    PrintLine("File printed on " + StandardTimeText(m_job.printedAt));
     PrintNewLine();
 }
 
@@ -205,11 +229,7 @@ void Printer::Frames()
         const CFrame& f = *fp;
         const bool second = f.m_secondLinkAddress >= 0;
         const int divisions = std::clamp(f.m_divisionCount, 0, CFrame::kDivisions);
-        int levels = 0;
-        for (int d = 0; d < divisions; ++d)
-            if (m_doc.GetLevel(f.m_divisions[static_cast<size_t>(d)].m_level))
-                ++levels;
-        KeepTogether(levels + (second ? 9 : 5) + (f.m_masterFrame ? 1 : 0) + (f.m_computerInterface ? 1 : 0));
+        KeepTogether(divisions + (second ? 9 : 5) + (f.m_masterFrame ? 1 : 0) + (f.m_computerInterface ? 1 : 0));
         PrintLine(Format("Name           : %s", f.m_name.c_str()));
         PrintLine(Format("Part Number    : %s", f.m_partNumber.c_str()));
         PrintLine(Format("Description    : %s", f.m_description.c_str()));
@@ -297,10 +317,10 @@ void Printer::SpecialInterfaces()
             std::string eprom;
             if (p->model == "Quillan")
                 eprom = Format("System EPROM   : Kemrow V%d.xx", v);
-            else if (p->model == "QuillanA" || p->model == "Tremmet")
+            else if (IsOneOf(p->model, {"QuillanA", "Tremmet"}))
                 eprom = Format("System EPROM   : %s V%d.xx", p->model.c_str(), v);
-            else if (p->model == "Drevis")
-                eprom = "System EPROM   : Drevis";
+            else if (IsOneOf(p->model, {"Drevis-MCS", "Drevis"}))
+                eprom = "System EPROM   : " + p->model;
             PanelLines(*p, eprom);
         } else if (const auto* q = dynamic_cast<const CParallelPort*>(object.get())) {
             KeepTogether(5);
@@ -314,11 +334,10 @@ void Printer::SpecialInterfaces()
             PrintLine(Format("System EPROM   : Wendrel V%d.xx", v));
         } else if (const auto* f = dynamic_cast<const CFrame*>(object.get())) {
             KeepTogether(f->m_computerInterface ? 4 : 3);
-            PrintLine(Format("%14.14s : %s    %s", f->m_partNumber.c_str(), f->m_name.c_str(),
-                             f->m_description.c_str()));
+            const std::string& part = f->m_partNumber;
+            PrintLine(Format("%14.14s : %s    %s", part.c_str(), f->m_name.c_str(), f->m_description.c_str()));
             std::string sw = "UUUU";
-            const bool plain = StartsWith(f->m_partNumber, "Morrent") || StartsWith(f->m_partNumber, "Galdren");
-            if (!plain) {
+            if (!IsOneOf(part, {"Morrent", "Galdren", "GaldrenA"})) {
                 sw[0] = f->m_computerInterface && SerialDiffersFromProtocol(f->m_protocol, f->m_baudRate,
                                                                              f->m_stopBits, f->m_dataBits,
                                                                              f->m_parity)
@@ -328,21 +347,17 @@ void Printer::SpecialInterfaces()
                 sw[2] = f->m_masterFrame ? 'D' : 'U';
                 sw[3] = f->m_bootWithSource ? 'D' : 'U';
             }
-            std::string line = Format("Hemlin Address : 0x%2.2X    DIP Switch : %s    Rotary Hex Switch : %1.1X",
-                                      f->m_linkAddress, sw.c_str(), f->m_linkAddress & 0xF);
-            PrintLine(line);
+            PrintLine(Format("Hemlin Address : 0x%2.2X    DIP Switch : %s    Rotary Hex Switch : %1.1X",
+                             f->m_linkAddress, sw.c_str(), f->m_linkAddress));
             const int index = f->m_computerInterface && f->m_protocol > 0 ? f->m_protocol + 1 : 1;
-            if (StartsWith(f->m_partNumber, "Cossel")) {
-                std::string rear = "UUUU";
-                if (f->m_inputCount == 1)
-                    rear = "DDDD";
-                else if (f->m_outputCount != 0)
-                    rear = "DUDU";
-                PrintLine("Rear panel DIP Switches : " + rear);
-                PrintLine(Format("System EPROM   : %s-%d  V%d.xx", f->m_inputCount == 1 ? "CosselR" : "Cossel",
-                                 index, v));
+            if (part == "Cossel") {
+                // One input: the rear-panel card, whose last three switches follow its outputs.
+                const bool rear = f->m_inputCount == 1;
+                PrintLine(std::string("Rear panel DIP Switches : ") +
+                          (rear ? (f->m_outputCount != 0 ? "DUDU" : "DDDD") : "UUUU"));
+                PrintLine(DeviceEpromLine(rear ? "CosselR" : "Cossel", index));
             } else {
-                PrintLine(Format("System EPROM   : %s-%d  V%d.xx", f->m_partNumber.c_str(), index, v));
+                PrintLine(DeviceEpromLine(part, index));
             }
             if (f->m_computerInterface)
                 PrintLine(Format("Serial I/F     : Using %s protocol", ProtocolName(f->m_protocol).c_str()));
@@ -355,8 +370,10 @@ void Printer::SpecialInterfaces()
 
 template <class Record> void Printer::NameList(const std::vector<std::unique_ptr<Record>>& list, bool sources)
 {
+    // The whole list starts on a new page unless it fits, or unless only the heading is above it.
     const int lines = static_cast<int>(list.size()) + 3;
-    KeepTogether(lines);
+    if (m_sectionPrinted)
+        KeepTogether(lines);
     Heading(sources ? "Control System Sources" : "Control System Destinations");
     std::string columns = sources ? "SOURCE : " : "DEST   : ";
     for (int l = 0; l < 8; ++l) {
@@ -395,6 +412,19 @@ template <class Record> void Printer::NameList(const std::vector<std::unique_ptr
 }
 
 } // namespace
+
+std::string StandardTimeText(std::time_t when)
+{
+    // The C library's fixed form, in English whatever the locale: "Thu Jan  1 00:00:00 1970".
+    static const char* const kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::tm tm{};
+    localtime_r(&when, &tm);
+    return Format("%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[std::clamp(tm.tm_wday, 0, 6)],
+                  kMonths[std::clamp(tm.tm_mon, 0, 11)], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                  1900 + tm.tm_year);
+}
 
 int EpromVersion(float g)
 {

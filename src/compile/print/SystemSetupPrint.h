@@ -48,6 +48,9 @@ struct SetupPrintJob
 void PrintSystemSetup(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDevice* device, PrintInfo* info,
                       std::string* text);
 
+// A local time in the 24-character form of the C library's time text, always with English names.
+std::string StandardTimeText(std::time_t when);
+
 // The EPROM version number of a generation.
 int EpromVersion(float generation);
 

@@ -1,5 +1,7 @@
 #include "compile/ui/PrintDialogs.h"
 
+#include "compile/ui/QtPrintDevice.h"
+
 #include "framework/Profile.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
@@ -9,6 +11,8 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -17,6 +21,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <cstdio>
 
 namespace print {
@@ -32,19 +37,30 @@ bool RunFontDialog(QFont& font, QWidget* parent, bool fixedOnly)
     return ok;
 }
 
+// "Height" is kept in screen pixels, as the font dialog gave it (negative: the character height), "Size" in
+// tenths of a point; weights are on the 100 to 900 scale.
+double ScreenDpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 0.0;
+    return dpi > 0.0 ? dpi : 96.0;
+}
+
 // Writes a chosen font in the profile's form: face, weight, height and the point size in tenths.
 void WriteFont(fw::Profile& p, const char* section, const QFont& font)
 {
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / ScreenDpi();
     p.WriteString(section, "Font", fw::FromQString(font.family()));
     p.WriteInt(section, "Weight", font.weight());
-    p.WriteInt(section, "Height", -font.pointSize());
-    p.WriteInt(section, "Size", static_cast<int>(font.pointSizeF() * 10 + 0.5));
+    p.WriteInt(section, "Height", -static_cast<int>(std::lround(points * ScreenDpi() / 72.0)));
+    p.WriteInt(section, "Size", static_cast<int>(std::lround(points * 10)));
 }
 
 QFont ReadFont(const fw::Profile& p, const char* section, const char* face, int height)
 {
-    QFont font(QString::fromStdString(p.GetString(section, "Font", face)));
-    font.setPointSize(std::max(1, std::abs(p.GetInt(section, "Height", height))));
+    QFont font(fw::ToQString(p.GetString(section, "Font", face)));
+    const int pixels = std::abs(p.GetInt(section, "Height", height));
+    font.setPointSizeF(pixels > 0 ? std::max(1.0, pixels * 72.0 / ScreenDpi()) : 10.0);
     font.setWeight(static_cast<QFont::Weight>(std::clamp(p.GetInt(section, "Weight", 500), 100, 900)));
     return font;
 }
@@ -160,7 +176,7 @@ CPrintPanelDlg::CPrintPanelDlg(PrintFn print, QWidget* parent) : QDialog(parent)
     connect(add("&Print", "printButton"), &QPushButton::clicked, this, [this] { OnPrint(false); });
     connect(add("Pre&view", "previewButton"), &QPushButton::clicked, this, [this] { OnPrint(true); });
     connect(add("Legend &Font", "legendFontButton"), &QPushButton::clicked, this, [this] { OnLegendFont(); });
-    connect(add("&Close Dialog", "closeButton"), &QPushButton::clicked, this, &QDialog::hide);
+    connect(add("&Close Dialog", "closeButton"), &QPushButton::clicked, this, &QDialog::accept);
     layout->addLayout(row);
     chooseFont = [this](QFont& f) { return RunFontDialog(f, this, false); };
 }
@@ -181,6 +197,7 @@ void CPrintPanelDlg::AddPanelItem(const CPanel& panel, const QString& text, int 
 
 void CPrintPanelDlg::FillPanelList(const CDaventorDoc& doc)
 {
+    m_doc = &doc;
     m_list->clear();
     for (const auto& p : doc.Panels())
         AddPanelItem(*p, fw::ToQString(PanelItemText(*p)), p->address);
@@ -196,12 +213,29 @@ void CPrintPanelDlg::FillPanelList(const CDaventorDoc& doc)
         }
 }
 
+bool CPrintPanelDlg::IsStillInDocument(const CPanel* panel) const
+{
+    if (!m_doc)
+        return false;
+    for (const auto& p : m_doc->Panels())
+        if (p.get() == panel)
+            return true;
+    for (const auto& f : m_doc->Frames())
+        if (f->m_localPanelType == 4 && &f->m_localPanel == panel)
+            return true;
+    return false;
+}
+
 std::vector<const CPanel*> CPrintPanelDlg::SelectedPanels() const
 {
     std::vector<const CPanel*> out;
     for (int i = 0; i < m_list->count() && out.size() < 64; ++i)
-        if (m_list->item(i)->isSelected())
-            out.push_back(reinterpret_cast<const CPanel*>(m_list->item(i)->data(Qt::UserRole).value<quintptr>()));
+        if (m_list->item(i)->isSelected()) {
+            const auto* panel =
+                reinterpret_cast<const CPanel*>(m_list->item(i)->data(Qt::UserRole).value<quintptr>());
+            if (IsStillInDocument(panel))
+                out.push_back(panel);
+        }
     return out;
 }
 
@@ -210,15 +244,53 @@ void CPrintPanelDlg::OnPrint(bool preview)
     auto panels = SelectedPanels();
     if (panels.empty() || !m_print)
         return;
-    m_print(std::move(panels), preview);
+    if (!preview) {
+        m_print(std::move(panels), false);
+        return;
+    }
+    QWidget* owner = parentWidget();
+    ClosePreview(owner);
+    m_print(std::move(panels), true);
+    // Out of the preview's way: the dialog keeps its height, size and stacking and is not activated.
+    const QRect desktop = screen() ? screen()->availableVirtualGeometry() : QRect();
+    const QRect frame = frameGeometry();
+    if (const auto x = PlaceBesideView(frame, ViewRect(owner), desktop))
+        move(*x, frame.y());
 }
 
 void CPrintPanelDlg::OnLegendFont()
 {
     fw::Profile& p = fw::Profile::Default();
     QFont font = ReadFont(p, "Panel Printout", "Arial", -13);
-    if (chooseFont && chooseFont(font))
-        WriteFont(p, "Panel Printout", font);
+    if (!chooseFont || !chooseFont(font))
+        return;
+    WriteFont(p, "Panel Printout", font);
+    RestartPreview(parentWidget());
+}
+
+void CPrintPanelDlg::accept()
+{
+    QDialog::accept();
+    ClosePreview(parentWidget());
+}
+
+void CPrintPanelDlg::reject()
+{
+    QDialog::reject();
+    ClosePreview(parentWidget());
+}
+
+std::optional<int> PlaceBesideView(const QRect& dialog, const QRect& view, const QRect& desktop)
+{
+    const int viewRight = view.x() + view.width();
+    if (dialog.isEmpty() || view.isEmpty() || dialog.x() >= viewRight || dialog.x() + dialog.width() <= view.x())
+        return std::nullopt;
+    const int desktopRight = desktop.x() + desktop.width();
+    if (viewRight + dialog.width() <= desktopRight)
+        return viewRight;
+    if (view.x() - dialog.width() >= desktop.x())
+        return view.x() - dialog.width();
+    return desktopRight - dialog.width();
 }
 
 } // namespace print

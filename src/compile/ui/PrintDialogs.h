@@ -4,8 +4,10 @@
 #include "compile/print/SystemSetupPrint.h"
 
 #include <QDialog>
+#include <QRect>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,14 +48,19 @@ private:
 };
 
 // Lists the document's panels; Print and Preview hand the selected ones (at most 64) to the caller's print
-// commands. Hidden, not destroyed, on Close.
+// commands. The parent is the main window whose view the preview stands in (ShowPreview's owner). Hidden, not
+// destroyed, on Close; closing it also closes the preview.
 class CPrintPanelDlg : public QDialog
 {
 public:
     using PrintFn = std::function<void(std::vector<const CPanel*> panels, bool preview)>;
     CPrintPanelDlg(PrintFn print, QWidget* parent = nullptr);
     void FillPanelList(const CDaventorDoc& doc);
+    // The selected panels that the document still holds (the list stays open while the document is edited).
     std::vector<const CPanel*> SelectedPanels() const;
+
+    void accept() override;
+    void reject() override;
 
     std::function<bool(QFont&)> chooseFont;
 
@@ -61,10 +68,17 @@ private:
     void AddPanelItem(const CPanel& panel, const QString& text, int address);
     void OnPrint(bool preview);
     void OnLegendFont();
+    bool IsStillInDocument(const CPanel* panel) const;
 
     PrintFn m_print;
     QListWidget* m_list = nullptr;
+    const CDaventorDoc* m_doc = nullptr;
 };
+
+// The new left edge of a dialog that overlaps the view horizontally: just right of the view when it fits on the
+// desktop there, else just left of it when there is room, else against the desktop's right edge; nullopt when
+// it does not overlap the view.
+std::optional<int> PlaceBesideView(const QRect& dialog, const QRect& view, const QRect& desktop);
 
 // The item text of a panel: "%-15s\t%-20s\t0x%2.2X".
 std::string PanelItemText(const CPanel& panel);

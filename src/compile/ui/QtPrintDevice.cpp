@@ -6,12 +6,14 @@
 #include "model/Panel.h"
 
 #include <QFontMetrics>
+#include <QMainWindow>
 #include <QPaintDevice>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
 #include <cstdlib>
+#include <memory>
 
 namespace print {
 
@@ -174,12 +176,103 @@ bool PrintWithDialog(const PrintRequest& request, QWidget* parent)
     return Render(printer, request) > 0;
 }
 
-void ShowPreview(const PrintRequest& request, QWidget* parent)
+namespace {
+
+const char* const kPreviewName = "printPreview";
+
+// Owns the printer it shows, the request and the copies of the legend panels.
+struct PreviewPrinter
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, parent);
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [&request](QPrinter* p) { Render(*p, request); });
-    preview.exec();
+    QPrinter m_printer{QPrinter::HighResolution};
+};
+
+class PreviewWindow final : private PreviewPrinter, public QPrintPreviewDialog
+{
+public:
+    PreviewWindow(const PrintRequest& request, QWidget* owner)
+        : QPrintPreviewDialog(&m_printer, owner), m_request(request)
+    {
+        setObjectName(kPreviewName);
+        m_request.legendPanels.clear();
+        for (const CPanel* panel : request.legendPanels) {
+            auto copy = std::make_unique<CPanel>();
+            copy->CopyFrom(*panel);
+            copy->optionLines = panel->optionLines;
+            m_request.legendPanels.push_back(copy.get());
+            m_panels.push_back(std::move(copy));
+        }
+        connect(this, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { Render(*p, m_request); });
+        // Closed by its own window controls or by ClosePreview: either way it is gone from its owner at once.
+        connect(this, &QDialog::finished, this, [this] { Discard(); });
+    }
+
+    const PrintRequest& Request() const { return m_request; }
+
+    void Discard()
+    {
+        setObjectName(QString());
+        hide();
+        deleteLater();
+    }
+
+private:
+    PrintRequest m_request;
+    std::vector<std::unique_ptr<CPanel>> m_panels;
+};
+
+PreviewWindow* FindPreview(const QWidget* owner)
+{
+    if (!owner)
+        return nullptr;
+    return owner->findChild<PreviewWindow*>(kPreviewName, Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+QRect ViewRect(const QWidget* owner)
+{
+    if (!owner)
+        return {};
+    const QWidget* view = owner;
+    if (const auto* main = qobject_cast<const QMainWindow*>(owner); main && main->centralWidget())
+        view = main->centralWidget();
+    if (view->isWindow())
+        return view->frameGeometry();
+    return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+}
+
+void ShowPreview(const PrintRequest& request, QWidget* owner)
+{
+    ClosePreview(owner);
+    auto* preview = new PreviewWindow(request, owner);
+    if (owner) {
+        const QRect view = ViewRect(owner);
+        preview->resize(view.size().expandedTo(preview->minimumSizeHint()));
+        preview->move(view.topLeft());
+    }
+    preview->show();
+}
+
+bool IsPreviewShowing(const QWidget* owner) { return FindPreview(owner) != nullptr; }
+
+void ClosePreview(QWidget* owner)
+{
+    if (PreviewWindow* preview = FindPreview(owner))
+        preview->Discard();
+}
+
+bool RestartPreview(QWidget* owner)
+{
+    PreviewWindow* preview = FindPreview(owner);
+    if (!preview)
+        return false;
+    const PrintRequest& old = preview->Request();
+    if (!old.doc)
+        return false;
+    PrintRequest request = MakeRequest(*old.doc, old.job.programVersion, old.legendPanels);
+    request.job.profile = old.job.profile;
+    ShowPreview(request, owner); // copies the panels before the old preview lets its copies go
+    return true;
 }
 
 int PrintToPdf(const PrintRequest& request, const std::string& path)

@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QRect>
 
 #include <vector>
 
@@ -58,8 +59,18 @@ PrintRequest MakeRequest(const CDaventorDoc& doc, const std::string& programVers
 int Render(QPrinter& printer, const PrintRequest& request);
 // The print dialog, then the printout; false when cancelled.
 bool PrintWithDialog(const PrintRequest& request, QWidget* parent);
-// A modal print preview.
-void ShowPreview(const PrintRequest& request, QWidget* parent);
+// The preview stands in the owner's view: a window over the view that stays open beside the owner's other
+// windows (the panel legend list among them) until it is closed. An owner shows one preview at a time: a preview
+// already showing is closed first. The legend panels are copied, so editing the document cannot pull them away.
+void ShowPreview(const PrintRequest& request, QWidget* owner);
+bool IsPreviewShowing(const QWidget* owner);
+// Closes the owner's preview when one is showing.
+void ClosePreview(QWidget* owner);
+// Closes a showing preview and starts it again with the fonts, colours and options the profile holds now; false
+// when none was showing.
+bool RestartPreview(QWidget* owner);
+// Where the owner's view is on the desktop: a main window's central widget, else the owner itself.
+QRect ViewRect(const QWidget* owner);
 // Writes the printout as a PDF file; the number of pages, 0 on failure.
 int PrintToPdf(const PrintRequest& request, const std::string& path);
 

@@ -1,4 +1,5 @@
 #include "compile/ui/PrintDialogs.h"
+#include "compile/ui/QtPrintDevice.h"
 
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
@@ -7,7 +8,11 @@
 #include "support/ProfileSandbox.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -69,4 +74,122 @@ TEST(PrintDialogs, PanelListIsOrderedByAddressAndHandsOverTheSelection)
     EXPECT_EQ(printed[0], doc.Panels()[0].get()); // address 0x30 sorts last of the panels
     EXPECT_EQ(printed[1], &f->m_localPanel);
     EXPECT_TRUE(previewed);
+}
+
+TEST(PrintDialogs, PlaceBesideViewPrefersRightThenLeftThenTheDesktopEdge)
+{
+    const QRect desktop(0, 0, 1000, 800);
+    struct Case
+    {
+        const char* what;
+        QRect dialog, view;
+        std::optional<int> x;
+    } cases[] = {
+        {"clear of the view: stays", {700, 100, 200, 300}, {0, 0, 600, 500}, std::nullopt},
+        {"touching the view's right edge: stays", {600, 100, 200, 300}, {0, 0, 600, 500}, std::nullopt},
+        {"room on the right", {100, 100, 200, 300}, {0, 0, 600, 500}, 600},
+        {"no room on the right: left of the view", {500, 100, 200, 300}, {300, 0, 600, 500}, 100},
+        {"no room either side: against the desktop's right edge", {100, 100, 300, 300}, {100, 0, 800, 500}, 700},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(print::PlaceBesideView(c.dialog, c.view, desktop), c.x) << c.what;
+}
+
+namespace {
+
+QPrintPreviewDialog* ShowingPreview(QWidget& owner)
+{
+    return owner.findChild<QPrintPreviewDialog*>("printPreview", Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
+
+TEST(PrintDialogs, PreviewIsReplacedRestartedAfterALegendFontChangeAndClosedWithTheList)
+{
+    daventor_test::ProfileSandbox sandbox;
+    CDaventorDoc doc;
+    for (int a : {0x05, 0x06}) {
+        CPanel* p = doc.AddPanel();
+        p->model = "Jastel";
+        p->address = a;
+        p->keyCount = 2;
+        p->keyLegend = {"CAM", "VTR"};
+        p->keyType = {0, 0};
+        p->keyValue = {0, 0};
+    }
+    QMainWindow owner;
+    owner.setCentralWidget(new QWidget);
+    owner.setGeometry(0, 0, 400, 300);
+    owner.show();
+    int handedOver = 0;
+    print::CPrintPanelDlg dlg(
+        [&](std::vector<const CPanel*> panels, bool preview) {
+            handedOver = static_cast<int>(panels.size());
+            if (preview)
+                print::ShowPreview(print::MakeRequest(doc, "1.00", std::move(panels)), &owner);
+        },
+        &owner);
+    dlg.FillPanelList(doc);
+    dlg.setGeometry(50, 60, 200, 150);
+    dlg.show();
+    const int frameTop = dlg.frameGeometry().y();
+    auto* list = dlg.findChild<QListWidget*>("panelList");
+    auto* previewButton = dlg.findChild<QPushButton*>("previewButton");
+
+    // A font change without a preview starts none.
+    dlg.chooseFont = [](QFont& f) {
+        f.setPointSize(12);
+        return true;
+    };
+    dlg.findChild<QPushButton*>("legendFontButton")->click();
+    EXPECT_EQ(fw::Profile::Default().GetInt("Panel Printout", "Size", 0), 120);
+    EXPECT_FALSE(print::IsPreviewShowing(&owner));
+
+    list->item(0)->setSelected(true);
+    list->item(1)->setSelected(true);
+    previewButton->click();
+    QPointer<QPrintPreviewDialog> first = ShowingPreview(owner);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    // The list moved just right of the view, at its own height.
+    const QRect view = print::ViewRect(&owner);
+    EXPECT_EQ(dlg.frameGeometry().x(), view.x() + view.width());
+    EXPECT_EQ(dlg.frameGeometry().y(), frameTop);
+
+    // A second preview replaces the first.
+    previewButton->click();
+    QPointer<QPrintPreviewDialog> second = ShowingPreview(owner);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second.data(), first.data());
+    EXPECT_FALSE(first && first->isVisible());
+
+    // The preview keeps its own copies of the panels: removing one from the document and restarting the
+    // preview with a new legend font draws what was chosen, and the list no longer hands the removed one over.
+    doc.RemovePanel(doc.Panels()[0].get());
+    dlg.chooseFont = [](QFont& f) {
+        f.setPointSize(14);
+        return true;
+    };
+    dlg.findChild<QPushButton*>("legendFontButton")->click();
+    EXPECT_EQ(fw::Profile::Default().GetInt("Panel Printout", "Size", 0), 140);
+    QPointer<QPrintPreviewDialog> restarted = ShowingPreview(owner);
+    ASSERT_TRUE(restarted);
+    EXPECT_NE(restarted.data(), second.data());
+    handedOver = -1;
+    previewButton->click();
+    EXPECT_EQ(handedOver, 1);
+
+    // Closing the list hides it and closes the preview; the cancel road does the same.
+    dlg.findChild<QPushButton*>("closeButton")->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(print::IsPreviewShowing(&owner));
+    dlg.show();
+    previewButton->click();
+    ASSERT_TRUE(print::IsPreviewShowing(&owner));
+    dlg.reject();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_FALSE(print::IsPreviewShowing(&owner));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(ShowingPreview(owner));
 }
