@@ -222,6 +222,15 @@ void BuildRich(DocFixture& f)
     ivrel.keyValue2[0] = 4;
     ivrel.keyType[28] = 21;
     ivrel.keyValue2[28] = 1;
+    // JastelA: sleep and brightness after the scroll range; Nestra: only half its system data bytes listed.
+    CPanel& jastelA = classic("JastelA", 21, 25);
+    jastelA.keyType[0] = 35;
+    jastelA.keyText[0] = "00A00B";
+    jastelA.keyValue[0] = 4; // brightness
+    jastelA.showBreakaway = 30;
+    CPanel& nestra = classic("Nestra", 12, 26);
+    nestra.keyType[46] = 33;
+    nestra.keyText[46] = "005";
     // Tamsel with LCD legends (frame use 26): eight levels, the first four from the levels, the rest from the
     // block's trailer.
     CPanel& tamsel = classic("Tamsel", 14, 24);

@@ -213,12 +213,12 @@ TEST(DeviceListing, Variants)
              return text;
          },
          {"DB  300,01,01,01,01,01,01,01,  ;DEFAULT DEST\n", "DB  257,01,"}},
-        {"Jastel key groups, a hex-triplet legend as its bytes",
+        {"Jastel key groups, a hex-triplet legend as its numbers",
          6.0f,
          [](DocFixture& f) {
              CPanel& p = NewPanel(f, "Jastel", 3);
              p.keyType[6] = 34;
-             p.keyText[6] = "0FF01"; // a last group of two digits is not used
+             p.keyText[6] = "12301"; // shown whole (the block keeps 0x23); a last group of two digits is not used
              p.keyType[7] = 2;
              p.keyText[7] = "CAM";
              p.keyValue2[7] = 'A';
@@ -227,7 +227,7 @@ TEST(DeviceListing, Variants)
          },
          {"DB  01,02,03,04,05,           ;DEFAULT LEVEL\nDB  11,12,13,14,15,           ;DEFAULT DEST\n\n"
           "DB  00,00,00,00,00,00,        ;KEY USE\nDB  34,02,00,\nDB  00,00,00,\nDB  00,00,00,00,00,\n",
-          "DB  255,'CAM   ','      ', ;NAME FOR FIRST PRESS\nDB  '      ','      ','      ',\n"
+          "DB  291,'CAM   ','      ', ;NAME FOR FIRST PRESS\nDB  '      ','      ','      ',\n"
           "DB  '      ','      ','      ','      ','      ',\n",
           "DB  000, 'A', 010,            ;NUMBER FOR SECOND PRESS\n",
           "DB  000, 000, 000, 000, 000, \n\nDB  01,01,01 01               ;DEST MIN/MAX, SRCE MIN/MAX\n"

@@ -6,6 +6,7 @@
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "util/FieldReader.h"
 #include "util/Legends.h"
 
 #include <algorithm>
@@ -115,10 +116,10 @@ private:
             const int type = m_keys.Type(k - 1);
             const std::string& legend = m_keys.Legend(k - 1);
             if (IsHexDataKeyType(m_panel.model, type)) {
-                std::vector<uint8_t> bytes(legend.size() / 3);
-                int n = 0;
-                ReadHexTriplets(legend, bytes, n);
-                m_out.Bytes(bytes.data(), n);
+                // One byte per whole triplet, its low 8 bits (as ReadHexTriplets stores it); written one by one so
+                // a listing sees each number whole.
+                for (size_t p = 0; p + 3 <= legend.size(); p += 3)
+                    m_out.Byte(HexTextToInt(std::string_view(legend).substr(p, 3)));
             } else {
                 m_out.TextField(legend, width);
             }

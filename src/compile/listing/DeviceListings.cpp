@@ -629,7 +629,8 @@ void PanelListing::UseAndType()
 std::vector<std::string> PanelListing::LegendItems(int first, int last, size_t width) const
 {
     const std::vector<int> types = Full("key types");
-    const std::vector<int> bytes = Numbers(m_fields, "key legends", false);
+    // A triplet is shown whole; the block keeps its low byte.
+    const std::vector<int> bytes = Full("key legends");
     std::vector<std::string> items;
     size_t at = 0;
     for (int k = first; k <= last; ++k) {

@@ -20,6 +20,8 @@
 ; Jastel
 ; Tevrin
 ; Ivrel
+; JastelA
+; Nestra
 ; Tamsel
 
 ; Special interfaces defined
@@ -75,8 +77,8 @@ DW    PAN15     ;15 Tevrin Tevrin panel
 DW    PAN16     ;16 Ivrel Ivrel panel
 DW    0         ;17
 DW    PAN18     ;18 Tamsel Tamsel panel
-DW    0         ;19
-DW    0         ;1A
+DW    PAN19     ;19 JastelA JastelA panel
+DW    PAN1A     ;1A Nestra Nestra panel
 DW    0         ;1B
 DW    0         ;1C
 DW    0         ;1D
@@ -1558,6 +1560,90 @@ DB  0FFH,0FFH,0FFH,0FFH       ;SPARE,SPARE,SPARE,SPARE
 DB  0FFH,0FFH,0FFH,0FFH       ;SPARE,SPARE,SPARE,SPARE
 DB  "Yarrel status      "     ;STATUS DISPLAY HEADER
 DB  "Tamsel          @18"     ;PANEL NAME
+
+; LOCATION    :25
+; DESCRIPTION :JastelA panel
+PAN19:
+DB  PANEL                     ;PANEL USE
+DB  JastelA                   ;PANEL TYPE
+DB  01,02,03,04,05,           ;DEFAULT LEVEL
+DB  01,02,03,01,02,           ;DEFAULT DEST
+
+DB  35,00,00,00,00,00,        ;KEY USE
+DB  00,00,00,
+DB  00,00,00,
+DB  00,00,00,00,00,00,
+DB  00,00,00,00,00,00,
+DB  00,00,00,00,00,00,
+DB  00,00,00,00,00,00,
+
+DB  10,11,'        ','        ','        ','        ','        ',        ;NAME FOR FIRST PRESS
+DB  '        ','        ','        ',
+DB  '        ','        ','        ',
+DB  '        ','        ','        ','        ','        ','        ',
+DB  '        ','        ','        ','        ','        ','        ',
+DB  '        ','        ','        ','        ','        ','        ',
+DB  '        ','        ','        ','        ','        ','        ',
+
+DB  000, 000, 000, 000, 000, 000,         ;NUMBER FOR SECOND PRESS
+DB  000, 000, 000, 
+DB  000, 000, 000, 
+DB  000, 000, 000, 000, 000, 000, 
+DB  000, 000, 000, 000, 000, 000, 
+DB  000, 000, 000, 000, 000, 000, 
+DB  000, 000, 000, 000, 000, 000, 
+
+DB  01,01,01 01               ;DEST MIN/MAX, SRCE MIN/MAX
+DB  30,04                     ;SLEEP, BRIGHTNESS
+DB  000                       ;PREV BUS: 0=NONE,n=BUS,255=ALL
+DB  00,00,01                  ;JOYSTICK TYPE, LEVEL, DEST
+DB  01,01,01,01,01,01,01,01,  ;JOYSTICK SOURCES
+DB  007H,001H,000H,000H       ;BAUD,BITS,PARITY,PROTOCOL
+DB  0FFH,000H,000H,000H       ;SPARE,SPARE,SPARE,SPARE
+DB  0FFH,0FFH,0FFH,0FFH       ;SPARE,SPARE,SPARE,SPARE
+DB  0FFH,0FFH,0FFH,0FFH       ;SPARE,SPARE,SPARE,SPARE
+DB  "Yarrel status      "     ;STATUS DISPLAY HEADER
+DB  "JastelA         @19"     ;PANEL NAME
+
+; LOCATION    :26
+; DESCRIPTION :Nestra panel
+PAN1A:
+DB  PANEL                     ;PANEL USE
+DB  Nestra                    ;PANEL TYPE
+DB  01                        ;DEFAULT LEVEL
+DB  01                        ;DEFAULT DEST
+
+DB  00,00,00,00,00,00,00,00,              ;KEY USE
+DB  00,00,00,00,00,00,00,00,
+DB  00,00,00,00,00,00,00,00,
+DB  00,00,00,00,00,00,00,00,
+DB  00,00,00,00,00,00,00,00,
+DB  00,00,00,00,00,00,33,
+
+;NAME FOR FIRST PRESS
+DB  '        ','        ','        ','        ','        ','        ','        ','        ',
+DB  '        ','        ','        ','        ','        ','        ','        ','        ',
+DB  '        ','        ','        ','        ','        ','        ','        ','        ',
+DB  '        ','        ','        ','        ','        ','        ','        ','        ',
+DB  '        ','        ','        ','        ','        ','        ','        ','        ',
+DB  '        ','        ','        ','        ','        ','        ',05,
+
+;CHARACTER FOR SECOND PRESS
+DB  000, 000, 000, 000, 000, 000, 000, 000, 
+DB  000, 000, 000, 000, 000, 000, 000, 000, 
+DB  000, 000, 000, 000, 000, 000, 000, 000, 
+DB  000, 000, 000, 000, 000, 000, 000, 000, 
+DB  000, 000, 000, 000, 000, 000, 000, 000, 
+DB  000, 000, 000, 000, 000, 000, 000, 
+
+DB  01,01,01 01               ;DEST MIN/MAX, SRCE MIN/MAX
+DB  000                       ;PREV BUS: 0=NONE,n=BUS,255=ALL
+DB  00,00,01                  ;JOYSTICK TYPE, LEVEL, DEST
+DB  01,01,01,01,01,01,01,01,  ;JOYSTICK SOURCES
+DB  007H,001H,000H,000H       ;BAUD,BITS,PARITY,PROTOCOL
+DB  0FFH,000H,000H,000H       ;SPARE,SPARE,SPARE,SPARE
+DB  "Yarrel status      "     ;STATUS DISPLAY HEADER
+DB  "Nestra          @1A"     ;PANEL NAME
 
 ; LOCATION    :06
 ; DESCRIPTION :Tally outputs
