@@ -304,6 +304,11 @@ TEST(DeviceListing, Variants)
              return ListPanel(f, p);
          },
          {"'KEY300    ',", "DB  000,000,000,000,000,000,000,000,000,000,000,000,044,001,000,000,"}},
+        {"model of no family: use, type and the tail",
+         6.0f,
+         [](DocFixture& f) { return ListPanel(f, NewPanel(f, "TamselE", 24)); },
+         {"PAN21:\nDB  DEVUSE03                  ;PANEL USE\nDB                            ;PANEL TYPE\n"
+          "DB  \"HDR                \"     ;STATUS DISPLAY HEADER\n"}},
         {"long name listed whole",
          6.0f,
          [](DocFixture& f) {

@@ -10,8 +10,9 @@ std::vector<Piece> RecordingSink::Cut(const uint8_t* image, int end, size_t firs
     const std::vector<Mark>& marks = m_marks;
     // The last number written at each position (a block compiled twice into one buffer keeps the later one).
     std::map<int, const Number*> numbers;
+    const int low = first < last ? marks[first].position : end;
     for (const Number& n : m_values)
-        numbers[n.position] = &n;
+        if (n.position >= low && n.position < end) numbers[n.position] = &n;
     std::vector<Piece> pieces;
     for (size_t i = first; i < last; ++i) {
         const int from = marks[i].position;
