@@ -69,9 +69,11 @@ void FillSetupDoc(CDaventorDoc& doc)
     f->m_masterFrame = 1;
     f->m_computerInterface = 1;
     f->m_protocol = 0;
-    f->m_divisionCount = 1;
+    f->m_divisionCount = 2;
     f->m_divisions[0].m_level = 0;
     f->m_divisions[0].m_label = 'A';
+    f->m_divisions[1].m_level = 0;
+    f->m_divisions[1].m_label = 0; // no label character: nothing after the name's blank
     CPanel* p = doc.AddPanel();
     p->model = "Jastel";
     p->name = "DESK";

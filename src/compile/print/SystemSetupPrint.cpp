@@ -261,8 +261,10 @@ void Printer::Frames()
         }
         for (int d = 0; d < divisions; ++d) {
             const FrameDivision& div = f.m_divisions[static_cast<size_t>(d)];
+            // A division without a label character ends the line after the name, as the C text form would.
             if (const CLevel* level = m_doc.GetLevel(div.m_level))
-                PrintLine(Format("Level          : %s %c", level->m_name.c_str(), static_cast<char>(div.m_label)));
+                PrintLine(Format("Level          : %s ", level->m_name.c_str()) +
+                          std::string(div.m_label & 0xFF ? 1 : 0, static_cast<char>(div.m_label)));
         }
         PrintNewLine();
     }
