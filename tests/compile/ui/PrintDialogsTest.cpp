@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
@@ -17,6 +19,8 @@
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 TEST(PrintDialogs, OptionsOkWritesFlagsAndColoursAndChangeWritesTheFont)
 {
@@ -136,13 +140,19 @@ TEST(PrintDialogs, PreviewIsReplacedRestartedAfterALegendFontChangeAndClosedWith
     auto* list = dlg.findChild<QListWidget*>("panelList");
     auto* previewButton = dlg.findChild<QPushButton*>("previewButton");
 
-    // A font change without a preview starts none.
-    dlg.chooseFont = [](QFont& f) {
+    // The legend font dialog starts from "Height" -13, screen pixels; the choice goes back as pixels and as
+    // tenths of a point. A font change without a preview starts none.
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    double offered = 0;
+    dlg.chooseFont = [&](QFont& f) {
+        offered = f.pointSizeF();
         f.setPointSize(12);
         return true;
     };
     dlg.findChild<QPushButton*>("legendFontButton")->click();
+    EXPECT_NEAR(offered, 13 * 72.0 / dpi, 0.01);
     EXPECT_EQ(fw::Profile::Default().GetInt("Panel Printout", "Size", 0), 120);
+    EXPECT_EQ(fw::Profile::Default().GetInt("Panel Printout", "Height", 0), -std::lround(12 * dpi / 72.0));
     EXPECT_FALSE(print::IsPreviewShowing(&owner));
 
     list->item(0)->setSelected(true);
