@@ -14,7 +14,6 @@
 #include "model/ParallelPort.h"
 
 #include <array>
-#include <cctype>
 #include <initializer_list>
 #include <vector>
 
@@ -203,12 +202,12 @@ std::vector<std::string> TextItems(const std::vector<int>& bytes, size_t width)
     return items;
 }
 
-// A character of a key as "'%c', "; a character that cannot stand between quotes (a control character, the
-// quote itself, a byte above 126) is shown as its number, so the line stays one line of text.
+// A character of a key as "'%c', "; what cannot stand between quotes (a control character such as the 0 of an
+// unused key, the quote itself, a number past one byte) is shown as its number, so the line stays one line of text.
 std::string CharItem(int value)
 {
     std::string item;
-    if (value >= 32 && value < 127 && value != '\'')
+    if (value >= 32 && value <= 255 && value != 127 && value != '\'')
         Append(item, "'%c', ", value);
     else
         Append(item, "%03d, ", value);
