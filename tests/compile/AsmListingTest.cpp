@@ -169,8 +169,12 @@ void BuildRich(DocFixture& f)
         if (first) e.m_inputRanges.push_back({first, second, ""});
         return e;
     };
-    audio.m_audioExceptions = {adda(8, 0x400, "Defaults"), adda(12, 0x1F4, ""), adda(13, 0x20, ""),
-                               adda(14, 3, ""),            adda(15, 1, ""),     adda(22, 0, ""),
+    audio.m_audioExceptions = {adda(8, 0x400, "Defaults"),
+                               adda(12, 0x1F4, ""),
+                               adda(13, 0x20, ""),
+                               adda(14, 3, ""),
+                               adda(15, 1, ""),
+                               adda(22, 0, ""),
                                adda(1, 1, "mute", 2, 2)};
     // An Ivrel local panel: three keys, a scroll range.
     CFrame& local = device(52, 11, "IVFRAME");

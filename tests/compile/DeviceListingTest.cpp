@@ -112,9 +112,9 @@ TEST(DeviceListing, Variants)
          {"; LOCATION    :26\n; DESCRIPTION :Rack 1\nFRM1A:\nDB  DEVUSE18        ;FRAME USE\n"
           "DB  DUMB            ;PANEL TYPE\nDB  01, 02, 03, 04  ;DEFAULT LEVELS\n",
           "DB  07, 00, 00, 00, 00, 00, 00, 00, 00, 00 ;SOURCE MAPPING\n",
-          "DB  006H,003H,002H,009H       ;BAUD,BITS,PARITY,DIP-4-INPUT\n",
-          "DB  006H,003H,002H,009H       ;BAUD,BITS,PARITY,DIP-4-INPUT\nDB  \"STATUS             \"     ;STATUS DISPLAY "
-          "HEADER\nDB  \"ROUTER          @1A\"     ;PANEL NAME\n\n"},
+          "DB  006H,003H,002H,009H       ;BAUD,BITS,PARITY,DIP-4-INPUT\n"
+          "DB  \"STATUS             \"     ;STATUS DISPLAY HEADER\n"
+          "DB  \"ROUTER          @1A\"     ;PANEL NAME\n\n"},
          {"CI-DST", "\n\n\n"}},
         {"type 10 tally rows, two-byte keys whole",
          7.0f,
@@ -273,9 +273,14 @@ TEST(DeviceListing, Variants)
          6.0f,
          [](DocFixture& f) {
              CFrame& frame = NewFrame(f, 47);
-             frame.m_audioExceptions = {Adda(8, 0x1ABC, "Defaults"), Adda(12, 0x1234, ""), Adda(13, 0x10, ""),
-                                        Adda(14, 5, ""),             Adda(15, 1, ""),      Adda(16, 2, ""),
-                                        Adda(22, 0, ""),             Adda(3, 1, "y", 128, 200)};
+             frame.m_audioExceptions = {Adda(8, 0x1ABC, "Defaults"),
+                                        Adda(12, 0x1234, ""),
+                                        Adda(13, 0x10, ""),
+                                        Adda(14, 5, ""),
+                                        Adda(15, 1, ""),
+                                        Adda(16, 2, ""),
+                                        Adda(22, 0, ""),
+                                        Adda(3, 1, "y", 128, 200)};
              return ListFrame(f, frame, 0x1A);
          },
          {"DB  0a\t\t\t      ;INSTANCES\n",

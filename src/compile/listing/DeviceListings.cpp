@@ -163,8 +163,8 @@ std::vector<size_t> EvenShape(size_t count, size_t perRow)
 
 // Items in rows of the given lengths; the first row ends with first, the others with others. A group of more
 // than one row is followed by an empty line.
-void Rows(std::string& text, const std::vector<std::string>& items, const std::vector<size_t>& shape,
-          const char* first, const char* others = "\n")
+void Rows(std::string& text, const std::vector<std::string>& items, const std::vector<size_t>& shape, const char* first,
+          const char* others = "\n")
 {
     size_t at = 0, rows = 0;
     for (size_t length : shape) {
@@ -468,8 +468,9 @@ void AddaLines(std::string& text, const std::vector<Piece>& fields)
             for (size_t ch = 0; 4 * ch + 3 < b.size(); ++ch) {
                 const uint32_t w = uint32_t(b[4 * ch]) | uint32_t(b[4 * ch + 1]) << 8 | uint32_t(b[4 * ch + 2]) << 16 |
                                    uint32_t(b[4 * ch + 3]) << 24;
-                Append(text, inputs ? "DB  %02x, %03x, %03x\t\t      ;AUDIO I/P-%d\n"
-                                    : "DB  %02x, %03x, %03x\t\t      ;AUDIO O/P-%d\n",
+                Append(text,
+                       inputs ? "DB  %02x, %03x, %03x\t\t      ;AUDIO I/P-%d\n"
+                              : "DB  %02x, %03x, %03x\t\t      ;AUDIO O/P-%d\n",
                        unsigned(w >> 24), unsigned((w >> 12) & 0xFFF), unsigned(w & 0xFFF), int(ch + 1));
             }
         }
@@ -686,7 +687,8 @@ void PanelListing::PortLines(int size)
     const int t = m_panel.typeCode;
     if (size >= 4)
         HexQuad(m_text, c,
-                t == 3 || t == 5 || t == 6 || t == 8 || t == 16 ? "BAUD,BITS,PARITY,SPARE" : "BAUD,BITS,PARITY,PROTOCOL");
+                t == 3 || t == 5 || t == 6 || t == 8 || t == 16 ? "BAUD,BITS,PARITY,SPARE"
+                                                                : "BAUD,BITS,PARITY,PROTOCOL");
     for (int s = 8; s <= size; s += 4)
         HexQuad(m_text, c, "SPARE,SPARE,SPARE,SPARE");
 }
