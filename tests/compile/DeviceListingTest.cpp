@@ -301,6 +301,16 @@ TEST(DeviceListing, Variants)
           "'6-8' are default level '5'\nDB  300,012,013,014,015,016,017,018,  ;DEFAULT DEST\n"
           "DB  000,000,000,000,000,000,000,000,000,000,000,000,000,000,000,000, ;KEY USE\n"},
          {";DEFAULT DEST 5-8"}},
+        {"Tamsel without LCD legends: first level and destination, key texts",
+         6.0f,
+         [](DocFixture& f) {
+             CPanel& p = NewPanel(f, "Tamsel", 14);
+             p.keyLegend[16] = "CAM 1"; // key 17: the second row
+             return ListPanel(f, p);
+         },
+         {"DB  001                       ;DEFAULT LEVEL\nDB  011                       ;DEFAULT DEST\n",
+          "'        ', ;KEY TEXT\nDB  'CAM 1   ','        ',"},
+         {"LCD", "Tolmer"}},
         {"Garrik key references as low and high byte",
          6.0f,
          [](DocFixture& f) {
