@@ -1,0 +1,15 @@
+#include "editors/ui/TieLineCommands.h"
+
+#include "editors/ui/TieLineDlg.h"
+#include "model/DaventorDoc.h"
+
+namespace editors {
+
+void RunTieLineEditor(CDaventorDoc& doc, QWidget* parent)
+{
+    CTieLineDlg dialog(doc, parent);
+    if (dialog.exec() == QDialog::Accepted)
+        doc.SetModifiedFlag();
+}
+
+} // namespace editors
