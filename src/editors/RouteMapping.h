@@ -1,0 +1,154 @@
+#pragma once
+// The special route mapping editors without their windows.
+//
+// An entry (CXpt) holds a trigger: a level mask, a first destination and a first source in its three words, and
+// "name,,,,lastSource,lastDestination" in its description; its word list holds the actioned routes, one
+// crosspoint word each (byte 0 levels, destination and source as CCrosspoint packs them).
+//
+// RouteMappingList is the list window's working copy of every entry, written back on OK when no two triggers on
+// a common level overlap. RouteMappingEntry is the entry window's working copy of one entry's actioned routes.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CDaventorDoc;
+class CXpt;
+
+namespace editors {
+
+// An entry's trigger with its ends resolved: an end that the description lacks, or one below its first value,
+// is the first value (a one-row range).
+struct RouteTrigger
+{
+    int levelMask = 0;
+    int firstDestination = 0;
+    int lastDestination = 0;
+    int firstSource = 0;
+    int lastSource = 0;
+};
+RouteTrigger ResolveRouteTrigger(const CXpt& entry);
+
+// Whether the two triggers' destination ranges and source ranges both intersect (levels are not looked at).
+bool RoutesOverlap(const CXpt& a, const CXpt& b);
+
+// The name part of an entry's description and the two ends it names (-1 when absent). A description written
+// before it carried the ends is all name.
+struct RouteMappingDescription
+{
+    std::string name;
+    int lastSource = -1;
+    int lastDestination = -1;
+};
+RouteMappingDescription ParseRouteMappingDescription(const std::string& description);
+std::string MakeRouteMappingDescription(const std::string& name, int lastSource, int lastDestination);
+
+// Letters "VABCDEFG" of the mask's levels 0 to 7, '-' for a level not in it.
+std::string RouteLevelLetters(int mask);
+
+inline constexpr const char* kOverlapMessage = "SRM Error: Overlaps detected, please review Special Route Mappings.";
+// Actioned routes one entry may hold.
+inline constexpr int kMaxActionedRoutes = 256;
+
+class RouteMappingList
+{
+public:
+    explicit RouteMappingList(CDaventorDoc& doc);
+    ~RouteMappingList();
+
+    // Copies every document entry and gives each its row.
+    void Open();
+
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    CXpt* RowEntry(int row) const;
+    std::string RowText(int row) const;
+    const std::vector<std::unique_ptr<CXpt>>& Copies() const { return m_copies; }
+    bool Changed() const { return m_changed; }
+
+    // Gives an entry of the working copies its row (position -1: at the end); -1 when its first destination or
+    // first source is outside the tables.
+    int AddMappingRow(CXpt* entry, int position);
+
+    // A new entry after its window's OK: kept even without a row. The row, or -1.
+    int AddNew(std::unique_ptr<CXpt> entry);
+    // After the entry window edited the row's entry: the row is rebuilt in place. The row, or -1.
+    int Edited(int row, bool entryChanged);
+    // A copy of the row's entry with its first source and/or destination one further (not past the last of the
+    // table), appended; it is dropped again when it gets no row. The new row, or -1.
+    int Copy(int row, bool incrementSource, bool incrementDestination);
+    // Removes the row and its entry; the row now selected (same position or the new last), -1 when none is left.
+    int Delete(int row);
+
+    // Overlap test, then the write-back when something changed. False (after the message) when two triggers on
+    // a common level overlap; nothing is written then.
+    bool Commit();
+    // The first overlapping pair as indexes into the working copies, or nothing.
+    std::optional<std::pair<int, int>> FindOverlap() const;
+
+private:
+    std::string NameOf(bool source, int index) const;
+    CDaventorDoc& m_doc;
+    std::vector<std::unique_ptr<CXpt>> m_copies;
+    std::vector<CXpt*> m_rows;
+    bool m_changed = false;
+};
+
+// The controls' values of the entry window's trigger.
+struct RouteTriggerValues
+{
+    std::vector<int> levelRows; // selected rows of the trigger level list (row k = level k)
+    int firstDestination = 0;
+    int lastDestination = 0;
+    int firstSource = 0;
+    int lastSource = 0;
+    std::string name;
+};
+
+class RouteMappingEntry
+{
+public:
+    RouteMappingEntry(CDaventorDoc& doc, CXpt& entry);
+
+    // What the window shows when it opens.
+    RouteTriggerValues Initial() const;
+    int LevelsInUse() const;
+    std::vector<std::string> LevelNamesInUse() const;
+    std::vector<std::string> DestinationNames() const;
+    std::vector<std::string> SourceNames() const;
+
+    // Where "Last ..." must move when "First ..." becomes first (last before it: to it); and back the other way.
+    static int LastAfterFirstChange(int first, int last) { return last < first ? first : last; }
+
+    int RowCount() const { return static_cast<int>(m_words.size()); }
+    uint32_t RowWord(int row) const { return m_words.at(static_cast<size_t>(row)); }
+    std::string RowText(int row) const;
+    bool Changed() const { return m_changed; }
+    bool Full() const { return RowCount() >= kMaxActionedRoutes; }
+
+    // The route from the controls, starting from base: null when the destination or source is not in the
+    // tables or does not fit the crosspoint word at this generation.
+    std::optional<uint32_t> MakeRoute(uint32_t base, int levelMask, int destination, int source) const;
+    // A route's row (position -1 or past the end: at the end); -1 when its destination or source is outside the
+    // tables.
+    int AddRouteRow(uint32_t word, int position);
+
+    // The controls' steps; each returns the row to select (-1: none, and nothing changed). Add and Insert refuse
+    // a route beyond the limit; routes an entry already held past it are kept.
+    int Add(uint32_t word);
+    int Insert(int selected, uint32_t word); // after the selected row; Add without one
+    int Apply(int selected, uint32_t word);  // replaces the selected row; Add without one
+    int Delete(int selected);
+
+    // Writes the trigger and the routes into the entry; sets the changed flag for what differs.
+    void Commit(const RouteTriggerValues& values);
+
+private:
+    CDaventorDoc& m_doc;
+    CXpt& m_entry;
+    std::vector<uint32_t> m_words;
+    bool m_changed = false;
+};
+
+} // namespace editors
