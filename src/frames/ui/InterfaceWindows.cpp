@@ -1,0 +1,665 @@
+#include "frames/ui/InterfaceWindows.h"
+
+#include "frames/InterfaceList.h"
+#include "frames/InterfacePages.h"
+#include "frames/ui/ParallelInterfaceWindows.h"
+#include "framework/ui/QtText.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/ParallelPort.h"
+
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+QLineEdit* Edit(QWidget* parent, const char* name, size_t maxLength = 0)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0) edit->setMaxLength(static_cast<int>(maxLength));
+    return edit;
+}
+
+QLineEdit* HexEdit(QWidget* parent)
+{
+    auto* edit = Edit(parent, "addressEdit", 2);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), edit));
+    return edit;
+}
+
+QString Hex(int value)
+{
+    return value < 0 ? QString() : QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
+}
+
+// The edit's hexadecimal value; -1 when it holds none (the address check then refuses it).
+int FromHex(const QLineEdit* edit)
+{
+    bool ok = false;
+    const int value = edit->text().toInt(&ok, 16);
+    return ok ? value : -1;
+}
+
+QComboBox* Combo(QWidget* parent, const QString& name, const std::vector<std::string>& items = {})
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    for (const auto& item : items)
+        combo->addItem(fw::ToQString(item));
+    return combo;
+}
+
+QRadioButton* Radio(QWidget* parent, const char* text, const char* name)
+{
+    auto* radio = new QRadioButton(text, parent);
+    radio->setObjectName(name);
+    return radio;
+}
+
+QDialogButtonBox* OkCancel(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+// Name, address and description rows shared by most pages.
+struct IdentityRows
+{
+    QLineEdit* name;
+    QLineEdit* address;
+    QLineEdit* description;
+};
+IdentityRows AddIdentityRows(QWidget* page, QFormLayout* form, size_t nameLength, size_t descriptionLength,
+                             const char* addressLabel = "Hemlin Address (Hex.)")
+{
+    IdentityRows rows{Edit(page, "nameEdit", nameLength), HexEdit(page),
+                      Edit(page, "descriptionEdit", descriptionLength)};
+    form->addRow("Name", rows.name);
+    form->addRow(addressLabel, rows.address);
+    form->addRow("Description", rows.description);
+    return rows;
+}
+
+InterfaceRunners WindowRunners(CDaventorDoc& doc, QWidget* parent)
+{
+    InterfaceRunners runners;
+    runners.sheet = [parent](CInterfaceSheet& sheet) {
+        InterfaceSheetDialog dialog(sheet, parent);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    runners.parallel = [&doc, parent](CParallelPort& port, bool isNew) {
+        return EditParallelInterface(doc, port, isNew, parent);
+    };
+    runners.tally = [&doc, parent](CFrame& frame, bool isNew) { return EditTallyRouter(doc, frame, isNew, parent); };
+    return runners;
+}
+} // namespace
+
+std::vector<InterfacePageWidgetMaker>& GetInterfacePageWidgetMakers()
+{
+    static std::vector<InterfacePageWidgetMaker> makers;
+    return makers;
+}
+
+FramePageWidget* CreateInterfacePageWidget(CFramePage& page, QWidget* parent)
+{
+    if (auto* p = dynamic_cast<CSIPanel*>(&page)) return new SIPanelPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CDestStatus*>(&page)) return new DestStatusPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CStatusDisplay*>(&page)) return new StatusDisplayPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CExpander*>(&page)) return new ExpanderPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CSIData*>(&page)) return new SIDataPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CSIPortConfig*>(&page)) return new PortConfigPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CBrintel*>(&page)) return new BrintelPageWidget(*p, parent);
+    for (const auto& maker : GetInterfacePageWidgetMakers())
+        if (maker)
+            if (FramePageWidget* widget = maker(page, parent)) return widget;
+    return CreateFramePageWidget(page, parent);
+}
+
+// --- sheet --------------------------------------------------------------------------------------------------
+
+InterfaceSheetDialog::InterfaceSheetDialog(CInterfaceSheet& sheet, QWidget* parent) : QDialog(parent), m_sheet(sheet)
+{
+    setObjectName("interfaceSheet");
+    setWindowTitle(fw::ToQString(sheet.Caption()));
+    auto* layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("pageTabs");
+    layout->addWidget(m_tabs);
+    layout->addWidget(OkCancel(this));
+    for (CFramePage* page : sheet.Pages()) {
+        m_tabs->addTab(new QWidget(m_tabs), page->Caption());
+        m_widgets.push_back(nullptr);
+    }
+    if (!sheet.Pages().empty()) ShowPage(0);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_switching || index == m_current) return;
+        if (!LeavePage(m_current)) {
+            m_switching = true;
+            m_tabs->setCurrentIndex(m_current);
+            m_switching = false;
+            return;
+        }
+        ShowPage(index);
+    });
+}
+
+void InterfaceSheetDialog::ShowPage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
+    const auto at = static_cast<size_t>(index);
+    CFramePage* page = m_sheet.Pages()[at];
+    if (!m_widgets[at]) {
+        page->Open();
+        FramePageWidget* widget = CreateInterfacePageWidget(*page, m_tabs);
+        m_widgets[at] = widget;
+        if (widget) {
+            m_switching = true;
+            QWidget* placeholder = m_tabs->widget(index);
+            m_tabs->removeTab(index);
+            delete placeholder;
+            m_tabs->insertTab(index, widget, page->Caption());
+            m_tabs->setCurrentIndex(index);
+            m_switching = false;
+        }
+    }
+    if (FramePageWidget* widget = m_widgets[at]) widget->Load();
+    m_current = index;
+}
+
+bool InterfaceSheetDialog::LeavePage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return true;
+    FramePageWidget* widget = m_widgets[static_cast<size_t>(index)];
+    if (widget) widget->Store();
+    const bool ok = m_sheet.Pages()[static_cast<size_t>(index)]->OnKillActive();
+    if (widget) widget->Load();
+    return ok;
+}
+
+void InterfaceSheetDialog::accept()
+{
+    if (!LeavePage(m_current)) return;
+    QDialog::accept();
+}
+
+// --- "Name & Address" ---------------------------------------------------------------------------------------
+
+SIPanelPageWidget::SIPanelPageWidget(CSIPanel& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("siPanelPage");
+    auto* form = new QFormLayout(this);
+    const IdentityRows rows = AddIdentityRows(this, form, CSIPanel::kNameLength, CSIPanel::kDescriptionLength);
+    m_name = rows.name;
+    m_address = rows.address;
+    m_description = rows.description;
+    connect(m_address, &QLineEdit::textEdited, this, [this] { m_page.m_address = FromHex(m_address); });
+}
+
+void SIPanelPageWidget::Load()
+{
+    m_name->setText(fw::ToQString(m_page.m_name));
+    m_address->setText(Hex(m_page.m_address));
+    m_description->setText(fw::ToQString(m_page.m_description));
+}
+
+void SIPanelPageWidget::Store()
+{
+    m_page.m_name = fw::FromQString(m_name->text());
+    m_page.m_address = FromHex(m_address);
+    m_page.m_description = fw::FromQString(m_description->text());
+}
+
+// --- "Main Parameters" --------------------------------------------------------------------------------------
+
+DestStatusPageWidget::DestStatusPageWidget(CDestStatus& page, QWidget* parent)
+    : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("destStatusPage");
+    auto* form = new QFormLayout(this);
+    const IdentityRows rows =
+        AddIdentityRows(this, form, CDestStatus::kNameLength, CDestStatus::kDescriptionLength);
+    m_name = rows.name;
+    m_address = rows.address;
+    m_description = rows.description;
+    std::vector<std::string> windows;
+    for (int w = 1; w <= CDestStatus::kWindows; ++w)
+        windows.push_back("Window " + std::to_string(w));
+    m_window = Combo(this, "windowCombo", windows);
+    m_destination = Combo(this, "destinationCombo", m_page.DestinationNames());
+    m_level = Combo(this, "levelCombo", m_page.LevelNames());
+    form->addRow("Window", m_window);
+    form->addRow("Destination", m_destination);
+    form->addRow("Level", m_level);
+    connect(m_window, &QComboBox::currentIndexChanged, this, [this](int window) {
+        if (m_loading) return;
+        Store();
+        m_page.OnWindowChanged(window);
+        Load();
+    });
+}
+
+void DestStatusPageWidget::Load()
+{
+    m_loading = true;
+    m_name->setText(fw::ToQString(m_page.m_name));
+    m_address->setText(Hex(m_page.m_address));
+    m_description->setText(fw::ToQString(m_page.m_description));
+    m_window->setCurrentIndex(m_page.m_window);
+    m_destination->setCurrentIndex(m_page.m_destination);
+    m_level->setCurrentIndex(m_page.m_level);
+    m_loading = false;
+}
+
+void DestStatusPageWidget::Store()
+{
+    m_page.m_name = fw::FromQString(m_name->text());
+    m_page.m_address = FromHex(m_address);
+    m_page.m_description = fw::FromQString(m_description->text());
+    m_page.m_destination = m_destination->currentIndex();
+    m_page.m_level = m_level->currentIndex();
+}
+
+// --- status display "Main" ----------------------------------------------------------------------------------
+
+StatusDisplayPageWidget::StatusDisplayPageWidget(CStatusDisplay& page, QWidget* parent)
+    : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("statusDisplayPage");
+    auto* form = new QFormLayout(this);
+    m_address = Edit(this, "addressEdit");
+    m_address->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,9}"), m_address));
+    m_hexAddress = Edit(this, "hexAddressEdit");
+    m_hexAddress->setEnabled(false);
+    m_name = Edit(this, "nameEdit", CStatusDisplay::kNameLength);
+    m_625 = Radio(this, "625 Line", "line625Radio");
+    m_525 = Radio(this, "525 Line", "line525Radio");
+    std::vector<std::string> options(std::begin(CStatusDisplay::kDisplayOptions),
+                                     std::end(CStatusDisplay::kDisplayOptions));
+    m_option = Combo(this, "displayOptionCombo", options);
+    form->addRow("Hemlin Address", m_address);
+    form->addRow("Hex", m_hexAddress);
+    form->addRow("Name", m_name);
+    auto* standards = new QHBoxLayout;
+    standards->addWidget(m_625);
+    standards->addWidget(m_525);
+    form->addRow("Line Standard", standards);
+    form->addRow("Display", m_option);
+    connect(m_address, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_hexAddress->setText(fw::ToQString(m_page.HexAddressText(fw::FromQString(text))));
+    });
+}
+
+void StatusDisplayPageWidget::Load()
+{
+    m_address->setText(m_page.m_address < 0 ? QString() : QString::number(m_page.m_address));
+    m_hexAddress->setText(fw::ToQString(m_page.HexAddressText(fw::FromQString(m_address->text()))));
+    m_name->setText(fw::ToQString(m_page.m_name));
+    m_625->setChecked(m_page.m_lineStandard == 0);
+    m_525->setChecked(m_page.m_lineStandard == 1);
+    m_option->setCurrentIndex(m_page.m_displayOption);
+}
+
+void StatusDisplayPageWidget::Store()
+{
+    bool ok = false;
+    const int address = m_address->text().toInt(&ok);
+    m_page.m_address = ok ? address : -1;
+    m_page.m_name = fw::FromQString(m_name->text());
+    if (m_625->isChecked()) m_page.m_lineStandard = 0;
+    if (m_525->isChecked()) m_page.m_lineStandard = 1;
+    m_page.m_displayOption = m_option->currentIndex();
+}
+
+// --- expander "Main" ----------------------------------------------------------------------------------------
+
+ExpanderPageWidget::ExpanderPageWidget(CExpander& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("expanderPage");
+    auto* form = new QFormLayout(this);
+    const IdentityRows rows = AddIdentityRows(this, form, 0, CExpander::kDescriptionLength);
+    m_name = rows.name;
+    m_address = rows.address;
+    m_description = rows.description;
+    auto* modes = new QHBoxLayout;
+    auto* modeGroup = new QButtonGroup(this);
+    m_hemlin = Radio(this, "Hemlin", "hemlinRadio");
+    m_rsMode = Radio(this, "RS Mode", "rsModeRadio");
+    modeGroup->addButton(m_hemlin);
+    modeGroup->addButton(m_rsMode);
+    modes->addWidget(m_hemlin);
+    modes->addWidget(m_rsMode);
+    form->addRow("Mode", modes);
+    auto* standards = new QHBoxLayout;
+    m_rsGroup = new QButtonGroup(this);
+    m_rs232 = Radio(this, "RS232", "rs232Radio");
+    m_rs422 = Radio(this, "RS422", "rs422Radio");
+    m_rsGroup->addButton(m_rs232);
+    m_rsGroup->addButton(m_rs422);
+    standards->addWidget(m_rs232);
+    standards->addWidget(m_rs422);
+    form->addRow("RS Standard", standards);
+    connect(m_address, &QLineEdit::textEdited, this, [this] { m_page.m_address = FromHex(m_address); });
+    connect(m_hemlin, &QRadioButton::clicked, this, [this] {
+        m_page.m_mode = 0;
+        m_rs232->setEnabled(false);
+        m_rs422->setEnabled(false);
+    });
+    connect(m_rsMode, &QRadioButton::clicked, this, [this] {
+        m_page.m_mode = 1;
+        m_rs232->setEnabled(true);
+        m_rs422->setEnabled(true);
+    });
+}
+
+void ExpanderPageWidget::Load()
+{
+    m_name->setText(fw::ToQString(m_page.m_name));
+    m_address->setText(Hex(m_page.m_address));
+    m_description->setText(fw::ToQString(m_page.m_description));
+    m_hemlin->setChecked(m_page.m_mode == 0);
+    m_rsMode->setChecked(m_page.m_mode == 1);
+    // No standard chosen shows no radio checked.
+    m_rsGroup->setExclusive(false);
+    m_rs232->setChecked(m_page.m_rsStandard == 0);
+    m_rs422->setChecked(m_page.m_rsStandard == 1);
+    m_rsGroup->setExclusive(true);
+    m_rs232->setEnabled(m_page.IsRsEnabled());
+    m_rs422->setEnabled(m_page.IsRsEnabled());
+}
+
+void ExpanderPageWidget::Store()
+{
+    m_page.m_name = fw::FromQString(m_name->text());
+    m_page.m_address = FromHex(m_address);
+    m_page.m_description = fw::FromQString(m_description->text());
+    if (m_hemlin->isChecked()) m_page.m_mode = 0;
+    if (m_rsMode->isChecked()) m_page.m_mode = 1;
+    if (m_rs232->isChecked()) m_page.m_rsStandard = 0;
+    if (m_rs422->isChecked()) m_page.m_rsStandard = 1;
+}
+
+// --- expander "Panel Data" ----------------------------------------------------------------------------------
+
+SIDataPageWidget::SIDataPageWidget(CSIData& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("siDataPage");
+    auto* grid = new QGridLayout(this);
+    std::vector<std::string> keys;
+    for (int k = 1; k <= CSIData::kKeys; ++k)
+        keys.push_back(std::to_string(k));
+    const std::vector<std::string> sources = m_page.SourceChoices();
+    const std::vector<std::string> destinations = m_page.DestinationNames();
+    for (int p = 0; p < CSIData::kPanels; ++p) {
+        const QString n = QString::number(p + 1);
+        auto* box = new QGroupBox("Panel " + n, this);
+        auto* form = new QFormLayout(box);
+        PanelControls controls{Combo(box, "keyCombo" + n, keys), Combo(box, "sourceCombo" + n, sources),
+                               Combo(box, "destinationCombo" + n, destinations), new QListWidget(box)};
+        controls.levels->setObjectName("levelList" + n);
+        controls.levels->setSelectionMode(QAbstractItemView::MultiSelection);
+        for (const auto& name : m_page.LevelNames())
+            controls.levels->addItem(fw::ToQString(name));
+        form->addRow("Key", controls.key);
+        form->addRow("Source", controls.source);
+        form->addRow("Destination", controls.destination);
+        form->addRow("Levels", controls.levels);
+        grid->addWidget(box, p / 2, p % 2);
+        m_panels.push_back(controls);
+
+        connect(controls.key, &QComboBox::currentIndexChanged, this, [this, p](int key) {
+            if (m_loading) return;
+            m_page.OnKeyChanged(p, key);
+            Load();
+        });
+        connect(controls.source, &QComboBox::currentIndexChanged, this, [this, p](int choice) {
+            if (!m_loading) m_page.OnSourceChanged(p, choice);
+        });
+        connect(controls.destination, &QComboBox::currentIndexChanged, this, [this, p](int destination) {
+            if (!m_loading && destination >= 0) m_page.m_destination[static_cast<size_t>(p)] = destination;
+        });
+        connect(controls.levels, &QListWidget::itemSelectionChanged, this, [this, p] {
+            if (m_loading) return;
+            std::vector<int> lines;
+            QListWidget* list = m_panels[static_cast<size_t>(p)].levels;
+            for (int i = 0; i < list->count(); ++i)
+                if (list->item(i)->isSelected()) lines.push_back(i);
+            m_page.OnLevelsChanged(p, lines);
+        });
+    }
+}
+
+void SIDataPageWidget::Load()
+{
+    m_loading = true;
+    for (int p = 0; p < CSIData::kPanels; ++p) {
+        const PanelControls& controls = m_panels[static_cast<size_t>(p)];
+        controls.key->setCurrentIndex(m_page.m_shownKey[static_cast<size_t>(p)]);
+        controls.source->setCurrentIndex(m_page.ShownSource(p));
+        controls.destination->setCurrentIndex(m_page.m_destination[static_cast<size_t>(p)]);
+        controls.levels->clearSelection();
+        for (int line : m_page.SelectedLevelLines(p))
+            controls.levels->item(line)->setSelected(true);
+    }
+    m_loading = false;
+}
+
+void SIDataPageWidget::Store()
+{
+    // Every choice reaches the page as it is made.
+}
+
+// --- "Cossel For Ordel" -------------------------------------------------------------------------------------
+
+PortConfigPageWidget::PortConfigPageWidget(CSIPortConfig& page, QWidget* parent)
+    : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("portConfigPage");
+    auto* form = new QFormLayout(this);
+    const IdentityRows rows =
+        AddIdentityRows(this, form, CSIPortConfig::kNameLength, CSIPortConfig::kDescriptionLength);
+    m_name = rows.name;
+    m_address = rows.address;
+    m_description = rows.description;
+    for (int p = 0; p < CSIPortConfig::kPorts; ++p) {
+        const QString n = QString::number(p + 1);
+        auto* combo = Combo(this, "portCombo" + n);
+        for (const auto& choice : m_page.Choices())
+            combo->addItem(fw::ToQString(choice.text), choice.port);
+        auto* info = new QLabel(this);
+        info->setObjectName("portInfoLabel" + n);
+        form->addRow("Port " + n, combo);
+        form->addRow(QString(), info);
+        m_ports.push_back(combo);
+        m_info.push_back(info);
+        connect(combo, &QComboBox::activated, this, [this, p](int line) {
+            m_page.SelectLine(p, line);
+            m_info[static_cast<size_t>(p)]->setText(fw::ToQString(m_page.InformationText(p)));
+        });
+    }
+}
+
+void PortConfigPageWidget::Load()
+{
+    m_name->setText(fw::ToQString(m_page.m_name));
+    m_address->setText(Hex(m_page.m_address));
+    m_description->setText(fw::ToQString(m_page.m_description));
+    for (int p = 0; p < CSIPortConfig::kPorts; ++p) {
+        m_ports[static_cast<size_t>(p)]->setCurrentIndex(m_page.ChoiceLine(p));
+        m_info[static_cast<size_t>(p)]->setText(fw::ToQString(m_page.InformationText(p)));
+    }
+}
+
+void PortConfigPageWidget::Store()
+{
+    m_page.m_name = fw::FromQString(m_name->text());
+    m_page.m_address = FromHex(m_address);
+    m_page.m_description = fw::FromQString(m_description->text());
+    for (int p = 0; p < CSIPortConfig::kPorts; ++p)
+        m_page.SelectLine(p, m_ports[static_cast<size_t>(p)]->currentIndex());
+}
+
+// --- Brintel ------------------------------------------------------------------------------------------------
+
+BrintelPageWidget::BrintelPageWidget(CBrintel& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
+{
+    setObjectName("brintelPage");
+    setWindowTitle(fw::ToQString(m_page.WindowText()));
+    auto* form = new QFormLayout(this);
+    const QString addressLabel = QString("Hemlin Address (%1)").arg(m_page.HexLabel());
+    const IdentityRows rows =
+        AddIdentityRows(this, form, 0, CBrintel::kDescriptionLength, addressLabel.toLatin1().constData());
+    m_name = rows.name;
+    m_address = rows.address;
+    m_description = rows.description;
+    connect(m_address, &QLineEdit::textEdited, this, [this] { m_page.m_address = FromHex(m_address); });
+}
+
+void BrintelPageWidget::Load()
+{
+    m_name->setText(fw::ToQString(m_page.m_name));
+    m_address->setText(Hex(m_page.m_address));
+    m_description->setText(fw::ToQString(m_page.m_description));
+}
+
+void BrintelPageWidget::Store()
+{
+    m_page.m_name = fw::FromQString(m_name->text());
+    m_page.m_address = FromHex(m_address);
+    m_page.m_description = fw::FromQString(m_description->text());
+}
+
+// --- the list -----------------------------------------------------------------------------------------------
+
+InterfaceListDialog::InterfaceListDialog(CDaventorDoc& doc, QWidget* parent) : QDialog(parent)
+{
+    setObjectName("interfaceListDialog");
+    setWindowTitle("Special Interfaces");
+    m_model = new CInterfaceDlg(doc, WindowRunners(doc, this));
+    auto* layout = new QHBoxLayout(this);
+    auto* lists = new QVBoxLayout;
+
+    auto* availableBox = new QGroupBox("Interfaces Available", this);
+    auto* availableLayout = new QVBoxLayout(availableBox);
+    availableLayout->addWidget(new QLabel("Part Number\tDescription", availableBox));
+    m_available = new QListWidget(availableBox);
+    m_available->setObjectName("availableList");
+    availableLayout->addWidget(m_available);
+    lists->addWidget(availableBox);
+
+    auto* definedBox = new QGroupBox("Interfaces Defined", this);
+    auto* definedLayout = new QVBoxLayout(definedBox);
+    definedLayout->addWidget(new QLabel("Part Number\tName\tAddress", definedBox));
+    m_defined = new QListWidget(definedBox);
+    m_defined->setObjectName("definedList");
+    definedLayout->addWidget(m_defined);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(new QLabel("Interfaces defined", definedBox));
+    m_count = new QLabel("0", definedBox);
+    m_count->setObjectName("countLabel");
+    countRow->addWidget(m_count);
+    countRow->addStretch();
+    definedLayout->addLayout(countRow);
+    lists->addWidget(definedBox);
+    layout->addLayout(lists);
+
+    auto* buttons = new QVBoxLayout;
+    struct ButtonSpec
+    {
+        const char* text;
+        const char* name;
+        void (CInterfaceDlg::*command)();
+    };
+    const ButtonSpec specs[] = {{"&New", "newButton", &CInterfaceDlg::OnNew},
+                                {"&Edit", "editButton", &CInterfaceDlg::OnEdit},
+                                {"&Copy", "copyButton", &CInterfaceDlg::OnCopy},
+                                {"&Delete", "deleteButton", &CInterfaceDlg::OnDelete},
+                                {"E&xport", "exportButton", &CInterfaceDlg::OnExport}};
+    for (const ButtonSpec& spec : specs) {
+        auto* button = new QPushButton(spec.text, this);
+        button->setObjectName(spec.name);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this, command = spec.command] { Run(command); });
+    }
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("okButton");
+    buttons->addWidget(ok);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (m_model->OnOK()) accept();
+    });
+    connect(m_available, &QListWidget::itemDoubleClicked, this, [this] { Run(&CInterfaceDlg::OnNew); });
+    connect(m_defined, &QListWidget::itemDoubleClicked, this, [this] { Run(&CInterfaceDlg::OnEdit); });
+
+    m_model->OnInitDialog();
+    for (const auto& line : m_model->AvailableLines())
+        new QListWidgetItem(fw::ToQString(line.text), m_available);
+    Refresh();
+}
+
+InterfaceListDialog::~InterfaceListDialog()
+{
+    delete m_model;
+}
+
+void InterfaceListDialog::Run(void (CInterfaceDlg::*command)())
+{
+    m_model->SelectAvailable(m_available->currentRow());
+    m_model->Select(m_defined->currentRow());
+    (m_model->*command)();
+    Refresh();
+}
+
+void InterfaceListDialog::Refresh()
+{
+    QSignalBlocker block(m_defined);
+    m_defined->clear();
+    for (const auto& line : m_model->Lines())
+        new QListWidgetItem(fw::ToQString(line.text), m_defined);
+    m_defined->setCurrentRow(m_model->Selection());
+    m_count->setText(fw::ToQString(m_model->CountText()));
+}
+
+// --- entry points -------------------------------------------------------------------------------------------
+
+bool RunSpecialInterfaceDialog(CDaventorDoc& doc, QWidget* parent)
+{
+    const bool wasModified = doc.IsModified();
+    doc.SetModifiedFlag(false);
+    {
+        InterfaceListDialog dialog(doc, parent);
+        dialog.exec();
+    }
+    const bool changed = doc.IsModified();
+    doc.SetModifiedFlag(wasModified || changed);
+    return changed;
+}
+
+bool HasSpecialInterfaceSheet(const fw::Serializable& record, const CDaventorDoc&)
+{
+    return HasInterfaceEditWindow(record);
+}
+
+bool EditSpecialInterfaceWithSheet(fw::Serializable& record, CDaventorDoc& doc, QWidget* parent)
+{
+    return RunInterfaceEdit(doc, record, WindowRunners(doc, parent)) == 1;
+}
