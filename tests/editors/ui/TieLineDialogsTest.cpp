@@ -96,6 +96,9 @@ TEST_F(TieLineDialogs, ConfigurationEditsRowsAndStoresOnOk)
     list->setCurrentItem(list->topLevelItem(1));
     EXPECT_EQ(group->title(), QStringLiteral("Selected Tie-Line Settings (Item 2)"));
     EXPECT_EQ(output->text(), QStringLiteral("6"));
+    list->clearSelection(); // a click on empty space keeps the row selected
+    EXPECT_TRUE(list->topLevelItem(1)->isSelected());
+    EXPECT_EQ(dialog.SelectedRow(), 1);
     TypeInto(output, "abc");
     EXPECT_EQ(list->topLevelItem(1)->text(1), QStringLiteral("0"));
     destination->setCurrentIndex(2);
