@@ -1,0 +1,343 @@
+// The salvo list (limits, copies, deletes, the salvo to fire, write-back) and the salvo editor's rows and
+// controls without a router.
+#include "editors/Salvos.h"
+
+#include "SalvoFixture.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+using namespace editors;
+using namespace salvo_test;
+
+namespace {
+
+class SalvoListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseLevels(doc, {"VIDEO", "AUDIO"});
+        for (const char* name : {"ONE", "TWO", "THREE"}) {
+            CSalvo* s = doc.AddSalvo();
+            s->m_name = name;
+            s->m_description = std::string(name) + " desc";
+        }
+    }
+    daventor_test::ProfileSandbox profile;
+    daventor_test::ScriptedPrompter prompts;
+    CDaventorDoc doc;
+};
+
+TEST_F(SalvoListTest, LimitFromProfileAndGeneration)
+{
+    struct Case
+    {
+        const char* profileText;
+        float generation;
+        int limit;
+    } cases[] = {{"", 7.0f, 32}, {"[Default]\nMaximum Salvos=64\n", 7.9f, 64}, {"[Default]\nMaximum Salvos=64\n", 8.0f, 250}};
+    for (const Case& c : cases) {
+        profile.WriteProfile(c.profileText);
+        doc.SetRouterVersion(c.generation);
+        SalvoListEditor list(doc);
+        EXPECT_EQ(list.Limit(), c.limit) << c.generation;
+        EXPECT_EQ(list.LimitText(), "Salvo's ( Limit " + std::to_string(c.limit) + " )");
+    }
+}
+
+TEST_F(SalvoListTest, AListAtOrAboveTheLimitTakesNoMore)
+{
+    profile.WriteProfile("[Default]\nMaximum Salvos=2\n");
+    doc.SetRouterVersion(7.0f);
+    SalvoListEditor list(doc);
+    EXPECT_EQ(list.RowCount(), 3) << "a document with more salvos than the limit lists them all";
+    prompts.Expect("Maximum number of Salvos defined").Expect("Maximum number of Salvos defined");
+    EXPECT_FALSE(list.HasRoom());
+    EXPECT_EQ(list.Copy(0), -1);
+    EXPECT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(prompts.Prompts()[0].icon, fw::Icon::Warning);
+}
+
+TEST_F(SalvoListTest, RowsCopyAndDeleteRenumber)
+{
+    SalvoListEditor list(doc);
+    EXPECT_EQ(list.RowText(0), "1\tONE             \tONE desc            ");
+    EXPECT_EQ(list.Copy(0), 3);
+    EXPECT_EQ(list.Salvo(3).m_name, "ONE") << "a copy keeps the name";
+    EXPECT_EQ(list.Delete(1), 1);
+    ASSERT_EQ(list.RowCount(), 3);
+    EXPECT_EQ(list.RowText(1).substr(0, 7), "2\tTHREE");
+    EXPECT_EQ(list.Delete(2), 1) << "deleting the last row selects the new last";
+    ASSERT_TRUE(list.Commit());
+    ASSERT_EQ(doc.Salvos().size(), 2u);
+    EXPECT_EQ(doc.Salvos()[1]->m_name, "THREE");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(SalvoListTest, SalvoToFireFollowsItsSalvo)
+{
+    // Firing the third: deleting the first moves it to 2. Firing the second: deleting it switches firing off
+    // rather than firing whichever salvo takes its place.
+    struct Case
+    {
+        int fire;
+        int deleteRow;
+        int stored;
+    } cases[] = {{3, 0, 2}, {2, 1, 0}, {1, 2, 1}};
+    for (const Case& c : cases) {
+        doc.RemoveAllSalvos();
+        for (const char* name : {"ONE", "TWO", "THREE"})
+            doc.AddSalvo()->m_name = name;
+        doc.SetSalvoToFire(c.fire);
+        SalvoListEditor list(doc);
+        EXPECT_TRUE(list.FireEnabled());
+        list.Delete(c.deleteRow);
+        EXPECT_EQ(list.FireEnabled(), c.stored != 0);
+        ASSERT_TRUE(list.Commit());
+        EXPECT_EQ(doc.GetSalvoToFire(), c.stored) << c.fire << " " << c.deleteRow;
+    }
+}
+
+TEST_F(SalvoListTest, OkWithoutChangeLeavesTheDocument)
+{
+    doc.SetSalvoToFire(2);
+    const CSalvo* first = doc.Salvos()[0].get();
+    SalvoListEditor list(doc);
+    list.EditAccepted(false);
+    ASSERT_TRUE(list.Commit());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.Salvos()[0].get(), first);
+
+    // Unticking the fire check stores 0.
+    SalvoListEditor untick(doc);
+    untick.SetFireEnabled(false);
+    ASSERT_TRUE(untick.Commit());
+    EXPECT_EQ(doc.GetSalvoToFire(), 0);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.Salvos().size(), 3u);
+}
+
+TEST_F(SalvoListTest, SalvoToFireChecks)
+{
+    doc.SetRouterVersion(7.0f); // limit 32
+    SalvoListEditor list(doc);
+    EXPECT_EQ(list.FireValue(), 0);
+    list.SetFireEnabled(true);
+    EXPECT_EQ(list.FireValue(), 1) << "ticking with no salvo chosen proposes the first";
+
+    const std::string outOfRange = "Specified salvo is greater than maximum salvo. Please select a valid salvo number.";
+    struct Case
+    {
+        int value;
+        SalvoListEditor::FireCheck result;
+        const char* text;
+    } cases[] = {{0, SalvoListEditor::FireCheck::OutOfRange, outOfRange.c_str()},
+                 {-1, SalvoListEditor::FireCheck::OutOfRange, outOfRange.c_str()},
+                 {33, SalvoListEditor::FireCheck::OutOfRange, outOfRange.c_str()},
+                 {4, SalvoListEditor::FireCheck::Missing, "Warning: Specified salvo does not exist."},
+                 {3, SalvoListEditor::FireCheck::Valid, nullptr}};
+    for (const Case& c : cases) {
+        if (c.text)
+            prompts.Expect(c.text);
+        list.SetFireValue(c.value);
+        EXPECT_EQ(list.CheckFireValue(), c.result) << c.value;
+    }
+
+    // OK refuses an out-of-range number even when the edit never lost the focus.
+    list.SetFireValue(40);
+    prompts.Expect(outOfRange);
+    EXPECT_FALSE(list.Commit());
+    EXPECT_FALSE(doc.IsModified());
+    list.SetFireValue(4);
+    EXPECT_TRUE(list.Commit());
+    EXPECT_EQ(doc.GetSalvoToFire(), 4);
+}
+
+// --- salvo editor ----------------------------------------------------------------------------------------------
+
+class SalvoEditorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        UseLevels(doc, {"VIDEO", "AUDIO", "TC"});
+        AddSource(doc, "CAM1", 0b011);
+        AddSource(doc, "CAM2", 0b111);
+        AddDestination(doc, "MON1", 0b101);
+        AddDestination(doc, "MON2", 0b111);
+        AddDestination(doc, "MON3", 0b111);
+    }
+    daventor_test::ProfileSandbox profile;
+    daventor_test::ScriptedPrompter prompts;
+    CDaventorDoc doc;
+    CSalvo salvo;
+};
+
+TEST_F(SalvoEditorTest, OpeningAnEmptySalvo)
+{
+    SalvoEditor editor(doc, salvo);
+    EXPECT_FALSE(editor.Changed());
+    EXPECT_EQ(editor.LimitText(), "Crosspoints (Limit 1728)");
+    EXPECT_EQ(editor.m_sourceChoice, 0);
+    EXPECT_EQ(editor.m_destinationChoice, 0);
+    EXPECT_EQ(editor.m_levelChoice, 0b001) << "the levels both the first source and the first destination have";
+    EXPECT_EQ(editor.m_currentLevelMask, 0b001);
+    EXPECT_FALSE(editor.InsertDeleteEnabled());
+    EXPECT_FALSE(editor.m_incrementSource);
+    EXPECT_TRUE(editor.m_incrementDestination);
+    EXPECT_EQ(editor.LevelsInUse(), (std::vector<int>{0, 1, 2}));
+
+    doc.SetRouterVersion(7.5f);
+    SalvoEditor older(doc, salvo);
+    EXPECT_EQ(older.Limit(), 256);
+
+    // Without sources there is nothing to choose, and Add does nothing.
+    CDaventorDoc empty;
+    UseLevels(empty, {"VIDEO"});
+    SalvoEditor bare(empty, salvo);
+    EXPECT_EQ(bare.m_sourceChoice, -1);
+    EXPECT_FALSE(bare.Add());
+    EXPECT_EQ(bare.RowCount(), 0);
+}
+
+TEST_F(SalvoEditorTest, OpeningASalvoWithCrosspointsShowsTheFirstAndDropsStrayRows)
+{
+    salvo.m_crosspoints = {Word(1, 2, 0b110), Word(5, 0, 1), Word(0, 1, 1)};
+    SalvoEditor editor(doc, salvo);
+    EXPECT_TRUE(editor.Changed()) << "rows added while opening count as a change";
+    ASSERT_EQ(editor.RowCount(), 2) << "a word naming source 6 of 2 gets no row";
+    EXPECT_EQ(editor.RowText(0), "CAM2    \tMON3    \t\tx\tx\t\t\t\t\t\t");
+    EXPECT_EQ(editor.Selected(), 0);
+    EXPECT_EQ(editor.m_sourceChoice, 1);
+    EXPECT_EQ(editor.m_destinationChoice, 2);
+    EXPECT_EQ(editor.m_levelChoice, 0b110);
+    EXPECT_TRUE(editor.InsertDeleteEnabled());
+}
+
+TEST_F(SalvoEditorTest, AddInsertApplyDelete)
+{
+    SalvoEditor editor(doc, salvo);
+    editor.m_levelChoice = 0b011;
+    ASSERT_TRUE(editor.Add());
+    ASSERT_TRUE(editor.Add());
+    ASSERT_TRUE(editor.Add());
+    ASSERT_TRUE(editor.Add());
+    ASSERT_EQ(editor.RowCount(), 4);
+    // The destination advanced after each Add and stays on the last one.
+    EXPECT_EQ(CCrosspoint(editor.Word(1)).GetDestination(10.0f), 1);
+    EXPECT_EQ(CCrosspoint(editor.Word(3)).GetDestination(10.0f), 2);
+    EXPECT_EQ(editor.Selected(), 3);
+    EXPECT_EQ(editor.m_currentLevelMask, 0b011);
+
+    // Insert ignores a changed level list: it takes the levels of the last added crosspoint.
+    editor.ShowRow(1);
+    editor.m_levelChoice = 0b100;
+    editor.m_sourceChoice = 1;
+    ASSERT_TRUE(editor.Insert());
+    EXPECT_EQ(editor.Selected(), 1);
+    EXPECT_EQ(editor.Word(1), Word(1, 1, 0b011));
+    EXPECT_EQ(editor.m_destinationChoice, 2) << "increments apply";
+
+    // Apply rewrites the selected row from the controls, level list included.
+    editor.m_levelChoice = 0b100;
+    editor.m_destinationChoice = 0;
+    ASSERT_TRUE(editor.Apply());
+    EXPECT_EQ(editor.Word(1), Word(1, 0, 0b100));
+    EXPECT_EQ(editor.m_currentLevelMask, 0b100);
+
+    editor.ShowRow(4);
+    ASSERT_TRUE(editor.Delete());
+    EXPECT_EQ(editor.Selected(), 3) << "deleting the last row selects the new last";
+    for (int i = 0; i < 4; ++i) {
+        editor.ShowRow(0);
+        editor.Delete();
+    }
+    EXPECT_EQ(editor.RowCount(), 0);
+    EXPECT_FALSE(editor.InsertDeleteEnabled());
+}
+
+TEST_F(SalvoEditorTest, RowMovesAndStepping)
+{
+    salvo.m_crosspoints = {Word(0, 0, 1), Word(1, 1, 1), Word(0, 2, 1)};
+    SalvoEditor editor(doc, salvo);
+    editor.MoveUp(); // at the top: nothing
+    EXPECT_EQ(editor.Word(0), Word(0, 0, 1));
+    editor.MoveDown();
+    EXPECT_EQ(editor.Word(1), Word(0, 0, 1));
+    EXPECT_EQ(editor.Selected(), 1);
+    editor.SelectNext();
+    editor.MoveDown(); // at the end: nothing
+    EXPECT_EQ(editor.Word(2), Word(0, 2, 1));
+    editor.SelectPrevious();
+    EXPECT_EQ(editor.Selected(), 1);
+}
+
+TEST_F(SalvoEditorTest, FullListRefusesAddAndInsert)
+{
+    doc.SetRouterVersion(7.0f);
+    CCrosspoint x;
+    x.SetLevels(1);
+    salvo.m_crosspoints.assign(256, x.GetValue());
+    SalvoEditor editor(doc, salvo);
+    ASSERT_EQ(editor.RowCount(), 256);
+    prompts.Expect("Maximum number of Crosspoints for this salvo defined")
+        .Expect("Maximum number of Crosspoints for this salvo defined");
+    EXPECT_FALSE(editor.Add());
+    EXPECT_FALSE(editor.Insert());
+    EXPECT_EQ(editor.RowCount(), 256);
+}
+
+TEST_F(SalvoEditorTest, NumbersTheWordCannotHoldAreRefused)
+{
+    while (doc.Destinations().size() < 2050)
+        AddDestination(doc, "D" + std::to_string(doc.Destinations().size()));
+    SalvoEditor editor(doc, salvo);
+    editor.m_destinationChoice = 2048; // would come back as destination 0
+    prompts.ExpectContaining("up to 2048");
+    EXPECT_FALSE(editor.Add());
+    EXPECT_EQ(editor.RowCount(), 0);
+    editor.m_destinationChoice = 2047;
+    EXPECT_TRUE(editor.Add());
+    EXPECT_EQ(CCrosspoint(editor.Word(0)).GetDestination(10.0f), 2047);
+}
+
+TEST_F(SalvoEditorTest, OkNeedsANameAndWritesTheSalvo)
+{
+    salvo.m_name = "OLD";
+    SalvoEditor editor(doc, salvo);
+    editor.m_name.clear();
+    prompts.Expect("Please Enter a name to identify the Salvo");
+    EXPECT_FALSE(editor.Commit());
+    EXPECT_EQ(salvo.m_name, "OLD");
+
+    EXPECT_FALSE(editor.Changed());
+    editor.m_name = "NEW";
+    editor.m_description = "evening";
+    editor.m_trigger = 1;
+    editor.m_levelChoice = 1;
+    editor.Add();
+    ASSERT_TRUE(editor.Commit());
+    EXPECT_TRUE(editor.Changed());
+    EXPECT_EQ(salvo.m_name, "NEW");
+    EXPECT_EQ(salvo.m_description, "evening");
+    EXPECT_EQ(salvo.m_firstTriggers, 1);
+    EXPECT_EQ(salvo.m_crosspoints, std::vector<uint32_t>{Word(0, 0, 1)});
+
+    SalvoEditor renamed(doc, salvo);
+    renamed.m_name = "OTHER";
+    (void)renamed.Commit();
+    EXPECT_TRUE(renamed.Changed()) << "a new name alone is a change";
+}
+
+TEST(InterrogationReply, Forms)
+{
+    const std::pair<const char*, long> good[] = {
+        {".AV12,7\r", 7}, {".AA1, 3\r", 3}, {".AV1,-2\r", -2}, {".AV1,32771\r", 32771}, {".AV1,99999999999999999999\r", LONG_MAX}};
+    for (const auto& [reply, source] : good)
+        EXPECT_EQ(ParseInterrogationReply(reply), source) << reply;
+    for (const char* reply : {"", ".E\r", ".A\r", ".AV\r", ".AV12\r", ".AV12 ,3\r", ".AVx,3\r", ".UV1,2\r", ".AV1,\r"})
+        EXPECT_EQ(ParseInterrogationReply(reply), std::nullopt) << reply;
+}
+
+} // namespace
