@@ -1,9 +1,11 @@
 #include "frames/FrameSheet.h"
 
+#include "model/DaventorDoc.h"
 #include "model/Frame.h"
 
 CFrameSheet::CFrameSheet(CDaventorDoc* doc, std::string caption)
     : m_physicalRouter(doc), m_daxHarrowRouter(doc), m_helmorRouter(doc), m_ports(doc), m_devices(doc),
+      m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_data(doc), m_doc(doc),
       m_caption(std::move(caption))
 {
 }
@@ -13,7 +15,6 @@ void CFrameSheet::Build(CFrame* frame, bool isNew)
     m_frame = frame;
     m_pages.clear();
     if (!frame) return;
-    // Pages of the other frame families are built elsewhere; a frame of such a type gets the pages that exist.
     if (frame->m_typeCode == 59) {
         m_physicalRouter.m_newFrame = isNew ? 1 : 0;
         m_physicalRouter.SetFrame(frame);
@@ -35,7 +36,41 @@ void CFrameSheet::Build(CFrame* frame, bool isNew)
         }
         m_pages.push_back(&m_ports);
         m_pages.push_back(&m_devices);
+    } else {
+        BuildFamilyPages(frame, isNew);
     }
+}
+
+void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
+{
+    const int type = frame->m_typeCode;
+    const std::string& part = frame->m_partNumber;
+    const bool thirdParty = part == "3rd Party Port Router";
+    const bool nonHelmor = part == "Non-Helmor Router";
+
+    CFrameMainPage* main = &m_legacyMain;
+    if (m_doc && m_doc->GetAdvancedFrameWord() != 0) main = &m_advancedMain;
+    main->m_newFrame = isNew ? 1 : 0;
+    main->SetFrame(frame);
+    m_pages.push_back(main);
+    if (!thirdParty && type != 48) {
+        m_properties.SetFrame(frame);
+        m_pages.push_back(&m_properties);
+    }
+    if (type == 47) {
+        m_velEthernet.SetFrame(frame);
+        m_pages.push_back(&m_velEthernet);
+    }
+    if (!nonHelmor && !thirdParty && type != 47 && type != 48 && type != 49 && type != 50) {
+        m_data.SetFrame(frame);
+        m_pages.push_back(&m_data);
+    }
+}
+
+void CFrameSheet::SetChooser(const CFrameMainPage::RunChooser& chooser)
+{
+    m_legacyMain.m_runChooser = chooser;
+    m_advancedMain.m_runChooser = chooser;
 }
 
 void CFrameSheet::CommitPages()

@@ -3,6 +3,9 @@
 // Every page object is built whatever the type; only the added ones are shown. The widgets of the sheet are
 // made by whoever runs it (a window, or a test that drives the pages directly).
 
+#include "frames/FrameMainPages.h"
+#include "frames/FramePortPages.h"
+#include "frames/FramePropertyPages.h"
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
 #include "frames/RouterPages.h"
@@ -30,8 +33,19 @@ public:
     CHelmorRouter m_helmorRouter;
     CLudrinPortsDlg m_ports;
     CLudrinDevicesDlg m_devices;
+    CNewFrame m_legacyMain;
+    CAFramDlg m_advancedMain;
+    CFrameProperty m_properties;
+    CFrameVelEthernet m_velEthernet;
+    CFrameData m_data;
+
+    // The chooser the main pages run for "Change Frame".
+    void SetChooser(const CFrameMainPage::RunChooser& chooser);
 
 private:
+    void BuildFamilyPages(CFrame* frame, bool isNew);
+
+    CDaventorDoc* m_doc;
     std::string m_caption;
     CFrame* m_frame = nullptr;
     std::vector<CFramePage*> m_pages;

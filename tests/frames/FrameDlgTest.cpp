@@ -274,7 +274,7 @@ TEST_F(FrameDlgTest, NewType47GetsTheDefaultStandardLine)
             list.m_selectedPartNumber = "VEL-47";
             return true;
         },
-        [](CFrameSheet& sheet) { return sheet.Pages().empty(); });
+        [](CFrameSheet&) { return true; });
     dlg.OnInitDialog();
     dlg.OnNew();
     ASSERT_EQ(doc.Frames().size(), 4u);

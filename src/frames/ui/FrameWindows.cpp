@@ -2,6 +2,7 @@
 
 #include "frames/FrameDlg.h"
 #include "frames/ui/FramePageWidgets.h"
+#include "frames/ui/FramePageWindows.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -45,6 +46,7 @@ bool RunChooserWindow(CFrameList& chooser, QWidget* parent)
 
 bool RunSheetWindow(CFrameSheet& sheet, QWidget* parent)
 {
+    sheet.SetChooser([parent](CFrameList& chooser) { return RunChooserWindow(chooser, parent); });
     FrameSheetDialog dialog(sheet, parent);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -154,6 +156,7 @@ void FrameSheetDialog::ShowPage(int index)
     if (!m_widgets[static_cast<size_t>(index)]) {
         page->Open();
         FramePageWidget* widget = CreateFramePageWidget(*page, m_tabs);
+        if (!widget) widget = CreateFramePageWindow(*page, m_tabs);
         m_widgets[static_cast<size_t>(index)] = widget;
         if (widget) {
             m_switching = true;
@@ -281,7 +284,8 @@ bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent, const std::string& p
 
 bool HasFrameEditSheet(const CFrame& frame)
 {
-    return frame.m_typeCode == 57 || frame.m_typeCode == 59;
+    // Every router type has at least its main page.
+    return IsValidFrameTypeCode(frame.m_typeCode);
 }
 
 bool EditFrameWithSheet(CDaventorDoc& doc, CFrame& frame, QWidget* parent)
