@@ -45,8 +45,7 @@ public:
 bool CheckLength(const std::string& text, size_t limit)
 {
     if (text.size() <= limit) return true;
-    fw::MessageBox("Enter no more than " + std::to_string(limit) + " characters.", fw::Buttons::Ok,
-                   fw::Icon::Warning);
+    fw::MessageBox("Enter no more than " + std::to_string(limit) + " characters.", fw::Buttons::Ok, fw::Icon::Warning);
     return false;
 }
 
@@ -134,8 +133,8 @@ void CPInterfaceDlg::InitNewPort(const std::string& partNumber)
     const std::string uses = fw::Profile::Default().GetString(partNumber, "PortUse", "EMPTY");
     if (uses != "EMPTY") {
         int codes[8];
-        const int read = std::sscanf(uses.c_str(), "%2d,%2d,%2d,%2d,%2d,%2d,%2d,%2d", &codes[0], &codes[1],
-                                     &codes[2], &codes[3], &codes[4], &codes[5], &codes[6], &codes[7]);
+        const int read = std::sscanf(uses.c_str(), "%2d,%2d,%2d,%2d,%2d,%2d,%2d,%2d", &codes[0], &codes[1], &codes[2],
+                                     &codes[3], &codes[4], &codes[5], &codes[6], &codes[7]);
         for (int i = 0; i < read; ++i)
             p.m_portKeyType[Index(i)] = codes[i];
     }
@@ -208,11 +207,16 @@ PortKeyKind CPInterfaceDlg::ShownKind() const
 KeyEntry CPInterfaceDlg::ShownEntry() const
 {
     switch (ShownKind()) {
-    case PortKeyKind::Source: return KeyEntry::SourceList;
-    case PortKeyKind::Destination: return KeyEntry::DestinationList;
-    case PortKeyKind::Salvo: return KeyEntry::SalvoList;
-    case PortKeyKind::Number: return KeyEntry::Number;
-    case PortKeyKind::Other: break;
+    case PortKeyKind::Source:
+        return KeyEntry::SourceList;
+    case PortKeyKind::Destination:
+        return KeyEntry::DestinationList;
+    case PortKeyKind::Salvo:
+        return KeyEntry::SalvoList;
+    case PortKeyKind::Number:
+        return KeyEntry::Number;
+    case PortKeyKind::Other:
+        break;
     }
     return KeyEntry::None;
 }
@@ -220,10 +224,14 @@ KeyEntry CPInterfaceDlg::ShownEntry() const
 int CPInterfaceDlg::CountOfKind(PortKeyKind kind) const
 {
     switch (kind) {
-    case PortKeyKind::Source: return SourceCount();
-    case PortKeyKind::Destination: return DestinationCount();
-    case PortKeyKind::Salvo: return m_salvoCount;
-    default: return 0;
+    case PortKeyKind::Source:
+        return SourceCount();
+    case PortKeyKind::Destination:
+        return DestinationCount();
+    case PortKeyKind::Salvo:
+        return m_salvoCount;
+    default:
+        return 0;
     }
 }
 
@@ -275,10 +283,17 @@ int CPInterfaceDlg::EntryLineOfSelectedKey() const
     const int value = m_keys[Index(m_selectedKey)];
     int lines = 0;
     switch (ShownEntry()) {
-    case KeyEntry::SourceList: lines = static_cast<int>(m_sourceLines.size()); break;
-    case KeyEntry::DestinationList: lines = static_cast<int>(m_destinationLines.size()); break;
-    case KeyEntry::SalvoList: lines = static_cast<int>(m_salvoLines.size()); break;
-    default: return -1;
+    case KeyEntry::SourceList:
+        lines = static_cast<int>(m_sourceLines.size());
+        break;
+    case KeyEntry::DestinationList:
+        lines = static_cast<int>(m_destinationLines.size());
+        break;
+    case KeyEntry::SalvoList:
+        lines = static_cast<int>(m_salvoLines.size());
+        break;
+    default:
+        return -1;
     }
     return value >= 0 && value < lines ? value : -1;
 }
@@ -309,8 +324,7 @@ void CPInterfaceDlg::LoadPort(int port)
     for (int k = 0; k < kKeys; ++k) {
         int value = m_copy.m_pinMap[p][Index(k)];
         // "None" is held as the position of the "-0-" line so that the lists select it.
-        if (value == -1 && (kind == PortKeyKind::Source || kind == PortKeyKind::Destination))
-            value = CountOfKind(kind);
+        if (value == -1 && (kind == PortKeyKind::Source || kind == PortKeyKind::Destination)) value = CountOfKind(kind);
         m_keys[Index(k)] = value;
     }
 }
@@ -373,7 +387,8 @@ void CPInterfaceDlg::ChooseLine(int line)
         if (line >= static_cast<int>(m_salvoLines.size())) return;
         m_lastSalvo = line;
         break;
-    default: return;
+    default:
+        return;
     }
     m_keys[Index(m_selectedKey)] = line;
 }
@@ -413,7 +428,8 @@ KeyShortcut CPInterfaceDlg::OnKeyPressed(int key, int code)
         m_keys[Index(key)] = *last;
         return KeyShortcut::Changed;
     }
-    default: return KeyShortcut::None;
+    default:
+        return KeyShortcut::None;
     }
 }
 

@@ -28,7 +28,14 @@ bool IsNumberPortUse(int code);          // 12
 bool IsSalvoPortUse(int code);           // 19
 
 // What the keys of a port hold, by its use code.
-enum class PortKeyKind { Source, Destination, Salvo, Number, Other };
+enum class PortKeyKind
+{
+    Source,
+    Destination,
+    Salvo,
+    Number,
+    Other
+};
 PortKeyKind PortKeyKindOfCode(int code);
 
 // The use codes whose keys hold source or destination numbers, for the table editors' renumbering.
@@ -36,7 +43,12 @@ const PortKindClassifier& GetPortUseClassifier();
 
 // How a key button is drawn: plain keeps the button colours; the others are white text on teal (sources) or
 // on green (destinations).
-enum class KeyColour { Plain, Source, Destination };
+enum class KeyColour
+{
+    Plain,
+    Source,
+    Destination
+};
 
 struct KeyFace
 {
@@ -45,10 +57,22 @@ struct KeyFace
 };
 
 // Which entry control edits the keys of the shown port.
-enum class KeyEntry { None, SourceList, DestinationList, SalvoList, Number };
+enum class KeyEntry
+{
+    None,
+    SourceList,
+    DestinationList,
+    SalvoList,
+    Number
+};
 
 // What a key shortcut asks of the window.
-enum class KeyShortcut { None, OpenSourceList, Changed };
+enum class KeyShortcut
+{
+    None,
+    OpenSourceList,
+    Changed
+};
 
 class CPInterfaceDlg
 {
@@ -83,11 +107,11 @@ public:
 
     // Lists of the page.
     int PortCount() const { return m_portCount; }
-    const std::vector<std::string>& SalvoLines() const { return m_salvoLines; }             // 250 + "-0-"
-    const std::vector<std::string>& LevelLines() const { return m_levelLines; }             // enabled levels
+    const std::vector<std::string>& SalvoLines() const { return m_salvoLines; }              // 250 + "-0-"
+    const std::vector<std::string>& LevelLines() const { return m_levelLines; }              // enabled levels
     const std::vector<std::string>& GroupDestinationLines() const { return m_destinations; } // names only
-    const std::vector<std::string>& DestinationLines() const { return m_destinationLines; } // + "-0-"
-    const std::vector<std::string>& SourceLines() const { return m_sourceLines; }           // + "-0-"
+    const std::vector<std::string>& DestinationLines() const { return m_destinationLines; }  // + "-0-"
+    const std::vector<std::string>& SourceLines() const { return m_sourceLines; }            // + "-0-"
     int SourceCount() const { return static_cast<int>(m_sourceLines.size()) - 1; }
     int DestinationCount() const { return static_cast<int>(m_destinationLines.size()) - 1; }
     int SalvoCount() const { return m_salvoCount; }
@@ -118,10 +142,10 @@ public:
     std::string m_description;
     std::string m_header;
     int m_address = -1;
-    int m_port = 0;    // shown port
-    int m_panel = 0;   // its panel number
-    int m_use = 0;     // its use, as a list position (-1 for a use the list does not offer)
-    int m_group = 0;   // shown panel group
+    int m_port = 0;  // shown port
+    int m_panel = 0; // its panel number
+    int m_use = 0;   // its use, as a list position (-1 for a use the list does not offer)
+    int m_group = 0; // shown panel group
     int m_groupDestination = 0;
     int m_check = 0;
     int m_levelMask = 0; // selected positions of the level list

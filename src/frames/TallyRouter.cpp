@@ -142,8 +142,7 @@ void CTallyRouter::OnInitDialog()
     for (int i = 0; i < f.m_optionLines.count && i < kMaxFrameOptionLines; ++i) {
         const char* line = f.m_optionLines.lines[Index(i)].c_str();
         const std::string& text = f.m_optionLines.lines[Index(i)];
-        if (text.find("TallyDepth") != std::string::npos)
-            std::sscanf(line, "TallyDepth=%d\n", &m_depth);
+        if (text.find("TallyDepth") != std::string::npos) std::sscanf(line, "TallyDepth=%d\n", &m_depth);
         if (text.find("OP Level Index") != std::string::npos)
             std::sscanf(line, "OP Level Index=%d,%d,%d,%d\n", &m_op[0], &m_op[1], &m_op[2], &m_op[3]);
         if (text.find("IP Level Index") != std::string::npos)
@@ -173,9 +172,12 @@ int CTallyRouter::TallyCount(TallyList list) const
 {
     switch (list) {
     case TallyList::InputDestinations:
-    case TallyList::OutputDestinations: return static_cast<int>(m_destinationLines.size()) - 1;
-    case TallyList::OutputSources: return static_cast<int>(m_sourceLines.size()) - 1;
-    case TallyList::None: break;
+    case TallyList::OutputDestinations:
+        return static_cast<int>(m_destinationLines.size()) - 1;
+    case TallyList::OutputSources:
+        return static_cast<int>(m_sourceLines.size()) - 1;
+    case TallyList::None:
+        break;
     }
     return 0;
 }
@@ -207,7 +209,7 @@ KeyFace CTallyRouter::FaceOfKey(int key) const
     KeyFace face;
     const TallyList list = ListOfKey(key);
     if (key < 0 || key >= kKeys) return face;
-    face.colour = list == TallyList::None           ? KeyColour::Plain
+    face.colour = list == TallyList::None            ? KeyColour::Plain
                   : list == TallyList::OutputSources ? KeyColour::Source
                                                      : KeyColour::Destination;
     const int value = m_keys[Index(key)];
@@ -318,8 +320,11 @@ CTallyRouter::Shortcut CTallyRouter::OnKeyPressed(int key, int code)
     m_selectedKey = key;
     const TallyList list = ListOfKey(key);
     switch (code) {
-    case 'N': m_keys[Index(key)] = 0; return Shortcut::Changed;
-    case '1': return list == TallyList::None ? Shortcut::None : Shortcut::OpenList;
+    case 'N':
+        m_keys[Index(key)] = 0;
+        return Shortcut::Changed;
+    case '1':
+        return list == TallyList::None ? Shortcut::None : Shortcut::OpenList;
     case 'S':
     case 'D': {
         const bool sources = code == 'S';
@@ -331,7 +336,8 @@ CTallyRouter::Shortcut CTallyRouter::OnKeyPressed(int key, int code)
         m_keys[Index(key)] = running;
         return Shortcut::Changed;
     }
-    default: return Shortcut::None;
+    default:
+        return Shortcut::None;
     }
 }
 

@@ -15,15 +15,27 @@
 class CDaventorDoc;
 class CFrame;
 
-enum class TallyOutputType { Unused = 0, Forward = 1, Reverse = 2, Mirror = 3 };
+enum class TallyOutputType
+{
+    Unused = 0,
+    Forward = 1,
+    Reverse = 2,
+    Mirror = 3
+};
 
 // Which list a tally key is chosen from.
-enum class TallyList { None, InputDestinations, OutputDestinations, OutputSources };
+enum class TallyList
+{
+    None,
+    InputDestinations,
+    OutputDestinations,
+    OutputSources
+};
 
 // Renumbers a tally router's tallies after a table re-order (kind 0 destinations, 1 sources; map[old row] =
 // new row or -1; a removed row takes defaultNumber). The signature the table editors' renumbering takes.
-void RemapTallies(CFrame& frame, int kind, const std::vector<int>& map, int initialRows, int newRows,
-                  int removeFlag, int defaultNumber);
+void RemapTallies(CFrame& frame, int kind, const std::vector<int>& map, int initialRows, int newRows, int removeFlag,
+                  int defaultNumber);
 
 class CTallyRouter
 {
@@ -72,7 +84,12 @@ public:
     // A line chosen in one of the three tally lists; applies only when the list serves the selected key.
     void ChooseLine(TallyList list, int line);
     // 'N', '1', 'S', 'D' on key `key`; OpenList asks the window to open ListOfKey(key).
-    enum class Shortcut { None, OpenList, Changed };
+    enum class Shortcut
+    {
+        None,
+        OpenList,
+        Changed
+    };
     Shortcut OnKeyPressed(int key, int code);
 
     // Edited values; the window writes them before the actions above and reads them after.

@@ -116,8 +116,7 @@ void SelectLine(QComboBox* combo, int line)
 
 // --- parallel interface ---------------------------------------------------------------------------------------
 
-ParallelInterfaceDialog::ParallelInterfaceDialog(CPInterfaceDlg& page, QWidget* parent)
-    : QDialog(parent), m_page(page)
+ParallelInterfaceDialog::ParallelInterfaceDialog(CPInterfaceDlg& page, QWidget* parent) : QDialog(parent), m_page(page)
 {
     const CParallelPort& copy = page.WorkingCopy();
     setWindowTitle(fw::ToQString(copy.m_model + " " + copy.m_description));
@@ -317,11 +316,20 @@ void ParallelInterfaceDialog::ShowSelectedKey()
     if (key < 0) return;
     m_loading = true;
     switch (m_page.ShownEntry()) {
-    case KeyEntry::SourceList: SelectLine(m_sources, m_page.EntryLineOfSelectedKey()); break;
-    case KeyEntry::DestinationList: SelectLine(m_destinations, m_page.EntryLineOfSelectedKey()); break;
-    case KeyEntry::SalvoList: SelectLine(m_salvos, m_page.EntryLineOfSelectedKey()); break;
-    case KeyEntry::Number: m_number->setText(QString::number(m_page.m_keys[static_cast<size_t>(key)])); break;
-    case KeyEntry::None: break;
+    case KeyEntry::SourceList:
+        SelectLine(m_sources, m_page.EntryLineOfSelectedKey());
+        break;
+    case KeyEntry::DestinationList:
+        SelectLine(m_destinations, m_page.EntryLineOfSelectedKey());
+        break;
+    case KeyEntry::SalvoList:
+        SelectLine(m_salvos, m_page.EntryLineOfSelectedKey());
+        break;
+    case KeyEntry::Number:
+        m_number->setText(QString::number(m_page.m_keys[static_cast<size_t>(key)]));
+        break;
+    case KeyEntry::None:
+        break;
     }
     m_loading = false;
 }
@@ -355,7 +363,8 @@ void ParallelInterfaceDialog::OnKeyPressed(CColorButton* button, int code)
         DrawKey(key, false);
         ShowSelectedKey();
         break;
-    case KeyShortcut::None: break;
+    case KeyShortcut::None:
+        break;
     }
 }
 
@@ -587,8 +596,8 @@ void TallyRouterDialog::ShowLevelControls()
 {
     const bool available = m_dialog.PerPortLevelsAvailable();
     const bool perPort = available && m_dialog.m_advanced;
-    for (QWidget* w : std::initializer_list<QWidget*>{m_inputLevel, m_inputLevelLabel, m_outputLevel,
-                                                      m_outputLevelLabel, m_hopping})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_inputLevel, m_inputLevelLabel, m_outputLevel, m_outputLevelLabel, m_hopping})
         w->setVisible(perPort);
     m_advanced->setVisible(available);
     m_level->setEnabled(!perPort);
@@ -610,10 +619,14 @@ void TallyRouterDialog::DrawKeys(int first, int last)
 QComboBox* TallyRouterDialog::ListCombo(int list) const
 {
     switch (static_cast<TallyList>(list)) {
-    case TallyList::InputDestinations: return m_inputDestinations;
-    case TallyList::OutputDestinations: return m_outputDestinations;
-    case TallyList::OutputSources: return m_outputSources;
-    case TallyList::None: break;
+    case TallyList::InputDestinations:
+        return m_inputDestinations;
+    case TallyList::OutputDestinations:
+        return m_outputDestinations;
+    case TallyList::OutputSources:
+        return m_outputSources;
+    case TallyList::None:
+        break;
     }
     return nullptr;
 }
@@ -660,7 +673,8 @@ void TallyRouterDialog::OnKeyPressed(CColorButton* button, int code)
         DrawKeys(key, key + 1);
         SelectKeyLine(key);
         break;
-    case CTallyRouter::Shortcut::None: break;
+    case CTallyRouter::Shortcut::None:
+        break;
     }
 }
 

@@ -1,6 +1,6 @@
+#include "frames/ui/ParallelInterfaceWindows.h"
 #include "frames/ParallelInterface.h"
 #include "frames/TallyRouter.h"
-#include "frames/ui/ParallelInterfaceWindows.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/ParallelPort.h"
