@@ -91,6 +91,8 @@ TEST_F(ParallelInterfaceWindowsTest, NewCorvaneIsEditedKeyByKeyAndStoredOnOk)
         EXPECT_EQ(Find<QComboBox>(&sheet, "useCombo")->currentText(), "16 Sources");
         EXPECT_EQ(Find<QListWidget>(&sheet, "levelList")->selectedItems().size(), 3); // mask 15, 3 levels
         EXPECT_EQ(Key(&sheet, 2)->text(), "SRC\r\n3");
+        EXPECT_EQ(Key(&sheet, 2)->GetBkColor(), QColor(0, 128, 128));
+        EXPECT_EQ(Key(&sheet, 2)->GetTextColor(), QColor(Qt::white));
         auto* sources = Find<QComboBox>(&sheet, "sourceCombo");
         EXPECT_TRUE(sources->isVisible());
         EXPECT_FALSE(Find<QComboBox>(&sheet, "destinationCombo")->isVisible());
@@ -111,6 +113,7 @@ TEST_F(ParallelInterfaceWindowsTest, NewCorvaneIsEditedKeyByKeyAndStoredOnOk)
         EXPECT_EQ(Find<QComboBox>(&sheet, "useCombo")->currentText(), "16 Destinations");
         EXPECT_TRUE(Find<QComboBox>(&sheet, "destinationCombo")->isVisible());
         EXPECT_EQ(Key(&sheet, 0)->text(), "D1");
+        EXPECT_EQ(Key(&sheet, 0)->GetBkColor(), QColor(0, 128, 0));
         Find<QComboBox>(&sheet, "useCombo")->setCurrentIndex(11); // "VTR Control"
         EXPECT_TRUE(Find<QLineEdit>(&sheet, "numberEdit")->isVisible());
         EXPECT_EQ(Key(&sheet, 5)->text(), "5");
@@ -190,6 +193,7 @@ TEST_F(ParallelInterfaceWindowsTest, NewTallyRouterShowsItsTalliesAndStoresTypes
 
         Find<QComboBox>(&dialog, "outputTypeCombo")->setCurrentIndex(0); // "Unused"
         EXPECT_EQ(Key(&dialog, 16)->text(), "-O-");
+        EXPECT_EQ(Key(&dialog, 16)->GetBkColor(), Key(&dialog, 16)->palette().color(QPalette::Button));
         EXPECT_FALSE(Find<QComboBox>(&dialog, "outputSourceCombo")->isVisible());
         Find<QComboBox>(&dialog, "outputPortCombo")->setCurrentIndex(1);
         EXPECT_EQ(Key(&dialog, 16)->text(), "SRC\r\n9");
