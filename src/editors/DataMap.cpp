@@ -19,16 +19,13 @@ std::optional<int> ParseInteger(const std::string& text)
         ++begin;
     while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
         --end;
-    if (begin < end && text[begin] == '+')
-        ++begin;
+    if (begin < end && text[begin] == '+') ++begin;
     int value = 0;
     const char* first = text.data() + begin;
     const char* last = text.data() + end;
-    if (first == last)
-        return std::nullopt;
+    if (first == last) return std::nullopt;
     const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last)
-        return std::nullopt;
+    if (ec != std::errc() || ptr != last) return std::nullopt;
     return value;
 }
 
@@ -37,14 +34,12 @@ std::optional<int> ParseInteger(const std::string& text)
 std::vector<uint8_t> MakeByteRun(const NewByteValues& values)
 {
     std::vector<uint8_t> run;
-    if (values.count < 1)
-        return run;
+    if (values.count < 1) return run;
     run.reserve(static_cast<size_t>(values.count));
     uint8_t value = static_cast<uint8_t>(values.value);
     for (int i = 0; i < values.count; ++i) {
         run.push_back(value);
-        if (values.increment)
-            value = static_cast<uint8_t>(value + values.step);
+        if (values.increment) value = static_cast<uint8_t>(value + values.step);
     }
     return run;
 }
@@ -52,8 +47,7 @@ std::vector<uint8_t> MakeByteRun(const NewByteValues& values)
 std::optional<std::string> CheckNewByteCount(const std::string& text, int& count)
 {
     const auto value = ParseInteger(text);
-    if (!value)
-        return std::string("Please enter an integer.");
+    if (!value) return std::string("Please enter an integer.");
     count = *value;
     return std::nullopt;
 }
@@ -61,8 +55,7 @@ std::optional<std::string> CheckNewByteCount(const std::string& text, int& count
 std::optional<std::string> CheckByteValue(const std::string& text, int& value)
 {
     const auto parsed = ParseInteger(text);
-    if (!parsed || *parsed < 0 || *parsed > 255)
-        return std::string("Please enter an integer between 0 and 255.");
+    if (!parsed || *parsed < 0 || *parsed > 255) return std::string("Please enter an integer between 0 and 255.");
     value = *parsed;
     return std::nullopt;
 }
@@ -81,8 +74,7 @@ std::string DataMapEditor::Title() const
 
 std::string DataMapEditor::RowText(int row) const
 {
-    if (row < 0 || row >= RowCount())
-        return {};
+    if (row < 0 || row >= RowCount()) return {};
     char part[24];
     std::snprintf(part, sizeof part, "%3d-%3d\t", row * kRowBytes + 1, row * kRowBytes + kRowBytes);
     std::string text = part;
@@ -106,8 +98,7 @@ int DataMapEditor::InsertByte(uint8_t value, int position)
 
 bool DataMapEditor::RemoveByte(int position)
 {
-    if (position < 0 || position >= ByteCount())
-        return false;
+    if (position < 0 || position >= ByteCount()) return false;
     m_bytes.erase(m_bytes.begin() + position);
     return true;
 }
@@ -119,16 +110,14 @@ int DataMapEditor::ClampPosition(int byteNumber) const
 
 std::optional<uint8_t> DataMapEditor::ByteAt(int byteNumber) const
 {
-    if (byteNumber < 1 || byteNumber > ByteCount())
-        return std::nullopt;
+    if (byteNumber < 1 || byteNumber > ByteCount()) return std::nullopt;
     return m_bytes[static_cast<size_t>(byteNumber - 1)];
 }
 
 bool DataMapEditor::SetValue(int byteNumber, int value)
 {
     m_changed = true;
-    if (byteNumber < 1 || byteNumber > ByteCount())
-        return false;
+    if (byteNumber < 1 || byteNumber > ByteCount()) return false;
     m_bytes[static_cast<size_t>(byteNumber - 1)] = static_cast<uint8_t>(value & 0xFF);
     return true;
 }
@@ -160,12 +149,10 @@ void DataMapEditor::DeleteRun(int position, int count)
 
 bool DataMapEditor::Commit(const std::string& description)
 {
-    if (description != m_table.m_description)
-        m_changed = true;
+    if (description != m_table.m_description) m_changed = true;
     m_table.m_description = description;
     m_table.m_bytes = m_bytes;
-    if (m_changed)
-        m_doc.SetModifiedFlag();
+    if (m_changed) m_doc.SetModifiedFlag();
     return m_changed;
 }
 

@@ -35,8 +35,7 @@ RouteMappingDescription ParseRouteMappingDescription(const std::string& descript
     RouteMappingDescription d;
     ParseNameWithNumberPair(description, d.name, d.lastSource, d.lastDestination);
     // Without the marker the whole text is the name, so that opening such an entry and pressing OK keeps it.
-    if (description.find(",,,,") == std::string::npos)
-        d.name = description;
+    if (description.find(",,,,") == std::string::npos) d.name = description;
     return d;
 }
 
@@ -75,9 +74,7 @@ std::string RouteLevelLetters(int mask)
 
 // --- the list --------------------------------------------------------------------------------------------------
 
-RouteMappingList::RouteMappingList(CDaventorDoc& doc) : m_doc(doc)
-{
-}
+RouteMappingList::RouteMappingList(CDaventorDoc& doc) : m_doc(doc) {}
 
 RouteMappingList::~RouteMappingList() = default;
 
@@ -102,8 +99,7 @@ CXpt* RouteMappingList::RowEntry(int row) const
 std::string RouteMappingList::NameOf(bool source, int index) const
 {
     const int count = static_cast<int>(source ? m_doc.Sources().size() : m_doc.Destinations().size());
-    if (index < 0 || index >= count)
-        return "#" + std::to_string(index + 1); // an end left behind when the table shrank
+    if (index < 0 || index >= count) return "#" + std::to_string(index + 1); // an end left behind when the table shrank
     return source ? m_doc.Sources()[static_cast<size_t>(index)]->m_name
                   : m_doc.Destinations()[static_cast<size_t>(index)]->m_name;
 }
@@ -111,8 +107,7 @@ std::string RouteMappingList::NameOf(bool source, int index) const
 std::string RouteMappingList::RowText(int row) const
 {
     const CXpt* entry = RowEntry(row);
-    if (!entry)
-        return {};
+    if (!entry) return {};
     const RouteTrigger t = ResolveRouteTrigger(*entry);
     std::string text = PadRight(RouteLevelLetters(t.levelMask), 8);
     for (auto [source, index] : {std::pair{false, t.firstDestination}, std::pair{false, t.lastDestination},
@@ -126,8 +121,7 @@ int RouteMappingList::AddMappingRow(CXpt* entry, int position)
     if (!entry || Low16(entry->m_destination) >= static_cast<int>(m_doc.Destinations().size()) ||
         Low16(entry->m_source) >= static_cast<int>(m_doc.Sources().size()))
         return -1;
-    if (position < 0 || position > RowCount())
-        position = RowCount();
+    if (position < 0 || position > RowCount()) position = RowCount();
     m_rows.insert(m_rows.begin() + position, entry);
     return position;
 }
@@ -142,10 +136,8 @@ int RouteMappingList::AddNew(std::unique_ptr<CXpt> entry)
 int RouteMappingList::Edited(int row, bool entryChanged)
 {
     CXpt* entry = RowEntry(row);
-    if (!entry)
-        return -1;
-    if (entryChanged)
-        m_changed = true;
+    if (!entry) return -1;
+    if (entryChanged) m_changed = true;
     m_rows.erase(m_rows.begin() + row);
     return AddMappingRow(entry, row);
 }
@@ -153,32 +145,27 @@ int RouteMappingList::Edited(int row, bool entryChanged)
 int RouteMappingList::Copy(int row, bool incrementSource, bool incrementDestination)
 {
     const CXpt* from = RowEntry(row);
-    if (!from)
-        return -1;
+    if (!from) return -1;
     m_changed = true;
     auto copy = std::make_unique<CXpt>();
     copy->CopyFrom(*from);
-    if (incrementSource && copy->m_source < static_cast<int>(m_doc.Sources().size()) - 1)
-        ++copy->m_source;
+    if (incrementSource && copy->m_source < static_cast<int>(m_doc.Sources().size()) - 1) ++copy->m_source;
     if (incrementDestination && copy->m_destination < static_cast<int>(m_doc.Destinations().size()) - 1)
         ++copy->m_destination;
     m_copies.push_back(std::move(copy));
     const int added = AddMappingRow(m_copies.back().get(), -1);
-    if (added < 0)
-        m_copies.pop_back();
+    if (added < 0) m_copies.pop_back();
     return added;
 }
 
 int RouteMappingList::Delete(int row)
 {
     CXpt* entry = RowEntry(row);
-    if (!entry)
-        return -1;
+    if (!entry) return -1;
     m_changed = true;
     m_rows.erase(m_rows.begin() + row);
     std::erase_if(m_copies, [entry](const std::unique_ptr<CXpt>& c) { return c.get() == entry; });
-    if (m_rows.empty())
-        return -1;
+    if (m_rows.empty()) return -1;
     return std::min(row, RowCount() - 1);
 }
 
@@ -187,8 +174,7 @@ std::optional<std::pair<int, int>> RouteMappingList::FindOverlap() const
     for (int l = 0; l < 8; ++l) {
         std::vector<int> group;
         for (size_t i = 0; i < m_copies.size(); ++i)
-            if (m_copies[i]->m_level >> l & 1)
-                group.push_back(static_cast<int>(i));
+            if (m_copies[i]->m_level >> l & 1) group.push_back(static_cast<int>(i));
         for (size_t a = 0; a < group.size(); ++a)
             for (size_t b = a + 1; b < group.size(); ++b)
                 if (RoutesOverlap(*m_copies[static_cast<size_t>(group[a])], *m_copies[static_cast<size_t>(group[b])]))
@@ -267,8 +253,7 @@ RouteTriggerValues RouteMappingEntry::Initial() const
     v.lastDestination = std::max(d.lastDestination, v.firstDestination);
     v.lastSource = std::max(d.lastSource, v.firstSource);
     for (int k = 0; k < LevelsInUse(); ++k)
-        if (m_entry.m_level >> k & 1)
-            v.levelRows.push_back(k);
+        if (m_entry.m_level >> k & 1) v.levelRows.push_back(k);
     return v;
 }
 
@@ -279,8 +264,7 @@ std::string RouteMappingEntry::RowText(int row) const
     std::string text = m_doc.Destinations()[static_cast<size_t>(route.GetDestination(generation))]->m_name + "\t" +
                        m_doc.Sources()[static_cast<size_t>(route.GetSource(generation))]->m_name + "\t";
     for (int l = 0; l < 8; ++l) {
-        if (route.GetLevels() >> l & 1)
-            text += kLevelLetters[l];
+        if (route.GetLevels() >> l & 1) text += kLevelLetters[l];
         text += '\t';
     }
     return text;
@@ -297,8 +281,7 @@ std::optional<uint32_t> RouteMappingEntry::MakeRoute(uint32_t base, int levelMas
     route.SetSource(source, generation);
     route.SetDestination(destination, generation);
     // A row number the word cannot hold would come back as another row.
-    if (route.GetSource(generation) != source || route.GetDestination(generation) != destination)
-        return std::nullopt;
+    if (route.GetSource(generation) != source || route.GetDestination(generation) != destination) return std::nullopt;
     return route.GetValue();
 }
 
@@ -309,38 +292,31 @@ int RouteMappingEntry::AddRouteRow(uint32_t word, int position)
     if (route.GetDestination(generation) >= static_cast<int>(m_doc.Destinations().size()) ||
         route.GetSource(generation) >= static_cast<int>(m_doc.Sources().size()))
         return -1;
-    if (position < 0 || position > RowCount())
-        position = RowCount();
+    if (position < 0 || position > RowCount()) position = RowCount();
     m_words.insert(m_words.begin() + position, word);
     return position;
 }
 
 int RouteMappingEntry::Add(uint32_t word)
 {
-    if (Full())
-        return -1;
+    if (Full()) return -1;
     const int row = AddRouteRow(word, -1);
-    if (row >= 0)
-        m_changed = true;
+    if (row >= 0) m_changed = true;
     return row;
 }
 
 int RouteMappingEntry::Insert(int selected, uint32_t word)
 {
-    if (selected < 0 || selected >= RowCount())
-        return Add(word);
-    if (Full())
-        return -1;
+    if (selected < 0 || selected >= RowCount()) return Add(word);
+    if (Full()) return -1;
     const int row = AddRouteRow(word, selected + 1);
-    if (row >= 0)
-        m_changed = true;
+    if (row >= 0) m_changed = true;
     return row;
 }
 
 int RouteMappingEntry::Apply(int selected, uint32_t word)
 {
-    if (selected < 0 || selected >= RowCount())
-        return Add(word);
+    if (selected < 0 || selected >= RowCount()) return Add(word);
     m_changed = true;
     m_words.erase(m_words.begin() + selected);
     return AddRouteRow(word, selected);
@@ -348,12 +324,10 @@ int RouteMappingEntry::Apply(int selected, uint32_t word)
 
 int RouteMappingEntry::Delete(int selected)
 {
-    if (selected < 0 || selected >= RowCount())
-        return -1;
+    if (selected < 0 || selected >= RowCount()) return -1;
     m_changed = true;
     m_words.erase(m_words.begin() + selected);
-    if (m_words.empty())
-        return -1;
+    if (m_words.empty()) return -1;
     return std::min(selected, RowCount() - 1);
 }
 
@@ -361,8 +335,7 @@ void RouteMappingEntry::Commit(const RouteTriggerValues& values)
 {
     int mask = 0;
     for (int row : values.levelRows)
-        if (row >= 0 && row < 8)
-            mask |= 1 << row;
+        if (row >= 0 && row < 8) mask |= 1 << row;
     // A combo without a selection (an empty table) leaves the entry's value.
     const int firstDestination = values.firstDestination >= 0 ? values.firstDestination : m_entry.m_destination;
     const int firstSource = values.firstSource >= 0 ? values.firstSource : m_entry.m_source;

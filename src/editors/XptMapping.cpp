@@ -33,9 +33,7 @@ std::vector<std::string> Names(const auto& rows)
 
 // --- the list --------------------------------------------------------------------------------------------------
 
-XptMappingList::XptMappingList(CDaventorDoc& doc) : m_doc(doc)
-{
-}
+XptMappingList::XptMappingList(CDaventorDoc& doc) : m_doc(doc) {}
 
 XptMappingList::~XptMappingList() = default;
 
@@ -60,8 +58,7 @@ CXpt* XptMappingList::RowEntry(int row) const
 std::string XptMappingList::RowText(int row) const
 {
     const CXpt* entry = RowEntry(row);
-    if (!entry)
-        return {};
+    if (!entry) return {};
     const CLevel* level = m_doc.GetLevel(entry->m_level);
     return PadRight(level ? level->m_name : std::string(), 8) + "\t" +
            PadRight(m_doc.Destinations()[static_cast<size_t>(entry->m_destination)]->m_name, 8) + "\t" +
@@ -90,10 +87,8 @@ int XptMappingList::AddNew(std::unique_ptr<CXpt> entry)
 int XptMappingList::Edited(int row, bool entryChanged)
 {
     CXpt* entry = RowEntry(row);
-    if (!entry)
-        return -1;
-    if (entryChanged)
-        m_changed = true;
+    if (!entry) return -1;
+    if (entryChanged) m_changed = true;
     m_rows.erase(m_rows.begin() + row);
     return AddMappingRow(entry);
 }
@@ -101,45 +96,37 @@ int XptMappingList::Edited(int row, bool entryChanged)
 int XptMappingList::Copy(int row, const CopySteps& steps)
 {
     const CXpt* from = RowEntry(row);
-    if (!from)
-        return -1;
+    if (!from) return -1;
     m_changed = true;
     auto copy = std::make_unique<CXpt>();
     copy->CopyFrom(*from);
-    if (steps.source && copy->m_source < static_cast<int>(m_doc.Sources().size()) - 1)
-        ++copy->m_source;
+    if (steps.source && copy->m_source < static_cast<int>(m_doc.Sources().size()) - 1) ++copy->m_source;
     if (steps.destination && copy->m_destination < static_cast<int>(m_doc.Destinations().size()) - 1)
         ++copy->m_destination;
     for (uint32_t& word : copy->m_crosspoints) {
-        if (steps.input)
-            word = (word & ~0xFF00u) | (((word >> 8) + 1) & 0xFF) << 8;
-        if (steps.output)
-            word = (word & ~0xFF0000u) | (((word >> 16) + 1) & 0xFF) << 16;
+        if (steps.input) word = (word & ~0xFF00u) | (((word >> 8) + 1) & 0xFF) << 8;
+        if (steps.output) word = (word & ~0xFF0000u) | (((word >> 16) + 1) & 0xFF) << 16;
     }
     m_copies.push_back(std::move(copy));
     const int added = AddMappingRow(m_copies.back().get());
-    if (added < 0)
-        m_copies.pop_back();
+    if (added < 0) m_copies.pop_back();
     return added;
 }
 
 int XptMappingList::Delete(int row)
 {
     CXpt* entry = RowEntry(row);
-    if (!entry)
-        return -1;
+    if (!entry) return -1;
     m_changed = true;
     m_rows.erase(m_rows.begin() + row);
     std::erase_if(m_copies, [entry](const std::unique_ptr<CXpt>& c) { return c.get() == entry; });
-    if (m_rows.empty())
-        return -1;
+    if (m_rows.empty()) return -1;
     return std::min(row, RowCount() - 1);
 }
 
 bool XptMappingList::Commit()
 {
-    if (!m_changed)
-        return false;
+    if (!m_changed) return false;
     m_doc.SetModifiedFlag();
     m_doc.RemoveAllCrosspointMappings();
     for (const auto& copy : m_copies)
@@ -191,8 +178,7 @@ std::string XptMappingEntry::RowText(uint32_t word)
 
 int XptMappingEntry::AddCrosspointRow(uint32_t word, int position)
 {
-    if (position < 0 || position > RowCount())
-        position = RowCount();
+    if (position < 0 || position > RowCount()) position = RowCount();
     m_words.insert(m_words.begin() + position, word);
     return position;
 }
@@ -205,27 +191,23 @@ int XptMappingEntry::Add(uint32_t word)
 
 int XptMappingEntry::Insert(int selected, uint32_t word)
 {
-    if (selected < 0 || selected >= RowCount())
-        return Add(word);
+    if (selected < 0 || selected >= RowCount()) return Add(word);
     m_changed = true;
     return AddCrosspointRow(word, selected);
 }
 
 int XptMappingEntry::Delete(int selected)
 {
-    if (selected < 0 || selected >= RowCount())
-        return -1;
+    if (selected < 0 || selected >= RowCount()) return -1;
     m_changed = true;
     m_words.erase(m_words.begin() + selected);
-    if (m_words.empty())
-        return -1;
+    if (m_words.empty()) return -1;
     return std::min(selected, RowCount() - 1);
 }
 
 bool XptMappingEntry::SetByte(int selected, int index, int value)
 {
-    if (selected < 0 || selected >= RowCount() || index < 0 || index > 2)
-        return false;
+    if (selected < 0 || selected >= RowCount() || index < 0 || index > 2) return false;
     m_changed = true;
     uint32_t& word = m_words[static_cast<size_t>(selected)];
     const int shift = 8 * index;
@@ -235,8 +217,7 @@ bool XptMappingEntry::SetByte(int selected, int index, int value)
 
 int XptMappingEntry::MoveUp(int selected)
 {
-    if (selected <= 0 || selected >= RowCount())
-        return selected;
+    if (selected <= 0 || selected >= RowCount()) return selected;
     m_changed = true;
     std::swap(m_words[static_cast<size_t>(selected)], m_words[static_cast<size_t>(selected - 1)]);
     return selected - 1;
@@ -244,8 +225,7 @@ int XptMappingEntry::MoveUp(int selected)
 
 int XptMappingEntry::MoveDown(int selected)
 {
-    if (selected < 0 || selected >= RowCount() - 1)
-        return selected;
+    if (selected < 0 || selected >= RowCount() - 1) return selected;
     m_changed = true;
     std::swap(m_words[static_cast<size_t>(selected)], m_words[static_cast<size_t>(selected + 1)]);
     return selected + 1;
@@ -261,8 +241,7 @@ int XptMappingEntry::Default(int level, int destination, int source)
     const CDestination& d = *m_doc.Destinations()[static_cast<size_t>(destination)];
     const CSource& s = *m_doc.Sources()[static_cast<size_t>(source)];
     const auto li = static_cast<size_t>(level);
-    if (!d.m_levelEnable[li] || !s.m_levelEnable[li])
-        return -1;
+    if (!d.m_levelEnable[li] || !s.m_levelEnable[li]) return -1;
     int last = -1;
     const int slots = std::clamp(l->m_refCount, 0, CLevel::kMaxRefs);
     for (int i = 0; i < slots; ++i) {
@@ -270,15 +249,13 @@ int XptMappingEntry::Default(int level, int destination, int source)
         const auto numbers = static_cast<size_t>(l->m_complex ? i : 0);
         const int input = s.m_divisionInputs[li][numbers] & 0xFF;
         const int output = d.m_divisionOutputs[li][numbers] & 0xFF;
-        if (ref.frameIndex < 0 || ref.frameIndex >= static_cast<int>(m_doc.Frames().size()))
-            continue;
+        if (ref.frameIndex < 0 || ref.frameIndex >= static_cast<int>(m_doc.Frames().size())) continue;
         if (input == 0 || output == 0 || output < ref.firstDestination || output > ref.lastDestination ||
             input < ref.firstSource || input > ref.lastSource)
             continue;
         // A frame with a second device link address answers for the outputs past its first card's share.
         const CFrame& frame = *m_doc.Frames()[static_cast<size_t>(ref.frameIndex)];
-        const bool second =
-            frame.m_secondLinkAddress != -1 && output - ref.firstDestination >= frame.GetMaxOutputs();
+        const bool second = frame.m_secondLinkAddress != -1 && output - ref.firstDestination >= frame.GetMaxOutputs();
         const int address = (second ? frame.m_secondLinkAddress : frame.m_linkAddress) & 0xFF;
         last = Add(MakeCrosspointWord(address, input, output));
     }

@@ -32,8 +32,7 @@ protected:
         e.m_level = mask;
         e.m_destination = firstDst;
         e.m_source = firstSrc;
-        if (lastDst >= 0 || lastSrc >= 0)
-            e.m_description = MakeRouteMappingDescription("srm", lastSrc, lastDst);
+        if (lastDst >= 0 || lastSrc >= 0) e.m_description = MakeRouteMappingDescription("srm", lastSrc, lastDst);
         return e;
     }
 
@@ -98,8 +97,8 @@ TEST_F(MappingEditors, RouteListOkRefusesOverlapsOnACommonLevelOnly)
 
 TEST_F(MappingEditors, RouteListRowsCopiesAndDeletes)
 {
-    AddDocRouteMapping(Trigger(0b101, 2, 4, 9, 1));   // last source below the first
-    AddDocRouteMapping(Trigger(1, 0, 14, 0, 0));      // last destination beyond the table
+    AddDocRouteMapping(Trigger(0b101, 2, 4, 9, 1));      // last source below the first
+    AddDocRouteMapping(Trigger(1, 0, 14, 0, 0));         // last destination beyond the table
     AddDocRouteMapping(Trigger(1, 0x10003, -1, 30, -1)); // source outside the table: no row
     RouteMappingList list(doc);
     list.Open();
@@ -241,7 +240,8 @@ TEST_F(MappingEditors, CrosspointCopyStepsSourceAndInput)
     const CXpt& copy = *list.RowEntry(row);
     EXPECT_EQ(copy.m_source, 3);
     EXPECT_EQ(copy.m_destination, 0);
-    EXPECT_EQ(copy.m_crosspoints, (std::vector<uint32_t>{MakeCrosspointWord(0x12, 0, 7), MakeCrosspointWord(0x13, 5, 255)}));
+    EXPECT_EQ(copy.m_crosspoints,
+              (std::vector<uint32_t>{MakeCrosspointWord(0x12, 0, 7), MakeCrosspointWord(0x13, 5, 255)}));
 
     XptMappingList::CopySteps outputs{false, false, true, true};
     const CXpt& second = *list.RowEntry(list.Copy(0, outputs));
@@ -377,9 +377,9 @@ TEST_F(MappingEditors, NewByteNumberChecks)
         bool countOk;
         bool byteOk;
     };
-    const Case cases[] = {{"12", true, true},     {" 7 ", true, true},   {"-3", true, false}, {"255", true, true},
-                          {"256", true, false},   {"", false, false},    {"1x", false, false},
-                          {"99999999999", false, false}};
+    const Case cases[] = {{"12", true, true},   {" 7 ", true, true},          {"-3", true, false},
+                          {"255", true, true},  {"256", true, false},         {"", false, false},
+                          {"1x", false, false}, {"99999999999", false, false}};
     for (const Case& c : cases) {
         int n = 0;
         const auto count = CheckNewByteCount(c.text, n);

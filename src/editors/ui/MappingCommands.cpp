@@ -30,9 +30,21 @@ bool RunDataTable(CDaventorDoc& doc, QWidget* parent, int position)
     return true;
 }
 
-void RunDataTable0(CDaventorDoc& doc, QWidget* parent) { RunDataTable(doc, parent, 0); }
-void RunDataTable1(CDaventorDoc& doc, QWidget* parent) { RunDataTable(doc, parent, 1); }
-void RunDataTable2(CDaventorDoc& doc, QWidget* parent) { RunDataTable(doc, parent, 2); }
-void RunDataTable3(CDaventorDoc& doc, QWidget* parent) { RunDataTable(doc, parent, 3); }
+void RunDataTable0(CDaventorDoc& doc, QWidget* parent)
+{
+    RunDataTable(doc, parent, 0);
+}
+void RunDataTable1(CDaventorDoc& doc, QWidget* parent)
+{
+    RunDataTable(doc, parent, 1);
+}
+void RunDataTable2(CDaventorDoc& doc, QWidget* parent)
+{
+    RunDataTable(doc, parent, 2);
+}
+void RunDataTable3(CDaventorDoc& doc, QWidget* parent)
+{
+    RunDataTable(doc, parent, 3);
+}
 
 } // namespace editors

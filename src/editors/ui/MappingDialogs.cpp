@@ -81,8 +81,7 @@ std::vector<int> SelectedRows(const QListWidget* list)
 {
     std::vector<int> rows;
     for (int k = 0; k < list->count(); ++k)
-        if (list->item(k)->isSelected())
-            rows.push_back(k);
+        if (list->item(k)->isSelected()) rows.push_back(k);
     return rows;
 }
 
@@ -90,8 +89,7 @@ int RowMask(const QListWidget* list)
 {
     int mask = 0;
     for (int k : SelectedRows(list))
-        if (k < 8)
-            mask |= 1 << k;
+        if (k < 8) mask |= 1 << k;
     return mask;
 }
 
@@ -173,8 +171,7 @@ void CRouteMappingWin::OnNew()
 {
     auto entry = std::make_unique<CXpt>();
     CSpecialRouteMap dialog(m_doc, *entry, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     const int row = m_list.AddNew(std::move(entry));
     FillList(row >= 0 ? row : m_rows->currentRow());
 }
@@ -183,19 +180,16 @@ void CRouteMappingWin::OnEdit()
 {
     const int row = m_rows->currentRow();
     CXpt* entry = m_list.RowEntry(row);
-    if (!entry)
-        return;
+    if (!entry) return;
     CSpecialRouteMap dialog(m_doc, *entry, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     FillList(m_list.Edited(row, dialog.Changed()));
 }
 
 void CRouteMappingWin::OnCopy()
 {
     const int row = m_rows->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     const int added = m_list.Copy(row, m_incSource->isChecked(), m_incDestination->isChecked());
     FillList(added >= 0 ? added : row);
 }
@@ -203,15 +197,13 @@ void CRouteMappingWin::OnCopy()
 void CRouteMappingWin::OnDelete()
 {
     const int row = m_rows->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     FillList(m_list.Delete(row));
 }
 
 void CRouteMappingWin::accept()
 {
-    if (m_list.Commit())
-        QDialog::accept();
+    if (m_list.Commit()) QDialog::accept();
 }
 
 // --- Special Route Mapping: one entry --------------------------------------------------------------------------
@@ -306,8 +298,7 @@ CSpecialRouteMap::CSpecialRouteMap(CDaventorDoc& doc, CXpt& entry, QWidget* pare
     } else {
         m_routeDestination->setCurrentIndex(m_routeDestination->count() > 0 ? 0 : -1);
         m_routeSource->setCurrentIndex(m_routeSource->count() > 0 ? 0 : -1);
-        if (m_routeLevels->count() > 0)
-            m_routeLevels->item(0)->setSelected(true);
+        if (m_routeLevels->count() > 0) m_routeLevels->item(0)->setSelected(true);
         // The first level only stands in for a trigger that has none; a trigger's own levels stay as they are.
         if (m_triggerLevels->count() > 0 && SelectedRows(m_triggerLevels).empty())
             m_triggerLevels->item(0)->setSelected(true);
@@ -317,8 +308,7 @@ CSpecialRouteMap::CSpecialRouteMap(CDaventorDoc& doc, CXpt& entry, QWidget* pare
     connect(m_routes, &QListWidget::currentRowChanged, this, &CSpecialRouteMap::LoadRoute);
     connect(m_firstSource, &QComboBox::currentIndexChanged, this, &CSpecialRouteMap::OnFirstSourceChange);
     connect(m_lastSource, &QComboBox::currentIndexChanged, this, &CSpecialRouteMap::OnLastSourceChange);
-    connect(m_firstDestination, &QComboBox::currentIndexChanged, this,
-            &CSpecialRouteMap::OnFirstDestinationChange);
+    connect(m_firstDestination, &QComboBox::currentIndexChanged, this, &CSpecialRouteMap::OnFirstDestinationChange);
     connect(m_lastDestination, &QComboBox::currentIndexChanged, this, &CSpecialRouteMap::OnLastDestinationChange);
     connect(m_add, &QPushButton::clicked, this, &CSpecialRouteMap::OnAdd);
     connect(m_insert, &QPushButton::clicked, this, &CSpecialRouteMap::OnInsert);
@@ -351,8 +341,7 @@ void CSpecialRouteMap::UpdateButtons()
 void CSpecialRouteMap::LoadRoute()
 {
     const int row = m_routes->currentRow();
-    if (m_loading || row < 0 || row >= m_entry->RowCount())
-        return;
+    if (m_loading || row < 0 || row >= m_entry->RowCount()) return;
     const CCrosspoint route(m_entry->RowWord(row));
     const float generation = m_doc.GetRouterVersion();
     m_routeDestination->setCurrentIndex(route.GetDestination(generation));
@@ -392,16 +381,13 @@ std::optional<uint32_t> CSpecialRouteMap::RouteFromControls(uint32_t base) const
 
 void CSpecialRouteMap::MoveCombosOn()
 {
-    if (m_incSource->isChecked())
-        StepCombo(m_routeSource);
-    if (m_incDestination->isChecked())
-        StepCombo(m_routeDestination);
+    if (m_incSource->isChecked()) StepCombo(m_routeSource);
+    if (m_incDestination->isChecked()) StepCombo(m_routeDestination);
 }
 
 void CSpecialRouteMap::AfterStep(int row)
 {
-    if (row < 0)
-        return;
+    if (row < 0) return;
     FillRoutes(row);
     MoveCombosOn();
     UpdateButtons();
@@ -409,29 +395,25 @@ void CSpecialRouteMap::AfterStep(int row)
 
 void CSpecialRouteMap::OnAdd()
 {
-    if (const auto word = RouteFromControls(0))
-        AfterStep(m_entry->Add(*word));
+    if (const auto word = RouteFromControls(0)) AfterStep(m_entry->Add(*word));
 }
 
 void CSpecialRouteMap::OnInsert()
 {
-    if (const auto word = RouteFromControls(0))
-        AfterStep(m_entry->Insert(m_routes->currentRow(), *word));
+    if (const auto word = RouteFromControls(0)) AfterStep(m_entry->Insert(m_routes->currentRow(), *word));
 }
 
 void CSpecialRouteMap::OnApply()
 {
     const int row = m_routes->currentRow();
     const uint32_t base = row >= 0 && row < m_entry->RowCount() ? m_entry->RowWord(row) : 0;
-    if (const auto word = RouteFromControls(base))
-        AfterStep(m_entry->Apply(row, *word));
+    if (const auto word = RouteFromControls(base)) AfterStep(m_entry->Apply(row, *word));
 }
 
 void CSpecialRouteMap::OnDelete()
 {
     const int row = m_routes->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     FillRoutes(m_entry->Delete(row));
     UpdateButtons();
 }
@@ -439,15 +421,13 @@ void CSpecialRouteMap::OnDelete()
 void CSpecialRouteMap::SelectNextRoute()
 {
     const int row = m_routes->currentRow();
-    if (row >= 0 && row + 1 < m_routes->count())
-        m_routes->setCurrentRow(row + 1);
+    if (row >= 0 && row + 1 < m_routes->count()) m_routes->setCurrentRow(row + 1);
 }
 
 void CSpecialRouteMap::SelectPreviousRoute()
 {
     const int row = m_routes->currentRow();
-    if (row > 0)
-        m_routes->setCurrentRow(row - 1);
+    if (row > 0) m_routes->setCurrentRow(row - 1);
 }
 
 void CSpecialRouteMap::accept()
@@ -523,8 +503,7 @@ void CXptDlg::OnNew()
 {
     auto entry = std::make_unique<CXpt>();
     CXptEdit dialog(m_doc, *entry, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     const int row = m_list.AddNew(std::move(entry));
     FillList(row >= 0 ? row : m_rows->currentRow());
 }
@@ -533,19 +512,16 @@ void CXptDlg::OnEdit()
 {
     const int row = m_rows->currentRow();
     CXpt* entry = m_list.RowEntry(row);
-    if (!entry)
-        return;
+    if (!entry) return;
     CXptEdit dialog(m_doc, *entry, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     FillList(m_list.Edited(row, dialog.Changed()));
 }
 
 void CXptDlg::OnCopy()
 {
     const int row = m_rows->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     XptMappingList::CopySteps steps;
     steps.source = m_incSource->isChecked();
     steps.input = m_incInput->isChecked();
@@ -558,8 +534,7 @@ void CXptDlg::OnCopy()
 void CXptDlg::OnDelete()
 {
     const int row = m_rows->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     FillList(m_list.Delete(row));
 }
 
@@ -681,8 +656,7 @@ void CXptEdit::FillRows(int select)
     for (int r = 0; r < m_entry->RowCount(); ++r)
         m_rows->addItem(fw::ToQString(XptMappingEntry::RowText(m_entry->RowWord(r))));
     m_loading = loading;
-    if (select >= 0)
-        SelectCrosspointRow(select, true);
+    if (select >= 0) SelectCrosspointRow(select, true);
 }
 
 int CXptEdit::SelectCrosspointRow(int index, bool select)
@@ -713,8 +687,7 @@ void CXptEdit::UpdateButtons()
 void CXptEdit::LoadCrosspoint()
 {
     const int row = m_rows->currentRow();
-    if (m_loading || row < 0 || row >= m_entry->RowCount())
-        return;
+    if (m_loading || row < 0 || row >= m_entry->RowCount()) return;
     const uint32_t word = m_entry->RowWord(row);
     m_loading = true;
     m_address->SetValue(CrosspointByte(word, 0));
@@ -727,15 +700,13 @@ void CXptEdit::LoadCrosspoint()
 void CXptEdit::OnNext()
 {
     const int row = m_rows->currentRow();
-    if (row >= 0 && row < m_rows->count() - 1)
-        m_rows->setCurrentRow(row + 1);
+    if (row >= 0 && row < m_rows->count() - 1) m_rows->setCurrentRow(row + 1);
 }
 
 void CXptEdit::OnPrevious()
 {
     const int row = m_rows->currentRow();
-    if (row > 0)
-        m_rows->setCurrentRow(row - 1);
+    if (row > 0) m_rows->setCurrentRow(row - 1);
 }
 
 uint32_t CXptEdit::CrosspointFromFields() const
@@ -758,8 +729,7 @@ void CXptEdit::OnInsert()
 void CXptEdit::OnDelete()
 {
     const int row = m_rows->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     const int next = m_entry->Delete(row);
     FillRows(next);
     if (next >= 0)
@@ -782,13 +752,11 @@ void CXptEdit::OnDefault()
 void CXptEdit::OnFieldChange(int byteIndex)
 {
     const int row = m_rows->currentRow();
-    if (m_loading || row < 0)
-        return;
-    const CEntryEditBase* field = byteIndex == 0 ? static_cast<CEntryEditBase*>(m_address)
+    if (m_loading || row < 0) return;
+    const CEntryEditBase* field = byteIndex == 0   ? static_cast<CEntryEditBase*>(m_address)
                                   : byteIndex == 1 ? static_cast<CEntryEditBase*>(m_input)
                                                    : static_cast<CEntryEditBase*>(m_output);
-    if (!m_entry->SetByte(row, byteIndex, field->GetValue()))
-        return;
+    if (!m_entry->SetByte(row, byteIndex, field->GetValue())) return;
     const bool loading = m_loading;
     m_loading = true;
     m_rows->item(row)->setText(fw::ToQString(XptMappingEntry::RowText(m_entry->RowWord(row))));
@@ -799,16 +767,14 @@ void CXptEdit::MoveUp()
 {
     const int row = m_rows->currentRow();
     const int to = m_entry->MoveUp(row);
-    if (to != row)
-        FillRows(to);
+    if (to != row) FillRows(to);
 }
 
 void CXptEdit::MoveDown()
 {
     const int row = m_rows->currentRow();
     const int to = m_entry->MoveDown(row);
-    if (to != row)
-        FillRows(to);
+    if (to != row) FillRows(to);
 }
 
 void CXptEdit::accept()
@@ -965,15 +931,13 @@ int CDataMap::InsertByte(uint8_t value, int position)
 
 void CDataMap::RemoveByte(int position)
 {
-    if (m_editor->RemoveByte(position))
-        RebuildRowsFrom(DataMapEditor::RowOf(position));
+    if (m_editor->RemoveByte(position)) RebuildRowsFrom(DataMapEditor::RowOf(position));
 }
 
 void CDataMap::ShowByte(int position)
 {
     m_byte->SetValue(position + 1);
-    if (const auto value = m_editor->ByteAt(position + 1))
-        m_value->SetValue(*value);
+    if (const auto value = m_editor->ByteAt(position + 1)) m_value->SetValue(*value);
 }
 
 int CDataMap::ByteNumber() const
@@ -983,15 +947,13 @@ int CDataMap::ByteNumber() const
 
 void CDataMap::OnByteChange()
 {
-    if (const auto value = m_editor->ByteAt(ByteNumber()))
-        m_value->SetValue(*value);
+    if (const auto value = m_editor->ByteAt(ByteNumber())) m_value->SetValue(*value);
 }
 
 void CDataMap::OnValueEdited()
 {
     const int number = ByteNumber();
-    if (m_editor->SetValue(number, m_value->GetValue()))
-        RebuildRowsFrom(DataMapEditor::RowOf(number - 1));
+    if (m_editor->SetValue(number, m_value->GetValue())) RebuildRowsFrom(DataMapEditor::RowOf(number - 1));
 }
 
 void CDataMap::AfterRun()
@@ -1009,8 +971,7 @@ void CDataMap::OnAdd()
         const int from = m_editor->ByteCount();
         const int shown = m_editor->AddRun(MakeByteRun(ask.m_values));
         RebuildRowsFrom(DataMapEditor::RowOf(from));
-        if (shown >= 0)
-            ShowByte(shown);
+        if (shown >= 0) ShowByte(shown);
     }
     AfterRun();
 }
@@ -1022,8 +983,7 @@ void CDataMap::OnInsert()
     if (ask.exec() == QDialog::Accepted) {
         const int shown = m_editor->InsertRun(position, MakeByteRun(ask.m_values));
         RebuildRowsFrom(DataMapEditor::RowOf(position));
-        if (shown >= 0)
-            ShowByte(shown);
+        if (shown >= 0) ShowByte(shown);
     }
     AfterRun();
 }

@@ -1,5 +1,5 @@
-#include "editors/ui/MappingCommands.h"
 #include "editors/ui/MappingDialogs.h"
+#include "editors/ui/MappingCommands.h"
 
 #include "editors/EditorFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -31,8 +31,7 @@ void OnNextModal(std::function<void(QDialog&)> act)
     });
 }
 
-template <class W>
-W* Find(QWidget& parent, const char* name)
+template <class W> W* Find(QWidget& parent, const char* name)
 {
     W* w = parent.findChild<W*>(name);
     EXPECT_NE(w, nullptr) << name;
@@ -46,8 +45,7 @@ bool Enabled(QWidget& parent, const char* name)
 
 QString Text(QWidget& parent, const char* name)
 {
-    if (auto* label = parent.findChild<QLabel*>(name))
-        return label->text();
+    if (auto* label = parent.findChild<QLabel*>(name)) return label->text();
     return Find<QLineEdit>(parent, name)->text();
 }
 
