@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <fstream>
 
 using namespace linktest;
@@ -129,7 +131,13 @@ protected:
     // What the router heard after the image was proven.
     std::vector<std::string> LinesAfterTransfer() const
     {
-        const auto lines = m_card.Lines();
+        // The download ends by sending the warm start or the on-line notice end; the card may not have read it yet
+        // when the download returns.
+        auto lines = m_card.Lines();
+        for (int i = 0; i < 500 && (lines.empty() || (lines.back() != ".#12\r" && lines.back() != ".#67\r")); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            lines = m_card.Lines();
+        }
         size_t last = 0;
         for (size_t i = 0; i < lines.size(); ++i)
             if (lines[i].rfind(".*Z", 0) == 0 || lines[i].rfind(".!", 0) == 0) last = i + 1;

@@ -194,5 +194,6 @@ TEST_F(RouterMemoryDownloadTest, SilenceAfterABlockEndsAsAFailure)
     EXPECT_EQ(download.Download(m_link.get(), image.data(), 40), 0);
     EXPECT_EQ(m_link->GetPort(), nullptr);
     EXPECT_GE(m_card.CountLines(".*X"), 1);
+    EXPECT_TRUE(m_card.WaitForLines(".#67", 1));
     EXPECT_EQ(m_card.CountLines(".#67"), 1);
 }

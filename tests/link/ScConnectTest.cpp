@@ -210,6 +210,8 @@ TEST_F(ScConnectTest, EventNotificationOnASerialLinkSwitchesLineNotices)
     EXPECT_EQ(link.ReadAvailableText(), "");
 
     ASSERT_TRUE(link.SetEventNotify(false));
+    // The notice of the switch's own answer is posted by the reading thread and may still be on its way.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const int before = notices.Count(kPortLineEnd);
     controller.SendRaw(".U13,6\r");
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -107,6 +107,15 @@ int RouterCardSim::CountLines(const std::string& prefix) const
     return count;
 }
 
+bool RouterCardSim::WaitForLines(const std::string& prefix, int count, int timeoutMs) const
+{
+    for (int waited = 0; CountLines(prefix) < count; waited += 5) {
+        if (waited >= timeoutMs) return false;
+        ::usleep(5000);
+    }
+    return true;
+}
+
 void RouterCardSim::ClearLines()
 {
     std::lock_guard lock(m_lock);

@@ -47,6 +47,9 @@ public:
     std::vector<uint8_t> Memory(uint32_t length) const;
     std::vector<std::string> Lines() const;
     int CountLines(const std::string& prefix) const;
+    // For a line the program sends last and waits no answer for: it may still be on its way when the program
+    // returns. True once `count` lines start with `prefix`.
+    bool WaitForLines(const std::string& prefix, int count, int timeoutMs = 5000) const;
     void ClearLines();
     uint64_t BytesReceived() const { return m_bytesIn.load(); }
 

@@ -255,13 +255,43 @@ void CSerialPort::StopMonitoring()
     m_monitorAlive = false;
 }
 
+bool CSerialPort::DrainOutput()
+{
+    {
+        // A block handed to the monitor is written before the monitor stops.
+        std::unique_lock lock(m_writeLock);
+        m_writeDone.wait_for(lock, std::chrono::milliseconds(m_writeWait), [this] { return !m_writePending; });
+    }
+    // Then the driver's queue, for as long as it keeps moving: a line held by flow control must not hold us.
+    int last = -1;
+    auto lastMove = Clock::now();
+    for (;;) {
+        int queued = 0;
+        {
+            std::lock_guard lock(m_portLock);
+            if (m_fd < 0 || ::ioctl(m_fd, TIOCOUTQ, &queued) != 0) queued = 0;
+        }
+        if (queued == 0) return true;
+        if (queued != last) {
+            last = queued;
+            lastMove = Clock::now();
+        } else if (Clock::now() - lastMove > std::chrono::milliseconds(m_writeWait)) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 bool CSerialPort::ClosePort()
 {
+    // What was written must reach the far end: purging the transmit side at once would cut off the tail of the
+    // last block (a programmer download would lose its final records). Only a stalled line is purged.
+    const bool drained = DrainOutput();
     StopMonitoring();
     ShowQueuedReports();
     std::lock_guard lock(m_portLock);
     if (m_fd < 0) return false;
-    ::tcflush(m_fd, TCIOFLUSH);
+    ::tcflush(m_fd, drained ? TCIFLUSH : TCIOFLUSH);
     ::close(m_fd);
     m_fd = -1;
     return true;

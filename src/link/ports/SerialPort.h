@@ -84,6 +84,8 @@ private:
     void ReceiveStep();
     void WriteStep();
     void StopMonitoring();
+    // Waits, within bounds, until what was written has left the driver; false when the line stalled.
+    bool DrainOutput();
     void Wake();
     void Post(unsigned message, unsigned wParam);
     void ReportError(const char* label, int error);
