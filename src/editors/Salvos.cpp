@@ -519,6 +519,10 @@ bool SalvoEditor::ReadStatus()
     m_selected = -1;
     const int destinations = static_cast<int>(m_doc.Destinations().size());
     for (int d = 0; d < destinations && !AtLimit(); ++d) {
+        if (!MakeWord(0, d, 0)) {
+            TooHighForAWord(m_generation); // the rest of the table cannot be held in this salvo
+            break;
+        }
         std::array<int, 8> sources{};
         if (!ReadDestination(*link, d, sources)) {
             fw::MessageBox("Salvo Read did not complete");
