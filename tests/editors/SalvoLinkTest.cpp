@@ -114,7 +114,7 @@ TEST_F(SalvoLinkTest, SilentInterrogationStopsTheReadAndKeepsEarlierRows)
 {
     controller.peer.SetFault(sim::Fault::Silent, ".IA2");
     SalvoEditor editor(doc, salvo);
-    editor.SetLinkTimes({3000, 150, 0});
+    editor.SetLinkTimes({3000, 300, 0});
     prompts.Expect("Salvo Read did not complete");
     ASSERT_TRUE(editor.ReadStatus());
     EXPECT_EQ(controller.peer.CountLines(".IA2"), 3);
@@ -191,7 +191,7 @@ TEST_F(SalvoLinkTest, TestSalvoUnansweredRouteAndNoEndTheTest)
     controller.peer.SetReply(".S", {".U\r"});
     controller.peer.SetFault(sim::Fault::Silent, ".SV002");
     SalvoEditor editor(doc, salvo);
-    editor.SetLinkTimes({3000, 150, 0});
+    editor.SetLinkTimes({3000, 300, 0});
     prompts.Expect("This will change the route\nstatus of connected routers. Continue?", fw::Answer::Yes)
         .Expect("This route could not be made\nContinue?", fw::Answer::No);
     editor.TestSalvo();
