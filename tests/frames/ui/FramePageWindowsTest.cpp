@@ -1,0 +1,168 @@
+#include "frames/FrameSheet.h"
+#include "frames/ui/FramePageWindows.h"
+#include "frames/ui/FrameWindows.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/RoutingRecords.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kCatalogue = "[Protocols]\n0=PROTO-A\n"
+                         "[PROTO-A]\nName=Alpha\nByteLabels=4:Speed\n"
+                         "[Defined Protocols]\nGroup1=0,1\n"
+                         "[GEN-96]\nType=10\nName=General\nInputs=96\nOutputs=64\n"
+                         "[VEL-47]\nType=47\nName=Velto\nInputs=32\nOutputs=32\n";
+
+template <typename T> T* Find(QWidget* root, const char* name)
+{
+    T* widget = root ? root->findChild<T*>(name) : nullptr;
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+struct FramePageWindowsTest : ::testing::Test
+{
+    void SetUp() override
+    {
+        sandbox.WriteProfile(kCatalogue);
+        for (int i = 0; i < CDaventorDoc::kLevelCount; ++i) {
+            CLevel* level = doc.AddLevel();
+            level->m_name = "L" + std::to_string(i + 1);
+            level->m_enabled = i < 2;
+        }
+        doc.SetAdvancedFrameWord(1);
+        frame = doc.AddFrame();
+    }
+    void NewFrame(const char* part, int type)
+    {
+        frame->m_partNumber = part;
+        frame->m_typeCode = type;
+    }
+    daventor_test::ProfileSandbox sandbox;
+    CDaventorDoc doc;
+    CFrame* frame = nullptr;
+};
+
+TEST_F(FramePageWindowsTest, AdvancedSheetDividesTheFrameAndCarriesEveryPage)
+{
+    NewFrame("GEN-96", 10);
+    CFrameSheet sheet(&doc, "New Frame");
+    sheet.Build(frame, true);
+    FrameSheetDialog dialog(sheet, nullptr);
+    ASSERT_EQ(dialog.Tabs()->count(), 3);
+    EXPECT_EQ(dialog.Tabs()->tabText(2), "Frame System Data");
+
+    QWidget* main = Find<QWidget>(&dialog, "advancedMainPage");
+    EXPECT_EQ(Find<QLineEdit>(main, "nameEdit")->text(), "General");
+    Find<QComboBox>(main, "splitCountCombo")->setCurrentIndex(2);
+    EXPECT_EQ(Find<QLineEdit>(main, "inputMaxEdit1")->text(), "32");
+    EXPECT_EQ(Find<QLineEdit>(main, "outputMinEdit3")->text(), "43");
+    EXPECT_FALSE(Find<QLineEdit>(main, "inputMinEdit3")->isHidden());
+    EXPECT_TRUE(Find<QLineEdit>(main, "inputMinEdit4")->isHidden());
+    EXPECT_TRUE(Find<QComboBox>(main, "kindCombo1")->isHidden()); // no level kinds for this type
+    EXPECT_EQ(Find<QComboBox>(main, "levelCombo2")->count(), 2);
+
+    dialog.Tabs()->setCurrentIndex(1);
+    QWidget* properties = Find<QWidget>(&dialog, "propertiesPage");
+    EXPECT_TRUE(Find<QRadioButton>(properties, "noPanelRadio")->isChecked());
+    EXPECT_FALSE(Find<QRadioButton>(properties, "brenikRadio")->isEnabled()); // no destinations yet
+    EXPECT_FALSE(Find<QWidget>(properties, "useEthernetRadio")->isEnabled()); // not a family with diagnostics
+    auto* boot = Find<QCheckBox>(properties, "bootWithSourceCheck");
+    EXPECT_FALSE(boot->isEnabled());
+    Find<QCheckBox>(properties, "masterFrameCheck")->click();
+    EXPECT_TRUE(boot->isEnabled());
+    boot->click();
+    EXPECT_TRUE(Find<QLineEdit>(properties, "bootSourceEdit")->isEnabled());
+
+    dialog.Tabs()->setCurrentIndex(2);
+    QWidget* data = Find<QWidget>(&dialog, "frameDataPage");
+    EXPECT_EQ(Find<QLineEdit>(data, "byteEdit3")->text(), "1");
+    EXPECT_FALSE(Find<QLineEdit>(data, "byteEdit3")->isEnabled());
+    EXPECT_EQ(Find<QLabel>(data, "byteLabel4")->text(), "Speed");
+    Find<QLineEdit>(data, "byteEdit4")->setText("7");
+
+    Find<QPushButton>(&dialog, "okButton")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    sheet.CommitPages();
+    EXPECT_EQ(frame->m_name, "General");
+    EXPECT_EQ(frame->m_divisionCount, 3);
+    EXPECT_EQ(frame->m_divisions[2].m_firstOutput, 43);
+    EXPECT_EQ(frame->m_masterFrame, 1);
+    EXPECT_EQ(frame->m_bootWithSource, 1);
+    EXPECT_EQ(frame->m_frameSettings[0], 7);
+    EXPECT_FALSE(doc.IsDeviceAddressFree(0));
+}
+
+TEST_F(FramePageWindowsTest, VeltoPortPageShowsEthernetSettingsAndRefusesABadPortNumber)
+{
+    NewFrame("VEL-47", 47);
+    CFrameSheet sheet(&doc, "New Frame");
+    sheet.Build(frame, true);
+    FrameSheetDialog dialog(sheet, nullptr);
+    ASSERT_EQ(dialog.Tabs()->count(), 3);
+    dialog.Tabs()->setCurrentIndex(2);
+    QWidget* ports = Find<QWidget>(&dialog, "portProtocolPage");
+    EXPECT_EQ(Find<QComboBox>(ports, "protocolCombo")->currentText(), "-1  Alpha");
+    EXPECT_FALSE(Find<QWidget>(ports, "serialGroup")->isHidden());
+
+    Find<QComboBox>(ports, "portIndexCombo")->setCurrentIndex(2); // Ethernet1
+    EXPECT_TRUE(Find<QWidget>(ports, "serialGroup")->isHidden());
+    EXPECT_EQ(Find<QLineEdit>(ports, "portNumberEdit")->text(), "23");
+    EXPECT_FALSE(Find<QLineEdit>(ports, "ipAddressEdit")->isEnabled());
+    EXPECT_FALSE(Find<QComboBox>(ports, "maxConnsCombo")->isHidden());
+    EXPECT_FALSE(Find<QLineEdit>(ports, "extraEdit0")->isHidden());
+
+    Find<QComboBox>(ports, "modeCombo")->setCurrentIndex(0); // Client
+    EXPECT_TRUE(Find<QLineEdit>(ports, "ipAddressEdit")->isEnabled());
+    EXPECT_TRUE(Find<QComboBox>(ports, "maxConnsCombo")->isHidden());
+
+    auto* number = Find<QLineEdit>(ports, "portNumberEdit");
+    number->setText("24");
+    {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("Valid Velto Ethernet Port Numbers must be between 1000 & 9999, 23 or 25");
+        emit number->editingFinished();
+    }
+    number->setText("2000");
+    emit number->editingFinished();
+    Find<QPushButton>(&dialog, "okButton")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    sheet.CommitPages();
+    const PortSetting& ethernet1 = frame->m_portSettings[10];
+    EXPECT_EQ(ethernet1[2] | (ethernet1[3] << 8), 2000);
+    EXPECT_EQ(ethernet1[4], 0);
+}
+
+TEST_F(FramePageWindowsTest, LegacyMainPageOffersLevelCountsByPartCount)
+{
+    doc.SetAdvancedFrameWord(0);
+    NewFrame("GEN-96", 10);
+    CFrameSheet sheet(&doc, "New Frame");
+    sheet.Build(frame, true);
+    FrameSheetDialog dialog(sheet, nullptr);
+    QWidget* main = Find<QWidget>(&dialog, "legacyMainPage");
+    auto* levels = Find<QComboBox>(main, "levelCountCombo");
+    EXPECT_TRUE(levels->isHidden());
+    Find<QComboBox>(main, "splitCountCombo")->setCurrentIndex(2);
+    EXPECT_FALSE(levels->isHidden());
+    EXPECT_EQ(levels->count(), 3);
+    EXPECT_EQ(Find<QLineEdit>(main, "inputToEdit2")->text(), "64");
+    EXPECT_TRUE(Find<QComboBox>(main, "levelCombo2")->isHidden());
+    levels->setCurrentIndex(1);
+    EXPECT_FALSE(Find<QComboBox>(main, "levelCombo2")->isHidden());
+    EXPECT_TRUE(Find<QComboBox>(main, "levelCombo3")->isHidden());
+}
+
+} // namespace
