@@ -1,0 +1,29 @@
+#pragma once
+// Entry points of the controller's user, tally, UMD and destination group windows.
+
+#include <string>
+#include <vector>
+
+class CDaventorDoc;
+class CDestination;
+class QWidget;
+struct UmdTallyDefinition;
+
+namespace controller {
+
+// "Users": the controller's user groups; OK replaces the document's users.
+void RunControllerUsers(CDaventorDoc& doc, QWidget* parent);
+
+// "User Status": which user made each route on the running controller (connects from the profile).
+void RunLiveUserStatus(CDaventorDoc& doc, QWidget* parent);
+
+// "Destination Groups" over the destination editor's working rows (in their current order); OK writes the group
+// links of those rows. The sources are the document's. Returns true on OK.
+bool RunDestinationGroups(CDaventorDoc& doc, const std::vector<CDestination*>& destinations, QWidget* parent);
+
+// "Tallies": the two tally definitions of one UMD display (rightDisplay: lights in bits 2 and 3). Returns true
+// on OK.
+bool RunTallies(CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay,
+                QWidget* parent);
+
+} // namespace controller
