@@ -6,6 +6,9 @@
 #include "util/ui/DialogHelpers.h"
 #include "util/ui/EntryEdits.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -14,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace editors {
@@ -29,12 +34,55 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
-QListWidget* RowList(QWidget* parent, const char* name, bool multi = false)
+// Draws a row's tab-separated parts at fixed columns, given in dialog units (a quarter of the font's average
+// character width), so that the rows line up like a table.
+class TabStopDelegate : public QStyledItemDelegate
+{
+public:
+    TabStopDelegate(std::vector<int> stops, QObject* parent) : QStyledItemDelegate(parent), m_stops(std::move(stops)) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        const QStringList parts = opt.text.split(QLatin1Char('\t'));
+        opt.text.clear();
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
+        const int unit = opt.fontMetrics.averageCharWidth();
+        painter->save();
+        painter->setFont(opt.font);
+        painter->setPen(
+            opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            const auto k = static_cast<size_t>(i);
+            int x = 0;
+            if (k > 0 && k <= m_stops.size())
+                x = m_stops[k - 1] * unit / 4;
+            else if (k > m_stops.size())
+                x = m_stops.back() * unit / 4 + 8 * unit * static_cast<int>(k - m_stops.size());
+            painter->drawText(area.adjusted(x + 2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
+        }
+        painter->restore();
+    }
+
+private:
+    std::vector<int> m_stops;
+};
+
+QListWidget* RowList(QWidget* parent, const char* name, bool multi = false, std::vector<int> tabStops = {})
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
     list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     list->setSelectionMode(multi ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+    if (!tabStops.empty()) {
+        const int unit = QFontMetrics(list->font()).averageCharWidth();
+        list->setMinimumWidth((tabStops.back() / 4 + 12) * unit);
+        list->setItemDelegate(new TabStopDelegate(std::move(tabStops), list));
+    }
     return list;
 }
 
@@ -60,6 +108,33 @@ QLabel* Label(QWidget* parent, const char* name, const QString& text)
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
+}
+
+// Column heads over a RowList: the heads in order, the first at the left edge and each next one at the next tab
+// stop.
+QWidget* ColumnHeads(QWidget* parent, const std::vector<int>& stops, const std::vector<QWidget*>& heads)
+{
+    auto* bar = new QWidget(parent);
+    const int unit = QFontMetrics(QFontDatabase::systemFont(QFontDatabase::FixedFont)).averageCharWidth();
+    int height = 0;
+    for (size_t i = 0; i < heads.size(); ++i) {
+        QWidget* head = heads[i];
+        head->setParent(bar);
+        const int x = i == 0 ? 0 : (i - 1 < stops.size() ? stops[i - 1] : stops.back()) * unit / 4;
+        head->move(x + 4, 0);
+        head->adjustSize();
+        height = std::max(height, head->sizeHint().height());
+    }
+    bar->setFixedHeight(height);
+    return bar;
+}
+
+std::vector<QWidget*> HeadLabels(const QStringList& texts)
+{
+    std::vector<QWidget*> heads;
+    for (const QString& text : texts)
+        heads.push_back(new QLabel(text));
+    return heads;
 }
 
 // OK and Cancel in a row, wired to the dialog.
@@ -115,11 +190,9 @@ CRouteMappingWin::CRouteMappingWin(CDaventorDoc& doc, QWidget* parent) : QDialog
     setObjectName("routeMappingDialog");
     setWindowTitle(QStringLiteral("Special Route Mapping"));
     auto* top = new QVBoxLayout(this);
-    auto* heads = new QHBoxLayout;
-    for (const char* head : {"Levels", "Destination", "Dest End", "Source", "Srce End"})
-        heads->addWidget(new QLabel(QString::fromLatin1(head), this));
-    top->addLayout(heads);
-    m_rows = RowList(this, "mappingList");
+    top->addWidget(ColumnHeads(this, {50, 100, 150, 200},
+                               HeadLabels({"Levels", "Destination", "Dest End", "Source", "Srce End"})));
+    m_rows = RowList(this, "mappingList", false, {50, 100, 150, 200});
     top->addWidget(m_rows, 1);
     auto* countRow = new QHBoxLayout;
     m_count = Label(this, "countLabel", QStringLiteral("0"));
@@ -264,13 +337,12 @@ CSpecialRouteMap::CSpecialRouteMap(CDaventorDoc& doc, CXpt& entry, QWidget* pare
     top->addLayout(route);
 
     auto* actioned = new QVBoxLayout;
-    auto* heads = new QHBoxLayout;
     // Column heads only; they sort nothing.
-    heads->addWidget(Button(this, "destinationHeader", QStringLiteral("Destination")));
-    heads->addWidget(Button(this, "sourceHeader", QStringLiteral("Source")));
-    heads->addWidget(Button(this, "levelsHeader", QStringLiteral("Levels")));
-    actioned->addLayout(heads);
-    m_routes = RowList(this, "routeList");
+    actioned->addWidget(ColumnHeads(this, {61, 121},
+                                    {Button(this, "destinationHeader", QStringLiteral("Destination")),
+                                     Button(this, "sourceHeader", QStringLiteral("Source")),
+                                     Button(this, "levelsHeader", QStringLiteral("Levels"))}));
+    m_routes = RowList(this, "routeList", false, {61, 121, 127, 134, 141, 148, 155, 162, 169});
     actioned->addWidget(m_routes, 1);
     auto* countRow = new QHBoxLayout;
     m_count = Label(this, "countLabel", QStringLiteral("0"));
@@ -450,11 +522,8 @@ CXptDlg::CXptDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(do
     setObjectName("xptMappingDialog");
     setWindowTitle(QStringLiteral("Special Crosspoint Mapping"));
     auto* top = new QVBoxLayout(this);
-    auto* heads = new QHBoxLayout;
-    for (const char* head : {"Level", "Destination", "Source"})
-        heads->addWidget(new QLabel(QString::fromLatin1(head), this));
-    top->addLayout(heads);
-    m_rows = RowList(this, "mappingList");
+    top->addWidget(ColumnHeads(this, {50, 100}, HeadLabels({"Level", "Destination", "Source"})));
+    m_rows = RowList(this, "mappingList", false, {50, 100});
     top->addWidget(m_rows, 1);
     auto* countRow = new QHBoxLayout;
     m_count = Label(this, "countLabel", QStringLiteral("0"));
@@ -602,11 +671,8 @@ CXptEdit::CXptEdit(CDaventorDoc& doc, CXpt& entry, QWidget* parent)
     top->addLayout(left);
     auto* right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("Crosspoint List"), this));
-    auto* heads = new QHBoxLayout;
-    for (const char* head : {"Address", "Output", "Input"})
-        heads->addWidget(new QLabel(QString::fromLatin1(head), this));
-    right->addLayout(heads);
-    m_rows = RowList(this, "crosspointList");
+    right->addWidget(ColumnHeads(this, {30, 60}, HeadLabels({"Address", "Output", "Input"})));
+    m_rows = RowList(this, "crosspointList", false, {30, 60});
     right->addWidget(m_rows, 1);
     right->addLayout(OkCancel(this));
     top->addLayout(right, 1);
@@ -875,12 +941,11 @@ CDataMap::CDataMap(CDaventorDoc& doc, CDataTable& table, int position, QWidget* 
     form->addWidget(new QLabel(QStringLiteral("Value"), this), 1, 2);
     form->addWidget(m_value, 1, 3);
     top->addLayout(form);
-    auto* heads = new QHBoxLayout;
-    heads->addWidget(new QLabel(QStringLiteral("Byte Range"), this));
+    QStringList heads{QStringLiteral("Byte Range")};
     for (int i = 1; i <= DataMapEditor::kRowBytes; ++i)
-        heads->addWidget(new QLabel(QString::number(i), this));
-    top->addLayout(heads);
-    m_rows = RowList(this, "byteList");
+        heads << QString::number(i);
+    top->addWidget(ColumnHeads(this, {50, 70, 90, 110, 130, 150, 170, 190, 210, 230}, HeadLabels(heads)));
+    m_rows = RowList(this, "byteList", false, {50, 70, 90, 110, 130, 150, 170, 190, 210, 230});
     top->addWidget(m_rows, 1);
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(QStringLiteral("Bytes defined"), this));
