@@ -26,6 +26,8 @@ namespace editors {
 
 namespace {
 
+constexpr int kXptDescriptionLimit = 128;
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -135,6 +137,24 @@ std::vector<QWidget*> HeadLabels(const QStringList& texts)
     for (const QString& text : texts)
         heads.push_back(new QLabel(text));
     return heads;
+}
+
+// A limited text field that still takes a longer text it is given whole (typing cannot lengthen it further), so
+// that a text stored longer is never cut without a word; OK then asks for it to be shortened.
+void SetLimitedText(QLineEdit* edit, const QString& text, int limit)
+{
+    edit->setMaxLength(std::max<int>(limit, static_cast<int>(text.size())));
+    edit->setText(text);
+}
+
+// The framework's refusal of a text longer than its field's limit; false after the message.
+bool CheckTextLimit(QLineEdit* edit, int limit)
+{
+    if (edit->text().size() <= limit) return true;
+    fw::MessageBox("Enter no more than " + std::to_string(limit) + " characters.", fw::Buttons::Ok, fw::Icon::Warning);
+    edit->setFocus();
+    edit->selectAll();
+    return false;
 }
 
 // OK and Cancel in a row, wired to the dialog.
@@ -624,7 +644,7 @@ CXptEdit::CXptEdit(CDaventorDoc& doc, CXpt& entry, QWidget* parent)
     auto* left = new QGridLayout;
     m_description = new QLineEdit(this);
     m_description->setObjectName("descriptionEdit");
-    m_description->setMaxLength(128);
+    m_description->setMaxLength(kXptDescriptionLimit);
     m_level = Combo(this, "levelCombo", m_entry->LevelNames());
     m_destination = Combo(this, "destinationCombo", m_entry->DestinationNames());
     m_source = Combo(this, "sourceCombo", m_entry->SourceNames());
@@ -678,7 +698,7 @@ CXptEdit::CXptEdit(CDaventorDoc& doc, CXpt& entry, QWidget* parent)
     top->addLayout(right, 1);
 
     m_loading = true;
-    m_description->setText(fw::ToQString(entry.m_description));
+    SetLimitedText(m_description, fw::ToQString(entry.m_description), kXptDescriptionLimit);
     m_level->setCurrentIndex(entry.m_level >= 0 && entry.m_level < m_level->count() ? entry.m_level : -1);
     m_destination->setCurrentIndex(
         entry.m_destination >= 0 && entry.m_destination < m_destination->count() ? entry.m_destination : -1);
@@ -845,6 +865,7 @@ void CXptEdit::MoveDown()
 
 void CXptEdit::accept()
 {
+    if (!CheckTextLimit(m_description, kXptDescriptionLimit)) return;
     m_entry->Commit(m_level->currentIndex(), m_destination->currentIndex(), m_source->currentIndex(),
                     fw::FromQString(m_description->text()));
     QDialog::accept();
@@ -960,7 +981,7 @@ CDataMap::CDataMap(CDaventorDoc& doc, CDataTable& table, int position, QWidget* 
     top->addLayout(countRow);
     top->addLayout(OkCancel(this));
 
-    m_description->setText(fw::ToQString(m_editor->Description()));
+    SetLimitedText(m_description, fw::ToQString(m_editor->Description()), DataMapEditor::kMaxDescription);
     RebuildRowsFrom(0);
     SetWindowTextIfChanged(m_count, QString::number(m_editor->ByteCount()));
     if (m_editor->ByteCount() > 0) {
@@ -1067,6 +1088,7 @@ void CDataMap::OnDelete()
 
 void CDataMap::accept()
 {
+    if (!CheckTextLimit(m_description, DataMapEditor::kMaxDescription)) return;
     m_editor->Commit(fw::FromQString(m_description->text()));
     QDialog::accept();
 }

@@ -331,6 +331,24 @@ TEST_F(MappingDialogs, DataTableInsertAndDescription)
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(MappingDialogs, AStoredDescriptionPastTheLimitIsNotCut)
+{
+    CDataTable& table = *doc.AddDataTable();
+    table.m_description = std::string(70, 'x');
+    CDataMap dialog(doc, table, 0);
+    auto* description = Find<QLineEdit>(dialog, "descriptionEdit");
+    EXPECT_EQ(description->text().size(), 70);
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Enter no more than 64 characters.");
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(table.m_description.size(), 70u);
+    description->setText(QString(64, QLatin1Char('y')));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(table.m_description, std::string(64, 'y'));
+}
+
 TEST_F(MappingDialogs, NewBytesRefusesBadNumbersAndStaysOpen)
 {
     daventor_test::ScriptedPrompter prompts;
