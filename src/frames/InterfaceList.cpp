@@ -163,7 +163,8 @@ InterfaceSheetPageMakers& GetInterfaceSheetPageMakers()
 
 CInterfaceSheet::CInterfaceSheet(CDaventorDoc* doc, std::string caption)
     : m_siPanel(doc), m_destStatus(doc), m_statusDisplay(doc), m_expander(doc), m_siData(doc), m_portConfig(doc),
-      m_brintel(doc), m_brintelA(doc), m_brintelE(doc), m_ports(doc), m_devices(doc), m_doc(doc),
+      m_brintel(doc), m_brintelA(doc), m_brintelE(doc), m_ports(doc), m_devices(doc), m_frameProperty(doc),
+      m_frameEthernet(doc), m_doc(doc),
       m_caption(std::move(caption))
 {
 }
@@ -187,20 +188,6 @@ void CInterfaceSheet::AddPanelProperties(CPanel* panel)
     if (m_panelProperty) m_pages.push_back(m_panelProperty.get());
 }
 
-void CInterfaceSheet::AddFrameProperties(CFrame* frame)
-{
-    const auto& maker = GetInterfaceSheetPageMakers().frameProperties;
-    if (maker) m_frameProperty = maker(m_doc, frame);
-    if (m_frameProperty) AddFramePage(*m_frameProperty, frame);
-}
-
-void CInterfaceSheet::AddPortProtocolSettings(CFrame* frame)
-{
-    const auto& maker = GetInterfaceSheetPageMakers().portProtocolSettings;
-    if (maker) m_frameEthernet = maker(m_doc, frame);
-    if (m_frameEthernet) AddFramePage(*m_frameEthernet, frame);
-}
-
 bool CInterfaceSheet::Build(InterfaceRow row, fw::Serializable* record, bool isNew)
 {
     m_pages.clear();
@@ -222,12 +209,12 @@ bool CInterfaceSheet::Build(InterfaceRow row, fw::Serializable* record, bool isN
         return true;
     case InterfaceRow::StatusDisplay:
         AddFramePage(m_statusDisplay, frame);
-        AddFrameProperties(frame);
+        AddFramePage(m_frameProperty, frame);
         if (isNew) m_statusDisplay.InitNewFrame();
         return true;
     case InterfaceRow::Expander:
         AddFramePage(m_expander, frame);
-        AddFrameProperties(frame);
+        AddFramePage(m_frameProperty, frame);
         AddFramePage(m_siData, frame);
         if (isNew) {
             m_expander.InitNewFrame();
@@ -242,8 +229,8 @@ bool CInterfaceSheet::Build(InterfaceRow row, fw::Serializable* record, bool isN
     case InterfaceRow::BrintelA: {
         CBrintel& first = row == InterfaceRow::Brintel ? m_brintel : m_brintelA;
         AddFramePage(first, frame);
-        AddFrameProperties(frame);
-        AddPortProtocolSettings(frame);
+        AddFramePage(m_frameProperty, frame);
+        AddFramePage(m_frameEthernet, frame);
         if (isNew) first.InitNewFrame();
         return true;
     }

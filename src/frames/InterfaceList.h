@@ -5,6 +5,8 @@
 // interface, tally router) are run through callbacks, so the windows or a test decide how they are shown.
 
 #include "frames/FramePage.h"
+#include "frames/FramePortPages.h"
+#include "frames/FramePropertyPages.h"
 #include "frames/InterfacePages.h"
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
@@ -56,14 +58,11 @@ std::unique_ptr<fw::Serializable> CloneInterfaceRecord(const fw::Serializable& r
 // Puts every setting of `from` back into `to` (both of one kind).
 void RestoreInterfaceRecord(fw::Serializable& to, const fw::Serializable& from);
 
-// Pages of other editors that interface sheets hold beside their own: the panel "Properties" page, the frame
-// "Properties" page and the "Port Protocol Settings" page. Their owners install the makers; a sheet whose maker
-// is missing goes without that page.
+// The panel "Properties" page belongs to the panel editors, which install its maker; a sheet without the maker
+// goes without that page.
 struct InterfaceSheetPageMakers
 {
     std::function<std::unique_ptr<CFramePage>(CDaventorDoc*, CPanel*)> panelProperties;
-    std::function<std::unique_ptr<CFramePage>(CDaventorDoc*, CFrame*)> frameProperties;
-    std::function<std::unique_ptr<CFramePage>(CDaventorDoc*, CFrame*)> portProtocolSettings;
 };
 InterfaceSheetPageMakers& GetInterfaceSheetPageMakers();
 
@@ -93,16 +92,14 @@ public:
     CBrintelE m_brintelE;
     CLudrinPortsDlg m_ports;
     CLudrinDevicesDlg m_devices;
+    CFrameProperty m_frameProperty;
+    CFrameEthernet m_frameEthernet;
     std::unique_ptr<CFramePage> m_panelProperty;
-    std::unique_ptr<CFramePage> m_frameProperty;
-    std::unique_ptr<CFramePage> m_frameEthernet;
 
 private:
     void AddFramePage(CFramePage& page, CFrame* frame);
     void AddPanelPage(CInterfacePage& page, CPanel* panel);
     void AddPanelProperties(CPanel* panel);
-    void AddFrameProperties(CFrame* frame);
-    void AddPortProtocolSettings(CFrame* frame);
 
     CDaventorDoc* m_doc;
     std::string m_caption;

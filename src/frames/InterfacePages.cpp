@@ -1,5 +1,6 @@
 #include "frames/InterfacePages.h"
 
+#include "frames/FramePropertyPages.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -11,10 +12,22 @@
 #include <cstdio>
 #include <cstdlib>
 
-PortProtocolLookups& GetPortProtocolLookups()
+namespace {
+PortProtocolLabelFn& LabelFunction()
 {
-    static PortProtocolLookups lookups;
-    return lookups;
+    static PortProtocolLabelFn fn;
+    return fn;
+}
+} // namespace
+
+void SetPortProtocolLabel(PortProtocolLabelFn fn)
+{
+    LabelFunction() = std::move(fn);
+}
+
+std::string GetPortProtocolLabel(const std::string& tag)
+{
+    return LabelFunction() ? LabelFunction()(tag) : std::string();
 }
 
 namespace interface_pages {
@@ -455,10 +468,9 @@ void CSIPortConfig::OnInitDialog()
 {
     m_choices.clear();
     m_choices.push_back({kNotUsed, -1});
-    const PortProtocolLookups& lookups = GetPortProtocolLookups();
-    if (m_doc && lookups.flags)
+    if (m_doc)
         for (const auto& port : m_doc->ScPorts())
-            if (port->GetPortIndex() >= 49 && lookups.flags(port->GetProtocol()) == 2)
+            if (port->GetPortIndex() >= 49 && GetPortProtocolFlags(port->GetProtocol()) == 2)
                 m_choices.push_back({port->m_name, port->GetPortIndex()});
     // Sorted lists, as the list boxes sort them: without regard to case.
     std::stable_sort(m_choices.begin(), m_choices.end(),
@@ -498,9 +510,7 @@ std::string CSIPortConfig::InformationText(int port) const
             const std::string line = scPort->GetLine();
             const std::vector<std::string> fields = SplitFields(line);
             const std::string tag = fields.size() > 1 ? fields[1] : std::string();
-            const PortProtocolLookups& lookups = GetPortProtocolLookups();
-            const std::string label = lookups.label ? lookups.label(tag) : std::string();
-            return "Protocol: " + label + "\nComm Settings: " + TextAfterFifthField(line);
+            return "Protocol: " + GetPortProtocolLabel(tag) + "\nComm Settings: " + TextAfterFifthField(line);
         }
     return "Select a protocol to use this port";
 }

@@ -14,14 +14,12 @@
 
 class CPanel;
 
-// The controller configuration's protocol table, installed by its owner: the capability flags and the display
-// label of a controller port's protocol tag. Without it no controller port is offered to an expander.
-struct PortProtocolLookups
-{
-    std::function<int(const std::string&)> flags;
-    std::function<std::string(const std::string&)> label;
-};
-PortProtocolLookups& GetPortProtocolLookups();
+// The display label of a controller port's protocol tag, from the controller configuration's protocol table
+// (its capability flags come through GetPortProtocolFlags). The table's owner installs it; without it the label
+// is empty.
+using PortProtocolLabelFn = std::function<std::string(const std::string& tag)>;
+void SetPortProtocolLabel(PortProtocolLabelFn fn);
+std::string GetPortProtocolLabel(const std::string& tag);
 
 namespace interface_pages {
 inline constexpr const char* kAddressInUse = "Hemlin Address already in use please choose another";

@@ -30,17 +30,15 @@ const char* kCatalogue = "[Special Interfaces]\n"
                          "[BRINTELE]\nPart Number=BrintelE\nDescription=Controller E\nFrame Use=99\n"
                          "[UNKNOWN]\nPart Number=quillan\nDescription=Wrong case\n";
 
-// A page another editor would add; it writes into its record when it is left, as the frame properties page does.
-class WritingPage : public CFramePage
+// The panel editors' "Properties" page stands in here; like the frame properties page it writes into its record
+// when it is left.
+class WritingPanelPage : public CFramePage
 {
 public:
-    WritingPage(CDaventorDoc* doc, CFrame* frame, CPanel* panel) : CFramePage(doc), m_target(frame), m_panel(panel)
-    {
-    }
+    WritingPanelPage(CDaventorDoc* doc, CPanel* panel) : CFramePage(doc), m_panel(panel) {}
     const char* Caption() const override { return "Properties"; }
     bool OnKillActive() override
     {
-        if (m_target) m_target->m_baudRate = 3;
         if (m_panel) m_panel->baudRate = 3;
         return true;
     }
@@ -50,7 +48,6 @@ protected:
     void SaveToFrame() override {}
 
 private:
-    CFrame* m_target;
     CPanel* m_panel;
 };
 
@@ -68,12 +65,8 @@ struct InterfaceListTest : ::testing::Test
             doc.AddSource()->m_name = "S" + std::to_string(i);
             doc.AddDestination()->m_name = "D" + std::to_string(i);
         }
-        auto& makers = GetInterfaceSheetPageMakers();
-        makers.panelProperties = [](CDaventorDoc* d, CPanel* panel) {
-            return std::make_unique<WritingPage>(d, nullptr, panel);
-        };
-        makers.frameProperties = [](CDaventorDoc* d, CFrame* frame) {
-            return std::make_unique<WritingPage>(d, frame, nullptr);
+        GetInterfaceSheetPageMakers().panelProperties = [](CDaventorDoc* d, CPanel* panel) {
+            return std::make_unique<WritingPanelPage>(d, panel);
         };
         runners.sheet = [this](CInterfaceSheet& sheet) {
             captions.push_back(sheet.Caption());
@@ -163,8 +156,8 @@ TEST_F(InterfaceListTest, NewBuildsTheKindsRecordAndPagesFromThePartNumber)
         {5, InterfaceRecordKind::Frame, {"Main", "Properties", "Panel Data"}, ""},
         {6, InterfaceRecordKind::Frame, {"Cossel For Ordel"}, ""},
         {7, InterfaceRecordKind::Panel, {"Main Parameters", "Properties"}, ""},
-        {8, InterfaceRecordKind::Frame, {"Brintel", "Properties"}, ""}, // port protocol page not installed
-        {9, InterfaceRecordKind::Frame, {"Brintel", "Properties"}, ""},
+        {8, InterfaceRecordKind::Frame, {"Brintel", "Properties", "Port Protocol Settings"}, ""},
+        {9, InterfaceRecordKind::Frame, {"Brintel", "Properties", "Port Protocol Settings"}, ""},
         {10, InterfaceRecordKind::Frame, {"Brintel", "Port Setup", "Device Binding"}, ""},
     };
     CInterfaceDlg dlg(doc, runners);
@@ -246,18 +239,21 @@ TEST_F(InterfaceListTest, EditUndoesPageWritesOnCancelAndMovesTheClaimOnOk)
     dlg.OnInitDialog();
     auto* brintel = dynamic_cast<CFrame*>(NewOf(dlg, 8));
     ASSERT_EQ(brintel->m_linkAddress, 0);
-    brintel->m_baudRate = 5;
+    ASSERT_EQ(brintel->m_redundantPsu, 0);
     doc.SetModifiedFlag(false);
 
     // Cancel: the properties page wrote when it was left; that is undone and the address stays claimed.
     answer = false;
     onSheet = [](CInterfaceSheet& sheet) {
-        ShowAllPages(sheet);
+        for (CFramePage* page : sheet.Pages())
+            page->Open();
+        sheet.m_frameProperty.m_redundantPsu = 1;
+        sheet.m_frameProperty.OnKillActive();
         sheet.m_brintel.m_address = 0x30;
     };
     dlg.Select(0);
     dlg.OnEdit();
-    EXPECT_EQ(brintel->m_baudRate, 5);
+    EXPECT_EQ(brintel->m_redundantPsu, 0);
     EXPECT_EQ(brintel->m_linkAddress, 0);
     EXPECT_FALSE(doc.IsDeviceAddressFree(0));
     EXPECT_FALSE(doc.IsModified());

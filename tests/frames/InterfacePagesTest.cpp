@@ -1,3 +1,4 @@
+#include "frames/FramePropertyPages.h"
 #include "frames/InterfacePages.h"
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
@@ -315,18 +316,22 @@ struct PortConfigTest : InterfacePagesTest
     void SetUp() override
     {
         InterfacePagesTest::SetUp();
-        GetPortProtocolLookups().flags = [](const std::string& tag) {
+        SetPortProtocolFlags([](const std::string& tag) {
             return tag == "TSLUMD" || tag == "SANDAR" ? 2 : tag == "PESA" ? 0x42 : 0;
-        };
-        GetPortProtocolLookups().label = [](const std::string& tag) {
+        });
+        SetPortProtocolLabel([](const std::string& tag) {
             return tag == "TSLUMD" ? std::string("TSL UMD") : std::string();
-        };
+        });
         AddPort("zeta,TSLUMD,50,a,b,38400,E,8,1");
         AddPort("Alpha,SANDAR,49,x");
         AddPort("Low,TSLUMD,48,a,b,c");
         AddPort("Beta,PESA,60,a,b,c");
     }
-    void TearDown() override { GetPortProtocolLookups() = {}; }
+    void TearDown() override
+    {
+        SetPortProtocolFlags(nullptr);
+        SetPortProtocolLabel(nullptr);
+    }
     void AddPort(const std::string& line) { doc.AddScPort()->SetLine(line); }
 };
 

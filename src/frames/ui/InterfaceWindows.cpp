@@ -2,6 +2,7 @@
 
 #include "frames/InterfaceList.h"
 #include "frames/InterfacePages.h"
+#include "frames/ui/FramePageWindows.h"
 #include "frames/ui/ParallelInterfaceWindows.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
@@ -131,7 +132,8 @@ FramePageWidget* CreateInterfacePageWidget(CFramePage& page, QWidget* parent)
     for (const auto& maker : GetInterfacePageWidgetMakers())
         if (maker)
             if (FramePageWidget* widget = maker(page, parent)) return widget;
-    return CreateFramePageWidget(page, parent);
+    if (FramePageWidget* widget = CreateFramePageWidget(page, parent)) return widget;
+    return CreateFramePageWindow(page, parent);
 }
 
 // --- sheet --------------------------------------------------------------------------------------------------

@@ -122,7 +122,7 @@ TEST_F(InterfaceWindowsTest, ExpanderRsStandardWaitsForRsMode)
     Find<QRadioButton>(&dialog, "rsModeRadio")->click();
     EXPECT_TRUE(rs232->isEnabled() && rs422->isEnabled());
     rs422->click();
-    dialog.Tabs()->setCurrentIndex(1); // "Panel Data": no properties page is installed here
+    dialog.Tabs()->setCurrentIndex(2); // past the frame properties page
     EXPECT_EQ(dialog.Tabs()->tabText(dialog.Tabs()->currentIndex()), "Panel Data");
     ASSERT_EQ(Find<QListWidget>(&dialog, "levelList1")->count(), 2);
     EXPECT_EQ(Find<QListWidget>(&dialog, "levelList1")->selectedItems().size(), 2);
