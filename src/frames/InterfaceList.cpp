@@ -164,8 +164,7 @@ InterfaceSheetPageMakers& GetInterfaceSheetPageMakers()
 CInterfaceSheet::CInterfaceSheet(CDaventorDoc* doc, std::string caption)
     : m_siPanel(doc), m_destStatus(doc), m_statusDisplay(doc), m_expander(doc), m_siData(doc), m_portConfig(doc),
       m_brintel(doc), m_brintelA(doc), m_brintelE(doc), m_ports(doc), m_devices(doc), m_frameProperty(doc),
-      m_frameEthernet(doc), m_doc(doc),
-      m_caption(std::move(caption))
+      m_frameEthernet(doc), m_doc(doc), m_caption(std::move(caption))
 {
 }
 

@@ -24,7 +24,13 @@ class CFrame;
 class CPanel;
 class CParallelPort;
 
-enum class InterfaceRecordKind { None, Panel, ParallelPort, Frame };
+enum class InterfaceRecordKind
+{
+    None,
+    Panel,
+    ParallelPort,
+    Frame
+};
 
 // The rows of the kind table, in its order.
 enum class InterfaceRow

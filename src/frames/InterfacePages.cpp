@@ -41,8 +41,7 @@ bool CheckAddressFree(const CDaventorDoc* doc, int address)
 bool CheckMaxChars(const std::string& text, size_t limit)
 {
     if (text.size() <= limit) return true;
-    fw::MessageBox("Enter no more than " + std::to_string(limit) + " characters.", fw::Buttons::Ok,
-                   fw::Icon::Warning);
+    fw::MessageBox("Enter no more than " + std::to_string(limit) + " characters.", fw::Buttons::Ok, fw::Icon::Warning);
     return false;
 }
 

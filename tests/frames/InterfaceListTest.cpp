@@ -169,8 +169,7 @@ TEST_F(InterfaceListTest, NewBuildsTheKindsRecordAndPagesFromThePartNumber)
         ASSERT_NE(record, nullptr) << c.key;
         EXPECT_EQ(RecordKindOf(record), c.kind) << c.key;
         EXPECT_EQ(pageCaptions, c.pages) << c.key;
-        EXPECT_EQ(ownWindows, c.ownWindow.empty() ? std::vector<std::string>{} : std::vector{c.ownWindow})
-            << c.key;
+        EXPECT_EQ(ownWindows, c.ownWindow.empty() ? std::vector<std::string>{} : std::vector{c.ownWindow}) << c.key;
         EXPECT_EQ(dlg.Selection(), dlg.Count() - 1);
     }
     EXPECT_EQ(dlg.Count(), 11);

@@ -1,5 +1,5 @@
-#include "frames/FramePropertyPages.h"
 #include "frames/InterfacePages.h"
+#include "frames/FramePropertyPages.h"
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -242,8 +242,8 @@ TEST_F(InterfacePagesTest, TremmetChecksItsAddressAgainstTheOtherDevices)
 TEST_F(InterfacePagesTest, StatusDisplayShowsItsDecimalAddressInHexAndKeepsToItsRange)
 {
     CStatusDisplay page(&doc);
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"20", "14"}, {"0", "0"}, {"239", "EF"}, {"240", ""}, {"-1", ""}, {"", "0"}};
+    const std::vector<std::pair<std::string, std::string>> cases = {{"20", "14"}, {"0", "0"}, {"239", "EF"},
+                                                                    {"240", ""},  {"-1", ""}, {"", "0"}};
     for (const auto& [decimal, hex] : cases)
         EXPECT_EQ(page.HexAddressText(decimal), hex) << decimal;
     doc.SetRouterVersion(7.0f);
@@ -319,9 +319,8 @@ struct PortConfigTest : InterfacePagesTest
         SetPortProtocolFlags([](const std::string& tag) {
             return tag == "TSLUMD" || tag == "SANDAR" ? 2 : tag == "PESA" ? 0x42 : 0;
         });
-        SetPortProtocolLabel([](const std::string& tag) {
-            return tag == "TSLUMD" ? std::string("TSL UMD") : std::string();
-        });
+        SetPortProtocolLabel(
+            [](const std::string& tag) { return tag == "TSLUMD" ? std::string("TSL UMD") : std::string(); });
         AddPort("zeta,TSLUMD,50,a,b,38400,E,8,1");
         AddPort("Alpha,SANDAR,49,x");
         AddPort("Low,TSLUMD,48,a,b,c");

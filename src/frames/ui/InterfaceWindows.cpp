@@ -9,7 +9,6 @@
 #include "model/Frame.h"
 #include "model/ParallelPort.h"
 
-
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -232,13 +231,11 @@ void SIPanelPageWidget::Store()
 
 // --- "Main Parameters" --------------------------------------------------------------------------------------
 
-DestStatusPageWidget::DestStatusPageWidget(CDestStatus& page, QWidget* parent)
-    : FramePageWidget(parent), m_page(page)
+DestStatusPageWidget::DestStatusPageWidget(CDestStatus& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
 {
     setObjectName("destStatusPage");
     auto* form = new QFormLayout(this);
-    const IdentityRows rows =
-        AddIdentityRows(this, form, CDestStatus::kNameLength, CDestStatus::kDescriptionLength);
+    const IdentityRows rows = AddIdentityRows(this, form, CDestStatus::kNameLength, CDestStatus::kDescriptionLength);
     m_name = rows.name;
     m_address = rows.address;
     m_description = rows.description;
@@ -471,8 +468,7 @@ void SIDataPageWidget::Store()
 
 // --- "Cossel For Ordel" -------------------------------------------------------------------------------------
 
-PortConfigPageWidget::PortConfigPageWidget(CSIPortConfig& page, QWidget* parent)
-    : FramePageWidget(parent), m_page(page)
+PortConfigPageWidget::PortConfigPageWidget(CSIPortConfig& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
 {
     setObjectName("portConfigPage");
     auto* form = new QFormLayout(this);

@@ -1,5 +1,5 @@
-#include "frames/InterfaceList.h"
 #include "frames/ui/InterfaceWindows.h"
+#include "frames/InterfaceList.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
