@@ -5,7 +5,7 @@
 
 CFrameSheet::CFrameSheet(CDaventorDoc* doc, std::string caption)
     : m_physicalRouter(doc), m_daxHarrowRouter(doc), m_helmorRouter(doc), m_ports(doc), m_devices(doc),
-      m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_data(doc), m_doc(doc),
+      m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc), m_data(doc), m_doc(doc),
       m_caption(std::move(caption))
 {
 }
@@ -60,6 +60,8 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
     if (type == 47) {
         m_velEthernet.SetFrame(frame);
         m_pages.push_back(&m_velEthernet);
+        m_veltoAudio.SetFrame(frame);
+        m_pages.push_back(&m_veltoAudio);
     }
     if (!nonHelmor && !thirdParty && type != 47 && type != 48 && type != 49 && type != 50) {
         m_data.SetFrame(frame);

@@ -7,6 +7,7 @@
 #include "frames/FramePortPages.h"
 #include "frames/FramePropertyPages.h"
 #include "frames/LudrinDevices.h"
+#include "frames/VeltoAudioPage.h"
 #include "frames/LudrinPorts.h"
 #include "frames/RouterPages.h"
 
@@ -37,6 +38,7 @@ public:
     CAFramDlg m_advancedMain;
     CFrameProperty m_properties;
     CFrameVelEthernet m_velEthernet;
+    CVelDADialog m_veltoAudio;
     CFrameData m_data;
 
     // The chooser the main pages run for "Change Frame".

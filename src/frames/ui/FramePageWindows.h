@@ -17,14 +17,16 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTreeWidget;
 
 class CAFramDlg;
 class CNewFrame;
 class CFrameProperty;
 class CFrameData;
 class CFramePortsPage;
+class CVelDADialog;
 
-// The window of a main, properties, data or port protocol page; null for any other page.
+// The window of a main, properties, data, port protocol or audio configuration page; null for any other page.
 FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent);
 
 class LegacyMainPageWidget : public FramePageWidget
@@ -135,5 +137,27 @@ private:
     QLabel* m_maxConnsLabel;
     std::array<QLabel*, 16> m_extraLabels;
     std::array<QLineEdit*, 16> m_extraEdits;
+    bool m_loading = false;
+};
+
+class VeltoAudioPageWidget : public FramePageWidget
+{
+    Q_OBJECT
+public:
+    VeltoAudioPageWidget(CVelDADialog& page, QWidget* parent);
+    void Load() override;
+    void Store() override;
+
+private:
+    CVelDADialog& m_page;
+    QComboBox *m_primaryMode, *m_secondaryMode, *m_softSwitch, *m_clockRate, *m_type, *m_valueCombo;
+    QCheckBox *m_primarySwap, *m_primaryGain, *m_secondarySwap, *m_secondaryGain, *m_autoMute, *m_madiIn,
+        *m_madiOut, *m_doubleDensity, *m_advanced;
+    std::array<QLineEdit*, 4> m_gains;
+    std::array<QComboBox*, 8> m_slots;
+    QLineEdit *m_delay1, *m_delay2, *m_inFirst, *m_inLast, *m_outFirst, *m_outLast, *m_valueEdit;
+    QWidget *m_secondary, *m_advancedArea, *m_editor, *m_inputRow, *m_outputRow;
+    QTreeWidget* m_list;
+    QPushButton* m_delete;
     bool m_loading = false;
 };

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ TEST_F(FramePageWindowsTest, VeltoPortPageShowsEthernetSettingsAndRefusesABadPor
     CFrameSheet sheet(&doc, "New Frame");
     sheet.Build(frame, true);
     FrameSheetDialog dialog(sheet, nullptr);
-    ASSERT_EQ(dialog.Tabs()->count(), 3);
+    ASSERT_EQ(dialog.Tabs()->count(), 4);
     dialog.Tabs()->setCurrentIndex(2);
     QWidget* ports = Find<QWidget>(&dialog, "portProtocolPage");
     EXPECT_EQ(Find<QComboBox>(ports, "protocolCombo")->currentText(), "-1  Alpha");
@@ -143,6 +144,40 @@ TEST_F(FramePageWindowsTest, VeltoPortPageShowsEthernetSettingsAndRefusesABadPor
     const PortSetting& ethernet1 = frame->m_portSettings[10];
     EXPECT_EQ(ethernet1[2] | (ethernet1[3] << 8), 2000);
     EXPECT_EQ(ethernet1[4], 0);
+}
+
+TEST_F(FramePageWindowsTest, AudioPageAddsAnExceptionForAnInputRange)
+{
+    NewFrame("VEL-47", 47);
+    CFrameSheet sheet(&doc, "New Frame");
+    sheet.Build(frame, true);
+    FrameSheetDialog dialog(sheet, nullptr);
+    dialog.Tabs()->setCurrentIndex(3);
+    QWidget* audio = Find<QWidget>(&dialog, "veltoAudioPage");
+    EXPECT_EQ(Find<QComboBox>(audio, "softSwitchCombo")->currentText(), "10.7mS Med");
+    EXPECT_TRUE(Find<QWidget>(audio, "advancedArea")->isHidden());
+    Find<QCheckBox>(audio, "advancedCheck")->click();
+    EXPECT_FALSE(Find<QWidget>(audio, "advancedArea")->isHidden());
+    EXPECT_FALSE(Find<QWidget>(audio, "exceptionEditor")->isEnabled());
+    Find<QPushButton>(audio, "newExceptionButton")->click();
+    EXPECT_TRUE(Find<QWidget>(audio, "exceptionEditor")->isEnabled());
+    Find<QComboBox>(audio, "exceptionTypeCombo")->setCurrentIndex(12); // "IP Left Phase Rev"
+    EXPECT_TRUE(Find<QLineEdit>(audio, "outputFirstEdit")->parentWidget()->isHidden());
+    Find<QLineEdit>(audio, "inputFirstEdit")->setText("8");
+    Find<QLineEdit>(audio, "inputLastEdit")->setText("12");
+    Find<QComboBox>(audio, "valueCombo")->setCurrentIndex(1);
+    Find<QPushButton>(audio, "editorOkButton")->click();
+    auto* list = Find<QTreeWidget>(audio, "exceptionList");
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), "IP L Phase Rev");
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "Yes");
+    EXPECT_EQ(list->topLevelItem(0)->text(2), "8-12");
+
+    Find<QPushButton>(&dialog, "okButton")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    sheet.CommitPages();
+    ASSERT_EQ(frame->m_audioExceptions.size(), 24u);
+    EXPECT_EQ(frame->m_audioExceptions.back().m_type, 23);
 }
 
 TEST_F(FramePageWindowsTest, LegacyMainPageOffersLevelCountsByPartCount)

@@ -1,0 +1,398 @@
+#include "frames/VeltoAudioPage.h"
+
+#include "framework/Prompt.h"
+#include "link/controller/ScInterface.h"
+#include "model/Frame.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace {
+void Warn(const std::string& text)
+{
+    fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Warning);
+}
+
+const char* const kListNames[CVelDADialog::kPositions] = {
+    "IP Primary Mode",  "IP Pri Auto Swap", "IP Pri Use Gain", "IP Secondary Mode",  "IP Sec Auto Swap",
+    "IP Sec Use Gain",  "IP Auto Mute",     "IP L Gain",       "IP R Gain",          "OP Softswitch Rate",
+    "OP L Gain",        "OP R Gain",        "IP L Phase Rev",  "IP R Phase Rev"};
+
+std::vector<std::string> ValuesOf(int type)
+{
+    switch (type) {
+    case 0:
+        return {"SRC", "Bypass", "Fifo", "Dolby E"};
+    case 1:
+    case 4:
+    case 6:
+        return {"Off", "On"};
+    case 2:
+    case 5:
+    case 23:
+    case 24:
+        return {"No", "Yes"};
+    case 3:
+        return {"SRC", "Fifo"};
+    case 9:
+        return std::vector<std::string>(CVelDADialog::kRateNames, CVelDADialog::kRateNames + 19);
+    default:
+        return {};
+    }
+}
+
+std::string RangesText(const std::vector<CRange>& ranges)
+{
+    if (ranges.empty()) return "N/A";
+    std::string text;
+    for (const CRange& r : ranges) {
+        if (!text.empty()) text += ", ";
+        text += r.m_first == r.m_second ? std::to_string(r.m_first)
+                                        : std::to_string(r.m_first) + "-" + std::to_string(r.m_second);
+    }
+    return text;
+}
+
+// A stored value shown by a list of `items` entries: values outside it show the first entry.
+int Within(int value, int items, int fallback = 0)
+{
+    return value >= 0 && value < items ? value : fallback;
+}
+} // namespace
+
+const char* const CVelDADialog::kRateNames[19] = {
+    "Instant", "20uS",    "41.6uS",  "83.2uS",  "167.2uS", "334.4uS",      "668.8uS",     "1.33mS Fast", "2.67mS",
+    "5.35mS",  "10.7mS Med", "21.4mS Slow", "42.8mS", "85.6mS", "171.2mS", "342.4mS", "684.8mS (Eng)", "1.36S (Eng)",
+    "2.73S (Eng)"};
+
+const char* const CVelDADialog::kClockRates[6] = {"Aud Ref1 48KHz", "Aud Ref1 96KHz",  "Aud Ref2 48KHz",
+                                                  "Aud Ref2 96KHz", "Video Ref 48KHz", "Video Ref 96KHz"};
+
+double ReadGainText(const std::string& text)
+{
+    if (text.empty() || text.find_first_not_of("+-.0123456789") != std::string::npos) return 12345.6789;
+    try {
+        return std::stod(text);
+    } catch (...) {
+        return 12345.6789;
+    }
+}
+
+bool IsGainInRange(double db)
+{
+    return db >= -120.0 && db <= 12.04;
+}
+
+int GainCodeOf(double db)
+{
+    if (db >= -42.72) return static_cast<int>(1024.0 * std::pow(10.0, db / 20.0) + 0.5);
+    static const struct
+    {
+        double from;
+        int code;
+    } kSteps[] = {{-43.97, 7}, {-45.43, 6}, {-47.2, 5}, {-49.41, 4}, {-52.0, 3}, {-57.0, 2}, {-90.0, 1}};
+    for (const auto& step : kSteps)
+        if (db >= step.from) return step.code;
+    return 0;
+}
+
+CVelDADialog::CVelDADialog(CDaventorDoc* doc) : CFramePage(doc) {}
+
+void CVelDADialog::LoadDefault(const CAddaConfig& e)
+{
+    const int v = e.m_value;
+    switch (e.m_type) {
+    // The mode lists offer three and two modes; a stored mode they cannot show reads as the first.
+    case 0: m_primaryMode = Within(v, 3); break;
+    case 3: m_secondaryMode = Within(v, 2); break;
+    case 1: m_primaryAutoSwap = Within(v, 2); break;
+    case 2: m_primaryUseGain = Within(v, 2); break;
+    case 4: m_secondaryAutoSwap = Within(v, 2); break;
+    case 5: m_secondaryUseGain = Within(v, 2); break;
+    case 6: m_autoMute = Within(v, 2); break;
+    case 9: m_softSwitchRate = Within(v, 19, 10); break;
+    case 7:
+    case 8:
+    case 10:
+    case 11: {
+        const int g = e.m_type == 7 ? 0 : e.m_type == 8 ? 1 : e.m_type == 10 ? 2 : 3;
+        const bool valid = IsGainInRange(ReadGainText(e.m_levelText));
+        m_gainText[static_cast<size_t>(g)] = valid ? e.m_levelText : "0.0";
+        m_gainCode[static_cast<size_t>(g)] = valid ? v : 1024;
+        break;
+    }
+    case 12: m_takeDelay1 = v; break;
+    case 13: m_takeDelay2 = v; break;
+    case 14:
+        m_clockRate = Within(v & 7, 6);
+        m_madiInputs = (v >> 3) & 1;
+        m_madiOutputs = (v >> 4) & 1;
+        m_doubleDensity = (v >> 5) & 1;
+        break;
+    default:
+        if (e.m_type >= 15 && e.m_type <= 22) m_slots[static_cast<size_t>(e.m_type - 15)] = Within(v, 3);
+        break;
+    }
+}
+
+void CVelDADialog::OnInitDialog()
+{
+    if (!m_frame) return;
+    m_list.clear();
+    FrameOptionLines& lines = m_frame->m_optionLines;
+    for (int i = 0; i < std::clamp(lines.count, 0, kMaxFrameOptionLines); ++i)
+        if (lines.lines[static_cast<size_t>(i)].find("ErCount") != std::string::npos) {
+            int at = i;
+            m_frame->ReadAddaExceptions(at);
+            if (at > i) i = at - 1;
+        }
+    auto& frameList = m_frame->m_audioExceptions;
+    if (frameList.size() < static_cast<size_t>(kDefaults)) {
+        BuildDefaults();
+        frameList = m_list;
+    } else {
+        // The exceptions are found at 23 + their line, so the defaults are put first, in type order.
+        std::vector<CAddaConfig> exceptions;
+        for (const CAddaConfig& e : frameList) {
+            if (e.m_name == "Defaults")
+                LoadDefault(e);
+            else
+                exceptions.push_back(e);
+        }
+        BuildDefaults();
+        m_list.insert(m_list.end(), exceptions.begin(), exceptions.end());
+        m_advanced = exceptions.empty() ? 0 : 1;
+    }
+}
+
+void CVelDADialog::BuildDefaults()
+{
+    for (int type = 0; type < kDefaults; ++type) {
+        CAddaConfig e;
+        e.m_type = type;
+        e.m_name = "Defaults";
+        switch (type) {
+        case 0: e.m_value = m_primaryMode; break;
+        case 1: e.m_value = m_primaryAutoSwap; break;
+        case 2: e.m_value = m_primaryUseGain; break;
+        case 3: e.m_value = m_secondaryMode; break;
+        case 4: e.m_value = m_secondaryAutoSwap; break;
+        case 5: e.m_value = m_secondaryUseGain; break;
+        case 6: e.m_value = m_autoMute; break;
+        case 7:
+        case 8:
+        case 10:
+        case 11: {
+            const size_t g = type == 7 ? 0 : type == 8 ? 1 : type == 10 ? 2 : 3;
+            e.m_value = m_gainCode[g];
+            e.m_levelText = m_gainText[g];
+            break;
+        }
+        case 9: e.m_value = m_softSwitchRate; break;
+        case 12: e.m_value = m_takeDelay1; break;
+        case 13: e.m_value = m_takeDelay2; break;
+        case 14: e.m_value = (m_clockRate & 7) | m_madiInputs << 3 | m_madiOutputs << 4 | m_doubleDensity << 5; break;
+        default: e.m_value = m_slots[static_cast<size_t>(type - 15)]; break;
+        }
+        if (static_cast<size_t>(type) < m_list.size())
+            m_list[static_cast<size_t>(type)] = e;
+        else
+            m_list.push_back(e);
+    }
+}
+
+bool CVelDADialog::OnKillActive()
+{
+    if (!m_frame || !m_initialised) return true;
+    BuildDefaults();
+    m_frame->m_audioExceptions = m_list;
+    return true;
+}
+
+void CVelDADialog::SaveToFrame()
+{
+    if (m_frame && !m_list.empty()) m_frame->m_audioExceptions = m_list;
+}
+
+bool CVelDADialog::OnAdvancedToggled(bool on)
+{
+    if (on) {
+        m_advanced = 1;
+        return true;
+    }
+    if (m_list.size() > static_cast<size_t>(kDefaults)) {
+        Warn("Advanced settings are currently in use. Please delete these before deselecting advanced.");
+        m_advanced = 1;
+        return false;
+    }
+    m_advanced = 0;
+    return true;
+}
+
+bool CVelDADialog::OnGainKillFocus(int gain)
+{
+    static const char* const kMessages[4] = {
+        "Please set the Left Input Gain to a number between +12.04dB and -120.0dB",
+        "Please set the Right Input Gain to between +12.04dB and -120.0dB",
+        "Please set the Left Output Gain to between +12.04dB and -120.0dB",
+        "Please set the Right Output Gain to between +12.04dB and -120.0dB"};
+    if (gain < 0 || gain > 3) return true;
+    const double db = ReadGainText(m_gainText[static_cast<size_t>(gain)]);
+    if (!IsGainInRange(db)) {
+        Warn(kMessages[gain]);
+        return false;
+    }
+    m_gainCode[static_cast<size_t>(gain)] = GainCodeOf(db);
+    return true;
+}
+
+bool CVelDADialog::OnValueGainKillFocus()
+{
+    const double db = ReadGainText(m_valueText);
+    if (!IsGainInRange(db)) {
+        Warn("Please set the exception gain to between +12.04dB and -120.0dB");
+        return false;
+    }
+    m_valueCode = GainCodeOf(db);
+    return true;
+}
+
+std::vector<std::string> CVelDADialog::ValueItems() const
+{
+    return ValuesOf(TypeOfPosition(m_typePosition));
+}
+
+void CVelDADialog::OnExceptionTypeChanged(int position)
+{
+    position = std::clamp(position, 0, kPositions - 1);
+    if (m_madiInputs && position >= 3 && position <= 5) {
+        Warn("Secondary bus not available when MADI is selected");
+        position = 0;
+    }
+    m_typePosition = position;
+    const int type = TypeOfPosition(position);
+    if (IsGainType(type)) {
+        m_valueText = "0.0";
+        m_valueCode = 1024;
+    }
+    m_valueItem = type == 9 ? 10 : 0;
+    m_advanced = 1;
+}
+
+void CVelDADialog::OnSelectException(int line)
+{
+    const int exceptions = static_cast<int>(m_list.size()) - kDefaults;
+    if (line < 0 || line >= exceptions) {
+        m_selected = -1;
+        m_editorEnabled = 0;
+        return;
+    }
+    m_selected = line;
+    m_editorEnabled = 1;
+    const CAddaConfig& e = m_list[static_cast<size_t>(kDefaults + line)];
+    m_inFirst = e.m_inputRanges.empty() ? 1 : e.m_inputRanges[0].m_first;
+    m_inLast = e.m_inputRanges.empty() ? 1 : e.m_inputRanges[0].m_second;
+    m_outFirst = e.m_outputRanges.empty() ? 1 : e.m_outputRanges[0].m_first;
+    m_outLast = e.m_outputRanges.empty() ? 1 : e.m_outputRanges[0].m_second;
+    const bool madi = m_madiInputs != 0;
+    m_madiInputs = 0; // a stored exception loads as it is
+    OnExceptionTypeChanged(PositionOfType(e.m_type));
+    m_madiInputs = madi ? 1 : 0;
+    if (IsGainType(e.m_type)) {
+        m_valueText = e.m_levelText.empty() ? "0.0" : e.m_levelText;
+        m_valueCode = e.m_value;
+    } else {
+        m_valueItem = e.m_value;
+    }
+    m_editing = 1;
+}
+
+void CVelDADialog::OnNewException()
+{
+    m_selected = -1;
+    m_editorEnabled = 1;
+    m_inFirst = m_inLast = m_outFirst = m_outLast = 1;
+    OnExceptionTypeChanged(0);
+    m_editing = 0;
+}
+
+void CVelDADialog::OnDeleteException()
+{
+    if (m_selected < 0 || kDefaults + m_selected >= static_cast<int>(m_list.size())) return;
+    m_list.erase(m_list.begin() + kDefaults + m_selected);
+    m_selected = -1;
+    m_editorEnabled = 0;
+}
+
+bool CVelDADialog::OnEditorOk()
+{
+    const int type = TypeOfPosition(m_typePosition);
+    // A refused gain stops the store, so no exception keeps a code that does not match its text.
+    if (IsGainType(type) && !OnValueGainKillFocus()) return false;
+    if (IsInputRangeShown() && m_inLast < m_inFirst) {
+        Warn("The lower input range value must be less than upper.");
+        return false;
+    }
+    if (IsOutputRangeShown() && m_outLast < m_outFirst) {
+        Warn("The lower output range value must be less than upper.");
+        return false;
+    }
+    CAddaConfig e;
+    e.m_type = type;
+    if (IsInputRangeShown()) e.m_inputRanges.push_back(CRange{m_inFirst, m_inLast, {}});
+    if (IsOutputRangeShown()) e.m_outputRanges.push_back(CRange{m_outFirst, m_outLast, {}});
+    if (IsGainType(type)) {
+        e.m_value = m_valueCode;
+        e.m_levelText = m_valueText;
+    } else {
+        e.m_value = m_valueItem;
+    }
+    if (m_editing) {
+        if (m_selected >= 0 && kDefaults + m_selected < static_cast<int>(m_list.size()))
+            m_list[static_cast<size_t>(kDefaults + m_selected)] = e;
+    } else {
+        m_list.push_back(e);
+    }
+    m_editorEnabled = 0;
+    return true;
+}
+
+std::string CVelDADialog::ValueName(int type, int value, const std::string& text)
+{
+    if (IsGainType(type)) return text;
+    const auto values = ValuesOf(type);
+    if (value >= 0 && value < static_cast<int>(values.size())) return values[static_cast<size_t>(value)];
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "UNKNOWN(0x%x)", static_cast<unsigned>(value));
+    return buffer;
+}
+
+std::vector<CVelDADialog::Line> CVelDADialog::Lines() const
+{
+    std::vector<Line> lines;
+    for (size_t i = kDefaults; i < m_list.size(); ++i) {
+        const CAddaConfig& e = m_list[i];
+        const int position = PositionOfType(e.m_type);
+        const bool known = (e.m_type >= 0 && e.m_type <= 11) || e.m_type == 23 || e.m_type == 24;
+        lines.push_back(Line{known ? kListNames[position] : "UNKNOWN", ValueName(e.m_type, e.m_value, e.m_levelText),
+                             RangesText(e.m_inputRanges), RangesText(e.m_outputRanges)});
+    }
+    return lines;
+}
+
+void CVelDADialog::OnSwapReferenceCards()
+{
+    if (m_sendSwap) {
+        m_sendSwap();
+        return;
+    }
+    CScInterface link;
+    if (link.OpenLinkFromProfile(false)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        link.SendString(".#E4\r");
+    }
+    link.ClosePort();
+}

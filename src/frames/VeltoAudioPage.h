@@ -1,0 +1,99 @@
+#pragma once
+// The "Audio Configuration" page of a Velto frame: the frame-wide audio defaults (one "Defaults" entry per
+// setting, types 0 to 22) and the exceptions that give a range of inputs or outputs another value, with the
+// gain conversion from dB to the cards' codes and the reference card swap.
+
+#include "frames/FramePage.h"
+#include "model/AddaConfig.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A gain text as a number of dB: digits, '+', '-' and '.' only; anything else reads as far out of range.
+double ReadGainText(const std::string& text);
+bool IsGainInRange(double db);
+// The card's gain code of a gain in dB (1024 is 0 dB).
+int GainCodeOf(double db);
+
+class CVelDADialog : public CFramePage
+{
+public:
+    static constexpr int kDefaults = 23;
+    static constexpr int kPositions = 14;
+    static const char* const kRateNames[19];
+    static const char* const kClockRates[6];
+
+    struct Line
+    {
+        std::string type, value, inputs, outputs;
+    };
+
+    // Sends the reference swap command to the system controller; installed by the windows (the default opens
+    // the controller link from the profile).
+    using SendSwap = std::function<void()>;
+
+    explicit CVelDADialog(CDaventorDoc* doc);
+    const char* Caption() const override { return "Audio Configuration"; }
+    bool OnKillActive() override;
+
+    // Handlers.
+    bool OnAdvancedToggled(bool on); // false when it had to stay ticked
+    bool OnGainKillFocus(int gain);  // 0 left input, 1 right input, 2 left output, 3 right output
+    bool OnValueGainKillFocus();
+    void OnExceptionTypeChanged(int position);
+    void OnSelectException(int line); // -1: nothing selected
+    void OnNewException();
+    void OnDeleteException();
+    bool OnEditorOk();
+    void OnEditorCancel() { m_editorEnabled = false; }
+    void OnSwapReferenceCards();
+
+    std::vector<Line> Lines() const;
+    const std::vector<CAddaConfig>& PageList() const { return m_list; }
+    static int TypeOfPosition(int position) { return position == 12 ? 23 : position == 13 ? 24 : position; }
+    static int PositionOfType(int type) { return type == 23 ? 12 : type == 24 ? 13 : type; }
+    static bool IsGainType(int type) { return CAddaConfig::IsGainType(type); }
+    static bool UsesOutputRange(int type) { return type == 9 || type == 10 || type == 11; }
+    std::vector<std::string> ValueItems() const;
+    bool IsValueEdit() const { return IsGainType(TypeOfPosition(m_typePosition)); }
+    bool IsInputRangeShown() const { return !UsesOutputRange(TypeOfPosition(m_typePosition)); }
+    bool IsOutputRangeShown() const { return UsesOutputRange(TypeOfPosition(m_typePosition)); }
+    bool IsSecondaryShown() const { return m_madiInputs == 0; }
+
+    // Defaults.
+    int m_primaryMode = 0, m_primaryAutoSwap = 0, m_primaryUseGain = 0;
+    int m_secondaryMode = 0, m_secondaryAutoSwap = 0, m_secondaryUseGain = 0;
+    int m_autoMute = 1;
+    std::array<std::string, 4> m_gainText{"0.0", "0.0", "0.0", "0.0"};
+    std::array<int, 4> m_gainCode{1024, 1024, 1024, 1024};
+    int m_softSwitchRate = 10;
+    int m_takeDelay1 = 350, m_takeDelay2 = 350;
+    int m_clockRate = 0, m_madiInputs = 0, m_madiOutputs = 0, m_doubleDensity = 0;
+    std::array<int, 8> m_slots{};
+
+    // Advanced area and exception editor.
+    int m_advanced = 0;
+    int m_editorEnabled = 0;
+    int m_editing = 0;
+    int m_selected = -1;
+    int m_typePosition = 0;
+    int m_inFirst = 1, m_inLast = 1, m_outFirst = 1, m_outLast = 1;
+    int m_valueItem = 0;
+    std::string m_valueText = "0.0";
+    int m_valueCode = 1024;
+
+    SendSwap m_sendSwap;
+
+protected:
+    void OnInitDialog() override;
+    void SaveToFrame() override;
+
+private:
+    void BuildDefaults();
+    void LoadDefault(const CAddaConfig& entry);
+    static std::string ValueName(int type, int value, const std::string& text);
+
+    std::vector<CAddaConfig> m_list;
+};
