@@ -1,0 +1,52 @@
+#pragma once
+// The router control lines that the live status windows exchange with the controller: level letters, the
+// source value with its flag bits, and the readers of interrogate answers and unasked notices. Every reader
+// takes untrusted text: numbers are read with saturation and are only ever range-checked by the callers
+// before they index anything.
+
+#include <string>
+
+namespace status {
+
+inline constexpr int kLevelCount = 8;
+// Destination numbers the destination value table can hold (1-based).
+inline constexpr int kMaxValueDestination = 1728;
+
+// "V" for level 1, "A" to "G" for levels 2 to 8.
+char LevelLetter(int level);
+// The letters of the set bits of a mask (bit k = level k + 1), in level order.
+std::string LevelLetters(int mask);
+// The mask bit of a letter: "V" bit 0, "A" to "G" bits 1 to 7, anything else none (0).
+int LevelBit(char letter);
+
+// A source value: flag in bits 12 to 15, source number in bits 0 to 11; without flag bits the whole value is
+// the source number.
+struct SourceValue
+{
+    int flag = 0;
+    int source = 0;
+};
+SourceValue SplitSourceValue(int value);
+
+// A decimal number as the C library's atoi reads it (leading blanks, optional sign, digits), saturated so that
+// no peer text can overflow it; `end` (optional) gets the position after the digits. No digits: 0.
+int ReadDecimal(const std::string& text, size_t pos, size_t* end = nullptr, bool* any = nullptr);
+// Two comma-separated decimal fields from `pos`: an empty or missing field reads 0.
+void ReadTwoFields(const std::string& text, size_t pos, int& first, int& second);
+
+// An interrogate answer read with the pattern ".A<letter><number>,<number>": the number of fields read (0 to
+// 3); `destination` and `value` are set as far as they were read.
+int ReadInterrogateAnswer(const std::string& text, char& letter, int& destination, int& value);
+
+// The level letters of a route change notice, from `pos` (just after "U"): the first character is always
+// taken as a letter, then every following "V" or "A".."O". Returns the mask; `pos` moves past the letters.
+int ReadNoticeLetters(const std::string& text, size_t& pos);
+
+// ".#01\r", ".BI<d>\r", ".I<letter><d>\r", ".S<letters><d>,<s>\r", ".F<n>\r".
+inline const char* PollLine() { return ".#01\r"; }
+std::string DestinationValueLine(int destination);
+std::string InterrogateLine(int level, int destination);
+std::string TakeLine(int levelMask, int destination, int source);
+std::string FireSalvoLine(int salvo);
+
+} // namespace status
