@@ -301,6 +301,11 @@ int RunInterfaceEdit(CDaventorDoc& doc, fw::Serializable& record, const Interfac
         if (snapshot) RestoreInterfaceRecord(record, *snapshot);
         return 0;
     }
+    // The interface pages give up a frame's second address; the table must not keep it marked for this record.
+    auto* frame = dynamic_cast<CFrame*>(&record);
+    auto* before = dynamic_cast<const CFrame*>(snapshot.get());
+    if (frame && before && before->m_secondLinkAddress != -1 && frame->m_secondLinkAddress == -1)
+        doc.ReleaseDeviceAddress(before->m_secondLinkAddress);
     return 1;
 }
 
@@ -424,8 +429,6 @@ void CInterfaceDlg::OnEdit()
     fw::Serializable* record = SelectedRecord();
     if (!record || !HasInterfaceEditWindow(*record)) return;
     const int oldAddress = AddressOf(*record);
-    auto* frame = dynamic_cast<CFrame*>(record);
-    const int oldSecond = frame ? frame->m_secondLinkAddress : -1;
     m_doc.ReleaseDeviceAddress(oldAddress);
 
     if (RunInterfaceEdit(m_doc, *record, m_runners) != 1) {
@@ -433,8 +436,6 @@ void CInterfaceDlg::OnEdit()
         return;
     }
     m_doc.SetModifiedFlag();
-    // The interface pages give up a second address; the table must not keep it marked for this record.
-    if (frame && oldSecond != -1 && frame->m_secondLinkAddress == -1) m_doc.ReleaseDeviceAddress(oldSecond);
     const int line = m_selection;
     m_lines.erase(m_lines.begin() + line);
     SetCount(m_count - 1);

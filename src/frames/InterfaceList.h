@@ -123,8 +123,9 @@ struct InterfaceRunners
 
 // Whether the record has an edit window at all.
 bool HasInterfaceEditWindow(const fw::Serializable& record);
-// Runs the edit window of a record that already belongs to the document; its addresses are the caller's
-// business. What the pages wrote while the window was open is undone on Cancel. 1 OK, 0 Cancel, -1 none.
+// Runs the edit window of a record that already belongs to the document. What the pages wrote while the window
+// was open is undone on Cancel. The caller releases and claims the record's address; a second address that the
+// pages gave up is released here. 1 OK, 0 Cancel, -1 none.
 int RunInterfaceEdit(CDaventorDoc& doc, fw::Serializable& record, const InterfaceRunners& runners);
 
 class CInterfaceDlg

@@ -239,6 +239,8 @@ TEST_F(InterfaceListTest, EditUndoesPageWritesOnCancelAndMovesTheClaimOnOk)
     auto* brintel = dynamic_cast<CFrame*>(NewOf(dlg, 8));
     ASSERT_EQ(brintel->m_linkAddress, 0);
     ASSERT_EQ(brintel->m_redundantPsu, 0);
+    brintel->m_secondLinkAddress = 40; // as a file may hold it
+    doc.ClaimDeviceAddress(40);
     doc.SetModifiedFlag(false);
 
     // Cancel: the properties page wrote when it was left; that is undone and the address stays claimed.
@@ -254,7 +256,9 @@ TEST_F(InterfaceListTest, EditUndoesPageWritesOnCancelAndMovesTheClaimOnOk)
     dlg.OnEdit();
     EXPECT_EQ(brintel->m_redundantPsu, 0);
     EXPECT_EQ(brintel->m_linkAddress, 0);
+    EXPECT_EQ(brintel->m_secondLinkAddress, 40);
     EXPECT_FALSE(doc.IsDeviceAddressFree(0));
+    EXPECT_FALSE(doc.IsDeviceAddressFree(40));
     EXPECT_FALSE(doc.IsModified());
 
     // OK: the page accepted its own address while the sheet ran, then moved to a free one.
@@ -271,6 +275,9 @@ TEST_F(InterfaceListTest, EditUndoesPageWritesOnCancelAndMovesTheClaimOnOk)
     EXPECT_EQ(brintel->m_linkAddress, 0x30);
     EXPECT_TRUE(doc.IsDeviceAddressFree(0));
     EXPECT_FALSE(doc.IsDeviceAddressFree(0x30));
+    // The page dropped the second address, so the table gives it up too.
+    EXPECT_EQ(brintel->m_secondLinkAddress, -1);
+    EXPECT_TRUE(doc.IsDeviceAddressFree(40));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(dlg.Lines()[0].text.substr(0, 24), "Brintel        \tRenamed ");
     EXPECT_EQ(dlg.Count(), 1);

@@ -168,4 +168,40 @@ TEST_F(InterfaceWindowsTest, BrintelESheetStaysOpenOnAnAddressInUse)
     EXPECT_FALSE(doc.IsDeviceAddressFree(0x13));
 }
 
+TEST_F(InterfaceWindowsTest, TremmetWindowChoicesStayOutOfTheRecordUntilOk)
+{
+    for (int i = 0; i < 3; ++i)
+        doc.AddDestination()->m_name = "D" + std::to_string(i + 1);
+    auto* panel = new CPanel;
+    panel->model = "Tremmet";
+    panel->address = 0x21;
+    for (int w = 0; w < 12; ++w) {
+        panel->keyType[static_cast<size_t>(w)] = 0;
+        panel->keyType[static_cast<size_t>(12 + w)] = 1;
+    }
+    doc.AddSpecialInterface(std::unique_ptr<fw::Serializable>(panel));
+
+    bool ok = false;
+    auto edit = [&] {
+        OnNextModal([&ok](QDialog& sheet) {
+            auto* window = Find<QComboBox>(&sheet, "windowCombo");
+            EXPECT_EQ(window->count(), 12);
+            window->setCurrentIndex(1);
+            Find<QComboBox>(&sheet, "destinationCombo")->setCurrentIndex(2);
+            Find<QComboBox>(&sheet, "levelCombo")->setCurrentIndex(1);
+            window->setCurrentIndex(0);
+            EXPECT_EQ(Find<QComboBox>(&sheet, "destinationCombo")->currentIndex(), 0);
+            Find<QPushButton>(&sheet, ok ? "okButton" : "cancelButton")->click();
+        });
+        return EditSpecialInterfaceWithSheet(*panel, doc, nullptr);
+    };
+    EXPECT_FALSE(edit());
+    EXPECT_EQ(panel->keyType[1], 0);
+    EXPECT_EQ(panel->keyType[13], 1);
+    ok = true;
+    EXPECT_TRUE(edit());
+    EXPECT_EQ(panel->keyType[1], 2);
+    EXPECT_EQ(panel->keyType[13], 2);
+}
+
 } // namespace
