@@ -5,7 +5,7 @@
 
 CFrameSheet::CFrameSheet(CDaventorDoc* doc, std::string caption)
     : m_physicalRouter(doc), m_daxHarrowRouter(doc), m_helmorRouter(doc), m_ports(doc), m_devices(doc),
-      m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc), m_data(doc), m_doc(doc),
+      m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc), m_data(doc), m_adda(doc), m_doc(doc),
       m_caption(std::move(caption))
 {
 }
@@ -66,6 +66,10 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
     if (!nonHelmor && !thirdParty && type != 47 && type != 48 && type != 49 && type != 50) {
         m_data.SetFrame(frame);
         m_pages.push_back(&m_data);
+    }
+    if (part.find("ADDA") != std::string::npos) {
+        m_adda.SetFrame(frame);
+        m_pages.push_back(&m_adda);
     }
 }
 

@@ -3,6 +3,7 @@
 // Every page object is built whatever the type; only the added ones are shown. The widgets of the sheet are
 // made by whoever runs it (a window, or a test that drives the pages directly).
 
+#include "frames/AddaPage.h"
 #include "frames/FrameMainPages.h"
 #include "frames/FramePortPages.h"
 #include "frames/FramePropertyPages.h"
@@ -40,6 +41,7 @@ public:
     CFrameVelEthernet m_velEthernet;
     CVelDADialog m_veltoAudio;
     CFrameData m_data;
+    CAddaPro m_adda;
 
     // The chooser the main pages run for "Change Frame".
     void SetChooser(const CFrameMainPage::RunChooser& chooser);

@@ -413,6 +413,7 @@ TEST_F(PropertyPagesTest, SheetPagesByFrameType)
         {"SER", 49, 0, {"Main", "Properties"}},
         {"3rd Party Port Router", 10, 1, {"Main"}},
         {"Non-Helmor Router", 10, 1, {"Main", "Properties"}},
+        {"CONV-ADDA", 42, 1, {"Main", "Properties", "Frame System Data", "Advanced Audio Properties"}},
     };
     for (const Case& c : cases) {
         doc.SetAdvancedFrameWord(c.advanced);

@@ -25,6 +25,7 @@ class CFrameProperty;
 class CFrameData;
 class CFramePortsPage;
 class CVelDADialog;
+class CAddaPro;
 
 // The window of a main, properties, data, port protocol or audio configuration page; null for any other page.
 FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent);
@@ -159,5 +160,26 @@ private:
     QWidget *m_secondary, *m_advancedArea, *m_editor, *m_inputRow, *m_outputRow;
     QTreeWidget* m_list;
     QPushButton* m_delete;
+    bool m_loading = false;
+};
+
+class AddaPageWidget : public FramePageWidget
+{
+    Q_OBJECT
+public:
+    AddaPageWidget(CAddaPro& page, QWidget* parent);
+    void Load() override;
+    void Store() override;
+
+private:
+    CAddaPro& m_page;
+    std::array<QComboBox*, 6> m_settings;
+    std::array<QComboBox*, 5> m_monitors;
+    QCheckBox *m_clickFree, *m_resetShuffle, *m_advanced;
+    QWidget *m_advancedArea, *m_editor, *m_inputRow, *m_outputRow;
+    QTreeWidget* m_list;
+    QPushButton* m_delete;
+    QComboBox *m_type, *m_value;
+    QLineEdit *m_inFirst, *m_inLast, *m_outFirst, *m_outLast;
     bool m_loading = false;
 };

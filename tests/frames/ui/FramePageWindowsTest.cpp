@@ -24,7 +24,8 @@ const char* kCatalogue = "[Protocols]\n0=PROTO-A\n"
                          "[PROTO-A]\nName=Alpha\nByteLabels=4:Speed\n"
                          "[Defined Protocols]\nGroup1=0,1\n"
                          "[GEN-96]\nType=10\nName=General\nInputs=96\nOutputs=64\n"
-                         "[VEL-47]\nType=47\nName=Velto\nInputs=32\nOutputs=32\n";
+                         "[VEL-47]\nType=47\nName=Velto\nInputs=32\nOutputs=32\n"
+                         "[CONV-ADDA]\nType=42\nInputs=16\nOutputs=16\n";
 
 template <typename T> T* Find(QWidget* root, const char* name)
 {
@@ -178,6 +179,36 @@ TEST_F(FramePageWindowsTest, AudioPageAddsAnExceptionForAnInputRange)
     sheet.CommitPages();
     ASSERT_EQ(frame->m_audioExceptions.size(), 24u);
     EXPECT_EQ(frame->m_audioExceptions.back().m_type, 23);
+}
+
+TEST_F(FramePageWindowsTest, ConverterPageWritesItsSettingsWhenOkIsPressedOnIt)
+{
+    NewFrame("CONV-ADDA", 42);
+    CFrameSheet sheet(&doc, "New Frame");
+    sheet.Build(frame, true);
+    FrameSheetDialog dialog(sheet, nullptr);
+    ASSERT_EQ(dialog.Tabs()->count(), 4);
+    dialog.Tabs()->setCurrentIndex(3);
+    QWidget* adda = Find<QWidget>(&dialog, "addaPage");
+    Find<QComboBox>(adda, "monitorCombo3")->setCurrentText("-10dB");
+    Find<QCheckBox>(adda, "resetShuffleCheck")->setChecked(true);
+    Find<QCheckBox>(adda, "advancedCheck")->click();
+    Find<QPushButton>(adda, "newExceptionButton")->click();
+    Find<QComboBox>(adda, "exceptionTypeCombo")->setCurrentIndex(1); // output rate
+    EXPECT_TRUE(Find<QLineEdit>(adda, "inputFirstEdit")->parentWidget()->isHidden());
+    Find<QLineEdit>(adda, "outputFirstEdit")->setText("9");
+    Find<QLineEdit>(adda, "outputLastEdit")->setText("16");
+    Find<QPushButton>(adda, "editorOkButton")->click();
+    ASSERT_EQ(Find<QTreeWidget>(adda, "exceptionList")->topLevelItemCount(), 1);
+
+    Find<QPushButton>(&dialog, "okButton")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    sheet.CommitPages();
+    const auto& list = frame->m_audioExceptions;
+    ASSERT_EQ(list.size(), 14u);
+    EXPECT_EQ(list[9].m_value, 235);
+    EXPECT_EQ(list[12].m_type, 9);
+    EXPECT_EQ(list[13].m_outputRanges.at(0).m_first, 9);
 }
 
 TEST_F(FramePageWindowsTest, LegacyMainPageOffersLevelCountsByPartCount)
