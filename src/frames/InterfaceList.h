@@ -64,11 +64,37 @@ std::unique_ptr<fw::Serializable> CloneInterfaceRecord(const fw::Serializable& r
 // Puts every setting of `from` back into `to` (both of one kind).
 void RestoreInterfaceRecord(fw::Serializable& to, const fw::Serializable& from);
 
-// The panel "Properties" page belongs to the panel editors, which install its maker; a sheet without the maker
-// goes without that page.
+// The panel "Properties" page belongs to the panel editors, which this folder does not reach: the application
+// installs its maker; a sheet without the maker goes without that page.
 struct InterfaceSheetPageMakers
 {
     std::function<std::unique_ptr<CFramePage>(CDaventorDoc*, CPanel*)> panelProperties;
+};
+
+// A page of the panel editors (Caption, SetPanel, Open, OnSetActive, OnKillActive, SaveToPanel) as a page of an
+// interface sheet, for the maker above.
+template <class Page> class CPanelPageAdapter : public CInterfacePage
+{
+public:
+    CPanelPageAdapter(CDaventorDoc* doc, CPanel* panel) : CInterfacePage(doc), m_page(doc)
+    {
+        SetPanel(panel);
+        m_page.SetPanel(panel);
+    }
+    const char* Caption() const override { return m_page.Caption(); }
+    bool OnKillActive() override { return m_page.OnKillActive(); }
+    Page& Inner() { return m_page; }
+
+protected:
+    void OnInitDialog() override
+    {
+        m_page.Open();
+        m_page.OnSetActive();
+    }
+    void SaveToFrame() override { m_page.SaveToPanel(); }
+
+private:
+    Page m_page;
 };
 InterfaceSheetPageMakers& GetInterfaceSheetPageMakers();
 

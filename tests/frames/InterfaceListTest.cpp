@@ -30,25 +30,29 @@ const char* kCatalogue = "[Special Interfaces]\n"
                          "[BRINTELE]\nPart Number=BrintelE\nDescription=Controller E\nFrame Use=99\n"
                          "[UNKNOWN]\nPart Number=quillan\nDescription=Wrong case\n";
 
-// The panel editors' "Properties" page stands in here; like the frame properties page it writes into its record
-// when it is left.
-class WritingPanelPage : public CFramePage
+// A page in the panel editors' form stands in for their "Properties" page; like the frame properties page it
+// writes into its record when it is left.
+class FakePanelProperty
 {
 public:
-    WritingPanelPage(CDaventorDoc* doc, CPanel* panel) : CFramePage(doc), m_panel(panel) {}
-    const char* Caption() const override { return "Properties"; }
-    bool OnKillActive() override
+    explicit FakePanelProperty(CDaventorDoc*) {}
+    const char* Caption() const { return "Properties"; }
+    void SetPanel(CPanel* panel) { m_panel = panel; }
+    void Open() { m_opened = true; }
+    void OnSetActive() {}
+    bool OnKillActive()
     {
-        if (m_panel) m_panel->baudRate = 3;
+        m_panel->baudRate = 3;
         return true;
     }
-
-protected:
-    void OnInitDialog() override {}
-    void SaveToFrame() override {}
+    void SaveToPanel()
+    {
+        if (m_opened) m_panel->parity = 4;
+    }
 
 private:
-    CPanel* m_panel;
+    CPanel* m_panel = nullptr;
+    bool m_opened = false;
 };
 
 struct InterfaceListTest : ::testing::Test
@@ -66,7 +70,7 @@ struct InterfaceListTest : ::testing::Test
             doc.AddDestination()->m_name = "D" + std::to_string(i);
         }
         GetInterfaceSheetPageMakers().panelProperties = [](CDaventorDoc* d, CPanel* panel) {
-            return std::make_unique<WritingPanelPage>(d, panel);
+            return std::make_unique<CPanelPageAdapter<FakePanelProperty>>(d, panel);
         };
         runners.sheet = [this](CInterfaceSheet& sheet) {
             captions.push_back(sheet.Caption());
@@ -193,9 +197,11 @@ TEST_F(InterfaceListTest, NewTakesFrameUseAndTypeFromTheCatalogueWithinRange)
     EXPECT_EQ(quillan->frameUse, 0);
     EXPECT_EQ(quillan->typeCode, 0);
     EXPECT_EQ(quillan->description, "Serial panel");
+    EXPECT_EQ(quillan->parity, 4); // the panel properties page saved after OK
     auto* drevis = dynamic_cast<CPanel*>(NewOf(dlg, 1));
     EXPECT_EQ(drevis->frameUse, 12);
     EXPECT_EQ(drevis->typeCode, 36);
+    EXPECT_EQ(drevis->parity, 0);
     auto* harnick = dynamic_cast<CParallelPort*>(NewOf(dlg, 2));
     EXPECT_EQ(harnick->m_frameUse, 7);
     EXPECT_EQ(harnick->m_typeCode, 3);
