@@ -1,0 +1,201 @@
+#include "controller/DestinationGroups.h"
+
+#include "model/DaventorDoc.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+std::vector<int> Numbers(const std::string& text)
+{
+    std::vector<int> numbers;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        const std::string field = text.substr(start, comma - start);
+        if (!field.empty())
+            numbers.push_back(std::atoi(field.c_str()));
+        start = comma + 1;
+    }
+    return numbers;
+}
+
+int Mapped(const std::vector<int>* map, int index)
+{
+    if (!map)
+        return index;
+    if (index < 0 || index >= static_cast<int>(map->size()))
+        return -1;
+    return (*map)[static_cast<size_t>(index)];
+}
+
+} // namespace
+
+void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCount,
+                             const std::vector<int>* destinationMap, const std::vector<int>* sourceMap)
+{
+    m_destinationCount = static_cast<int>(links.size());
+    m_groups.clear();
+    m_ungrouped.clear();
+    for (int i = 0; i < m_destinationCount; ++i)
+        m_ungrouped.push_back(i);
+    for (int i = 0; i < m_destinationCount; ++i) {
+        const std::string& link = links[static_cast<size_t>(i)];
+        if (link.empty())
+            continue;
+        const size_t bar = link.find('|');
+        const std::string first = link.substr(0, std::min<size_t>(bar, 20));
+        std::string second;
+        if (bar != std::string::npos) {
+            const size_t end = link.find('|', bar + 1);
+            second = link.substr(bar + 1, std::min<size_t>(end == std::string::npos ? link.size() : end - bar - 1, 200));
+        }
+        const auto head = Numbers(first);
+        if (head.empty() || head[0] == 0)
+            continue; // a member's own link: the head's link names it
+        if (!MakeGroup(i))
+            continue;
+        Group& group = m_groups.back();
+        // The stored number is 1-based; the source map works on 0-based indexes.
+        const int stored = head.size() > 1 ? head[1] : 0;
+        int idle = Mapped(sourceMap, stored - 1);
+        if (idle < 0 || idle >= sourceCount)
+            idle = sourceCount - 1;
+        group.idleSource = std::max(idle, 0);
+        for (int number : Numbers(second)) {
+            int member = number - 1;
+            if (member >= 0)
+                member = Mapped(destinationMap, member);
+            if (member >= 0)
+                AddMember(static_cast<int>(m_groups.size()) - 1, member);
+        }
+    }
+}
+
+std::vector<std::string> DestinationGroups::Write(int destinationCount) const
+{
+    std::vector<std::string> links(static_cast<size_t>(std::max(destinationCount, 0)));
+    auto valid = [&](int index) { return index >= 0 && index < destinationCount; };
+    for (const Group& group : m_groups) {
+        if (group.members.empty() || !valid(group.head))
+            continue;
+        std::string head = std::to_string(group.members.front() + 1) + "," + std::to_string(group.idleSource + 1) +
+                           ",0|";
+        for (int member : group.members)
+            head += std::to_string(member + 1) + ",";
+        links[static_cast<size_t>(group.head)] = head;
+        for (size_t m = 0; m < group.members.size(); ++m) {
+            const int member = group.members[m];
+            if (!valid(member))
+                continue;
+            const int next = group.members[(m + 1) % group.members.size()];
+            links[static_cast<size_t>(member)] =
+                "0," + std::to_string(group.head + 1) + "," + std::to_string(next + 1) + "|";
+        }
+    }
+    return links;
+}
+
+bool DestinationGroups::MakeGroup(int destination)
+{
+    auto it = std::find(m_ungrouped.begin(), m_ungrouped.end(), destination);
+    if (it == m_ungrouped.end() || static_cast<int>(m_groups.size()) >= kMaxGroups)
+        return false;
+    m_ungrouped.erase(it);
+    m_groups.push_back(Group{destination, {}, 0});
+    return true;
+}
+
+bool DestinationGroups::Dissolve(int group)
+{
+    if (group < 0 || group >= static_cast<int>(m_groups.size()))
+        return false;
+    const Group removed = m_groups[static_cast<size_t>(group)];
+    m_groups.erase(m_groups.begin() + group);
+    for (int member : removed.members)
+        ReturnToList(member);
+    ReturnToList(removed.head);
+    return true;
+}
+
+bool DestinationGroups::AddMember(int group, int destination)
+{
+    if (group < 0 || group >= static_cast<int>(m_groups.size()))
+        return false;
+    auto& members = m_groups[static_cast<size_t>(group)].members;
+    auto it = std::find(m_ungrouped.begin(), m_ungrouped.end(), destination);
+    if (it == m_ungrouped.end() || static_cast<int>(members.size()) >= kMaxMembers)
+        return false;
+    m_ungrouped.erase(it);
+    members.push_back(destination);
+    return true;
+}
+
+bool DestinationGroups::RemoveMember(int group, int position)
+{
+    if (group < 0 || group >= static_cast<int>(m_groups.size()))
+        return false;
+    auto& members = m_groups[static_cast<size_t>(group)].members;
+    if (position < 0 || position >= static_cast<int>(members.size()))
+        return false;
+    const int member = members[static_cast<size_t>(position)];
+    members.erase(members.begin() + position);
+    ReturnToList(member);
+    return true;
+}
+
+bool DestinationGroups::SwapMembers(int group, int first, int second)
+{
+    if (group < 0 || group >= static_cast<int>(m_groups.size()))
+        return false;
+    auto& members = m_groups[static_cast<size_t>(group)].members;
+    const int count = static_cast<int>(members.size());
+    if (first < 0 || second < 0 || first >= count || second >= count)
+        return false;
+    std::swap(members[static_cast<size_t>(first)], members[static_cast<size_t>(second)]);
+    return true;
+}
+
+void DestinationGroups::SetIdleSource(int group, int source)
+{
+    if (group >= 0 && group < static_cast<int>(m_groups.size()))
+        m_groups[static_cast<size_t>(group)].idleSource = std::max(source, 0);
+}
+
+void DestinationGroups::ReturnToList(int destination)
+{
+    auto it = std::find_if(m_ungrouped.begin(), m_ungrouped.end(), [&](int index) { return index > destination; });
+    m_ungrouped.insert(it, destination);
+}
+
+void RefreshGroupLinks(CDaventorDoc& doc, int kind, const std::vector<int>& map,
+                       const std::vector<CDestination*>& working)
+{
+    if (doc.GetRouterVersion() < 8.0f)
+        return;
+    std::vector<CDestination*> rows;
+    if (kind == 0) {
+        rows = working;
+    } else {
+        for (auto& destination : doc.Destinations())
+            rows.push_back(destination.get());
+    }
+    // After a source reorder the new table is the editor's; its size shows in the highest index the map gives.
+    int sourceCount = static_cast<int>(doc.Sources().size());
+    if (kind == 1 && !map.empty()) {
+        sourceCount = 0;
+        for (int index : map)
+            sourceCount = std::max(sourceCount, index + 1);
+    }
+    std::vector<std::string> links;
+    for (const CDestination* row : rows)
+        links.push_back(row->m_controllerDefinition);
+    DestinationGroups groups;
+    groups.Read(links, sourceCount, kind == 0 ? &map : nullptr, kind == 1 ? &map : nullptr);
+    links = groups.Write(static_cast<int>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i]->m_controllerDefinition = links[i];
+}

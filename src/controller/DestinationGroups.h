@@ -1,0 +1,57 @@
+#pragma once
+// The controller's destination groups. A group is headed by one destination, lists up to 32 member
+// destinations and has an idle source. Each destination's group link text carries the grouping:
+//   head:   "<first member>,<idle source>,0|<member>,<member>,...,"
+//   member: "0,<head>,<next member>|"   (the last member's next is the first: the members form a ring)
+// All numbers are 1-based indexes in the current table order.
+
+#include <string>
+#include <vector>
+
+class CDaventorDoc;
+class CDestination;
+
+class DestinationGroups
+{
+public:
+    static constexpr int kMaxGroups = 32;
+    static constexpr int kMaxMembers = 32;
+
+    struct Group
+    {
+        int head = 0;
+        std::vector<int> members;
+        int idleSource = 0;
+    };
+
+    // Reads the links of every destination (in table order). The optional maps give, for each old 0-based
+    // index, the new index or -1 when the entry is gone; they are applied to the numbers read.
+    void Read(const std::vector<std::string>& links, int sourceCount, const std::vector<int>* destinationMap = nullptr,
+              const std::vector<int>* sourceMap = nullptr);
+    // The links of every destination; groups without members leave their head without a link.
+    std::vector<std::string> Write(int destinationCount) const;
+
+    // The Destinations list: the destinations in no group, in index order.
+    const std::vector<int>& Ungrouped() const { return m_ungrouped; }
+    const std::vector<Group>& Groups() const { return m_groups; }
+
+    bool MakeGroup(int destination);
+    bool Dissolve(int group);
+    bool AddMember(int group, int destination);
+    bool RemoveMember(int group, int position);
+    bool SwapMembers(int group, int first, int second);
+    void SetIdleSource(int group, int source);
+
+private:
+    void ReturnToList(int destination);
+
+    int m_destinationCount = 0;
+    std::vector<int> m_ungrouped;
+    std::vector<Group> m_groups;
+};
+
+// Rewrites every group link after a reorder of the destination table (kind 0: the editor's working rows, already
+// in their new order, with the destination map) or of the source table (kind 1: the document's destinations,
+// with the source map applied to the idle sources). Nothing below system generation 8.
+void RefreshGroupLinks(CDaventorDoc& doc, int kind, const std::vector<int>& map,
+                       const std::vector<CDestination*>& working);

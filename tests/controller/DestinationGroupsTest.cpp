@@ -1,0 +1,108 @@
+#include "controller/DestinationGroups.h"
+#include "model/DaventorDoc.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<std::string> Links(int count, std::initializer_list<std::pair<int, std::string>> set)
+{
+    std::vector<std::string> links(static_cast<size_t>(count));
+    for (const auto& [index, text] : set)
+        links[static_cast<size_t>(index)] = text;
+    return links;
+}
+
+} // namespace
+
+TEST(DestinationGroupsTest, WritesHeadAndMemberRing)
+{
+    DestinationGroups groups;
+    groups.Read(std::vector<std::string>(10), 5);
+    ASSERT_TRUE(groups.MakeGroup(4));
+    ASSERT_TRUE(groups.AddMember(0, 1));
+    ASSERT_TRUE(groups.AddMember(0, 8));
+    groups.SetIdleSource(0, 2);
+    const auto links = groups.Write(10);
+    EXPECT_EQ(links[4], "2,3,0|2,9,");
+    EXPECT_EQ(links[1], "0,5,9|");
+    EXPECT_EQ(links[8], "0,5,2|");
+    EXPECT_EQ(links[0], "");
+
+    // Read back, the same groups come out.
+    DestinationGroups again;
+    again.Read(links, 5);
+    ASSERT_EQ(again.Groups().size(), 1u);
+    EXPECT_EQ(again.Groups()[0].head, 4);
+    EXPECT_EQ(again.Groups()[0].members, (std::vector<int>{1, 8}));
+    EXPECT_EQ(again.Groups()[0].idleSource, 2);
+    EXPECT_EQ(again.Write(10), links);
+}
+
+TEST(DestinationGroupsTest, EditingKeepsListsInStep)
+{
+    DestinationGroups groups;
+    groups.Read(Links(6, {{0, "2,1,0|2,4,"}, {1, "0,1,4|"}, {3, "0,1,2|"}}), 3);
+    EXPECT_EQ(groups.Ungrouped(), (std::vector<int>{2, 4, 5}));
+    EXPECT_FALSE(groups.AddMember(0, 1)); // already a member
+    EXPECT_TRUE(groups.RemoveMember(0, 0));
+    EXPECT_EQ(groups.Ungrouped(), (std::vector<int>{1, 2, 4, 5}));
+    EXPECT_TRUE(groups.RemoveMember(0, 0));
+    // A group left without members loses its head's link.
+    EXPECT_EQ(groups.Write(6), std::vector<std::string>(6));
+    EXPECT_TRUE(groups.Dissolve(0));
+    EXPECT_EQ(groups.Ungrouped(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+
+    DestinationGroups limits;
+    limits.Read(std::vector<std::string>(70), 1);
+    for (int g = 0; g < DestinationGroups::kMaxGroups; ++g)
+        ASSERT_TRUE(limits.MakeGroup(g));
+    EXPECT_FALSE(limits.MakeGroup(40));
+    for (int m = 0; m < DestinationGroups::kMaxMembers; ++m)
+        ASSERT_TRUE(limits.AddMember(0, 32 + m));
+    EXPECT_FALSE(limits.AddMember(0, 69));
+}
+
+TEST(DestinationGroupsTest, IdleSourceBeyondListBecomesLastSource)
+{
+    DestinationGroups groups;
+    groups.Read(Links(3, {{0, "2,40,0|2,"}}), 4);
+    EXPECT_EQ(groups.Groups().at(0).idleSource, 3);
+}
+
+TEST(DestinationGroupsTest, RefreshAfterReorderFollowsMaps)
+{
+    CDaventorDoc doc;
+    doc.SetRouterVersion(8.0f);
+    for (int i = 0; i < 4; ++i)
+        doc.AddSource();
+    // Working rows after a destination reorder: old row 0 (the head) stays first, old 1 (member) moved to 7,
+    // old 2 (member) was deleted.
+    std::vector<std::unique_ptr<CDestination>> rows;
+    std::vector<CDestination*> working;
+    for (int i = 0; i < 8; ++i) {
+        rows.push_back(std::make_unique<CDestination>());
+        working.push_back(rows.back().get());
+    }
+    rows[0]->m_controllerDefinition = "2,3,0|2,3,";
+    rows[7]->m_controllerDefinition = "0,1,3|";
+    const std::vector<int> destinationMap{0, 7, -1};
+    RefreshGroupLinks(doc, 0, destinationMap, working);
+    EXPECT_EQ(rows[0]->m_controllerDefinition, "8,3,0|8,");
+    EXPECT_EQ(rows[7]->m_controllerDefinition, "0,1,8|");
+
+    // A source reorder moves the idle source: stored 3 is old index 2, now index 0.
+    auto* head = doc.AddDestination();
+    auto* member = doc.AddDestination();
+    head->m_controllerDefinition = "2,3,0|2,";
+    member->m_controllerDefinition = "0,1,2|";
+    RefreshGroupLinks(doc, 1, {1, 2, 0, 3}, {});
+    EXPECT_EQ(head->m_controllerDefinition, "2,1,0|2,");
+    EXPECT_EQ(member->m_controllerDefinition, "0,1,2|");
+
+    // Below generation 8 nothing is touched.
+    doc.SetRouterVersion(7.0f);
+    head->m_controllerDefinition = "2,3,0|2,";
+    RefreshGroupLinks(doc, 1, {3, 2, 1, 0}, {});
+    EXPECT_EQ(head->m_controllerDefinition, "2,3,0|2,");
+}
