@@ -37,7 +37,7 @@ protected:
 };
 
 // The level list of a page: the first names of the in-use level slots, in slot order, with their slots.
-void FillLevelList(const CDaventorDoc* doc, std::vector<std::string>& names, std::vector<int>& slots);
+void FillLevelList(const CDaventorDoc* doc, std::vector<std::string>& names, std::vector<int>& levelSlots);
 // Bits of the listed slots replaced by the chosen ones; bits of slots the list does not show are kept.
 int MergeLevelMask(int stored, const std::vector<int>& listedSlots, int chosen);
 

@@ -1,0 +1,574 @@
+#include "panels/ui/PanelWindows.h"
+
+#include "framework/ui/QtText.h"
+#include "model/DaventorDoc.h"
+#include "model/Panel.h"
+#include "panels/JoystickPage.h"
+#include "panels/PanelProperty.h"
+#include "util/ui/EntryEdits.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace panels {
+
+namespace {
+
+std::vector<PageWidgetMaker>& WidgetMakers()
+{
+    static std::vector<PageWidgetMaker> makers;
+    return makers;
+}
+
+QDialogButtonBox* OkCancel(QDialog* dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return buttons;
+}
+
+QComboBox* MakeCombo(QWidget* parent, const QString& name, const QStringList& items = {})
+{
+    auto* combo = new QComboBox(parent);
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+void FillCombo(QComboBox* combo, const std::vector<std::string>& texts)
+{
+    QStringList items;
+    for (const std::string& t : texts)
+        items << fw::ToQString(t);
+    QStringList current;
+    for (int i = 0; i < combo->count(); ++i)
+        current << combo->itemText(i);
+    if (current == items) return;
+    combo->clear();
+    combo->addItems(items);
+}
+
+void SelectIndex(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+// Keeps the value when the list shows no choice (a stored number beyond the table stays as it was).
+void TakeIndex(const QComboBox* combo, int& value)
+{
+    if (combo->currentIndex() >= 0) value = combo->currentIndex();
+}
+
+QListWidget* MakeLevelList(QWidget* parent, const QString& name)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(name);
+    list->setSelectionMode(QAbstractItemView::MultiSelection);
+    return list;
+}
+
+void FillLevels(QListWidget* list, const std::vector<std::string>& names, const std::vector<int>& levelSlots, int mask)
+{
+    if (list->count() != static_cast<int>(names.size())) {
+        list->clear();
+        for (size_t k = 0; k < names.size(); ++k) {
+            auto* item = new QListWidgetItem(fw::ToQString(names[k]), list);
+            item->setData(Qt::UserRole, levelSlots[k]);
+        }
+    }
+    for (int k = 0; k < list->count(); ++k)
+        list->item(k)->setSelected((mask >> list->item(k)->data(Qt::UserRole).toInt()) & 1);
+}
+
+int ChosenLevels(const QListWidget* list)
+{
+    int mask = 0;
+    for (int k = 0; k < list->count(); ++k)
+        if (list->item(k)->isSelected()) mask |= 1 << list->item(k)->data(Qt::UserRole).toInt();
+    return mask;
+}
+
+bool RunModalSheet(CPanelSheet& sheet, QWidget* parent)
+{
+    PanelSheetDialog dialog(sheet, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace
+
+void RegisterPageWidgetMaker(PageWidgetMaker maker)
+{
+    WidgetMakers().push_back(std::move(maker));
+}
+
+PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent)
+{
+    for (const PageWidgetMaker& maker : WidgetMakers())
+        if (PanelPageWidget* widget = maker(page, parent)) return widget;
+    if (auto* properties = dynamic_cast<CPanelProperty*>(&page)) return new PropertyPageWidget(*properties, parent);
+    if (auto* joystick = dynamic_cast<CEJoystick*>(&page)) return new JoystickPageWidget(*joystick, parent);
+    return nullptr;
+}
+
+// --- sheet ---------------------------------------------------------------------------------------------------
+
+PanelSheetDialog::PanelSheetDialog(CPanelSheet& sheet, QWidget* parent) : QDialog(parent), m_sheet(sheet)
+{
+    setObjectName("panelSheet");
+    setWindowTitle(fw::ToQString(sheet.Caption()));
+    auto* layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("pageTabs");
+    layout->addWidget(m_tabs);
+    auto* bottom = new QHBoxLayout;
+    if (sheet.HasWalkButtons()) {
+        auto* prev = new QPushButton("Prev.&z Panel", this);
+        prev->setObjectName("prevPanelButton");
+        prev->setEnabled(sheet.prevEnabled != 0);
+        auto* next = new QPushButton("Ne&xt Panel", this);
+        next->setObjectName("nextPanelButton");
+        next->setEnabled(sheet.nextEnabled != 0);
+        connect(prev, &QPushButton::clicked, this, [this] { Walk(CPanelSheet::kEndPrev); });
+        connect(next, &QPushButton::clicked, this, [this] { Walk(CPanelSheet::kEndNext); });
+        bottom->addWidget(prev);
+        bottom->addWidget(next);
+    }
+    bottom->addStretch();
+    bottom->addWidget(OkCancel(this));
+    layout->addLayout(bottom);
+    for (const auto& page : sheet.Pages()) {
+        m_tabs->addTab(new QWidget(m_tabs), page->Caption());
+        m_widgets.push_back(nullptr);
+    }
+    if (!sheet.Pages().empty()) ShowPage(0);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_switching || index == m_current) return;
+        if (!LeavePage(m_current)) {
+            m_switching = true;
+            m_tabs->setCurrentIndex(m_current);
+            m_switching = false;
+            return;
+        }
+        ShowPage(index);
+    });
+}
+
+void PanelSheetDialog::ShowPage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
+    CPanelPage* page = m_sheet.Pages()[static_cast<size_t>(index)].get();
+    PanelPageWidget*& widget = m_widgets[static_cast<size_t>(index)];
+    if (!widget) {
+        widget = CreatePanelPageWidget(*page, m_tabs);
+        if (widget) {
+            page->Open();
+            m_switching = true;
+            QWidget* placeholder = m_tabs->widget(index);
+            m_tabs->removeTab(index);
+            delete placeholder;
+            m_tabs->insertTab(index, widget, page->Caption());
+            m_tabs->setCurrentIndex(index);
+            m_switching = false;
+        }
+    }
+    if (widget) {
+        page->OnSetActive();
+        widget->Load();
+    }
+    m_current = index;
+}
+
+bool PanelSheetDialog::LeavePage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return true;
+    PanelPageWidget* widget = m_widgets[static_cast<size_t>(index)];
+    if (!widget) return true;
+    widget->Store();
+    const bool ok = m_sheet.Pages()[static_cast<size_t>(index)]->OnKillActive();
+    widget->Load();
+    return ok;
+}
+
+void PanelSheetDialog::accept()
+{
+    if (!LeavePage(m_current)) return;
+    QDialog::accept();
+}
+
+void PanelSheetDialog::Walk(int endCode)
+{
+    m_sheet.endCode = endCode;
+    accept();
+    // A page that refused to be left keeps the sheet open; a later OK is a plain OK again.
+    if (result() != QDialog::Accepted) m_sheet.endCode = CPanelSheet::kEndOk;
+}
+
+// --- New Panel -----------------------------------------------------------------------------------------------
+
+NewPanelDialog::NewPanelDialog(CNewPanel& chooser, QWidget* parent) : QDialog(parent), m_chooser(chooser)
+{
+    setObjectName("newPanelDialog");
+    setWindowTitle("New Panel");
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Panel Type", this));
+    m_types = MakeCombo(this, "panelTypeCombo");
+    layout->addWidget(m_types);
+    layout->addWidget(OkCancel(this));
+    m_chooser.OnInitDialog();
+    for (const auto& item : m_chooser.items)
+        m_types->addItem(fw::ToQString(item.label), item.typeCode);
+    m_types->setCurrentIndex(m_chooser.selection);
+    connect(m_types, &QComboBox::currentIndexChanged, this, [this](int index) { m_chooser.OnSelChangeType(index); });
+}
+
+// --- System Panels -------------------------------------------------------------------------------------------
+
+PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
+    : QDialog(parent), m_doc(doc),
+      m_model(
+          doc, [this](CNewPanel& chooser) { return runChooser && runChooser(chooser); },
+          [this](CPanelSheet& sheet) { return runSheet && runSheet(sheet); },
+          [this](CPanel& panel) { return editPanel ? editPanel(panel) : 0; })
+{
+    setObjectName("panelListDialog");
+    setWindowTitle("System Panels");
+    runChooser = [this](CNewPanel& chooser) {
+        NewPanelDialog dialog(chooser, this);
+        return dialog.exec() == QDialog::Accepted;
+    };
+    runSheet = [this](CPanelSheet& sheet) { return RunModalSheet(sheet, this); };
+    editPanel = [this](CPanel& panel) { return panel.Edit(&m_doc); };
+
+    auto* layout = new QHBoxLayout(this);
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel("Part Number\tName\tAddress", this));
+    m_list = new QListWidget(this);
+    m_list->setObjectName("panelList");
+    m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_list->setMinimumWidth(420);
+    left->addWidget(m_list);
+    auto* countRow = new QHBoxLayout;
+    m_count = new QLabel("0", this);
+    m_count->setObjectName("countLabel");
+    countRow->addWidget(m_count);
+    countRow->addWidget(new QLabel("Panels Defined", this));
+    countRow->addStretch();
+    left->addLayout(countRow);
+    layout->addLayout(left);
+
+    auto* right = new QVBoxLayout;
+    struct ButtonSpec
+    {
+        const char* text;
+        const char* name;
+        void (CPanelDlg::*operation)();
+    };
+    const ButtonSpec specs[] = {{"&New", "newButton", &CPanelDlg::OnNewPanel},
+                                {"&Edit", "editButton", &CPanelDlg::OnEditPanel},
+                                {"&Copy", "copyButton", &CPanelDlg::OnCopyPanel},
+                                {"&Delete", "deleteButton", &CPanelDlg::OnDeletePanel}};
+    for (const ButtonSpec& spec : specs) {
+        auto* button = new QPushButton(spec.text, this);
+        button->setObjectName(spec.name);
+        button->setAutoDefault(false);
+        auto operation = spec.operation;
+        connect(button, &QPushButton::clicked, this, [this, operation] { Run(operation); });
+        right->addWidget(button);
+    }
+    auto* increment = new QGroupBox("Increment", this);
+    auto* incrementLayout = new QVBoxLayout(increment);
+    m_increment = new QCheckBox("destination", increment);
+    m_increment->setObjectName("incrementDestinationCheck");
+    incrementLayout->addWidget(m_increment);
+    incrementLayout->addWidget(new QLabel("default", increment));
+    right->addWidget(increment);
+    right->addStretch();
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("okButton");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    right->addWidget(ok);
+    layout->addLayout(right);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { Run(&CPanelDlg::OnEditPanel); });
+
+    m_model.OnInitDialog();
+    Refresh();
+}
+
+void PanelListDialog::Run(void (CPanelDlg::*operation)())
+{
+    m_model.incrementDestination = m_increment->isChecked() ? 1 : 0;
+    m_model.selection = m_list->currentRow();
+    (m_model.*operation)();
+    Refresh();
+}
+
+void PanelListDialog::Refresh()
+{
+    m_list->clear();
+    for (int i = 0; i < static_cast<int>(m_model.Items().size()); ++i)
+        m_list->addItem(fw::ToQString(m_model.Line(i)));
+    m_count->setText(QString::number(m_model.PanelCount()));
+    m_list->setCurrentRow(m_model.selection);
+}
+
+// --- Properties page -----------------------------------------------------------------------------------------
+
+PropertyPageWidget::PropertyPageWidget(CPanelProperty& page, QWidget* parent) : PanelPageWidget(parent), m_page(page)
+{
+    setObjectName("propertiesPage");
+    auto* layout = new QGridLayout(this);
+
+    auto* joystick = new QGroupBox("Joystick Port", this);
+    auto* jl = new QGridLayout(joystick);
+    m_mode = MakeCombo(joystick, "modeCombo",
+                       {"Disabled", "Momentary", "Permanent", "Binary-non inverted", "Binary inverted", "GPI Mode"});
+    jl->addWidget(new QLabel("Mode", joystick), 0, 0);
+    jl->addWidget(m_mode, 0, 1);
+    m_levels = MakeLevelList(joystick, "levelList");
+    jl->addWidget(new QLabel("Level", joystick), 1, 0);
+    jl->addWidget(m_levels, 1, 1, 3, 1);
+    m_destination = MakeCombo(joystick, "destinationCombo");
+    jl->addWidget(new QLabel("Destination", joystick), 4, 0);
+    jl->addWidget(m_destination, 4, 1);
+    for (int i = 0; i < 8; ++i) {
+        m_sources[static_cast<size_t>(i)] = MakeCombo(joystick, QString("sourceCombo%1").arg(i + 1));
+        jl->addWidget(new QLabel(QString("Source %1").arg(i + 1), joystick), 5 + i, 0);
+        jl->addWidget(m_sources[static_cast<size_t>(i)], 5 + i, 1);
+    }
+    layout->addWidget(joystick, 0, 0, 2, 1);
+
+    auto* computer = new QGroupBox(this);
+    auto* cl = new QGridLayout(computer);
+    m_computerInterface = new QCheckBox("Computer Interface fitted", computer);
+    m_computerInterface->setObjectName("computerInterfaceCheck");
+    cl->addWidget(m_computerInterface, 0, 0, 1, 2);
+    m_protocolLabel = new QLabel("Protocol", computer);
+    cl->addWidget(m_protocolLabel, 1, 0);
+    m_protocols = MakeCombo(computer, "protocolCombo");
+    cl->addWidget(m_protocols, 1, 1);
+    m_listAll = new QCheckBox("List All", computer);
+    m_listAll->setObjectName("listAllCheck");
+    cl->addWidget(m_listAll, 2, 0);
+    m_override = new QCheckBox("Override default", computer);
+    m_override->setObjectName("overrideDefaultCheck");
+    cl->addWidget(m_override, 2, 1);
+    auto* comms = new QGroupBox("Communication", computer);
+    comms->setObjectName("commsGroup");
+    auto* ml = new QGridLayout(comms);
+    m_baud = MakeCombo(comms, "baudRateCombo", {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"});
+    m_dataBits = MakeCombo(comms, "dataBitsCombo", {"7", "8"});
+    m_parity = MakeCombo(comms, "parityCombo", {"None", "Odd", "Even", "Space", "Mark"});
+    m_stopBits = MakeCombo(comms, "stopBitsCombo", {"1", "2"});
+    const char* commsLabels[] = {"Baud Rate", "Data Bits", "Parity", "Stop Bits"};
+    QComboBox* commsCombos[] = {m_baud, m_dataBits, m_parity, m_stopBits};
+    m_commsLabels.push_back(comms);
+    for (int i = 0; i < 4; ++i) {
+        auto* label = new QLabel(commsLabels[i], comms);
+        m_commsLabels.push_back(label);
+        ml->addWidget(label, i, 0);
+        ml->addWidget(commsCombos[i], i, 1);
+    }
+    cl->addWidget(comms, 3, 0, 1, 2);
+    layout->addWidget(computer, 0, 1);
+
+    auto* types = new QHBoxLayout;
+    m_deviceType = new QLineEdit(this);
+    m_deviceType->setObjectName("deviceTypeEdit");
+    m_panelType = new QLineEdit(this);
+    m_panelType->setObjectName("panelTypeEdit");
+    types->addWidget(new QLabel("Device Type", this));
+    types->addWidget(m_deviceType);
+    types->addWidget(new QLabel("Panel Type", this));
+    types->addWidget(m_panelType);
+    layout->addLayout(types, 2, 0);
+
+    auto* bytes = new QGroupBox("System Data Bytes", this);
+    auto* bl = new QGridLayout(bytes);
+    for (int k = 0; k < CPanelProperty::kDataBytes; ++k) {
+        auto* label = new QLabel(bytes);
+        label->setObjectName(QString("byteLabel%1").arg(k));
+        auto* edit = new CHexEdit(bytes);
+        edit->setObjectName(QString("byteEdit%1").arg(k));
+        edit->SetMaxLength(2);
+        edit->setMaxLength(2);
+        if (k < 4) edit->setEnabled(false);
+        m_byteLabels[static_cast<size_t>(k)] = label;
+        m_bytes[static_cast<size_t>(k)] = edit;
+        bl->addWidget(label, k % 8, (k / 8) * 2);
+        bl->addWidget(edit, k % 8, (k / 8) * 2 + 1);
+    }
+    auto* useDefaults = new QPushButton("Use Defaults", bytes);
+    useDefaults->setObjectName("useDefaultsButton");
+    bl->addWidget(useDefaults, 8, 0, 1, 4);
+    layout->addWidget(bytes, 1, 1, 2, 1);
+
+    connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { Handle(&CPanelProperty::OnModeChanged); });
+    connect(m_computerInterface, &QCheckBox::clicked, this, [this] { Handle(&CPanelProperty::OnComputerInterface); });
+    connect(m_override, &QCheckBox::clicked, this, [this] { Handle(&CPanelProperty::OnOverrideDefault); });
+    connect(m_protocols, &QComboBox::activated, this, [this] { Handle(&CPanelProperty::OnProtocolChanged); });
+    for (QComboBox* combo : commsCombos)
+        connect(combo, &QComboBox::activated, this, [this] { Handle(&CPanelProperty::OnCommsChanged); });
+    connect(useDefaults, &QPushButton::clicked, this, [this] { Handle(&CPanelProperty::OnUseDefaults); });
+    connect(m_listAll, &QCheckBox::clicked, this, [this] {
+        if (m_loading) return;
+        Store();
+        m_page.FillProtocols(true);
+        Load();
+    });
+}
+
+void PropertyPageWidget::Handle(void (CPanelProperty::*handler)())
+{
+    if (m_loading) return;
+    Store();
+    (m_page.*handler)();
+    Load();
+}
+
+void PropertyPageWidget::Load()
+{
+    m_loading = true;
+    FillCombo(m_destination, m_page.destinationNames);
+    for (QComboBox* combo : m_sources)
+        FillCombo(combo, m_page.sourceNames);
+    SelectIndex(m_mode, m_page.joystickMode);
+    FillLevels(m_levels, m_page.levelNames, m_page.levelSlots, m_page.joystickLevelMask);
+    SelectIndex(m_destination, m_page.joystickDestination);
+    for (size_t i = 0; i < 8; ++i)
+        SelectIndex(m_sources[i], m_page.joystickSources[i]);
+    const bool lists = m_page.joystickListsEnabled;
+    m_levels->setEnabled(lists);
+    m_destination->setEnabled(lists);
+    for (QComboBox* combo : m_sources)
+        combo->setEnabled(lists);
+
+    m_computerInterface->setChecked(m_page.computerInterface != 0);
+    m_computerInterface->setEnabled(m_page.computerInterfaceEnabled);
+    FillCombo(m_protocols, m_page.protocolItems);
+    SelectIndex(m_protocols, m_page.protocolSelection);
+    m_protocolLabel->setEnabled(m_page.protocolControlsEnabled);
+    m_protocols->setEnabled(m_page.protocolControlsEnabled && m_page.protocolListEnabled);
+    m_listAll->setEnabled(m_page.protocolControlsEnabled);
+    m_override->setEnabled(m_page.protocolControlsEnabled);
+    m_listAll->setChecked(m_page.listAll != 0);
+    m_override->setChecked(m_page.overrideDefault != 0);
+    SelectIndex(m_baud, m_page.baudRate);
+    SelectIndex(m_dataBits, m_page.dataBits);
+    SelectIndex(m_parity, m_page.parity);
+    SelectIndex(m_stopBits, m_page.stopBits);
+    for (QWidget* w : m_commsLabels)
+        w->setEnabled(m_page.commsEnabled);
+    for (QComboBox* combo : {m_baud, m_dataBits, m_parity, m_stopBits})
+        combo->setEnabled(m_page.commsEnabled);
+
+    m_deviceType->setText(fw::ToQString(m_page.deviceType));
+    m_panelType->setText(fw::ToQString(m_page.panelType));
+    m_deviceType->setReadOnly(!m_page.typeEditsEnabled);
+    m_panelType->setReadOnly(!m_page.typeEditsEnabled);
+    for (size_t k = 0; k < m_bytes.size(); ++k) {
+        m_bytes[k]->SetValue(m_page.dataBytes[k]);
+        m_byteLabels[k]->setText(fw::ToQString(m_page.byteLabels[k]));
+    }
+    m_loading = false;
+}
+
+void PropertyPageWidget::Store()
+{
+    TakeIndex(m_mode, m_page.joystickMode);
+    m_page.joystickLevelMask = MergeLevelMask(m_page.joystickLevelMask, m_page.levelSlots, ChosenLevels(m_levels));
+    TakeIndex(m_destination, m_page.joystickDestination);
+    for (size_t i = 0; i < 8; ++i)
+        TakeIndex(m_sources[i], m_page.joystickSources[i]);
+    m_page.computerInterface = m_computerInterface->isChecked() ? 1 : 0;
+    m_page.listAll = m_listAll->isChecked() ? 1 : 0;
+    m_page.overrideDefault = m_override->isChecked() ? 1 : 0;
+    m_page.protocolSelection = m_protocols->currentIndex();
+    TakeIndex(m_baud, m_page.baudRate);
+    TakeIndex(m_dataBits, m_page.dataBits);
+    TakeIndex(m_parity, m_page.parity);
+    TakeIndex(m_stopBits, m_page.stopBits);
+    m_page.deviceType = fw::FromQString(m_deviceType->text());
+    m_page.panelType = fw::FromQString(m_panelType->text());
+    for (size_t k = 4; k < m_bytes.size(); ++k)
+        m_page.dataBytes[k] = m_bytes[k]->GetValue();
+}
+
+// --- Joystick page -------------------------------------------------------------------------------------------
+
+JoystickPageWidget::JoystickPageWidget(CEJoystick& page, QWidget* parent) : PanelPageWidget(parent), m_page(page)
+{
+    setObjectName("joystickPage");
+    auto* layout = new QGridLayout(this);
+    const char* headers[] = {"Mode", "Source", "Destination", "Level"};
+    for (int c = 0; c < 4; ++c)
+        layout->addWidget(new QLabel(headers[c], this), 0, c + 1);
+    for (int j = 0; j < CEJoystick::kJoysticks; ++j) {
+        const size_t i = static_cast<size_t>(j);
+        layout->addWidget(new QLabel(QString("Joystick %1").arg(j + 1), this), j + 1, 0);
+        m_modes[i] = MakeCombo(this, QString("modeCombo%1").arg(j + 1), {"Disabled", "Momentary", "Permanent"});
+        m_sources[i] = MakeCombo(this, QString("sourceCombo%1").arg(j + 1));
+        m_destinations[i] = MakeCombo(this, QString("destinationCombo%1").arg(j + 1));
+        m_levels[i] = MakeLevelList(this, QString("levelList%1").arg(j + 1));
+        m_levels[i]->setMaximumHeight(60);
+        layout->addWidget(m_modes[i], j + 1, 1);
+        layout->addWidget(m_sources[i], j + 1, 2);
+        layout->addWidget(m_destinations[i], j + 1, 3);
+        layout->addWidget(m_levels[i], j + 1, 4);
+    }
+}
+
+void JoystickPageWidget::Load()
+{
+    for (size_t i = 0; i < m_modes.size(); ++i) {
+        FillCombo(m_sources[i], m_page.sourceNames);
+        FillCombo(m_destinations[i], m_page.destinationNames);
+        SelectIndex(m_modes[i], m_page.mappingMode[i]);
+        SelectIndex(m_sources[i], m_page.mappingSource[i]);
+        SelectIndex(m_destinations[i], m_page.mappingDestination[i]);
+        FillLevels(m_levels[i], m_page.levelNames, m_page.levelSlots, m_page.levelMask[i]);
+    }
+}
+
+void JoystickPageWidget::Store()
+{
+    for (size_t i = 0; i < m_modes.size(); ++i) {
+        TakeIndex(m_modes[i], m_page.mappingMode[i]);
+        TakeIndex(m_sources[i], m_page.mappingSource[i]);
+        TakeIndex(m_destinations[i], m_page.mappingDestination[i]);
+        m_page.levelMask[i] = MergeLevelMask(m_page.levelMask[i], m_page.levelSlots, ChosenLevels(m_levels[i]));
+    }
+}
+
+// --- entry points --------------------------------------------------------------------------------------------
+
+void RunPanelListDialog(CDaventorDoc& doc, QWidget* parent)
+{
+    PanelListDialog dialog(doc, parent);
+    dialog.exec();
+}
+
+void InstallPanelSheet()
+{
+    CPanel::GetServices().edit = [](CPanel& panel, CDaventorDoc* doc) {
+        return EditPanelWithSheet(panel, doc,
+                                  [](CPanelSheet& sheet) { return RunModalSheet(sheet, QApplication::activeWindow()); });
+    };
+}
+
+} // namespace panels

@@ -1,0 +1,153 @@
+#pragma once
+// The "System Panels" window, the "New Panel" model choice, the panel property sheet window with its walk
+// buttons, and the windows of the Properties and Joystick pages; with the entry points the main window calls.
+//
+// The key definition pages of the panel models bring their own widgets: register a maker that returns the widget
+// of a page it knows (null for any other page).
+
+#include "panels/PanelList.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+class CHexEdit;
+class QLineEdit;
+
+namespace panels {
+
+class CEJoystick;
+class CPanelProperty;
+
+class PanelPageWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    // Shows the page's state; writes the controls' state into the page.
+    virtual void Load() = 0;
+    virtual void Store() = 0;
+};
+
+using PageWidgetMaker = std::function<PanelPageWidget*(CPanelPage& page, QWidget* parent)>;
+void RegisterPageWidgetMaker(PageWidgetMaker maker);
+// The widget of a page: the registered makers first, then the pages of this folder; null when none knows it.
+PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent);
+
+// Pages are made when first shown; leaving a page asks it first and stays when it refuses.
+class PanelSheetDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PanelSheetDialog(CPanelSheet& sheet, QWidget* parent);
+    void accept() override;
+    QTabWidget* Tabs() const { return m_tabs; }
+
+private:
+    void ShowPage(int index);
+    bool LeavePage(int index);
+    void Walk(int endCode);
+
+    CPanelSheet& m_sheet;
+    QTabWidget* m_tabs;
+    std::vector<PanelPageWidget*> m_widgets;
+    int m_current = -1;
+    bool m_switching = false;
+};
+
+class NewPanelDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    NewPanelDialog(CNewPanel& chooser, QWidget* parent);
+
+private:
+    CNewPanel& m_chooser;
+    QComboBox* m_types;
+};
+
+class PanelListDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    PanelListDialog(CDaventorDoc& doc, QWidget* parent);
+    CPanelDlg& Model() { return m_model; }
+    void Refresh();
+
+    // What the list opens; the modal windows by default (tests put their own in).
+    std::function<bool(CNewPanel&)> runChooser;
+    SheetRunner runSheet;
+    std::function<int(CPanel&)> editPanel;
+
+private:
+    void Run(void (CPanelDlg::*operation)());
+
+    CDaventorDoc& m_doc;
+    CPanelDlg m_model;
+    QListWidget* m_list;
+    QLabel* m_count;
+    QCheckBox* m_increment;
+};
+
+class PropertyPageWidget : public PanelPageWidget
+{
+    Q_OBJECT
+public:
+    PropertyPageWidget(CPanelProperty& page, QWidget* parent);
+    void Load() override;
+    void Store() override;
+
+private:
+    void Handle(void (CPanelProperty::*handler)());
+
+    CPanelProperty& m_page;
+    bool m_loading = false;
+    QComboBox* m_mode;
+    QListWidget* m_levels;
+    QComboBox* m_destination;
+    std::array<QComboBox*, 8> m_sources{};
+    QCheckBox* m_computerInterface;
+    QLabel* m_protocolLabel;
+    QComboBox* m_protocols;
+    QCheckBox* m_listAll;
+    QCheckBox* m_override;
+    QComboBox* m_baud;
+    QComboBox* m_dataBits;
+    QComboBox* m_parity;
+    QComboBox* m_stopBits;
+    std::vector<QWidget*> m_commsLabels;
+    QLineEdit* m_deviceType;
+    QLineEdit* m_panelType;
+    std::array<CHexEdit*, 16> m_bytes{};
+    std::array<QLabel*, 16> m_byteLabels{};
+};
+
+class JoystickPageWidget : public PanelPageWidget
+{
+    Q_OBJECT
+public:
+    JoystickPageWidget(CEJoystick& page, QWidget* parent);
+    void Load() override;
+    void Store() override;
+
+private:
+    CEJoystick& m_page;
+    std::array<QComboBox*, 8> m_modes{};
+    std::array<QComboBox*, 8> m_sources{};
+    std::array<QComboBox*, 8> m_destinations{};
+    std::array<QListWidget*, 8> m_levels{};
+};
+
+// The "&Panels" command: the panel list of the document.
+void RunPanelListDialog(CDaventorDoc& doc, QWidget* parent);
+// Installs the panel property sheet as the editor of CPanel::Edit.
+void InstallPanelSheet();
+
+} // namespace panels

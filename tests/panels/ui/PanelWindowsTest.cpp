@@ -1,0 +1,195 @@
+#include "panels/ui/PanelWindows.h"
+
+#include "../PanelsTestSupport.h"
+#include "model/DaventorDoc.h"
+#include "model/Panel.h"
+#include "panels/JoystickPage.h"
+#include "panels/PanelProperty.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace panels;
+using namespace panels_test;
+
+namespace {
+
+template <typename T> T* Find(QWidget* root, const char* name)
+{
+    T* widget = root->findChild<T*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+struct PanelWindowsTest : ::testing::Test
+{
+    PanelWindowsTest()
+    {
+        sandbox.WriteProfile(kCatalogue);
+        AddLevels(doc, 0b1011);
+        AddNames(doc, 3, 3);
+    }
+    daventor_test::ProfileSandbox sandbox;
+    CDaventorDoc doc;
+};
+
+TEST_F(PanelWindowsTest, PropertiesPageShowsOverrideAndClearingItBringsBackTheProtocolDefaults)
+{
+    CPanel* panel = AddPanel(doc, "Nestra", 0x20);
+    panel->typeCode = 12;
+    panel->computerInterface = 1;
+    panel->baudRate = 2;
+    AddPanel(doc, "Nestra", 0x21);
+    CPanelSheet sheet(&doc, SheetCaption(*panel), panel->address, true);
+    ASSERT_TRUE(sheet.Build(*panel, true));
+    PanelSheetDialog dialog(sheet, nullptr);
+    ASSERT_EQ(dialog.Tabs()->count(), 1) << "no key page is registered: the sheet shows the pages it has";
+    EXPECT_EQ(dialog.Tabs()->tabText(0), "Properties");
+
+    auto* override = Find<QCheckBox>(&dialog, "overrideDefaultCheck");
+    auto* baud = Find<QComboBox>(&dialog, "baudRateCombo");
+    EXPECT_TRUE(override->isChecked());
+    EXPECT_TRUE(baud->isEnabled());
+    EXPECT_EQ(baud->currentText(), "1200");
+    EXPECT_EQ(Find<QComboBox>(&dialog, "protocolCombo")->currentText(), "-1  Alpha");
+    EXPECT_EQ(Find<QLabel>(&dialog, "byteLabel3")->text(), "Protocol");
+    EXPECT_FALSE(Find<QPushButton>(&dialog, "prevPanelButton")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>(&dialog, "nextPanelButton")->isEnabled());
+
+    override->click();
+    EXPECT_FALSE(baud->isEnabled());
+    EXPECT_EQ(baud->currentText(), "9600");
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "byteEdit0")->text(), "5");
+
+    Find<QLineEdit>(&dialog, "byteEdit15")->setText("");
+    Find<QPushButton>(&dialog, "nextPanelButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sheet.endCode, 9);
+    sheet.SaveToPanel();
+    EXPECT_EQ(panel->baudRate, 5);
+    EXPECT_EQ(panel->systemDataBytes[11], 255);
+}
+
+TEST_F(PanelWindowsTest, WalkRefusedByAPageLeavesTheSheetOpenAsAPlainOk)
+{
+    CPanel* panel = AddPanel(doc, "Jastel", 0x20);
+    AddPanel(doc, "Jastel", 0x10);
+    sandbox.WriteProfile(std::string(kCatalogue) + "[Default]\nAdvanced User=1\n");
+    CPanelSheet sheet(&doc, "x", panel->address, true);
+    ASSERT_TRUE(sheet.Build(*panel, true));
+    PanelSheetDialog dialog(sheet, nullptr);
+    auto* type = Find<QLineEdit>(&dialog, "panelTypeEdit");
+    EXPECT_FALSE(type->isReadOnly());
+    type->setText("abc");
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Please enter an integer.");
+    Find<QPushButton>(&dialog, "prevPanelButton")->click();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(sheet.endCode, 7);
+}
+
+TEST_F(PanelWindowsTest, JoystickPageListsInUseLevelsAndKeepsAnUnknownSource)
+{
+    CPanel* panel = AddPanel(doc, "JastelE", 0x30);
+    panel->typeCode = 34;
+    panel->jsSrc[0] = 7; // beyond the three sources
+    panel->jsLevel[1] = 0b1000;
+    CPanelSheet sheet(&doc, "x", panel->address, true);
+    ASSERT_TRUE(sheet.Build(*panel, true));
+    PanelSheetDialog dialog(sheet, nullptr);
+    ASSERT_EQ(dialog.Tabs()->tabText(0), "Joystick");
+    auto* levels = Find<QListWidget>(&dialog, "levelList2");
+    ASSERT_EQ(levels->count(), 3);
+    EXPECT_EQ(levels->item(2)->text(), "L4");
+    EXPECT_TRUE(levels->item(2)->isSelected());
+    EXPECT_EQ(Find<QComboBox>(&dialog, "sourceCombo1")->currentIndex(), -1);
+    levels->item(0)->setSelected(true);
+    Find<QComboBox>(&dialog, "modeCombo3")->setCurrentIndex(2);
+    dialog.accept();
+    sheet.SaveToPanel();
+    EXPECT_EQ(panel->jsLevel[1], 0b1001);
+    EXPECT_EQ(panel->jsSrc[0], 7);
+    EXPECT_EQ(panel->jsMode[2], 2);
+}
+
+TEST_F(PanelWindowsTest, ListWindowRunsNewCopyEditAndDelete)
+{
+    doc.SetRouterVersion(8.0f);
+    AddPanel(doc, "Jastel", 0x12, "Desk");
+    PanelListDialog dialog(doc, nullptr);
+    dialog.runChooser = [](CNewPanel& chooser) {
+        chooser.OnInitDialog();
+        chooser.OnSelChangeType(1); // Brenik
+        return true;
+    };
+    int sheets = 0;
+    dialog.runSheet = [&sheets](CPanelSheet& sheet) {
+        ++sheets;
+        return sheet.Caption() == "Brenik Brenik panel";
+    };
+    std::vector<std::string> edited;
+    dialog.editPanel = [&edited](CPanel& panel) {
+        edited.push_back(panel.name);
+        return 7;
+    };
+    auto* list = Find<QListWidget>(&dialog, "panelList");
+    auto* count = Find<QLabel>(&dialog, "countLabel");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), "Jastel         \tDesk                \t0x12");
+
+    Find<QPushButton>(&dialog, "newButton")->click();
+    EXPECT_EQ(sheets, 1);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(count->text(), "2");
+    EXPECT_EQ(list->currentRow(), 0) << "the new panel took 0x10, the first free address from 16";
+    EXPECT_TRUE(list->item(0)->text().startsWith("Brenik"));
+
+    Find<QPushButton>(&dialog, "copyButton")->click();
+    EXPECT_EQ(count->text(), "3");
+    EXPECT_TRUE(list->item(1)->text().endsWith("0x11"));
+
+    list->setCurrentRow(2);
+    Find<QPushButton>(&dialog, "editButton")->click();
+    EXPECT_EQ(edited, std::vector<std::string>{"Desk"});
+
+    list->setCurrentRow(0);
+    Find<QPushButton>(&dialog, "deleteButton")->click();
+    EXPECT_EQ(count->text(), "2");
+    EXPECT_EQ(doc.Panels().size(), 2u);
+    EXPECT_TRUE(doc.IsDeviceAddressFree(0x10));
+}
+
+TEST_F(PanelWindowsTest, NewPanelDialogListsTheModels)
+{
+    doc.SetRouterVersion(8.0f);
+    CNewPanel chooser(doc);
+    NewPanelDialog dialog(chooser, nullptr);
+    auto* types = Find<QComboBox>(&dialog, "panelTypeCombo");
+    ASSERT_EQ(types->count(), 7);
+    EXPECT_EQ(types->itemText(3), "NESTRA-SECTION Nestra panel");
+    types->setCurrentIndex(3);
+    EXPECT_EQ(chooser.modelIndex, 3);
+}
+
+TEST_F(PanelWindowsTest, InstalledSheetIsTheEditorOfEveryPanel)
+{
+    CPanel::GetServices().edit = nullptr;
+    InstallPanelSheet();
+    EXPECT_TRUE(static_cast<bool>(CPanel::GetServices().edit));
+    CPanel panel;
+    panel.model = "Drevis-MCS";
+    EXPECT_EQ(panel.Edit(&doc), 0) << "a model without a sheet opens nothing";
+    CPanel::GetServices().edit = nullptr;
+}
+
+} // namespace
