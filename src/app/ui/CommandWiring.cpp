@@ -17,8 +17,15 @@
 #include "frames/ludrin/LudrinTransfer.h"
 #include "frames/ui/LudrinProgressDlg.h"
 #include "link/transfer/UploadCommand.h"
+#include "editors/RoutingTable.h"
 #include "editors/ui/EditorCommands.h"
+#include "editors/ui/MappingCommands.h"
+#include "editors/ui/SalvoCommands.h"
+#include "editors/ui/TieLineCommands.h"
+#include "frames/ParallelInterface.h"
+#include "frames/TallyRouter.h"
 #include "frames/ui/FrameWindows.h"
+#include "frames/ui/InterfaceWindows.h"
 #include "framework/Profile.h"
 #include "link/ui/CommsParametersDlg.h"
 #include "link/ui/KestrinDlgs.h"
@@ -31,18 +38,24 @@
 #include <memory>
 
 namespace {
-// The form's double-click on a frame opens the frame's sheet; special interfaces have no sheet here yet.
+// The form's double-click on a frame or a special interface opens its sheet.
 class FrameRecordSheets final : public RecordSheets
 {
 public:
     bool HasFrameSheet(const CFrame& frame, const CDaventorDoc&) const override { return HasFrameEditSheet(frame); }
-    bool HasSpecialInterfaceSheet(const fw::Serializable&, const CDaventorDoc&) const override { return false; }
+    bool HasSpecialInterfaceSheet(const fw::Serializable& record, const CDaventorDoc& doc) const override
+    {
+        return ::HasSpecialInterfaceSheet(record, doc);
+    }
     // The sheet sits over whichever main window is active: one adapter serves every window.
     bool EditFrame(CFrame& frame, CDaventorDoc& doc) override
     {
         return EditFrameWithSheet(doc, frame, QApplication::activeWindow());
     }
-    bool EditSpecialInterface(fw::Serializable&, CDaventorDoc&) override { return false; }
+    bool EditSpecialInterface(fw::Serializable& record, CDaventorDoc& doc) override
+    {
+        return EditSpecialInterfaceWithSheet(record, doc, QApplication::activeWindow());
+    }
 };
 } // namespace
 
@@ -90,8 +103,12 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
             dialog->setObjectName(QStringLiteral("printPanelDlg"));
         }
         dialog->FillPanelList(doc);
-        dialog->show();
-        dialog->raise();
+        if (dialog->isVisible()) {
+            dialog->raise();
+            dialog->activateWindow();
+        } else {
+            dialog->show();
+        }
     });
 
     // Router card memory: compare, header read and the device programmer.
@@ -147,6 +164,23 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
         static FrameRecordSheets frameSheets;
         frame.SetRecordSheets(&frameSheets);
     }
+    frame.SetHandler(cmd::Salvos, edit(&editors::RunSalvos));
+    frame.SetHandler(cmd::RouteBar, edit(&editors::RunRouteBarTable));
+    frame.SetHandler(cmd::RouteMapping, edit(&editors::RunRouteMapping));
+    frame.SetHandler(cmd::XptMapping, edit(&editors::RunXptMapping));
+    frame.SetHandler(cmd::DataTable0, edit(&editors::RunDataTable0));
+    frame.SetHandler(cmd::DataTable1, edit(&editors::RunDataTable1));
+    frame.SetHandler(cmd::DataTable2, edit(&editors::RunDataTable2));
+    frame.SetHandler(cmd::DataTable3, edit(&editors::RunDataTable3));
+    frame.SetHandler(cmd::TieLines, edit(&editors::RunTieLineEditor));
+    frame.SetHandler(cmd::SpecialInterfaces, [f, &doc] {
+        RunSpecialInterfaceDialog(doc, f);
+        f->RefreshView();
+    });
+    // Re-ordering the source or destination table renumbers what parallel ports and tally routers store; the
+    // editors reach those records through these hooks, as they cannot depend on the frames.
+    editors::GetRemapServices().portKinds = &GetPortUseClassifier();
+    editors::GetRemapServices().remapTallies = &RemapTallies;
     frame.SetHandler(cmd::Destinations, [f, &doc] {
         editors::RunDestinationEditor(doc, f, CMainFrame::ChooseTemplate(194, 152));
         f->RefreshView();
