@@ -4,6 +4,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "panels/JoystickPage.h"
+#include "panels/OtherSettingsPage.h"
 #include "panels/PanelProperty.h"
 #include "util/ui/EntryEdits.h"
 
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -122,6 +124,7 @@ PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent)
         if (PanelPageWidget* widget = maker(page, parent)) return widget;
     if (auto* properties = dynamic_cast<CPanelProperty*>(&page)) return new PropertyPageWidget(*properties, parent);
     if (auto* joystick = dynamic_cast<CEJoystick*>(&page)) return new JoystickPageWidget(*joystick, parent);
+    if (auto* other = dynamic_cast<CAdvPanProps*>(&page)) return new OtherSettingsPageWidget(*other, parent);
     return nullptr;
 }
 
@@ -553,6 +556,90 @@ void JoystickPageWidget::Store()
         TakeIndex(m_destinations[i], m_page.mappingDestination[i]);
         m_page.levelMask[i] = MergeLevelMask(m_page.levelMask[i], m_page.levelSlots, ChosenLevels(m_levels[i]));
     }
+}
+
+// --- Other Settings page ------------------------------------------------------------------------------------
+
+OtherSettingsPageWidget::OtherSettingsPageWidget(CAdvPanProps& page, QWidget* parent)
+    : PanelPageWidget(parent), m_page(page)
+{
+    setObjectName("otherSettingsPage");
+    auto* layout = new QVBoxLayout(this);
+    auto* status = new QGroupBox("Route Status Displays", this);
+    auto* sl = new QGridLayout(status);
+    m_statusDisplay =
+        MakeCombo(status, "statusDisplayCombo", {"Show Source Selector Name", "Show Physical Input Name"});
+    m_levelDisplay =
+        MakeCombo(status, "levelDisplayCombo", {"Only First Level Selected", "First Valid Level Selected"});
+    m_showBreakaway = new QCheckBox("Show Breakaway", status);
+    m_showBreakaway->setObjectName("showBreakawayCheck");
+    m_showTieLines = new QCheckBox("Show Tie-Lines", status);
+    m_showTieLines->setObjectName("showTieLinesCheck");
+    auto* setAll = new QPushButton("Set For All Panels", status);
+    setAll->setObjectName("setForAllPanelsButton");
+    sl->addWidget(m_statusDisplay, 0, 0);
+    sl->addWidget(m_levelDisplay, 1, 0);
+    sl->addWidget(m_showBreakaway, 0, 1);
+    sl->addWidget(m_showTieLines, 1, 1);
+    sl->addWidget(setAll, 2, 1);
+    layout->addWidget(status);
+    m_destCopy = new QCheckBox("Allow Destination Copy", this);
+    m_destCopy->setObjectName("destCopyCheck");
+    m_srceLevels = new QCheckBox("Use Source Levels for Tie-Lines", this);
+    m_srceLevels->setObjectName("srceLevelsCheck");
+    m_tallySalvos = new QCheckBox("Tally Salvos", this);
+    m_tallySalvos->setObjectName("tallySalvosCheck");
+    layout->addWidget(m_destCopy);
+    layout->addWidget(m_srceLevels);
+    layout->addWidget(m_tallySalvos);
+    auto* extra = new QGroupBox("Extra Settings", this);
+    auto* el = new QVBoxLayout(extra);
+    m_extra = new QPlainTextEdit(extra);
+    m_extra->setObjectName("extraSettingsEdit");
+    el->addWidget(m_extra);
+    layout->addWidget(extra);
+    connect(setAll, &QPushButton::clicked, this, [this] {
+        Store();
+        m_page.OnSetForAllPanels();
+        Load();
+    });
+}
+
+void OtherSettingsPageWidget::Load()
+{
+    m_statusDisplay->setCurrentIndex(m_page.statusDisplay);
+    m_levelDisplay->setCurrentIndex(m_page.levelDisplay);
+    m_statusDisplay->setEnabled(m_page.IsControlEnabled(CAdvPanProps::kStatusDisplay));
+    m_levelDisplay->setEnabled(m_page.IsControlEnabled(CAdvPanProps::kLevelDisplay));
+    const std::pair<QCheckBox*, int> checks[] = {{m_showBreakaway, m_page.showBreakaway},
+                                                 {m_showTieLines, m_page.showTieLines},
+                                                 {m_destCopy, m_page.destCopy},
+                                                 {m_srceLevels, m_page.srceLevels},
+                                                 {m_tallySalvos, m_page.tallySalvos}};
+    for (const auto& [check, value] : checks)
+        check->setChecked(value != 0);
+    m_showBreakaway->setEnabled(m_page.IsControlEnabled(CAdvPanProps::kShowBreakaway));
+    m_showTieLines->setEnabled(m_page.IsControlEnabled(CAdvPanProps::kShowTieLines));
+    m_destCopy->setEnabled(m_page.IsControlEnabled(CAdvPanProps::kDestCopy));
+    m_srceLevels->setEnabled(m_page.IsControlEnabled(CAdvPanProps::kSrceLevels));
+    m_tallySalvos->setEnabled(m_page.IsControlEnabled(CAdvPanProps::kTallySalvos));
+    QString text = fw::ToQString(m_page.extraSettings);
+    text.replace("\r\n", "\n");
+    if (m_extra->toPlainText() != text) m_extra->setPlainText(text);
+}
+
+void OtherSettingsPageWidget::Store()
+{
+    m_page.statusDisplay = m_statusDisplay->currentIndex();
+    m_page.levelDisplay = m_levelDisplay->currentIndex();
+    m_page.showBreakaway = m_showBreakaway->isChecked();
+    m_page.showTieLines = m_showTieLines->isChecked();
+    m_page.destCopy = m_destCopy->isChecked();
+    m_page.srceLevels = m_srceLevels->isChecked();
+    m_page.tallySalvos = m_tallySalvos->isChecked();
+    QString text = m_extra->toPlainText();
+    text.replace("\n", "\r\n");
+    m_page.extraSettings = fw::FromQString(text);
 }
 
 // --- entry points --------------------------------------------------------------------------------------------

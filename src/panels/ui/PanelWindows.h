@@ -20,9 +20,11 @@ class QPushButton;
 class QTabWidget;
 class CHexEdit;
 class QLineEdit;
+class QPlainTextEdit;
 
 namespace panels {
 
+class CAdvPanProps;
 class CEJoystick;
 class CPanelProperty;
 
@@ -143,6 +145,26 @@ private:
     std::array<QComboBox*, 8> m_sources{};
     std::array<QComboBox*, 8> m_destinations{};
     std::array<QListWidget*, 8> m_levels{};
+};
+
+class OtherSettingsPageWidget : public PanelPageWidget
+{
+    Q_OBJECT
+public:
+    OtherSettingsPageWidget(CAdvPanProps& page, QWidget* parent);
+    void Load() override;
+    void Store() override;
+
+private:
+    CAdvPanProps& m_page;
+    QComboBox* m_statusDisplay;
+    QComboBox* m_levelDisplay;
+    QCheckBox* m_showBreakaway;
+    QCheckBox* m_showTieLines;
+    QCheckBox* m_destCopy;
+    QCheckBox* m_srceLevels;
+    QCheckBox* m_tallySalvos;
+    QPlainTextEdit* m_extra;
 };
 
 // The "&Panels" command: the panel list of the document.

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -45,6 +46,7 @@ struct PanelWindowsTest : ::testing::Test
 
 TEST_F(PanelWindowsTest, PropertiesPageShowsOverrideAndClearingItBringsBackTheProtocolDefaults)
 {
+    doc.SetRouterVersion(7.0f);
     CPanel* panel = AddPanel(doc, "Nestra", 0x20);
     panel->typeCode = 12;
     panel->computerInterface = 1;
@@ -190,6 +192,34 @@ TEST_F(PanelWindowsTest, InstalledSheetIsTheEditorOfEveryPanel)
     panel.model = "Drevis-MCS";
     EXPECT_EQ(panel.Edit(&doc), 0) << "a model without a sheet opens nothing";
     CPanel::GetServices().edit = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PanelWindowsTest, OtherSettingsPageShowsTheOptionsAndTheirRules)
+{
+    doc.SetRouterVersion(8.0f);
+    CPanel* panel = AddPanel(doc, "Jastel", 0x20);
+    panel->frameUse = 12;
+    panel->optionLines = {"TallySalvos=1", "Foo=2"};
+    CPanelSheet sheet(&doc, "x", panel->address, true);
+    ASSERT_TRUE(sheet.Build(*panel, true));
+    PanelSheetDialog dialog(sheet, nullptr);
+    ASSERT_EQ(dialog.Tabs()->tabText(1), "Other Settings");
+    dialog.Tabs()->setCurrentIndex(1);
+    auto* status = Find<QComboBox>(&dialog, "statusDisplayCombo");
+    EXPECT_FALSE(status->isEnabled());
+    EXPECT_EQ(status->currentIndex(), -1);
+    EXPECT_FALSE(Find<QCheckBox>(&dialog, "destCopyCheck")->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>(&dialog, "tallySalvosCheck")->isChecked());
+    auto* extra = Find<QPlainTextEdit>(&dialog, "extraSettingsEdit");
+    EXPECT_EQ(extra->toPlainText(), "Foo=2\n");
+    extra->setPlainText("Foo=3\nBar=4");
+    dialog.accept();
+    sheet.SaveToPanel();
+    EXPECT_EQ(panel->optionLines, (std::vector<std::string>{"TallySalvos=1", "Foo=3", "Bar=4"}));
 }
 
 } // namespace
