@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace interface_pages {
 namespace {
 PortProtocolLabelFn& LabelFunction()
 {
@@ -30,7 +31,6 @@ std::string GetPortProtocolLabel(const std::string& tag)
     return LabelFunction() ? LabelFunction()(tag) : std::string();
 }
 
-namespace interface_pages {
 bool CheckAddressFree(const CDaventorDoc* doc, int address)
 {
     if (!doc || doc->IsDeviceAddressFree(address)) return true;

@@ -319,7 +319,7 @@ struct PortConfigTest : InterfacePagesTest
         SetPortProtocolFlags([](const std::string& tag) {
             return tag == "TSLUMD" || tag == "SANDAR" ? 2 : tag == "PESA" ? 0x42 : 0;
         });
-        SetPortProtocolLabel(
+        interface_pages::SetPortProtocolLabel(
             [](const std::string& tag) { return tag == "TSLUMD" ? std::string("TSL UMD") : std::string(); });
         AddPort("zeta,TSLUMD,50,a,b,38400,E,8,1");
         AddPort("Alpha,SANDAR,49,x");
@@ -329,7 +329,7 @@ struct PortConfigTest : InterfacePagesTest
     void TearDown() override
     {
         SetPortProtocolFlags(nullptr);
-        SetPortProtocolLabel(nullptr);
+        interface_pages::SetPortProtocolLabel(nullptr);
     }
     void AddPort(const std::string& line) { doc.AddScPort()->SetLine(line); }
 };
