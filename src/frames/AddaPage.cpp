@@ -12,8 +12,8 @@ void Warn(const std::string& text)
     fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Warning);
 }
 
-const char* const kListNames[CAddaPro::kTypes] = {"Reference",        "Rate", "Phase", "Softswitch",
-                                                  "IP ADC Alignment", "OP DAC Alignment", "IP Softswitch/Bypass"};
+const char* const kListNames[CAddaPro::kTypes] = {
+    "Reference", "Rate", "Phase", "Softswitch", "IP ADC Alignment", "OP DAC Alignment", "IP Softswitch/Bypass"};
 
 // The setting types of list positions 6 to 11, after the six settings.
 constexpr int kMonitorTypes[CAddaPro::kMonitors] = {10, 11, 12, 13, 14};
@@ -36,17 +36,23 @@ bool WholeBlocks(int first, int last, int block)
 }
 } // namespace
 
-const char* const CAddaPro::kTypeNames[kTypes] = {"Reference",        "Output Rate",      "Phase Change", "Softswitch/Crash",
-                                                  "IP ADC Alignment", "OP DAC Alignment", "IP Bypass"};
+const char* const CAddaPro::kTypeNames[kTypes] = {"Reference",        "Output Rate",      "Phase Change",
+                                                  "Softswitch/Crash", "IP ADC Alignment", "OP DAC Alignment",
+                                                  "IP Bypass"};
 
 std::vector<std::string> CAddaPro::SettingItems(int setting)
 {
     switch (setting) {
-    case 0: return {"Audio", "Video", "Free Running"};
-    case 1: return {"48kHz", "96kHz"};
-    case 2: return {"Off", "On"};
-    case 3: return {"Bypass/Crash", "Instant", "Fast", "Medium", "Slow"};
-    default: return {"18dB", "21dB", "24dB"};
+    case 0:
+        return {"Audio", "Video", "Free Running"};
+    case 1:
+        return {"48kHz", "96kHz"};
+    case 2:
+        return {"Off", "On"};
+    case 3:
+        return {"Bypass/Crash", "Instant", "Fast", "Medium", "Slow"};
+    default:
+        return {"18dB", "21dB", "24dB"};
     }
 }
 
@@ -63,14 +69,21 @@ std::vector<std::string> CAddaPro::MonitorItems(int monitor)
 std::vector<std::string> CAddaPro::ValuesOf(int type)
 {
     switch (type) {
-    case 0: return {"Audio", "Video", "Free Running"};
-    case 1: return {"48kHz", "96kHz"};
-    case 2: return {"Off", "On", "Left", "Right"};
-    case 3: return {"Bypass", "Instant", "Fast", "Medium", "Slow"};
+    case 0:
+        return {"Audio", "Video", "Free Running"};
+    case 1:
+        return {"48kHz", "96kHz"};
+    case 2:
+        return {"Off", "On", "Left", "Right"};
+    case 3:
+        return {"Bypass", "Instant", "Fast", "Medium", "Slow"};
     case 4:
-    case 5: return {"18dB", "21dB", "24dB"};
-    case 6: return {"Bypass", "Softswitch"};
-    default: return {};
+    case 5:
+        return {"18dB", "21dB", "24dB"};
+    case 6:
+        return {"Bypass", "Softswitch"};
+    default:
+        return {};
     }
 }
 

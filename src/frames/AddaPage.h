@@ -13,8 +13,8 @@
 class CAddaPro : public CFramePage
 {
 public:
-    static constexpr int kSettings = 6;  // reference, output rate, phase, soft switch, ADC, DAC alignment
-    static constexpr int kMonitors = 5;  // front and rear jack, analogue output, front and rear gain
+    static constexpr int kSettings = 6; // reference, output rate, phase, soft switch, ADC, DAC alignment
+    static constexpr int kMonitors = 5; // front and rear jack, analogue output, front and rear gain
     static constexpr int kTypes = 7;
     static constexpr int kMuteGain = 128; // the gain list's "Mute" after "0dB" to "-127dB"
 

@@ -40,8 +40,7 @@ std::string Lower(std::string text)
 
 std::string Dotted(const std::array<uint8_t, 4>& a)
 {
-    return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." +
-           std::to_string(a[3]);
+    return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
 }
 
 std::array<uint8_t, 4> ParseDotted(const std::string& text)
@@ -60,7 +59,7 @@ std::array<uint8_t, 4> ParseDotted(const std::string& text)
 } // namespace
 
 const char* const CFramePortsPage::kBaudRates[13] = {"300",   "600",   "1200",  "2400",   "4800",   "9600",  "19200",
-                                                      "38400", "56000", "57600", "115200", "128000", "256000"};
+                                                     "38400", "56000", "57600", "115200", "128000", "256000"};
 
 std::string CFramePortsPage::SectionOfCode(int code) const
 {
@@ -308,8 +307,8 @@ bool CFramePortsPage::OnPortNumberKillFocus()
 bool CFramePortsPage::OnAddressKillFocus()
 {
     if (!IsEthernet(m_portIndex) || !IsAddressEnabled() || IsDottedIpv4(m_addressText)) return true;
-    fw::MessageBox("The IP address you have entered is not valid. Please enter a valid IP address",
-                   fw::Buttons::Ok, fw::Icon::Warning);
+    fw::MessageBox("The IP address you have entered is not valid. Please enter a valid IP address", fw::Buttons::Ok,
+                   fw::Icon::Warning);
     return false;
 }
 
@@ -344,8 +343,8 @@ void CFramePortsPage::SaveToFrame()
         for (int b = 0; b < kExtraBytes; ++b)
             s[static_cast<size_t>(20 + b)] = static_cast<uint8_t>(p.extras[static_cast<size_t>(b)]);
         const int item = ItemOfCode(p.protocol);
-        s[36] = static_cast<uint8_t>(item < static_cast<int>(m_table.size()) ? m_table[static_cast<size_t>(item)].controlling
-                                                                             : 0);
+        s[36] = static_cast<uint8_t>(
+            item < static_cast<int>(m_table.size()) ? m_table[static_cast<size_t>(item)].controlling : 0);
     }
 }
 
@@ -353,8 +352,9 @@ void CFramePortsPage::SaveToFrame()
 
 std::vector<std::string> CFrameEthernet::PortIndexItems() const
 {
-    std::vector<std::string> items = {"Serial-1", "Hemlin1", "Serial-2", "Hemlin2", "Serial-3 / Hemlin-3",
-                                      "Serial-4 / Hemlin-4", "Serial-5", "Hemlin-5", "Serial-6", "Serial-7"};
+    std::vector<std::string> items = {
+        "Serial-1", "Hemlin1",  "Serial-2", "Hemlin2", "Serial-3 / Hemlin-3", "Serial-4 / Hemlin-4",
+        "Serial-5", "Hemlin-5", "Serial-6", "Serial-7"};
     for (int i = 1; i <= 10; ++i)
         items.push_back("Ethernet" + std::to_string(i));
     return items;

@@ -107,8 +107,8 @@ int StandardCodeToItem(int code)
 // --- properties page ----------------------------------------------------------------------------------------
 
 const char* const CFrameProperty::kStandardNames[15] = {
-    "Auto Detect", "625",        "525",      "1080i_50", "1080p_25", "1080i_60", "1080p_30", "1080i_5994",
-    "1080p_2997",  "720p",       "525+1080", "525+720",  "625+1080", "625+720",  "Variable"};
+    "Auto Detect", "625",  "525",      "1080i_50", "1080p_25", "1080i_60", "1080p_30", "1080i_5994",
+    "1080p_2997",  "720p", "525+1080", "525+720",  "625+1080", "625+720",  "Variable"};
 
 std::string CFrameProperty::ProtocolSection(int number) const
 {
@@ -137,11 +137,10 @@ void CFrameProperty::OnInitDialog()
                 std::snprintf(text, sizeof text, "-%d  %s", key + 1, name.c_str());
                 m_protocolItems.emplace_back(text);
             }
-            if (key == f.m_protocol &&
-                (f.m_baudRate != catalogue::ReadInt(section, "Baud Rate", 5) ||
-                 f.m_stopBits != catalogue::ReadInt(section, "Stop Bits", 0) ||
-                 f.m_dataBits != catalogue::ReadInt(section, "Data Bits", 1) ||
-                 f.m_parity != catalogue::ReadInt(section, "Parity", 0)))
+            if (key == f.m_protocol && (f.m_baudRate != catalogue::ReadInt(section, "Baud Rate", 5) ||
+                                        f.m_stopBits != catalogue::ReadInt(section, "Stop Bits", 0) ||
+                                        f.m_dataBits != catalogue::ReadInt(section, "Data Bits", 1) ||
+                                        f.m_parity != catalogue::ReadInt(section, "Parity", 0)))
                 m_override = 1;
         }
     }
@@ -151,7 +150,8 @@ void CFrameProperty::OnInitDialog()
     m_bootWithSource = f.m_bootWithSource;
     m_bootSource = f.m_bootSource;
     m_computerInterface = f.m_computerInterface;
-    m_protocol = m_protocolItems.empty() ? -1 : std::clamp(f.m_protocol, 0, static_cast<int>(m_protocolItems.size()) - 1);
+    // A protocol number the list does not hold selects nothing, and the frame keeps it.
+    m_protocol = f.m_protocol >= 0 && f.m_protocol < static_cast<int>(m_protocolItems.size()) ? f.m_protocol : -1;
     m_baud = f.m_baudRate;
     m_dataBits = f.m_dataBits;
     m_parity = f.m_parity;
@@ -212,10 +212,8 @@ void CFrameProperty::OnInitDialog()
     const int count = std::clamp(lines.count, 0, kMaxFrameOptionLines);
     for (int i = 0; i < count; ++i) {
         if (type == 47 && Holds(lines.lines[static_cast<size_t>(i)], "ErCount")) {
-            const int before = i;
             f.ReadAddaExceptions(i);
             if (i >= count) break;
-            (void)before;
         }
         const std::string& line = lines.lines[static_cast<size_t>(i)];
         if (Holds(line, "AutoOnline")) {
@@ -378,8 +376,8 @@ void CFrameProperty::OnComPortChanged(int index)
 bool CFrameProperty::OnAddressKillFocus()
 {
     if (!m_useEthernet || IsDottedIpv4(m_diagAddress)) return true;
-    fw::MessageBox("The IP address you have entered is not valid. Please enter a valid IP address",
-                   fw::Buttons::Ok, fw::Icon::Warning);
+    fw::MessageBox("The IP address you have entered is not valid. Please enter a valid IP address", fw::Buttons::Ok,
+                   fw::Icon::Warning);
     return false;
 }
 

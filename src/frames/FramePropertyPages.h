@@ -29,7 +29,13 @@ int StandardCodeToItem(int code);
 class CFrameProperty : public CFramePage
 {
 public:
-    enum LocalPanel { kBrenik = 0, kBrenikA = 1, kIvrel = 2, kNoPanel = 3 };
+    enum LocalPanel
+    {
+        kBrenik = 0,
+        kBrenikA = 1,
+        kIvrel = 2,
+        kNoPanel = 3
+    };
     static constexpr size_t kStatusLength = 19;
     static constexpr size_t kOptionLineLength = 100;
     static const char* const kStandardNames[15];
@@ -142,7 +148,12 @@ private:
 class CFrameData : public CFramePage
 {
 public:
-    enum Mode { kPlain, kPortTypes, kSwitchTimings };
+    enum Mode
+    {
+        kPlain,
+        kPortTypes,
+        kSwitchTimings
+    };
 
     explicit CFrameData(CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "Frame System Data"; }

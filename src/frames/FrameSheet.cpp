@@ -5,8 +5,8 @@
 
 CFrameSheet::CFrameSheet(CDaventorDoc* doc, std::string caption)
     : m_physicalRouter(doc), m_daxHarrowRouter(doc), m_helmorRouter(doc), m_ports(doc), m_devices(doc),
-      m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc), m_data(doc), m_adda(doc), m_doc(doc),
-      m_caption(std::move(caption))
+      m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc), m_data(doc),
+      m_adda(doc), m_doc(doc), m_caption(std::move(caption))
 {
 }
 

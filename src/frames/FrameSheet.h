@@ -8,9 +8,9 @@
 #include "frames/FramePortPages.h"
 #include "frames/FramePropertyPages.h"
 #include "frames/LudrinDevices.h"
-#include "frames/VeltoAudioPage.h"
 #include "frames/LudrinPorts.h"
 #include "frames/RouterPages.h"
+#include "frames/VeltoAudioPage.h"
 
 #include <string>
 #include <vector>

@@ -17,9 +17,9 @@ void Warn(const std::string& text)
 }
 
 const char* const kListNames[CVelDADialog::kPositions] = {
-    "IP Primary Mode",  "IP Pri Auto Swap", "IP Pri Use Gain", "IP Secondary Mode",  "IP Sec Auto Swap",
-    "IP Sec Use Gain",  "IP Auto Mute",     "IP L Gain",       "IP R Gain",          "OP Softswitch Rate",
-    "OP L Gain",        "OP R Gain",        "IP L Phase Rev",  "IP R Phase Rev"};
+    "IP Primary Mode", "IP Pri Auto Swap", "IP Pri Use Gain", "IP Secondary Mode", "IP Sec Auto Swap",
+    "IP Sec Use Gain", "IP Auto Mute",     "IP L Gain",       "IP R Gain",         "OP Softswitch Rate",
+    "OP L Gain",       "OP R Gain",        "IP L Phase Rev",  "IP R Phase Rev"};
 
 std::vector<std::string> ValuesOf(int type)
 {
@@ -63,10 +63,10 @@ int Within(int value, int items, int fallback = 0)
 }
 } // namespace
 
-const char* const CVelDADialog::kRateNames[19] = {
-    "Instant", "20uS",    "41.6uS",  "83.2uS",  "167.2uS", "334.4uS",      "668.8uS",     "1.33mS Fast", "2.67mS",
-    "5.35mS",  "10.7mS Med", "21.4mS Slow", "42.8mS", "85.6mS", "171.2mS", "342.4mS", "684.8mS (Eng)", "1.36S (Eng)",
-    "2.73S (Eng)"};
+const char* const CVelDADialog::kRateNames[19] = {"Instant",    "20uS",          "41.6uS",      "83.2uS",     "167.2uS",
+                                                  "334.4uS",    "668.8uS",       "1.33mS Fast", "2.67mS",     "5.35mS",
+                                                  "10.7mS Med", "21.4mS Slow",   "42.8mS",      "85.6mS",     "171.2mS",
+                                                  "342.4mS",    "684.8mS (Eng)", "1.36S (Eng)", "2.73S (Eng)"};
 
 const char* const CVelDADialog::kClockRates[6] = {"Aud Ref1 48KHz", "Aud Ref1 96KHz",  "Aud Ref2 48KHz",
                                                   "Aud Ref2 96KHz", "Video Ref 48KHz", "Video Ref 96KHz"};
@@ -106,14 +106,30 @@ void CVelDADialog::LoadDefault(const CAddaConfig& e)
     const int v = e.m_value;
     switch (e.m_type) {
     // The mode lists offer three and two modes; a stored mode they cannot show reads as the first.
-    case 0: m_primaryMode = Within(v, 3); break;
-    case 3: m_secondaryMode = Within(v, 2); break;
-    case 1: m_primaryAutoSwap = Within(v, 2); break;
-    case 2: m_primaryUseGain = Within(v, 2); break;
-    case 4: m_secondaryAutoSwap = Within(v, 2); break;
-    case 5: m_secondaryUseGain = Within(v, 2); break;
-    case 6: m_autoMute = Within(v, 2); break;
-    case 9: m_softSwitchRate = Within(v, 19, 10); break;
+    case 0:
+        m_primaryMode = Within(v, 3);
+        break;
+    case 3:
+        m_secondaryMode = Within(v, 2);
+        break;
+    case 1:
+        m_primaryAutoSwap = Within(v, 2);
+        break;
+    case 2:
+        m_primaryUseGain = Within(v, 2);
+        break;
+    case 4:
+        m_secondaryAutoSwap = Within(v, 2);
+        break;
+    case 5:
+        m_secondaryUseGain = Within(v, 2);
+        break;
+    case 6:
+        m_autoMute = Within(v, 2);
+        break;
+    case 9:
+        m_softSwitchRate = Within(v, 19, 10);
+        break;
     case 7:
     case 8:
     case 10:
@@ -124,8 +140,12 @@ void CVelDADialog::LoadDefault(const CAddaConfig& e)
         m_gainCode[static_cast<size_t>(g)] = valid ? v : 1024;
         break;
     }
-    case 12: m_takeDelay1 = v; break;
-    case 13: m_takeDelay2 = v; break;
+    case 12:
+        m_takeDelay1 = v;
+        break;
+    case 13:
+        m_takeDelay2 = v;
+        break;
     case 14:
         m_clockRate = Within(v & 7, 6);
         m_madiInputs = (v >> 3) & 1;
@@ -175,13 +195,27 @@ void CVelDADialog::BuildDefaults()
         e.m_type = type;
         e.m_name = "Defaults";
         switch (type) {
-        case 0: e.m_value = m_primaryMode; break;
-        case 1: e.m_value = m_primaryAutoSwap; break;
-        case 2: e.m_value = m_primaryUseGain; break;
-        case 3: e.m_value = m_secondaryMode; break;
-        case 4: e.m_value = m_secondaryAutoSwap; break;
-        case 5: e.m_value = m_secondaryUseGain; break;
-        case 6: e.m_value = m_autoMute; break;
+        case 0:
+            e.m_value = m_primaryMode;
+            break;
+        case 1:
+            e.m_value = m_primaryAutoSwap;
+            break;
+        case 2:
+            e.m_value = m_primaryUseGain;
+            break;
+        case 3:
+            e.m_value = m_secondaryMode;
+            break;
+        case 4:
+            e.m_value = m_secondaryAutoSwap;
+            break;
+        case 5:
+            e.m_value = m_secondaryUseGain;
+            break;
+        case 6:
+            e.m_value = m_autoMute;
+            break;
         case 7:
         case 8:
         case 10:
@@ -191,11 +225,21 @@ void CVelDADialog::BuildDefaults()
             e.m_levelText = m_gainText[g];
             break;
         }
-        case 9: e.m_value = m_softSwitchRate; break;
-        case 12: e.m_value = m_takeDelay1; break;
-        case 13: e.m_value = m_takeDelay2; break;
-        case 14: e.m_value = (m_clockRate & 7) | m_madiInputs << 3 | m_madiOutputs << 4 | m_doubleDensity << 5; break;
-        default: e.m_value = m_slots[static_cast<size_t>(type - 15)]; break;
+        case 9:
+            e.m_value = m_softSwitchRate;
+            break;
+        case 12:
+            e.m_value = m_takeDelay1;
+            break;
+        case 13:
+            e.m_value = m_takeDelay2;
+            break;
+        case 14:
+            e.m_value = (m_clockRate & 7) | m_madiInputs << 3 | m_madiOutputs << 4 | m_doubleDensity << 5;
+            break;
+        default:
+            e.m_value = m_slots[static_cast<size_t>(type - 15)];
+            break;
         }
         if (static_cast<size_t>(type) < m_list.size())
             m_list[static_cast<size_t>(type)] = e;
@@ -234,11 +278,10 @@ bool CVelDADialog::OnAdvancedToggled(bool on)
 
 bool CVelDADialog::OnGainKillFocus(int gain)
 {
-    static const char* const kMessages[4] = {
-        "Please set the Left Input Gain to a number between +12.04dB and -120.0dB",
-        "Please set the Right Input Gain to between +12.04dB and -120.0dB",
-        "Please set the Left Output Gain to between +12.04dB and -120.0dB",
-        "Please set the Right Output Gain to between +12.04dB and -120.0dB"};
+    static const char* const kMessages[4] = {"Please set the Left Input Gain to a number between +12.04dB and -120.0dB",
+                                             "Please set the Right Input Gain to between +12.04dB and -120.0dB",
+                                             "Please set the Left Output Gain to between +12.04dB and -120.0dB",
+                                             "Please set the Right Output Gain to between +12.04dB and -120.0dB"};
     if (gain < 0 || gain > 3) return true;
     const double db = ReadGainText(m_gainText[static_cast<size_t>(gain)]);
     if (!IsGainInRange(db)) {

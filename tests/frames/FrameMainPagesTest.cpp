@@ -1,5 +1,5 @@
-#include "frames/DeviceCatalogue.h"
 #include "frames/FrameMainPages.h"
+#include "frames/DeviceCatalogue.h"
 #include "support/ScriptedPrompter.h"
 
 #include "FramesTestSupport.h"
@@ -23,8 +23,7 @@ struct MainPageTest : ::testing::Test
         frames_test::AddLevels(doc, 3);
         frame = doc.AddFrame();
     }
-    template <class Page>
-    void OpenNew(Page& page, const std::string& part, int splitIndex = 0)
+    template <class Page> void OpenNew(Page& page, const std::string& part, int splitIndex = 0)
     {
         frame->m_partNumber = part;
         page.m_newFrame = 1;
@@ -68,9 +67,7 @@ TEST_F(MainPageTest, LegacyAutomaticLayoutsByTypeFamily)
         std::vector<Range> expected;
     };
     const Case cases[] = {
-        {"GEN-96",
-         4,
-         {{1, 19, 1, 12}, {20, 38, 13, 24}, {39, 57, 25, 36}, {58, 76, 37, 48}, {77, 96, 49, 64}}},
+        {"GEN-96", 4, {{1, 19, 1, 12}, {20, 38, 13, 24}, {39, 57, 25, 36}, {58, 76, 37, 48}, {77, 96, 49, 64}}},
         {"BANK-15", 3, {{1, 32, 1, 32}, {33, 64, 33, 64}, {1, 32, 65, 96}, {33, 64, 97, 128}}},
         {"BANK-4", 3, {{1, 8, 1, 8}, {9, 16, 9, 16}, {17, 24, 17, 24}, {25, 32, 25, 32}}},
         {"BANK-15", 1, {{1, 64, 1, 64}, {1, 64, 65, 128}}},
@@ -220,8 +217,9 @@ TEST_F(MainPageTest, AdvancedAutomaticLayouts)
 
     CAFramDlg banks(&doc);
     OpenNew(banks, "DUAL-15", 4);
-    EXPECT_EQ(AdvancedRanges(banks, 5),
-              (std::vector<Range>{{1, 10, 1, 10}, {11, 20, 11, 20}, {21, 32, 21, 32}, {1, 16, 1, 16}, {17, 32, 17, 32}}));
+    EXPECT_EQ(
+        AdvancedRanges(banks, 5),
+        (std::vector<Range>{{1, 10, 1, 10}, {11, 20, 11, 20}, {21, 32, 21, 32}, {1, 16, 1, 16}, {17, 32, 17, 32}}));
     EXPECT_EQ(banks.m_parts[2].kind, 1);
     EXPECT_EQ(banks.m_parts[3].kind, 2);
     EXPECT_EQ(banks.KindNames(0), (std::vector<std::string>{"ALL", "AUDIO1", "AUDIO2", "X-OVER"}));

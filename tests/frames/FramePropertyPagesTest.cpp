@@ -1,5 +1,5 @@
-#include "frames/FramePortPages.h"
 #include "frames/FramePropertyPages.h"
+#include "frames/FramePortPages.h"
 #include "frames/FrameSheet.h"
 #include "model/ControllerRecords.h"
 #include "model/RoutingRecords.h"
@@ -38,8 +38,7 @@ struct PropertyPagesTest : ::testing::Test
         frame->m_inputCount = 96;
         frame->m_outputCount = 64;
     }
-    template <class Page>
-    void Open(Page& page)
+    template <class Page> void Open(Page& page)
     {
         page.SetFrame(frame);
         page.Open();
@@ -91,10 +90,9 @@ TEST_F(PropertyPagesTest, VeltoFrameHasNoProtocolListAndKeepsItsProtocolNumber)
 
 TEST_F(PropertyPagesTest, OptionLinesRoundTrip)
 {
-    const std::vector<std::string> lines = {"AutoOnline=1",         "OutputStandard3=1-8",      "DefaultStandard=2",
-                                            "Kestrin:RED_PSU=1",    "Kestrin:FRAME0_MIP=10.0.0.9", "$hidden",
-                                            "Kestrin:Unknown=4",    "Rules=ABC",                "LargeFrame=1",
-                                            "Ethernet Diagnostics=1"};
+    const std::vector<std::string> lines = {
+        "AutoOnline=1", "OutputStandard3=1-8", "DefaultStandard=2", "Kestrin:RED_PSU=1", "Kestrin:FRAME0_MIP=10.0.0.9",
+        "$hidden",      "Kestrin:Unknown=4",   "Rules=ABC",         "LargeFrame=1",      "Ethernet Diagnostics=1"};
     frame->m_optionLines.count = static_cast<int>(lines.size());
     for (size_t i = 0; i < lines.size(); ++i)
         frame->m_optionLines.lines[i] = lines[i];
@@ -316,8 +314,7 @@ TEST_F(PropertyPagesTest, BrintelPortsShowMandatoryProtocolsAndEthernetDefaults)
     frame->m_portSettings[0][0] = 0; // no protocol stored
     CFrameEthernet page(&doc);
     Open(page);
-    EXPECT_EQ(page.ProtocolItems(),
-              (std::vector<std::string>{"   No Protocol", "-1  Alpha", "-2  Beta", "-3  Gamma"}));
+    EXPECT_EQ(page.ProtocolItems(), (std::vector<std::string>{"   No Protocol", "-1  Alpha", "-2  Beta", "-3  Gamma"}));
     EXPECT_EQ(page.m_protocolItem, 1);
     EXPECT_TRUE(page.IsSerialShown());
     EXPECT_EQ(page.GroupTitle(), "Serial Port 1 Config");
@@ -372,7 +369,7 @@ TEST_F(PropertyPagesTest, PortSettingsSurviveSwitchingAndReachTheirRecords)
     Open(page);
     page.OnProtocolChanged(1); // Serial1 on Alpha
     page.m_baud = 10;
-    page.OnDefault();          // the first serial port takes Alpha's values
+    page.OnDefault(); // the first serial port takes Alpha's values
     EXPECT_EQ(page.m_baud, 5);
     EXPECT_EQ(page.m_extraText[0], "31");
     page.OnPortIndexChanged(2); // Ethernet1

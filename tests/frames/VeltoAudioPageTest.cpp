@@ -37,8 +37,8 @@ struct VeltoAudioTest : ::testing::Test
 
 TEST(VeltoGainTest, DecibelsToCodes)
 {
-    const std::pair<double, int> cases[] = {{-6, 513},  {-20, 102}, {-42.72, 7}, {-42.7, 8}, {-50, 3},
-                                            {-100, 0},  {0, 1024},  {12.04, 4095}, {-60, 1}, {-44, 6}};
+    const std::pair<double, int> cases[] = {{-6, 513}, {-20, 102}, {-42.72, 7},   {-42.7, 8}, {-50, 3},
+                                            {-100, 0}, {0, 1024},  {12.04, 4095}, {-60, 1},   {-44, 6}};
     for (const auto& [db, code] : cases)
         EXPECT_EQ(GainCodeOf(db), code) << db;
     EXPECT_FALSE(IsGainInRange(ReadGainText("12dB")));
@@ -58,7 +58,11 @@ TEST_F(VeltoAudioTest, ShortListIsReplacedByTheDefaults)
         const CAddaConfig& e = list[static_cast<size_t>(t)];
         EXPECT_EQ(e.m_type, t);
         EXPECT_EQ(e.m_name, "Defaults");
-        const int expected = t == 6 ? 1 : t == 9 ? 10 : t == 12 || t == 13 ? 350 : CAddaConfig::IsGainType(t) ? 1024 : 0;
+        const int expected = t == 6                       ? 1
+                             : t == 9                     ? 10
+                             : t == 12 || t == 13         ? 350
+                             : CAddaConfig::IsGainType(t) ? 1024
+                                                          : 0;
         EXPECT_EQ(e.m_value, expected) << t;
         if (CAddaConfig::IsGainType(t)) {
             EXPECT_EQ(e.m_levelText, "0.0");

@@ -173,7 +173,7 @@ LegacyMainPageWidget::LegacyMainPageWidget(CNewFrame& page, QWidget* parent) : F
         grid->addWidget(new QLabel(heads[c], group), 0, c);
     for (int k = 0; k < CFrameMainPage::kParts; ++k) {
         const QString n = QString::number(k + 1);
-        Row row{Combo(group, "levelCombo" + n),      Edit(group, "letterEdit" + n, 1),
+        Row row{Combo(group, "levelCombo" + n),          Edit(group, "letterEdit" + n, 1),
                 NumberEdit(group, "outputFromEdit" + n), NumberEdit(group, "outputToEdit" + n),
                 NumberEdit(group, "inputFromEdit" + n),  NumberEdit(group, "inputToEdit" + n)};
         grid->addWidget(row.level, k + 1, 0);
@@ -232,9 +232,9 @@ void LegacyMainPageWidget::Load()
         row.inTo->setText(QString::number(part.inTo));
         const bool shown = m_page.IsPartShown(k);
         row.level->setVisible(shown && m_page.IsLevelListShown(k));
-        for (QWidget* w : {static_cast<QWidget*>(row.letter), static_cast<QWidget*>(row.outFrom),
-                           static_cast<QWidget*>(row.outTo), static_cast<QWidget*>(row.inFrom),
-                           static_cast<QWidget*>(row.inTo)})
+        for (QWidget* w :
+             {static_cast<QWidget*>(row.letter), static_cast<QWidget*>(row.outFrom), static_cast<QWidget*>(row.outTo),
+              static_cast<QWidget*>(row.inFrom), static_cast<QWidget*>(row.inTo)})
             w->setVisible(shown);
     }
     m_loading = false;
@@ -270,17 +270,16 @@ struct AdvancedField
     bool readOnly;
 };
 const AdvancedField kAdvancedFields[12] = {
-    {"inputSize", &CAFramDlg::Part::inSize, 1, false},     {"outputSize", &CAFramDlg::Part::outSize, 2, false},
-    {"inputMin", &CAFramDlg::Part::inMin, 1, false},       {"inputMax", &CAFramDlg::Part::inMax, 0, true},
-    {"outputMin", &CAFramDlg::Part::outMin, 2, false},     {"outputMax", &CAFramDlg::Part::outMax, 0, true},
-    {"sourceMin", &CAFramDlg::Part::srcMin, 1, false},     {"sourceMax", &CAFramDlg::Part::srcMax, 0, true},
+    {"inputSize", &CAFramDlg::Part::inSize, 1, false},      {"outputSize", &CAFramDlg::Part::outSize, 2, false},
+    {"inputMin", &CAFramDlg::Part::inMin, 1, false},        {"inputMax", &CAFramDlg::Part::inMax, 0, true},
+    {"outputMin", &CAFramDlg::Part::outMin, 2, false},      {"outputMax", &CAFramDlg::Part::outMax, 0, true},
+    {"sourceMin", &CAFramDlg::Part::srcMin, 1, false},      {"sourceMax", &CAFramDlg::Part::srcMax, 0, true},
     {"destinationMin", &CAFramDlg::Part::dstMin, 2, false}, {"destinationMax", &CAFramDlg::Part::dstMax, 0, true},
-    {"upstreamInput", &CAFramDlg::Part::upIn, 1, false},   {"upstreamOutput", &CAFramDlg::Part::upOut, 0, true},
+    {"upstreamInput", &CAFramDlg::Part::upIn, 1, false},    {"upstreamOutput", &CAFramDlg::Part::upOut, 0, true},
 };
 } // namespace
 
-AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent)
-    : FramePageWidget(parent), m_page(page)
+AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
 {
     setObjectName("advancedMainPage");
     auto* layout = new QVBoxLayout(this);
@@ -319,8 +318,8 @@ AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent)
 
     auto* group = new QGroupBox("Physical Frame / Control System", this);
     auto* grid = new QGridLayout(group);
-    const char* heads[] = {"Kind",   "Letter",   "In Size",  "Out Size", "In Min",  "In Max",  "Out Min", "Out Max",
-                           "Src Min", "Src Max", "Dst Min",  "Dst Max",  "Level"};
+    const char* heads[] = {"Kind",    "Letter",  "In Size", "Out Size", "In Min",  "In Max", "Out Min",
+                           "Out Max", "Src Min", "Src Max", "Dst Min",  "Dst Max", "Level"};
     for (int c = 0; c < 13; ++c)
         grid->addWidget(new QLabel(heads[c], group), 0, c);
     m_downstreamLabel = new QLabel("Downstream\nFrame", group);
@@ -987,9 +986,9 @@ void PortProtocolPageWidget::Store()
 // --- audio configuration page -------------------------------------------------------------------------------
 
 namespace {
-const QStringList kTypeComboNames = {"IP Primary Mode",   "IP Pri Auto Swap", "IP Pri Use Gain", "IP Secondary Mode",
-                                     "IP Sec Auto Swap",  "IP Sec Use Gain",  "IP Auto Mute",    "IP Left Gain",
-                                     "IP Right Gain",     "OP Softswitch Rate", "OP Left Gain",  "OP Right Gain",
+const QStringList kTypeComboNames = {"IP Primary Mode",   "IP Pri Auto Swap",   "IP Pri Use Gain", "IP Secondary Mode",
+                                     "IP Sec Auto Swap",  "IP Sec Use Gain",    "IP Auto Mute",    "IP Left Gain",
+                                     "IP Right Gain",     "OP Softswitch Rate", "OP Left Gain",    "OP Right Gain",
                                      "IP Left Phase Rev", "IP Right Phase Rev"};
 const char* const kSlotNames[8] = {"Slot1 IP", "Slot2 OP", "Slot3 OP", "Slot4 IP",
                                    "Slot5 IP", "Slot6 OP", "Slot7 OP", "Slot8 IP"};
@@ -1245,8 +1244,8 @@ AddaPageWidget::AddaPageWidget(CAddaPro& page, QWidget* parent) : FramePageWidge
     auto* layout = new QGridLayout(this);
     auto* settings = new QGroupBox("Converter", this);
     auto* s = new QFormLayout(settings);
-    const char* settingLabels[6] = {"Reference",           "Output Rate",         "Phase Change",
-                                    "Softswitch/Crash",    "Input ADC Alignment", "Output DAC Alignment"};
+    const char* settingLabels[6] = {"Reference",        "Output Rate",         "Phase Change",
+                                    "Softswitch/Crash", "Input ADC Alignment", "Output DAC Alignment"};
     for (int i = 0; i < 6; ++i) {
         m_settings[static_cast<size_t>(i)] =
             Combo(settings, "settingCombo" + QString::number(i), ToList(CAddaPro::SettingItems(i)));

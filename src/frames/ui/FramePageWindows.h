@@ -152,8 +152,8 @@ public:
 private:
     CVelDADialog& m_page;
     QComboBox *m_primaryMode, *m_secondaryMode, *m_softSwitch, *m_clockRate, *m_type, *m_valueCombo;
-    QCheckBox *m_primarySwap, *m_primaryGain, *m_secondarySwap, *m_secondaryGain, *m_autoMute, *m_madiIn,
-        *m_madiOut, *m_doubleDensity, *m_advanced;
+    QCheckBox *m_primarySwap, *m_primaryGain, *m_secondarySwap, *m_secondaryGain, *m_autoMute, *m_madiIn, *m_madiOut,
+        *m_doubleDensity, *m_advanced;
     std::array<QLineEdit*, 4> m_gains;
     std::array<QComboBox*, 8> m_slots;
     QLineEdit *m_delay1, *m_delay2, *m_inFirst, *m_inLast, *m_outFirst, *m_outLast, *m_valueEdit;

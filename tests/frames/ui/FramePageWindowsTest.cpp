@@ -1,5 +1,5 @@
-#include "frames/FrameSheet.h"
 #include "frames/ui/FramePageWindows.h"
+#include "frames/FrameSheet.h"
 #include "frames/ui/FrameWindows.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
