@@ -3,6 +3,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "panels/JoystickPage.h"
+#include "panels/LcdProperty.h"
 #include "panels/OtherSettingsPage.h"
 #include "panels/PanelProperty.h"
 
@@ -74,6 +75,8 @@ std::unique_ptr<CPanelPage> MakePage(PageKind kind, CDaventorDoc* doc, const std
         return std::make_unique<CPanelProperty>(doc);
     case PageKind::Joystick:
         return std::make_unique<CEJoystick>(doc);
+    case PageKind::LcdProperties:
+        return std::make_unique<CLCDProperty>(doc);
     case PageKind::OtherSettings:
         return std::make_unique<CAdvPanProps>(doc);
     default:

@@ -4,6 +4,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "panels/JoystickPage.h"
+#include "panels/LcdProperty.h"
 #include "panels/OtherSettingsPage.h"
 #include "panels/PanelProperty.h"
 #include "util/ui/EntryEdits.h"
@@ -124,6 +125,7 @@ PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent)
         if (PanelPageWidget* widget = maker(page, parent)) return widget;
     if (auto* properties = dynamic_cast<CPanelProperty*>(&page)) return new PropertyPageWidget(*properties, parent);
     if (auto* joystick = dynamic_cast<CEJoystick*>(&page)) return new JoystickPageWidget(*joystick, parent);
+    if (auto* lcd = dynamic_cast<CLCDProperty*>(&page)) return new LcdPropertyWidget(*lcd, parent);
     if (auto* other = dynamic_cast<CAdvPanProps*>(&page)) return new OtherSettingsPageWidget(*other, parent);
     return nullptr;
 }
@@ -640,6 +642,94 @@ void OtherSettingsPageWidget::Store()
     QString text = m_extra->toPlainText();
     text.replace("\n", "\r\n");
     m_page.extraSettings = fw::FromQString(text);
+}
+
+// --- LCD Properties page ------------------------------------------------------------------------------------
+
+LcdPropertyWidget::LcdPropertyWidget(CLCDProperty& page, QWidget* parent) : PanelPageWidget(parent), m_page(page)
+{
+    setObjectName("lcdPropertiesPage");
+    auto* layout = new QGridLayout(this);
+    QStringList keyTypes;
+    for (const char* item : CLCDProperty::KeyTypeItems())
+        keyTypes << item;
+    m_keyTypes = MakeCombo(this, "keyTypeCombo", keyTypes);
+    m_colours = MakeCombo(this, "colourCombo");
+    layout->addWidget(new QLabel("Key Type", this), 0, 0);
+    layout->addWidget(m_keyTypes, 0, 1);
+    layout->addWidget(new QLabel("Colour", this), 1, 0);
+    layout->addWidget(m_colours, 1, 1);
+    m_rgbKeys = new QCheckBox("RGB Keys", this);
+    m_rgbKeys->setObjectName("rgbKeysCheck");
+    m_rgbKeys->setVisible(false);
+    m_rgbValue = new QLineEdit(this);
+    m_rgbValue->setObjectName("rgbValueEdit");
+    layout->addWidget(m_rgbKeys, 2, 0);
+    layout->addWidget(m_rgbValue, 2, 1);
+    auto* saveDefault = new QPushButton("Save Default", this);
+    saveDefault->setObjectName("saveDefaultButton");
+    auto* restore = new QPushButton("Restore", this);
+    restore->setObjectName("restoreButton");
+    layout->addWidget(saveDefault, 3, 0);
+    layout->addWidget(restore, 3, 1);
+    auto* table = new QGridLayout;
+    for (int k = 0; k < kLcdColourSlots; ++k) {
+        auto* name = new QLineEdit(this);
+        name->setObjectName(QString("colourName%1").arg(k));
+        name->setReadOnly(true);
+        m_names[static_cast<size_t>(k)] = name;
+        table->addWidget(new QLabel(CLCDProperty::KeyTypeItems()[static_cast<size_t>(k)], this), k % 10, (k / 10) * 2);
+        table->addWidget(name, k % 10, (k / 10) * 2 + 1);
+    }
+    layout->addLayout(table, 0, 2, 5, 1);
+
+    connect(m_keyTypes, &QComboBox::currentIndexChanged, this, [this] { Handle([this] { m_page.OnKeyTypeChanged(); }); });
+    connect(m_colours, &QComboBox::activated, this,
+            [this](int item) { Handle([this, item] { m_page.OnColourChanged(item); }); });
+    connect(m_rgbKeys, &QCheckBox::clicked, this, [this] { Handle([this] { m_page.FillColourList(); }); });
+    connect(saveDefault, &QPushButton::clicked, this, [this] { Handle([this] { m_page.OnSaveDefault(); }); });
+    connect(restore, &QPushButton::clicked, this, [this] { Handle([this] { m_page.OnRestore(); }); });
+}
+
+void LcdPropertyWidget::Handle(const std::function<void()>& action)
+{
+    if (m_loading) return;
+    Store();
+    action();
+    Load();
+}
+
+void LcdPropertyWidget::Load()
+{
+    m_loading = true;
+    QStringList colours;
+    for (const LcdColourChoice& choice : m_page.ColourList())
+        colours << choice.name;
+    QStringList current;
+    for (int i = 0; i < m_colours->count(); ++i)
+        current << m_colours->itemText(i);
+    if (current != colours) {
+        m_colours->clear();
+        for (const LcdColourChoice& choice : m_page.ColourList())
+            m_colours->addItem(choice.name, choice.code);
+    }
+    m_keyTypes->setCurrentIndex(m_page.keyTypeIndex);
+    m_colours->setCurrentIndex(m_page.colourIndex);
+    m_keyTypes->setEnabled(m_page.listsEnabled);
+    m_colours->setEnabled(m_page.listsEnabled);
+    m_rgbKeys->setChecked(m_page.rgbKeys != 0);
+    m_rgbValue->setVisible(m_page.rgbKeys != 0);
+    m_rgbValue->setText(fw::ToQString(m_page.rgbValue));
+    for (size_t k = 0; k < m_names.size(); ++k)
+        m_names[k]->setText(fw::ToQString(m_page.colourNames[k]));
+    m_loading = false;
+}
+
+void LcdPropertyWidget::Store()
+{
+    m_page.keyTypeIndex = m_keyTypes->currentIndex();
+    m_page.rgbKeys = m_rgbKeys->isChecked() ? 1 : 0;
+    m_page.rgbValue = fw::FromQString(m_rgbValue->text());
 }
 
 // --- entry points --------------------------------------------------------------------------------------------

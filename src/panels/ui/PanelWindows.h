@@ -25,6 +25,7 @@ class QPlainTextEdit;
 namespace panels {
 
 class CAdvPanProps;
+class CLCDProperty;
 class CEJoystick;
 class CPanelProperty;
 
@@ -165,6 +166,26 @@ private:
     QCheckBox* m_srceLevels;
     QCheckBox* m_tallySalvos;
     QPlainTextEdit* m_extra;
+};
+
+class LcdPropertyWidget : public PanelPageWidget
+{
+    Q_OBJECT
+public:
+    LcdPropertyWidget(CLCDProperty& page, QWidget* parent);
+    void Load() override;
+    void Store() override;
+
+private:
+    void Handle(const std::function<void()>& action);
+
+    CLCDProperty& m_page;
+    bool m_loading = false;
+    QComboBox* m_keyTypes;
+    QComboBox* m_colours;
+    QCheckBox* m_rgbKeys;
+    QLineEdit* m_rgbValue;
+    std::array<QLineEdit*, 20> m_names{};
 };
 
 // The "&Panels" command: the panel list of the document.

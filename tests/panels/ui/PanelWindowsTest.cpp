@@ -223,3 +223,37 @@ TEST_F(PanelWindowsTest, OtherSettingsPageShowsTheOptionsAndTheirRules)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelWindowsTest, LcdPageRefusesOrangeForAnOffState)
+{
+    CPanel* panel = AddPanel(doc, "TamselE", 0x20);
+    panel->typeCode = 24;
+    panel->frameUse = 26;
+    panel->lcdColours = {};
+    panel->lcdColours[1] = 204;
+    CPanelSheet sheet(&doc, "x", panel->address, true);
+    ASSERT_TRUE(sheet.Build(*panel, true));
+    PanelSheetDialog dialog(sheet, nullptr);
+    ASSERT_EQ(dialog.Tabs()->tabText(0), "LCD Properties");
+    auto* keyTypes = Find<QComboBox>(&dialog, "keyTypeCombo");
+    auto* colours = Find<QComboBox>(&dialog, "colourCombo");
+    EXPECT_EQ(colours->count(), 9);
+    EXPECT_FALSE(Find<QLineEdit>(&dialog, "rgbValueEdit")->isVisibleTo(&dialog));
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Orange is not valid as Off state colour");
+    colours->setCurrentIndex(8);
+    emit colours->activated(8);
+    EXPECT_EQ(colours->currentIndex(), 0);
+    keyTypes->setCurrentIndex(1);
+    EXPECT_EQ(colours->currentText(), "Red");
+    colours->setCurrentIndex(8);
+    emit colours->activated(8);
+    EXPECT_EQ(Find<QLineEdit>(&dialog, "colourName1")->text(), "Orange");
+    dialog.accept();
+    sheet.SaveToPanel();
+    EXPECT_EQ(panel->lcdColours[1], 255);
+}
+
+} // namespace
