@@ -13,9 +13,9 @@
 #include <cstdio>
 
 namespace {
-PortProtocolFlagsFn& FlagsHook()
+frame_pages::PortProtocolFlagsFn& FlagsHook()
 {
-    static PortProtocolFlagsFn hook;
+    static frame_pages::PortProtocolFlagsFn hook;
     return hook;
 }
 
@@ -64,6 +64,7 @@ std::string ProtocolSectionOf(int key)
 }
 } // namespace
 
+namespace frame_pages {
 void SetPortProtocolFlags(PortProtocolFlagsFn fn)
 {
     FlagsHook() = std::move(fn);
@@ -73,6 +74,7 @@ int GetPortProtocolFlags(const std::string& tag)
 {
     return FlagsHook() ? FlagsHook()(tag) : 0;
 }
+} // namespace frame_pages
 
 bool IsDottedIpv4(const std::string& text)
 {
@@ -194,7 +196,7 @@ void CFrameProperty::OnInitDialog()
     m_portItems.clear();
     if (m_doc)
         for (const auto& port : m_doc->ScPorts())
-            if (GetPortProtocolFlags(port->GetProtocol()) & 0x40) m_portItems.push_back(port->m_name);
+            if (frame_pages::GetPortProtocolFlags(port->GetProtocol()) & 0x40) m_portItems.push_back(port->m_name);
     m_portItem = m_portItems.empty() ? -1 : 0;
     if (m_bindToPort)
         for (size_t i = 0; i < m_portItems.size(); ++i)

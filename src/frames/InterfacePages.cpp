@@ -469,7 +469,7 @@ void CSIPortConfig::OnInitDialog()
     m_choices.push_back({kNotUsed, -1});
     if (m_doc)
         for (const auto& port : m_doc->ScPorts())
-            if (port->GetPortIndex() >= 49 && GetPortProtocolFlags(port->GetProtocol()) == 2)
+            if (port->GetPortIndex() >= 49 && frame_pages::GetPortProtocolFlags(port->GetProtocol()) == 2)
                 m_choices.push_back({port->m_name, port->GetPortIndex()});
     // Sorted lists, as the list boxes sort them: without regard to case.
     std::stable_sort(m_choices.begin(), m_choices.end(),

@@ -217,7 +217,7 @@ TEST_F(PropertyPagesTest, ConfigureWithoutDestinationsWarns)
 
 TEST_F(PropertyPagesTest, BindingKeepsTheBoundPort)
 {
-    SetPortProtocolFlags([](const std::string& tag) { return tag == "PANEL" ? 0x40 : 0; });
+    frame_pages::SetPortProtocolFlags([](const std::string& tag) { return tag == "PANEL" ? 0x40 : 0; });
     for (const char* line : {"Router,ROUTER,1", "Desk A,PANEL,2", "Desk B,PANEL,3"}) {
         auto port = std::make_unique<CScPort>();
         port->SetLine(line);
@@ -232,7 +232,7 @@ TEST_F(PropertyPagesTest, BindingKeepsTheBoundPort)
     EXPECT_TRUE(page.IsPortListEnabled());
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(frame->m_boundPort, "Desk B");
-    SetPortProtocolFlags(nullptr);
+    frame_pages::SetPortProtocolFlags(nullptr);
 }
 
 // --- system data page ---------------------------------------------------------------------------------------

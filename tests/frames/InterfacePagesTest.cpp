@@ -316,7 +316,7 @@ struct PortConfigTest : InterfacePagesTest
     void SetUp() override
     {
         InterfacePagesTest::SetUp();
-        SetPortProtocolFlags([](const std::string& tag) {
+        frame_pages::SetPortProtocolFlags([](const std::string& tag) {
             return tag == "TSLUMD" || tag == "SANDAR" ? 2 : tag == "PESA" ? 0x42 : 0;
         });
         interface_pages::SetPortProtocolLabel(
@@ -328,7 +328,7 @@ struct PortConfigTest : InterfacePagesTest
     }
     void TearDown() override
     {
-        SetPortProtocolFlags(nullptr);
+        frame_pages::SetPortProtocolFlags(nullptr);
         interface_pages::SetPortProtocolLabel(nullptr);
     }
     void AddPort(const std::string& line) { doc.AddScPort()->SetLine(line); }
