@@ -2,11 +2,18 @@
 
 #include "framework/Profile.h"
 #include "status/ui/DestinationStatusDlg.h"
+#include "status/ui/RouteStatusDlg.h"
 
 namespace status {
 
 void RunDestinationStatus(CDaventorDoc& doc, QWidget* parent)
 {
+    const int kind = fw::Profile::Default().GetInt("Default", "Route Status", 0);
+    if (kind == 1 || kind == 2) {
+        CRouteStatus dlg(doc, kind == 1 ? CRouteStatus::kDisplayTemplate : CRouteStatus::kTakeTemplate, parent);
+        dlg.exec();
+        return;
+    }
     CDisplayStatus dlg(doc, UseCompactLayout(), parent);
     dlg.exec();
 }
