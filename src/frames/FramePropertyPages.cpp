@@ -112,6 +112,30 @@ const char* const CFrameProperty::kStandardNames[15] = {
     "Auto Detect", "625",  "525",      "1080i_50", "1080p_25", "1080i_60", "1080p_30", "1080i_5994",
     "1080p_2997",  "720p", "525+1080", "525+720",  "625+1080", "625+720",  "Variable"};
 
+namespace {
+CFrameProperty::FillPanelKeys& FillHook()
+{
+    static CFrameProperty::FillPanelKeys hook;
+    return hook;
+}
+CFrameProperty::ConfigurePanel& ConfigureHook()
+{
+    static CFrameProperty::ConfigurePanel hook;
+    return hook;
+}
+} // namespace
+
+void CFrameProperty::SetPanelServices(FillPanelKeys fill, ConfigurePanel configure)
+{
+    FillHook() = std::move(fill);
+    ConfigureHook() = std::move(configure);
+}
+
+CFrameProperty::CFrameProperty(CDaventorDoc* doc)
+    : CFramePage(doc), m_fillPanelKeys(FillHook()), m_configurePanel(ConfigureHook())
+{
+}
+
 std::string CFrameProperty::ProtocolSection(int number) const
 {
     return ProtocolSectionOf(number);

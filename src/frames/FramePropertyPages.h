@@ -49,7 +49,10 @@ public:
     using FillPanelKeys = std::function<void(CPanel& panel, const std::string& model)>;
     using ConfigurePanel = std::function<bool(CPanel& panel, const std::string& model)>;
 
-    explicit CFrameProperty(CDaventorDoc* doc) : CFramePage(doc) {}
+    // The panel pages install these once for every properties page made from then on.
+    static void SetPanelServices(FillPanelKeys fill, ConfigurePanel configure);
+
+    explicit CFrameProperty(CDaventorDoc* doc);
     const char* Caption() const override { return "Properties"; }
 
     bool OnKillActive() override;

@@ -188,10 +188,15 @@ TEST_F(PropertyPagesTest, LocalPanelChoicesByFrameSize)
             EXPECT_EQ(page.IsPanelChoiceEnabled(i), c.enabled[static_cast<size_t>(i)]) << c.part << " " << i;
     }
 
+    std::string filledModel;
+    CFrameProperty::SetPanelServices([&](CPanel&, const std::string& model) { filledModel = model; }, nullptr);
     CFrameProperty page(&doc);
+    CFrameProperty::SetPanelServices(nullptr, nullptr);
     Open(page);
+    EXPECT_TRUE(filledModel.empty()); // opening keeps the panel's keys
     frame->m_name = "Frame 9";
     page.OnLocalPanel(CFrameProperty::kIvrel);
+    EXPECT_EQ(filledModel, "Ivrel");
     EXPECT_EQ(frame->m_localPanel.typeCode, 23);
     EXPECT_EQ(frame->m_localPanel.frameUse, 0); // 61 or more is no frame use
     EXPECT_EQ(frame->m_localPanel.description, "Local Panel");
