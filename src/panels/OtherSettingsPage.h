@@ -1,16 +1,17 @@
 #pragma once
 // The "Other Settings" page of the classic panels (generation 8 on): the route status display flags and the
-// panel's option lines (three known options and free "Extra Settings" lines).
-//
-// The key-type display section of the LCD models is not on this page yet: the page leaves the panel's LCD mode
-// list as it is.
+// panel's option lines (three known options and free "Extra Settings" lines), and for the LCD models a display
+// mode, legend and override colours per key type, with copies of them to the document's other LCD panels.
 
+#include "panels/LcdModes.h"
 #include "panels/PanelPage.h"
 #include "util/ControlRules.h"
 #include "util/KeyValueLines.h"
 
+#include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace panels {
 
@@ -37,6 +38,25 @@ public:
     // "Set For All Panels": after a Yes, every panel of the document takes these route status flags at once.
     void OnSetForAllPanels();
 
+    static constexpr int kKeyTypeCodes = 140;
+    static constexpr int kMaxOtherPanels = 64;
+    static constexpr int kColourFields = 6; // Off, On, Alt1, Alt1 flash, Alt2, Alt2 flash
+
+    // The key-type section; the window writes the controls into the members first.
+    void FillKeyTypeCombo();
+    void OnKeyTypeChanged();
+    void OnDisplayModeChanged();
+    void OnCopyKeyTypeMode();
+    void OnCopyKeyTypeColours();
+    void OnCopyAllKeyTypes();
+    static std::string GetDefaultLegend(int keyType);
+    std::string GetPreviewText(int keyType) const;
+    // The colour choices of a field's list (the "Off" list has no "Orange"); the item data is the list index.
+    static const std::vector<std::string>& ColourChoices(int field);
+    int SelectedKeyType() const;
+    const LcdModeLists& Lists() const { return m_lists; }
+    size_t OtherPanelCount() const { return m_others.size(); }
+
     // The route status flags the page's choices give; bits whose control is disabled come from `stored`.
     int RouteStatusFlags(int stored) const;
     bool IsControlEnabled(int32_t id) const;
@@ -50,6 +70,23 @@ public:
     int srceLevels = 0;
     int tallySalvos = 0;
     std::string extraSettings; // key=value lines separated by CR LF
+
+    std::vector<std::string> keyTypeItems; // the key-type list, "> " before a customised type
+    int keyTypeSelection = -1;             // a row of the key-type table
+    int position = 0;                      // 0 "No Ext. Text", 1 "Ext. Text at Top", 2 "Ext. Text at Bottom"
+    std::string legend;
+    int invert = 0;
+    int autoCentre = 0;
+    int legendSource = 0; // 0 "Selector Name", 1 "LCD Name"
+    std::array<int, kColourFields> colourSelection{};
+    bool legendControlsEnabled = false;
+    bool legendSourceEnabled = false;
+    bool copyModeEnabled = false;
+    bool copyColoursEnabled = false;
+    // The preview: label, two-line text (5 characters a line, '&' ends a short line) and mode word.
+    std::string previewLabel;
+    std::string previewText;
+    int previewMode = 0;
     bool initialised = false;
 
 protected:
@@ -59,7 +96,16 @@ private:
     bool HasControl(int32_t id) const override;
     void SetControlState(int32_t id, bool visible, bool enabled, bool wholeGroup) override;
 
+    struct OtherPanel
+    {
+        CPanel* panel;
+        LcdModeLists lists{kKeyTypeCodes};
+    };
+    void MarkOthersChanged();
+
     CControlRules m_rules;
+    LcdModeLists m_lists{kKeyTypeCodes};
+    std::vector<OtherPanel> m_others;
     CKeyValueLines m_lines;
     std::map<int32_t, std::pair<bool, bool>> m_states; // visible, enabled
 };

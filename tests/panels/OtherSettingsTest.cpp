@@ -99,3 +99,125 @@ TEST(OtherSettings, SetForAllPanelsAsksAndMarksTheDocument)
 }
 
 } // namespace
+
+namespace {
+
+struct KeyTypeSection : ::testing::Test
+{
+    KeyTypeSection()
+    {
+        self = AddPanel(doc, "Tamsel", 16);
+        self->typeCode = 14;
+        self->frameUse = 29;
+        for (int i = 0; i < 2; ++i) {
+            CPanel* other = AddPanel(doc, "Tamsel", 17 + i);
+            other->typeCode = 14;
+            others.push_back(other);
+        }
+        AddPanel(doc, "Jastel", 20)->typeCode = 3;
+        page.SetPanel(self);
+        page.Open();
+    }
+    void Choose(int row)
+    {
+        page.keyTypeSelection = row;
+        page.OnKeyTypeChanged();
+    }
+
+    CDaventorDoc doc;
+    CPanel* self = nullptr;
+    std::vector<CPanel*> others;
+    CAdvPanProps page{&doc};
+};
+
+TEST_F(KeyTypeSection, APositionCustomisesTheKeyTypeAndNoExtTextClearsItButKeepsColours)
+{
+    ASSERT_EQ(page.OtherPanelCount(), 2u);
+    ASSERT_EQ(page.keyTypeItems.size(), 90u);
+    Choose(20); // "System Salvo"
+    EXPECT_FALSE(page.legendControlsEnabled);
+    page.position = 1;
+    page.legend = "AB[C],DEF";
+    page.colourSelection[1] = 6; // "On" Red
+    page.OnDisplayModeChanged();
+    EXPECT_EQ(page.invert, 1);
+    EXPECT_EQ(page.autoCentre, 1);
+    EXPECT_EQ(page.Lists().modes[20], 0x45);
+    EXPECT_EQ(page.Lists().names[20], "ABCDE");
+    EXPECT_EQ(page.Lists().masks[20], 0x600u);
+    EXPECT_EQ(page.keyTypeItems[20], "> System Salvo");
+    EXPECT_EQ(page.previewLabel, "ABCDE");
+    EXPECT_EQ(page.previewText, "SALVO&NAME");
+    EXPECT_TRUE(page.copyModeEnabled);
+    EXPECT_FALSE(page.legendSourceEnabled) << "a LABEL key type offers no legend source";
+
+    page.position = 0;
+    page.OnDisplayModeChanged();
+    EXPECT_EQ(page.Lists().modes[20], 0);
+    EXPECT_EQ(page.Lists().names[20], "");
+    EXPECT_EQ(page.Lists().masks[20], 0x600u);
+    EXPECT_EQ(page.keyTypeItems[20], "> System Salvo") << "its colours still customise it";
+
+    page.SaveToPanel();
+    EXPECT_EQ(self->hasLcdModes, 1);
+    EXPECT_EQ(self->lcdModeText, "[20]600");
+}
+
+TEST_F(KeyTypeSection, LegendSourceIsOfferedOnlyWhileNoLegendIsTyped)
+{
+    Choose(17); // "Destination Source display": default legend DEST
+    page.position = 2;
+    page.legendSource = 1;
+    page.OnDisplayModeChanged();
+    EXPECT_TRUE(page.legendSourceEnabled);
+    EXPECT_EQ(page.Lists().modes[17], 0x2000 | 0x40 | 4 | 2);
+    EXPECT_EQ(page.previewLabel, "DEST");
+    page.legend = "CAM";
+    page.OnDisplayModeChanged();
+    EXPECT_FALSE(page.legendSourceEnabled);
+    page.legend.clear();
+    page.OnDisplayModeChanged();
+    EXPECT_TRUE(page.legendSourceEnabled);
+}
+
+TEST_F(KeyTypeSection, CopiesReachTheOtherLcdPanelsAtOnceAndMarkTheDocument)
+{
+    Choose(14); // "Menu"
+    page.position = 1;
+    page.colourSelection[0] = 3;
+    page.OnDisplayModeChanged();
+    page.OnCopyKeyTypeMode();
+    EXPECT_EQ(others[0]->lcdModeText, "[14,45]");
+    EXPECT_FALSE(page.copyModeEnabled);
+    EXPECT_TRUE(page.copyColoursEnabled);
+    EXPECT_TRUE(doc.IsModified());
+    page.OnCopyKeyTypeColours();
+    EXPECT_EQ(others[1]->lcdModeText, "[14,45]3");
+    EXPECT_FALSE(page.copyColoursEnabled);
+    EXPECT_EQ(doc.Panels()[3]->hasLcdModes, 0) << "a Jastel is no LCD panel";
+
+    Choose(1);
+    page.position = 2;
+    page.OnDisplayModeChanged();
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectContaining("This will copy the settings for all key types", fw::Answer::No)
+        .ExpectContaining("cannot be undone", fw::Answer::Yes);
+    page.OnCopyAllKeyTypes();
+    EXPECT_EQ(others[0]->lcdModeText, "[14,45]3");
+    page.OnCopyAllKeyTypes();
+    EXPECT_EQ(others[0]->lcdModeText, "[1,46],[14,45]3");
+}
+
+TEST_F(KeyTypeSection, PreviewTextFollowsTheSourceNameChoice)
+{
+    EXPECT_EQ(page.GetPreviewText(55), "PHYSC& IP ") << "index 1";
+    page.statusDisplay = 0;
+    EXPECT_EQ(page.GetPreviewText(55), " SRC &NAME");
+    EXPECT_EQ(page.GetPreviewText(73), " SRC &NAME");
+    EXPECT_EQ(page.GetPreviewText(131), "&DEST&NAME");
+    EXPECT_EQ(page.GetPreviewText(70), "LEVEL&NAME");
+    EXPECT_EQ(page.GetPreviewText(125), "&TAKE&LOCK");
+    EXPECT_EQ(page.GetPreviewText(6), " LCD &TEXT");
+}
+
+} // namespace
