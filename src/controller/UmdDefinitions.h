@@ -79,7 +79,7 @@ public:
 
     bool IsFrameSlotChannel() const { return m_fsc; }
     int GetMaxSlots() const { return m_maxSlots; }
-    void SetMaxSlots(int slots) { m_maxSlots = slots == 3 ? 3 : 10; }
+    void SetMaxSlots(int count) { m_maxSlots = count == 3 ? 3 : 10; }
 
     // Takes a line of this list (true) or leaves it to the next page (false). A line beyond the list's capacity
     // is left in the port's lines rather than dropped.

@@ -59,14 +59,14 @@ void MergeRequest(std::vector<CBitmapRoute>& requests, const CBitmapRoute& reque
     requests.push_back(request);
 }
 
-CUserStatus::CUserStatus(int destinationCount)
+UserStatusTable::UserStatusTable(int destinationCount)
     : m_destinationCount(std::clamp(destinationCount, 0, kDestinations)), m_entries(kDestinations),
       m_bySource(kSources), m_byDestination(kDestinations)
 {
     Clear();
 }
 
-void CUserStatus::Clear()
+void UserStatusTable::Clear()
 {
     for (auto& entry : m_entries) {
         entry = UserStatusEntry{};
@@ -74,7 +74,7 @@ void CUserStatus::Clear()
     }
 }
 
-CUserStatus::ParseResult CUserStatus::ParseReply(const std::string& received)
+UserStatusTable::ParseResult UserStatusTable::ParseReply(const std::string& received)
 {
     ParseResult result;
     std::string line = received;
@@ -119,7 +119,7 @@ CUserStatus::ParseResult CUserStatus::ParseReply(const std::string& received)
     return result;
 }
 
-void CUserStatus::RebuildTables()
+void UserStatusTable::RebuildTables()
 {
     for (auto& list : m_bySource)
         list.clear();
@@ -151,7 +151,7 @@ void CUserStatus::RebuildTables()
     }
 }
 
-bool CUserStatus::ReadDestination(CScInterface& link, int destination)
+bool UserStatusTable::ReadDestination(CScInterface& link, int destination)
 {
     for (const char* kind : {"S", "U", "L"}) {
         link.FlushInput();
@@ -164,13 +164,13 @@ bool CUserStatus::ReadDestination(CScInterface& link, int destination)
     return true;
 }
 
-void CUserStatus::Requery(CScInterface& link, int destination)
+void UserStatusTable::Requery(CScInterface& link, int destination)
 {
     link.SendString(".$INF,S," + std::to_string(destination) + "\r");
     link.SendString(".$INF,U," + std::to_string(destination) + "\r");
 }
 
-std::vector<CBitmapRoute> CUserStatus::SetToSource(const std::vector<CPack>& routes, int source)
+std::vector<CBitmapRoute> UserStatusTable::SetToSource(const std::vector<CPack>& routes, int source)
 {
     std::vector<CBitmapRoute> requests;
     for (const CPack& route : routes)
@@ -178,7 +178,7 @@ std::vector<CBitmapRoute> CUserStatus::SetToSource(const std::vector<CPack>& rou
     return requests;
 }
 
-std::vector<CBitmapRoute> CUserStatus::CopyFromDestination(const std::vector<CPack>& routes, int destination) const
+std::vector<CBitmapRoute> UserStatusTable::CopyFromDestination(const std::vector<CPack>& routes, int destination) const
 {
     std::vector<CBitmapRoute> requests;
     if (destination < 0 || destination >= kDestinations)
@@ -196,7 +196,7 @@ std::vector<CBitmapRoute> CUserStatus::CopyFromDestination(const std::vector<CPa
     return requests;
 }
 
-void CUserStatus::SendRequests(CScInterface& link, const std::vector<CBitmapRoute>& requests)
+void UserStatusTable::SendRequests(CScInterface& link, const std::vector<CBitmapRoute>& requests)
 {
     for (const CBitmapRoute& request : requests)
         link.SendString(".$UCPY," + FormatRequest(request) + "\r");

@@ -42,13 +42,13 @@ std::string FormatRequest(const CBitmapRoute& request);
 // Adds a request, OR-ing the levels into one of the same destination and source.
 void MergeRequest(std::vector<CBitmapRoute>& requests, const CBitmapRoute& request);
 
-class CUserStatus
+class UserStatusTable
 {
 public:
     static constexpr int kDestinations = 1728;
     static constexpr int kSources = 2310;
 
-    explicit CUserStatus(int destinationCount);
+    explicit UserStatusTable(int destinationCount);
 
     // What a received line asked for: a route change notice names a destination (1-based), else 0.
     struct ParseResult

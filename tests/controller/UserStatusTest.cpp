@@ -6,7 +6,7 @@
 
 TEST(UserStatusTest, InfLinesFillEntriesAndBuildRouteTables)
 {
-    CUserStatus status(20);
+    UserStatusTable status(20);
     // Level A of destination 12: source word 0x1005 (source 5, tag 1) by user 0x21; level B the same route.
     EXPECT_TRUE(status.ParseReply(".$INF,S,12,0,4101,4101,0,0,0,0,0\r").inf);
     EXPECT_TRUE(status.ParseReply("&INF,U,12,FF,21,21,,,,,\r").inf);
@@ -34,14 +34,14 @@ TEST(UserStatusTest, InfLinesFillEntriesAndBuildRouteTables)
 
 TEST(UserStatusTest, NoticesAndRequests)
 {
-    CUserStatus status(20);
+    UserStatusTable status(20);
     EXPECT_EQ(status.ParseReply(".UVAB7,3\r").changedDestination, 7);
     EXPECT_EQ(status.ParseReply("UC12,1\r").changedDestination, 12);
     EXPECT_EQ(status.ParseReply(".BA5\r").changedDestination, 0);
 
     // Set To Source: one request per distinct destination, levels merged.
     std::vector<CPack> routes{{4, 2, 1, 0x1, 0}, {4, 2, 2, 0x2, 0}, {4, 6, 1, 0x4, 0}};
-    const auto set = CUserStatus::SetToSource(routes, 8);
+    const auto set = UserStatusTable::SetToSource(routes, 8);
     ASSERT_EQ(set.size(), 2u);
     EXPECT_EQ(FormatRequest(set[0]), "VA3,9");
     EXPECT_EQ(FormatRequest(set[1]), "B7,9");
@@ -73,15 +73,15 @@ TEST(UserStatusTest, ReadsDestinationsFromController)
     ASSERT_TRUE(link.ConnectToTargets(false, "127.0.0.1", "", peer.Port()));
     peer.ClearLines();
 
-    CUserStatus status(5);
+    UserStatusTable status(5);
     EXPECT_TRUE(status.ReadDestination(link, 1));
     EXPECT_TRUE(status.ReadDestination(link, 2));
     EXPECT_FALSE(status.ReadDestination(link, 3));
     EXPECT_EQ(status.Entry(1).sources[0], 2u);
     EXPECT_EQ(status.Entry(1).users[0], 0x0A);
 
-    CUserStatus::SendRequests(link, {{9, 3, 0x3}});
-    CUserStatus::Requery(link, 4);
+    UserStatusTable::SendRequests(link, {{9, 3, 0x3}});
+    UserStatusTable::Requery(link, 4);
     ASSERT_TRUE(peer.WaitForLines(10, 5000));
     const auto lines = peer.Lines();
     EXPECT_EQ(lines[0], ".$INF,S,1\r");

@@ -26,4 +26,7 @@ bool RunDestinationGroups(CDaventorDoc& doc, const std::vector<CDestination*>& d
 bool RunTallies(CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay,
                 QWidget* parent);
 
+// Makes the port settings sheet show the "UMD Settings" page for the display protocols; call once at start-up.
+void InstallUmdDefinitionsPage();
+
 } // namespace controller
