@@ -168,9 +168,14 @@ std::vector<std::string> CScConfigCore::HardwareLines() const
                                             : "Pellor Module in Slot %d (1 Serial, 1 Hemlin)",
                                    s));
             break;
-        case kSlotTimecode: lines.push_back(Format("Time Code Module in Slot %d", s)); break;
-        case kSlotFaulty: lines.push_back(Format("Faulty Module in Slot %d", s)); break;
-        default: break;
+        case kSlotTimecode:
+            lines.push_back(Format("Time Code Module in Slot %d", s));
+            break;
+        case kSlotFaulty:
+            lines.push_back(Format("Faulty Module in Slot %d", s));
+            break;
+        default:
+            break;
         }
     }
     return lines;
@@ -179,10 +184,12 @@ std::vector<std::string> CScConfigCore::HardwareLines() const
 std::vector<std::string> CScConfigCore::SchedulerChoices() const
 {
     switch (m_timecodeState) {
-    case kTimecodeSystemClock: return {"Disabled", "Enabled Using System Clock"};
+    case kTimecodeSystemClock:
+        return {"Disabled", "Enabled Using System Clock"};
     case kTimecodeFitted:
         return {"Disabled", "Enabled Using System Clock", "Enabled Using VITC", "Enabled Using LTC"};
-    default: return {"Disabled"};
+    default:
+        return {"Disabled"};
     }
 }
 
@@ -234,8 +241,10 @@ CScConfigCore::PortList CScConfigCore::BuildPortList() const
 
 void CScConfigCore::ResetPorts(int setupPort)
 {
-    for (int i = 1; i < CScPortTable::kPortSlots; ++i) m_table.Port(i)->configured = 0;
-    for (int s = 0; s < CScPortTable::kTcpSlots; ++s) m_table.Tcp(s)->used = 0;
+    for (int i = 1; i < CScPortTable::kPortSlots; ++i)
+        m_table.Port(i)->configured = 0;
+    for (int s = 0; s < CScPortTable::kTcpSlots; ++s)
+        m_table.Tcp(s)->used = 0;
     for (int i = m_table.GetLowestIndex(); i <= m_table.GetHighestIndex(); ++i) {
         ScPortRecord* p = m_table.Port(i);
         if (!p || i == setupPort || !p->defined || !p->present || p->uartAddress == 0) continue;

@@ -13,7 +13,8 @@ class CDaventorDoc;
 class CScInterface;
 
 // The five texts of the document's controller settings, by position.
-enum ControllerSettingText {
+enum ControllerSettingText
+{
     kTimecodeModeText = 0,   // "OFF", "SYSTEMCLOCK", "VITC" or "LTC"
     kTimecodeModuleText = 1, // "NO", "SYSTEMCLOCK" or "FITTED"
     kUartListText = 2,       // comma-separated UART numbers
@@ -25,8 +26,20 @@ class CScConfigCore
 {
 public:
     static constexpr int kSlots = 11;
-    enum SlotType { kSlotEmpty = 0, kSlotOnBoard = 1, kSlotPellor = 2, kSlotTimecode = 3, kSlotFaulty = 5 };
-    enum TimecodeState { kTimecodeNone = 0, kTimecodeSystemClock = 1, kTimecodeFitted = 2 };
+    enum SlotType
+    {
+        kSlotEmpty = 0,
+        kSlotOnBoard = 1,
+        kSlotPellor = 2,
+        kSlotTimecode = 3,
+        kSlotFaulty = 5
+    };
+    enum TimecodeState
+    {
+        kTimecodeNone = 0,
+        kTimecodeSystemClock = 1,
+        kTimecodeFitted = 2
+    };
     static constexpr int kQueryWait = 500;
 
     struct PortRow

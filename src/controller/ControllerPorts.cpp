@@ -96,38 +96,66 @@ int GetPortProtocolDefaults(const std::string& tag, int& baud, uint32_t& format,
     return -1;
 }
 
+std::string ScProtocolLabels::GetPortProtocolLabel(const std::string& tag) const
+{
+    return controller::GetPortProtocolLabel(tag);
+}
+
+const ScProtocolLabels& GetProtocolLabels()
+{
+    static const ScProtocolLabels labels;
+    return labels;
+}
+
 std::string GetPortLineName(int line, bool fastSlew)
 {
     switch (line) {
-    case 0: return "Normal";
-    case 1: return "232";
-    case 2: return fastSlew ? "422F" : "422";
-    case 3: return "HEMLIN";
-    case 4: return "FTBus";
-    default: return "Default";
+    case 0:
+        return "Normal";
+    case 1:
+        return "232";
+    case 2:
+        return fastSlew ? "422F" : "422";
+    case 3:
+        return "HEMLIN";
+    case 4:
+        return "FTBus";
+    default:
+        return "Default";
     }
 }
 
 std::string GetPortLineListName(int line, bool fastSlew)
 {
     switch (line) {
-    case 0: return "Normal";
-    case 1: return "RS-232";
-    case 2: return fastSlew ? "RS-422F" : "RS-422";
-    case 3: return "Hemlin";
-    case 4: return "FTBus";
-    default: return "Default";
+    case 0:
+        return "Normal";
+    case 1:
+        return "RS-232";
+    case 2:
+        return fastSlew ? "RS-422F" : "RS-422";
+    case 3:
+        return "Hemlin";
+    case 4:
+        return "FTBus";
+    default:
+        return "Default";
     }
 }
 
 std::string GetPortPinoutName(int pinout)
 {
     switch (pinout) {
-    case 0: return "Helmor";
-    case 1: return "Ribbon";
-    case 2: return "PC2PC";
-    case 3: return "Cat5";
-    default: return "Default";
+    case 0:
+        return "Helmor";
+    case 1:
+        return "Ribbon";
+    case 2:
+        return "PC2PC";
+    case 3:
+        return "Cat5";
+    default:
+        return "Default";
     }
 }
 
@@ -217,7 +245,8 @@ const FixedPort kControllerPorts[] = {
 
 CScPortTable::CScPortTable()
 {
-    for (int i = 0; i < kPortSlots; ++i) m_ports[static_cast<size_t>(i)].index = i;
+    for (int i = 0; i < kPortSlots; ++i)
+        m_ports[static_cast<size_t>(i)].index = i;
 }
 
 void CScPortTable::DefinePort(int index, uint16_t uartAddress, int kind, int line, int pinout,
@@ -465,11 +494,13 @@ void CScPortTable::WriteDocumentPorts(CDaventorDoc& doc) const
         record.m_settingsLines = BoundedLines(p->extraLines);
         ports.emplace_back(i, std::move(record));
     }
-    for (const auto& kept : m_keptPorts) ports.push_back(kept);
+    for (const auto& kept : m_keptPorts)
+        ports.push_back(kept);
     std::stable_sort(ports.begin(), ports.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
     doc.RemoveAllScPorts();
-    for (auto& [index, record] : ports) *doc.AddScPort() = std::move(record);
+    for (auto& [index, record] : ports)
+        *doc.AddScPort() = std::move(record);
     for (const ScTcpConnection& c : m_tcp) {
         if (!c.used) continue;
         char buffer[1024];
@@ -479,5 +510,6 @@ void CScPortTable::WriteDocumentPorts(CDaventorDoc& doc) const
         record->SetLine(buffer);
         record->m_settingsLines = BoundedLines(c.extraLines);
     }
-    for (const CScPort& kept : m_keptTcp) *doc.AddScPort() = kept;
+    for (const CScPort& kept : m_keptTcp)
+        *doc.AddScPort() = kept;
 }

@@ -3,11 +3,12 @@
 //
 // The document keeps each configured port or connection as one definition line plus the settings lines that the
 // protocol pages own:
-//   serial port       "name,TAG,index,line,pinout,baud,P,data,stop,tenth"   e.g. Serial 1,HELMOR,5,232,Helmor,38400,N,8,1,0
-//   device-link port  "name,TAG,index"
-//   TCP/IP connection "name,TCPIP:TAG,SERVER|CLIENT,address,port"
+//   serial port       "name,TAG,index,line,pinout,baud,P,data,stop,tenth"   e.g. Serial
+//   1,HELMOR,5,232,Helmor,38400,N,8,1,0 device-link port  "name,TAG,index" TCP/IP connection
+//   "name,TCPIP:TAG,SERVER|CLIENT,address,port"
 
 #include "model/ControllerRecords.h"
+#include "model/DocumentHost.h"
 
 #include <array>
 #include <cstdint>
@@ -20,14 +21,15 @@ class CDaventorDoc;
 namespace controller {
 
 // Capability bits of a protocol.
-enum : uint32_t {
-    kProtocolDeviceLink = 0x01,  // offered on the device-link ports
-    kProtocolSerial = 0x02,      // offered on serial ports (and on ports that may serve an expander)
-    kProtocolTcp = 0x04,         // offered on TCP/IP connections
-    kProtocolServer = 0x10,      // a TCP/IP connection is always a server
-    kProtocolClient = 0x20,      // a TCP/IP connection is always a client
+enum : uint32_t
+{
+    kProtocolDeviceLink = 0x01,    // offered on the device-link ports
+    kProtocolSerial = 0x02,        // offered on serial ports (and on ports that may serve an expander)
+    kProtocolTcp = 0x04,           // offered on TCP/IP connections
+    kProtocolServer = 0x10,        // a TCP/IP connection is always a server
+    kProtocolClient = 0x20,        // a TCP/IP connection is always a client
     kProtocolRouterControl = 0x40, // may be the controlling port of a router frame
-    kProtocolNoSettings = 0x80,  // no settings pages
+    kProtocolNoSettings = 0x80,    // no settings pages
 };
 
 struct ScPortProtocol
@@ -49,9 +51,18 @@ constexpr uint32_t PackSerialFormat(char parity, int dataBits, int stopBits)
     return static_cast<uint32_t>(static_cast<unsigned char>(parity)) | (static_cast<uint32_t>(dataBits) << 8) |
            (static_cast<uint32_t>(stopBits) << 16);
 }
-inline char FormatParity(uint32_t format) { return static_cast<char>(format & 0xFF); }
-inline int FormatDataBits(uint32_t format) { return static_cast<int>((format >> 8) & 0xFF); }
-inline int FormatStopBits(uint32_t format) { return static_cast<int>((format >> 16) & 0xFF); }
+inline char FormatParity(uint32_t format)
+{
+    return static_cast<char>(format & 0xFF);
+}
+inline int FormatDataBits(uint32_t format)
+{
+    return static_cast<int>((format >> 8) & 0xFF);
+}
+inline int FormatStopBits(uint32_t format)
+{
+    return static_cast<int>((format >> 16) & 0xFF);
+}
 
 // Lookups by tag take an optional "TCPIP:" prefix (exact case). A tag or label that no row has gives empty text,
 // 0 flags or -1; a tag shared by two rows finds the first.
@@ -66,6 +77,14 @@ std::string GetPortLineName(int line, bool fastSlew);     // as written in port 
 std::string GetPortLineListName(int line, bool fastSlew); // as shown in lists
 // Pinout codes: 0 Helmor cable, 1 ribbon, 2 PC null cable, 3 Cat5.
 std::string GetPortPinoutName(int pinout);
+
+// The table's labels for the document (CDaventorDoc::SetProtocolLabels).
+class ScProtocolLabels : public ProtocolLabels
+{
+public:
+    std::string GetPortProtocolLabel(const std::string& tag) const override;
+};
+const ScProtocolLabels& GetProtocolLabels();
 
 } // namespace controller
 
@@ -83,7 +102,11 @@ struct ScTcpConnection
 
 struct ScPortRecord
 {
-    enum Kind { kDeviceLink = 1, kSerial = 2 };
+    enum Kind
+    {
+        kDeviceLink = 1,
+        kSerial = 2
+    };
 
     int index = 0;
     int defined = 0;

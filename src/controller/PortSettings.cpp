@@ -34,9 +34,12 @@ int CPortStdCon::ParseLine(const std::string& line)
             const char* key;
             int* value;
         };
-        const IntKey ints[] = {{"RefreshRate", &m_refreshRate},         {"RefreshStart", &m_refreshStart},
-                               {"RefreshEnd", &m_refreshEnd},           {"SourceOffset", &m_sourceOffset},
-                               {"DestinationOffset", &m_destinationOffset}, {"ProtocolControl", &m_protocolControl}};
+        const IntKey ints[] = {{"RefreshRate", &m_refreshRate},
+                               {"RefreshStart", &m_refreshStart},
+                               {"RefreshEnd", &m_refreshEnd},
+                               {"SourceOffset", &m_sourceOffset},
+                               {"DestinationOffset", &m_destinationOffset},
+                               {"ProtocolControl", &m_protocolControl}};
         for (const IntKey& k : ints)
             if (key == k.key) {
                 *k.value = DecimalTextToInt(value);

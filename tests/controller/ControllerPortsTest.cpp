@@ -1,8 +1,8 @@
 // Controller port protocols, the port table's line format, and what the options window decides about hardware,
 // the ports list, resets and saving.
 
-#include "controller/ControllerOptions.h"
 #include "controller/ControllerPorts.h"
+#include "controller/ControllerOptions.h"
 #include "controller/PortSettings.h"
 #include "framework/Profile.h"
 #include "link/controller/ScInterface.h"
@@ -25,7 +25,8 @@ void AddLine(CDaventorDoc& doc, const std::string& line, std::vector<std::string
 std::vector<std::string> Lines(const CDaventorDoc& doc)
 {
     std::vector<std::string> lines;
-    for (const auto& port : doc.ScPorts()) lines.push_back(port->GetLine());
+    for (const auto& port : doc.ScPorts())
+        lines.push_back(port->GetLine());
     return lines;
 }
 
@@ -34,7 +35,8 @@ CScPortTable ControllerTable(const CDaventorDoc& doc, std::initializer_list<int>
     CScPortTable table;
     table.DefineControllerPorts();
     table.ReadDocumentPorts(doc);
-    for (int uart : present) table.MarkPortPresent(uart, 8.0f);
+    for (int uart : present)
+        table.MarkPortPresent(uart, 8.0f);
     return table;
 }
 
@@ -112,19 +114,21 @@ TEST(PortTable, EmptyDocumentAndPresenceAtEachGeneration)
     table.ReadDocumentPorts(doc);
     EXPECT_EQ(table.GetLowestIndex(), 1);
     EXPECT_EQ(table.GetHighestIndex(), 34);
-    for (int i = 1; i <= 34; ++i) EXPECT_FALSE(table.IsPortConfigured(i)) << i;
+    for (int i = 1; i <= 34; ++i)
+        EXPECT_FALSE(table.IsPortConfigured(i)) << i;
     EXPECT_EQ(table.FirstFreeTcpSlot(), 0);
     EXPECT_EQ(table.Port(21)->hardwareName, "Serial 6");
     EXPECT_EQ(table.Port(21)->uartAddress, 0xF18);
     EXPECT_EQ(table.IsPortDefined(35), 0);
     EXPECT_EQ(table.IsPortDefined(70), 0);
 
-    for (int uart = 1; uart <= 9; ++uart) table.MarkPortPresent(uart, 9.0f);
+    for (int uart = 1; uart <= 9; ++uart)
+        table.MarkPortPresent(uart, 9.0f);
     std::vector<std::string> present;
     for (int i = 1; i <= 34; ++i)
         if (table.IsPortPresent(i)) present.push_back(table.GetPortHardwareName(i));
-    EXPECT_EQ(present, (std::vector<std::string>{"Hemlin 1", "Hemlin 2", "Serial 1", "Serial 2", "Hemlin 3",
-                                                 "Hemlin 4", "Serial 3", "Serial 4"}));
+    EXPECT_EQ(present, (std::vector<std::string>{"Hemlin 1", "Hemlin 2", "Serial 1", "Serial 2", "Hemlin 3", "Hemlin 4",
+                                                 "Serial 3", "Serial 4"}));
 
     CScPortTable older;
     older.DefineControllerPorts();
@@ -140,7 +144,8 @@ TEST(PortTable, LinesTheTableCannotHoldAreWrittenBackUnchanged)
     AddLine(doc, "Expander,HELMOR,50,232,Helmor,38400,N,8,1,0", {"A=1"});
     AddLine(doc, "Serial 1,HELMOR,5,232,Helmor,38400,N,8,1,0");
     AddLine(doc, "Far,HELMOR,120,232");
-    for (int i = 0; i < 41; ++i) AddLine(doc, "T" + std::to_string(i) + ",TCPIP:HELMOR,SERVER,1.2.3.4,4000");
+    for (int i = 0; i < 41; ++i)
+        AddLine(doc, "T" + std::to_string(i) + ",TCPIP:HELMOR,SERVER,1.2.3.4,4000");
     CScPortTable table = ControllerTable(doc, {5});
     EXPECT_EQ(table.KeptLineCount(), 3u);
 
@@ -171,10 +176,8 @@ TEST_F(ControllerOptionsTest, StoredDefaultsGiveTheOnBoardPorts)
     std::vector<std::string> present;
     for (int i = 1; i <= 34; ++i)
         if (core.Table().IsPortPresent(i)) present.push_back(core.Table().GetPortHardwareName(i));
-    EXPECT_EQ(present,
-              (std::vector<std::string>{"Modem", "Setup", "Hemlin 1", "Hemlin 2", "Serial 1", "Serial 2"}));
-    EXPECT_EQ(core.HardwareLines(),
-              std::vector<std::string>{"Onboard Serial and Hemlin Ports (4 Serial, 2 Hemlin)"});
+    EXPECT_EQ(present, (std::vector<std::string>{"Modem", "Setup", "Hemlin 1", "Hemlin 2", "Serial 1", "Serial 2"}));
+    EXPECT_EQ(core.HardwareLines(), std::vector<std::string>{"Onboard Serial and Hemlin Ports (4 Serial, 2 Hemlin)"});
     EXPECT_EQ(core.BuildPortList().groupText, "Ordel Ports    ( 0 / 5 Serial, 0 / 40 TCP/IP Ports Defined )");
     EXPECT_EQ(core.SchedulerChoices(), std::vector<std::string>{"Disabled"});
     EXPECT_FALSE(core.SchedulerEnabled());
@@ -205,7 +208,7 @@ TEST_F(ControllerOptionsTest, StoredFactsClassifySlotsAndTimecode)
     CScConfigCore later(m_doc);
     ASSERT_TRUE(later.AnalyseHardware(nullptr));
     EXPECT_EQ(later.HardwareLines(), (std::vector<std::string>{"Onboard Serial and Hemlin Ports (4 Serial, 4 Hemlin)",
-                                                                "Time Code Module in Slot 4"}));
+                                                               "Time Code Module in Slot 4"}));
 }
 
 TEST_F(ControllerOptionsTest, DiskUsageFromTheDriveReply)
@@ -213,7 +216,8 @@ TEST_F(ControllerOptionsTest, DiskUsageFromTheDriveReply)
     const std::pair<const char*, const char*> cases[] = {
         {"25,100", "75%"}, {"", "99%"}, {"0,200", "99%"}, {"300,200", "0%"}, {"10,0", ""}, {"5,-3", ""},
     };
-    for (const auto& [reply, text] : cases) EXPECT_EQ(CScConfigCore::DiskUsageText(reply), text) << reply;
+    for (const auto& [reply, text] : cases)
+        EXPECT_EQ(CScConfigCore::DiskUsageText(reply), text) << reply;
 }
 
 TEST_F(ControllerOptionsTest, LiveAnswersFromTheController)
@@ -285,7 +289,8 @@ TEST_F(ControllerOptionsTest, AddIsOfferedWhileAPortOrConnectionIsFree)
     ASSERT_TRUE(core.AnalyseHardware(nullptr));
     core.ResetPorts(2);
     EXPECT_TRUE(core.BuildPortList().addEnabled);
-    for (int s = 0; s < CScPortTable::kTcpSlots; ++s) core.Table().Tcp(s)->used = 1;
+    for (int s = 0; s < CScPortTable::kTcpSlots; ++s)
+        core.Table().Tcp(s)->used = 1;
     CScConfigCore::PortList list = core.BuildPortList();
     EXPECT_FALSE(list.addEnabled);
     EXPECT_EQ(list.rows.back().data, 39 | CScPortTable::kTcpFlag);

@@ -104,7 +104,8 @@ CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_do
     m_remove = MakeButton("Remove", "removeButton", m_portsGroup);
     m_reset = MakeButton("Re&set Ports", "resetPortsButton", m_portsGroup);
     auto* portButtons = new QHBoxLayout;
-    for (QPushButton* b : {m_add, m_edit, m_remove, m_reset}) portButtons->addWidget(b);
+    for (QPushButton* b : {m_add, m_edit, m_remove, m_reset})
+        portButtons->addWidget(b);
     auto* portsLayout = new QVBoxLayout(m_portsGroup);
     portsLayout->addWidget(m_ports);
     portsLayout->addLayout(portButtons);
@@ -169,9 +170,11 @@ bool CSCConfig::Initialise(std::unique_ptr<CScInterface> link)
     m_download->setEnabled(m_answered && static_cast<bool>(controller::Downloader()));
 
     m_hardware->clear();
-    for (const std::string& line : m_core.HardwareLines()) m_hardware->addItem(fw::ToQString(line));
+    for (const std::string& line : m_core.HardwareLines())
+        m_hardware->addItem(fw::ToQString(line));
     m_scheduler->clear();
-    for (const std::string& choice : m_core.SchedulerChoices()) m_scheduler->addItem(fw::ToQString(choice));
+    for (const std::string& choice : m_core.SchedulerChoices())
+        m_scheduler->addItem(fw::ToQString(choice));
     m_scheduler->setCurrentIndex(m_core.SchedulerSelection());
     m_scheduler->setEnabled(m_core.SchedulerEnabled());
     RefreshPorts();
@@ -195,7 +198,8 @@ void CSCConfig::RefreshPorts()
     for (const CScConfigCore::PortRow& row : list.rows) {
         auto* item = new QTreeWidgetItem(m_ports);
         const QStringList columns = fw::ToQString(row.text).split(QLatin1Char('\t'));
-        for (int c = 0; c < columns.size() && c < 5; ++c) item->setText(c, columns[c]);
+        for (int c = 0; c < columns.size() && c < 5; ++c)
+            item->setText(c, columns[c]);
         item->setData(0, Qt::UserRole, row.data);
     }
     if (remembered >= 0 && m_ports->topLevelItemCount() > 0)

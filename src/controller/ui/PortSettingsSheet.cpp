@@ -2,9 +2,9 @@
 
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
+#include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 #include "model/RoutingRecords.h"
-#include "model/ControllerRecords.h"
 #include "util/ui/DialogHelpers.h"
 
 #include <QCheckBox>
@@ -40,8 +40,7 @@ bool ReadInt(QLineEdit* edit, int low, int high, int& out)
     bool ok = false;
     const int value = edit->text().trimmed().toInt(&ok);
     if (!ok || value < low || value > high) {
-        fw::MessageBox("Please enter an integer between " + std::to_string(low) + " and " + std::to_string(high) +
-                           ".",
+        fw::MessageBox("Please enter an integer between " + std::to_string(low) + " and " + std::to_string(high) + ".",
                        fw::Buttons::Ok, fw::Icon::Warning);
         edit->setFocus();
         return false;
@@ -129,7 +128,8 @@ void CPortStdConPage::InitPage()
 {
     m_page.SetInitialised();
     QString extra;
-    for (const std::string& line : m_page.m_extraLines) extra += fw::ToQString(line) + QStringLiteral("\r\n");
+    for (const std::string& line : m_page.m_extraLines)
+        extra += fw::ToQString(line) + QStringLiteral("\r\n");
     m_extraInformation->setPlainText(extra);
 
     const auto& destinations = m_doc.Destinations();

@@ -20,7 +20,8 @@ using namespace controller;
 
 namespace {
 const char* const kTcpEntry = "TCP/IP Port";
-const char* const kBauds[] = {"300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400", "57600", "115200"};
+const char* const kBauds[] = {"300",   "600",   "1200",  "2400",  "4800",  "9600",
+                              "14400", "19200", "38400", "57600", "115200"};
 
 QComboBox* MakeCombo(const char* name, QWidget* parent, const QStringList& items = {})
 {
@@ -55,7 +56,8 @@ CScPortEditDlg::CScPortEditDlg(CDaventorDoc& doc, CScPortTable& table, int editI
     m_name->setObjectName(QStringLiteral("nameEdit"));
     m_protocol = MakeCombo("protocolCombo", this);
     QStringList bauds;
-    for (const char* b : kBauds) bauds << QString::fromLatin1(b);
+    for (const char* b : kBauds)
+        bauds << QString::fromLatin1(b);
     m_baud = MakeCombo("baudCombo", this, bauds);
     m_parity = MakeCombo("parityCombo", this, {"None", "Odd", "Even", "Mark"});
     m_dataBits = MakeCombo("dataBitsCombo", this, {"7", "8"});
@@ -178,7 +180,8 @@ void CScPortEditDlg::OnPortChanged()
         m_name->setText(fw::ToQString(c->name));
         SelectText(m_protocol, fw::ToQString(c->protocolLabel));
         m_protocol->setEnabled(true);
-        for (QWidget* w : m_serialRows) w->hide();
+        for (QWidget* w : m_serialRows)
+            w->hide();
         m_server = c->server;
         m_serverCheck->setChecked(c->server != 0);
         m_tcpPort->setText(QString::number(c->tcpPort));
@@ -188,13 +191,15 @@ void CScPortEditDlg::OnPortChanged()
     }
     const ScPortRecord* p = m_table.Port(data);
     if (!p) return;
-    for (QWidget* w : m_serialRows) w->show();
-    for (QWidget* w : {static_cast<QWidget*>(m_address), static_cast<QWidget*>(m_addressLabel),
-                       static_cast<QWidget*>(m_tcpPort), static_cast<QWidget*>(m_tcpPortLabel),
-                       static_cast<QWidget*>(m_serverCheck)})
+    for (QWidget* w : m_serialRows)
+        w->show();
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_address), static_cast<QWidget*>(m_addressLabel), static_cast<QWidget*>(m_tcpPort),
+          static_cast<QWidget*>(m_tcpPortLabel), static_cast<QWidget*>(m_serverCheck)})
         w->hide();
     m_name->setText(fw::ToQString(p->name));
-    for (QComboBox* c : {m_baud, m_parity, m_dataBits, m_stopBits}) c->setEnabled(true);
+    for (QComboBox* c : {m_baud, m_parity, m_dataBits, m_stopBits})
+        c->setEnabled(true);
     const QString baud = QString::number(p->baud);
     if (m_baud->findText(baud) < 0) m_baud->addItem(baud);
     SelectText(m_baud, baud);
@@ -254,11 +259,21 @@ void CScPortEditDlg::OnProtocolClosed()
         SelectText(m_dataBits, QString::number(FormatDataBits(format)));
         SelectText(m_stopBits, QString::number(FormatStopBits(format)));
         switch (FormatParity(format)) {
-        case 'E': SelectText(m_parity, QStringLiteral("Even")); break;
-        case 'M': SelectText(m_parity, QStringLiteral("Mark")); break;
-        case 'O': SelectText(m_parity, QStringLiteral("Odd")); break;
-        case 'S': SelectText(m_parity, QStringLiteral("Space")); break;
-        default: SelectText(m_parity, QStringLiteral("None")); break;
+        case 'E':
+            SelectText(m_parity, QStringLiteral("Even"));
+            break;
+        case 'M':
+            SelectText(m_parity, QStringLiteral("Mark"));
+            break;
+        case 'O':
+            SelectText(m_parity, QStringLiteral("Odd"));
+            break;
+        case 'S':
+            SelectText(m_parity, QStringLiteral("Space"));
+            break;
+        default:
+            SelectText(m_parity, QStringLiteral("None"));
+            break;
         }
     }
     OnServerClicked();
@@ -323,6 +338,15 @@ void CScPortEditDlg::accept()
         m_name->setFocus();
         return;
     }
+    // The port line is comma-separated: a comma in the name or address would shift every later field and the
+    // port would be lost when the line is read back.
+    const std::string address = fw::FromQString(m_address->text());
+    if (name.find(',') != std::string::npos ||
+        ((data & CScPortTable::kTcpFlag) && address.find(',') != std::string::npos)) {
+        fw::MessageBox("Port names and addresses cannot contain a comma.", fw::Buttons::Ok, fw::Icon::Warning);
+        (name.find(',') != std::string::npos ? m_name : m_address)->setFocus();
+        return;
+    }
     const std::string label = fw::FromQString(m_protocol->currentText());
     const std::string tag = GetPortProtocolTag(label);
     const auto pending = m_pendingLines.find(data);
@@ -342,7 +366,7 @@ void CScPortEditDlg::accept()
         c->protocolTag = tag;
         c->tcpPort = tcpPort;
         c->server = m_server;
-        c->address = fw::FromQString(m_address->text());
+        c->address = address;
         if (pending != m_pendingLines.end()) c->extraLines = pending->second;
     } else {
         ScPortRecord* p = m_table.Port(data);

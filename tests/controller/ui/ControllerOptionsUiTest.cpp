@@ -25,8 +25,7 @@ using namespace controller;
 
 namespace {
 
-template <class W>
-W* Find(QWidget& parent, const char* name)
+template <class W> W* Find(QWidget& parent, const char* name)
 {
     W* w = parent.findChild<W*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
@@ -36,7 +35,8 @@ W* Find(QWidget& parent, const char* name)
 QStringList Items(QComboBox* combo)
 {
     QStringList items;
-    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
     return items;
 }
 
@@ -54,7 +54,8 @@ protected:
     {
         m_doc.SetRouterVersion(8.0f);
         m_table.DefineControllerPorts();
-        for (int uart = 1; uart <= 6; ++uart) m_table.MarkPortPresent(uart, 8.0f);
+        for (int uart = 1; uart <= 6; ++uart)
+            m_table.MarkPortPresent(uart, 8.0f);
     }
 
     daventor_test::ProfileSandbox m_sandbox;
@@ -91,8 +92,10 @@ TEST_F(PortUiTest, AddListsFreePresentPortsButNeverTheSetupPort)
     CScPortEditDlg editSetup(m_doc, m_table, 2);
     EXPECT_EQ(Find<QComboBox>(editSetup, "portCombo")->currentText(), "Setup");
 
-    for (int i : {1, 3, 4, 6}) m_table.Port(i)->configured = 1;
-    for (int s = 0; s < CScPortTable::kTcpSlots; ++s) m_table.Tcp(s)->used = 1;
+    for (int i : {1, 3, 4, 6})
+        m_table.Port(i)->configured = 1;
+    for (int s = 0; s < CScPortTable::kTcpSlots; ++s)
+        m_table.Tcp(s)->used = 1;
     CScPortEditDlg full(m_doc, m_table, CScPortEditDlg::kAddIndex);
     EXPECT_EQ(Find<QComboBox>(full, "portCombo")->count(), 0);
 }
@@ -200,6 +203,13 @@ TEST_F(PortUiTest, TcpConnectionsFollowTheProtocolsServerRule)
         prompts.Expect("Enter no more than 10 characters.");
         again.accept();
     }
+    Find<QLineEdit>(again, "nameEdit")->setText(QStringLiteral("Desk,2"));
+    {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("Port names and addresses cannot contain a comma.");
+        again.accept();
+    }
+    EXPECT_FALSE(m_table.Tcp(0)->used);
     Find<QLineEdit>(again, "nameEdit")->setText(QStringLiteral("Desk"));
     again.accept();
     const ScTcpConnection* c = m_table.Tcp(0);
@@ -220,7 +230,8 @@ TEST_F(PortUiTest, ConfigureBuildsTheSheetAndKeepsItsLinesForOk)
     QStringList titles;
     std::vector<std::string> umdClaimed;
     dlg.SetSheetRunner([&](CPortSettingsSheet& sheet) {
-        for (int i = 0; i < sheet.Tabs()->count(); ++i) titles << sheet.Tabs()->tabText(i);
+        for (int i = 0; i < sheet.Tabs()->count(); ++i)
+            titles << sheet.Tabs()->tabText(i);
         auto* umd = dynamic_cast<FakeUmdPage*>(sheet.Tabs()->widget(0));
         if (umd) umdClaimed = umd->Prop().ClaimedLines();
         sheet.Tabs()->setCurrentIndex(1);
@@ -241,7 +252,8 @@ TEST_F(PortUiTest, ConfigureBuildsTheSheetAndKeepsItsLinesForOk)
 
 TEST_F(PortUiTest, StandardPageShowsAndValidatesItsValues)
 {
-    for (const char* name : {"PGM", "PVW", "MON"}) m_doc.AddDestination()->m_name = name;
+    for (const char* name : {"PGM", "PVW", "MON"})
+        m_doc.AddDestination()->m_name = name;
     std::vector<std::string> lines{"RefreshStart=1", "RefreshEnd=7", "Free text"};
     CPortSettingsSheet sheet(m_doc, "Helmor", "HELMOR", lines);
     EXPECT_EQ(sheet.windowTitle(), "Helmor Settings");
