@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace panels {
 
@@ -600,11 +603,78 @@ OtherSettingsPageWidget::OtherSettingsPageWidget(CAdvPanProps& page, QWidget* pa
     m_extra->setObjectName("extraSettingsEdit");
     el->addWidget(m_extra);
     layout->addWidget(extra);
-    connect(setAll, &QPushButton::clicked, this, [this] {
-        Store();
-        m_page.OnSetForAllPanels();
-        Load();
-    });
+
+    m_lcdGroup = new QGroupBox("Configure Display Mode by Key Type", this);
+    m_lcdGroup->setObjectName("keyTypeGroup");
+    auto* gl = new QGridLayout(m_lcdGroup);
+    m_keyTypes = MakeCombo(m_lcdGroup, "keyTypeCombo");
+    m_position = MakeCombo(m_lcdGroup, "positionCombo", {"No Ext. Text", "Ext. Text at Top", "Ext. Text at Bottom"});
+    m_legendLabel = new QLabel("Legend", m_lcdGroup);
+    m_legend = new QLineEdit(m_lcdGroup);
+    m_legend->setObjectName("legendEdit");
+    m_legendSource = MakeCombo(m_lcdGroup, "legendSourceCombo", {"Selector Name", "LCD Name"});
+    m_autoLabel = new QLabel("Auto", m_lcdGroup);
+    m_invert = new QCheckBox("Invert Ext. Text", m_lcdGroup);
+    m_invert->setObjectName("invertCheck");
+    m_autoCentre = new QCheckBox("Auto Centre", m_lcdGroup);
+    m_autoCentre->setObjectName("autoCentreCheck");
+    m_preview = new QLabel(m_lcdGroup);
+    m_preview->setObjectName("lcdPreview");
+    m_preview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_preview->setFrameShape(QFrame::Box);
+    m_copyMode = new QPushButton("Set All Panels", m_lcdGroup);
+    m_copyMode->setObjectName("copyModeButton");
+    gl->addWidget(new QLabel("Key Type", m_lcdGroup), 0, 0);
+    gl->addWidget(m_keyTypes, 0, 1, 1, 3);
+    gl->addWidget(m_position, 1, 0, 1, 2);
+    gl->addWidget(m_legendLabel, 2, 0);
+    gl->addWidget(m_legend, 2, 1);
+    gl->addWidget(m_autoLabel, 3, 0);
+    gl->addWidget(m_legendSource, 3, 1);
+    gl->addWidget(m_invert, 4, 0);
+    gl->addWidget(m_autoCentre, 4, 1);
+    gl->addWidget(m_preview, 1, 2, 3, 1);
+    gl->addWidget(m_copyMode, 4, 2);
+    const char* colourLabels[] = {"Off", "On", "Alt1", "Alt1 Flash", "Alt2", "Alt2 Flash"};
+    const char* colourNames[] = {"offColourCombo",  "onColourCombo",  "alt1ColourCombo",
+                                 "alt1FlashCombo", "alt2ColourCombo", "alt2FlashCombo"};
+    for (int f = 0; f < CAdvPanProps::kColourFields; ++f) {
+        QStringList items;
+        for (const std::string& name : CAdvPanProps::ColourChoices(f))
+            items << fw::ToQString(name);
+        m_colours[static_cast<size_t>(f)] = MakeCombo(m_lcdGroup, colourNames[f], items);
+        gl->addWidget(new QLabel(colourLabels[f], m_lcdGroup), 5 + f, 0);
+        gl->addWidget(m_colours[static_cast<size_t>(f)], 5 + f, 1);
+    }
+    m_copyColours = new QPushButton("Set All Panels", m_lcdGroup);
+    m_copyColours->setObjectName("copyColoursButton");
+    gl->addWidget(m_copyColours, 10, 2);
+    auto* copyAll = new QPushButton("Set All Panels ", m_lcdGroup);
+    copyAll->setObjectName("copyAllButton");
+    gl->addWidget(copyAll, 11, 2);
+    layout->addWidget(m_lcdGroup);
+
+    connect(setAll, &QPushButton::clicked, this, [this] { Handle(&CAdvPanProps::OnSetForAllPanels); });
+    connect(m_keyTypes, &QComboBox::activated, this, [this] { Handle(&CAdvPanProps::OnKeyTypeChanged); });
+    auto modeChanged = [this] { Handle(&CAdvPanProps::OnDisplayModeChanged); };
+    for (QComboBox* combo : {m_statusDisplay, m_position, m_legendSource})
+        connect(combo, &QComboBox::activated, this, modeChanged);
+    for (QComboBox* combo : m_colours)
+        connect(combo, &QComboBox::activated, this, modeChanged);
+    connect(m_legend, &QLineEdit::textEdited, this, modeChanged);
+    connect(m_invert, &QCheckBox::clicked, this, modeChanged);
+    connect(m_autoCentre, &QCheckBox::clicked, this, modeChanged);
+    connect(m_copyMode, &QPushButton::clicked, this, [this] { Handle(&CAdvPanProps::OnCopyKeyTypeMode); });
+    connect(m_copyColours, &QPushButton::clicked, this, [this] { Handle(&CAdvPanProps::OnCopyKeyTypeColours); });
+    connect(copyAll, &QPushButton::clicked, this, [this] { Handle(&CAdvPanProps::OnCopyAllKeyTypes); });
+}
+
+void OtherSettingsPageWidget::Handle(void (CAdvPanProps::*handler)())
+{
+    if (m_loading) return;
+    Store();
+    (m_page.*handler)();
+    Load();
 }
 
 void OtherSettingsPageWidget::Load()
@@ -628,6 +698,42 @@ void OtherSettingsPageWidget::Load()
     QString text = fw::ToQString(m_page.extraSettings);
     text.replace("\r\n", "\n");
     if (m_extra->toPlainText() != text) m_extra->setPlainText(text);
+
+    m_loading = true;
+    m_lcdGroup->setVisible(m_page.IsControlVisible(CAdvPanProps::kLcdGroup));
+    m_lcdGroup->setEnabled(m_page.IsControlEnabled(CAdvPanProps::kLcdGroup));
+    FillCombo(m_keyTypes, m_page.keyTypeItems);
+    SelectIndex(m_keyTypes, m_page.keyTypeSelection);
+    SelectIndex(m_position, m_page.position);
+    if (m_legend->text() != fw::ToQString(m_page.legend)) m_legend->setText(fw::ToQString(m_page.legend));
+    SelectIndex(m_legendSource, m_page.legendSource);
+    m_invert->setChecked(m_page.invert != 0);
+    m_autoCentre->setChecked(m_page.autoCentre != 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{m_legendLabel, m_legend, m_invert, m_autoCentre})
+        w->setEnabled(m_page.legendControlsEnabled);
+    m_legendSource->setEnabled(m_page.legendSourceEnabled);
+    m_autoLabel->setEnabled(m_page.legendSourceEnabled);
+    for (size_t f = 0; f < m_colours.size(); ++f)
+        SelectIndex(m_colours[f], m_page.colourSelection[f]);
+    // The preview's two lines of five characters; '&' ends a line early.
+    QString lines = fw::ToQString(m_page.previewLabel) + "\n";
+    const QString preview = fw::ToQString(m_page.previewText);
+    for (int i = 0, col = 0; i < preview.size(); ++i) {
+        if (preview[i] == '&') {
+            lines += '\n';
+            col = 0;
+            continue;
+        }
+        lines += preview[i];
+        if (++col == 5 && i + 1 < preview.size() && preview[i + 1] != '&') {
+            lines += '\n';
+            col = 0;
+        }
+    }
+    m_preview->setText(lines);
+    m_copyMode->setEnabled(m_page.copyModeEnabled);
+    m_copyColours->setEnabled(m_page.copyColoursEnabled);
+    m_loading = false;
 }
 
 void OtherSettingsPageWidget::Store()
@@ -639,6 +745,14 @@ void OtherSettingsPageWidget::Store()
     m_page.destCopy = m_destCopy->isChecked();
     m_page.srceLevels = m_srceLevels->isChecked();
     m_page.tallySalvos = m_tallySalvos->isChecked();
+    m_page.keyTypeSelection = m_keyTypes->currentIndex();
+    m_page.position = std::max(0, m_position->currentIndex());
+    m_page.legend = fw::FromQString(m_legend->text());
+    m_page.legendSource = std::max(0, m_legendSource->currentIndex());
+    m_page.invert = m_invert->isChecked();
+    m_page.autoCentre = m_autoCentre->isChecked();
+    for (size_t f = 0; f < m_colours.size(); ++f)
+        m_page.colourSelection[f] = std::max(0, m_colours[f]->currentIndex());
     QString text = m_extra->toPlainText();
     text.replace("\n", "\r\n");
     m_page.extraSettings = fw::FromQString(text);

@@ -15,6 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
@@ -157,7 +158,23 @@ public:
     void Store() override;
 
 private:
+    void Handle(void (CAdvPanProps::*handler)());
+
     CAdvPanProps& m_page;
+    bool m_loading = false;
+    QGroupBox* m_lcdGroup;
+    QComboBox* m_keyTypes;
+    QComboBox* m_position;
+    QLineEdit* m_legend;
+    QLabel* m_legendLabel;
+    QComboBox* m_legendSource;
+    QLabel* m_autoLabel;
+    QCheckBox* m_invert;
+    QCheckBox* m_autoCentre;
+    std::array<QComboBox*, 6> m_colours{};
+    QLabel* m_preview;
+    QPushButton* m_copyMode;
+    QPushButton* m_copyColours;
     QComboBox* m_statusDisplay;
     QComboBox* m_levelDisplay;
     QCheckBox* m_showBreakaway;

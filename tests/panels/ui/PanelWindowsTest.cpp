@@ -257,3 +257,42 @@ TEST_F(PanelWindowsTest, LcdPageRefusesOrangeForAnOffState)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelWindowsTest, KeyTypeSectionOfAnLcdPanelCustomisesTheChosenType)
+{
+    doc.SetRouterVersion(8.0f);
+    CPanel* panel = AddPanel(doc, "Tamsel", 0x20);
+    panel->typeCode = 14;
+    panel->frameUse = 29;
+    CPanelSheet sheet(&doc, "x", panel->address, true);
+    ASSERT_TRUE(sheet.Build(*panel, true));
+    PanelSheetDialog dialog(sheet, nullptr);
+    ASSERT_EQ(dialog.Tabs()->tabText(2), "Other Settings");
+    dialog.Tabs()->setCurrentIndex(2);
+    EXPECT_TRUE(Find<QGroupBox>(&dialog, "keyTypeGroup")->isVisibleTo(&dialog));
+    auto* keyTypes = Find<QComboBox>(&dialog, "keyTypeCombo");
+    auto* position = Find<QComboBox>(&dialog, "positionCombo");
+    keyTypes->setCurrentIndex(20);
+    emit keyTypes->activated(20);
+    EXPECT_FALSE(Find<QLineEdit>(&dialog, "legendEdit")->isEnabled());
+    position->setCurrentIndex(2);
+    emit position->activated(2);
+    EXPECT_TRUE(Find<QCheckBox>(&dialog, "invertCheck")->isChecked());
+    EXPECT_EQ(keyTypes->itemText(20), "> System Salvo");
+    EXPECT_EQ(Find<QLabel>(&dialog, "lcdPreview")->text(), "LABEL\nSALVO\nNAME");
+    dialog.accept();
+    sheet.SaveToPanel();
+    EXPECT_EQ(panel->lcdModeText, "[20,46]");
+
+    CPanel* plain = AddPanel(doc, "Jastel", 0x22);
+    plain->frameUse = 12;
+    CPanelSheet other(&doc, "x", plain->address, true);
+    ASSERT_TRUE(other.Build(*plain, true));
+    PanelSheetDialog second(other, nullptr);
+    second.Tabs()->setCurrentIndex(1);
+    EXPECT_FALSE(Find<QGroupBox>(&second, "keyTypeGroup")->isVisibleTo(&second));
+}
+
+} // namespace
