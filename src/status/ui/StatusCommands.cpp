@@ -2,6 +2,7 @@
 
 #include "framework/Profile.h"
 #include "status/ui/DestinationStatusDlg.h"
+#include "status/ui/EngPanelDlg.h"
 #include "status/ui/RouteStatusDlg.h"
 
 namespace status {
@@ -15,6 +16,12 @@ void RunDestinationStatus(CDaventorDoc& doc, QWidget* parent)
         return;
     }
     CDisplayStatus dlg(doc, UseCompactLayout(), parent);
+    dlg.exec();
+}
+
+void RunEngineeringPanel(CDaventorDoc& doc, QWidget* parent)
+{
+    CEngPanel dlg(doc, UseCompactLayout(), parent);
     dlg.exec();
 }
 

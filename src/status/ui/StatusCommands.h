@@ -10,5 +10,7 @@ namespace status {
 // "Router Destination Status": the destination status grid when the profile value "Default"/"Route Status" is
 // 1 (display layout) or 2 (take layout), else the destination status list.
 void RunDestinationStatus(CDaventorDoc& doc, QWidget* parent);
+// "&Engineering Panel": the engineering panel.
+void RunEngineeringPanel(CDaventorDoc& doc, QWidget* parent);
 
 } // namespace status
