@@ -8,6 +8,7 @@
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 #include "model/RoutingRecords.h"
+#include "sim/SimPeer.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -338,4 +339,51 @@ TEST_F(PortUiTest, OptionsWindowWithoutAController)
     EXPECT_EQ(m_doc.ScPorts()[4]->GetLine(), "TcpPort,TCPIP:HELMOR,SERVER,192.168.0.1,4000");
     EXPECT_EQ(m_doc.m_controllerSettings.word, 1u);
     EXPECT_EQ(m_doc.m_controllerSettings.texts[kTimecodeModeText], "OFF");
+}
+
+TEST_F(PortUiTest, OptionsWindowTalksToTheControllerAndDownloads)
+{
+    sim::SimPeer controller(sim::Role::Controller);
+    controller.SetReply(".&HARDWARE,UARTS", {".&HARDWARE,UARTS,1,2,3,4,5,6\r"});
+    controller.SetReply(".&HARDWARE,TIMECODEMODULE", {".&HARDWARE,TIMECODEMODULE,FITTED\r"});
+    ASSERT_TRUE(controller.Listen());
+    auto connect = [&] {
+        auto link = std::make_unique<CScInterface>();
+        EXPECT_TRUE(link->ConnectToTargets(false, "127.0.0.1", "", controller.Port()));
+        return link;
+    };
+
+    bool succeed = false;
+    SetSetupDownloader([&](CScInterface& link, CDaventorDoc&, std::string& error) {
+        EXPECT_TRUE(link.IsOpen());
+        if (!succeed) error = "Failed to Reserve Memory";
+        return succeed;
+    });
+    {
+        CSCConfig dlg(m_doc);
+        ASSERT_TRUE(dlg.Initialise(connect()));
+        EXPECT_TRUE(Find<QPushButton>(dlg, "downloadButton")->isEnabled());
+        auto* scheduler = Find<QComboBox>(dlg, "schedulerCombo");
+        EXPECT_EQ(scheduler->count(), 4);
+        scheduler->setCurrentIndex(2);
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("Failed to Reserve Memory").Expect("Downloaded Setup");
+        dlg.OnDownload();
+        EXPECT_FALSE(dlg.WasDownloaded());
+        succeed = true;
+        dlg.OnDownload();
+        EXPECT_TRUE(dlg.WasDownloaded());
+        EXPECT_EQ(m_doc.m_controllerSettings.texts[kTimecodeModeText], "VITC");
+    }
+    SetSetupDownloader(nullptr);
+
+    // A controller that cannot list its UARTs: the user decides whether to go on.
+    controller.RemoveHandler(".&HARDWARE,UARTS");
+    controller.SetReply(".&HARDWARE,UARTS", {".E\r"});
+    for (const fw::Answer answer : {fw::Answer::No, fw::Answer::Yes}) {
+        CSCConfig dlg(m_doc);
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("Ordel Version does not support configuration dialog\nContinue Anyway?", answer);
+        EXPECT_EQ(dlg.Initialise(connect()), answer == fw::Answer::Yes);
+    }
 }
