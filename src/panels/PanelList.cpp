@@ -22,6 +22,12 @@ const char* const kIncrementModels[] = {"Kemrow", "CalvitA", "Dorrin", "Olbrin",
 
 } // namespace
 
+PanelFileActions& GetPanelFileActions()
+{
+    static PanelFileActions actions;
+    return actions;
+}
+
 // --- New Panel -------------------------------------------------------------------------------------------------
 
 void CNewPanel::OnInitDialog()

@@ -40,6 +40,19 @@ private:
     const CDaventorDoc& m_doc;
 };
 
+class CPanelDlg;
+
+// The panel file buttons of the list ("Export", "Import", "FTP Export"): installed by the code that writes and
+// reads those files. A button without an action is shown disabled. Each action works on the list (its selection,
+// counter and limit) and the document.
+struct PanelFileActions
+{
+    std::function<void(CPanelDlg&)> exportPanel;
+    std::function<void(CPanelDlg&)> importPanel;
+    std::function<void(CPanelDlg&)> exportEPanelFile;
+};
+PanelFileActions& GetPanelFileActions();
+
 class CPanelDlg
 {
 public:
@@ -65,6 +78,7 @@ public:
     std::string Line(int index) const;
     int PanelCount() const { return panelCount; }
     int GetPanelLimit() const;
+    CDaventorDoc& Document() { return m_doc; }
 
     int selection = -1;
     int incrementDestination = 0;

@@ -298,6 +298,24 @@ PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
         connect(button, &QPushButton::clicked, this, [this, operation] { Run(operation); });
         right->addWidget(button);
     }
+    const PanelFileActions& files = GetPanelFileActions();
+    const std::pair<const char*, const std::function<void(CPanelDlg&)>*> fileButtons[] = {
+        {"Export", &files.exportPanel}, {"Import", &files.importPanel}, {"FTP Export", &files.exportEPanelFile}};
+    const char* fileButtonNames[] = {"exportButton", "importButton", "ftpExportButton"};
+    for (size_t i = 0; i < std::size(fileButtons); ++i) {
+        auto* button = new QPushButton(fileButtons[i].first, this);
+        button->setObjectName(fileButtonNames[i]);
+        button->setAutoDefault(false);
+        const std::function<void(CPanelDlg&)> action = *fileButtons[i].second;
+        button->setEnabled(static_cast<bool>(action));
+        connect(button, &QPushButton::clicked, this, [this, action] {
+            if (!action) return;
+            m_model.selection = m_list->currentRow();
+            action(m_model);
+            Refresh();
+        });
+        right->addWidget(button);
+    }
     auto* increment = new QGroupBox("Increment", this);
     auto* incrementLayout = new QVBoxLayout(increment);
     m_increment = new QCheckBox("destination", increment);

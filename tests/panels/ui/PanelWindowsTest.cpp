@@ -296,3 +296,27 @@ TEST_F(PanelWindowsTest, KeyTypeSectionOfAnLcdPanelCustomisesTheChosenType)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PanelWindowsTest, FileButtonsRunTheInstalledActionsOnTheList)
+{
+    AddPanel(doc, "Jastel", 0x12, "Desk");
+    int imports = 0;
+    GetPanelFileActions().importPanel = [&imports](CPanelDlg& list) {
+        ++imports;
+        CPanel* panel = list.Document().AddPanel();
+        panel->name = "Imported";
+        panel->address = 0x30;
+        list.InsertPanel(panel);
+    };
+    PanelListDialog dialog(doc, nullptr);
+    EXPECT_FALSE(Find<QPushButton>(&dialog, "exportButton")->isEnabled());
+    Find<QPushButton>(&dialog, "importButton")->click();
+    GetPanelFileActions() = {};
+    EXPECT_EQ(imports, 1);
+    EXPECT_EQ(Find<QListWidget>(&dialog, "panelList")->count(), 2);
+    EXPECT_EQ(Find<QLabel>(&dialog, "countLabel")->text(), "2");
+}
+
+} // namespace
