@@ -2,17 +2,19 @@
 #include "../StatusFixture.h"
 
 #include "framework/ui/QtText.h"
+#include "editors/ui/TieLineStatusDlg.h"
 #include "status/ui/DestinationStatusDlg.h"
 #include "util/Registry.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 #include <chrono>
 #include <set>
@@ -131,6 +133,41 @@ TEST_F(DestinationStatusDlgTest, SilentRouterGivesNamesOnly)
     EXPECT_EQ(list->item(1)->text(), "D2      \t");
     EXPECT_FALSE(Find<QPushButton>(dlg, "tieLineButton")->isEnabled());
     dlg.OnTieLineStatus(); // does nothing without a link
+}
+
+TEST_F(DestinationStatusDlgTest, TieLineWindowIsFedFromThisWindowsLink)
+{
+    CTieLine* tie = doc.AddTieLine();
+    tie->m_sourceLevel = 0;
+    tie->m_destinationLevel = 1;
+    tie->m_pairCount = 1;
+    tie->m_pairs[0] = {5, 7};
+    router.peer.SetReply(".&TS,", {".&TS,[0,1,5,7],[2,1,1]\r"});
+    CDisplayStatus dlg(doc, false);
+    dlg.SetWaits(kPatient);
+    ASSERT_TRUE(dlg.OnInitDialog());
+
+    size_t rows = 0;
+    int queries = 0;
+    QTimer::singleShot(0, [&] {
+        editors::CTieLineStatusDlg* tieLines = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<editors::CTieLineStatusDlg*>(w); found && found->isVisible())
+                tieLines = found;
+        ASSERT_NE(tieLines, nullptr);
+        PumpUntil(dlg, [&] { return !tieLines->Table().Rows().empty(); });
+        rows = tieLines->Table().Rows().size();
+        // A route change on the tie-line's destination level asks for its pairs again.
+        const int before = router.peer.CountLines(".&TS,");
+        router.peer.SendRaw(".UA1,1\r");
+        PumpUntil(dlg, [&] { return router.peer.CountLines(".&TS,") > before; });
+        queries = router.peer.CountLines(".&TS,") - before;
+        tieLines->reject();
+    });
+    dlg.OnTieLineStatus();
+    EXPECT_EQ(rows, 1u);
+    EXPECT_EQ(queries, 1);
+    EXPECT_EQ(dlg.Core().GetTieLineFeed(), nullptr);
 }
 
 TEST_F(DestinationStatusDlgTest, CompactLayoutHasNoTieLineButton)
