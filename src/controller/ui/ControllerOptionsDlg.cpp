@@ -1,5 +1,6 @@
 #include "controller/ui/ControllerOptionsDlg.h"
 
+#include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/ScPortEditDlg.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
@@ -44,6 +45,8 @@ void SetSetupDownloader(SetupDownloader downloader)
 bool RunControllerOptions(CDaventorDoc& doc, QWidget* parent, bool* downloaded)
 {
     if (downloaded) *downloaded = false;
+    // The display protocols' ports get their UMD page in the settings sheet.
+    InstallUmdDefinitionsPage();
     CSCConfig dialog(doc, parent);
     std::unique_ptr<CScInterface> link;
     {
