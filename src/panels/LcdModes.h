@@ -12,14 +12,16 @@ namespace panels {
 
 struct LcdModeLists
 {
-    explicit LcdModeLists(int count = 0) : modes(static_cast<size_t>(count)), names(static_cast<size_t>(count)),
-                                           masks(static_cast<size_t>(count)) {}
+    explicit LcdModeLists(int count = 0)
+        : modes(static_cast<size_t>(count)), names(static_cast<size_t>(count)), masks(static_cast<size_t>(count))
+    {
+    }
     int Count() const { return static_cast<int>(modes.size()); }
     bool operator==(const LcdModeLists&) const = default;
 
-    std::vector<int> modes;        // 16-bit mode codes
+    std::vector<int> modes; // 16-bit mode codes
     std::vector<std::string> names;
-    std::vector<uint32_t> masks;   // colour words
+    std::vector<uint32_t> masks; // colour words
 };
 
 // The list text of the entries whose code or mask is not 0.

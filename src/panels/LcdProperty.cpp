@@ -12,8 +12,8 @@ namespace panels {
 namespace {
 
 const std::vector<LcdColourChoice> kStandardColours = {
-    {"No BackLight", 0}, {"Dark Green", 3},    {"Dark Red", 12}, {"Dark Orange", 15}, {"Green", 51},
-    {"Green Orange", 63}, {"Red", 204},        {"Red Orange", 207}, {"Orange", 255},
+    {"No BackLight", 0},  {"Dark Green", 3}, {"Dark Red", 12},    {"Dark Orange", 15}, {"Green", 51},
+    {"Green Orange", 63}, {"Red", 204},      {"Red Orange", 207}, {"Orange", 255},
 };
 
 const std::vector<LcdColourChoice> kRgbColours = {
@@ -30,10 +30,10 @@ constexpr int kClassicSlotBase = 200;
 const std::array<const char*, kLcdColourSlots>& LcdColourKeys()
 {
     static const std::array<const char*, kLcdColourSlots> keys = {
-        "Source off", "Source on", "Source preset off", "Source preset on", "Destination off", "Destination on",
-        "Level off",  "Level on",  "Lock off",          "Lock on",          "Display",         "Take",
-        "Level Take", "Spare 2",   "Spare 3",           "Spare 4",          "Salvo off",       "Salvo on",
-        "Other off",  "Other on"};
+        "Source off",     "Source on", "Source preset off", "Source preset on", "Destination off",
+        "Destination on", "Level off", "Level on",          "Lock off",         "Lock on",
+        "Display",        "Take",      "Level Take",        "Spare 2",          "Spare 3",
+        "Spare 4",        "Salvo off", "Salvo on",          "Other off",        "Other on"};
     return keys;
 }
 
@@ -71,10 +71,10 @@ LcdColourTable ReadLcdColourDefaults(bool classic)
 const std::array<const char*, kLcdColourSlots>& CLCDProperty::KeyTypeItems()
 {
     static const std::array<const char*, kLcdColourSlots> items = {
-        "Source Off", "Source On ",      "Preset Source Off", "Preset Source On", "Destination Off",
-        "Destination On", "Level Off",   "Level On",          "Lock Off",         "Lock On",
-        "Display",    "Take",            "Level Take",        "Spare 2",          "Spare 3",
-        "Spare 4",    "Salvo Off",       "Salvo On",          "Other Off",        "Other On"};
+        "Source Off",     "Source On ", "Preset Source Off", "Preset Source On", "Destination Off",
+        "Destination On", "Level Off",  "Level On",          "Lock Off",         "Lock On",
+        "Display",        "Take",       "Level Take",        "Spare 2",          "Spare 3",
+        "Spare 4",        "Salvo Off",  "Salvo On",          "Other Off",        "Other On"};
     return items;
 }
 

@@ -136,8 +136,7 @@ void CAdvPanProps::OnKeyTypeChanged()
     legend = m_lists.names[t];
     for (int f = 0; f < kColourFields; ++f) {
         const int value = static_cast<int>((m_lists.masks[t] >> kColourShifts[f]) & 0xF);
-        colourSelection[static_cast<size_t>(f)] =
-            value < static_cast<int>(ColourChoices(f).size()) ? value : 0;
+        colourSelection[static_cast<size_t>(f)] = value < static_cast<int>(ColourChoices(f).size()) ? value : 0;
     }
     OnDisplayModeChanged();
 }
@@ -168,8 +167,8 @@ void CAdvPanProps::OnDisplayModeChanged()
     if (sourceOffered && position != 0) mode |= (legendSource & 7) << 13;
     m_lists.modes[k] = mode;
     m_lists.names[k] = legend;
-    legendSourceEnabled = position != 0 && IsControlEnabled(kLcdGroup) && IsControlVisible(kLcdGroup) &&
-                          sourceOffered && legend.empty();
+    legendSourceEnabled =
+        position != 0 && IsControlEnabled(kLcdGroup) && IsControlVisible(kLcdGroup) && sourceOffered && legend.empty();
     previewMode = mode;
     previewText = GetPreviewText(t);
 

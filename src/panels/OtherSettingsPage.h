@@ -21,14 +21,14 @@ public:
     // Controls the rules act on.
     enum : int32_t
     {
-        kStatusDisplay = 1945,  // "Show Source Selector Name" / "Show Physical Input Name"
-        kLevelDisplay = 1946,   // "Only First Level Selected" / "First Valid Level Selected"
+        kStatusDisplay = 1945, // "Show Source Selector Name" / "Show Physical Input Name"
+        kLevelDisplay = 1946,  // "Only First Level Selected" / "First Valid Level Selected"
         kShowBreakaway = 1960,
         kShowTieLines = 1961,
         kDestCopy = 1967,
         kSrceLevels = 1968,
         kTallySalvos = 1969,
-        kLcdGroup = 1953,       // "Configure Display Mode by Key Type"
+        kLcdGroup = 1953, // "Configure Display Mode by Key Type"
     };
 
     explicit CAdvPanProps(CDaventorDoc* doc) : CPanelPage(doc) {}

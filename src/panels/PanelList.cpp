@@ -220,8 +220,8 @@ void CPanelDlg::OnCopyPanel()
     copy->CopyFrom(*source);
     // A copy is a whole second panel: its Other Settings option lines come along too.
     copy->optionLines = source->optionLines;
-    if (incrementDestination &&
-        std::find(std::begin(kIncrementModels), std::end(kIncrementModels), copy->model) != std::end(kIncrementModels)) {
+    if (incrementDestination && std::find(std::begin(kIncrementModels), std::end(kIncrementModels), copy->model) !=
+                                    std::end(kIncrementModels)) {
         const int lastDestination = static_cast<int>(m_doc.Destinations().size()) - 1;
         for (int& destination : copy->subpanelDestination)
             if (destination < lastDestination) ++destination;

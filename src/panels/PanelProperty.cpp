@@ -132,9 +132,10 @@ void CPanelProperty::FillProtocols(bool listAllClicked)
     }
     if (allowedProtocols == ",,") listAll = 0;
     if (!listAllClicked)
-        listAll = (protocol != -1 && allowedProtocols.find("," + std::to_string(protocol + 1) + ",") == std::string::npos)
-                      ? 1
-                      : 0;
+        listAll =
+            (protocol != -1 && allowedProtocols.find("," + std::to_string(protocol + 1) + ",") == std::string::npos)
+                ? 1
+                : 0;
 
     protocolItems.clear();
     protocolCodes.clear();

@@ -17,8 +17,8 @@ TEST(OtherSettings, RulesByFrameUse)
         int frameUse;
         bool statusDisplay, destCopy, lcdGroup;
     };
-    const Case cases[] = {{6, true, true, false}, {26, true, false, true}, {29, true, false, true},
-                          {12, false, false, false}};
+    const Case cases[] = {
+        {6, true, true, false}, {26, true, false, true}, {29, true, false, true}, {12, false, false, false}};
     for (const Case& c : cases) {
         CDaventorDoc doc;
         CPanel panel;

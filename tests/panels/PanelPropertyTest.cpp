@@ -135,8 +135,8 @@ TEST_F(PanelPropertyTest, DataByteThreeByType)
         const char* label;
         int byte3;
     };
-    const Case cases[] = {{3, "Sleep", 9}, {5, "Sleep", 9}, {6, "Breakaway", 9}, {8, "Breakaway", 9},
-                          {23, "Protocol", 9}, {12, "Protocol", 1}};
+    const Case cases[] = {{3, "Sleep", 9},     {5, "Sleep", 9},     {6, "Breakaway", 9},
+                          {8, "Breakaway", 9}, {23, "Protocol", 9}, {12, "Protocol", 1}};
     for (const Case& c : cases) {
         CPanel p = panel;
         p.typeCode = c.type;

@@ -1,6 +1,6 @@
+#include "panels/PanelSheet.h"
 #include "panels/JoystickPage.h"
 #include "panels/PanelProperty.h"
-#include "panels/PanelSheet.h"
 
 #include "PanelsTestSupport.h"
 #include "support/ProfileSandbox.h"

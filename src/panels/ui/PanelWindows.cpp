@@ -247,11 +247,10 @@ NewPanelDialog::NewPanelDialog(CNewPanel& chooser, QWidget* parent) : QDialog(pa
 // --- System Panels -------------------------------------------------------------------------------------------
 
 PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
-    : QDialog(parent), m_doc(doc),
-      m_model(
-          doc, [this](CNewPanel& chooser) { return runChooser && runChooser(chooser); },
-          [this](CPanelSheet& sheet) { return runSheet && runSheet(sheet); },
-          [this](CPanel& panel) { return editPanel ? editPanel(panel) : 0; })
+    : QDialog(parent), m_doc(doc), m_model(
+                                       doc, [this](CNewPanel& chooser) { return runChooser && runChooser(chooser); },
+                                       [this](CPanelSheet& sheet) { return runSheet && runSheet(sheet); },
+                                       [this](CPanel& panel) { return editPanel ? editPanel(panel) : 0; })
 {
     setObjectName("panelListDialog");
     setWindowTitle("System Panels");
@@ -654,7 +653,7 @@ OtherSettingsPageWidget::OtherSettingsPageWidget(CAdvPanProps& page, QWidget* pa
     gl->addWidget(m_preview, 1, 2, 3, 1);
     gl->addWidget(m_copyMode, 4, 2);
     const char* colourLabels[] = {"Off", "On", "Alt1", "Alt1 Flash", "Alt2", "Alt2 Flash"};
-    const char* colourNames[] = {"offColourCombo",  "onColourCombo",  "alt1ColourCombo",
+    const char* colourNames[] = {"offColourCombo", "onColourCombo",   "alt1ColourCombo",
                                  "alt1FlashCombo", "alt2ColourCombo", "alt2FlashCombo"};
     for (int f = 0; f < CAdvPanProps::kColourFields; ++f) {
         QStringList items;
@@ -815,7 +814,8 @@ LcdPropertyWidget::LcdPropertyWidget(CLCDProperty& page, QWidget* parent) : Pane
     }
     layout->addLayout(table, 0, 2, 5, 1);
 
-    connect(m_keyTypes, &QComboBox::currentIndexChanged, this, [this] { Handle([this] { m_page.OnKeyTypeChanged(); }); });
+    connect(m_keyTypes, &QComboBox::currentIndexChanged, this,
+            [this] { Handle([this] { m_page.OnKeyTypeChanged(); }); });
     connect(m_colours, &QComboBox::activated, this,
             [this](int item) { Handle([this, item] { m_page.OnColourChanged(item); }); });
     connect(m_rgbKeys, &QCheckBox::clicked, this, [this] { Handle([this] { m_page.FillColourList(); }); });
@@ -875,8 +875,8 @@ void RunPanelListDialog(CDaventorDoc& doc, QWidget* parent)
 void InstallPanelSheet()
 {
     CPanel::GetServices().edit = [](CPanel& panel, CDaventorDoc* doc) {
-        return EditPanelWithSheet(panel, doc,
-                                  [](CPanelSheet& sheet) { return RunModalSheet(sheet, QApplication::activeWindow()); });
+        return EditPanelWithSheet(
+            panel, doc, [](CPanelSheet& sheet) { return RunModalSheet(sheet, QApplication::activeWindow()); });
     };
 }
 
