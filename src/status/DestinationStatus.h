@@ -29,7 +29,7 @@ inline constexpr size_t kMaxRowText = 99;
 // succeed more room.
 struct StatusWaits
 {
-    int poll = 10;  // each of the three poll answers
+    int poll = 10;   // each of the three poll answers
     int query = 200; // each destination value and interrogate answer while filling
     int notice = 1;  // each line read while draining notices
 };

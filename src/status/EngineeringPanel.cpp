@@ -105,8 +105,7 @@ bool EngineeringPanel::IsMonitorOutput(int d) const
             const int output = destination.m_divisionOutputs[static_cast<size_t>(k)][0];
             if (destination.m_levelEnable[static_cast<size_t>(k)] == 0 || output == 0) continue;
             for (const FrameDivision& slot : frame->m_divisions) {
-                if (slot.m_level != k || output < slot.m_firstDestination || output > slot.m_lastDestination)
-                    continue;
+                if (slot.m_level != k || output < slot.m_firstDestination || output > slot.m_lastDestination) continue;
                 const long position = static_cast<long>(slot.m_firstOutput) - slot.m_firstDestination + output;
                 for (int j = 0; j < monitors; ++j)
                     if (position == static_cast<long>(size) - 1 - 2L * j) return true;
@@ -222,7 +221,8 @@ bool EngineeringPanel::ShowLevelSource(int n, int s, int mask)
     std::string text;
     const CSource* source = nullptr;
     if (m_monitorMode)
-        text = s >= 1 && s <= destinationCount ? destinations[static_cast<size_t>(s - 1)]->m_name : Numbered("DEST-", s);
+        text =
+            s >= 1 && s <= destinationCount ? destinations[static_cast<size_t>(s - 1)]->m_name : Numbered("DEST-", s);
     else if (s >= 1 && s <= static_cast<int>(sources.size())) {
         source = sources[static_cast<size_t>(s - 1)].get();
         text = source->m_name;
@@ -233,8 +233,9 @@ bool EngineeringPanel::ShowLevelSource(int n, int s, int mask)
         if (!(mask & (1 << k))) continue;
         m_fields[static_cast<size_t>(k)] = text;
         if (m_showIo && source)
-            m_io[static_cast<size_t>(k)] = "O=" + std::to_string(destination.m_divisionOutputs[static_cast<size_t>(k)][0]) +
-                                           " I=" + std::to_string(source->m_divisionInputs[static_cast<size_t>(k)][0]);
+            m_io[static_cast<size_t>(k)] =
+                "O=" + std::to_string(destination.m_divisionOutputs[static_cast<size_t>(k)][0]) +
+                " I=" + std::to_string(source->m_divisionInputs[static_cast<size_t>(k)][0]);
     }
     return true;
 }
@@ -295,8 +296,8 @@ bool EngineeringPanel::FireSalvoAsTakes(int index)
             m_link->SendString(line);
             std::string answer;
             m_link->ReadReply(answer, m_waits.takeAnswer);
-            answered = answer.size() >= 3 && answer[0] == '.' &&
-                       (answer[1] == 'U' || answer[1] == 'A' || answer[1] == 'E');
+            answered =
+                answer.size() >= 3 && answer[0] == '.' && (answer[1] == 'U' || answer[1] == 'A' || answer[1] == 'E');
         }
         if (!answered) {
             fw::MessageBox("Salvo did not finish");

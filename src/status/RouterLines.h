@@ -43,7 +43,10 @@ int ReadInterrogateAnswer(const std::string& text, char& letter, int& destinatio
 int ReadNoticeLetters(const std::string& text, size_t& pos);
 
 // ".#01\r", ".BI<d>\r", ".I<letter><d>\r", ".S<letters><d>,<s>\r", ".F<n>\r".
-inline const char* PollLine() { return ".#01\r"; }
+inline const char* PollLine()
+{
+    return ".#01\r";
+}
 std::string DestinationValueLine(int destination);
 std::string InterrogateLine(int level, int destination);
 std::string TakeLine(int levelMask, int destination, int source);

@@ -70,9 +70,9 @@ TEST_F(DestinationGridTest, DisplayLayoutNamesAndFillsItsCellsAndQueriesTheRest)
     EXPECT_EQ(router.peer.CountLines(".IV300\r"), 1);
     EXPECT_EQ(router.peer.CountLines(".IA1\r"), 0);
 
-    const std::pair<const char*, int> notices[] = {
-        {".UV257,1\r", -1}, {".BA1,5\r", -1}, {"$TS[1]\r", -1}, {".UV0,1\r", -1}, {".UV1,0\r", 0}, {"UHV2,2\r", 1},
-        {".UVA3,4098\r", 2}, {".UV4,99\r", 3}};
+    const std::pair<const char*, int> notices[] = {{".UV257,1\r", -1},  {".BA1,5\r", -1}, {"$TS[1]\r", -1},
+                                                   {".UV0,1\r", -1},    {".UV1,0\r", 0},  {"UHV2,2\r", 1},
+                                                   {".UVA3,4098\r", 2}, {".UV4,99\r", 3}};
     for (const auto& [line, cell] : notices)
         EXPECT_EQ(grid.HandleLine(line), cell) << line;
     EXPECT_EQ(grid.GetCell(0).source, "----");

@@ -83,8 +83,7 @@ TEST_F(DestinationStatusTest, FillQueriesEveryUsedLevelAndBuildsRows)
     DestinationStatusList list(doc);
     Open(list);
     EXPECT_EQ(list.Rows(), (std::vector<std::string>{kRow0, kRow1, kRow2}));
-    EXPECT_EQ(router.Lines(".I"),
-              (std::vector<std::string>{".IV1\r", ".IA1\r", ".IV2\r", ".IA3\r", ".IB3\r"}));
+    EXPECT_EQ(router.Lines(".I"), (std::vector<std::string>{".IV1\r", ".IA1\r", ".IV2\r", ".IA3\r", ".IB3\r"}));
     EXPECT_EQ(router.Lines(".BI"), (std::vector<std::string>{".BI1\r", ".BI2\r", ".BI3\r"}));
     EXPECT_EQ(list.Value(2), 1);
     EXPECT_EQ(list.Headings()[0], "VIDEO");

@@ -62,9 +62,11 @@ TEST_F(EngineeringPanelTest, LevelReportsFillTheShownDestinationsFields)
     EXPECT_EQ(panel.LevelField(1), "CAM1");
     EXPECT_EQ(panel.IoLabel(1), "O=12 I=7");
 
-    const std::tuple<const char*, int, const char*> reports[] = {
-        {".UA1,0\r", 1, "SRCE-000"},   {".UV1,999\r", 0, "SRCE-999"}, {".UA1,4098\r", 1, "CAM2"},
-        {".UHV1,1\r", 0, "CAM1"},      {".UB1,2\r", 2, "CAM2"}};
+    const std::tuple<const char*, int, const char*> reports[] = {{".UA1,0\r", 1, "SRCE-000"},
+                                                                 {".UV1,999\r", 0, "SRCE-999"},
+                                                                 {".UA1,4098\r", 1, "CAM2"},
+                                                                 {".UHV1,1\r", 0, "CAM1"},
+                                                                 {".UB1,2\r", 2, "CAM2"}};
     for (const auto& [line, level, text] : reports) {
         panel.FeedReplies(line);
         EXPECT_EQ(panel.LevelField(level), text) << line;

@@ -28,8 +28,7 @@ void SelectNext(QComboBox* box)
 
 } // namespace
 
-CEngPanel::CEngPanel(const CDaventorDoc& doc, bool compact, QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_core(doc)
+CEngPanel::CEngPanel(const CDaventorDoc& doc, bool compact, QWidget* parent) : QDialog(parent), m_doc(doc), m_core(doc)
 {
     setWindowTitle(QStringLiteral("Helmor Engineering Panel"));
     setObjectName(QStringLiteral("engineeringPanel"));

@@ -28,8 +28,7 @@ void SelectNext(QComboBox* box)
 } // namespace
 
 CRouteStatus::CRouteStatus(const CDaventorDoc& doc, int templateId, QWidget* parent)
-    : CScrollDialog(templateId, parent), m_doc(doc), m_templateId(templateId),
-      m_core(doc, templateId == kTakeTemplate)
+    : CScrollDialog(templateId, parent), m_doc(doc), m_templateId(templateId), m_core(doc, templateId == kTakeTemplate)
 {
     setWindowTitle(QStringLiteral("Helmor Router Status"));
     setObjectName(QStringLiteral("routeStatus"));

@@ -1,14 +1,14 @@
 // The destination status list window offscreen, against the simulated router.
 #include "../StatusFixture.h"
 
-#include "framework/ui/QtText.h"
 #include "editors/ui/TieLineStatusDlg.h"
+#include "framework/ui/QtText.h"
 #include "status/ui/DestinationStatusDlg.h"
 #include "util/Registry.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
@@ -39,7 +39,10 @@ protected:
         router.Answer(".IV1\r", ".AV0001,0001\r");
         router.Answer(".IA1\r", ".AA0001,4099\r");
     }
-    template <typename W> W* Find(QWidget& dlg, const char* name) { return dlg.findChild<W*>(QString::fromLatin1(name)); }
+    template <typename W> W* Find(QWidget& dlg, const char* name)
+    {
+        return dlg.findChild<W*>(QString::fromLatin1(name));
+    }
     // Runs the timer's work until the router's line was read.
     void PumpUntil(CDisplayStatus& dlg, const std::function<bool()>& done)
     {
@@ -64,7 +67,8 @@ TEST_F(DestinationStatusDlgTest, OpensFilledAndFollowsNotices)
     EXPECT_TRUE(dlg.IsTimerRunning());
     auto* list = Find<COwnerDrawListBox>(dlg, "destinationList");
     ASSERT_EQ(list->count(), 2);
-    EXPECT_EQ(fw::FromQString(list->item(0)->text()), std::string("MON1    \tCAM1\t") + kGreenMarker + "VTR\t\t\t\t\t\t\t");
+    EXPECT_EQ(fw::FromQString(list->item(0)->text()),
+              std::string("MON1    \tCAM1\t") + kGreenMarker + "VTR\t\t\t\t\t\t\t");
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_EQ(Find<QLabel>(dlg, "levelHeading2")->text(), "AUDIO");
     EXPECT_EQ(list->ColumnOffset(0), 0);
