@@ -13,11 +13,9 @@ std::vector<int> Numbers(const std::string& text)
     size_t start = 0;
     while (start < text.size()) {
         size_t comma = text.find(',', start);
-        if (comma == std::string::npos)
-            comma = text.size();
+        if (comma == std::string::npos) comma = text.size();
         const std::string field = text.substr(start, comma - start);
-        if (!field.empty())
-            numbers.push_back(std::atoi(field.c_str()));
+        if (!field.empty()) numbers.push_back(std::atoi(field.c_str()));
         start = comma + 1;
     }
     return numbers;
@@ -25,10 +23,8 @@ std::vector<int> Numbers(const std::string& text)
 
 int Mapped(const std::vector<int>* map, int index)
 {
-    if (!map)
-        return index;
-    if (index < 0 || index >= static_cast<int>(map->size()))
-        return -1;
+    if (!map) return index;
+    if (index < 0 || index >= static_cast<int>(map->size())) return -1;
     return (*map)[static_cast<size_t>(index)];
 }
 
@@ -44,33 +40,28 @@ void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCo
         m_ungrouped.push_back(i);
     for (int i = 0; i < m_destinationCount; ++i) {
         const std::string& link = links[static_cast<size_t>(i)];
-        if (link.empty())
-            continue;
+        if (link.empty()) continue;
         const size_t bar = link.find('|');
         const std::string first = link.substr(0, std::min<size_t>(bar, 20));
         std::string second;
         if (bar != std::string::npos) {
             const size_t end = link.find('|', bar + 1);
-            second = link.substr(bar + 1, std::min<size_t>(end == std::string::npos ? link.size() : end - bar - 1, 200));
+            second =
+                link.substr(bar + 1, std::min<size_t>(end == std::string::npos ? link.size() : end - bar - 1, 200));
         }
         const auto head = Numbers(first);
-        if (head.empty() || head[0] == 0)
-            continue; // a member's own link: the head's link names it
-        if (!MakeGroup(i))
-            continue;
+        if (head.empty() || head[0] == 0) continue; // a member's own link: the head's link names it
+        if (!MakeGroup(i)) continue;
         Group& group = m_groups.back();
         // The stored number is 1-based; the source map works on 0-based indexes.
         const int stored = head.size() > 1 ? head[1] : 0;
         int idle = Mapped(sourceMap, stored - 1);
-        if (idle < 0 || idle >= sourceCount)
-            idle = sourceCount - 1;
+        if (idle < 0 || idle >= sourceCount) idle = sourceCount - 1;
         group.idleSource = std::max(idle, 0);
         for (int number : Numbers(second)) {
             int member = number - 1;
-            if (member >= 0)
-                member = Mapped(destinationMap, member);
-            if (member >= 0)
-                AddMember(static_cast<int>(m_groups.size()) - 1, member);
+            if (member >= 0) member = Mapped(destinationMap, member);
+            if (member >= 0) AddMember(static_cast<int>(m_groups.size()) - 1, member);
         }
     }
 }
@@ -80,17 +71,15 @@ std::vector<std::string> DestinationGroups::Write(int destinationCount) const
     std::vector<std::string> links(static_cast<size_t>(std::max(destinationCount, 0)));
     auto valid = [&](int index) { return index >= 0 && index < destinationCount; };
     for (const Group& group : m_groups) {
-        if (group.members.empty() || !valid(group.head))
-            continue;
-        std::string head = std::to_string(group.members.front() + 1) + "," + std::to_string(group.idleSource + 1) +
-                           ",0|";
+        if (group.members.empty() || !valid(group.head)) continue;
+        std::string head =
+            std::to_string(group.members.front() + 1) + "," + std::to_string(group.idleSource + 1) + ",0|";
         for (int member : group.members)
             head += std::to_string(member + 1) + ",";
         links[static_cast<size_t>(group.head)] = head;
         for (size_t m = 0; m < group.members.size(); ++m) {
             const int member = group.members[m];
-            if (!valid(member))
-                continue;
+            if (!valid(member)) continue;
             const int next = group.members[(m + 1) % group.members.size()];
             links[static_cast<size_t>(member)] =
                 "0," + std::to_string(group.head + 1) + "," + std::to_string(next + 1) + "|";
@@ -102,8 +91,7 @@ std::vector<std::string> DestinationGroups::Write(int destinationCount) const
 bool DestinationGroups::MakeGroup(int destination)
 {
     auto it = std::find(m_ungrouped.begin(), m_ungrouped.end(), destination);
-    if (it == m_ungrouped.end() || static_cast<int>(m_groups.size()) >= kMaxGroups)
-        return false;
+    if (it == m_ungrouped.end() || static_cast<int>(m_groups.size()) >= kMaxGroups) return false;
     m_ungrouped.erase(it);
     m_groups.push_back(Group{destination, {}, 0});
     return true;
@@ -111,8 +99,7 @@ bool DestinationGroups::MakeGroup(int destination)
 
 bool DestinationGroups::Dissolve(int group)
 {
-    if (group < 0 || group >= static_cast<int>(m_groups.size()))
-        return false;
+    if (group < 0 || group >= static_cast<int>(m_groups.size())) return false;
     const Group removed = m_groups[static_cast<size_t>(group)];
     m_groups.erase(m_groups.begin() + group);
     for (int member : removed.members)
@@ -123,12 +110,10 @@ bool DestinationGroups::Dissolve(int group)
 
 bool DestinationGroups::AddMember(int group, int destination)
 {
-    if (group < 0 || group >= static_cast<int>(m_groups.size()))
-        return false;
+    if (group < 0 || group >= static_cast<int>(m_groups.size())) return false;
     auto& members = m_groups[static_cast<size_t>(group)].members;
     auto it = std::find(m_ungrouped.begin(), m_ungrouped.end(), destination);
-    if (it == m_ungrouped.end() || static_cast<int>(members.size()) >= kMaxMembers)
-        return false;
+    if (it == m_ungrouped.end() || static_cast<int>(members.size()) >= kMaxMembers) return false;
     m_ungrouped.erase(it);
     members.push_back(destination);
     return true;
@@ -136,11 +121,9 @@ bool DestinationGroups::AddMember(int group, int destination)
 
 bool DestinationGroups::RemoveMember(int group, int position)
 {
-    if (group < 0 || group >= static_cast<int>(m_groups.size()))
-        return false;
+    if (group < 0 || group >= static_cast<int>(m_groups.size())) return false;
     auto& members = m_groups[static_cast<size_t>(group)].members;
-    if (position < 0 || position >= static_cast<int>(members.size()))
-        return false;
+    if (position < 0 || position >= static_cast<int>(members.size())) return false;
     const int member = members[static_cast<size_t>(position)];
     members.erase(members.begin() + position);
     ReturnToList(member);
@@ -149,12 +132,10 @@ bool DestinationGroups::RemoveMember(int group, int position)
 
 bool DestinationGroups::SwapMembers(int group, int first, int second)
 {
-    if (group < 0 || group >= static_cast<int>(m_groups.size()))
-        return false;
+    if (group < 0 || group >= static_cast<int>(m_groups.size())) return false;
     auto& members = m_groups[static_cast<size_t>(group)].members;
     const int count = static_cast<int>(members.size());
-    if (first < 0 || second < 0 || first >= count || second >= count)
-        return false;
+    if (first < 0 || second < 0 || first >= count || second >= count) return false;
     std::swap(members[static_cast<size_t>(first)], members[static_cast<size_t>(second)]);
     return true;
 }
@@ -174,8 +155,7 @@ void DestinationGroups::ReturnToList(int destination)
 void RefreshGroupLinks(CDaventorDoc& doc, int kind, const std::vector<int>& map,
                        const std::vector<CDestination*>& working)
 {
-    if (doc.GetRouterVersion() < 8.0f)
-        return;
+    if (doc.GetRouterVersion() < 8.0f) return;
     std::vector<CDestination*> rows;
     if (kind == 0) {
         rows = working;

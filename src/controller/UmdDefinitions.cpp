@@ -14,8 +14,7 @@ int FieldNumber(const std::string& field, int fallback)
     const char* text = field.c_str();
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (end == text)
-        return fallback;
+    if (end == text) return fallback;
     return static_cast<int>(std::clamp<long>(value, -1000000, 1000000));
 }
 
@@ -25,8 +24,7 @@ std::vector<std::string> SplitFields(const std::string& text, size_t maxFields)
     size_t start = 0;
     while (fields.size() + 1 < maxFields) {
         const size_t comma = text.find(',', start);
-        if (comma == std::string::npos)
-            break;
+        if (comma == std::string::npos) break;
         fields.push_back(text.substr(start, comma - start));
         start = comma + 1;
     }
@@ -43,11 +41,9 @@ void ReadDisplay(const std::string& rest, size_t& pos, UmdDisplay& display)
     display.index = 0;
     display.level = 1;
     const size_t open = rest.find('[', pos);
-    if (open == std::string::npos)
-        return;
+    if (open == std::string::npos) return;
     size_t close = rest.find(']', open + 1);
-    if (close == std::string::npos)
-        close = rest.size();
+    if (close == std::string::npos) close = rest.size();
     const std::string body = rest.substr(open + 1, close - open - 1);
     pos = std::min(close + 1, rest.size());
     auto first = SplitFields(body, 2);
@@ -65,8 +61,7 @@ void ReadDisplay(const std::string& rest, size_t& pos, UmdDisplay& display)
 std::string FormatDisplay(const UmdDisplay& display, size_t textLimit)
 {
     char buffer[96];
-    if (display.type == UmdDisplay::StaticText)
-        return ",[5," + display.text.substr(0, textLimit) + "]";
+    if (display.type == UmdDisplay::StaticText) return ",[5," + display.text.substr(0, textLimit) + "]";
     std::snprintf(buffer, sizeof buffer, ",[%d,%d,%d,%d]", display.type, display.mode, display.index + 1,
                   display.level);
     return buffer;
@@ -75,9 +70,12 @@ std::string FormatDisplay(const UmdDisplay& display, size_t textLimit)
 const char* HardwareText(int hardware)
 {
     switch (hardware) {
-    case UmdDefinition::Dual8: return "Dual 8";
-    case UmdDefinition::Single16: return "Single 16";
-    default: return "Single 8";
+    case UmdDefinition::Dual8:
+        return "Dual 8";
+    case UmdDefinition::Single16:
+        return "Single 16";
+    default:
+        return "Single 8";
     }
 }
 
@@ -105,8 +103,7 @@ char UmdNames::LevelLetter(int position) const
     int index = position;
     if (position >= 0 && position < static_cast<int>(levelIndexes.size()))
         index = levelIndexes[static_cast<size_t>(position)];
-    if (index < 0 || index >= static_cast<int>(sizeof kLetters) - 1)
-        return '?';
+    if (index < 0 || index >= static_cast<int>(sizeof kLetters) - 1) return '?';
     return kLetters[index];
 }
 
@@ -143,35 +140,31 @@ bool UmdDefinitionList::ParseLine(const std::string& line)
     }
     if (static_cast<int>(m_list.size()) >= kMaxDefinitions)
         return false; // stays among the port's lines instead of being lost
-    if (definition.address < 0 || definition.address > kMaxAddress)
-        definition.address = 0;
+    if (definition.address < 0 || definition.address > kMaxAddress) definition.address = 0;
     definition.UpdateSortKey();
 
     const std::string rest = line.substr(static_cast<size_t>(consumed));
     const auto head = SplitFields(rest, 3);
     const int brightness = FieldNumber(head[0], 3);
     const int hardware = head.size() > 1 ? FieldNumber(head[1], 8) : 8;
-    definition.brightness = brightness == 1 ? UmdDefinition::Low
+    definition.brightness = brightness == 1   ? UmdDefinition::Low
                             : brightness == 2 ? UmdDefinition::Medium
                                               : UmdDefinition::Full;
-    definition.hardware = hardware == 16 ? UmdDefinition::Single16
+    definition.hardware = hardware == 16   ? UmdDefinition::Single16
                           : hardware == 88 ? UmdDefinition::Dual8
                                            : UmdDefinition::Single8;
 
     size_t pos = 0;
     ReadDisplay(rest, pos, definition.left);
-    if (definition.hardware == UmdDefinition::Dual8)
-        ReadDisplay(rest, pos, definition.right);
+    if (definition.hardware == UmdDefinition::Dual8) ReadDisplay(rest, pos, definition.right);
 
     for (auto& tally : definition.tallies)
         tally = UmdTallyDefinition{};
     for (;;) {
         const size_t open = rest.find('<', pos);
-        if (open == std::string::npos)
-            break;
+        if (open == std::string::npos) break;
         size_t close = rest.find('>', open + 1);
-        if (close == std::string::npos)
-            close = rest.size();
+        if (close == std::string::npos) close = rest.size();
         const std::string body = rest.substr(open + 1, close - open - 1);
         pos = std::min(close + 1, rest.size());
         const auto fields = SplitFields(body, 4);
@@ -179,10 +172,8 @@ bool UmdDefinitionList::ParseLine(const std::string& line)
         const int first = (lights & 3) ? 0 : 2;
         UmdTallyDefinition* target = nullptr;
         for (int i = first; i < first + 2 && !target; ++i)
-            if (!definition.tallies[i].used)
-                target = &definition.tallies[i];
-        if (!target)
-            continue;
+            if (!definition.tallies[i].used) target = &definition.tallies[i];
+        if (!target) continue;
         target->used = true;
         target->lights = lights;
         target->mainDestination = (fields.size() > 1 ? FieldNumber(fields[1], 1) : 1) - 1;
@@ -207,12 +198,10 @@ std::string UmdDefinitionList::FormatLine(const UmdDefinition& d) const
     std::string line = buffer;
     const bool dual = d.hardware == UmdDefinition::Dual8;
     line += FormatDisplay(d.left, d.hardware == UmdDefinition::Single16 ? 16 : 8);
-    if (dual)
-        line += FormatDisplay(d.right, UmdDisplay::kMaxText);
+    if (dual) line += FormatDisplay(d.right, UmdDisplay::kMaxText);
     for (int i = 0; i < (dual ? 4 : 2); ++i) {
         const auto& tally = d.tallies[i];
-        if (!tally.used || tally.lights == 0)
-            continue;
+        if (!tally.used || tally.lights == 0) continue;
         std::snprintf(buffer, sizeof buffer, ",<%d,%d,%d,", tally.lights, tally.mainDestination + 1, tally.level);
         line += buffer + tally.checkList + ">";
     }
@@ -222,8 +211,7 @@ std::string UmdDefinitionList::FormatLine(const UmdDefinition& d) const
 std::vector<std::string> UmdDefinitionList::FormatLines() const
 {
     std::vector<std::string> lines;
-    if (m_fsc)
-        lines.push_back("MaxSlots=" + std::to_string(m_maxSlots));
+    if (m_fsc) lines.push_back("MaxSlots=" + std::to_string(m_maxSlots));
     for (const auto& definition : m_list)
         lines.push_back(FormatLine(definition));
     return lines;
@@ -232,8 +220,7 @@ std::vector<std::string> UmdDefinitionList::FormatLines() const
 int UmdDefinitionList::FindAddress(int address, int except) const
 {
     for (int i = 0; i < static_cast<int>(m_list.size()); ++i)
-        if (i != except && m_list[static_cast<size_t>(i)].address == address)
-            return i;
+        if (i != except && m_list[static_cast<size_t>(i)].address == address) return i;
     return -1;
 }
 
@@ -241,8 +228,7 @@ int UmdDefinitionList::FindCombination(int frame, int slot, int channel, int exc
 {
     for (int i = 0; i < static_cast<int>(m_list.size()); ++i) {
         const auto& d = m_list[static_cast<size_t>(i)];
-        if (i != except && d.frame == frame && d.slot == slot && d.channel == channel)
-            return i;
+        if (i != except && d.frame == frame && d.slot == slot && d.channel == channel) return i;
     }
     return -1;
 }
@@ -252,8 +238,7 @@ int UmdDefinitionList::Add(int selected)
     UmdDefinition definition;
     const int count = static_cast<int>(m_list.size());
     if (m_fsc) {
-        if (count >= kMaxDefinitions)
-            return -1;
+        if (count >= kMaxDefinitions) return -1;
         int frame = 1, slot = 1, channel = 1;
         if (selected >= 0 && selected < count) {
             const auto& from = m_list[static_cast<size_t>(selected)];
@@ -270,21 +255,18 @@ int UmdDefinitionList::Add(int selected)
                     ++frame;
                 }
             }
-            if (frame > kMaxFrame || base + steps + 1 > 257)
-                return -1;
+            if (frame > kMaxFrame || base + steps + 1 > 257) return -1;
         }
         definition.frame = frame;
         definition.slot = slot;
         definition.channel = channel;
         definition.address = AddressOf(frame, slot, channel);
     } else {
-        if (count >= kMaxAddressDefinitions)
-            return -1;
+        if (count >= kMaxAddressDefinitions) return -1;
         int address = 0;
         while (address <= kMaxAddress && FindAddress(address, -1) >= 0)
             ++address;
-        if (address > kMaxAddress)
-            return -1;
+        if (address > kMaxAddress) return -1;
         definition.address = address;
         SplitAddress(definition);
     }
@@ -308,8 +290,7 @@ bool UmdDefinitionList::Sort()
             }
         }
         movedAny |= moved;
-        if (!moved)
-            break;
+        if (!moved) break;
     }
     return movedAny;
 }
@@ -317,26 +298,31 @@ bool UmdDefinitionList::Sort()
 std::string UmdDefinitionList::RowText(const UmdDefinition& d, const UmdNames& names) const
 {
     auto nameOr = [](const std::vector<std::string>& list, int index, const char* format) {
-        if (index >= 0 && index < static_cast<int>(list.size()))
-            return list[static_cast<size_t>(index)];
+        if (index >= 0 && index < static_cast<int>(list.size())) return list[static_cast<size_t>(index)];
         char buffer[32];
         std::snprintf(buffer, sizeof buffer, format, index + 1);
         return std::string(buffer);
     };
     auto displayText = [&](const UmdDisplay& display) -> std::string {
         switch (display.type) {
-        case UmdDisplay::None: return "None";
-        case UmdDisplay::DestStatus: return "Status: " + nameOr(names.destinations, display.index, "'DST-%d'");
-        case UmdDisplay::DestName: return "Destination: " + nameOr(names.destinations, display.index, "'DST-%d'");
+        case UmdDisplay::None:
+            return "None";
+        case UmdDisplay::DestStatus:
+            return "Status: " + nameOr(names.destinations, display.index, "'DST-%d'");
+        case UmdDisplay::DestName:
+            return "Destination: " + nameOr(names.destinations, display.index, "'DST-%d'");
         case UmdDisplay::LevelName: {
             const int index = display.index < 0 || display.index > 15 ? 0 : display.index;
             if (index < static_cast<int>(names.levels.size()))
                 return "Level: " + names.levels[static_cast<size_t>(index)];
             return std::string("Level: ") + "VABCDEFGHIJKLMNOP"[index];
         }
-        case UmdDisplay::SourceName: return "Source: " + nameOr(names.sources, display.index, "'SRC-%d'");
-        case UmdDisplay::StaticText: return "Text: \"" + display.text + "\"";
-        default: return "";
+        case UmdDisplay::SourceName:
+            return "Source: " + nameOr(names.sources, display.index, "'SRC-%d'");
+        case UmdDisplay::StaticText:
+            return "Text: \"" + display.text + "\"";
+        default:
+            return "";
         }
     };
     char address[48];
@@ -347,8 +333,7 @@ std::string UmdDefinitionList::RowText(const UmdDefinition& d, const UmdNames& n
     const char leftMark = d.tallies[0].used ? 'T' : ' ';
     const char rightMark = d.tallies[2].used ? 'T' : ' ';
     std::string row = std::string("UMD-") + address + "\t" + HardwareText(d.hardware) + "\t" + displayText(d.left);
-    if (d.hardware == UmdDefinition::Dual8)
-        return row + "\t" + displayText(d.right) + "\t" + leftMark + rightMark;
+    if (d.hardware == UmdDefinition::Dual8) return row + "\t" + displayText(d.right) + "\t" + leftMark + rightMark;
     return row + "\t\t" + leftMark;
 }
 
@@ -358,8 +343,7 @@ void UmdDefinitionList::PresetTallies(UmdDefinition& d, bool rightDisplay)
     const int lights[2] = {rightDisplay ? 4 : 1, rightDisplay ? 8 : 2};
     const UmdDisplay* from[2] = {&d.left, &d.right};
     for (int i = 0; i < 2; ++i) {
-        if (pair[i].used)
-            continue;
+        if (pair[i].used) continue;
         pair[i].lights = lights[i];
         pair[i].mainDestination = from[i]->index;
         pair[i].level = from[i]->level;
@@ -372,8 +356,7 @@ std::vector<int> ReadCheckList(const std::string& text, int destinationCount)
     std::vector<int> numbers;
     for (const auto& field : SplitFields(text, text.size() + 1)) {
         const int number = FieldNumber(field, 0);
-        if (number >= 1 && number <= destinationCount)
-            numbers.push_back(number);
+        if (number >= 1 && number <= destinationCount) numbers.push_back(number);
     }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
@@ -382,7 +365,12 @@ std::vector<int> ReadCheckList(const std::string& text, int destinationCount)
 
 namespace {
 
-enum class Result { AlwaysOn, Invalid, Valid };
+enum class Result
+{
+    AlwaysOn,
+    Invalid,
+    Valid
+};
 const char kNoValid[] = "No valid destinations have been specified.\r\n";
 
 Result Analyse(const std::string& list, int main, int level, const UmdNames& names, std::string& text)
@@ -406,8 +394,7 @@ Result Analyse(const std::string& list, int main, int level, const UmdNames& nam
     } else {
         std::string joined;
         for (size_t i = 0; i < numbers.size(); ++i) {
-            if (i > 0)
-                joined += i + 1 == numbers.size() ? " or " : ",";
+            if (i > 0) joined += i + 1 == numbers.size() ? " or " : ",";
             joined += std::to_string(numbers[i]);
         }
         text += "destinations " + joined + "\r\n";
@@ -419,28 +406,20 @@ std::string ExplainLight(const TallyChoice& a, const TallyChoice& b, bool right,
 {
     const bool aTakes = a.used && (right ? a.right : a.left);
     const bool bTakes = a.used && b.used && (right ? b.right : b.left);
-    if (!aTakes && !bTakes)
-        return "is always OFF.\r\n";
+    if (!aTakes && !bTakes) return "is always OFF.\r\n";
     std::string aText, bText;
     Result aResult = Result::Invalid, bResult = Result::Invalid;
     if (aTakes && bTakes && a.mainDestination == b.mainDestination && a.level == b.level) {
         aResult = Analyse(a.checkList + "," + b.checkList, a.mainDestination, a.level, names, aText);
     } else {
-        if (aTakes)
-            aResult = Analyse(a.checkList, a.mainDestination, a.level, names, aText);
-        if (bTakes)
-            bResult = Analyse(b.checkList, b.mainDestination, b.level, names, bText);
+        if (aTakes) aResult = Analyse(a.checkList, a.mainDestination, a.level, names, aText);
+        if (bTakes) bResult = Analyse(b.checkList, b.mainDestination, b.level, names, bText);
     }
-    if (aResult == Result::AlwaysOn)
-        return aText;
-    if (bResult == Result::AlwaysOn)
-        return bText;
-    if (aResult == Result::Valid && bResult == Result::Valid)
-        return "is ON if...\r\n" + aText + "OR " + bText;
-    if (aResult == Result::Valid)
-        return "is ON if...\r\n" + aText;
-    if (bResult == Result::Valid)
-        return "is ON if...\r\n" + bText;
+    if (aResult == Result::AlwaysOn) return aText;
+    if (bResult == Result::AlwaysOn) return bText;
+    if (aResult == Result::Valid && bResult == Result::Valid) return "is ON if...\r\n" + aText + "OR " + bText;
+    if (aResult == Result::Valid) return "is ON if...\r\n" + aText;
+    if (bResult == Result::Valid) return "is ON if...\r\n" + bText;
     return std::string("is ALWAYS OFF as...\r\n") + kNoValid;
 }
 

@@ -13,8 +13,24 @@ class CDaventorDoc;
 
 struct UmdDisplay
 {
-    enum Type { None = 0, DestStatus = 1, DestName = 2, LevelName = 3, SourceName = 4, StaticText = 5 };
-    enum Mode { Selector = 0, Lcd = 1, Index = 2, Umd8 = 3, Umd16 = 4, Physical = 5 };
+    enum Type
+    {
+        None = 0,
+        DestStatus = 1,
+        DestName = 2,
+        LevelName = 3,
+        SourceName = 4,
+        StaticText = 5
+    };
+    enum Mode
+    {
+        Selector = 0,
+        Lcd = 1,
+        Index = 2,
+        Umd8 = 3,
+        Umd16 = 4,
+        Physical = 5
+    };
     static constexpr size_t kMaxText = 16;
 
     int type = DestStatus;
@@ -29,7 +45,7 @@ struct UmdTallyDefinition
     static constexpr size_t kMaxCheckList = 100;
 
     bool used = false;
-    int lights = 0; // bit 0/1 left/right light of the left display, bit 2/3 those of the right display
+    int lights = 0;          // bit 0/1 left/right light of the left display, bit 2/3 those of the right display
     int mainDestination = 0; // 0-based
     int level = 0;           // position in the levels in use, 0-based
     std::string checkList;   // comma-separated 1-based destination numbers
@@ -37,8 +53,18 @@ struct UmdTallyDefinition
 
 struct UmdDefinition
 {
-    enum Brightness { Full = 0, Medium = 1, Low = 2 };
-    enum Hardware { Single8 = 0, Dual8 = 1, Single16 = 2 };
+    enum Brightness
+    {
+        Full = 0,
+        Medium = 1,
+        Low = 2
+    };
+    enum Hardware
+    {
+        Single8 = 0,
+        Dual8 = 1,
+        Single16 = 2
+    };
 
     int address = 0;
     int brightness = Full;
@@ -58,8 +84,8 @@ struct UmdNames
 {
     std::vector<std::string> destinations;
     std::vector<std::string> sources;
-    std::vector<std::string> levels;     // names of the levels in use, in level order
-    std::vector<int> levelIndexes;       // the level index (0-7) of each of them
+    std::vector<std::string> levels; // names of the levels in use, in level order
+    std::vector<int> levelIndexes;   // the level index (0-7) of each of them
 
     static UmdNames FromDocument(const CDaventorDoc& doc);
     // The letter of a position in the levels in use: the letter of the level it stands for.

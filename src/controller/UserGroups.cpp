@@ -15,8 +15,7 @@ bool NameBefore(const std::string& a, const std::string& b)
     });
 }
 
-template <class Nodes>
-size_t SortedPosition(const Nodes& nodes, const std::string& name)
+template <class Nodes> size_t SortedPosition(const Nodes& nodes, const std::string& name)
 {
     size_t at = 0;
     while (at < nodes.size() && !NameBefore(name, nodes[at].user->m_name))
@@ -34,11 +33,9 @@ void UserGroups::Load(const CDaventorDoc& doc)
     std::vector<const CScUser*> filed;
     // Groups first, so that a user listed before its group still finds it.
     for (const auto& user : doc.ScUsers())
-        if (user->m_group.empty())
-            filed.push_back(user.get());
+        if (user->m_group.empty()) filed.push_back(user.get());
     for (const auto& user : doc.ScUsers())
-        if (!user->m_group.empty())
-            filed.push_back(user.get());
+        if (!user->m_group.empty()) filed.push_back(user.get());
     for (const CScUser* source : filed) {
         auto copy = std::make_unique<CScUser>();
         copy->CopyFrom(*source);
@@ -72,13 +69,10 @@ int UserGroups::GroupCount() const
 
 CScUser* UserGroups::Item(int top, int child) const
 {
-    if (top < 0 || top >= static_cast<int>(m_top.size()))
-        return nullptr;
+    if (top < 0 || top >= static_cast<int>(m_top.size())) return nullptr;
     const Node& node = m_top[static_cast<size_t>(top)];
-    if (child < 0)
-        return node.user.get();
-    if (child >= static_cast<int>(node.children.size()))
-        return nullptr;
+    if (child < 0) return node.user.get();
+    if (child >= static_cast<int>(node.children.size())) return nullptr;
     return node.children[static_cast<size_t>(child)].user.get();
 }
 
@@ -117,13 +111,11 @@ int UserGroups::InsertTop(std::unique_ptr<CScUser> user)
 
 int UserGroups::NewGroup()
 {
-    if (LimitReached())
-        return -1;
+    if (LimitReached()) return -1;
     std::string name;
     for (int n = 1;; ++n) {
         name = "New Group " + std::to_string(n);
-        if (!NameTaken(name))
-            break;
+        if (!NameTaken(name)) break;
     }
     auto group = std::make_unique<CScUser>();
     group->m_name = name;
@@ -134,10 +126,8 @@ int UserGroups::NewGroup()
 
 int UserGroups::CopyGroup(int top)
 {
-    if (!CanCopy(top))
-        return -1;
-    if (LimitReached())
-        return -1;
+    if (!CanCopy(top)) return -1;
+    if (LimitReached()) return -1;
     const CScUser& from = *Item(top, -1);
     std::string name = "Copy of " + from.m_name;
     for (int n = 2; NameTaken(name); ++n)
@@ -153,8 +143,7 @@ int UserGroups::CopyGroup(int top)
 
 bool UserGroups::DeleteGroup(int top)
 {
-    if (!CanDelete(top))
-        return false;
+    if (!CanDelete(top)) return false;
     m_top.erase(m_top.begin() + top);
     return true;
 }
@@ -162,8 +151,7 @@ bool UserGroups::DeleteGroup(int top)
 void UserGroups::Rename(int top, const std::string& name)
 {
     CScUser* group = Item(top, -1);
-    if (!group || !IsEditableGroup(*group))
-        return;
+    if (!group || !IsEditableGroup(*group)) return;
     group->m_name = name;
     for (Node& child : m_top[static_cast<size_t>(top)].children)
         child.user->m_group = name;
@@ -172,11 +160,9 @@ void UserGroups::Rename(int top, const std::string& name)
 int UserGroups::SetPriority(int top, int child, int priority)
 {
     CScUser* item = Item(top, child);
-    if (!item)
-        return priority;
+    if (!item) return priority;
     priority = std::clamp(priority, 0, kMaxPriority);
-    if (priority > kMaxUserPriority && !IsBuiltIn(*item))
-        priority = kMaxUserPriority;
+    if (priority > kMaxUserPriority && !IsBuiltIn(*item)) priority = kMaxUserPriority;
     item->m_priority = priority;
     return priority;
 }
@@ -187,14 +173,12 @@ bool UserGroups::MoveUser(int fromTop, int fromChild, int toTop, int* newChild)
     CScUser* group = Item(toTop, -1);
     if (!user || !group || user == group || (user->m_flags & kNoDrag) || IsGroup(*user) || !IsGroup(*group))
         return false;
-    if (IsBuiltIn(*group) && !IsBuiltIn(*user))
-        return false;
+    if (IsBuiltIn(*group) && !IsBuiltIn(*user)) return false;
     Node moved;
     if (fromChild < 0) {
         moved = std::move(m_top[static_cast<size_t>(fromTop)]);
         m_top.erase(m_top.begin() + fromTop);
-        if (toTop > fromTop)
-            --toTop;
+        if (toTop > fromTop) --toTop;
     } else {
         auto& siblings = m_top[static_cast<size_t>(fromTop)].children;
         moved = std::move(siblings[static_cast<size_t>(fromChild)]);
@@ -204,7 +188,6 @@ bool UserGroups::MoveUser(int fromTop, int fromChild, int toTop, int* newChild)
     moved.user->m_group = target.user->m_name;
     const size_t at = SortedPosition(target.children, moved.user->m_name);
     target.children.insert(target.children.begin() + static_cast<long>(at), std::move(moved));
-    if (newChild)
-        *newChild = static_cast<int>(at);
+    if (newChild) *newChild = static_cast<int>(at);
     return true;
 }

@@ -13,7 +13,14 @@ class CDaventorDoc;
 class UserGroups
 {
 public:
-    enum : uint32_t { kGroup = 0x01, kEditable = 0x02, kNoDrag = 0x04, kBuiltIn = 0x10, kNewGroupFlags = 0x07 };
+    enum : uint32_t
+    {
+        kGroup = 0x01,
+        kEditable = 0x02,
+        kNoDrag = 0x04,
+        kBuiltIn = 0x10,
+        kNewGroupFlags = 0x07
+    };
     static constexpr int kGroupLimit = 20; // more than this many groups refuse New and Copy
     static constexpr int kMaxPriority = 100;
     static constexpr int kMaxUserPriority = 99;

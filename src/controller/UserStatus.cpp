@@ -17,8 +17,7 @@ std::vector<std::string> Split(const std::string& text)
     for (;;) {
         const size_t comma = text.find(',', start);
         fields.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos)
-            return fields;
+        if (comma == std::string::npos) return fields;
         start = comma + 1;
     }
 }
@@ -37,15 +36,13 @@ std::string LevelLetters(uint32_t mask)
 {
     std::string letters;
     for (int level = 0; level < 16; ++level)
-        if (mask & (1u << level))
-            letters += kLevelLetters[level];
+        if (mask & (1u << level)) letters += kLevelLetters[level];
     return letters;
 }
 
 std::string FormatRequest(const CBitmapRoute& request)
 {
-    return LevelLetters(request.levelMask) + std::to_string(request.destination) + "," +
-           std::to_string(request.source);
+    return LevelLetters(request.levelMask) + std::to_string(request.destination) + "," + std::to_string(request.source);
 }
 
 void MergeRequest(std::vector<CBitmapRoute>& requests, const CBitmapRoute& request)
@@ -80,20 +77,16 @@ UserStatusTable::ParseResult UserStatusTable::ParseReply(const std::string& rece
     std::string line = received;
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.pop_back();
-    if (!line.empty() && line[0] == '.')
-        line.erase(0, 1);
+    if (!line.empty() && line[0] == '.') line.erase(0, 1);
     if (line.size() > 4 && (line[0] == '$' || line[0] == '&') && line.compare(1, 4, "INF,") == 0) {
         const auto fields = Split(line.substr(5));
-        if (fields.size() < 2 || fields[0].size() != 1)
-            return result;
+        if (fields.size() < 2 || fields[0].size() != 1) return result;
         unsigned long destination = 0;
         // Entries exist for destinations 1 to 1728 only; other numbers are not stored anywhere.
-        if (!Number(fields[1], 10, destination) || destination < 1 || destination > kDestinations)
-            return result;
+        if (!Number(fields[1], 10, destination) || destination < 1 || destination > kDestinations) return result;
         UserStatusEntry& entry = m_entries[destination - 1];
         const char kind = fields[0][0];
-        if (kind != 'S' && kind != 'U' && kind != 'L')
-            return result;
+        if (kind != 'S' && kind != 'U' && kind != 'L') return result;
         for (size_t i = 0; i < 8; ++i) {
             const std::string field = i + 2 < fields.size() ? fields[i + 2] : std::string();
             unsigned long value = 0;
@@ -130,8 +123,7 @@ void UserStatusTable::RebuildTables()
         for (int level = 0; level < 8; ++level) {
             const uint32_t word = entry.sources[static_cast<size_t>(level)];
             const int source = static_cast<int>(word & 0xFFF);
-            if (source < 1 || source > kSources)
-                continue;
+            if (source < 1 || source > kSources) continue;
             const int tag = static_cast<int>((word >> 12) & 0xF);
             const uint32_t tagBit = tag > 0 ? 1u << (tag - 1) : 0;
             const int user = entry.users[static_cast<size_t>(level)];
@@ -157,8 +149,7 @@ bool UserStatusTable::ReadDestination(CScInterface& link, int destination)
         link.FlushInput();
         link.SendString(".$INF," + std::string(kind) + "," + std::to_string(destination) + "\r");
         std::string reply;
-        if (link.ReadReply(reply, 100) <= 0)
-            return false;
+        if (link.ReadReply(reply, 100) <= 0) return false;
         ParseReply(reply);
     }
     return true;
@@ -181,16 +172,13 @@ std::vector<CBitmapRoute> UserStatusTable::SetToSource(const std::vector<CPack>&
 std::vector<CBitmapRoute> UserStatusTable::CopyFromDestination(const std::vector<CPack>& routes, int destination) const
 {
     std::vector<CBitmapRoute> requests;
-    if (destination < 0 || destination >= kDestinations)
-        return requests;
+    if (destination < 0 || destination >= kDestinations) return requests;
     const UserStatusEntry& from = m_entries[static_cast<size_t>(destination)];
     for (const CPack& route : routes) {
         for (int level = 0; level < 8; ++level) {
-            if (!(route.levelMask & (1u << level)))
-                continue;
+            if (!(route.levelMask & (1u << level))) continue;
             const int source = static_cast<int>(from.sources[static_cast<size_t>(level)] & 0xFFF);
-            if (source > 0)
-                MergeRequest(requests, CBitmapRoute{source, route.destination + 1, 1u << level});
+            if (source > 0) MergeRequest(requests, CBitmapRoute{source, route.destination + 1, 1u << level});
         }
     }
     return requests;

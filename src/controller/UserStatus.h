@@ -12,7 +12,7 @@ class CScInterface;
 
 struct UserStatusEntry
 {
-    std::array<uint8_t, 8> users{};   // user id per level; 255 when the field is empty
+    std::array<uint8_t, 8> users{};    // user id per level; 255 when the field is empty
     std::array<uint32_t, 8> sources{}; // bits 0-11 the 1-based source (0 none), bits 12-15 a tag
     std::array<uint32_t, 8> extra{};
 };

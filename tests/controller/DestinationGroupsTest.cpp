@@ -73,6 +73,7 @@ TEST(DestinationGroupsTest, IdleSourceBeyondListBecomesLastSource)
 TEST(DestinationGroupsTest, RefreshAfterReorderFollowsMaps)
 {
     CDaventorDoc doc;
+    const float generation = doc.GetRouterVersion();
     doc.SetRouterVersion(8.0f);
     for (int i = 0; i < 4; ++i)
         doc.AddSource();
@@ -105,4 +106,5 @@ TEST(DestinationGroupsTest, RefreshAfterReorderFollowsMaps)
     head->m_controllerDefinition = "2,3,0|2,";
     RefreshGroupLinks(doc, 1, {3, 2, 1, 0}, {});
     EXPECT_EQ(head->m_controllerDefinition, "2,3,0|2,");
+    doc.SetRouterVersion(generation); // the generation is process-wide
 }

@@ -9,8 +9,7 @@ namespace {
 int FindTop(const UserGroups& groups, const std::string& name)
 {
     for (size_t i = 0; i < groups.TopLevel().size(); ++i)
-        if (groups.TopLevel()[i].user->m_name == name)
-            return static_cast<int>(i);
+        if (groups.TopLevel()[i].user->m_name == name) return static_cast<int>(i);
     return -1;
 }
 

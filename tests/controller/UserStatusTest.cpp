@@ -60,12 +60,9 @@ TEST(UserStatusTest, ReadsDestinationsFromController)
     peer.SetHandler(".$INF,", [](const std::string& line, sim::SimState&) {
         const char kind = line[6];
         const std::string destination = line.substr(8, line.size() - 9);
-        if (destination == "3")
-            return sim::Replies{}; // silence ends the read
-        if (kind == 'S')
-            return sim::Replies{".$INF,S," + destination + ",2,0,0,0,0,0,0,0\r"};
-        if (kind == 'U')
-            return sim::Replies{".$INF,U," + destination + ",A,,,,,,,\r"};
+        if (destination == "3") return sim::Replies{}; // silence ends the read
+        if (kind == 'S') return sim::Replies{".$INF,S," + destination + ",2,0,0,0,0,0,0,0\r"};
+        if (kind == 'U') return sim::Replies{".$INF,U," + destination + ",A,,,,,,,\r"};
         return sim::Replies{".$INF,L," + destination + ",0,0,0,0,0,0,0,0\r"};
     });
     ASSERT_TRUE(peer.Listen());

@@ -23,8 +23,7 @@ bool RunDestinationGroups(CDaventorDoc& doc, const std::vector<CDestination*>& d
 
 // "Tallies": the two tally definitions of one UMD display (rightDisplay: lights in bits 2 and 3). Returns true
 // on OK.
-bool RunTallies(CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay,
-                QWidget* parent);
+bool RunTallies(CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay, QWidget* parent);
 
 // Makes the port settings sheet show the "UMD Settings" page for the display protocols; call once at start-up.
 void InstallUmdDefinitionsPage();

@@ -165,8 +165,7 @@ void CDestinationGroups::Refresh()
     m_up->setEnabled(member > 0);
     m_down->setEnabled(member >= 0 && m_members->count() >= 2 && member < m_members->count() - 1);
     m_idleSource->setEnabled(hasGroup);
-    if (!hasGroup)
-        m_idleSource->setCurrentIndex(-1);
+    if (!hasGroup) m_idleSource->setCurrentIndex(-1);
 }
 
 void CDestinationGroups::OnMakeGroup()
@@ -179,19 +178,16 @@ void CDestinationGroups::OnMakeGroup()
 void CDestinationGroups::OnDissolveGroup()
 {
     const int group = m_groupList->currentRow();
-    if (m_groups.Dissolve(group))
-        FillLists(std::min(group, static_cast<int>(m_groups.Groups().size()) - 1));
+    if (m_groups.Dissolve(group)) FillLists(std::min(group, static_cast<int>(m_groups.Groups().size()) - 1));
 }
 
 void CDestinationGroups::OnAddMember()
 {
     QListWidgetItem* item = m_ungrouped->currentItem();
     const int group = m_groupList->currentRow();
-    if (!item)
-        return;
+    if (!item) return;
     const int destination = item->data(Qt::UserRole).toInt();
-    if (!m_groups.AddMember(group, destination))
-        return;
+    if (!m_groups.AddMember(group, destination)) return;
     // Stored last, shown below the selected member until the group is shown again.
     const int below = m_members->currentRow() + 1;
     const int ungroupedRow = m_ungrouped->currentRow();
@@ -209,12 +205,10 @@ void CDestinationGroups::OnRemoveMember()
 {
     const int group = m_groupList->currentRow();
     const int row = m_members->currentRow();
-    if (group < 0 || row < 0 || row >= static_cast<int>(m_shownMembers.size()))
-        return;
+    if (group < 0 || row < 0 || row >= static_cast<int>(m_shownMembers.size())) return;
     const auto& members = m_groups.Groups()[static_cast<size_t>(group)].members;
     const auto it = std::find(members.begin(), members.end(), m_shownMembers[static_cast<size_t>(row)]);
-    if (it == members.end() || !m_groups.RemoveMember(group, static_cast<int>(it - members.begin())))
-        return;
+    if (it == members.end() || !m_groups.RemoveMember(group, static_cast<int>(it - members.begin()))) return;
     FillLists(group);
     m_members->setCurrentRow(std::min(row, m_members->count() - 1));
 }
@@ -224,8 +218,7 @@ void CDestinationGroups::Move(int step)
     const int group = m_groupList->currentRow();
     const int row = m_members->currentRow();
     const int other = row + step;
-    if (group < 0 || row < 0 || other < 0 || other >= static_cast<int>(m_shownMembers.size()))
-        return;
+    if (group < 0 || row < 0 || other < 0 || other >= static_cast<int>(m_shownMembers.size())) return;
     const auto& members = m_groups.Groups()[static_cast<size_t>(group)].members;
     // Only where the shown order and the stored order agree.
     if (static_cast<size_t>(std::max(row, other)) >= members.size() ||
@@ -241,8 +234,14 @@ void CDestinationGroups::Move(int step)
     Refresh();
 }
 
-void CDestinationGroups::OnUp() { Move(-1); }
-void CDestinationGroups::OnDown() { Move(1); }
+void CDestinationGroups::OnUp()
+{
+    Move(-1);
+}
+void CDestinationGroups::OnDown()
+{
+    Move(1);
+}
 
 void CDestinationGroups::accept()
 {

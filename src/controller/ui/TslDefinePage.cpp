@@ -83,7 +83,8 @@ CTslDefinePage::CTslDefinePage(const std::string& tag, CDaventorDoc& doc, QWidge
     head->addWidget(m_hardware, 1, 3);
     auto* displays = new QHBoxLayout;
     for (auto* c : {&m_left, &m_right}) {
-        auto* box = new QGroupBox(c == &m_left ? QStringLiteral("Left Display") : QStringLiteral("Right Display"), this);
+        auto* box =
+            new QGroupBox(c == &m_left ? QStringLiteral("Left Display") : QStringLiteral("Right Display"), this);
         auto* grid = new QGridLayout(box);
         grid->addWidget(c->type, 0, 0);
         grid->addWidget(c->mode, 1, 0);
@@ -103,27 +104,24 @@ CTslDefinePage::CTslDefinePage(const std::string& tag, CDaventorDoc& doc, QWidge
     layout->addLayout(displays);
 
     const bool fsc = List().IsFrameSlotChannel();
-    for (QWidget* w : {static_cast<QWidget*>(m_slot), static_cast<QWidget*>(m_channel),
-                       static_cast<QWidget*>(m_maxSlots), static_cast<QWidget*>(slotLabel),
-                       static_cast<QWidget*>(channelLabel), static_cast<QWidget*>(maxSlotsLabel)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_slot), static_cast<QWidget*>(m_channel), static_cast<QWidget*>(m_maxSlots),
+          static_cast<QWidget*>(slotLabel), static_cast<QWidget*>(channelLabel), static_cast<QWidget*>(maxSlotsLabel)})
         w->setVisible(fsc);
 
     connect(m_add, &QPushButton::clicked, this, &CTslDefinePage::OnAdd);
     connect(m_remove, &QPushButton::clicked, this, &CTslDefinePage::OnRemove);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (m_loading)
-            return;
+        if (m_loading) return;
         SaveDefinition();
         m_selected = row;
         ShowDefinition();
     });
     for (QLineEdit* edit : {m_address, m_slot, m_channel})
         connect(edit, &QLineEdit::editingFinished, this, &CTslDefinePage::OnAddressCheck);
-    connect(m_maxSlots, &QComboBox::activated, this,
-            [this](int index) { List().SetMaxSlots(index == 1 ? 3 : 10); });
+    connect(m_maxSlots, &QComboBox::activated, this, [this](int index) { List().SetMaxSlots(index == 1 ? 3 : 10); });
     auto changed = [this] {
-        if (m_loading)
-            return;
+        if (m_loading) return;
         SaveDefinition();
         ShowDefinition();
     };
@@ -132,8 +130,7 @@ CTslDefinePage::CTslDefinePage(const std::string& tag, CDaventorDoc& doc, QWidge
         connect(combo, &QComboBox::activated, this, changed);
     for (QLineEdit* edit : {m_left.text, m_right.text})
         connect(edit, &QLineEdit::textEdited, this, [this] {
-            if (!m_loading)
-                SaveDefinition();
+            if (!m_loading) SaveDefinition();
         });
     connect(m_left.tallies, &QPushButton::clicked, this, [this] { OnTallies(false); });
     connect(m_right.tallies, &QPushButton::clicked, this, [this] { OnTallies(true); });
@@ -197,8 +194,7 @@ void CTslDefinePage::ShowDefinition()
     auto& list = List().Definitions();
     const bool has = m_selected >= 0 && m_selected < static_cast<int>(list.size());
     for (QWidget* w : findChildren<QWidget*>())
-        if (w != m_list && w != m_add)
-            w->setEnabled(has);
+        if (w != m_list && w != m_add) w->setEnabled(has);
     m_add->setEnabled(true);
     if (!has) {
         m_loading = false;
@@ -207,12 +203,9 @@ void CTslDefinePage::ShowDefinition()
     UmdDefinition& d = list[static_cast<size_t>(m_selected)];
     const bool fsc = List().IsFrameSlotChannel();
     if (fsc) {
-        if (d.frame < 1 || d.frame > UmdDefinitionList::kMaxFrame)
-            d.frame = 1;
-        if (d.slot < 1 || d.slot > List().GetMaxSlots())
-            d.slot = 1;
-        if (d.channel < 1 || d.channel > UmdDefinitionList::kMaxChannel)
-            d.channel = 1;
+        if (d.frame < 1 || d.frame > UmdDefinitionList::kMaxFrame) d.frame = 1;
+        if (d.slot < 1 || d.slot > List().GetMaxSlots()) d.slot = 1;
+        if (d.channel < 1 || d.channel > UmdDefinitionList::kMaxChannel) d.channel = 1;
     }
     m_address->setText(QString::number(fsc ? d.frame : d.address));
     m_slot->setText(QString::number(d.slot));
@@ -229,8 +222,7 @@ void CTslDefinePage::ShowDefinition()
             w->setEnabled(false);
     m_left.tallies->setEnabled(!fsc);
     m_right.tallies->setEnabled(dual && !fsc);
-    if (m_list->item(m_selected))
-        m_list->item(m_selected)->setText(fw::ToQString(List().RowText(d, m_names)));
+    if (m_list->item(m_selected)) m_list->item(m_selected)->setText(fw::ToQString(List().RowText(d, m_names)));
     m_loading = false;
 }
 
@@ -243,10 +235,17 @@ void CTslDefinePage::SetupDisplay(DisplayControls& c, const UmdDisplay& display,
     const std::vector<std::string>* indexNames = nullptr;
     switch (display.type) {
     case UmdDisplay::DestStatus:
-    case UmdDisplay::DestName: indexNames = &m_names.destinations; break;
-    case UmdDisplay::LevelName: indexNames = &m_names.levels; break;
-    case UmdDisplay::SourceName: indexNames = &m_names.sources; break;
-    default: break;
+    case UmdDisplay::DestName:
+        indexNames = &m_names.destinations;
+        break;
+    case UmdDisplay::LevelName:
+        indexNames = &m_names.levels;
+        break;
+    case UmdDisplay::SourceName:
+        indexNames = &m_names.sources;
+        break;
+    default:
+        break;
     }
     if (indexNames)
         for (const auto& name : *indexNames)
@@ -265,13 +264,10 @@ void CTslDefinePage::SetupDisplay(DisplayControls& c, const UmdDisplay& display,
         const bool physical = display.type == UmdDisplay::DestStatus || display.type == UmdDisplay::SourceName;
         c.mode->addItem(QStringLiteral("Selector"), UmdDisplay::Selector);
         c.mode->addItem(QStringLiteral("LCD"), UmdDisplay::Lcd);
-        if (physical)
-            c.mode->addItem(QStringLiteral("Physical"), UmdDisplay::Physical);
-        if (display.type != UmdDisplay::LevelName)
-            c.mode->addItem(QStringLiteral("Index"), UmdDisplay::Index);
+        if (physical) c.mode->addItem(QStringLiteral("Physical"), UmdDisplay::Physical);
+        if (display.type != UmdDisplay::LevelName) c.mode->addItem(QStringLiteral("Index"), UmdDisplay::Index);
         c.mode->addItem(QStringLiteral("UMD 8"), UmdDisplay::Umd8);
-        if (hardware == UmdDefinition::Single16)
-            c.mode->addItem(QStringLiteral("UMD 16"), UmdDisplay::Umd16);
+        if (hardware == UmdDefinition::Single16) c.mode->addItem(QStringLiteral("UMD 16"), UmdDisplay::Umd16);
         const int at = c.mode->findData(display.mode);
         c.mode->setCurrentIndex(at >= 0 ? at : 0);
     }
@@ -291,22 +287,17 @@ bool CTslDefinePage::ReadNumber(QLineEdit* edit, int& value) const
 void CTslDefinePage::SaveDisplay(const DisplayControls& c, UmdDisplay& display)
 {
     const int type = c.type->currentIndex();
-    if (type >= 0)
-        display.type = type;
-    if (c.index->count() > 0 && c.index->currentIndex() >= 0)
-        display.index = c.index->currentIndex();
-    if (c.level->count() > 0 && c.level->currentIndex() >= 0)
-        display.level = c.level->currentIndex();
-    if (c.mode->currentIndex() >= 0)
-        display.mode = c.mode->currentData().toInt();
+    if (type >= 0) display.type = type;
+    if (c.index->count() > 0 && c.index->currentIndex() >= 0) display.index = c.index->currentIndex();
+    if (c.level->count() > 0 && c.level->currentIndex() >= 0) display.level = c.level->currentIndex();
+    if (c.mode->currentIndex() >= 0) display.mode = c.mode->currentData().toInt();
     display.text = fw::FromQString(c.text->text()).substr(0, UmdDisplay::kMaxText);
 }
 
 void CTslDefinePage::SaveDefinition()
 {
     auto& list = List().Definitions();
-    if (m_selected < 0 || m_selected >= static_cast<int>(list.size()))
-        return;
+    if (m_selected < 0 || m_selected >= static_cast<int>(list.size())) return;
     UmdDefinition& d = list[static_cast<size_t>(m_selected)];
     // Address numbers are taken only once they pass their checks, so an invalid or taken number typed into the
     // edit never reaches the definition.
@@ -339,9 +330,8 @@ void CTslDefinePage::SortAndReselect()
     auto& list = List().Definitions();
     const UmdDefinition chosen = list[static_cast<size_t>(m_selected)];
     List().Sort();
-    m_selected = List().IsFrameSlotChannel()
-                     ? List().FindCombination(chosen.frame, chosen.slot, chosen.channel, -1)
-                     : List().FindAddress(chosen.address, -1);
+    m_selected = List().IsFrameSlotChannel() ? List().FindCombination(chosen.frame, chosen.slot, chosen.channel, -1)
+                                             : List().FindAddress(chosen.address, -1);
     FillRows();
     ShowDefinition();
 }
@@ -349,8 +339,7 @@ void CTslDefinePage::SortAndReselect()
 void CTslDefinePage::OnAddressCheck()
 {
     auto& list = List().Definitions();
-    if (m_loading || m_selected < 0 || m_selected >= static_cast<int>(list.size()))
-        return;
+    if (m_loading || m_selected < 0 || m_selected >= static_cast<int>(list.size())) return;
     const UmdDefinition& d = list[static_cast<size_t>(m_selected)];
     auto refuse = [this](const std::string& text, QLineEdit* edit) {
         if (text != m_lastRefused) {
@@ -366,8 +355,7 @@ void CTslDefinePage::OnAddressCheck()
             m_address->setFocus();
             return;
         }
-        if (number == d.address)
-            return;
+        if (number == d.address) return;
         if (number > UmdDefinitionList::kMaxAddress || number < 0) {
             fw::MessageBox(Format("Address %d is not valid.\nPlease choose another between %d and %d\n", number, 0,
                                   UmdDefinitionList::kMaxAddress),
@@ -384,14 +372,10 @@ void CTslDefinePage::OnAddressCheck()
         }
     } else {
         int slot = 0, channel = 0;
-        if (!ReadNumber(m_address, number))
-            return refuse("Address is not valid", m_address);
-        if (!ReadNumber(m_slot, slot))
-            return refuse("Slot Number is not valid", m_slot);
-        if (!ReadNumber(m_channel, channel))
-            return refuse("Channel Number is not valid", m_channel);
-        if (number == d.frame && slot == d.slot && channel == d.channel)
-            return;
+        if (!ReadNumber(m_address, number)) return refuse("Address is not valid", m_address);
+        if (!ReadNumber(m_slot, slot)) return refuse("Slot Number is not valid", m_slot);
+        if (!ReadNumber(m_channel, channel)) return refuse("Channel Number is not valid", m_channel);
+        if (number == d.frame && slot == d.slot && channel == d.channel) return;
         if (number != d.frame && (number < 1 || number > UmdDefinitionList::kMaxFrame))
             return refuse(Format("Frame Number %d is not valid.\nPlease choose another between %d and %d\n", number, 1,
                                  UmdDefinitionList::kMaxFrame),
@@ -431,8 +415,7 @@ void CTslDefinePage::OnAdd()
 {
     SaveDefinition();
     const int at = List().Add(m_selected);
-    if (at < 0)
-        return;
+    if (at < 0) return;
     m_selected = at;
     FillRows();
     ShowDefinition();
@@ -441,8 +424,7 @@ void CTslDefinePage::OnAdd()
 void CTslDefinePage::OnRemove()
 {
     auto& list = List().Definitions();
-    if (m_selected < 0 || m_selected >= static_cast<int>(list.size()))
-        return;
+    if (m_selected < 0 || m_selected >= static_cast<int>(list.size())) return;
     list.erase(list.begin() + m_selected);
     m_selected = std::min(m_selected, static_cast<int>(list.size()) - 1);
     FillRows();
@@ -453,8 +435,7 @@ void CTslDefinePage::OnTallies(bool rightDisplay)
 {
     SaveDefinition();
     auto& list = List().Definitions();
-    if (m_selected < 0 || m_selected >= static_cast<int>(list.size()))
-        return;
+    if (m_selected < 0 || m_selected >= static_cast<int>(list.size())) return;
     UmdDefinition& d = list[static_cast<size_t>(m_selected)];
     UmdDefinitionList::PresetTallies(d, rightDisplay);
     const int first = rightDisplay ? 2 : 0;

@@ -29,8 +29,7 @@ void CDragDropTree::dropEvent(QDropEvent* event)
     QTreeWidgetItem* dragged = currentItem();
     // The dialog refiles the user itself; the tree never moves items on its own.
     event->ignore();
-    if (dragged && target)
-        emit userDropped(dragged, target);
+    if (dragged && target) emit userDropped(dragged, target);
 }
 
 CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
@@ -120,28 +119,24 @@ void CUserDlg::FillTree(int selectTop, int selectChild)
         auto* item = new QTreeWidgetItem(m_tree, QStringList(fw::ToQString(top[t].user->m_name)));
         item->setData(0, kTopRole, static_cast<int>(t));
         item->setData(0, kChildRole, -1);
-        if (static_cast<int>(t) == selectTop && selectChild < 0)
-            selected = item;
+        if (static_cast<int>(t) == selectTop && selectChild < 0) selected = item;
         for (size_t c = 0; c < top[t].children.size(); ++c) {
             auto* child = new QTreeWidgetItem(item, QStringList(fw::ToQString(top[t].children[c].user->m_name)));
             child->setData(0, kTopRole, static_cast<int>(t));
             child->setData(0, kChildRole, static_cast<int>(c));
-            if (static_cast<int>(t) == selectTop && static_cast<int>(c) == selectChild)
-                selected = child;
+            if (static_cast<int>(t) == selectTop && static_cast<int>(c) == selectChild) selected = child;
         }
         item->setExpanded(true);
     }
     m_loading = false;
-    if (selected)
-        m_tree->setCurrentItem(selected);
+    if (selected) m_tree->setCurrentItem(selected);
     RefreshControls();
 }
 
 bool CUserDlg::Selected(int& top, int& child) const
 {
     const QTreeWidgetItem* item = m_tree->currentItem();
-    if (!item)
-        return false;
+    if (!item) return false;
     top = item->data(0, kTopRole).toInt();
     child = item->data(0, kChildRole).toInt();
     return m_groups.Item(top, child) != nullptr;
@@ -154,8 +149,7 @@ void CUserDlg::SelectItem(int top, int child)
 
 void CUserDlg::RefreshControls()
 {
-    if (m_loading)
-        return;
+    if (m_loading) return;
     m_loading = true;
     int top = -1, child = -1;
     const bool any = Selected(top, child);
@@ -183,8 +177,7 @@ void CUserDlg::RefreshControls()
 void CUserDlg::OnNameEdited(const QString& text)
 {
     int top = -1, child = -1;
-    if (m_loading || !Selected(top, child) || child >= 0)
-        return;
+    if (m_loading || !Selected(top, child) || child >= 0) return;
     m_groups.Rename(top, fw::FromQString(text));
     QTreeWidgetItem* item = m_tree->currentItem();
     item->setText(0, fw::ToQString(m_groups.Item(top, -1)->m_name));
@@ -193,8 +186,7 @@ void CUserDlg::OnNameEdited(const QString& text)
 void CUserDlg::OnPriorityChanged(int value)
 {
     int top = -1, child = -1;
-    if (m_loading || !Selected(top, child))
-        return;
+    if (m_loading || !Selected(top, child)) return;
     const int stored = m_groups.SetPriority(top, -1, value);
     if (stored != value) {
         m_loading = true;
@@ -206,55 +198,45 @@ void CUserDlg::OnPriorityChanged(int value)
 void CUserDlg::OnBarringChanged(bool sources)
 {
     int top = -1, child = -1;
-    if (m_loading || !Selected(top, child) || child >= 0)
-        return;
+    if (m_loading || !Selected(top, child) || child >= 0) return;
     CScUser* group = m_groups.Item(top, -1);
-    if (UserGroups::IsBuiltIn(*group))
-        return;
+    if (UserGroups::IsBuiltIn(*group)) return;
     QListWidget* list = sources ? m_sourceBar : m_destinationBar;
     auto& bars = sources ? group->m_sourceBar : group->m_destinationBar;
     const int limit = sources ? CScUser::kBarSize : CScUser::kStoredDestinationBars;
     std::fill(bars.begin(), bars.end(), 0);
     for (int row = 0; row < list->count() && row < limit && static_cast<size_t>(row) < bars.size(); ++row)
-        if (list->item(row)->isSelected())
-            bars[static_cast<size_t>(row)] = 1;
+        if (list->item(row)->isSelected()) bars[static_cast<size_t>(row)] = 1;
 }
 
 void CUserDlg::OnNewGroup()
 {
     const int at = m_groups.NewGroup();
-    if (at >= 0)
-        FillTree(at, -1);
+    if (at >= 0) FillTree(at, -1);
 }
 
 void CUserDlg::OnCopyGroup()
 {
     int top = -1, child = -1;
-    if (!Selected(top, child) || child >= 0)
-        return;
+    if (!Selected(top, child) || child >= 0) return;
     const int at = m_groups.CopyGroup(top);
-    if (at >= 0)
-        FillTree(at, -1);
+    if (at >= 0) FillTree(at, -1);
 }
 
 void CUserDlg::OnDeleteGroup()
 {
     int top = -1, child = -1;
-    if (!Selected(top, child) || child >= 0)
-        return;
-    if (m_groups.DeleteGroup(top))
-        FillTree(std::min<int>(top, static_cast<int>(m_groups.TopLevel().size()) - 1), -1);
+    if (!Selected(top, child) || child >= 0) return;
+    if (m_groups.DeleteGroup(top)) FillTree(std::min<int>(top, static_cast<int>(m_groups.TopLevel().size()) - 1), -1);
 }
 
 bool CUserDlg::DropUser(int fromTop, int fromChild, int toTop)
 {
     const std::string groupName = m_groups.Item(toTop, -1) ? m_groups.Item(toTop, -1)->m_name : std::string();
     int child = -1;
-    if (!m_groups.MoveUser(fromTop, fromChild, toTop, &child))
-        return false;
+    if (!m_groups.MoveUser(fromTop, fromChild, toTop, &child)) return false;
     for (size_t t = 0; t < m_groups.TopLevel().size(); ++t)
-        if (m_groups.TopLevel()[t].user->m_name == groupName)
-            FillTree(static_cast<int>(t), child);
+        if (m_groups.TopLevel()[t].user->m_name == groupName) FillTree(static_cast<int>(t), child);
     return true;
 }
 

@@ -55,8 +55,7 @@ QTreeWidgetItem* ChildNamed(QTreeWidgetItem* parent, const std::string& text, in
 {
     const QString label = fw::ToQString(text);
     for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->child(i)->text(0) == label)
-            return parent->child(i);
+        if (parent->child(i)->text(0) == label) return parent->child(i);
     return AddItem(parent, text, kind);
 }
 
@@ -137,16 +136,14 @@ CUserStatus::CUserStatus(CDaventorDoc& doc, QWidget* parent)
 CUserStatus::~CUserStatus()
 {
     m_timer->stop();
-    if (m_link)
-        m_link->ClosePort();
+    if (m_link) m_link->ClosePort();
 }
 
 bool CUserStatus::Open()
 {
     m_doc.UpdateDefaultUsers();
     auto link = std::make_unique<CScInterface>();
-    if (!link->ConnectFromProfile(true))
-        return false;
+    if (!link->ConnectFromProfile(true)) return false;
     return Open(std::move(link));
 }
 
@@ -179,11 +176,9 @@ void CUserStatus::FullRead()
         progress.SetDetailString("Please Wait.");
         progress.SetProgressPos(0);
         progress.EnableAbort(true);
-        if (count > 30)
-            progress.Show();
+        if (count > 30) progress.Show();
         for (int destination = 1; destination <= count; ++destination) {
-            if (!m_table.ReadDestination(*m_link, destination) || progress.IsAborted())
-                break;
+            if (!m_table.ReadDestination(*m_link, destination) || progress.IsAborted()) break;
             progress.SetProgressPos(destination * 100 / count);
         }
         progress.EnableAbort(false);
@@ -196,8 +191,7 @@ std::string CUserStatus::UserName(int id, bool& found) const
 {
     const CScUser* user = m_doc.FindScUserById(id, 255);
     if (user && m_showGroups->isChecked() && !user->m_group.empty())
-        if (const CScUser* group = m_doc.FindScUserByName(user->m_group))
-            user = group;
+        if (const CScUser* group = m_doc.FindScUserByName(user->m_group)) user = group;
     found = user != nullptr;
     return user ? user->m_name : std::string();
 }
@@ -220,15 +214,13 @@ void CUserStatus::BuildTree()
     const int sourceCount = std::min<int>(static_cast<int>(m_doc.Sources().size()), UserStatusTable::kSources);
     for (int s = 0; s < sourceCount; ++s) {
         const auto& records = m_table.BySource(s);
-        if (records.empty())
-            continue;
+        if (records.empty()) continue;
         const std::string sourceName = name(m_doc.Sources(), s);
         QTreeWidgetItem* sourceItem = AddItem(sources, sourceName, 0);
         for (const CPack& pack : records) {
             bool found = false;
             const std::string user = UserName(pack.user, found);
-            if (!found)
-                break;
+            if (!found) break;
             const std::string text = routeText(name(m_doc.Destinations(), pack.destination), pack.levelMask);
             SetRoute(AddItem(ChildNamed(sourceItem, user, 0), text, 0), pack);
             QTreeWidgetItem* byUser = ChildNamed(ChildNamed(ChildNamed(users, user, -1), "Sources", 0), sourceName, 0);
@@ -237,15 +229,13 @@ void CUserStatus::BuildTree()
     }
     for (int d = 0; d < m_table.DestinationCount(); ++d) {
         const auto& records = m_table.ByDestination(d);
-        if (records.empty())
-            continue;
+        if (records.empty()) continue;
         const std::string destinationName = name(m_doc.Destinations(), d);
         QTreeWidgetItem* destinationItem = AddItem(destinations, destinationName, 1);
         for (const CPack& pack : records) {
             bool found = false;
             const std::string user = UserName(pack.user, found);
-            if (!found)
-                break;
+            if (!found) break;
             const std::string text = routeText(name(m_doc.Sources(), pack.source), pack.levelMask);
             SetRoute(AddItem(ChildNamed(destinationItem, user, 1), text, 1), pack);
             QTreeWidgetItem* byUser =
@@ -260,11 +250,9 @@ std::vector<CPack> CUserStatus::SelectedRoutes() const
 {
     std::vector<CPack> routes;
     QTreeWidgetItem* item = m_tree->currentItem();
-    if (!item)
-        return routes;
+    if (!item) return routes;
     ForEachBelow(item, [&](QTreeWidgetItem* i) {
-        if (!i->data(0, kHasRouteRole).toBool())
-            return;
+        if (!i->data(0, kHasRouteRole).toBool()) return;
         routes.push_back(CPack{i->data(0, kSourceRole).toInt(), i->data(0, kDestinationRole).toInt(),
                                i->data(0, kUserRole).toInt(), i->data(0, kMaskRole).toUInt(), 0});
     });
@@ -273,16 +261,14 @@ std::vector<CPack> CUserStatus::SelectedRoutes() const
 
 std::vector<CBitmapRoute> CUserStatus::SetToSourceRequests() const
 {
-    if (m_sourceCombo->currentIndex() < 0)
-        return {};
+    if (m_sourceCombo->currentIndex() < 0) return {};
     return UserStatusTable::SetToSource(SelectedRoutes(), m_sourceCombo->currentData().toInt());
 }
 
 std::vector<CBitmapRoute> CUserStatus::CopyFromDestinationRequests() const
 {
     const QTreeWidgetItem* item = m_tree->currentItem();
-    if (!item || item->data(0, kKindRole).toInt() != 1 || m_destinationCombo->currentIndex() < 0)
-        return {};
+    if (!item || item->data(0, kKindRole).toInt() != 1 || m_destinationCombo->currentIndex() < 0) return {};
     return m_table.CopyFromDestination(SelectedRoutes(), m_destinationCombo->currentData().toInt());
 }
 
@@ -295,8 +281,7 @@ void CUserStatus::RefreshSelection()
     m_setToSource->setEnabled(kind >= 0);
     m_destinationCombo->setEnabled(kind == 1);
     m_copyFromDestination->setEnabled(kind == 1);
-    if (kind < 0)
-        return;
+    if (kind < 0) return;
     m_setRoutes->addItem(kind == 0 ? QStringLiteral("Reassign Source >") : QStringLiteral("Assign Source >"));
     for (const auto& request : SetToSourceRequests())
         m_setRoutes->addItem(fw::ToQString(FormatRequest(request)));
@@ -310,14 +295,12 @@ void CUserStatus::RefreshSelection()
 
 void CUserStatus::OnSetToSource()
 {
-    if (m_link)
-        UserStatusTable::SendRequests(*m_link, SetToSourceRequests());
+    if (m_link) UserStatusTable::SendRequests(*m_link, SetToSourceRequests());
 }
 
 void CUserStatus::OnCopyFromDestination()
 {
-    if (m_link)
-        UserStatusTable::SendRequests(*m_link, CopyFromDestinationRequests());
+    if (m_link) UserStatusTable::SendRequests(*m_link, CopyFromDestinationRequests());
 }
 
 void CUserStatus::OnUpdate()
@@ -330,18 +313,17 @@ void CUserStatus::OnUpdate()
 void CUserStatus::HandleLine(const std::string& line)
 {
     const auto result = m_table.ParseReply(line);
-    if (result.changedDestination <= 0 || !m_link)
-        return;
+    if (result.changedDestination <= 0 || !m_link) return;
     UserStatusTable::Requery(*m_link, result.changedDestination);
     if (result.changedDestination <= static_cast<int>(m_doc.Destinations().size()))
-        m_routeUpdates->addItem(QStringLiteral("Update: ") +
-                                fw::ToQString(m_doc.Destinations()[static_cast<size_t>(result.changedDestination - 1)]->m_name));
+        m_routeUpdates->addItem(
+            QStringLiteral("Update: ") +
+            fw::ToQString(m_doc.Destinations()[static_cast<size_t>(result.changedDestination - 1)]->m_name));
 }
 
 void CUserStatus::OnTimer()
 {
-    if (!m_link)
-        return;
+    if (!m_link) return;
     std::string line;
     // Everything already waiting is handled now; at most a bounded number per tick keeps the window responsive.
     for (int handled = 0; handled < 200 && m_link->ReadReply(line, 1) > 0; ++handled)
@@ -366,16 +348,14 @@ void CUserStatus::OnCollapse()
         m_tree->collapseAll();
         return;
     }
-    if (!item->isExpanded() && item->parent())
-        item = item->parent();
+    if (!item->isExpanded() && item->parent()) item = item->parent();
     ForEachBelow(item, [](QTreeWidgetItem* i) { i->setExpanded(false); });
 }
 
 void RunLiveUserStatus(CDaventorDoc& doc, QWidget* parent)
 {
     CUserStatus dialog(doc, parent);
-    if (dialog.Open())
-        dialog.exec();
+    if (dialog.Open()) dialog.exec();
 }
 
 } // namespace controller

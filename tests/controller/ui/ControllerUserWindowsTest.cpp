@@ -29,8 +29,7 @@ using namespace controller;
 
 namespace {
 
-template <class W>
-W* Find(QWidget& parent, const char* name)
+template <class W> W* Find(QWidget& parent, const char* name)
 {
     W* w = parent.findChild<W*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
@@ -53,16 +52,14 @@ void AddNames(CDaventorDoc& doc, int destinations, int sources)
 QTreeWidgetItem* TopItem(QTreeWidget* tree, const QString& text)
 {
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->text(0) == text)
-            return tree->topLevelItem(i);
+        if (tree->topLevelItem(i)->text(0) == text) return tree->topLevelItem(i);
     return nullptr;
 }
 
 QTreeWidgetItem* FindItem(QTreeWidgetItem* parent, const QString& text)
 {
     for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->child(i)->text(0) == text)
-            return parent->child(i);
+        if (parent->child(i)->text(0) == text) return parent->child(i);
     return nullptr;
 }
 
@@ -136,8 +133,7 @@ TEST(UsersWindowTest, DroppingUsersEnablesDeleteAndCancelKeepsDocument)
         dialog.SelectItem(newGroup, -1);
         auto indexOf = [&](const std::string& name) {
             for (size_t t = 0; t < groups.TopLevel().size(); ++t)
-                if (groups.TopLevel()[t].user->m_name == name)
-                    return static_cast<int>(t);
+                if (groups.TopLevel()[t].user->m_name == name) return static_cast<int>(t);
             return -1;
         };
         EXPECT_EQ(indexOf("New Group 1"), newGroup);
@@ -237,12 +233,9 @@ TEST(UserStatusWindowTest, ReadsRoutesFollowsNoticesAndSendsRequests)
     peer.SetHandler(".$INF,", [](const std::string& line, sim::SimState&) {
         const std::string kind = line.substr(6, 1);
         const std::string destination = line.substr(8, line.size() - 9);
-        if (destination != "12")
-            return sim::Replies{".$INF," + kind + "," + destination + ",,,,,,,,\r"};
-        if (kind == "S")
-            return sim::Replies{".$INF,S,12,0,4101,4101,0,0,0,0,0\r"};
-        if (kind == "U")
-            return sim::Replies{".$INF,U,12,FF,21,21,,,,,\r"};
+        if (destination != "12") return sim::Replies{".$INF," + kind + "," + destination + ",,,,,,,,\r"};
+        if (kind == "S") return sim::Replies{".$INF,S,12,0,4101,4101,0,0,0,0,0\r"};
+        if (kind == "U") return sim::Replies{".$INF,U,12,FF,21,21,,,,,\r"};
         return sim::Replies{".$INF,L,12,0,0,0,0,0,0,0,0\r"};
     });
     ASSERT_TRUE(peer.Listen());

@@ -17,8 +17,7 @@ using namespace controller;
 
 namespace {
 
-template <class W>
-W* Find(QWidget& parent, const char* name)
+template <class W> W* Find(QWidget& parent, const char* name)
 {
     W* w = parent.findChild<W*>(QString::fromLatin1(name));
     EXPECT_NE(w, nullptr) << name;
