@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <chrono>
 #include <thread>
@@ -136,6 +137,16 @@ TEST_F(RouteStatusDlgTest, DisplayLayoutHasCellsOnly)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(router.Lines(".S").empty());
     EXPECT_TRUE(router.Lines(".F").empty());
+
+    // Larger than its window, the grid scrolls; OK scrolls it back before closing.
+    dlg.show();
+    dlg.resize(400, 300);
+    ASSERT_GT(dlg.VerticalMaximum(), 0);
+    dlg.VerticalBar()->setValue(10);
+    auto* first = Find<QPushButton>(dlg, "cellButton1");
+    const QPoint scrolled = first->pos();
+    dlg.OnOK();
+    EXPECT_EQ(first->pos(), scrolled + QPoint(0, 10 * CScrollDialog::kUnitY));
 }
 
 } // namespace
