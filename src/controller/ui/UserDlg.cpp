@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace controller {
@@ -27,9 +28,12 @@ void CDragDropTree::dropEvent(QDropEvent* event)
 {
     QTreeWidgetItem* target = itemAt(event->position().toPoint());
     QTreeWidgetItem* dragged = currentItem();
-    // The dialog refiles the user itself; the tree never moves items on its own.
+    // The dialog refiles the user itself (after the drag has ended); the tree never moves items on its own.
     event->ignore();
-    if (dragged && target) emit userDropped(dragged, target);
+    if (!dragged || !target) return;
+    QTreeWidgetItem* group = target->parent() ? target->parent() : target;
+    emit userDropped(dragged->data(0, kTopRole).toInt(), dragged->data(0, kChildRole).toInt(),
+                     group->data(0, kTopRole).toInt());
 }
 
 CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
@@ -89,11 +93,9 @@ CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(
     connect(m_copyGroup, &QPushButton::clicked, this, &CUserDlg::OnCopyGroup);
     connect(m_deleteGroup, &QPushButton::clicked, this, &CUserDlg::OnDeleteGroup);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { RefreshControls(); });
-    connect(m_tree, &CDragDropTree::userDropped, this, [this](QTreeWidgetItem* dragged, QTreeWidgetItem* target) {
-        QTreeWidgetItem* group = target->parent() ? target->parent() : target;
-        DropUser(dragged->data(0, kTopRole).toInt(), dragged->data(0, kChildRole).toInt(),
-                 group->data(0, kTopRole).toInt());
-    });
+    connect(
+        m_tree, &CDragDropTree::userDropped, this,
+        [this](int fromTop, int fromChild, int toTop) { DropUser(fromTop, fromChild, toTop); }, Qt::QueuedConnection);
     connect(m_name, &QLineEdit::textEdited, this, &CUserDlg::OnNameEdited);
     connect(m_priority, &QSpinBox::valueChanged, this, &CUserDlg::OnPriorityChanged);
     connect(m_sourceBar, &QListWidget::itemSelectionChanged, this, [this] { OnBarringChanged(true); });
@@ -109,6 +111,19 @@ CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(
     m_tree->setFocus();
 }
 
+void CUserDlg::Decorate(QTreeWidgetItem* item, const CScUser& user) const
+{
+    // The image tells groups, built-in items and users apart; only draggable users drag, only groups take drops.
+    const QStyle::StandardPixmap image = UserGroups::IsGroup(user)     ? QStyle::SP_DirIcon
+                                         : UserGroups::IsBuiltIn(user) ? QStyle::SP_ComputerIcon
+                                                                       : QStyle::SP_FileIcon;
+    item->setIcon(0, style()->standardIcon(image));
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!(user.m_flags & UserGroups::kNoDrag) && !UserGroups::IsGroup(user)) flags |= Qt::ItemIsDragEnabled;
+    if (UserGroups::IsGroup(user)) flags |= Qt::ItemIsDropEnabled;
+    item->setFlags(flags);
+}
+
 void CUserDlg::FillTree(int selectTop, int selectChild)
 {
     m_loading = true;
@@ -117,11 +132,13 @@ void CUserDlg::FillTree(int selectTop, int selectChild)
     const auto& top = m_groups.TopLevel();
     for (size_t t = 0; t < top.size(); ++t) {
         auto* item = new QTreeWidgetItem(m_tree, QStringList(fw::ToQString(top[t].user->m_name)));
+        Decorate(item, *top[t].user);
         item->setData(0, kTopRole, static_cast<int>(t));
         item->setData(0, kChildRole, -1);
         if (static_cast<int>(t) == selectTop && selectChild < 0) selected = item;
         for (size_t c = 0; c < top[t].children.size(); ++c) {
             auto* child = new QTreeWidgetItem(item, QStringList(fw::ToQString(top[t].children[c].user->m_name)));
+            Decorate(child, *top[t].children[c].user);
             child->setData(0, kTopRole, static_cast<int>(t));
             child->setData(0, kChildRole, static_cast<int>(c));
             if (static_cast<int>(t) == selectTop && static_cast<int>(c) == selectChild) selected = child;

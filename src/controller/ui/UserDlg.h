@@ -22,7 +22,8 @@ class CDragDropTree : public QTreeWidget
 public:
     using QTreeWidget::QTreeWidget;
 signals:
-    void userDropped(QTreeWidgetItem* dragged, QTreeWidgetItem* target);
+    // The dragged item (top, child) and the top-level item it was dropped on or under.
+    void userDropped(int fromTop, int fromChild, int toTop);
 
 protected:
     void dropEvent(QDropEvent* event) override;
@@ -51,6 +52,7 @@ protected:
 
 private:
     void FillTree(int top, int child);
+    void Decorate(QTreeWidgetItem* item, const CScUser& user) const;
     void RefreshControls();
     void OnNameEdited(const QString& text);
     void OnPriorityChanged(int value);

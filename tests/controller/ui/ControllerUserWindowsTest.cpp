@@ -139,7 +139,9 @@ TEST(UsersWindowTest, DroppingUsersEnablesDeleteAndCancelKeepsDocument)
         EXPECT_EQ(indexOf("New Group 1"), newGroup);
         dialog.SelectItem(indexOf("Crew"), -1);
         EXPECT_FALSE(Find<QPushButton>(dialog, "deleteGroupButton")->isEnabled());
-        ASSERT_TRUE(dialog.DropUser(indexOf("Crew"), 0, indexOf("New Group 1")));
+        // A drop on the tree refiles the user once the drag has ended.
+        emit Find<CDragDropTree>(dialog, "usersTree")->userDropped(indexOf("Crew"), 0, indexOf("New Group 1"));
+        QApplication::processEvents();
         QTreeWidgetItem* crewItem = TopItem(tree, "Crew");
         tree->setCurrentItem(crewItem);
         EXPECT_TRUE(Find<QPushButton>(dialog, "deleteGroupButton")->isEnabled());
