@@ -136,8 +136,9 @@ void CTslTallies::Store(UmdTallyDefinition& d, const Controls& c) const
 {
     const int lights = (c.right->isChecked() ? 2 : 0) | (c.left->isChecked() ? 1 : 0);
     d.lights = m_rightDisplay ? lights << 2 : lights;
-    d.mainDestination = std::max(c.destination->currentIndex(), 0);
-    d.level = std::max(c.level->currentIndex(), 0);
+    // A number the lists cannot show (beyond the document's destinations or levels) is kept as it was.
+    if (c.destination->currentIndex() >= 0) d.mainDestination = c.destination->currentIndex();
+    if (c.level->currentIndex() >= 0) d.level = c.level->currentIndex();
     d.checkList = fw::FromQString(c.checkList->text()).substr(0, UmdTallyDefinition::kMaxCheckList);
 }
 
