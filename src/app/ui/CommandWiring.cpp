@@ -12,7 +12,11 @@
 #include "app/RecordEditing.h"
 #include "app/Version.h"
 #include "compile/image/ImageBlocks.h"
+#include "controller/ControllerPorts.h"
+#include "controller/DestinationGroups.h"
+#include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/CmdSchDlg.h"
+#include "controller/ui/ControllerOptionsDlg.h"
 #include "epanels/EPanelTosk.h"
 #include "frames/ludrin/LudrinTransfer.h"
 #include "frames/ui/LudrinProgressDlg.h"
@@ -21,10 +25,15 @@
 #include "editors/ui/EditorCommands.h"
 #include "editors/ui/MappingCommands.h"
 #include "editors/ui/SalvoCommands.h"
+#include "editors/ui/TableEditorDlg.h"
 #include "editors/ui/TieLineCommands.h"
 #include "frames/ParallelInterface.h"
 #include "frames/TallyRouter.h"
 #include "frames/ui/FrameWindows.h"
+#include "frames/FramePropertyPages.h"
+#include "frames/InterfaceList.h"
+#include "frames/InterfacePages.h"
+#include "frames/ui/FramePageWidgets.h"
 #include "frames/ui/InterfaceWindows.h"
 #include "framework/Profile.h"
 #include "link/ui/CommsParametersDlg.h"
@@ -32,8 +41,12 @@
 #include "link/ui/PCCommsDlg.h"
 #include "link/ui/RouterMemoryCommands.h"
 #include "model/DaventorDoc.h"
+#include "panels/PanelProperty.h"
+#include "panels/ui/PanelWindows.h"
+#include "status/ui/StatusCommands.h"
 
 #include <QApplication>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -57,6 +70,50 @@ public:
         return EditSpecialInterfaceWithSheet(record, doc, QApplication::activeWindow());
     }
 };
+// Serial panel interfaces carry the panel editor's Properties page; its window is the panel editor's, held in a
+// frame page window so the interface sheet can show it.
+using PanelPropertyInInterface = CPanelPageAdapter<panels::CPanelProperty>;
+
+class PanelPageHost final : public FramePageWidget
+{
+public:
+    PanelPageHost(panels::CPanelPage& page, QWidget* parent) : FramePageWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_inner = panels::CreatePanelPageWidget(page, this);
+        if (m_inner) layout->addWidget(m_inner);
+    }
+    bool HasPage() const { return m_inner != nullptr; }
+    void Load() override
+    {
+        if (m_inner) m_inner->Load();
+    }
+    void Store() override
+    {
+        if (m_inner) m_inner->Store();
+    }
+
+private:
+    panels::PanelPageWidget* m_inner = nullptr;
+};
+
+void InstallPanelPagesInInterfaceSheets()
+{
+    auto& makers = GetInterfaceSheetPageMakers();
+    if (makers.panelProperties) return;
+    makers.panelProperties = [](CDaventorDoc* doc, CPanel* panel) -> std::unique_ptr<CFramePage> {
+        return std::make_unique<PanelPropertyInInterface>(doc, panel);
+    };
+    GetInterfacePageWidgetMakers().push_back([](CFramePage& page, QWidget* parent) -> FramePageWidget* {
+        auto* adapter = dynamic_cast<PanelPropertyInInterface*>(&page);
+        if (!adapter) return nullptr;
+        auto* host = new PanelPageHost(adapter->Inner(), parent);
+        if (host->HasPage()) return host;
+        delete host;
+        return nullptr;
+    });
+}
 } // namespace
 
 void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
@@ -173,6 +230,10 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(cmd::DataTable2, edit(&editors::RunDataTable2));
     frame.SetHandler(cmd::DataTable3, edit(&editors::RunDataTable3));
     frame.SetHandler(cmd::TieLines, edit(&editors::RunTieLineEditor));
+    // Panels: the list, and the sheet behind every panel's Edit (also the form's double-click).
+    panels::InstallPanelSheet();
+    InstallPanelPagesInInterfaceSheets();
+    frame.SetHandler(cmd::Panels, edit(&panels::RunPanelListDialog));
     frame.SetHandler(cmd::SpecialInterfaces, [f, &doc] {
         RunSpecialInterfaceDialog(doc, f);
         f->RefreshView();
@@ -195,6 +256,34 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     if (!tosk.programVersion)
         tosk.programVersion = [] { return GetProgramFileVersion(); };
     InstallLudrinProgressWindow(&frame);
+    // The system controller's ports: the protocol table names the document's ports and tells the frame and
+    // interface pages which ports they may be bound to.
+    doc.SetProtocolLabels(&controller::GetProtocolLabels());
+    frame_pages::SetPortProtocolFlags(
+        [](const std::string& tag) { return static_cast<int>(controller::GetPortProtocolFlags(tag)); });
+    interface_pages::SetPortProtocolLabel(&controller::GetPortProtocolLabel);
+    frame.SetHandler(cmd::ScOptions, [f, &doc] {
+        controller::RunControllerOptions(doc, f);
+        f->RefreshView();
+    });
+
+    frame.SetHandler(cmd::Users, edit(&controller::RunControllerUsers));
+    // The destination editor's Groups... works on the editor's rows, and re-orders rewrite the group links; the
+    // editors reach the controller's groups through these hooks, as they cannot depend on the controller.
+    editors::CTableEditorDlg::GroupsDialog() = [](CDaventorDoc& d, editors::TableEditorBase& table, QWidget* parent) {
+        auto* destinations = dynamic_cast<editors::RoutingTableEditor<CDestination>*>(&table);
+        if (!destinations) return;
+        std::vector<CDestination*> rows;
+        for (int i = 0; i < destinations->RowCount(); ++i)
+            rows.push_back(&destinations->Row(i));
+        controller::RunDestinationGroups(d, rows, parent);
+    };
+    editors::GetRemapServices().refreshGroupLinks = &RefreshGroupLinks;
+
+    // The running system's status windows; each owns its link while it is open.
+    frame.SetHandler(cmd::RouteStatus, edit(&status::RunDestinationStatus));
+    frame.SetHandler(cmd::EngineeringPanel, edit(&status::RunEngineeringPanel));
+
     frame.SetHandler(cmd::CmdScheduler, [f, &doc] {
         CCmdSchDlg dialog(doc, f);
         dialog.exec();
