@@ -439,3 +439,15 @@ TEST_F(AppShell, RouteStatusAtStartRunsOnceAndClosesThroughTheSavePrompt)
     Frame().GetView().OnUpdate();
     EXPECT_EQ(shown, 1);
 }
+
+TEST_F(AppShell, EveryEditorAndStatusCommandReachesItsWindow)
+{
+    Start();
+    const int commands[] = {cmd::Frame,        cmd::Panels,          cmd::SpecialInterfaces, cmd::Salvos,
+                            cmd::RouteBar,     cmd::RouteMapping,    cmd::XptMapping,        cmd::DataTable0,
+                            cmd::DataTable1,   cmd::DataTable2,      cmd::DataTable3,        cmd::TieLines,
+                            cmd::ScOptions,    cmd::Users,           cmd::RouteStatus,       cmd::EngineeringPanel,
+                            cmd::PrintPanelLegends};
+    for (int id : commands)
+        EXPECT_TRUE(Frame().HasHandler(id)) << CommandText(id);
+}
