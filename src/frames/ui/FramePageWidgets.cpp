@@ -1,4 +1,5 @@
 #include "frames/ui/FramePageWidgets.h"
+#include "frames/ui/PageControls.h"
 
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
@@ -22,57 +23,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
-    return edit;
-}
 
-QLineEdit* NumberEdit(QWidget* parent, const QString& name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setValidator(new QIntValidator(-99999, 999999, edit));
-    return edit;
-}
-
-QLineEdit* HexEdit(QWidget* parent, const char* name)
-{
-    auto* edit = Edit(parent, name, 2);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), edit));
-    return edit;
-}
-
-QString Hex(int value)
-{
-    return value < 0 ? QString() : QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
-}
-int FromHex(const QLineEdit* edit)
-{
-    bool ok = false;
-    const int value = edit->text().toInt(&ok, 16);
-    return ok ? value : -1;
-}
-int Number(const QLineEdit* edit)
-{
-    return edit->text().toInt();
-}
-
-QComboBox* Combo(QWidget* parent, const QString& name)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
-
-QPushButton* Button(QWidget* parent, const QString& text, const char* name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
+using namespace page_controls;
 
 void FillChoices(QComboBox* combo, const std::vector<CLudrinPortSetupDlg::Choice>& choices, int selected)
 {

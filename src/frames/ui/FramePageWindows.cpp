@@ -1,4 +1,5 @@
 #include "frames/ui/FramePageWindows.h"
+#include "frames/ui/PageControls.h"
 
 #include "frames/AddaPage.h"
 #include "frames/FrameMainPages.h"
@@ -26,75 +27,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* Edit(QWidget* parent, const QString& name, int maxLength = 0)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
-    return edit;
-}
 
-QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly = false)
-{
-    auto* edit = Edit(parent, name);
-    edit->setValidator(new QIntValidator(-99999, 999999, edit));
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-QLineEdit* HexEdit(QWidget* parent, const QString& name)
-{
-    auto* edit = Edit(parent, name, 2);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), edit));
-    return edit;
-}
-
-QString Hex(int value)
-{
-    return value < 0 ? QString() : QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
-}
-
-int FromHex(const QLineEdit* edit)
-{
-    bool ok = false;
-    const int value = edit->text().toInt(&ok, 16);
-    return ok ? value : -1;
-}
-
-int Number(const QLineEdit* edit)
-{
-    return edit->text().toInt();
-}
-
-QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items = {})
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
-QCheckBox* Check(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QRadioButton* Radio(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* radio = new QRadioButton(text, parent);
-    radio->setObjectName(name);
-    return radio;
-}
-
-QStringList ToList(const std::vector<std::string>& texts)
-{
-    QStringList list;
-    for (const auto& text : texts)
-        list << fw::ToQString(text);
-    return list;
-}
+using namespace page_controls;
 
 void SetItems(QComboBox* combo, const std::vector<std::string>& texts, int current)
 {

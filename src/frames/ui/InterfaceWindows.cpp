@@ -1,4 +1,5 @@
 #include "frames/ui/InterfaceWindows.h"
+#include "frames/ui/PageControls.h"
 
 #include "frames/InterfaceList.h"
 #include "frames/InterfacePages.h"
@@ -26,58 +27,18 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit* Edit(QWidget* parent, const char* name, size_t maxLength = 0)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(static_cast<int>(maxLength));
-    return edit;
-}
 
+using namespace page_controls;
+
+// Every interface page edits its device link address in the same named edit.
 QLineEdit* HexEdit(QWidget* parent)
 {
-    auto* edit = Edit(parent, "addressEdit", 2);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), edit));
-    return edit;
+    return page_controls::HexEdit(parent, "addressEdit");
 }
 
-QString Hex(int value)
+QComboBox* Combo(QWidget* parent, const QString& name, const std::vector<std::string>& items)
 {
-    return value < 0 ? QString() : QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
-}
-
-// The edit's hexadecimal value; -1 when it holds none (the address check then refuses it).
-int FromHex(const QLineEdit* edit)
-{
-    bool ok = false;
-    const int value = edit->text().toInt(&ok, 16);
-    return ok ? value : -1;
-}
-
-QComboBox* Combo(QWidget* parent, const QString& name, const std::vector<std::string>& items = {})
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    for (const auto& item : items)
-        combo->addItem(fw::ToQString(item));
-    return combo;
-}
-
-QRadioButton* Radio(QWidget* parent, const char* text, const char* name)
-{
-    auto* radio = new QRadioButton(text, parent);
-    radio->setObjectName(name);
-    return radio;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
+    return page_controls::Combo(parent, name, ToList(items));
 }
 
 // Name, address and description rows shared by most pages.
@@ -479,7 +440,7 @@ PortConfigPageWidget::PortConfigPageWidget(CSIPortConfig& page, QWidget* parent)
     m_description = rows.description;
     for (int p = 0; p < CSIPortConfig::kPorts; ++p) {
         const QString n = QString::number(p + 1);
-        auto* combo = Combo(this, "portCombo" + n);
+        auto* combo = page_controls::Combo(this, "portCombo" + n);
         for (const auto& choice : m_page.Choices())
             combo->addItem(fw::ToQString(choice.text), choice.port);
         auto* info = new QLabel(this);

@@ -1,4 +1,5 @@
 #include "frames/ui/ParallelInterfaceWindows.h"
+#include "frames/ui/PageControls.h"
 
 #include "frames/ParallelInterface.h"
 #include "frames/TallyRouter.h"
@@ -27,39 +28,8 @@
 #include <string>
 
 namespace {
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength = 0)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
-    return edit;
-}
 
-QLineEdit* HexEdit(QWidget* parent, const char* name)
-{
-    auto* edit = Edit(parent, name, 2);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), edit));
-    return edit;
-}
-
-QString Hex(int value)
-{
-    return value < 0 ? QString() : QString("%1").arg(value, 2, 16, QChar('0')).toUpper();
-}
-
-int FromHex(const QLineEdit* edit, int empty)
-{
-    bool ok = false;
-    const int value = edit->text().toInt(&ok, 16);
-    return ok ? value : empty;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    return combo;
-}
+using namespace page_controls;
 
 void Fill(QComboBox* combo, const std::vector<std::string>& lines)
 {
@@ -96,16 +66,6 @@ void Paint(CColorButton* button, const KeyFace& face)
     }
     button->SetText(face.text);
     button->update();
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
 }
 
 void SelectLine(QComboBox* combo, int line)
