@@ -1,6 +1,7 @@
 #include "frames/ui/FramePageWidgets.h"
 #include "frames/ui/PageControls.h"
 
+#include "frames/FramePage.h"
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
 #include "frames/RouterPages.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -610,4 +612,74 @@ void DevicesPageWidget::Load()
 void DevicesPageWidget::Store()
 {
     m_page.Select(m_list->currentRow());
+}
+
+// --- sheet --------------------------------------------------------------------------------------------------
+
+PageSheetDialog::PageSheetDialog(const std::vector<CFramePage*>& pages, const QString& caption,
+                                 const QString& objectName, WidgetMaker makeWidget, QWidget* parent)
+    : QDialog(parent), m_pages(pages), m_makeWidget(std::move(makeWidget))
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("pageTabs");
+    layout->addWidget(m_tabs);
+    layout->addWidget(OkCancel(this));
+    for (CFramePage* page : m_pages) {
+        m_tabs->addTab(new QWidget(m_tabs), page->Caption());
+        m_widgets.push_back(nullptr);
+    }
+    if (!m_pages.empty()) ShowPage(0);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (m_switching || index == m_current) return;
+        if (!LeavePage(m_current)) {
+            m_switching = true;
+            m_tabs->setCurrentIndex(m_current);
+            m_switching = false;
+            return;
+        }
+        ShowPage(index);
+    });
+}
+
+void PageSheetDialog::ShowPage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
+    const auto at = static_cast<size_t>(index);
+    CFramePage* page = m_pages[at];
+    if (!m_widgets[at]) {
+        page->Open();
+        FramePageWidget* widget = m_makeWidget ? m_makeWidget(*page, m_tabs) : nullptr;
+        m_widgets[at] = widget;
+        if (widget) {
+            m_switching = true;
+            QWidget* placeholder = m_tabs->widget(index);
+            m_tabs->removeTab(index);
+            delete placeholder;
+            m_tabs->insertTab(index, widget, page->Caption());
+            m_tabs->setCurrentIndex(index);
+            m_switching = false;
+        }
+    }
+    if (FramePageWidget* widget = m_widgets[at]) widget->Load();
+    m_current = index;
+}
+
+bool PageSheetDialog::LeavePage(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return true;
+    FramePageWidget* widget = m_widgets[static_cast<size_t>(index)];
+    if (widget) widget->Store();
+    const bool ok = m_pages[static_cast<size_t>(index)]->OnKillActive();
+    // A refused page shows what it proposes (the first free address, for one).
+    if (widget) widget->Load();
+    return ok;
+}
+
+void PageSheetDialog::accept()
+{
+    if (!LeavePage(m_current)) return;
+    QDialog::accept();
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QCheckBox;
@@ -16,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 
 class CFramePage;
 class CHelmorRouter;
@@ -36,6 +38,30 @@ public:
 
 // Makes the widget of a page object (null for a page kind without one).
 FramePageWidget* CreateFramePageWidget(CFramePage& page, QWidget* parent);
+
+// A property sheet of pages in tabs. A page's window is made when the page is first shown; leaving a page asks it
+// first and stays on it when it refuses; OK leaves the current page the same way.
+class PageSheetDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    using WidgetMaker = std::function<FramePageWidget*(CFramePage&, QWidget*)>;
+    PageSheetDialog(const std::vector<CFramePage*>& pages, const QString& caption, const QString& objectName,
+                    WidgetMaker makeWidget, QWidget* parent);
+    void accept() override;
+    QTabWidget* Tabs() const { return m_tabs; }
+
+private:
+    void ShowPage(int index);
+    bool LeavePage(int index);
+
+    std::vector<CFramePage*> m_pages;
+    WidgetMaker m_makeWidget;
+    QTabWidget* m_tabs;
+    std::vector<FramePageWidget*> m_widgets;
+    int m_current = -1;
+    bool m_switching = false;
+};
 
 class RouterPageWidget : public FramePageWidget
 {

@@ -123,70 +123,15 @@ void FrameTypeChooserDialog::accept()
 
 // --- sheet --------------------------------------------------------------------------------------------------
 
-FrameSheetDialog::FrameSheetDialog(CFrameSheet& sheet, QWidget* parent) : QDialog(parent), m_sheet(sheet)
+FrameSheetDialog::FrameSheetDialog(CFrameSheet& sheet, QWidget* parent)
+    : PageSheetDialog(
+          sheet.Pages(), fw::ToQString(sheet.Caption()), "frameSheet",
+          [](CFramePage& page, QWidget* tabs) -> FramePageWidget* {
+              if (FramePageWidget* widget = CreateFramePageWidget(page, tabs)) return widget;
+              return CreateFramePageWindow(page, tabs);
+          },
+          parent)
 {
-    setObjectName("frameSheet");
-    setWindowTitle(fw::ToQString(sheet.Caption()));
-    auto* layout = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName("pageTabs");
-    layout->addWidget(m_tabs);
-    layout->addWidget(OkCancel(this));
-    for (CFramePage* page : sheet.Pages()) {
-        m_tabs->addTab(new QWidget(m_tabs), page->Caption());
-        m_widgets.push_back(nullptr);
-    }
-    if (!sheet.Pages().empty()) ShowPage(0);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_switching || index == m_current) return;
-        if (!LeavePage(m_current)) {
-            m_switching = true;
-            m_tabs->setCurrentIndex(m_current);
-            m_switching = false;
-            return;
-        }
-        ShowPage(index);
-    });
-}
-
-void FrameSheetDialog::ShowPage(int index)
-{
-    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
-    CFramePage* page = m_sheet.Pages()[static_cast<size_t>(index)];
-    if (!m_widgets[static_cast<size_t>(index)]) {
-        page->Open();
-        FramePageWidget* widget = CreateFramePageWidget(*page, m_tabs);
-        if (!widget) widget = CreateFramePageWindow(*page, m_tabs);
-        m_widgets[static_cast<size_t>(index)] = widget;
-        if (widget) {
-            m_switching = true;
-            QWidget* placeholder = m_tabs->widget(index);
-            m_tabs->removeTab(index);
-            delete placeholder;
-            m_tabs->insertTab(index, widget, page->Caption());
-            m_tabs->setCurrentIndex(index);
-            m_switching = false;
-        }
-    }
-    if (FramePageWidget* widget = m_widgets[static_cast<size_t>(index)]) widget->Load();
-    m_current = index;
-}
-
-bool FrameSheetDialog::LeavePage(int index)
-{
-    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return true;
-    FramePageWidget* widget = m_widgets[static_cast<size_t>(index)];
-    if (widget) widget->Store();
-    const bool ok = m_sheet.Pages()[static_cast<size_t>(index)]->OnKillActive();
-    // A refused page shows what it proposes (the first free address, for one).
-    if (widget) widget->Load();
-    return ok;
-}
-
-void FrameSheetDialog::accept()
-{
-    if (!LeavePage(m_current)) return;
-    QDialog::accept();
 }
 
 // --- frame list ---------------------------------------------------------------------------------------------

@@ -2,6 +2,8 @@
 // The frame list window, the frame type chooser and the frame property sheet, with the entry points the main
 // window calls.
 
+#include "frames/ui/FramePageWidgets.h"
+
 #include <QDialog>
 
 #include <string>
@@ -39,24 +41,12 @@ private:
     QLineEdit* m_currentPart;
 };
 
-// Pages are made when first shown; leaving a page asks it first and stays when it refuses.
-class FrameSheetDialog : public QDialog
+// The sheet of one frame: its pages, with the frame pages' windows.
+class FrameSheetDialog : public PageSheetDialog
 {
     Q_OBJECT
 public:
     FrameSheetDialog(CFrameSheet& sheet, QWidget* parent);
-    void accept() override;
-    QTabWidget* Tabs() const { return m_tabs; }
-
-private:
-    void ShowPage(int index);
-    bool LeavePage(int index);
-
-    CFrameSheet& m_sheet;
-    QTabWidget* m_tabs;
-    std::vector<FramePageWidget*> m_widgets;
-    int m_current = -1;
-    bool m_switching = false;
 };
 
 class FrameListDialog : public QDialog

@@ -98,69 +98,10 @@ FramePageWidget* CreateInterfacePageWidget(CFramePage& page, QWidget* parent)
 
 // --- sheet --------------------------------------------------------------------------------------------------
 
-InterfaceSheetDialog::InterfaceSheetDialog(CInterfaceSheet& sheet, QWidget* parent) : QDialog(parent), m_sheet(sheet)
+InterfaceSheetDialog::InterfaceSheetDialog(CInterfaceSheet& sheet, QWidget* parent)
+    : PageSheetDialog(sheet.Pages(), fw::ToQString(sheet.Caption()), "interfaceSheet", &CreateInterfacePageWidget,
+                      parent)
 {
-    setObjectName("interfaceSheet");
-    setWindowTitle(fw::ToQString(sheet.Caption()));
-    auto* layout = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName("pageTabs");
-    layout->addWidget(m_tabs);
-    layout->addWidget(OkCancel(this));
-    for (CFramePage* page : sheet.Pages()) {
-        m_tabs->addTab(new QWidget(m_tabs), page->Caption());
-        m_widgets.push_back(nullptr);
-    }
-    if (!sheet.Pages().empty()) ShowPage(0);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_switching || index == m_current) return;
-        if (!LeavePage(m_current)) {
-            m_switching = true;
-            m_tabs->setCurrentIndex(m_current);
-            m_switching = false;
-            return;
-        }
-        ShowPage(index);
-    });
-}
-
-void InterfaceSheetDialog::ShowPage(int index)
-{
-    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
-    const auto at = static_cast<size_t>(index);
-    CFramePage* page = m_sheet.Pages()[at];
-    if (!m_widgets[at]) {
-        page->Open();
-        FramePageWidget* widget = CreateInterfacePageWidget(*page, m_tabs);
-        m_widgets[at] = widget;
-        if (widget) {
-            m_switching = true;
-            QWidget* placeholder = m_tabs->widget(index);
-            m_tabs->removeTab(index);
-            delete placeholder;
-            m_tabs->insertTab(index, widget, page->Caption());
-            m_tabs->setCurrentIndex(index);
-            m_switching = false;
-        }
-    }
-    if (FramePageWidget* widget = m_widgets[at]) widget->Load();
-    m_current = index;
-}
-
-bool InterfaceSheetDialog::LeavePage(int index)
-{
-    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return true;
-    FramePageWidget* widget = m_widgets[static_cast<size_t>(index)];
-    if (widget) widget->Store();
-    const bool ok = m_sheet.Pages()[static_cast<size_t>(index)]->OnKillActive();
-    if (widget) widget->Load();
-    return ok;
-}
-
-void InterfaceSheetDialog::accept()
-{
-    if (!LeavePage(m_current)) return;
-    QDialog::accept();
 }
 
 // --- "Name & Address" ---------------------------------------------------------------------------------------

@@ -38,24 +38,12 @@ std::vector<InterfacePageWidgetMaker>& GetInterfacePageWidgetMakers();
 // The window of a page: the interface pages', an installed maker's, or the frame pages'; null for none.
 FramePageWidget* CreateInterfacePageWidget(CFramePage& page, QWidget* parent);
 
-// Pages are made when first shown; leaving a page asks it first and stays when it refuses.
-class InterfaceSheetDialog : public QDialog
+// The sheet of one special interface: its pages, with the interface pages' windows.
+class InterfaceSheetDialog : public PageSheetDialog
 {
     Q_OBJECT
 public:
     InterfaceSheetDialog(CInterfaceSheet& sheet, QWidget* parent);
-    void accept() override;
-    QTabWidget* Tabs() const { return m_tabs; }
-
-private:
-    void ShowPage(int index);
-    bool LeavePage(int index);
-
-    CInterfaceSheet& m_sheet;
-    QTabWidget* m_tabs;
-    std::vector<FramePageWidget*> m_widgets;
-    int m_current = -1;
-    bool m_switching = false;
 };
 
 class SIPanelPageWidget : public FramePageWidget
