@@ -1,0 +1,56 @@
+#pragma once
+// The panel file commands of the "System Panels" list: the panel export file (".pan": the format version word,
+// then the record as the document stores it), its import into a new panel of the open document, and the E-series
+// panel files (".bin" image with the name table, ".tosk" plain and ".ctsk" compressed Tosk tree).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CDaventorDoc;
+class CPanel;
+
+namespace panels {
+
+class CPanelDlg;
+
+// What the file commands need from outside this folder; installed by the application.
+struct PanelFileServices
+{
+    // The binary image of an E-series panel written at buffer[position] (advancing position); the image length,
+    // 0 or less when none was written. Without it the binary export reports that no image could be made.
+    std::function<int(CPanel&, uint8_t* buffer, int capacity, int& position)> buildImage;
+    // Shown around the writing and reading of a file (the wait cursor).
+    std::function<void()> beginWait;
+    std::function<void()> endWait;
+};
+PanelFileServices& GetPanelFileServices();
+
+// The default file name of a panel's files: the first 8 characters of its name, each space, '#', '%', ';', '/'
+// and backslash turned into '-'.
+std::string PanelFileName(const std::string& panelName);
+
+// The ".pan" file of a panel: the bytes a file holds and the reading of them. ReadPanelFile gives the version word
+// (or -1 when the file is too short to hold one) and reads the record with that version; it throws the archive's
+// errors for a record that the bytes cannot hold.
+std::string WritePanelFileBytes(const CDaventorDoc& doc, const CPanel& panel);
+int ReadPanelFileBytes(const std::string& bytes, CPanel& panel);
+
+// Brings an imported panel's levels, destinations and sources within the document's.
+void FitPanelToDocument(const CDaventorDoc& doc, CPanel& panel);
+
+// The list's commands.
+void OnExportPanel(CPanelDlg& dlg);
+void OnImportPanel(CPanelDlg& dlg);
+void OnExportEPanelFile(CPanelDlg& dlg);
+
+// The Tosk tree of an E-series panel with the document's name table, written plain or compressed. False after a
+// message (nothing written).
+bool WriteEPanelTosk(const CDaventorDoc& doc, const CPanel& panel, const std::string& path, bool compressed);
+// The ".bin" form: image without its 12-byte header, then the binary name table. False after a message.
+bool WriteEPanelBinary(const CDaventorDoc& doc, const CPanel& panel, const std::string& path);
+
+// Fills the list's Export, Import and FTP Export buttons with the commands above.
+void InstallPanelFileActions();
+
+} // namespace panels
