@@ -3,14 +3,17 @@
 #include "epanels/PanelConversion.h"
 #include "epanels/EPanelDefaults.h"
 
+#include "framework/Archive.h"
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "model/RouteRecords.h"
 #include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -164,6 +167,24 @@ TEST_F(PanelConversion, TypeWithoutEquivalentLeavesTargetUntouched)
         EXPECT_EQ(target.name, "keep");
         EXPECT_EQ(target.typeCode, 0);
         EXPECT_EQ(target.keyType[3], 9);
+    }
+}
+
+TEST_F(PanelConversion, KeyCountsBeyondTheSlotsAreBounded)
+{
+    for (int count : {-7, 2400, 9999}) {
+        SCOPED_TRACE(count);
+        auto classic = Classic(19, count);
+        for (int k = 0; k < CPanel::kKeySlots; ++k) {
+            classic->keyType[k] = 14;
+            classic->keyValue[k] = k;
+            classic->keyValue2[k] = 1;
+            classic->keyLegend[k] = "M";
+        }
+        CPanel target;
+        ASSERT_TRUE(ConvertPanelToEPanel(*classic, target));
+        EXPECT_EQ(target.keyCount, std::clamp(count, 0, CPanel::kKeySlots));
+        EXPECT_EQ(target.menuNames[33], count > 0 ? "M" : "");
     }
 }
 
@@ -368,6 +389,59 @@ TEST_F(PanelConversion, InstalledAsTheRecordsConverter)
     CPanel untouched;
     EXPECT_FALSE(CPanel::GetServices().convertToEPanel(*Classic(2, 4), untouched));
     CPanel::GetServices().convertToEPanel = nullptr;
+}
+
+// A document holding a classic panel its system no longer supports: loading offers the conversion, and the
+// converted record is a whole E-series panel that saves and loads again as one.
+TEST_F(PanelConversion, LoadingConvertsAndTheResultStreamsAsAnEPanel)
+{
+    auto classic = Classic(11, 44);
+    classic->model = "Tevrin";
+    classic->keyType[3] = 32;
+    classic->keyValue[3] = 6;
+    classic->keyText[3] = "-----";
+    auto stream = [](CPanel& panel, fw::Archive::Mode mode, std::vector<uint8_t> bytes = {}) {
+        fw::ArchiveContext context;
+        context.formatVersion = 53;
+        context.generation = 10.0;
+        if (mode == fw::Archive::Mode::Store) {
+            fw::Archive ar(context);
+            panel.Serialize(ar);
+            return ar.TakeBytes();
+        }
+        fw::Archive ar(std::move(bytes), context);
+        panel.Serialize(ar);
+        EXPECT_EQ(ar.Remaining(), 0u);
+        return std::vector<uint8_t>{};
+    };
+    const auto bytes = stream(*classic, fw::Archive::Mode::Store);
+
+    InstallPanelConversion();
+    CPanel loaded;
+    {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("The setup for Tevrin at Hemlin Address 21 is not supported by this system type. Convert?",
+                       fw::Answer::Yes);
+        stream(loaded, fw::Archive::Mode::Load, bytes);
+    }
+    CPanel::GetServices().convertToEPanel = nullptr;
+    EXPECT_EQ(loaded.typeCode, 33);
+    EXPECT_EQ(loaded.model, "TevrinE");
+    EXPECT_EQ(loaded.keyType[1], 10);
+    EXPECT_EQ(loaded.keyValue[1], 6);
+    EXPECT_EQ(loaded.keyText[1], "....");
+
+    CPanel again;
+    {
+        daventor_test::ScriptedPrompter prompts; // an E-series panel asks nothing
+        stream(again, fw::Archive::Mode::Load, stream(loaded, fw::Archive::Mode::Store));
+    }
+    EXPECT_EQ(again.typeCode, 33);
+    EXPECT_EQ(again.name, "Studio 4");
+    EXPECT_EQ(again.keyType[1], 10);
+    EXPECT_EQ(again.keyValue[1], 6);
+    EXPECT_EQ(again.displayCount, 9);
+    EXPECT_EQ(again.displays[8].mode, 4);
 }
 
 TEST_F(PanelConversion, NewPanelDefaultsFromTheModelSection)
