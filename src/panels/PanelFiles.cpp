@@ -1,8 +1,8 @@
 #include "panels/PanelFiles.h"
 
+#include "compile/image/ImageBlocks.h"
 #include "compile/tosk/Compressor.h"
 #include "compile/tosk/NameTableExport.h"
-#include "compile/image/ImageBlocks.h"
 #include "framework/Archive.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
@@ -48,11 +48,15 @@ public:
     fw::Answer Ask(const std::string&, fw::Buttons buttons, fw::Icon) override
     {
         switch (buttons) {
-        case fw::Buttons::Ok: return fw::Answer::Ok;
+        case fw::Buttons::Ok:
+            return fw::Answer::Ok;
         case fw::Buttons::YesNo:
-        case fw::Buttons::YesNoCancel: return fw::Answer::No;
-        case fw::Buttons::AbortRetryIgnore: return fw::Answer::Abort;
-        default: return fw::Answer::Cancel;
+        case fw::Buttons::YesNoCancel:
+            return fw::Answer::No;
+        case fw::Buttons::AbortRetryIgnore:
+            return fw::Answer::Abort;
+        default:
+            return fw::Answer::Cancel;
         }
     }
 };
@@ -72,7 +76,12 @@ public:
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
-enum class WriteResult { Ok, OpenFailed, WriteFailed };
+enum class WriteResult
+{
+    Ok,
+    OpenFailed,
+    WriteFailed
+};
 
 // Writes beside the target and renames over it, so a failed write leaves neither a cut file nor a lost one.
 // text: line feeds become CR LF, as in every text file the program writes.
@@ -139,7 +148,8 @@ std::optional<std::string> ChooseExportPath(const CPanel& panel, const std::stri
     fw::FileRequest request;
     request.save = true;
     request.defaultExtension = extension;
-    request.initialName = PanelFileName(panel.name);
+    // Names are Windows-1252 text; the dialog takes a path.
+    request.initialName = fw::Cp1252ToUtf8(PanelFileName(panel.name));
     request.initialFolder = folder;
     request.filter = filter;
     request.overwritePrompt = true;
@@ -260,9 +270,14 @@ void OnExportPanel(CPanelDlg& dlg)
         return;
     }
     switch (WriteFileSafely(*path, bytes, false)) {
-    case WriteResult::Ok: break;
-    case WriteResult::OpenFailed: fw::MessageBox(kFailedOpenExport, fw::Buttons::Ok); break;
-    case WriteResult::WriteFailed: fw::MessageBox(kDocumentFailedSave, fw::Buttons::Ok, fw::Icon::Error); break;
+    case WriteResult::Ok:
+        break;
+    case WriteResult::OpenFailed:
+        fw::MessageBox(kFailedOpenExport, fw::Buttons::Ok);
+        break;
+    case WriteResult::WriteFailed:
+        fw::MessageBox(kDocumentFailedSave, fw::Buttons::Ok, fw::Icon::Error);
+        break;
     }
 }
 
@@ -384,9 +399,14 @@ bool WriteEPanelTosk(const CDaventorDoc& doc, const CPanel& record, const std::s
         return true;
     }
     switch (WriteFileSafely(path, text.GetText(), true)) {
-    case WriteResult::Ok: return true;
-    case WriteResult::OpenFailed: fw::MessageBox(kFailedOpenExport, fw::Buttons::Ok); return false;
-    case WriteResult::WriteFailed: fw::MessageBox(kSaveFailed, fw::Buttons::Ok); return false;
+    case WriteResult::Ok:
+        return true;
+    case WriteResult::OpenFailed:
+        fw::MessageBox(kFailedOpenExport, fw::Buttons::Ok);
+        return false;
+    case WriteResult::WriteFailed:
+        fw::MessageBox(kSaveFailed, fw::Buttons::Ok);
+        return false;
     }
     return false;
 }
@@ -416,9 +436,14 @@ bool WriteEPanelBinary(const CDaventorDoc& doc, const CPanel& record, const std:
     const std::string bytes(reinterpret_cast<const char*>(buffer.get()) + kImageHeaderBytes,
                             static_cast<size_t>(position + names - kImageHeaderBytes));
     switch (WriteFileSafely(path, bytes, false)) {
-    case WriteResult::Ok: return true;
-    case WriteResult::OpenFailed: fw::MessageBox(kFailedOpenExport, fw::Buttons::Ok); return false;
-    case WriteResult::WriteFailed: fw::MessageBox(kSaveFailed, fw::Buttons::Ok); return false;
+    case WriteResult::Ok:
+        return true;
+    case WriteResult::OpenFailed:
+        fw::MessageBox(kFailedOpenExport, fw::Buttons::Ok);
+        return false;
+    case WriteResult::WriteFailed:
+        fw::MessageBox(kSaveFailed, fw::Buttons::Ok);
+        return false;
     }
     return false;
 }

@@ -78,7 +78,8 @@ struct PanelFilesTest : ::testing::Test
 
     CPanelDlg MakeList(CDaventorDoc& d)
     {
-        CPanelDlg list(d, [](CNewPanel&) { return false; }, [](CPanelSheet&) { return false; });
+        CPanelDlg list(
+            d, [](CNewPanel&) { return false; }, [](CPanelSheet&) { return false; });
         list.OnInitDialog();
         return list;
     }
