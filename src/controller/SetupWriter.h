@@ -1,0 +1,65 @@
+#pragma once
+// Writes the controller's whole setup folder from the document: server file, panel files, name table, router
+// files, settings file, users file and schedule file.
+
+#include "controller/SetupTransfer.h"
+
+#include <functional>
+#include <string>
+
+class CDaventorDoc;
+class CFrame;
+class CPanel;
+namespace fw {
+class Serializable;
+}
+
+// Writers of the panel files, which live with the panels: the program installs them at start-up.
+struct PanelFileWriters
+{
+    // The files of one panel (text file, or the binary image of an E-series panel); 1 when written.
+    std::function<int(const std::string& folder, CPanel& panel, const std::string& softwareVersion)> panel;
+    // The panel file of a special interface, carrying the run's stamp: 1 written, 0 failed, -1 when the interface
+    // has no panel form.
+    std::function<int(const std::string& folder, fw::Serializable& device, const std::string& stamp)>
+        specialInterface;
+};
+void SetPanelFileWriters(PanelFileWriters writers);
+const PanelFileWriters& GetPanelFileWriters();
+
+// "\\settings.ini": time-code source and virtual IP.
+bool WriteSettingsIni(const CDaventorDoc& doc, const std::string& folder, const std::string& stamp);
+// "Router%02X.ini" of one device address of a frame (second = its second address), with its option lines.
+bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, const std::string& folder,
+                     const std::string& stamp);
+
+// The whole set into an existing folder. False when a file could not be written (the user has been told) or,
+// with `error` set, when the set cannot be complete.
+bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const std::string& softwareVersion,
+                          std::string* error = nullptr);
+
+// What a setup transfer needs of the document, over a document.
+class CDocumentSetup : public ISetupDocument
+{
+public:
+    explicit CDocumentSetup(CDaventorDoc& doc) : m_doc(doc) {}
+
+    bool WriteControllerFiles(const std::string& folder, const std::string& softwareVersion) override;
+    bool ImportUploadedSetup(const std::string& folder, std::string& message) override;
+    int WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
+                              const std::string& differencesFile, IProgressBar* bar) override;
+    void ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder) override;
+    bool WriteScheduleIni(const std::string& folder) override;
+
+    // Why the last operation failed, when the user was not told already.
+    const std::string& GetErrorText() const { return m_error; }
+
+private:
+    CDaventorDoc& m_doc;
+    std::string m_error;
+};
+
+class CScInterface;
+// Writes, packs, downloads and activates the document's setup over a connected link; the options window's
+// Download runs it once installed with controller::SetSetupDownloader.
+bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error);

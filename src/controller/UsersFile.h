@@ -1,0 +1,15 @@
+#pragma once
+// The controller's users file (groups, their bars, which group each user id belongs to) and schedule file.
+
+#include <string>
+
+class CDaventorDoc;
+class CScheduleEvent;
+
+bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder);
+bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder);
+
+// "%02d:%02d:%02d:%02d" of the event's hours, minutes, seconds and frames.
+std::string GetTimeText(const CScheduleEvent& event);
+// "[SALVO%d]" or "[<letters><destination>,<source>]" (numbers from 1).
+std::string GetActionText(const CScheduleEvent& event);

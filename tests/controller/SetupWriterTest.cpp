@@ -1,0 +1,391 @@
+// The controller setup folder written from a document: a golden set for a small site, and the rules that keep a
+// written setup whole (stale device files, users file failures, option lines, port sections, version gates).
+#include "controller/ServerFile.h"
+#include "controller/SetupFileWriter.h"
+#include "controller/SetupWriter.h"
+#include "controller/UsersFile.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/Panel.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
+
+#include "framework/Profile.h"
+#include "framework/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStamp = "12:00:00 - Monday, December 14, 2026";
+
+int64_t UtcMidnight(int year, int month, int day)
+{
+    std::tm t{};
+    t.tm_year = year - 1900;
+    t.tm_mon = month - 1;
+    t.tm_mday = day;
+    return static_cast<int64_t>(timegm(&t));
+}
+
+class SetupWriterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* tz = std::getenv("TZ");
+        if (tz) m_savedTz = tz;
+        m_hadTz = tz != nullptr;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        setupfiles::SetStampSource([] { return std::string(kStamp); });
+        m_doc.ResetInputs();
+        m_doc.SetRouterVersion(8.0f);
+    }
+    void TearDown() override
+    {
+        setupfiles::SetStampSource({});
+        SetPanelFileWriters({});
+        if (m_hadTz)
+            setenv("TZ", m_savedTz.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+    std::string Read(const char* name) const
+    {
+        std::string text;
+        EXPECT_TRUE(fw::ReadBinaryFile(m_dir.File(name), text)) << name;
+        return text;
+    }
+
+    // A small site: two levels, sources, destinations, a tie-line, a trigger salvo, a route mapping, a serial and
+    // a TCP port, a two-address frame with audio exceptions and option lines, a frame with port records, a user
+    // group with a user and two scheduled events.
+    void BuildSite()
+    {
+        CLevel* video = m_doc.AddLevel();
+        video->m_name = "Video";
+        video->m_lcdLegend = "VID";
+        video->m_enabled = 1;
+        video->m_refCount = 1;
+        video->m_refs[0].frameIndex = 0;
+        CLevel* audio = m_doc.AddLevel();
+        audio->m_name = "Audio,L";
+        audio->m_lcdLegend = "AUD";
+        audio->m_enabled = 1;
+        audio->m_refCount = 2;
+        audio->m_refs[0].frameIndex = -1;
+
+        CSource* cam = m_doc.AddSource();
+        cam->m_name = "Cam 1";
+        cam->m_lcdLegend = "CAM1";
+        cam->m_levelEnable = {1, 1};
+        cam->m_divisionInputs[0][0] = 1;
+        cam->m_divisionInputs[1][1] = 3;
+        CSource* idle = m_doc.AddSource();
+        idle->m_name = "Idle";
+        idle->m_levelEnable = {1, 1};
+        idle->m_divisionInputs[0][0] = 4000;
+        CInput* input = m_doc.CreateInputAt(0);
+        input->m_levelNames = {"In 1", "In,1L"};
+
+        CDestination* mon = m_doc.AddDestination();
+        mon->m_name = "Mon 1";
+        mon->m_lcdLegend = "MON1";
+        mon->m_levelEnable = {1, 0, 0, 0, 0, 0, 1, 0};
+        mon->m_divisionOutputs[0][0] = 1;
+        mon->m_divisionOutputs[1][1] = 9;
+        mon->m_description = "4,5,6";
+        mon->m_routeBars[0] = {2, 3};
+        CDestination* second = m_doc.AddDestination();
+        second->m_name = "Mon,2";
+        second->m_levelEnable = {0, 1};
+        second->m_divisionOutputs[1][0] = 2;
+
+        CTieLine* tie = m_doc.AddTieLine();
+        tie->m_name = "TL 1";
+        tie->m_destinationLevel = 1;
+        tie->m_autoIdle = 1;
+        tie->m_idleSource = 4;
+        tie->m_spare = 7;
+        tie->m_pairCount = 1;
+        tie->m_pairs[0] = {5, 6};
+
+        m_doc.AddSalvo()->m_name = "Plain";
+        CSalvo* salvo = m_doc.AddSalvo();
+        salvo->m_name = "All, cams";
+        salvo->m_firstTriggers = 1;
+        CCrosspoint xpt;
+        xpt.SetLevels(0x03);
+        xpt.SetDestination(0, 8.0f);
+        xpt.SetSource(300, 8.0f);
+        salvo->m_crosspoints.push_back(xpt.GetValue());
+
+        CXpt* mapping = m_doc.AddRouteMapping();
+        mapping->m_level = 0x05;
+        mapping->m_destination = 2;
+        mapping->m_source = 3;
+        mapping->m_description = "Map,,,,9,11";
+        CCrosspoint mapped;
+        mapped.SetLevels(0x01);
+        mapped.SetDestination(1, 8.0f);
+        mapped.SetSource(0, 8.0f);
+        mapping->m_crosspoints.push_back(mapped.GetValue());
+
+        CScPort* desk = m_doc.AddScPort();
+        desk->SetLine("Desk,SANDAR,3,422F,,38400,O,7,1,NONE");
+        desk->m_settingsLines = {"RefreshRate=5"};
+        m_doc.AddScPort()->SetLine("Net,TCPIP:SANDAR,SERVER,10.0.0.1,5001");
+
+        CFrame* main = m_doc.AddFrame();
+        main->m_linkAddress = 0x10;
+        main->m_secondLinkAddress = 0x11;
+        main->m_name = "Main";
+        main->m_description = "Video";
+        main->m_partNumber = "KS64";
+        main->m_typeCode = 42;
+        main->m_inputCount = 64;
+        main->m_outputCount = 64;
+        main->m_divisionCount = 2;
+        main->m_divisions[0] = {1, 16, 1, 16, 0, 0, 1, 16, 1, 16, 0, 0, 0};
+        main->m_divisions[1] = {1, 40, 1, 40, 1, 0, 17, 56, 17, 56, 1, 2, 3};
+        main->m_monitoringCard = 1;
+        main->m_bindToPort = 1;
+        main->m_boundPort = "Desk";
+        CAddaConfig gain;
+        gain.m_type = 7;
+        gain.m_value = 1024;
+        gain.m_inputRanges.push_back({1, 4, ""});
+        main->m_audioExceptions.push_back(gain);
+        main->m_optionLines.count = 4;
+        main->m_optionLines.lines[0] = "Kestrin:16U=1\n";
+        main->m_optionLines.lines[1] = "_hidden=1\n";
+        main->m_optionLines.lines[2] = "Rules=0,1,0,1,0,1\n";
+        main->m_optionLines.lines[3] = "=nokey\n";
+
+        CFrame* velto = m_doc.AddFrame();
+        velto->m_linkAddress = 0x20;
+        velto->m_name = "Audio";
+        velto->m_typeCode = 47;
+        velto->m_inputCount = 8;
+        velto->m_outputCount = 8;
+        velto->m_divisions[0] = {1, 8, 1, 8, 6, 0, 1, 8, 1, 8, 6, 0, 0};
+        velto->m_portSettings[0] = {3, 5, 8, 1, 2};
+        PortSetting& network = velto->m_portSettings[10];
+        network[0] = 7;
+        network[2] = 0x88; // 5000
+        network[3] = 0x13;
+        network[4] = 1;
+        network[8] = 10;
+        network[11] = 5;
+        network[16] = 2;
+        network[20] = 9;
+        network[36] = 1;
+
+        CScUser* group = m_doc.AddScUser();
+        group->m_name = "Ops";
+        group->m_flags = CScUser::kFlagGroup;
+        group->m_priority = 3;
+        group->m_sourceBar[0] = 1;
+        group->m_destinationBar[8] = 1;
+        CScUser* ann = m_doc.AddScUser();
+        ann->m_name = "Ann";
+        ann->m_group = "Ops";
+        ann->m_id = 5;
+
+        CScheduleEvent* route = m_doc.AddScheduleEvent();
+        route->m_eventType = 1;
+        route->m_levels = 0xFF;
+        route->m_destination = 2;
+        route->m_source = 3;
+        route->m_hours = 10;
+        route->m_minutes = 20;
+        route->m_seconds = 30;
+        route->m_frames = 4;
+        route->m_startDate = UtcMidnight(2026, 1, 2);
+        route->m_endDate = UtcMidnight(2026, 12, 31);
+        route->m_dayMask = 127;
+        CScheduleEvent* fire = m_doc.AddScheduleEvent();
+        fire->m_salvo = 1;
+        fire->m_startDate = fire->m_endDate = UtcMidnight(2027, 3, 9);
+        fire->m_dayMask = 1;
+
+        m_doc.m_controllerSettings.texts[0] = "VITC";
+        m_doc.m_controllerSettings.word = 1;
+    }
+
+    daventor_test::ProfileSandbox m_sandbox;
+    daventor_test::TempDir m_dir;
+    CDaventorDoc m_doc;
+    bool m_hadTz = false;
+    std::string m_savedTz;
+};
+
+TEST_F(SetupWriterTest, SmallSiteMatchesGoldenSet)
+{
+    BuildSite();
+    daventor_test::ScriptedPrompter prompts;
+    std::string error;
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.16c", &error)) << error;
+    EXPECT_TRUE(fs::exists(m_dir.File("ntable.bin")));
+
+    const fs::path golden = fs::path(DAVENTOR_TEST_DATA) / "controller" / "setup_set";
+    const bool update = std::getenv("DAVENTOR_UPDATE_GOLDEN") != nullptr;
+    for (const char* name : {"server.ini", "settings.ini", "Router10.ini", "Router11.ini", "Router20.ini",
+                             "users.ini", "schedule.ini"}) {
+        const std::string written = Read(name);
+        if (update) fw::WriteBinaryFile(golden / name, written);
+        std::string expected;
+        ASSERT_TRUE(fw::ReadBinaryFile(golden / name, expected)) << name;
+        EXPECT_EQ(written, expected) << name;
+    }
+    // Text mode: no bare line feed anywhere.
+    const std::string server = Read("server.ini");
+    for (size_t i = server.find('\n'); i != std::string::npos; i = server.find('\n', i + 1))
+        ASSERT_TRUE(i > 0 && server[i - 1] == '\r');
+}
+
+TEST_F(SetupWriterTest, EveryDeviceAddressLosesItsStaleFiles)
+{
+    for (const char* name : {"Panel05.ini", "Router3F.ini", "Panel50.bin", "RouterEF.ini", "notes.txt"})
+        m_dir.Write(name, "old");
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20"));
+    for (const char* name : {"Panel05.ini", "Router3F.ini", "Panel50.bin", "RouterEF.ini"})
+        EXPECT_FALSE(fs::exists(m_dir.File(name))) << name;
+    EXPECT_TRUE(fs::exists(m_dir.File("notes.txt")));
+    // An empty document still gets every system file and no device file.
+    for (const char* name : {"server.ini", "settings.ini", "users.ini", "schedule.ini", "ntable.bin"})
+        EXPECT_TRUE(fs::exists(m_dir.File(name))) << name;
+}
+
+TEST_F(SetupWriterTest, FailuresAreReported)
+{
+    // A users file that cannot be created fails the run (the schedule is still written).
+    fs::create_directory(m_dir.File("users.ini"));
+    {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.ExpectContaining("Failed to open ini file ");
+        EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20"));
+        EXPECT_EQ(prompts.PendingCount(), 0u);
+    }
+    EXPECT_TRUE(fs::exists(m_dir.File("schedule.ini")));
+
+    // A missing folder stops at the server file.
+    {
+        daventor_test::ScriptedPrompter prompts;
+        const std::string missing = m_dir.File("missing").string();
+        prompts.Expect("Failed to open ini file " + missing + "/server.ini");
+        EXPECT_FALSE(WriteControllerFiles(m_doc, missing, "1.20"));
+    }
+
+    // Panels need the panel file writer the program installs; without it the set would be incomplete.
+    m_doc.AddPanel();
+    std::string error;
+    EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", &error));
+    EXPECT_NE(error.find("Panel files"), std::string::npos);
+    int written = 0;
+    SetPanelFileWriters({[&](const std::string&, CPanel&, const std::string&) { return ++written, 0; }, {}});
+    // A panel file that fails does not stop the run.
+    EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20")); // users.ini is still a folder
+    EXPECT_EQ(written, 1);
+}
+
+TEST_F(SetupWriterTest, OptionLinesGoIntoTheGeneralSection)
+{
+    CFrame frame;
+    frame.m_linkAddress = 1;
+    frame.m_typeCode = 12;
+    frame.m_outputCount = 8;
+    frame.m_optionLines.count = 5;
+    frame.m_optionLines.lines = {"Kestrin:RED_PSU=1\n", "_skip=1\n", "=empty\n", "Address=a=b\n", "Plain=2"};
+    ASSERT_TRUE(WriteRouterFile(m_doc, frame, false, m_dir.Path().string(), kStamp));
+    const fw::Profile file(m_dir.File("Router01.ini"));
+    EXPECT_EQ(file.GetString("General", "RedPSU", "-"), "1");
+    EXPECT_EQ(file.GetString("General", "Kestrin:RED_PSU", "-"), "-");
+    EXPECT_EQ(file.GetString("General", "_skip", "-"), "-");
+    EXPECT_EQ(file.GetString("General", "Address", "-"), "a=b");
+    EXPECT_EQ(file.GetString("General", "Plain", "-"), "2");
+    EXPECT_EQ(file.GetString("VersionControl", "TimeStamp", "-"), kStamp);
+}
+
+TEST_F(SetupWriterTest, ServerFileVersionGateAndPorts)
+{
+    CDestination* d = m_doc.AddDestination();
+    d->m_name = "D";
+    d->m_description = "7,8";
+    m_doc.AddScPort()->SetLine("Broken,,4,232");
+    m_doc.AddScPort()->SetLine("Late,HEMLIN,5");
+    m_doc.AddScPort()->SetLine("High,HEMLIN,49");
+    struct Case
+    {
+        const char* version;
+        bool extra;
+    };
+    for (const Case& c : {Case{"1.16c", true}, Case{"1.19", true}, Case{"1.20", false}, Case{"1.00", false}}) {
+        const std::string path = m_dir.File("server.ini").string();
+        ASSERT_TRUE(WriteServerIni(m_doc, path, c.version, false, true));
+        const std::string text = Read("server.ini");
+        EXPECT_EQ(text.find("1=D" + std::string(18, ',') + ",7,8,0\r\n") != std::string::npos, c.extra) << c.version;
+        // A port without a protocol is left out; the ports after it are still written.
+        EXPECT_NE(text.find("[Port1]\r\nDescription=Late\r\nProtocol=HEMLIN\r\nCOMPort=5\r\n"), std::string::npos);
+        EXPECT_EQ(text.find("High"), std::string::npos);
+        EXPECT_EQ(m_doc.m_nameMap.size(), 1u);
+    }
+}
+
+TEST_F(SetupWriterTest, UsersWithoutGroupsAndBars)
+{
+    ASSERT_TRUE(WriteUsersIni(m_doc, m_dir.Path().string()));
+    std::string zeros = "0";
+    for (int i = 1; i < 256; ++i)
+        zeros += ",0";
+    const std::string text = Read("users.ini");
+    EXPECT_NE(text.find("[General]\r\nGroup Count=0\r\n\r\n[Users]\r\nUserList1=" + zeros + "\r\n"), std::string::npos);
+
+    CScUser* group = m_doc.AddScUser();
+    group->m_name = "G";
+    group->m_flags = CScUser::kFlagGroup;
+    group->m_destinationBar[1728] = 1; // beyond the destinations the file carries
+    group->m_sourceBar[2309] = 1;
+    CScUser* stray = m_doc.AddScUser();
+    stray->m_group = "Nobody";
+    stray->m_id = 9;
+    ASSERT_TRUE(WriteUsersIni(m_doc, m_dir.Path().string()));
+    const std::string barred = Read("users.ini");
+    std::string sourceBar;
+    for (int i = 0; i < 288; ++i)
+        sourceBar += "0,";
+    sourceBar += "32,"; // entry 2309 is bit 5 of the 289th number
+    EXPECT_NE(barred.find("Source Bar=" + sourceBar + "\r\n"), std::string::npos);
+    EXPECT_EQ(barred.find("Destination Bar"), std::string::npos);
+    EXPECT_NE(barred.find("UserList1=" + zeros), std::string::npos);
+}
+
+TEST(SetupLevelLetters, ParseAndFormat)
+{
+    struct Case
+    {
+        const char* text;
+        int mask;
+        const char* rest;
+    };
+    for (const Case& c : {Case{"VAG,12", 0x83, "12"}, Case{"B", 0x04, ""}, Case{"AX,1", 0x02, "X,1"},
+                          Case{",5", 0, "5"}}) {
+        std::string_view cursor = c.text;
+        EXPECT_EQ(ParseLevelLetters(cursor, ','), c.mask) << c.text;
+        EXPECT_EQ(cursor, c.rest) << c.text;
+    }
+    EXPECT_EQ(LevelLetters(0xFF), "VABCDEFG");
+}
+
+} // namespace
