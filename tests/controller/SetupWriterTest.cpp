@@ -318,6 +318,56 @@ TEST_F(SetupWriterTest, OptionLinesGoIntoTheGeneralSection)
     EXPECT_EQ(file.GetString("VersionControl", "TimeStamp", "-"), kStamp);
 }
 
+TEST_F(SetupWriterTest, RouterFileLinesFollowTheFrameType)
+{
+    struct Case
+    {
+        int type;
+        int outputs;
+        int monitorCard;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const std::vector<Case> cases = {
+        {48, 16, 1, {"RouterMode=5\r\n", "ErCount=0,0\r\n", "output monitor=36\r\n", "input monitor=37\r\n"},
+         {"NTSC="}},
+        {38, 16, 0, {"NTSC=7,\r\n", "output monitor=41\r\n", "input monitor=42\r\n"}, {"RouterMode", "ErCount"}},
+        {37, 16, 0, {"AutoOnline=1\r\n"}, {"output monitor", "7,"}},
+        {8, 129, 0, {"output monitor=128\r\n"}, {"input monitor"}},
+        {13, 16, 0, {"output monitor=64\r\n"}, {"input monitor"}},
+    };
+    CDestination* d = m_doc.AddDestination();
+    d->m_levelEnable[6] = 1;
+    d->m_divisionOutputs[2] = {0, 7};
+    for (const Case& c : cases) {
+        CFrame frame;
+        frame.m_linkAddress = 2;
+        frame.m_typeCode = c.type;
+        frame.m_outputCount = c.outputs;
+        frame.m_kryMapMode = 5;
+        frame.m_monitoringCard = c.monitorCard;
+        frame.m_divisions[0].m_level = 2;
+        frame.m_divisions[3].m_lastOutput = 40; // an unused slot still counts for the monitor numbers
+        ASSERT_TRUE(WriteRouterFile(m_doc, frame, false, m_dir.Path().string(), kStamp));
+        const std::string text = Read("Router02.ini");
+        for (const std::string& line : c.present)
+            EXPECT_NE(text.find(line), std::string::npos) << c.type << " " << line;
+        for (const std::string& line : c.absent)
+            EXPECT_EQ(text.find(line), std::string::npos) << c.type << " " << line;
+    }
+}
+
+TEST_F(SetupWriterTest, EmptyServerFileKeepsItsSections)
+{
+    m_doc.CreateInputAt(0)->m_levelNames[0] = "Only";
+    ASSERT_TRUE(WriteServerIni(m_doc, m_dir.File("server.ini").string(), "1.20", false, true));
+    const std::string text = Read("server.ini");
+    for (const char* section : {"[TieLines]", "[Salvos]", "[ControlLevels]", "[PhysicalInputs]\r\n1=Only,,,,,,,\r\n4000="})
+        EXPECT_NE(text.find(section), std::string::npos) << section;
+    for (const char* section : {"[TriggerSalvos]", "[SpecialRouteMapping]", "[UserDefinitions]", "2="})
+        EXPECT_EQ(text.find(section), std::string::npos) << section;
+}
+
 TEST_F(SetupWriterTest, ServerFileVersionGateAndPorts)
 {
     CDestination* d = m_doc.AddDestination();
