@@ -17,7 +17,9 @@
 #include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/CmdSchDlg.h"
 #include "controller/ui/ControllerOptionsDlg.h"
+#include "epanels/EPanelImage.h"
 #include "epanels/EPanelTosk.h"
+#include "epanels/PanelConversion.h"
 #include "frames/ludrin/LudrinTransfer.h"
 #include "frames/ui/LudrinProgressDlg.h"
 #include "link/transfer/UploadCommand.h"
@@ -41,7 +43,9 @@
 #include "link/ui/PCCommsDlg.h"
 #include "link/ui/RouterMemoryCommands.h"
 #include "model/DaventorDoc.h"
+#include "panels/PanelFiles.h"
 #include "panels/PanelProperty.h"
+#include "panels/ui/PanelFileWindows.h"
 #include "panels/ui/PanelWindows.h"
 #include "status/ui/StatusCommands.h"
 
@@ -233,6 +237,13 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     // Panels: the list, and the sheet behind every panel's Edit (also the form's double-click).
     panels::InstallPanelSheet();
     InstallPanelPagesInInterfaceSheets();
+    // Classic panels become E-series panels on load and import; panel files are written with the E-series image
+    // writer, which the panels folder cannot reach itself.
+    InstallPanelConversion();
+    panels::InstallPanelFileWindows();
+    panels::GetPanelFileServices().buildImage = [](CPanel& panel, uint8_t* buffer, int capacity, int& position) {
+        return BuildBinaryImage(panel, buffer, capacity, position);
+    };
     frame.SetHandler(cmd::Panels, edit(&panels::RunPanelListDialog));
     frame.SetHandler(cmd::SpecialInterfaces, [f, &doc] {
         RunSpecialInterfaceDialog(doc, f);
