@@ -1,6 +1,7 @@
 #include "controller/SetupWriter.h"
 
 #include "compile/tosk/ToskFiles.h"
+#include "controller/PanelIniFile.h"
 #include "controller/ServerFile.h"
 #include "controller/SetupFileWriter.h"
 #include "controller/UsersFile.h"
@@ -194,10 +195,12 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
         return false;
     };
     const PanelFileWriters& writers = Writers();
-    bool needsPanelWriter = !doc.Panels().empty();
-    for (const auto& frame : doc.Frames())
-        if (frame->m_localPanelType == 4 || frame->m_localPanelType == 23) needsPanelWriter = true;
-    if (needsPanelWriter && !writers.panel) return fail("Panel files cannot be written: no panel file writer");
+    const auto writePanel = writers.panel ? writers.panel : WritePanelFiles;
+    if (!writers.panel && !HasLcdPanelSections()) {
+        for (const auto& panel : doc.Panels())
+            if (IsLcdPanelType(panel->typeCode))
+                return fail("LCD panel files cannot be written: the LCD panel sections are not available");
+    }
     if (!writers.specialInterface) {
         for (const auto& device : doc.SpecialInterfaceList())
             if (HasPanelForm(*device)) return fail("Special interface files cannot be written: no writer");
@@ -220,10 +223,10 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
     for (const auto& frame : doc.Frames()) {
         if (frame->m_localPanelType != 4 && frame->m_localPanelType != 23) continue;
         frame->m_localPanel.address = frame->m_linkAddress;
-        writers.panel(folder, frame->m_localPanel, softwareVersion);
+        writePanel(folder, frame->m_localPanel, softwareVersion);
     }
     for (const auto& panel : doc.Panels())
-        writers.panel(folder, *panel, softwareVersion);
+        writePanel(folder, *panel, softwareVersion);
 
     if (!WriteNameTableBinFile(folder, doc)) return fail("Failed to write the name table file ntable.bin");
 

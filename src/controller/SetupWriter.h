@@ -14,13 +14,14 @@ namespace fw {
 class Serializable;
 }
 
-// Writers of the panel files, which live with the panels: the program installs them at start-up.
+// Writers of the panel files that replace the built-in ones (tests, or a writer that lives with the panels).
 struct PanelFileWriters
 {
-    // The files of one panel (text file, or the binary image of an E-series panel); 1 when written.
+    // The files of one panel (text file, or the binary image of an E-series panel); 1 when written. Without it
+    // WritePanelFiles writes them.
     std::function<int(const std::string& folder, CPanel& panel, const std::string& softwareVersion)> panel;
-    // The panel file of a special interface, carrying the run's stamp: 1 written, 0 failed, -1 when the interface
-    // has no panel form.
+    // The panel file of a special interface, carrying the run's stamp: 1 written, 0 failed. Not built in yet:
+    // without it a document whose special interfaces need panel files cannot be written.
     std::function<int(const std::string& folder, fw::Serializable& device, const std::string& stamp)>
         specialInterface;
 };

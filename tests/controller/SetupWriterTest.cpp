@@ -1,5 +1,6 @@
 // The controller setup folder written from a document: a golden set for a small site, and the rules that keep a
 // written setup whole (stale device files, users file failures, option lines, port sections, version gates).
+#include "controller/PanelIniFile.h"
 #include "controller/ServerFile.h"
 #include "controller/SetupFileWriter.h"
 #include "controller/SetupWriter.h"
@@ -22,6 +23,7 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
+using setupfiles::Format;
 
 namespace {
 
@@ -288,11 +290,11 @@ TEST_F(SetupWriterTest, FailuresAreReported)
         EXPECT_FALSE(WriteControllerFiles(m_doc, missing, "1.20"));
     }
 
-    // Panels need the panel file writer the program installs; without it the set would be incomplete.
-    m_doc.AddPanel();
+    // LCD panels need the sections the program installs; without them the set would be incomplete.
+    m_doc.AddPanel()->typeCode = 14;
     std::string error;
     EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", &error));
-    EXPECT_NE(error.find("Panel files"), std::string::npos);
+    EXPECT_NE(error.find("LCD panel files"), std::string::npos);
     int written = 0;
     SetPanelFileWriters({[&](const std::string&, CPanel&, const std::string&) { return ++written, 0; }, {}});
     // A panel file that fails does not stop the run.
@@ -419,6 +421,75 @@ TEST_F(SetupWriterTest, UsersWithoutGroupsAndBars)
     EXPECT_NE(barred.find("Source Bar=" + sourceBar + "\r\n"), std::string::npos);
     EXPECT_EQ(barred.find("Destination Bar"), std::string::npos);
     EXPECT_NE(barred.find("UserList1=" + zeros), std::string::npos);
+}
+
+TEST_F(SetupWriterTest, JastelPanelMatchesGoldenFile)
+{
+    CPanel panel;
+    panel.address = 0x31;
+    panel.name = "Desk 1";
+    panel.description = "Studio";
+    panel.frameUse = 3;
+    panel.typeCode = 3;
+    panel.keyCount = 16;
+    panel.routeStatusFlags = 15;
+    panel.subpanelLevels = {1, 2, 0, 0, 0, 0, 0, 0};
+    for (int k = 0; k < 16; ++k) {
+        panel.keyType[static_cast<size_t>(k)] = 1;
+        panel.keyValue[static_cast<size_t>(k)] = k;
+        panel.keyValue2[static_cast<size_t>(k)] = 'A' + k;
+        panel.keyText[static_cast<size_t>(k)] = Format("K%d", k);
+    }
+    panel.keyValue[1] = 0xFFFF;
+    panel.keyText[2] = "TOOLONGNAME";
+    panel.keyValue2[3] = 200;
+    panel.keyType[4] = 35; // source scroll: character codes
+    panel.keyText[4] = "ABC";
+    panel.keyType[5] = 35; // source scroll: three-digit groups
+    panel.keyText[5] = "001002003004005006";
+    panel.keyType[6] = 34; // destination scroll
+    panel.keyText[6] = "00A7FF800000001002"; // out-of-range groups are left out
+    panel.optionLines = {" Mode = fast ", "=x", "NoValue="};
+    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, "1.20"), 1);
+    const std::string written = Read("Panel31.ini");
+    const fs::path golden = fs::path(DAVENTOR_TEST_DATA) / "controller" / "panel_jastel" / "Panel31.ini";
+    if (std::getenv("DAVENTOR_UPDATE_GOLDEN")) {
+        fs::create_directories(golden.parent_path());
+        fw::WriteBinaryFile(golden, written);
+    }
+    std::string expected;
+    ASSERT_TRUE(fw::ReadBinaryFile(golden, expected));
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(SetupWriterTest, PanelKeyTablesByModel)
+{
+    CPanel empty;
+    empty.address = 1;
+    empty.typeCode = 1;
+    empty.keyCount = 8;
+    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), empty, "1.20"), 1);
+    const std::string plain = Read("Panel01.ini");
+    EXPECT_NE(plain.find("\r\nvirtual buttons=0\r\nvirtual max=2400\r\n"), std::string::npos);
+    EXPECT_EQ(plain.find("key use"), std::string::npos);
+
+    CPanel ivrel;
+    ivrel.address = 2;
+    ivrel.typeCode = 23;
+    ivrel.keyCount = 20;
+    ivrel.keyType[19] = 5;
+    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), ivrel, "1.20"), 1);
+    const std::string text = Read("Panel02.ini");
+    EXPECT_NE(text.find("buttons=22\r\n"), std::string::npos);
+    EXPECT_NE(text.find("key use1=0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("key number"), std::string::npos);
+    EXPECT_EQ(text.find("key string"), std::string::npos);
+    EXPECT_EQ(text.find("preview bus"), std::string::npos);
+    EXPECT_NE(text.find("\r\nkey char2="), std::string::npos);
+    EXPECT_EQ(text.find("\r\nkey char3="), std::string::npos);
+    const size_t chars = text.find("\r\nkey char2=");
+    // 31 characters: 20 on the first line, 11 on the second.
+    EXPECT_EQ(text.substr(chars + 12, 35), "&0,&0,&0,&0,&0,&0,&0,&0,&0,&0,&0,\r\n");
 }
 
 TEST(SetupLevelLetters, ParseAndFormat)

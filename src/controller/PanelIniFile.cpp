@@ -1,0 +1,182 @@
+#include "controller/PanelIniFile.h"
+
+#include "compile/tosk/ToskFiles.h"
+#include "controller/SetupFileWriter.h"
+#include "framework/Profile.h"
+#include "model/Panel.h"
+#include "util/KeyValueLines.h"
+#include "util/SetupFileLines.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using setupfiles::Format;
+
+namespace {
+
+LcdPanelSections& Sections()
+{
+    static LcdPanelSections sections;
+    return sections;
+}
+
+bool IsOneOf(int type, std::initializer_list<int> types)
+{
+    return std::find(types.begin(), types.end(), type) != types.end();
+}
+
+template <typename T>
+T At(const std::vector<T>& table, int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : T{};
+}
+
+// A scroll key's list: short strings are character codes, 18 or 24 characters are groups of three hexadecimal
+// digits.
+std::string ScrollList(const std::string& text)
+{
+    std::string list;
+    if (text.size() < 18) {
+        for (unsigned char c : text)
+            list += Format("%d,", c);
+    } else if (text.size() == 18 || text.size() == 24) {
+        for (size_t i = 0; i < text.size(); i += 3) {
+            const int value = static_cast<int>(std::strtol(text.substr(i, 3).c_str(), nullptr, 16));
+            if (value >= 1 && value <= 2047) list += Format("%d,", value);
+        }
+    }
+    return list;
+}
+
+std::string ClassicKeyLines(const CPanel& p, int type)
+{
+    int virtualButtons = 0;
+    for (int k = CPanel::kKeySlots - 1; k >= 0; --k)
+        if (At(p.keyType, k) != 0) {
+            virtualButtons = k + 1;
+            break;
+        }
+    std::string text = Format("\nvirtual buttons=%d\nvirtual max=%d", virtualButtons, CPanel::kKeySlots);
+    if (IsOneOf(type, {12, 11, 20, 3, 21, 23})) {
+        text += Format("\ndestination scroll=%d,%d\nsource scroll=%d,%d", p.destinationScrollMin + 1,
+                       p.destinationScrollMax + 1, p.sourceScrollMin + 1, p.sourceScrollMax + 1);
+        if (type != 23) text += Format("\npreview bus=%d", p.previewBus);
+        if (type == 21) text += Format("\nsleep time=%d\nbrightness=%d", p.showBreakaway, At(p.keyValue, 0));
+    }
+    if (type == 9) {
+        text += "\npreview dests=";
+        for (size_t i = 0; i < 8; ++i)
+            text += Format(i ? ",%d" : "%d", p.previewDestination[i] + 1);
+        text += "\npreview levels=";
+        for (size_t i = 0; i < 8; ++i)
+            text += Format(i ? ",%d" : "%d", p.previewLevels[i]);
+    }
+    const int group = p.keyCount % 20 == 0 ? 20 : 16;
+    for (int k = 0; k < virtualButtons; ++k) {
+        if (k % group == 0) text += Format("\nkey use%d=", k / group + 1);
+        const int use = At(p.keyType, k);
+        text += Format("%d,", use < 0 || use > 1024 ? 0 : use);
+    }
+    if (!IsOneOf(type, {11, 12, 20, 23})) {
+        for (int k = 0; k < virtualButtons; ++k) {
+            if (k % group == 0) text += Format("\nkey number%d=", k / group + 1);
+            const int number = At(p.keyValue, k);
+            text += Format("%d,", number == 0xFFFF ? 0 : number + 1);
+        }
+    }
+    if (IsOneOf(type, {11, 12, 20, 3, 5, 21, 22, 23})) {
+        const int n = std::clamp(type == 23 ? 31 : p.keyCount, 0, CPanel::kKeySlots);
+        if (type != 23) {
+            text += "\nkey string1=";
+            for (int k = 0; k < n; ++k) {
+                const std::string s = At(p.keyText, k);
+                text += s.size() >= 1 && s.size() <= 8 ? s + "," : std::string("--------,");
+                if ((k + 1) % 5 == 0 && k + 1 < n) text += Format("\nkey string%d=", (k + 1) / 5 + 1);
+            }
+        }
+        text += "\nkey char1=";
+        for (int k = 0; k < n; ++k) {
+            const int c = At(p.keyValue2, k);
+            text += c >= 48 && c <= 122 ? Format("%c,", c) : Format("&%d,", c);
+            if ((k + 1) % 20 == 0 && k + 1 < n) text += Format("\nkey char%d=", (k + 1) / 20 + 1);
+        }
+        const int sourceScroll = type == 12 ? 34 : (type == 11 || type == 20) ? 38 : 35;
+        const int destinationScroll = type == 12 ? 33 : (type == 11 || type == 20) ? 37 : 34;
+        int number = 0;
+        for (int k = 0; k < n; ++k)
+            if (At(p.keyType, k) == sourceScroll)
+                text += Format("\nSource scroll list%d=", ++number) + ScrollList(At(p.keyText, k));
+        number = 0;
+        for (int k = 0; k < n; ++k)
+            if (At(p.keyType, k) == destinationScroll)
+                text += Format("\nDestination scroll list%d=", ++number) + ScrollList(At(p.keyText, k));
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+void SetLcdPanelSections(LcdPanelSections sections)
+{
+    Sections() = std::move(sections);
+}
+
+bool HasLcdPanelSections()
+{
+    return Sections().modesText && Sections().keySections;
+}
+
+bool IsLcdPanelType(int type)
+{
+    return type == 14 || type == 17 || type == 18 || type == 19;
+}
+
+int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string& softwareVersion)
+{
+    const int type = panel.typeCode;
+    if (CPanel::IsLcdEType(type) || CPanel::IsKeyEType(type)) return WritePanelBinFile(folder, panel) ? 1 : 0;
+    const bool lcd = IsLcdPanelType(type);
+    if (lcd && !HasLcdPanelSections()) return 0;
+
+    const std::string path = folder + Format("/Panel%02X.ini", panel.address & 0xFF);
+    fw::TextFileWriter file;
+    if (!setupfiles::OpenSetupFile(file, path)) return 0;
+    const std::string stamp = setupfiles::MakeStamp();
+
+    const bool physical = fw::Profile::Default().GetString("Ordel", "Use Physical", "1") != "0";
+    std::string text = Format("[General]\nReportDelay=100\nPollDelay=0\nSrceDisplay=%d\nUsePhysical=%d\n\n\n",
+                              panel.routeStatusFlags, physical ? 1 : 0);
+    text += "[PanelDefinition]\nport=1\npanel name=" + panel.name + "\npanel description=" + panel.description +
+            Format("\nframe type=%d\npanel type=%d\n", panel.frameUse, type);
+    if (lcd) {
+        const std::string modes = Sections().modesText(panel);
+        if (!modes.empty()) text += "LcdModes=" + modes + "\n";
+    }
+    text += Format("buttons=%d\n", panel.keyCount + (type == 23 ? 2 : 0));
+    if (IsOneOf(type, {16, 8, 6})) text += Format("break away=%d\n", panel.showBreakaway);
+    const auto& l = panel.subpanelLevels;
+    const auto& d = panel.subpanelDestination;
+    const auto& s = panel.joystickSources;
+    text += Format("default levels=%d,%d,%d,%d,%d,%d,%d,%d\n", l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]);
+    text += Format("default destinations=%d,%d,%d,%d,%d,%d,%d,%d\n", d[0] + 1, d[1] + 1, d[2] + 1, d[3] + 1,
+                   d[4] + 1, d[5] + 1, d[6] + 1, d[7] + 1);
+    text += Format("joystick mode=%d\njoystick level=%d\njoystick destination=%d\n", panel.joystickMode,
+                   panel.joystickLevels, panel.joystickDestination + 1);
+    text += Format("joystick sources=%d,%d,%d,%d,%d,%d,%d,%d", s[0] + 1, s[1] + 1, s[2] + 1, s[3] + 1, s[4] + 1,
+                   s[5] + 1, s[6] + 1, s[7] + 1);
+    if (lcd)
+        text += Sections().keySections(panel, softwareVersion) + "\n";
+    else
+        text += ClassicKeyLines(panel, type);
+    text += "\n";
+    file.WriteString(text);
+    if (!setupfiles::FinishSetupFile(file, stamp)) return 0;
+
+    fw::Profile profile(path);
+    for (std::string line : panel.optionLines) {
+        std::string key, value;
+        if (SplitKeyValue(line, key, value)) profile.WriteString("General", key, value);
+    }
+    return 1;
+}
