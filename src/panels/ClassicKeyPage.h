@@ -101,6 +101,8 @@ public:
     void ShowKey(KeyButton& key);
     void StoreKeysToPanel();
     int MenuCount() const;
+    // The level each item of the level lists names.
+    const std::vector<int>& LevelNumbers() const { return m_levelNumbers; }
     bool IsAcceptedPasteKind(int kind) const;
 
     // State shown by the window.
