@@ -1,0 +1,16 @@
+#pragma once
+// The per-mode Kry map file "Map%02x.ini" beside the program's profile: which crosspoint feeds serve each
+// destination's main and redundant paths, which Crolt link blocks are in use and how many frames the mode has.
+
+#include <filesystem>
+
+// "Map%02x.ini" of the mode (two lower-case hexadecimal digits) in the folder of the program's profile file.
+std::filesystem::path KryMapFilePath(int mode);
+
+// True when the file can be opened for reading and writing, or when the user accepted the default map and it was
+// written completely; false otherwise.
+bool EnsureKryMapFile(const std::filesystem::path& path);
+
+// The mode's frame count ("SubFrameCount", 1 when empty or missing) and whether the top or bottom Crolt block is
+// "Used". A missing file reads as all keys missing.
+void ReadKryMapFileSummary(int mode, int& frameCount, bool& croltUsed);
