@@ -254,6 +254,26 @@ void ClassicKeyPageWidget::Handle(const std::function<void()>& action)
     Store();
     action();
     Load();
+    OpenRequestedList();
+}
+
+// The window opens a requested list in place rather than moving it under the key; once open, nothing stays
+// "moved", so the next request opens it again.
+void ClassicKeyPageWidget::OpenRequestedList()
+{
+    QComboBox* combo = nullptr;
+    if (m_page.typeDropped) combo = m_type;
+    else if (m_page.droppedValue != ValueControl::None) combo = ValueCombo(m_page.droppedValue);
+    else if (m_page.openedList != ValueControl::None) combo = ValueCombo(m_page.openedList);
+    if (m_page.focusedControl == ValueControl::Number && m_number->isVisible()) m_number->setFocus();
+    if (m_page.ipFocused && m_ip->isVisible()) m_ip->setFocus();
+    m_page.openedList = m_page.focusedControl = ValueControl::None;
+    m_page.ipFocused = false;
+    m_page.RestoreDroppedCombo();
+    if (combo && combo->isVisible()) {
+        combo->setFocus();
+        combo->showPopup();
+    }
 }
 
 void ClassicKeyPageWidget::ShowButton(CColorButton* button, int key)

@@ -26,6 +26,7 @@ public:
 
 private:
     void Handle(const std::function<void()>& action);
+    void OpenRequestedList();
     int KeyOf(CColorButton* button) const;
     QComboBox* ValueCombo(ValueControl control) const;
     void ShowButton(CColorButton* button, int key);
