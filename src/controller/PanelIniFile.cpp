@@ -3,7 +3,9 @@
 #include "compile/tosk/ToskFiles.h"
 #include "controller/SetupFileWriter.h"
 #include "framework/Profile.h"
+#include "model/Frame.h"
 #include "model/Panel.h"
+#include "model/ParallelPort.h"
 #include "util/KeyValueLines.h"
 #include "util/SetupFileLines.h"
 
@@ -179,4 +181,59 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
         if (SplitKeyValue(line, key, value)) profile.WriteString("General", key, value);
     }
     return 1;
+}
+
+int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& device, const std::string& stamp,
+                                   std::string* error)
+{
+    auto* panel = dynamic_cast<CPanel*>(&device);
+    auto* frame = dynamic_cast<CFrame*>(&device);
+    auto* port = dynamic_cast<CParallelPort*>(&device);
+    int address = -1;
+    if (panel && panel->frameUse == 35 && panel->typeCode == 1)
+        address = panel->address;
+    else if (frame && (frame->m_typeCode == 49 || frame->m_typeCode == 50))
+        address = frame->m_linkAddress;
+    else if (port)
+        address = port->m_linkAddress;
+    else if (frame && IsOneOf(frame->m_typeCode, {5, 10, 18, 33})) {
+        if (error) *error = Format("The panel file of interface \"%s\" cannot be written by this version", frame->m_name.c_str());
+        return 0;
+    } else {
+        return -1;
+    }
+
+    const std::string path = folder + Format("/Panel%02X.ini", address & 0xFF);
+    fw::TextFileWriter file;
+    if (!setupfiles::OpenSetupFile(file, path)) return 0;
+    file.WriteString("[General]\nReportDelay=100\nPollDelay=0\n");
+    if (panel) {
+        file.WriteString("\n[PanelDefinition]\npanel name=" + panel->name + "\npanel description=" +
+                         panel->description + Format("\nframe type=%d\npanel type=%d\n", panel->frameUse, panel->typeCode));
+    } else if (frame) {
+        file.WriteString(Format("\n[PanelDefinition]\nframe type=%d\npanel type=%d\n", frame->m_typeCode,
+                                frame->m_typeCode) +
+                         "panel name=" + frame->m_name + "\npanel description=" + frame->m_description + "\n");
+        for (int block = 1; block <= CFrame::kPortSettings; ++block) {
+            file.WriteString(Format("[PortConfig%d]\n", block));
+            setupfiles::WritePortConfigLines(file, frame->m_portSettings[static_cast<size_t>(block - 1)], block > 10);
+        }
+    } else {
+        file.WriteString("\n[PanelDefinition]\npanel name=" + port->m_name + "\npanel description=" +
+                         port->m_description +
+                         Format("\nframe type=%d\npanel type=%d\n", port->m_frameUse, port->m_typeCode));
+        int32_t system[13] = {0};
+        std::copy(port->m_systemData.begin(), port->m_systemData.end(), system + 1);
+        WriteKeyValueLine(file, "SystemData", system, 13, false, 16);
+        WriteKeyValueLine(file, "panel num", port->m_portPanel.data(), 8, false, 10);
+        WriteKeyValueLine(file, "port type", port->m_portKeyType.data(), 8, false, 10);
+        WriteKeyValueLine(file, "dest check", port->m_destinationCheck.data(), 8, false, 10);
+        WriteKeyValueLine(file, "default levels", port->m_defaultLevel.data(), 8, false, 10);
+        WriteKeyValueLine(file, "default destinations", port->m_defaultDestination.data(), 8, true, 10);
+        for (int map = 0; map < 8; ++map)
+            WriteKeyValueLine(file, Format("port key map%d", map + 1), port->m_pinMap[static_cast<size_t>(map)].data(),
+                              16, true, 10);
+    }
+    file.WriteString("\n");
+    return setupfiles::FinishSetupFile(file, stamp) ? 1 : 0;
 }

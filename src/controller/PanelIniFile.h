@@ -22,3 +22,11 @@ bool IsLcdPanelType(int type);
 
 // 1 when the file was written and its stamp read back (or the E-series image was written), 0 otherwise.
 int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string& softwareVersion);
+
+namespace fw {
+class Serializable;
+}
+// The panel file of a special interface (numbered by its device link address), carrying the run's stamp: 1
+// written, 0 failed (the user has been told, or `error` says why), -1 when the interface has no panel file.
+int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& device, const std::string& stamp,
+                                   std::string* error = nullptr);

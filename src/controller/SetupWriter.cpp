@@ -201,10 +201,6 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
             if (IsLcdPanelType(panel->typeCode))
                 return fail("LCD panel files cannot be written: the LCD panel sections are not available");
     }
-    if (!writers.specialInterface) {
-        for (const auto& device : doc.SpecialInterfaceList())
-            if (HasPanelForm(*device)) return fail("Special interface files cannot be written: no writer");
-    }
 
     doc.UpdateDefaultUsers();
 
@@ -232,7 +228,9 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
 
     for (const auto& device : doc.SpecialInterfaceList()) {
         if (!HasPanelForm(*device)) continue;
-        if (writers.specialInterface(folder, *device, stamp) == 0) return false;
+        const int written = writers.specialInterface ? writers.specialInterface(folder, *device, stamp)
+                                                     : WriteSpecialInterfacePanelFile(folder, *device, stamp, error);
+        if (written == 0) return false;
     }
 
     for (const auto& frame : doc.Frames()) {

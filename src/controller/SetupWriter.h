@@ -20,8 +20,8 @@ struct PanelFileWriters
     // The files of one panel (text file, or the binary image of an E-series panel); 1 when written. Without it
     // WritePanelFiles writes them.
     std::function<int(const std::string& folder, CPanel& panel, const std::string& softwareVersion)> panel;
-    // The panel file of a special interface, carrying the run's stamp: 1 written, 0 failed. Not built in yet:
-    // without it a document whose special interfaces need panel files cannot be written.
+    // The panel file of a special interface, carrying the run's stamp: 1 written, 0 failed. Without it
+    // WriteSpecialInterfacePanelFile writes them.
     std::function<int(const std::string& folder, fw::Serializable& device, const std::string& stamp)>
         specialInterface;
 };

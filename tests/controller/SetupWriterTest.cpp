@@ -8,6 +8,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
+#include "model/ParallelPort.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -490,6 +491,54 @@ TEST_F(SetupWriterTest, PanelKeyTablesByModel)
     const size_t chars = text.find("\r\nkey char2=");
     // 31 characters: 20 on the first line, 11 on the second.
     EXPECT_EQ(text.substr(chars + 12, 35), "&0,&0,&0,&0,&0,&0,&0,&0,&0,&0,&0,\r\n");
+}
+
+TEST_F(SetupWriterTest, SpecialInterfacePanelFiles)
+{
+    auto port = std::make_unique<CParallelPort>();
+    port->m_linkAddress = 0x41;
+    port->m_name = "GPI";
+    port->m_frameUse = 20;
+    port->m_typeCode = 2;
+    port->m_defaultDestination[0] = 4;
+    port->m_pinMap[1][0] = 9;
+    m_doc.AddSpecialInterface(std::move(port));
+    auto expander = std::make_unique<CFrame>();
+    expander->m_linkAddress = 0x42;
+    expander->m_typeCode = 49;
+    expander->m_name = "Exp";
+    m_doc.AddSpecialInterface(std::move(expander));
+    auto other = std::make_unique<CPanel>();
+    other->address = 0x43;
+    other->frameUse = 12; // no panel form
+    m_doc.AddSpecialInterface(std::move(other));
+
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20"));
+    const std::string gpi = Read("Panel41.ini");
+    EXPECT_NE(gpi.find("[General]\r\nReportDelay=100\r\nPollDelay=0\r\n\r\n[PanelDefinition]\r\npanel name=GPI\r\n"
+                       "panel description=\r\nframe type=20\r\npanel type=2\r\nSystemData=00,"),
+              std::string::npos);
+    EXPECT_NE(gpi.find("default destinations=5,1,1,1,1,1,1,1\r\n"), std::string::npos);
+    EXPECT_NE(gpi.find("port key map2=10,1,"), std::string::npos);
+    const std::string exp = Read("Panel42.ini");
+    EXPECT_NE(exp.find("[PortConfig10]\r\nProtocol="), std::string::npos);
+    // Records 1 to 10 are serial, 11 to 20 network.
+    const size_t block10 = exp.find("[PortConfig10]"), block11 = exp.find("[PortConfig11]");
+    ASSERT_NE(block11, std::string::npos);
+    EXPECT_EQ(exp.substr(block10, block11 - block10).find("PortNumber="), std::string::npos);
+    EXPECT_LT(exp.find("PortNumber=", block11), exp.find("[PortConfig12]"));
+    EXPECT_NE(exp.find("[PortConfig20]"), std::string::npos);
+    EXPECT_NE(exp.find(std::string("TimeStamp=") + kStamp), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_dir.File("Panel43.ini")));
+
+    // An interface whose panel file this version cannot write stops the run with the reason.
+    auto hemlin = std::make_unique<CFrame>();
+    hemlin->m_linkAddress = 0x44;
+    hemlin->m_typeCode = 18;
+    m_doc.AddSpecialInterface(std::move(hemlin));
+    std::string error;
+    EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", &error));
+    EXPECT_NE(error.find("cannot be written"), std::string::npos);
 }
 
 TEST(SetupLevelLetters, ParseAndFormat)
