@@ -599,3 +599,9 @@ void InstallKryModes()
 {
     CFrame::SetKryModeFrameCount(&GetKryMapForModeFrameCount);
 }
+
+namespace {
+// Frame records loaded before anyone asks for a mode still learn their sub-frame count, as long as the program
+// links this unit (every user of the modes does); InstallKryModes stays for callers that want to be explicit.
+[[maybe_unused]] const bool g_kryModesInstalled = (InstallKryModes(), true);
+} // namespace

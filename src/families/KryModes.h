@@ -64,6 +64,6 @@ CKryMap& GetKryMapForMode(int mode);
 void GetKryMapForModeFrameCount(int mode, int& count, int& flag);
 int GetKryModeFrameCount(int mode);
 
-// Lets frame records ask the modes for their sub-frame count (CFrame::GetMapModeFrameCount). The application calls
-// it once at start-up; calling it again is harmless.
+// Lets frame records ask the modes for their sub-frame count (CFrame::GetMapModeFrameCount). Done when the program
+// starts if this unit is linked; calling it again is harmless.
 void InstallKryModes();
