@@ -27,8 +27,7 @@ bool IsOneOf(int type, std::initializer_list<int> types)
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-template <typename T>
-T At(const std::vector<T>& table, int index)
+template <typename T> T At(const std::vector<T>& table, int index)
 {
     return index >= 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : T{};
 }
@@ -161,8 +160,8 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
     const auto& d = panel.subpanelDestination;
     const auto& s = panel.joystickSources;
     text += Format("default levels=%d,%d,%d,%d,%d,%d,%d,%d\n", l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7]);
-    text += Format("default destinations=%d,%d,%d,%d,%d,%d,%d,%d\n", d[0] + 1, d[1] + 1, d[2] + 1, d[3] + 1,
-                   d[4] + 1, d[5] + 1, d[6] + 1, d[7] + 1);
+    text += Format("default destinations=%d,%d,%d,%d,%d,%d,%d,%d\n", d[0] + 1, d[1] + 1, d[2] + 1, d[3] + 1, d[4] + 1,
+                   d[5] + 1, d[6] + 1, d[7] + 1);
     text += Format("joystick mode=%d\njoystick level=%d\njoystick destination=%d\n", panel.joystickMode,
                    panel.joystickLevels, panel.joystickDestination + 1);
     text += Format("joystick sources=%d,%d,%d,%d,%d,%d,%d,%d", s[0] + 1, s[1] + 1, s[2] + 1, s[3] + 1, s[4] + 1,
@@ -197,7 +196,9 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
     else if (port)
         address = port->m_linkAddress;
     else if (frame && IsOneOf(frame->m_typeCode, {5, 10, 18, 33})) {
-        if (error) *error = Format("The panel file of interface \"%s\" cannot be written by this version", frame->m_name.c_str());
+        if (error)
+            *error =
+                Format("The panel file of interface \"%s\" cannot be written by this version", frame->m_name.c_str());
         return 0;
     } else {
         return -1;
@@ -208,19 +209,20 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
     if (!setupfiles::OpenSetupFile(file, path)) return 0;
     file.WriteString("[General]\nReportDelay=100\nPollDelay=0\n");
     if (panel) {
-        file.WriteString("\n[PanelDefinition]\npanel name=" + panel->name + "\npanel description=" +
-                         panel->description + Format("\nframe type=%d\npanel type=%d\n", panel->frameUse, panel->typeCode));
+        file.WriteString("\n[PanelDefinition]\npanel name=" + panel->name +
+                         "\npanel description=" + panel->description +
+                         Format("\nframe type=%d\npanel type=%d\n", panel->frameUse, panel->typeCode));
     } else if (frame) {
-        file.WriteString(Format("\n[PanelDefinition]\nframe type=%d\npanel type=%d\n", frame->m_typeCode,
-                                frame->m_typeCode) +
-                         "panel name=" + frame->m_name + "\npanel description=" + frame->m_description + "\n");
+        file.WriteString(
+            Format("\n[PanelDefinition]\nframe type=%d\npanel type=%d\n", frame->m_typeCode, frame->m_typeCode) +
+            "panel name=" + frame->m_name + "\npanel description=" + frame->m_description + "\n");
         for (int block = 1; block <= CFrame::kPortSettings; ++block) {
             file.WriteString(Format("[PortConfig%d]\n", block));
             setupfiles::WritePortConfigLines(file, frame->m_portSettings[static_cast<size_t>(block - 1)], block > 10);
         }
     } else {
-        file.WriteString("\n[PanelDefinition]\npanel name=" + port->m_name + "\npanel description=" +
-                         port->m_description +
+        file.WriteString("\n[PanelDefinition]\npanel name=" + port->m_name +
+                         "\npanel description=" + port->m_description +
                          Format("\nframe type=%d\npanel type=%d\n", port->m_frameUse, port->m_typeCode));
         int32_t system[13] = {0};
         std::copy(port->m_systemData.begin(), port->m_systemData.end(), system + 1);

@@ -85,19 +85,23 @@ std::string LevelRules(const CDaventorDoc& doc, const CFrame& frame, int level)
     }
     switch (frame.m_typeCode) {
     case 12:
-    case 34: return "1,0,1,0,1,0";
-    case 36: return "1,0,1,1,1,0";
-    case 9: return "0,0,0,1,1,0";
-    case 21: return "0,1,0,0,1,0";
-    default: break;
+    case 34:
+        return "1,0,1,0,1,0";
+    case 36:
+        return "1,0,1,1,1,0";
+    case 9:
+        return "0,0,0,1,1,0";
+    case 21:
+        return "0,1,0,0,1,0";
+    default:
+        break;
     }
     if (frame.m_typeCode == 48 && doc.IsKryFrameLevelFlagged(frame, level)) return "0,0,0,0,0,2";
     return ",,,,,";
 }
 
 // The level fields of a source or destination line.
-template <typename Record, typename Table>
-std::string LevelFields(const Record& record, const Table& table)
+template <typename Record, typename Table> std::string LevelFields(const Record& record, const Table& table)
 {
     std::string text = Format("%s,", ReplaceCommasWithDots(record.m_name).c_str());
     for (size_t l = 0; l < 8; ++l) {
@@ -172,7 +176,8 @@ void WritePhysicalInputs(fw::TextFileWriter& file, const CDaventorDoc& doc)
             if (record) {
                 line += ReplaceCommasWithDots(record->m_levelNames[l]);
             } else if (claimed[static_cast<size_t>(n)][l] >= 0) {
-                line += ReplaceCommasWithDots(doc.Sources()[static_cast<size_t>(claimed[static_cast<size_t>(n)][l])]->m_name);
+                line += ReplaceCommasWithDots(
+                    doc.Sources()[static_cast<size_t>(claimed[static_cast<size_t>(n)][l])]->m_name);
             }
         }
         file.WriteString(line + "\n");
@@ -240,9 +245,8 @@ void WritePorts(fw::TextFileWriter& file, CDaventorDoc& doc, std::vector<std::st
             const std::string name = start(*port, "SIPort");
             // The fallback name carries this section's own number.
             const std::string shown = port->m_name.empty() ? Format("SIPort%d", section) : name;
-            file.WriteString(Format("\n[Port%d]\nRemoteAddress=%02X\nDescription=%s\nProtocol=%s\nCOMPort=%d",
-                                    section, frame->m_linkAddress & 0xFF, shown.c_str(), Field(f, 1).c_str(),
-                                    i + 2));
+            file.WriteString(Format("\n[Port%d]\nRemoteAddress=%02X\nDescription=%s\nProtocol=%s\nCOMPort=%d", section,
+                                    frame->m_linkAddress & 0xFF, shown.c_str(), Field(f, 1).c_str(), i + 2));
             optional("Baudrate", Field(f, 5));
             optional("Parity", Field(f, 6));
             optional("DataBits", Field(f, 7));
@@ -324,9 +328,9 @@ bool WriteServerIni(CDaventorDoc& doc, const std::string& path, const std::strin
     file.WriteString("[TieLines]\n");
     int number = 0;
     for (const auto& tie : doc.TieLines()) {
-        std::string line = Format("%d=%d,%d,%d,%d,%d,%d,", ++number, tie->m_sourceLevel + 1,
-                                  tie->m_destinationLevel + 1, tie->m_spare, tie->m_idleSource + 1, tie->m_autoIdle,
-                                  tie->m_checkSourceLevelRoute);
+        std::string line =
+            Format("%d=%d,%d,%d,%d,%d,%d,", ++number, tie->m_sourceLevel + 1, tie->m_destinationLevel + 1, tie->m_spare,
+                   tie->m_idleSource + 1, tie->m_autoIdle, tie->m_checkSourceLevelRoute);
         line += tie->m_name;
         const int pairs = std::clamp(tie->m_pairCount, 0, CTieLine::kMaxPairs);
         for (int p = 0; p < pairs; ++p)

@@ -76,12 +76,9 @@ bool FinishSetupFile(fw::TextFileWriter& file, const std::string& stamp)
 void AddOptionLines(const std::filesystem::path& path, const FrameOptionLines& lines, bool renameKeys)
 {
     static const std::pair<const char*, const char*> kRenamed[] = {
-        {"Kestrin:RED_PSU", "RedPSU"},
-        {"Kestrin:RED_CTRL", "RedCtrl"},
-        {"Kestrin:16U", "LargeFrame"},
-        {"Kestrin:FIELD_SWITCH", "FieldSwitch"},
-        {"Kestrin:RED_REF", "RedRef"},
-        {"Kestrin:Ethernet Diagnostics", "Ethernet Diagnostics"},
+        {"Kestrin:RED_PSU", "RedPSU"}, {"Kestrin:RED_CTRL", "RedCtrl"},
+        {"Kestrin:16U", "LargeFrame"}, {"Kestrin:FIELD_SWITCH", "FieldSwitch"},
+        {"Kestrin:RED_REF", "RedRef"}, {"Kestrin:Ethernet Diagnostics", "Ethernet Diagnostics"},
     };
     fw::Profile profile(path);
     const int count = std::clamp(lines.count, 0, kMaxFrameOptionLines);

@@ -35,8 +35,10 @@ bool HasPanelForm(const fw::Serializable& device)
         case 18:
         case 33:
         case 49:
-        case 50: return true;
-        default: return false;
+        case 50:
+            return true;
+        default:
+            return false;
         }
     }
     return dynamic_cast<const CParallelPort*>(&device) != nullptr;
@@ -119,7 +121,8 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
         for (const auto& destination : doc.Destinations()) {
             if (destination->m_levelEnable[6] == 0) continue;
             for (int s = 0; s < splits; ++s) {
-                const size_t level = static_cast<size_t>(std::clamp(frame.m_divisions[static_cast<size_t>(s)].m_level, 0, 7));
+                const size_t level =
+                    static_cast<size_t>(std::clamp(frame.m_divisions[static_cast<size_t>(s)].m_level, 0, 7));
                 const auto& row = destination->m_divisionOutputs[level];
                 list += Format("%d,", row[0] != 0 ? row[0] : row[1]);
             }

@@ -22,8 +22,7 @@ struct PanelFileWriters
     std::function<int(const std::string& folder, CPanel& panel, const std::string& softwareVersion)> panel;
     // The panel file of a special interface, carrying the run's stamp: 1 written, 0 failed. Without it
     // WriteSpecialInterfacePanelFile writes them.
-    std::function<int(const std::string& folder, fw::Serializable& device, const std::string& stamp)>
-        specialInterface;
+    std::function<int(const std::string& folder, fw::Serializable& device, const std::string& stamp)> specialInterface;
 };
 void SetPanelFileWriters(PanelFileWriters writers);
 const PanelFileWriters& GetPanelFileWriters();

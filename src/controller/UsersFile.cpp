@@ -106,8 +106,7 @@ bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder)
     int number = 0;
     for (const auto& event : doc.ScheduleEvents()) {
         file.WriteString(Format("%d=", ++number) + DateText(event->m_startDate) + "," + DateText(event->m_endDate) +
-                         Format(",%d,", event->m_dayMask) + GetTimeText(*event) + "," + GetActionText(*event) +
-                         "\n");
+                         Format(",%d,", event->m_dayMask) + GetTimeText(*event) + "," + GetActionText(*event) + "\n");
     }
     file.WriteString("\n");
     return setupfiles::FinishSetupFile(file, stamp);

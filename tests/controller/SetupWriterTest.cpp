@@ -1,9 +1,9 @@
 // The controller setup folder written from a document: a golden set for a small site, and the rules that keep a
 // written setup whole (stale device files, users file failures, option lines, port sections, version gates).
+#include "controller/SetupWriter.h"
 #include "controller/PanelIniFile.h"
 #include "controller/ServerFile.h"
 #include "controller/SetupFileWriter.h"
-#include "controller/SetupWriter.h"
 #include "controller/UsersFile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -244,8 +244,8 @@ TEST_F(SetupWriterTest, SmallSiteMatchesGoldenSet)
 
     const fs::path golden = fs::path(DAVENTOR_TEST_DATA) / "controller" / "setup_set";
     const bool update = std::getenv("DAVENTOR_UPDATE_GOLDEN") != nullptr;
-    for (const char* name : {"server.ini", "settings.ini", "Router10.ini", "Router11.ini", "Router20.ini",
-                             "users.ini", "schedule.ini"}) {
+    for (const char* name :
+         {"server.ini", "settings.ini", "Router10.ini", "Router11.ini", "Router20.ini", "users.ini", "schedule.ini"}) {
         const std::string written = Read(name);
         if (update) fw::WriteBinaryFile(golden / name, written);
         std::string expected;
@@ -332,7 +332,10 @@ TEST_F(SetupWriterTest, RouterFileLinesFollowTheFrameType)
         std::vector<std::string> absent;
     };
     const std::vector<Case> cases = {
-        {48, 16, 1, {"RouterMode=5\r\n", "ErCount=0,0\r\n", "output monitor=36\r\n", "input monitor=37\r\n"},
+        {48,
+         16,
+         1,
+         {"RouterMode=5\r\n", "ErCount=0,0\r\n", "output monitor=36\r\n", "input monitor=37\r\n"},
          {"NTSC="}},
         {38, 16, 0, {"NTSC=7,\r\n", "output monitor=41\r\n", "input monitor=42\r\n"}, {"RouterMode", "ErCount"}},
         {37, 16, 0, {"AutoOnline=1\r\n"}, {"output monitor", "7,"}},
@@ -365,7 +368,8 @@ TEST_F(SetupWriterTest, EmptyServerFileKeepsItsSections)
     m_doc.CreateInputAt(0)->m_levelNames[0] = "Only";
     ASSERT_TRUE(WriteServerIni(m_doc, m_dir.File("server.ini").string(), "1.20", false, true));
     const std::string text = Read("server.ini");
-    for (const char* section : {"[TieLines]", "[Salvos]", "[ControlLevels]", "[PhysicalInputs]\r\n1=Only,,,,,,,\r\n4000="})
+    for (const char* section :
+         {"[TieLines]", "[Salvos]", "[ControlLevels]", "[PhysicalInputs]\r\n1=Only,,,,,,,\r\n4000="})
         EXPECT_NE(text.find(section), std::string::npos) << section;
     for (const char* section : {"[TriggerSalvos]", "[SpecialRouteMapping]", "[UserDefinitions]", "2="})
         EXPECT_EQ(text.find(section), std::string::npos) << section;
@@ -448,7 +452,7 @@ TEST_F(SetupWriterTest, JastelPanelMatchesGoldenFile)
     panel.keyText[4] = "ABC";
     panel.keyType[5] = 35; // source scroll: three-digit groups
     panel.keyText[5] = "001002003004005006";
-    panel.keyType[6] = 34; // destination scroll
+    panel.keyType[6] = 34;                   // destination scroll
     panel.keyText[6] = "00A7FF800000001002"; // out-of-range groups are left out
     panel.optionLines = {" Mode = fast ", "=x", "NoValue="};
     ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, "1.20"), 1);
@@ -541,6 +545,22 @@ TEST_F(SetupWriterTest, SpecialInterfacePanelFiles)
     EXPECT_NE(error.find("cannot be written"), std::string::npos);
 }
 
+TEST_F(SetupWriterTest, BuiltInPanelTakesTheFrameAddress)
+{
+    for (int type : {4, 23, 1}) {
+        CFrame* frame = m_doc.AddFrame();
+        frame->m_linkAddress = 0x60 + type;
+        frame->m_localPanelType = type;
+        frame->m_localPanel.typeCode = 4;
+    }
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20"));
+    EXPECT_TRUE(fs::exists(m_dir.File("Panel64.ini")));
+    EXPECT_TRUE(fs::exists(m_dir.File("Panel77.ini")));
+    EXPECT_FALSE(fs::exists(m_dir.File("Panel61.ini")));
+    EXPECT_TRUE(fs::exists(m_dir.File("Router61.ini")));
+    EXPECT_EQ(m_doc.Frames()[0]->m_localPanel.address, 0x64);
+}
+
 TEST(SetupLevelLetters, ParseAndFormat)
 {
     struct Case
@@ -549,8 +569,8 @@ TEST(SetupLevelLetters, ParseAndFormat)
         int mask;
         const char* rest;
     };
-    for (const Case& c : {Case{"VAG,12", 0x83, "12"}, Case{"B", 0x04, ""}, Case{"AX,1", 0x02, "X,1"},
-                          Case{",5", 0, "5"}}) {
+    for (const Case& c :
+         {Case{"VAG,12", 0x83, "12"}, Case{"B", 0x04, ""}, Case{"AX,1", 0x02, "X,1"}, Case{",5", 0, "5"}}) {
         std::string_view cursor = c.text;
         EXPECT_EQ(ParseLevelLetters(cursor, ','), c.mask) << c.text;
         EXPECT_EQ(cursor, c.rest) << c.text;
