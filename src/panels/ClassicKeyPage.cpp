@@ -945,9 +945,6 @@ void InstallClassicKeyPages()
     RegisterKeyPageMaker("Tamsel", [](CDaventorDoc* doc, const std::string&) {
         return std::make_unique<CTamselPanel>(doc, 0);
     });
-    RegisterKeyPageMaker("TamselE", [](CDaventorDoc* doc, const std::string&) {
-        return std::make_unique<CTamselPanel>(doc, 1);
-    });
     // Other models keep whatever renumbering was installed for them before; installing twice wraps nothing twice.
     static bool hookInstalled = false;
     if (hookInstalled) return;
@@ -956,8 +953,10 @@ void InstallClassicKeyPages()
     auto previous = hook;
     hook = [previous](CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                       bool clearType, int defaultValue) {
-        if (panel.model == "Tamsel" || panel.model == "TamselE") {
-            CTamselPanel page(nullptr, panel.model == "TamselE" ? 1 : 0);
+        // A TamselE record is an E-series panel whose values are packed words (number and sub-panel bits):
+        // walking it as classic keys would index the map with the packed word, so it is not renumbered here.
+        if (panel.model == "Tamsel") {
+            CTamselPanel page(nullptr, 0);
             page.targetPanel = &panel;
             page.RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
         } else if (previous) {

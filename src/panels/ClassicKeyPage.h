@@ -1,6 +1,6 @@
 #pragma once
-// The "Key Definition" page of the classic keypads with an LCD menu system (the Tamsel model and its Ethernet
-// variant): name, address and default parameters of the panel, the 16 keys, the menus whose keys change with the
+// The "Key Definition" page of the classic keypads with an LCD menu system (the Tamsel model; eVariant adds the
+// Ethernet controls): name, address and default parameters of the panel, the 16 keys, the menus whose keys change with the
 // shown menu, the parked key and the keypad copy buffer. Everything a window shows lives here, so the page can be
 // driven without one; the widget in ui/ only mirrors these members.
 //
@@ -170,7 +170,8 @@ private:
     std::vector<std::string> m_empty;
 };
 
-// The sheet's key pages and the record's renumbering hook for the models these pages serve.
+// The sheet's key page of the "Tamsel" model and the record's renumbering hook for it; other models keep the
+// hook installed before.
 void InstallClassicKeyPages();
 
 } // namespace panels

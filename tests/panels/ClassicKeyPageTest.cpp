@@ -428,18 +428,26 @@ TEST_F(TamselPageTest, SavingCopiesTheWorkingRecordOnlyWhenThePageWasShown)
     EXPECT_EQ(panel->optionLines, std::vector<std::string>{"A=1"});
 }
 
-TEST_F(TamselPageTest, SheetsOfTamselModelsGetThisPage)
+TEST_F(TamselPageTest, OnlyTheClassicModelGetsThisPageAndItsRenumbering)
 {
     MakeDoc(8.0f);
     InstallClassicKeyPages();
     CPanelSheet sheet(&doc, "", panel->address, false);
     ASSERT_TRUE(sheet.Build(*panel, true));
     EXPECT_NE(dynamic_cast<CTamselPanel*>(sheet.Page(PageKind::Key)), nullptr);
+
+    // The E-series form keeps packed value words: the classic walk must not touch them.
     panel->model = "TamselE";
+    panel->typeCode = 24;
     ASSERT_TRUE(sheet.Build(*panel, true));
-    auto* e = dynamic_cast<CTamselPanel*>(sheet.Page(PageKind::Key));
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->eVariant, 1);
+    EXPECT_EQ(dynamic_cast<CTamselPanel*>(sheet.Page(PageKind::Key)), nullptr);
+    panel->keyType[0] = 10;
+    panel->keyValue[0] = 0x2001; // sub-panel 2, number 1
+    panel->keyType[1] = 10;
+    panel->keyValue[1] = 1;
+    panel->RemapKeys(true, std::vector<int>(0x3000, 5), 0x3000, 0x3000, false, 0);
+    EXPECT_EQ(panel->keyValue[0], 0x2001);
+    EXPECT_EQ(panel->keyValue[1], 1);
     ClearRegisteredPageMakers();
 }
 
