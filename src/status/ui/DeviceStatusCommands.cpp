@@ -1,0 +1,13 @@
+#include "status/ui/DeviceStatusCommands.h"
+
+#include "status/ui/DeviceStatusDlg.h"
+
+namespace status {
+
+void RunDeviceStatus(CDaventorDoc& doc, QWidget* parent)
+{
+    CDeviceStatus dlg(doc, parent);
+    dlg.exec();
+}
+
+} // namespace status

@@ -1,0 +1,479 @@
+#include "status/ui/DeviceStatusDlg.h"
+
+#include "framework/Profile.h"
+#include "framework/Prompt.h"
+#include "framework/ui/QtText.h"
+#include "link/controller/ScInterface.h"
+#include "model/DaventorDoc.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <cstdio>
+#include <map>
+
+namespace status {
+
+namespace {
+
+constexpr const char* kTitle = "System Hemlin Device Status";
+
+// The state images: a coloured square per index (green all right, red off-line or errors, amber downgraded,
+// grey ignored or not yet known), drawn once.
+QIcon StateIcon(int index)
+{
+    static std::map<int, QIcon> icons;
+    auto it = icons.find(index);
+    if (it != icons.end()) return it->second;
+    QColor colour(Qt::gray);
+    switch (index) {
+    case 0:
+    case 5:
+    case 36:
+    case 41:
+    case 46:
+        colour = QColor(0, 160, 0);
+        break;
+    case 1:
+    case 4:
+    case 6:
+    case 9:
+    case 37:
+    case 40:
+    case 42:
+    case 45:
+    case 47:
+        colour = QColor(200, 0, 0);
+        break;
+    case 2:
+    case 7:
+    case 38:
+    case 43:
+    case 48:
+        colour = QColor(230, 160, 0);
+        break;
+    default:
+        break;
+    }
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setBrush(colour);
+    painter.setPen(Qt::black);
+    painter.drawRect(2, 2, 11, 11);
+    painter.end();
+    return icons[index] = QIcon(pixmap);
+}
+
+} // namespace
+
+CDeviceStatus::DiagnosticsOpener& CDeviceStatus::Diagnostics()
+{
+    static DiagnosticsOpener opener;
+    return opener;
+}
+
+CDeviceStatus::CDeviceStatus(const CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_core(doc)
+{
+    setWindowTitle(kTitle);
+    auto* top = new QVBoxLayout(this);
+    auto* upper = new QHBoxLayout;
+    m_deviceBox = new QGroupBox("Device List", this);
+    auto* deviceLayout = new QVBoxLayout(m_deviceBox);
+    m_tree = new QTreeWidget(m_deviceBox);
+    m_tree->setObjectName("deviceTree");
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(true);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    deviceLayout->addWidget(m_tree);
+    upper->addWidget(m_deviceBox, 1);
+
+    m_detailsBox = new QGroupBox("(no unit selected)", this);
+    m_detailsBox->setObjectName("detailsBox");
+    auto* detailsLayout = new QVBoxLayout(m_detailsBox);
+    m_details = new QListWidget(m_detailsBox);
+    m_details->setObjectName("detailsList");
+    m_details->setSelectionMode(QAbstractItemView::NoSelection);
+    detailsLayout->addWidget(m_details);
+    upper->addWidget(m_detailsBox, 1);
+    top->addLayout(upper, 1);
+
+    auto* logBox = new QGroupBox("Error Log", this);
+    auto* logLayout = new QVBoxLayout(logBox);
+    m_log = new QListWidget(logBox);
+    m_log->setObjectName("errorLog");
+    m_log->setSelectionMode(QAbstractItemView::NoSelection);
+    logLayout->addWidget(m_log);
+    top->addWidget(logBox, 1);
+
+    auto* buttons = new QHBoxLayout;
+    m_logToFile = new QCheckBox("Log to File", this);
+    m_logToFile->setObjectName("logToFile");
+    m_autoScroll = new QCheckBox("Auto Scroll", this);
+    m_autoScroll->setObjectName("autoScroll");
+    buttons->addWidget(m_logToFile);
+    buttons->addWidget(m_autoScroll);
+    auto addButton = [&](const char* text, const char* name) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+        return b;
+    };
+    connect(addButton("Clear Log", "clearLog"), &QPushButton::clicked, this, &CDeviceStatus::OnClearLog);
+    connect(addButton("Clear Selected", "clearSelected"), &QPushButton::clicked, this, &CDeviceStatus::OnClearSelected);
+    connect(addButton("Clear All", "clearAll"), &QPushButton::clicked, this, &CDeviceStatus::OnClearAll);
+    connect(addButton("Save Report...", "saveReport"), &QPushButton::clicked, this, &CDeviceStatus::OnSaveReport);
+    QPushButton* ok = addButton("OK", "okButton");
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    top->addLayout(buttons);
+
+    connect(m_autoScroll, &QCheckBox::toggled, this, &CDeviceStatus::OnAutoScroll);
+    connect(m_logToFile, &QCheckBox::toggled, this, [this](bool on) { m_core.SetLogToFile(on); });
+    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &CDeviceStatus::OnTreeSelChanged);
+    connect(m_tree, &QTreeWidget::customContextMenuRequested, this, &CDeviceStatus::OnTreeRightClick);
+    connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &CDeviceStatus::OnTreeDoubleClick);
+    connect(&m_timer, &QTimer::timeout, this, &CDeviceStatus::OnTimer);
+
+    m_core.SetCaptionSink([this](const std::string& caption) {
+        setWindowTitle(fw::ToQString(caption));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
+    m_core.SetLogSink([this](const std::string& text) { AddLogLine(text); });
+    m_core.SetRetryQuestion([this] {
+        m_inQuestion = true;
+        const bool retry = fw::MessageBox("Unable to communicate with master. Please check master is running and "
+                                          "comms link is OK. Retry?",
+                                          fw::Buttons::RetryCancel, fw::Icon::Question) == fw::Answer::Retry;
+        m_inQuestion = false;
+        return retry;
+    });
+    resize(760, 560);
+}
+
+CDeviceStatus::~CDeviceStatus()
+{
+    OnDestroy();
+}
+
+bool CDeviceStatus::OnInitDialog()
+{
+    m_initialised = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_core.SetOpening(true);
+    if (!m_core.PrepareLogFolder()) m_logToFile->setEnabled(false);
+
+    m_link = std::make_unique<CScInterface>();
+    if (!m_link->ConnectFromProfile(true)) {
+        m_link.reset();
+        QApplication::restoreOverrideCursor();
+        return false;
+    }
+    const int type = m_link->PollRouterType();
+    if (type != 1 && type != 2) {
+        m_link->ClosePort();
+        m_link.reset();
+        QApplication::restoreOverrideCursor();
+        fw::MessageBox("Router did not respond");
+        QMetaObject::invokeMethod(this, "reject", Qt::QueuedConnection);
+        return false;
+    }
+    m_core.SetTransport([this](const std::string& command, int waitMs) {
+        std::string reply;
+        if (!m_link) return reply;
+        m_link->FlushInput();
+        m_link->SendString(command);
+        m_link->ReadReply(reply, waitMs);
+        return reply;
+    });
+    m_core.BuildConfigured();
+    m_autoScroll->setChecked(true);
+    m_autoScrollOn = true;
+
+    if (!m_core.BuildTree()) {
+        QApplication::restoreOverrideCursor();
+        fw::MessageBox("No devices found in system configuration. Unable to monitor system");
+        QMetaObject::invokeMethod(this, "reject", Qt::QueuedConnection);
+        return false;
+    }
+    BuildTree();
+    m_core.ScanAll();
+    m_core.SetOpening(false);
+    RefreshImages();
+    m_timer.start(500);
+    if (QTreeWidgetItem* system = Item(DeviceStatus::kSystemItem)) system->setExpanded(true);
+    QApplication::restoreOverrideCursor();
+    if (m_core.CloseRequested()) QMetaObject::invokeMethod(this, "reject", Qt::QueuedConnection);
+    return true;
+}
+
+int CDeviceStatus::exec()
+{
+    if (!m_initialised) OnInitDialog();
+    return QDialog::exec();
+}
+
+void CDeviceStatus::done(int result)
+{
+    OnDestroy();
+    QDialog::done(result);
+}
+
+void CDeviceStatus::OnDestroy()
+{
+    m_timer.stop();
+    if (m_link) {
+        m_link->ClosePort();
+        m_link.reset();
+    }
+}
+
+void CDeviceStatus::BuildTree()
+{
+    m_tree->clear();
+    std::function<void(QTreeWidgetItem*, int)> add = [&](QTreeWidgetItem* parent, int data) {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+        item->setText(0, fw::ToQString(m_core.ItemText(data)));
+        item->setData(0, Qt::UserRole, data);
+        for (int child : m_core.Children(data))
+            add(item, child);
+    };
+    add(nullptr, DeviceStatus::kSystemItem);
+    RefreshImages();
+}
+
+QTreeWidgetItem* CDeviceStatus::Item(int itemData) const
+{
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if (((*it)->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF) == itemData) return *it;
+    return nullptr;
+}
+
+void CDeviceStatus::RefreshImages()
+{
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
+        const int image = m_core.ItemImage((*it)->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF);
+        if ((*it)->data(0, Qt::UserRole + 1).toInt() != image + 1) {
+            (*it)->setIcon(0, StateIcon(image));
+            (*it)->setData(0, Qt::UserRole + 1, image + 1);
+        }
+    }
+}
+
+int CDeviceStatus::SelectedData() const
+{
+    const auto selected = m_tree->selectedItems();
+    if (selected.isEmpty()) return DeviceStatus::kSystemItem;
+    return selected.front()->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
+}
+
+void CDeviceStatus::Select(int itemData)
+{
+    if (QTreeWidgetItem* item = Item(itemData)) m_tree->setCurrentItem(item);
+}
+
+void CDeviceStatus::ShowItem(int itemData)
+{
+    if (m_core.IsConfigured(itemData))
+        m_core.ShowDetails(itemData);
+    else
+        m_core.ShowSummary(itemData);
+    ShowDetailLines();
+}
+
+void CDeviceStatus::ShowDetailLines()
+{
+    const auto& lines = m_core.DetailLines();
+    while (m_details->count() < static_cast<int>(lines.size()))
+        m_details->addItem(QString());
+    for (int k = 0; k < static_cast<int>(lines.size()); ++k) {
+        const QString text = fw::ToQString(lines[static_cast<size_t>(k)]);
+        if (m_details->item(k)->text() != text) m_details->item(k)->setText(text);
+    }
+    m_detailsBox->setTitle(fw::ToQString(m_core.DetailCaption()));
+    RefreshImages();
+}
+
+void CDeviceStatus::AddLogLine(const std::string& text)
+{
+    m_log->addItem(fw::ToQString(text));
+    while (m_log->count() > DeviceStatus::kMaxLogLines)
+        delete m_log->takeItem(0);
+    if (m_autoScrollOn && m_log->count() > 0) m_log->scrollToItem(m_log->item(m_log->count() - 1));
+}
+
+// --- handlers --------------------------------------------------------------------------------------------------
+
+void CDeviceStatus::OnTimer()
+{
+    if (!m_link || m_inQuestion || !m_core.CommunicationOn()) return;
+    const int previous = DeviceStatus::SharedPollPosition();
+    const int p = m_core.PollNext();
+    if (p >= 0 && p != previous) {
+        char caption[40];
+        std::snprintf(caption, sizeof caption, "Device Status (Checking 0x%02X)", p);
+        if (m_deviceBox->title() != caption) m_deviceBox->setTitle(caption);
+    }
+    if (m_core.CloseRequested()) {
+        reject();
+        return;
+    }
+    if (p >= 0 && !m_tree->selectedItems().isEmpty()) {
+        m_core.UpdateTreeItem(p);
+        const int selected = SelectedData();
+        if (selected == p)
+            m_core.ShowDetails(p);
+        else if (selected > 0xFFF0)
+            m_core.ShowSummary(selected);
+        ShowDetailLines();
+    }
+    RefreshImages();
+}
+
+void CDeviceStatus::OnTreeSelChanged()
+{
+    ShowItem(SelectedData());
+}
+
+void CDeviceStatus::ChooseReportMode(int itemData, int choice)
+{
+    const bool group = itemData == DeviceStatus::kSystemItem ||
+                       (itemData >= DeviceStatus::kInterfacesItem && itemData <= DeviceStatus::kRoutersItem);
+    if (!group && !m_core.IsConfigured(itemData)) return;
+    int mode = -1;
+    if (choice == 1)
+        mode = DeviceStatus::kInclude;
+    else if (choice == 2) {
+        const char* question = group ? "Are you sure you do NOT want to be notified of errors with these devices?"
+                                     : "Are you sure you do NOT want to be notified to errors with this device?";
+        if (fw::MessageBox(question, fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes)
+            mode = DeviceStatus::kIgnore;
+    } else if (choice == 3) {
+        if (fw::MessageBox("Are you sure you do not want errors with this device to be shown as system errors?",
+                           fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes)
+            mode = DeviceStatus::kDowngrade;
+    }
+    if (mode >= 0) m_core.ApplyReportMode(itemData, mode);
+    RefreshImages();
+}
+
+void CDeviceStatus::OnTreeRightClick(const QPoint& at)
+{
+    QTreeWidgetItem* item = m_tree->itemAt(at);
+    if (!item) return;
+    const int data = item->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
+    const bool group = data > 0xFFF0;
+    if (!group && !m_core.IsConfigured(data)) return;
+    const QString target = group ? "these devices" : "this device";
+    QMenu menu(this);
+    QAction* include = menu.addAction("Include " + target);
+    QAction* ignore = menu.addAction("Ignore " + target);
+    QAction* downgrade = menu.addAction("Downgrade errors on " + target);
+    if (!group) {
+        const int mode = m_core.Record(data).reportMode;
+        QAction* current = mode == DeviceStatus::kIgnore      ? ignore
+                           : mode == DeviceStatus::kDowngrade ? downgrade
+                                                              : include;
+        current->setCheckable(true);
+        current->setChecked(true);
+    }
+    QAction* chosen = menu.exec(m_tree->viewport()->mapToGlobal(at));
+    if (!chosen) return;
+    ChooseReportMode(data, chosen == include ? 1 : chosen == ignore ? 2 : 3);
+}
+
+void CDeviceStatus::OnTreeDoubleClick(QTreeWidgetItem* item)
+{
+    if (!item) return;
+    const int data = item->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
+    if (!m_core.IsConfigured(data)) return;
+    const std::string& model = m_core.Record(data).model;
+    if (model.find("Kestrin") == std::string::npos && model.find("VEL") == std::string::npos) return;
+    if (Diagnostics()) Diagnostics()(m_doc, data, this);
+}
+
+void CDeviceStatus::OnClearSelected()
+{
+    const int data = SelectedData();
+    if (m_core.IsConfigured(data)) {
+        const std::string label = m_core.DeviceLabel(data);
+        m_core.Log("USER >> Clear Errors for " + label);
+        m_core.ClearErrors(data);
+        ShowItem(data);
+        m_core.Log("USER << Cleared Errors for " + label);
+    } else if (data == DeviceStatus::kSystemItem) {
+        for (int child : m_core.Children(data)) {
+            if (m_core.IsConfigured(child)) m_core.ClearErrors(child);
+            for (int grandchild : m_core.Children(child))
+                m_core.ClearErrors(grandchild);
+        }
+        ShowItem(data);
+    } else if (data >= DeviceStatus::kInterfacesItem && data <= DeviceStatus::kRoutersItem) {
+        const char* what = data == DeviceStatus::kRoutersItem  ? "all routers"
+                           : data == DeviceStatus::kPanelsItem ? "all panels"
+                                                               : "all interface";
+        m_core.Log(std::string("USER >> Clear Errors for ") + what);
+        for (int child : m_core.Children(data))
+            m_core.ClearErrors(child);
+        m_core.Log(std::string("USER << Cleared Errors for ") + what);
+        ShowItem(data);
+    }
+    RefreshImages();
+}
+
+void CDeviceStatus::OnClearAll()
+{
+    m_core.Log("USER >> Clear All Errors");
+    for (int a = 0; a < DeviceStatus::kAddresses; ++a)
+        m_core.ClearErrors(a);
+    ShowItem(SelectedData());
+    m_core.Log("USER << Cleared All Errors");
+    RefreshImages();
+}
+
+void CDeviceStatus::OnClearLog()
+{
+    m_log->clear();
+    m_core.ClearLog();
+}
+
+void CDeviceStatus::OnAutoScroll()
+{
+    m_autoScrollOn = m_autoScroll->isChecked();
+}
+
+void CDeviceStatus::OnSaveReport()
+{
+    fw::FileRequest request;
+    request.defaultExtension = "log";
+    request.initialFolder = fw::Profile::Default().GetString("File Paths", "Log File", "");
+    request.filter = "Log Files (*.log)|*.log||";
+    const auto chosen = fw::GetFileChooser().ChooseFile(request);
+    if (!chosen) return;
+    std::FILE* file = std::fopen(chosen->c_str(), "w");
+    if (!file) return;
+    std::vector<std::string> lines;
+    m_core.WriteReport(lines, DeviceStatus::kSystemItem);
+    for (const std::string& line : lines) {
+        std::fputs("\n", file);
+        std::fputs(line.c_str(), file);
+    }
+    std::fclose(file);
+    // The selection stays on the last item written.
+    int last = DeviceStatus::kSystemItem;
+    for (int data = last; !m_core.Children(data).empty();)
+        last = data = m_core.Children(data).back();
+    Select(last);
+    ShowDetailLines();
+}
+
+} // namespace status
