@@ -404,6 +404,23 @@ TEST_F(TamselPageTest, EthernetVariantRefusesAMissingOrBroadcastAddress)
     EXPECT_EQ(panel->useEthernet, 1);
 }
 
+TEST_F(TamselPageTest, TooManyLcdLegendsKeepThePageOpenWhenTheUserRectifies)
+{
+    MakeDoc(7.0f);
+    panel->frameUse = 26;
+    for (int k = 0; k < 16; ++k)
+        panel->keyValue2[static_cast<size_t>(k)] = 1;
+    for (int s = 16; s < 100; ++s) {
+        panel->keyType[static_cast<size_t>(s)] = kEnableCode;
+        panel->keyLegend[static_cast<size_t>(s)] = "ENAB";
+    }
+    CTamselPanel& p = Open();
+    prompts.ExpectContaining("LCD panel out of resources", fw::Answer::Yes);
+    EXPECT_FALSE(p.OnKillActive());
+    prompts.ExpectContaining("LCD panel out of resources", fw::Answer::No);
+    EXPECT_TRUE(p.OnKillActive());
+}
+
 TEST_F(TamselPageTest, SavingCopiesTheWorkingRecordOnlyWhenThePageWasShown)
 {
     MakeDoc(8.0f);
