@@ -441,8 +441,10 @@ void CTamselPanel::OnKeyPressed(int key, int code)
         if (row != button->keyType) ChangeType(*button, row);
     };
     auto showMenuOfKey = [&]() {
-        if (typeCode == kMenuCode) ShowMenuOf(button->keyValue);
-        else if (typeCode == kLastMenuCode) ShowMenuOf(previousMenu);
+        if (typeCode == kMenuCode)
+            ShowMenuOf(button->keyValue);
+        else if (typeCode == kLastMenuCode)
+            ShowMenuOf(previousMenu);
     };
     switch (code) {
     case '1': {
@@ -450,20 +452,38 @@ void CTamselPanel::OnKeyPressed(int key, int code)
         if (control != ValueControl::None && control != ValueControl::Number) openedList = control;
         break;
     }
-    case 'D': shortcut(11); break;
-    case 'E': shortcut(22); break;
-    case 'K': shortcut(1); break;
-    case 'L': shortcut(12); break;
-    case 'N': shortcut(0); break;
-    case 'S': shortcut(10); break;
-    case 'P': ParkKey(); break;
-    case 'U': PasteParkedKey(); break;
+    case 'D':
+        shortcut(11);
+        break;
+    case 'E':
+        shortcut(22);
+        break;
+    case 'K':
+        shortcut(1);
+        break;
+    case 'L':
+        shortcut(12);
+        break;
+    case 'N':
+        shortcut(0);
+        break;
+    case 'S':
+        shortcut(10);
+        break;
+    case 'P':
+        ParkKey();
+        break;
+    case 'U':
+        PasteParkedKey();
+        break;
     case 'T':
         if (shownMenu == 0 && keyChangedByMenuEnabled) OnKeyChangedByMenu(!button->keyValue2);
         break;
     case 'M':
-        if (typeCode == kMenuCode || typeCode == kLastMenuCode) showMenuOfKey();
-        else shortcut(14);
+        if (typeCode == kMenuCode || typeCode == kLastMenuCode)
+            showMenuOfKey();
+        else
+            shortcut(14);
         break;
     case kDoubleClick:
         showMenuOfKey();
@@ -782,8 +802,8 @@ bool CTamselPanel::OnKillActive()
     }
     if (eVariant && useEthernet) {
         uint8_t bytes[4] = {};
-        const bool valid = TextToIpBytes(ipText, bytes) &&
-                           !(bytes[0] == 255 && bytes[1] == 255 && bytes[2] == 255 && bytes[3] == 255);
+        const bool valid =
+            TextToIpBytes(ipText, bytes) && !(bytes[0] == 255 && bytes[1] == 255 && bytes[2] == 255 && bytes[3] == 255);
         if (!valid) {
             fw::MessageBox("The IP address you have entered is not valid. Please enter a valid IP address");
             focusedControl = ValueControl::None;
@@ -916,8 +936,8 @@ void CTamselPanel::InitNewPanel(const std::string& section)
     }
 }
 
-void CTamselPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount,
-                             bool clearType, int defaultValue)
+void CTamselPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
+                             int defaultValue)
 {
     (void)oldCount;
     (void)newCount;
@@ -942,9 +962,8 @@ void CTamselPanel::RemapKeys(bool isSource, const std::vector<int>& map, int old
 
 void InstallClassicKeyPages()
 {
-    RegisterKeyPageMaker("Tamsel", [](CDaventorDoc* doc, const std::string&) {
-        return std::make_unique<CTamselPanel>(doc, 0);
-    });
+    RegisterKeyPageMaker("Tamsel",
+                         [](CDaventorDoc* doc, const std::string&) { return std::make_unique<CTamselPanel>(doc, 0); });
     // Other models keep whatever renumbering was installed for them before; installing twice wraps nothing twice.
     static bool hookInstalled = false;
     if (hookInstalled) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The "Key Definition" page of the classic keypads with an LCD menu system (the Tamsel model; eVariant adds the
-// Ethernet controls): name, address and default parameters of the panel, the 16 keys, the menus whose keys change with the
-// shown menu, the parked key and the keypad copy buffer. Everything a window shows lives here, so the page can be
+// Ethernet controls): name, address and default parameters of the panel, the 16 keys, the menus whose keys change with
+// the shown menu, the parked key and the keypad copy buffer. Everything a window shows lives here, so the page can be
 // driven without one; the widget in ui/ only mirrors these members.
 //
 // Key buttons hold the row of the key-type list; the record holds the row's code.

@@ -262,9 +262,12 @@ void ClassicKeyPageWidget::Handle(const std::function<void()>& action)
 void ClassicKeyPageWidget::OpenRequestedList()
 {
     QComboBox* combo = nullptr;
-    if (m_page.typeDropped) combo = m_type;
-    else if (m_page.droppedValue != ValueControl::None) combo = ValueCombo(m_page.droppedValue);
-    else if (m_page.openedList != ValueControl::None) combo = ValueCombo(m_page.openedList);
+    if (m_page.typeDropped)
+        combo = m_type;
+    else if (m_page.droppedValue != ValueControl::None)
+        combo = ValueCombo(m_page.droppedValue);
+    else if (m_page.openedList != ValueControl::None)
+        combo = ValueCombo(m_page.openedList);
     if (m_page.focusedControl == ValueControl::Number && m_number->isVisible()) m_number->setFocus();
     if (m_page.ipFocused && m_ip->isVisible()) m_ip->setFocus();
     m_page.openedList = m_page.focusedControl = ValueControl::None;
@@ -278,8 +281,8 @@ void ClassicKeyPageWidget::OpenRequestedList()
 
 void ClassicKeyPageWidget::ShowButton(CColorButton* button, int key)
 {
-    const KeyButton& data = key == CTamselPanel::kParkedKey ? m_page.parkedKey
-                                                            : m_page.keyButtons[static_cast<size_t>(key)];
+    const KeyButton& data =
+        key == CTamselPanel::kParkedKey ? m_page.parkedKey : m_page.keyButtons[static_cast<size_t>(key)];
     button->SetBkColor(Colour(data.background, QPalette::Button));
     button->SetTextColor(Colour(data.text, QPalette::ButtonText));
     button->SetText(data.caption);
@@ -299,7 +302,8 @@ void ClassicKeyPageWidget::Load()
     if (m_name->text() != Q(m_page.name)) m_name->setText(Q(m_page.name));
     if (m_description->text() != Q(m_page.description)) m_description->setText(Q(m_page.description));
     const QString address = m_page.hemlinAddress < 0 ? QString() : QString::number(m_page.hemlinAddress, 16).toUpper();
-    if (m_address->text().toInt(nullptr, 16) != m_page.hemlinAddress || m_address->text().isEmpty() != address.isEmpty())
+    if (m_address->text().toInt(nullptr, 16) != m_page.hemlinAddress ||
+        m_address->text().isEmpty() != address.isEmpty())
         m_address->setText(address);
     m_useEthernet->setChecked(m_page.useEthernet);
     m_useEthernet->setEnabled(m_page.eVariant == 0);
