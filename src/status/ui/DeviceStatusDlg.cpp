@@ -88,6 +88,7 @@ CDeviceStatus::CDeviceStatus(const CDaventorDoc& doc, QWidget* parent) : QDialog
     auto* top = new QVBoxLayout(this);
     auto* upper = new QHBoxLayout;
     m_deviceBox = new QGroupBox("Device List", this);
+    m_deviceBox->setObjectName("deviceBox");
     auto* deviceLayout = new QVBoxLayout(m_deviceBox);
     m_tree = new QTreeWidget(m_deviceBox);
     m_tree->setObjectName("deviceTree");
@@ -316,9 +317,8 @@ void CDeviceStatus::AddLogLine(const std::string& text)
 void CDeviceStatus::OnTimer()
 {
     if (!m_link || m_inQuestion || !m_core.CommunicationOn()) return;
-    const int previous = DeviceStatus::SharedPollPosition();
     const int p = m_core.PollNext();
-    if (p >= 0 && p != previous) {
+    if (p >= 0) {
         char caption[40];
         std::snprintf(caption, sizeof caption, "Device Status (Checking 0x%02X)", p);
         if (m_deviceBox->title() != caption) m_deviceBox->setTitle(caption);

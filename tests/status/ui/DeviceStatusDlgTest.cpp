@@ -91,6 +91,13 @@ TEST_F(DeviceStatusDlgTest, ScanShowsDevicesDetailsAndClearsErrors)
     EXPECT_EQ(dlg.Core().ItemImage(2), 5);
     EXPECT_EQ(router.Lines(".#48,").size(), 1u);
 
+    // The timer polls the configured devices in turn and shows which one it checks.
+    DeviceStatus::SharedPollPosition() = 0x05;
+    dlg.OnTimer();
+    EXPECT_EQ(dlg.findChild<QGroupBox*>("deviceBox")->title(), "Device Status (Checking 0x10)");
+    dlg.OnTimer();
+    EXPECT_EQ(dlg.findChild<QGroupBox*>("deviceBox")->title(), "Device Status (Checking 0x02)");
+
     dlg.Select(DeviceStatus::kSystemItem);
     EXPECT_EQ(Lines(details).mid(0, 2), (QStringList{"Master Address: 0x02", "Master Version: 3"}));
     dlg.accept();
@@ -111,6 +118,20 @@ TEST_F(DeviceStatusDlgTest, ReportModesAskAndNoKeepsTheMode)
     EXPECT_EQ(dlg.Core().Record(2).reportMode, DeviceStatus::kIgnore);
     EXPECT_EQ(dlg.Core().Record(0x10).reportMode, DeviceStatus::kIgnore);
     EXPECT_EQ(dlg.Core().ItemImage(DeviceStatus::kSystemItem), 0);
+}
+
+TEST_F(DeviceStatusDlgTest, DoubleClickOpensDiagnosticsForFramesOnly)
+{
+    std::vector<int> opened;
+    CDeviceStatus::Diagnostics() = [&](const CDaventorDoc&, int address, QWidget*) { opened.push_back(address); };
+    CDeviceStatus dlg(doc);
+    dlg.SetExchangeWait(2000);
+    ASSERT_TRUE(dlg.OnInitDialog());
+    dlg.OnTreeDoubleClick(dlg.Item(0x10));
+    dlg.OnTreeDoubleClick(dlg.Item(DeviceStatus::kRoutersItem));
+    dlg.OnTreeDoubleClick(dlg.Item(2));
+    CDeviceStatus::Diagnostics() = nullptr;
+    EXPECT_EQ(opened, std::vector<int>{2});
 }
 
 TEST_F(DeviceStatusDlgTest, ReportFileHoldsEveryItem)
