@@ -1,0 +1,302 @@
+#include "status/ui/DiagnosticsWindow.h"
+
+#include "framework/Prompt.h"
+#include "link/controller/ScInterface.h"
+#include "status/ui/DiagnosticsCommands.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace status {
+
+namespace {
+
+const char* const kCaption = "Diagnostics Monitoring";
+
+// The image list: a family of four per kind, base + 0 OK (green), + 1 errors (red), + 3 unavailable (grey);
+// image 35 is the plain signal and reference icon.
+QIcon ImageIcon(int image)
+{
+    static std::map<int, QIcon> cache;
+    const auto it = cache.find(image);
+    if (it != cache.end()) return it->second;
+    QColor colour = image == diag::kImageSignal ? QColor(60, 100, 200)
+                    : image % 5 == 0            ? QColor(0, 160, 0)
+                    : image % 5 == 1            ? QColor(210, 0, 0)
+                                                : QColor(150, 150, 150);
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(colour);
+    painter.setPen(colour.darker());
+    if (image == diag::kImageSignal)
+        painter.drawRect(3, 3, 10, 10);
+    else
+        painter.drawEllipse(2, 2, 12, 12);
+    painter.end();
+    return cache[image] = QIcon(pixmap);
+}
+
+// The window's list as the records see it.
+class ListAdapter : public diag::IDiagList
+{
+public:
+    explicit ListAdapter(QTreeWidget& list) : m_list(list) {}
+
+    void SetColumns(const std::vector<std::string>& titles, const std::vector<int>& widths) override
+    {
+        m_list.clear();
+        m_list.setColumnCount(static_cast<int>(titles.size()));
+        QStringList labels;
+        for (const std::string& t : titles) labels << QString::fromStdString(t);
+        m_list.setHeaderLabels(labels);
+        const QFontMetrics metrics(m_list.font());
+        for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
+            const size_t i = static_cast<size_t>(c);
+            const int width = i < widths.size() && widths[i] != 0 ? widths[i] : metrics.horizontalAdvance(labels[c]) + 15;
+            m_list.setColumnWidth(c, width);
+        }
+    }
+    int RowCount() const override { return m_list.topLevelItemCount(); }
+    diag::Row GetRow(int row) const override
+    {
+        diag::Row cells;
+        const QTreeWidgetItem* item = m_list.topLevelItem(row);
+        for (int c = 0; item && c < m_list.columnCount(); ++c) cells.push_back(item->text(c).toStdString());
+        return cells;
+    }
+    void SetRow(int row, const diag::Row& cells) override
+    {
+        QTreeWidgetItem* item = m_list.topLevelItem(row);
+        if (!item) item = new QTreeWidgetItem(&m_list);
+        for (int c = 0; c < m_list.columnCount(); ++c) {
+            const size_t i = static_cast<size_t>(c);
+            item->setText(c, i < cells.size() ? QString::fromStdString(cells[i]) : QString());
+        }
+    }
+
+private:
+    QTreeWidget& m_list;
+};
+
+} // namespace
+
+KestrinMon::KestrinMon(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
+{
+    setWindowTitle(kCaption);
+    m_treeCtrl = new QTreeWidget(this);
+    m_treeCtrl->setObjectName("diagTree");
+    m_treeCtrl->setHeaderHidden(true);
+    m_treeCtrl->setMinimumWidth(190);
+    m_listCtrl = new QTreeWidget(this);
+    m_listCtrl->setObjectName("diagList");
+    m_listCtrl->setRootIsDecorated(false);
+    m_listCtrl->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_listCtrl->setAllColumnsShowFocus(true);
+    m_edit = new QPlainTextEdit(this);
+    m_edit->setObjectName("helpText");
+    m_edit->setReadOnly(true);
+    // Ten tab stops 40 dialog units apart line up the tab-separated log tables.
+    m_edit->setTabStopDistance(60);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(m_listCtrl, 155);
+    right->addWidget(m_edit, 188);
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_treeCtrl, 113);
+    layout->addLayout(right, 408);
+    resize(820, 560);
+
+    connect(m_treeCtrl, &QTreeWidget::itemSelectionChanged, this, &KestrinMon::OnSelChanged);
+    connect(m_listCtrl, &QTreeWidget::itemDoubleClicked, this, [this] { OnListDblClk(); });
+    connect(&m_timer, &QTimer::timeout, this, &KestrinMon::Refresh);
+}
+
+KestrinMon::~KestrinMon()
+{
+    m_timer.stop();
+    if (m_block) m_block->stop = true;
+    if (m_worker.joinable()) m_worker.join();
+    // The records hold the frames' links; the worker has ended before they go.
+    m_tree.root.reset();
+}
+
+void KestrinMon::AddTreeItems(diag::CInfo& info, QTreeWidgetItem* parent)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_treeCtrl);
+    item->setText(0, QString::fromStdString(info.m_label));
+    item->setIcon(0, ImageIcon(info.m_image));
+    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&info)));
+    m_items[&info] = item;
+    for (auto& child : info.Children()) AddTreeItems(*child, item);
+}
+
+QTreeWidgetItem* KestrinMon::TreeItemOf(const diag::CInfo* info) const
+{
+    const auto it = m_items.find(info);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+diag::CInfo* KestrinMon::SelectedInfo() const
+{
+    const QList<QTreeWidgetItem*> selected = m_treeCtrl->selectedItems();
+    if (!selected.isEmpty()) return static_cast<diag::CInfo*>(selected.front()->data(0, Qt::UserRole).value<void*>());
+    return m_tree.root.get();
+}
+
+bool KestrinMon::OnInitDialog()
+{
+    m_noComms = false;
+    setWindowTitle(kCaption);
+    if (!diag::BuildTree(m_doc, m_nFrameAddress, m_tree) || !m_tree.root) {
+        m_noComms = true;
+        FreeAndEnd(QDialog::Accepted);
+        return false;
+    }
+    if (m_tree.mixedMethods) {
+        fw::MessageBox("Unable to launch Diagnostics Monitoring - All Kestrin routers must use the same comms method "
+                       "(either serial or ethernet).Please alter the configuration in the Frame properties.\nIf using "
+                       "serial, please ensure that the same COM port has been specified.\nIf using ethernet, please "
+                       "check that unique IP addresses have been assigned to each frame.\n");
+        m_noComms = true;
+        FreeAndEnd(QDialog::Accepted);
+        return false;
+    }
+    m_noComms = m_tree.noComms;
+    if (m_onTreeBuilt) m_onTreeBuilt(*m_tree.root);
+    AddTreeItems(*m_tree.root, nullptr);
+    m_treeCtrl->expandToDepth(1);
+
+    if (!m_noComms) {
+        if (m_tree.ethernet) {
+            setWindowTitle("Diagnostics Monitoring - Ethernet");
+        } else {
+            static const char* const kPorts[] = {"COM1", "COM2", "COM3", "COM4"};
+            int index = -1;
+            for (int i = 0; i < 4; ++i)
+                if (m_tree.commsAddress == kPorts[i]) index = i;
+            if (index < 0) {
+                // The frame pages offer only COM1 to COM4; any other text names no port we can open.
+                fw::MessageBox("Unable to launch Diagnostics Monitoring - the frame's diagnostics port must be COM1, "
+                               "COM2, COM3 or COM4.");
+                m_noComms = true;
+                FreeAndEnd(QDialog::Accepted);
+                return false;
+            }
+            setWindowTitle(QString("Diagnostics Monitoring - Serial ") + kPorts[index]);
+            m_link = std::make_unique<CScInterface>();
+            if (!m_link->ConnectSerial(true, index)) {
+                m_noComms = true;
+                FreeAndEnd(QDialog::Accepted);
+                return false;
+            }
+        }
+    }
+
+    m_block = std::make_unique<diag::CInfoDoComms>();
+    m_block->noComms = m_noComms;
+    m_block->root = m_tree.root.get();
+    m_block->link = m_link.get();
+    m_block->redisplay = true;
+    if (m_noComms)
+        diag::UpdateStatusOnce(*m_block);
+    else
+        m_worker = std::thread([block = m_block.get()] { diag::MonitorThreadProc(*block); });
+    Refresh();
+    m_timer.start(100);
+    return true;
+}
+
+int KestrinMon::exec()
+{
+    if (!m_block && !OnInitDialog()) return m_result;
+    return QDialog::exec();
+}
+
+void KestrinMon::Refresh()
+{
+    if (!m_block) return;
+    if (m_closing && m_block->finished) {
+        FreeAndEnd(m_result);
+        return;
+    }
+    diag::CInfo* info = SelectedInfo();
+    std::lock_guard guard(m_block->lock);
+    for (auto& [record, item] : m_items) item->setIcon(0, ImageIcon(record->m_image));
+    if (!info) return;
+    ListAdapter list(*m_listCtrl);
+    info->Display(list, m_block->redisplay.exchange(false));
+    const QString text = QString::fromStdString(info->HelpText());
+    if (m_edit->toPlainText() != text) m_edit->setPlainText(text);
+}
+
+void KestrinMon::OnSelChanged()
+{
+    if (!m_block) return;
+    m_block->redisplay = true;
+    Refresh();
+}
+
+void KestrinMon::OnListDblClk()
+{
+    if (!m_block || m_treeCtrl->selectedItems().isEmpty()) return;
+    std::lock_guard guard(m_block->lock);
+    SelectedInfo()->OnListDoubleClick();
+}
+
+void KestrinMon::OnOK() { CloseRequest(QDialog::Accepted); }
+void KestrinMon::OnCancel() { CloseRequest(QDialog::Rejected); }
+
+void KestrinMon::closeEvent(QCloseEvent* event)
+{
+    CloseRequest(QDialog::Rejected);
+    if (isVisible()) event->ignore();
+}
+
+void KestrinMon::CloseRequest(int result)
+{
+    setWindowTitle("Diagnostics Monitoring - Closing Comms. Please wait... (This may take several seconds)");
+    if (m_block) m_block->stop = true;
+    m_result = result;
+    if (!m_noComms && m_block && !m_block->finished) {
+        // The worker ends after its current query; the timer ends the window then.
+        m_closing = true;
+        return;
+    }
+    FreeAndEnd(result);
+}
+
+void KestrinMon::FreeAndEnd(int result)
+{
+    m_timer.stop();
+    if (m_block) m_block->stop = true;
+    if (m_worker.joinable()) m_worker.join();
+    m_items.clear();
+    m_treeCtrl->clear();
+    m_listCtrl->clear();
+    m_tree.root.reset();
+    if (m_link) m_link->ClosePort();
+    m_link.reset();
+    m_block.reset();
+    m_result = result;
+    m_closing = false;
+    QDialog::done(result);
+}
+
+void RunDiagnosticsMonitoring(CDaventorDoc& doc, QWidget* parent) { RunDiagnosticsForFrame(doc, diag::kAllFrames, parent); }
+
+void RunDiagnosticsForFrame(CDaventorDoc& doc, int frameAddress, QWidget* parent)
+{
+    KestrinMon dlg(doc, parent);
+    dlg.m_nFrameAddress = frameAddress;
+    if (dlg.OnInitDialog()) dlg.exec();
+}
+
+} // namespace status
