@@ -6,6 +6,7 @@
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "support/ProfileSandbox.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -261,6 +262,25 @@ TEST_F(DeviceStatusTest, LogKeepsTheNewestLinesAndWritesTheDailyFile)
     s->SetOpening(true);
     s->Log("hidden");
     EXPECT_NE(s->LogLines().back(), "hidden");
+}
+
+TEST_F(DeviceStatusTest, AnUnusableLogFolderCanBeChangedAndIsRemembered)
+{
+    daventor_test::TempDir dir;
+    std::ofstream(dir.File("plain")) << "x";
+    const std::string bad = (dir.Path() / "plain" / "diag").string();
+    fw::Profile::Default().WriteString("File Paths", "Save Diagnostics Log", bad);
+    daventor_test::ScriptedFileChooser files;
+    files.ExpectFile(dir.File("chosen.log"));
+    prompts.Expect("Failed to find path for Diagnostics Log\n" + bad + "\nDo you wish to change the path?",
+                   fw::Answer::Yes);
+    auto s = Open();
+    EXPECT_TRUE(s->PrepareLogFolder());
+    EXPECT_EQ(s->LogFolder(), dir.Path().string() + "/");
+    EXPECT_EQ(fw::Profile::Default().GetString("File Paths", "Save Diagnostics Log", ""), dir.Path().string());
+
+    fw::Profile::Default().WriteString("File Paths", "Save Diagnostics Log", "");
+    EXPECT_FALSE(s->PrepareLogFolder()) << "no folder: no log file";
 }
 
 } // namespace
