@@ -20,9 +20,15 @@ std::string Format(const char* format, double value)
     return buf;
 }
 
-std::string IntText(long long value) { return std::to_string(value); }
+std::string IntText(long long value)
+{
+    return std::to_string(value);
+}
 
-bool IsNoData(float v) { return v == kNoData; }
+bool IsNoData(float v)
+{
+    return v == kNoData;
+}
 
 // Demo values come from the same 0..32767 range as the frames' demo tables.
 int DemoRandom()
@@ -31,7 +37,10 @@ int DemoRandom()
     return static_cast<int>(engine() % 32768u);
 }
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 std::vector<std::string> SplitHeader(const std::string& header)
 {
@@ -46,7 +55,10 @@ std::vector<std::string> SplitHeader(const std::string& header)
     return out;
 }
 
-std::string Numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
+std::string Numbered(const char* prefix, int n)
+{
+    return prefix + std::to_string(n);
+}
 
 std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
 {
@@ -60,7 +72,10 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 // ------------------------------------------------------------------------------------------------------------
 // CInfo
 
-CInfo::CInfo() { ResetValues(); }
+CInfo::CInfo()
+{
+    ResetValues();
+}
 
 CInfo::~CInfo() = default;
 
@@ -68,12 +83,17 @@ void CInfo::ResetValues()
 {
     m_status = kStatusUnavailable;
     m_logQueryCount = 0;
-    for (auto& r : m_replies) r.clear();
+    for (auto& r : m_replies)
+        r.clear();
     m_failed.fill(1);
-    for (auto& row : m_values) row.fill(kNoData);
+    for (auto& row : m_values)
+        row.fill(kNoData);
 }
 
-void CInfo::SetRows(int rows) { m_rows = static_cast<unsigned>(std::clamp(rows, 0, kMaxRows)); }
+void CInfo::SetRows(int rows)
+{
+    m_rows = static_cast<unsigned>(std::clamp(rows, 0, kMaxRows));
+}
 
 CInfo* CInfo::AddChild(std::unique_ptr<CInfo> child, const std::string& label, int image)
 {
@@ -87,20 +107,28 @@ CInfo* CInfo::AddChild(std::unique_ptr<CInfo> child, const std::string& label, i
 void CInfo::ForEach(const std::function<void(CInfo&)>& fn)
 {
     fn(*this);
-    for (auto& c : m_children) c->ForEach(fn);
+    for (auto& c : m_children)
+        c->ForEach(fn);
 }
 
 std::string CInfo::StatusLineByStatus() const
 {
     switch (m_status) {
-    case kStatusErrors: return "Current Status: ERRORS\r\n\r\n";
-    case kStatusOk: return "Current Status: OK\r\n\r\n";
-    case kStatusNone: return {};
-    default: return "Current Status: NO INFO\r\n\r\n";
+    case kStatusErrors:
+        return "Current Status: ERRORS\r\n\r\n";
+    case kStatusOk:
+        return "Current Status: OK\r\n\r\n";
+    case kStatusNone:
+        return {};
+    default:
+        return "Current Status: NO INFO\r\n\r\n";
     }
 }
 
-std::string CInfo::StatusLine() const { return StatusLineByStatus(); }
+std::string CInfo::StatusLine() const
+{
+    return StatusLineByStatus();
+}
 
 void CInfo::Display(IDiagList& list, bool rebuildColumns) const
 {
@@ -118,13 +146,15 @@ void CInfo::Display(IDiagList& list, bool rebuildColumns) const
 std::vector<Row> CInfo::ChildStatusRows() const
 {
     std::vector<Row> rows;
-    for (const auto& c : m_children) rows.push_back({c->m_label, c->m_status == kStatusOk ? "OK" : "ERRORS"});
+    for (const auto& c : m_children)
+        rows.push_back({c->m_label, c->m_status == kStatusOk ? "OK" : "ERRORS"});
     return rows;
 }
 
 void CInfo::UpdateChildren()
 {
-    for (auto& c : m_children) c->UpdateStatus();
+    for (auto& c : m_children)
+        c->UpdateStatus();
 }
 
 void CInfo::Raise(int status)
@@ -166,7 +196,8 @@ bool CInfo::ProbeEthernetLink()
 {
     if (!m_link) return false;
     std::string text;
-    for (int i = 0; i < 100 && m_link->ReadReply(text, 1) > 0; ++i) Pause(5);
+    for (int i = 0; i < 100 && m_link->ReadReply(text, 1) > 0; ++i)
+        Pause(5);
     std::string reply;
     return m_link->SendDeviceCommand(CScInterface::kNoAddress, "$IC", &reply, "NULL", kReplyWait) && reply != "0";
 }
@@ -258,9 +289,11 @@ void CInfo::ResetSubtree(CInfoDoComms& block)
     {
         std::lock_guard guard(block.lock);
         m_status = kStatusUnavailable;
-        for (auto& r : m_replies) r.clear();
+        for (auto& r : m_replies)
+            r.clear();
         m_failed.fill(1);
-        for (auto& row : m_values) row.fill(kNoData);
+        for (auto& row : m_values)
+            row.fill(kNoData);
     }
     for (auto& c : m_children) {
         if (block.stop) return;
@@ -286,7 +319,8 @@ void CSystemInfo::UpdateStatus()
 {
     UpdateChildren();
     m_status = kStatusOk;
-    for (auto& c : Children()) Raise(c->m_status);
+    for (auto& c : Children())
+        Raise(c->m_status);
     m_image = m_status == kStatusOk ? 0 : m_status == kStatusErrors ? 1 : 3;
 }
 
@@ -307,7 +341,8 @@ void CKestrinRouterInfo::UpdateStatus()
 {
     UpdateChildren();
     m_status = kStatusOk;
-    for (auto& c : Children()) Raise(c->m_status);
+    for (auto& c : Children())
+        Raise(c->m_status);
     m_image = m_status == kStatusOk ? 0 : m_status == kStatusErrors ? 1 : 3;
 }
 
@@ -380,7 +415,8 @@ CParentInfo::CParentInfo(Rule rule, const std::string& header, std::array<int, 2
     m_widths[1] = widths[1];
     SetRows(rows);
     m_queryCount = m_rows;
-    for (int i = 0; i < rows && i < kMaxRows; ++i) m_queries[static_cast<size_t>(i)] = Numbered(word.c_str(), i + 1);
+    for (int i = 0; i < rows && i < kMaxRows; ++i)
+        m_queries[static_cast<size_t>(i)] = Numbered(word.c_str(), i + 1);
     m_help = help;
     m_image = kImageCards + 3;
 }
@@ -474,7 +510,10 @@ std::vector<Row> CParentInfo::Rows() const
 }
 
 namespace {
-std::string Fill(std::string text, const std::string& what) { return ReplaceAll(std::move(text), "%s", what); }
+std::string Fill(std::string text, const std::string& what)
+{
+    return ReplaceAll(std::move(text), "%s", what);
+}
 } // namespace
 
 CKestrinIpFinsInfo::CKestrinIpFinsInfo(bool fin)
@@ -546,14 +585,17 @@ CChildInfo::CChildInfo(Rule rule, const Table& table, int image) : m_rule(rule),
     ResetValues();
     m_contributes = 1;
     m_header = table.header;
-    for (size_t i = 0; i < table.widths.size() && i < m_widths.size(); ++i) m_widths[i] = table.widths[i];
+    for (size_t i = 0; i < table.widths.size() && i < m_widths.size(); ++i)
+        m_widths[i] = table.widths[i];
     SetRows(table.rows);
     m_queryCount = m_rows;
     m_valuesPerRow = static_cast<unsigned>(std::clamp(table.values, 0, 8));
     m_low.fill(0);
     m_high.fill(kNoData);
-    for (size_t i = 0; i < table.low.size() && i < 8; ++i) m_low[i] = table.low[i];
-    for (size_t i = 0; i < table.high.size() && i < 8; ++i) m_high[i] = table.high[i];
+    for (size_t i = 0; i < table.low.size() && i < 8; ++i)
+        m_low[i] = table.low[i];
+    for (size_t i = 0; i < table.high.size() && i < 8; ++i)
+        m_high[i] = table.high[i];
     for (unsigned i = 0; i < m_rows; ++i) {
         m_queries[i] = Numbered(table.word, static_cast<int>(i) + 1);
         if (table.logWord && i < kMaxLogQueries) m_logQueries[i] = Numbered(table.logWord, static_cast<int>(i) + 1);
@@ -570,7 +612,8 @@ void CChildInfo::AddLogLine(size_t row)
     if (row == 0) m_log = m_logHeader;
     std::string line = std::to_string(row + 1) + "\t";
     const char* cursor = m_logReplies[row].c_str();
-    for (unsigned v = 0; v < 2 * m_valuesPerRow; ++v) line += Format("   %4g\t", GetNextFloatField(cursor, 0, ','));
+    for (unsigned v = 0; v < 2 * m_valuesPerRow; ++v)
+        line += Format("   %4g\t", GetNextFloatField(cursor, 0, ','));
     m_log += line + "\r\n";
 }
 
@@ -700,13 +743,31 @@ CChildInfo::Table VoltsTable(bool five)
 {
     if (five)
         return {"PSU,3V3,Status,3V3 Mbr,Status,12V,Status,+12V Mbr,Status,-12V,Status",
-                kVoltWidths, 4, 5, {3.75f, 3.4f, 12, 11.5f, 11.5f}, {3.95f, 3.6f, 13, 12.5f, 12.5f}, "$PV", nullptr,
-                kVoltsHelp, nullptr};
-    return {"PSU,5V Rail,Status,12V Rail,Status,Mbr Rail,Status", kVoltWidths, 4, 3, {5.0f, 12.4f, 4.9f},
-            {5.6f, 13.25f, 5.1f}, "$PV", nullptr, kVoltsHelp, nullptr};
+                kVoltWidths,
+                4,
+                5,
+                {3.75f, 3.4f, 12, 11.5f, 11.5f},
+                {3.95f, 3.6f, 13, 12.5f, 12.5f},
+                "$PV",
+                nullptr,
+                kVoltsHelp,
+                nullptr};
+    return {"PSU,5V Rail,Status,12V Rail,Status,Mbr Rail,Status",
+            kVoltWidths,
+            4,
+            3,
+            {5.0f, 12.4f, 4.9f},
+            {5.6f, 13.25f, 5.1f},
+            "$PV",
+            nullptr,
+            kVoltsHelp,
+            nullptr};
 }
 
-std::string FinText(const char* text, bool fin) { return Fill(text, fin ? "fin" : "card"); }
+std::string FinText(const char* text, bool fin)
+{
+    return Fill(text, fin ? "fin" : "card");
+}
 
 } // namespace
 
@@ -739,7 +800,15 @@ CKestrinXptTempsInfoSV::CKestrinXptTempsInfoSV(bool four)
                        "$XTL",
                        kXptTempsHelp,
                        nullptr}
-               : Table{"Xpt,Temp,Status", {32, 65, 70}, 8, 1, {}, {65}, "$XT", "$XTL", kXptTempsHelp,
+               : Table{"Xpt,Temp,Status",
+                       {32, 65, 70},
+                       8,
+                       1,
+                       {},
+                       {65},
+                       "$XT",
+                       "$XTL",
+                       kXptTempsHelp,
                        "Xpt Temperature Log:\r\n\r\nXpt\tMaximum\tNo. Over\r\n\tTemp\tTemps\r\n"})
 {
     if (four)
@@ -788,7 +857,14 @@ CKestrinFinTempsInfo::CKestrinFinTempsInfo(bool fin)
 }
 
 CKestrinOpFinTempsInfo::CKestrinOpFinTempsInfo()
-    : CKestrinSubTempsInfo(Table{"Fin,Temp,Status", {32, 75, 80}, 8, 1, {}, {60}, "$OT", "$OTL",
+    : CKestrinSubTempsInfo(Table{"Fin,Temp,Status",
+                                 {32, 75, 80},
+                                 8,
+                                 1,
+                                 {},
+                                 {60},
+                                 "$OT",
+                                 "$OTL",
                                  "Output fin temperatures in this frame.\r\n\r\n\tGrey = Status Unavailable - No "
                                  "response from any output fin in this frame.\r\n\tRed = Errors - One or more over "
                                  "temperature output fins in this frame.\r\n\tGreen = All OK - All output fin "
@@ -798,30 +874,29 @@ CKestrinOpFinTempsInfo::CKestrinOpFinTempsInfo()
 }
 
 CKestrinPsuTempsInfo::CKestrinPsuTempsInfo(bool withDiode)
-    : CKestrinSubTempsInfo(
-          withDiode ? Table{"PSU,In Temp,In Status,Out Temp,Out Status,Diode Temp,Diode Status",
-                            {35, 72, 77, 72, 77, 72, 77},
-                            4,
-                            3,
-                            {},
-                            {45, 55, 100},
-                            "$PT",
-                            "$PTL",
-                            kPsuTempsHelp,
-                            nullptr}
-                    : Table{"PSU,Intake Temp,Intake Status,Exhaust Temp,Exhaust Status",
-                            {35, 80, 85, 80, 85},
-                            4,
-                            2,
-                            {},
-                            {35, 50},
-                            "$PT",
-                            "$PTL",
-                            kPsuTempsHelp,
-                            nullptr})
+    : CKestrinSubTempsInfo(withDiode ? Table{"PSU,In Temp,In Status,Out Temp,Out Status,Diode Temp,Diode Status",
+                                             {35, 72, 77, 72, 77, 72, 77},
+                                             4,
+                                             3,
+                                             {},
+                                             {45, 55, 100},
+                                             "$PT",
+                                             "$PTL",
+                                             kPsuTempsHelp,
+                                             nullptr}
+                                     : Table{"PSU,Intake Temp,Intake Status,Exhaust Temp,Exhaust Status",
+                                             {35, 80, 85, 80, 85},
+                                             4,
+                                             2,
+                                             {},
+                                             {35, 50},
+                                             "$PT",
+                                             "$PTL",
+                                             kPsuTempsHelp,
+                                             nullptr})
 {
-    m_logHeader = std::string(kPsuTempsLog) +
-                  (withDiode ? "\tIn Amb\tIn Amb\tOut Amb\tOut Amb\tDiode\tDiode\r\n" : "\tIn Amb\tIn Amb\tOut Amb\tOut Amb\r\n");
+    m_logHeader = std::string(kPsuTempsLog) + (withDiode ? "\tIn Amb\tIn Amb\tOut Amb\tOut Amb\tDiode\tDiode\r\n"
+                                                         : "\tIn Amb\tIn Amb\tOut Amb\tOut Amb\r\n");
 }
 
 CKestrinPsuTempsInfoAdda::CKestrinPsuTempsInfoAdda()
@@ -840,8 +915,14 @@ CKestrinPsuTempsInfoAdda::CKestrinPsuTempsInfoAdda()
 }
 
 CKestrinFinFansInfo::CKestrinFinFansInfo(bool fin)
-    : CKestrinSubFansInfo(Table{fin ? "Fin,RPM,Status" : "Fan,RPM,Status", {32, 60, 45}, 4, 1,
-                                {fin ? 3100.0f : 2000.0f}, {}, "$IF", "$IFL",
+    : CKestrinSubFansInfo(Table{fin ? "Fin,RPM,Status" : "Fan,RPM,Status",
+                                {32, 60, 45},
+                                4,
+                                1,
+                                {fin ? 3100.0f : 2000.0f},
+                                {},
+                                "$IF",
+                                "$IFL",
                                 "Fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any "
                                 "fin fan in this frame.\r\n\tRed = Errors - One or more failed/slow fin fans in this "
                                 "frame.\r\n\tGreen = All OK - All fin fans OK in this frame. \r\n\r\n",
@@ -850,8 +931,14 @@ CKestrinFinFansInfo::CKestrinFinFansInfo(bool fin)
 }
 
 CKestrinXptFansInfo::CKestrinXptFansInfo()
-    : CKestrinSubFansInfo(Table{"Xpt,Front RPM,Front Status,Rear RPM,Rear Status", {32, 68, 70, 68, 70}, 4, 2,
-                                {2100, 2100}, {}, "$XF", "$XFL",
+    : CKestrinSubFansInfo(Table{"Xpt,Front RPM,Front Status,Rear RPM,Rear Status",
+                                {32, 68, 70, 68, 70},
+                                4,
+                                2,
+                                {2100, 2100},
+                                {},
+                                "$XF",
+                                "$XFL",
                                 "Xpt fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from "
                                 "any xpt fan in this frame.\r\n\tRed = Errors - One or more failed/slow xpt fans in "
                                 "this frame.\r\n\tGreen = All OK - All xpt fans OK in this frame. \r\n\r\n",
@@ -863,8 +950,13 @@ CKestrinXptFansInfo::CKestrinXptFansInfo()
 CKestrinPsuFansInfo::CKestrinPsuFansInfo(bool twoFans)
     : CKestrinSubFansInfo(
           Table{twoFans ? "PSU,Top RPM,Status,Low RPM,Status" : "PSU,RPM,Status",
-                twoFans ? std::vector<int>{35, 60, 45, 60, 45} : std::vector<int>{35, 60, 45}, 4, twoFans ? 2 : 1,
-                twoFans ? std::vector<float>{2000, 2000} : std::vector<float>{3100}, {}, "$PF", "$PFL",
+                twoFans ? std::vector<int>{35, 60, 45, 60, 45} : std::vector<int>{35, 60, 45},
+                4,
+                twoFans ? 2 : 1,
+                twoFans ? std::vector<float>{2000, 2000} : std::vector<float>{3100},
+                {},
+                "$PF",
+                "$PFL",
                 "PSU fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any PSU fan in "
                 "this frame.\r\n\tRed = Errors - One or more failed/slow PSU fans in this frame.\r\n\tGreen = All OK "
                 "- All PSU fans OK in this frame. \r\n\r\n",
@@ -873,8 +965,14 @@ CKestrinPsuFansInfo::CKestrinPsuFansInfo(bool twoFans)
 }
 
 CKestrinCtrlFanInfo::CKestrinCtrlFanInfo()
-    : CKestrinSubFansInfo(Table{"Fan,Front RPM,Front Status,Rear RPM,Rear Status", {32, 66, 73, 66, 73}, 1, 2,
-                                {3100, 3100}, {}, "$CF", "$CFL",
+    : CKestrinSubFansInfo(Table{"Fan,Front RPM,Front Status,Rear RPM,Rear Status",
+                                {32, 66, 73, 66, 73},
+                                1,
+                                2,
+                                {3100, 3100},
+                                {},
+                                "$CF",
+                                "$CFL",
                                 "Control fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response "
                                 "from either control fan in this frame.\r\n\tRed = Errors - One or more failed/slow "
                                 "control fans in this frame.\r\n\tGreen = All OK - Both control fans OK in this "
@@ -913,7 +1011,8 @@ std::string HalfCardLabel(size_t r)
 void ReadRow(std::array<float, kMaxValues>& values, const std::string& reply, size_t count)
 {
     const char* cursor = reply.c_str();
-    for (size_t v = 0; v < count && v < values.size(); ++v) values[v] = GetNextFloatField(cursor, 0, ',');
+    for (size_t v = 0; v < count && v < values.size(); ++v)
+        values[v] = GetNextFloatField(cursor, 0, ',');
 }
 } // namespace
 
@@ -922,9 +1021,11 @@ CKestrinFinSignalInfo::CKestrinFinSignalInfo(const std::string& prefix, const st
     : m_perInput(!outputs)
 {
     ResetValues();
-    m_header = outputs ? "Outputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16" : "Inputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16";
+    m_header =
+        outputs ? "Outputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16" : "Inputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16";
     m_widths[0] = 58;
-    for (size_t i = 1; i <= 16; ++i) m_widths[i] = valueWidth;
+    for (size_t i = 1; i <= 16; ++i)
+        m_widths[i] = valueWidth;
     m_rows = 16;
     m_queryCount = 16;
     m_valuesPerRow = 16;
@@ -941,7 +1042,8 @@ void CKestrinFinSignalInfo::UpdateStatus()
         m_status = kStatusOk;
         for (size_t r = 0; r < m_rows; ++r) {
             m_failed[r] = 0;
-            for (size_t v = 0; v < 16; ++v) m_values[r][v] = m_perInput ? 50.0f : 63.0f;
+            for (size_t v = 0; v < 16; ++v)
+                m_values[r][v] = m_perInput ? 50.0f : 63.0f;
         }
         return;
     }
@@ -949,7 +1051,8 @@ void CKestrinFinSignalInfo::UpdateStatus()
     for (size_t r = 0; r < m_rows; ++r) {
         m_failed[r] = 0;
         if (m_replies[r].empty()) {
-            for (size_t v = 0; v < 16; ++v) m_values[r][v] = kNoData;
+            for (size_t v = 0; v < 16; ++v)
+                m_values[r][v] = kNoData;
             continue;
         }
         ReadRow(m_values[r], m_replies[r], 16);
@@ -1031,9 +1134,11 @@ CKestrinXptSignalInfo::CKestrinXptSignalInfo()
     ResetValues();
     m_header = "Outputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16";
     m_widths[0] = 58;
-    for (size_t i = 1; i <= 16; ++i) m_widths[i] = 32;
+    for (size_t i = 1; i <= 16; ++i)
+        m_widths[i] = 32;
     m_rows = m_queryCount = m_valuesPerRow = 16;
-    for (size_t r = 0; r < 16; ++r) m_queries[r] = "$XS" + std::to_string(r / 2 + 1) + (r % 2 == 0 ? "A" : "B");
+    for (size_t r = 0; r < 16; ++r)
+        m_queries[r] = "$XS" + std::to_string(r / 2 + 1) + (r % 2 == 0 ? "A" : "B");
     m_help = "Signal standards for each xpt output.\r\n\r\n";
     m_image = kImageSignal;
 }
@@ -1047,7 +1152,8 @@ void CKestrinXptSignalInfo::UpdateStatus()
             m_values[r][v] = DemoRandom() > 20000 ? 270.0f : DemoRandom() < 10000 ? 360.0f : 143.0f;
         if (m_demo) continue;
         if (m_replies[r].empty())
-            for (size_t v = 0; v < 16; ++v) m_values[r][v] = kNoData;
+            for (size_t v = 0; v < 16; ++v)
+                m_values[r][v] = kNoData;
         else
             ReadRow(m_values[r], m_replies[r], 16);
     }
@@ -1058,7 +1164,8 @@ std::vector<Row> CKestrinXptSignalInfo::Rows() const
     std::vector<Row> rows;
     for (size_t r = 0; r < m_rows; ++r) {
         Row row{HalfCardLabel(r)};
-        for (size_t v = 0; v < 16; ++v) row.push_back(StandardText(m_values[r][v]));
+        for (size_t v = 0; v < 16; ++v)
+            row.push_back(StandardText(m_values[r][v]));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -1099,7 +1206,8 @@ void CKestrinMonSignalInfo::UpdateStatus()
             continue;
         }
         if (m_replies[r].empty()) {
-            for (size_t v = 0; v < 16; ++v) values[v] = kNoData;
+            for (size_t v = 0; v < 16; ++v)
+                values[v] = kNoData;
             continue;
         }
         const char* cursor = m_replies[r].c_str();
@@ -1130,7 +1238,8 @@ std::vector<Row> CKestrinMonSignalInfo::Rows() const
         const auto& values = m_values[r];
         Row row{std::to_string(r + 1)};
         if (m_levels) {
-            for (size_t v = 0; v < 2; ++v) row.push_back(IsNoData(values[v]) ? "-" : Format("%3g", values[v]));
+            for (size_t v = 0; v < 2; ++v)
+                row.push_back(IsNoData(values[v]) ? "-" : Format("%3g", values[v]));
         } else {
             const std::string standard = StandardText(values[0]);
             row.push_back(standard);
@@ -1154,11 +1263,16 @@ std::string ReferenceStandardName(int code)
 std::string SptCardName(int code)
 {
     switch (code) {
-    case 2: return "SD Reference (Fandrel)";
-    case 4: return "HD Reference (Gostrin)";
-    case 16: return "SD Reclocker (Hulvar)";
-    case 17: return "HD Reclocker (Hulvar)";
-    default: break;
+    case 2:
+        return "SD Reference (Fandrel)";
+    case 4:
+        return "HD Reference (Gostrin)";
+    case 16:
+        return "SD Reclocker (Hulvar)";
+    case 17:
+        return "HD Reclocker (Hulvar)";
+    default:
+        break;
     }
     if (code >= 0 && code < 16) return "UNKNOWN" + std::to_string(code);
     return "UNKNOWN";
@@ -1200,7 +1314,9 @@ std::vector<Row> CKestrinRefInputsInfo::Rows() const
         Row row{std::to_string(r + 1)};
         for (size_t v = 0; v < 2; ++v) {
             const float value = m_values[r][v];
-            row.push_back(IsNoData(value) ? "-" : value == 255 ? "No Lock" : ReferenceStandardName(static_cast<int>(value)));
+            row.push_back(IsNoData(value) ? "-"
+                          : value == 255  ? "No Lock"
+                                          : ReferenceStandardName(static_cast<int>(value)));
         }
         rows.push_back(std::move(row));
     }
@@ -1252,7 +1368,8 @@ CKestrinSptsInfo::CKestrinSptsInfo()
     m_widths[2] = 60;
     m_rows = m_queryCount = 20;
     m_valuesPerRow = 2;
-    for (size_t i = 0; i < 20; ++i) m_queries[i] = "$SI" + std::to_string(i / 5 + 1) + static_cast<char>('A' + i % 5);
+    for (size_t i = 0; i < 20; ++i)
+        m_queries[i] = "$SI" + std::to_string(i / 5 + 1) + static_cast<char>('A' + i % 5);
     m_help = "SPTs fitted.\r\n\r\n";
     m_image = kImageSignal;
 }

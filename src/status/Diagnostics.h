@@ -18,7 +18,13 @@ class CScInterface;
 
 namespace diag {
 
-enum InfoStatus : int { kStatusOk = 0, kStatusErrors = 1, kStatusNone = 3, kStatusUnavailable = 0xFFFF };
+enum InfoStatus : int
+{
+    kStatusOk = 0,
+    kStatusErrors = 1,
+    kStatusNone = 3,
+    kStatusUnavailable = 0xFFFF
+};
 
 inline constexpr float kNoData = 65535.0f;
 inline constexpr int kMaxRows = 30;
@@ -126,8 +132,8 @@ public:
     std::string m_help;
     std::string m_log;
     std::string m_logHeader;
-    CScInterface* m_link = nullptr;           // the frame's TCP link, shared by its subtree
-    std::unique_ptr<CScInterface> m_ownLink;  // held by the frame item only
+    CScInterface* m_link = nullptr;          // the frame's TCP link, shared by its subtree
+    std::unique_ptr<CScInterface> m_ownLink; // held by the frame item only
     std::string m_firstIp = "NOT_VALID";
     std::string m_secondIp = "NOT_VALID";
     int m_port = -1;
@@ -196,7 +202,14 @@ class CSubInfo : public CInfo
 class CParentInfo : public CSubInfo
 {
 public:
-    enum class Rule { Controls, Monitor, Fins, Psus, Xpts };
+    enum class Rule
+    {
+        Controls,
+        Monitor,
+        Fins,
+        Psus,
+        Xpts
+    };
     CParentInfo(Rule rule, const std::string& header, std::array<int, 2> widths, int rows, const std::string& word,
                 const std::string& help);
     void UpdateStatus() override;
@@ -257,7 +270,12 @@ public:
 class CChildInfo : public CMasterChildInfo
 {
 public:
-    enum class Rule { Volts, Temps, Fans };
+    enum class Rule
+    {
+        Volts,
+        Temps,
+        Fans
+    };
     struct Table
     {
         const char* header;
@@ -266,8 +284,8 @@ public:
         int values;
         std::vector<float> low;
         std::vector<float> high;
-        const char* word;     // prefix; the row number (from 1) follows
-        const char* logWord;  // null: no log queries
+        const char* word;    // prefix; the row number (from 1) follows
+        const char* logWord; // null: no log queries
         const char* help;
         const char* logHeader;
     };
@@ -399,11 +417,11 @@ class CKestrinIpSignalInfoLength : public CKestrinIpSignalInfoAdda
 public:
     CKestrinIpSignalInfoLength();
 };
-#define DAVENTOR_DIAG_IP_SIGNAL(Name)                                                                            \
-    class Name : public CKestrinIpSignalInfo                                                                     \
-    {                                                                                                            \
-    public:                                                                                                      \
-        Name();                                                                                                  \
+#define DAVENTOR_DIAG_IP_SIGNAL(Name)                                                                                  \
+    class Name : public CKestrinIpSignalInfo                                                                           \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        Name();                                                                                                        \
     };
 DAVENTOR_DIAG_IP_SIGNAL(CKestrinIpSignalInfoParity)
 DAVENTOR_DIAG_IP_SIGNAL(CKestrinIpSignalInfoLock)

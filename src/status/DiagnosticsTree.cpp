@@ -22,7 +22,10 @@ std::string Hex(const char* format, int value)
     return buf;
 }
 
-bool IsVelto(int type) { return type == 46 || type == 47; }
+bool IsVelto(int type)
+{
+    return type == 46 || type == 47;
+}
 
 // Gives every item of a frame subtree the frame's address, flags and link, and its row count.
 class FrameBuilder
@@ -67,7 +70,8 @@ void UseSecondPsuAsThird(CInfo& item)
 
 void ZeroValues(CInfo& item)
 {
-    for (auto& row : item.m_values) row.fill(0);
+    for (auto& row : item.m_values)
+        row.fill(0);
 }
 
 void AddVeltoItems(FrameBuilder& b, CInfo& frame, const FrameLayout& l)
@@ -87,7 +91,8 @@ void AddVeltoItems(FrameBuilder& b, CInfo& frame, const FrameLayout& l)
                          b.Add(*psus, std::make_unique<CKestrinPsuTempsInfo>(false), "Temps", 18, n),
                          b.Add(*psus, std::make_unique<CKestrinVoltsInfo>(true), "Volts", 28, n)};
     if (l.frame16U && !l.redundantPsus)
-        for (CInfo* item : psuItems) UseSecondPsuAsThird(*item);
+        for (CInfo* item : psuItems)
+            UseSecondPsuAsThird(*item);
     CInfo* xpts = b.Add(frame, std::make_unique<CKestrinXptsInfo>(false), "Xpt Cards", 33, y);
     b.Add(*xpts, std::make_unique<CKestrinXptTempsInfoSV>(false), "Temps", 33, y);
     b.Add(*xpts, std::make_unique<CKestrinXptSignalInfo>(), "Signals", 35, 2 * y);
@@ -151,7 +156,8 @@ void AddKestrinItems(FrameBuilder& b, CInfo& frame, const FrameLayout& l)
     CInfo* volts = l.converter ? b.Add(*psus, std::make_unique<CKestrinVoltsInfoAdda>(), "Volts", 28, voltRows)
                                : b.Add(*psus, std::make_unique<CKestrinVoltsInfo>(false), "Volts", 28, voltRows);
     if (l.frame16U && !l.redundantPsus)
-        for (CInfo* item : {psus, psuFans, psuTemps, volts}) UseSecondPsuAsThird(*item);
+        for (CInfo* item : {psus, psuFans, psuTemps, volts})
+            UseSecondPsuAsThird(*item);
     CInfo* xpts = b.Add(frame, std::make_unique<CKestrinXptsInfo>(true), "Xpts", 33, y);
     if (l.converter)
         b.Add(*xpts, std::make_unique<CKestrinXptTempsInfoAdda>(), "Temps", 33, y);
@@ -169,7 +175,10 @@ bool IsDiagnosticsFrame(const CFrame& frame)
     return t == 38 || t == 42 || t == 43 || t == 46 || t == 47;
 }
 
-bool HasOption(const CFrame& frame, const char* flag) { return frame.m_optionLines.Find(flag) >= 0; }
+bool HasOption(const CFrame& frame, const char* flag)
+{
+    return frame.m_optionLines.Find(flag) >= 0;
+}
 
 FrameLayout GetFrameLayout(const CFrame& frame)
 {
@@ -308,8 +317,8 @@ bool BuildTree(CDaventorDoc& doc, int frameAddress, DiagTree& tree)
             FrameLayout block = layout;
             if (!GetFrameBlockSize(k, layout.inputs, layout.outputs, layout.frame16U, block.inputs, block.outputs))
                 continue;
-            AddFrameNode(*router, block, layout.frame16U ? k : k + 16, tree.ethernet, false,
-                         f->GetCardIpAddress(k, 1), f->GetCardIpAddress(k, 0));
+            AddFrameNode(*router, block, layout.frame16U ? k : k + 16, tree.ethernet, false, f->GetCardIpAddress(k, 1),
+                         f->GetCardIpAddress(k, 0));
         }
     }
     if (!frames.empty()) return true;

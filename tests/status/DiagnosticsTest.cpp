@@ -1,7 +1,7 @@
+#include "status/Diagnostics.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "sim/SimPeer.h"
-#include "status/Diagnostics.h"
 #include "status/DiagnosticsTree.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -11,15 +11,18 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace diag;
 
 namespace {
 
-std::vector<std::string> Cells(const CInfo& item, size_t row) { return item.Rows().at(row); }
+std::vector<std::string> Cells(const CInfo& item, size_t row)
+{
+    return item.Rows().at(row);
+}
 
 template <typename T, typename... Args> std::unique_ptr<T> Item(int rows, Args... args)
 {
@@ -70,7 +73,7 @@ TEST(DiagnosticsItems, MeasuredErrorIsNotHiddenByALaterMissingRow)
     temps.m_replies = {};
     temps.m_replies[0] = "30";
     temps.m_replies[1] = "61"; // over 60
-    temps.UpdateStatus();     // rows 3 and 4 never answered
+    temps.UpdateStatus();      // rows 3 and 4 never answered
     EXPECT_EQ(temps.m_status, kStatusErrors);
     EXPECT_EQ(Cells(temps, 1), (Row{"2", "  61", "HIGH"}));
     EXPECT_EQ(Cells(temps, 2), (Row{"3", "-", "-"}));
@@ -90,11 +93,9 @@ TEST(DiagnosticsItems, CardGroupReplies)
         int status;
     };
     const Case cases[] = {
-        {"OK", "OK", kStatusOk},
-        {"OK,5", "FAULTS XPT1 XPT3 ", kStatusErrors},
+        {"OK", "OK", kStatusOk},          {"OK,5", "FAULTS XPT1 XPT3 ", kStatusErrors},
         {"OK,0", "OK", kStatusOk}, // a card with no faulty crosspoint is healthy
-        {"BAD CARD", "-", kStatusErrors},
-        {"", "-", kStatusUnavailable},
+        {"BAD CARD", "-", kStatusErrors}, {"", "-", kStatusUnavailable},
     };
     for (const Case& c : cases) {
         CKestrinXptsInfo xpts(true);
@@ -225,7 +226,8 @@ struct TreeFixture : ::testing::Test
         frame->m_connection = connection;
         frame->m_divisions[0].m_lastInput = inputs;
         frame->m_divisions[0].m_lastOutput = outputs;
-        for (const std::string& o : options) frame->m_optionLines.lines[static_cast<size_t>(frame->m_optionLines.count++)] = o + "\n";
+        for (const std::string& o : options)
+            frame->m_optionLines.lines[static_cast<size_t>(frame->m_optionLines.count++)] = o + "\n";
         doc.Frames().push_back(std::move(frame));
         return doc.Frames().back().get();
     }
@@ -239,7 +241,8 @@ struct TreeFixture : ::testing::Test
     static std::vector<std::string> Labels(const CInfo& parent)
     {
         std::vector<std::string> out;
-        for (auto& c : parent.Children()) out.push_back(c->m_label);
+        for (auto& c : parent.Children())
+            out.push_back(c->m_label);
         return out;
     }
 };
@@ -258,8 +261,8 @@ TEST_F(TreeFixture, OneKestrinFrame)
     const CInfo& router = *tree.root->Children()[0];
     ASSERT_EQ(Labels(router), (std::vector<std::string>{"Frame @ 0x21"}));
     const CInfo& frame = *router.Children()[0];
-    EXPECT_EQ(Labels(frame), (std::vector<std::string>{"Ctrl Cards", "Fans", "Ip Fins", "Op Fins", "PSUs", "Xpts",
-                                                        "Reference"}));
+    EXPECT_EQ(Labels(frame),
+              (std::vector<std::string>{"Ctrl Cards", "Fans", "Ip Fins", "Op Fins", "PSUs", "Xpts", "Reference"}));
     EXPECT_EQ(Child(frame, "Ip Fins")->m_rows, 4u);
     EXPECT_EQ(Child(frame, "Op Fins")->m_rows, 4u);
     EXPECT_EQ(Child(*Child(frame, "Ip Fins"), "Signals")->m_rows, 8u);
@@ -276,8 +279,8 @@ TEST_F(TreeFixture, LargeFrameSplitsIntoBlocksAndLaterFramesStay)
     ASSERT_TRUE(BuildTree(doc, kAllFrames, tree));
     ASSERT_EQ(tree.root->Children().size(), 2u); // the frame after the split one is shown too
     const CInfo& router = *tree.root->Children()[0];
-    EXPECT_EQ(Labels(router), (std::vector<std::string>{"Frame @ 0x10", "Frame @ 0x11", "Frame @ 0x12",
-                                                         "Frame @ 0x14", "Frame @ 0x15", "Frame @ 0x16"}));
+    EXPECT_EQ(Labels(router), (std::vector<std::string>{"Frame @ 0x10", "Frame @ 0x11", "Frame @ 0x12", "Frame @ 0x14",
+                                                        "Frame @ 0x15", "Frame @ 0x16"}));
     EXPECT_EQ(Child(*router.Children()[2], "Ip Fins")->m_rows, 2u); // 64 inputs in block 2
     EXPECT_EQ(router.Children()[2]->m_deviceAddress, 0x12);
     EXPECT_EQ(tree.root->Children()[1]->m_label, "Velto Router (0x30)");
@@ -299,9 +302,9 @@ TEST_F(TreeFixture, ConverterAndHalfSizeFrames)
     EXPECT_EQ(tree.root->Children()[0]->m_label, "Kestrin-ADDA Router (0x01)");
     const CInfo& fins = *Child(frame, "Ip Fins");
     EXPECT_EQ(fins.m_rows, 2u);
-    EXPECT_EQ(Labels(fins), (std::vector<std::string>{"Temps", "Lock", "Rates", "Data Length", "Professional",
-                                                       "Linear PCM", "Validity Flag", "Invalid Count",
-                                                       "Parity Errors", "Unlock Count"}));
+    EXPECT_EQ(Labels(fins),
+              (std::vector<std::string>{"Temps", "Lock", "Rates", "Data Length", "Professional", "Linear PCM",
+                                        "Validity Flag", "Invalid Count", "Parity Errors", "Unlock Count"}));
     EXPECT_EQ(Child(fins, "Unlock Count")->Rows()[0][1], "000");
 
     FrameLayout half = GetFrameLayout(*AddFrame(43, 0x02, 256, 256));

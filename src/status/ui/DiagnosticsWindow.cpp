@@ -55,12 +55,14 @@ public:
         m_list.clear();
         m_list.setColumnCount(static_cast<int>(titles.size()));
         QStringList labels;
-        for (const std::string& t : titles) labels << QString::fromStdString(t);
+        for (const std::string& t : titles)
+            labels << QString::fromStdString(t);
         m_list.setHeaderLabels(labels);
         const QFontMetrics metrics(m_list.font());
         for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
             const size_t i = static_cast<size_t>(c);
-            const int width = i < widths.size() && widths[i] != 0 ? widths[i] : metrics.horizontalAdvance(labels[c]) + 15;
+            const int width =
+                i < widths.size() && widths[i] != 0 ? widths[i] : metrics.horizontalAdvance(labels[c]) + 15;
             m_list.setColumnWidth(c, width);
         }
     }
@@ -69,7 +71,8 @@ public:
     {
         diag::Row cells;
         const QTreeWidgetItem* item = m_list.topLevelItem(row);
-        for (int c = 0; item && c < m_list.columnCount(); ++c) cells.push_back(item->text(c).toStdString());
+        for (int c = 0; item && c < m_list.columnCount(); ++c)
+            cells.push_back(item->text(c).toStdString());
         return cells;
     }
     void SetRow(int row, const diag::Row& cells) override
@@ -135,7 +138,8 @@ void KestrinMon::AddTreeItems(diag::CInfo& info, QTreeWidgetItem* parent)
     item->setIcon(0, ImageIcon(info.m_image));
     item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&info)));
     m_items[&info] = item;
-    for (auto& child : info.Children()) AddTreeItems(*child, item);
+    for (auto& child : info.Children())
+        AddTreeItems(*child, item);
 }
 
 QTreeWidgetItem* KestrinMon::TreeItemOf(const diag::CInfo* info) const
@@ -229,7 +233,8 @@ void KestrinMon::Refresh()
     }
     diag::CInfo* info = SelectedInfo();
     std::lock_guard guard(m_block->lock);
-    for (auto& [record, item] : m_items) item->setIcon(0, ImageIcon(record->m_image));
+    for (auto& [record, item] : m_items)
+        item->setIcon(0, ImageIcon(record->m_image));
     if (!info) return;
     ListAdapter list(*m_listCtrl);
     info->Display(list, m_block->redisplay.exchange(false));
@@ -251,8 +256,14 @@ void KestrinMon::OnListDblClk()
     SelectedInfo()->OnListDoubleClick();
 }
 
-void KestrinMon::OnOK() { CloseRequest(QDialog::Accepted); }
-void KestrinMon::OnCancel() { CloseRequest(QDialog::Rejected); }
+void KestrinMon::OnOK()
+{
+    CloseRequest(QDialog::Accepted);
+}
+void KestrinMon::OnCancel()
+{
+    CloseRequest(QDialog::Rejected);
+}
 
 void KestrinMon::closeEvent(QCloseEvent* event)
 {
@@ -290,7 +301,10 @@ void KestrinMon::FreeAndEnd(int result)
     QDialog::done(result);
 }
 
-void RunDiagnosticsMonitoring(CDaventorDoc& doc, QWidget* parent) { RunDiagnosticsForFrame(doc, diag::kAllFrames, parent); }
+void RunDiagnosticsMonitoring(CDaventorDoc& doc, QWidget* parent)
+{
+    RunDiagnosticsForFrame(doc, diag::kAllFrames, parent);
+}
 
 void RunDiagnosticsForFrame(CDaventorDoc& doc, int frameAddress, QWidget* parent)
 {

@@ -1,8 +1,8 @@
 // The diagnostics monitoring window offscreen: demo, refusal and a live frame on the simulated controller.
+#include "status/ui/DiagnosticsWindow.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "sim/SimPeer.h"
-#include "status/ui/DiagnosticsWindow.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 
@@ -32,7 +32,9 @@ struct DiagnosticsWindowTest : ::testing::Test
         frame->m_connection = connection;
         frame->m_divisions[0].m_lastInput = 64;
         frame->m_divisions[0].m_lastOutput = 64;
-        if (ethernet) frame->m_optionLines.lines[static_cast<size_t>(frame->m_optionLines.count++)] = "Kestrin:Ethernet Diagnostics=1\n";
+        if (ethernet)
+            frame->m_optionLines.lines[static_cast<size_t>(frame->m_optionLines.count++)] =
+                "Kestrin:Ethernet Diagnostics=1\n";
         doc.Frames().push_back(std::move(frame));
         return doc.Frames().back().get();
     }
@@ -41,7 +43,8 @@ struct DiagnosticsWindowTest : ::testing::Test
     {
         QElapsedTimer timer;
         timer.start();
-        while (!pred() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!pred() && timer.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         return pred();
     }
 
@@ -114,8 +117,8 @@ TEST_F(DiagnosticsWindowTest, LiveFrameIsPolledAndCloseWaitsForTheWorker)
     auto* tree = dlg.findChild<QTreeWidget*>("diagTree");
     auto* list = dlg.findChild<QTreeWidget*>("diagList");
     tree->setCurrentItem(FindItem(*tree, "Ctrl Cards"));
-    ASSERT_TRUE(WaitFor([&] { return list->topLevelItemCount() == 1 && list->topLevelItem(0)->text(1) == "OK"; },
-                        30000));
+    ASSERT_TRUE(
+        WaitFor([&] { return list->topLevelItemCount() == 1 && list->topLevelItem(0)->text(1) == "OK"; }, 30000));
 
     dlg.OnOK();
     EXPECT_TRUE(dlg.windowTitle().startsWith("Diagnostics Monitoring - Closing Comms"));
