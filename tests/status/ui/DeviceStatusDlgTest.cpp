@@ -153,6 +153,15 @@ TEST_F(DeviceStatusDlgTest, ReportFileHoldsEveryItem)
     EXPECT_NE(report.find("Device 'Desk' at 0x10\nStatus: OFF-LINE"), std::string::npos) << report;
 }
 
+TEST_F(DeviceStatusDlgTest, AControllerThatDoesNotAnswerClosesTheWindow)
+{
+    router.peer.SetReply(".#01", {});
+    prompts.Expect("Router did not respond");
+    CDeviceStatus dlg(doc);
+    EXPECT_FALSE(dlg.OnInitDialog());
+    EXPECT_FALSE(dlg.IsConnected());
+}
+
 TEST_F(DeviceStatusDlgTest, ADocumentWithoutDevicesClosesTheWindow)
 {
     CDaventorDoc empty;
