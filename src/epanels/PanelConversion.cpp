@@ -422,7 +422,8 @@ bool ConvertPanelToEPanel(const CPanel& classic, CPanel& target, const CDaventor
 
 void InstallPanelConversion()
 {
-    CPanel::GetServices().convertToEPanel = [](const CPanel& classic, CPanel& target) {
-        return ConvertPanelToEPanel(classic, target, nullptr);
+    // The document gives the new panel's defaults their tables (sources, destinations, levels in use).
+    CPanel::GetServices().convertToEPanel = [](const CPanel& classic, CPanel& target, const CDaventorDoc* doc) {
+        return ConvertPanelToEPanel(classic, target, doc);
     };
 }

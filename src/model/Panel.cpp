@@ -262,7 +262,7 @@ void CPanel::OfferConversion(fw::Archive& ar)
         const auto& convert = GetServices().convertToEPanel;
         if (!convert) return;
         CPanel converted;
-        if (convert(*this, converted))
+        if (convert(*this, converted, records::Document(ar)))
             CopyFrom(converted);
         else
             ar.GetPrompter().Ask("Cannot import panel type with automatic conversion", fw::Buttons::Ok, fw::Icon::None);

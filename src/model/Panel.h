@@ -65,7 +65,7 @@ public:
         // Renumbers the keys of a classic model through its key page (the six RemapKeys arguments).
         std::function<void(CPanel&, bool, const std::vector<int>&, int, int, bool, int)> remapKeyPage;
         // Fills `target` with the E-series form of a classic panel; false when it cannot.
-        std::function<bool(const CPanel&, CPanel&)> convertToEPanel;
+        std::function<bool(const CPanel&, CPanel&, const CDaventorDoc*)> convertToEPanel;
         // Advances the print position over an E-series key panel's legends.
         std::function<void(const CPanel&, int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x,
                            int& y)>

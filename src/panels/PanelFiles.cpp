@@ -336,7 +336,7 @@ void OnImportPanel(CPanelDlg& dlg)
         if (CPanel::CanConvertToEPanel(panel->typeCode) && convert) {
             try {
                 CPanel target;
-                if (convert(*panel, target)) {
+                if (convert(*panel, target, &doc)) {
                     panel->CopyFrom(target);
                     converted = true;
                 }

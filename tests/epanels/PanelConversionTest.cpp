@@ -382,12 +382,12 @@ TEST_F(PanelConversion, InstalledAsTheRecordsConverter)
     classic->keyType[0] = 7;
     classic->keyValue[0] = 3;
     CPanel target;
-    ASSERT_TRUE(CPanel::GetServices().convertToEPanel(*classic, target));
+    ASSERT_TRUE(CPanel::GetServices().convertToEPanel(*classic, target, nullptr));
     EXPECT_EQ(target.model, "KemrowE");
     EXPECT_EQ(target.keyType[0], 10);
     EXPECT_EQ(target.keyValue[0], 3);
     CPanel untouched;
-    EXPECT_FALSE(CPanel::GetServices().convertToEPanel(*Classic(2, 4), untouched));
+    EXPECT_FALSE(CPanel::GetServices().convertToEPanel(*Classic(2, 4), untouched, nullptr));
     CPanel::GetServices().convertToEPanel = nullptr;
 }
 

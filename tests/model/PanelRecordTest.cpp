@@ -260,7 +260,7 @@ TEST(PanelRecord, ConversionQuestion)
         EXPECT_EQ(p.typeCode, 3);
     }
     auto& services = CPanel::GetServices();
-    services.convertToEPanel = [](const CPanel& from, CPanel& to) {
+    services.convertToEPanel = [](const CPanel& from, CPanel& to, const CDaventorDoc*) {
         to.typeCode = 34;
         to.model = "JastelE";
         to.address = from.address;
@@ -276,7 +276,7 @@ TEST(PanelRecord, ConversionQuestion)
         EXPECT_EQ(p.model, "JastelE");
         EXPECT_EQ(p.optionLines.size(), 2u);
     }
-    services.convertToEPanel = [](const CPanel&, CPanel&) { return false; };
+    services.convertToEPanel = [](const CPanel&, CPanel&, const CDaventorDoc*) { return false; };
     {
         daventor_test::ScriptedPrompter prompts;
         prompts.Expect(question, fw::Answer::Yes).Expect("Cannot import panel type with automatic conversion");

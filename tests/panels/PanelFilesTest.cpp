@@ -236,7 +236,7 @@ TEST_F(PanelFilesTest, ClassicPanelArrivesConvertedWithoutAQuestion)
     FillPanel(*classic, 3, "Jastel", "Old Desk");
     const std::string bytes = WritePanelFileBytes(doc, *classic);
     WriteFile(dir.File("old.pan"), bytes);
-    CPanel::GetServices().convertToEPanel = [](const CPanel& from, CPanel& to) {
+    CPanel::GetServices().convertToEPanel = [](const CPanel& from, CPanel& to, const CDaventorDoc*) {
         to.CopyFrom(from);
         to.typeCode = 34;
         to.model = "JastelE";
@@ -254,7 +254,7 @@ TEST_F(PanelFilesTest, ClassicPanelArrivesConvertedWithoutAQuestion)
     EXPECT_EQ(imported.address, 16);
 
     // A converter that fails leaves no record.
-    CPanel::GetServices().convertToEPanel = [](const CPanel&, CPanel&) { return false; };
+    CPanel::GetServices().convertToEPanel = [](const CPanel&, CPanel&, const CDaventorDoc*) { return false; };
     files.ExpectFile(dir.File("old.pan"));
     prompts.Expect("Cannot import panel type with automatic conversion");
     OnImportPanel(list);
