@@ -14,6 +14,7 @@
 #include "compile/image/ImageBlocks.h"
 #include "controller/ControllerPorts.h"
 #include "controller/DestinationGroups.h"
+#include "controller/SetupWriter.h"
 #include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/CmdSchDlg.h"
 #include "controller/ui/ControllerOptionsDlg.h"
@@ -43,10 +44,16 @@
 #include "link/ui/PCCommsDlg.h"
 #include "link/ui/RouterMemoryCommands.h"
 #include "model/DaventorDoc.h"
+#include "families/KryModes.h"
+#include "panels/ClassicKeyPage.h"
 #include "panels/PanelFiles.h"
 #include "panels/PanelProperty.h"
+#include "panels/ui/ClassicKeyPageWidget.h"
 #include "panels/ui/PanelFileWindows.h"
 #include "panels/ui/PanelWindows.h"
+#include "status/ui/DeviceStatusCommands.h"
+#include "status/ui/DeviceStatusDlg.h"
+#include "status/ui/DiagnosticsCommands.h"
 #include "status/ui/StatusCommands.h"
 
 #include <QApplication>
@@ -239,6 +246,8 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     InstallPanelPagesInInterfaceSheets();
     // Classic panels become E-series panels on load and import; panel files are written with the E-series image
     // writer, which the panels folder cannot reach itself.
+    panels::InstallClassicKeyPages();
+    panels::InstallClassicKeyPageWidgets();
     InstallPanelConversion();
     panels::InstallPanelFileWindows();
     panels::GetPanelFileServices().buildImage = [](CPanel& panel, uint8_t* buffer, int capacity, int& position) {
@@ -273,6 +282,8 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame_pages::SetPortProtocolFlags(
         [](const std::string& tag) { return static_cast<int>(controller::GetPortProtocolFlags(tag)); });
     interface_pages::SetPortProtocolLabel(&controller::GetPortProtocolLabel);
+    // The options window's Download sends the setup folder written from the document.
+    controller::SetSetupDownloader(&DownloadDocumentSetup);
     frame.SetHandler(cmd::ScOptions, [f, &doc] {
         controller::RunControllerOptions(doc, f);
         f->RefreshView();
@@ -294,6 +305,14 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     // The running system's status windows; each owns its link while it is open.
     frame.SetHandler(cmd::RouteStatus, edit(&status::RunDestinationStatus));
     frame.SetHandler(cmd::EngineeringPanel, edit(&status::RunEngineeringPanel));
+    frame.SetHandler(cmd::DeviceStatus, edit(&status::RunDeviceStatus));
+    frame.SetHandler(cmd::DiagnosticsMonitoring, edit(&status::RunDiagnosticsMonitoring));
+    status::CDeviceStatus::Diagnostics() = [&doc](const CDaventorDoc&, int address, QWidget* parent) {
+        status::RunDiagnosticsForFrame(doc, address, parent);
+    };
+
+    // Kry frames count their sub-frames through the router mode tables.
+    InstallKryModes();
 
     frame.SetHandler(cmd::CmdScheduler, [f, &doc] {
         CCmdSchDlg dialog(doc, f);

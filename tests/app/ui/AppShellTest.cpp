@@ -447,7 +447,7 @@ TEST_F(AppShell, EveryEditorAndStatusCommandReachesItsWindow)
                             cmd::RouteBar,     cmd::RouteMapping,    cmd::XptMapping,        cmd::DataTable0,
                             cmd::DataTable1,   cmd::DataTable2,      cmd::DataTable3,        cmd::TieLines,
                             cmd::ScOptions,    cmd::Users,           cmd::RouteStatus,       cmd::EngineeringPanel,
-                            cmd::PrintPanelLegends};
+                            cmd::DeviceStatus, cmd::DiagnosticsMonitoring, cmd::PrintPanelLegends};
     for (int id : commands)
         EXPECT_TRUE(Frame().HasHandler(id)) << CommandText(id);
 }
