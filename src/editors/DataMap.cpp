@@ -48,6 +48,9 @@ std::optional<std::string> CheckNewByteCount(const std::string& text, int& count
 {
     const auto value = ParseInteger(text);
     if (!value) return std::string("Please enter an integer.");
+    // A mistyped huge count would try to make that many bytes at once; no mapping table comes near the bound.
+    if (*value < 0 || *value > kMaxNewBytes)
+        return "Please enter an integer between 0 and " + std::to_string(kMaxNewBytes) + ".";
     count = *value;
     return std::nullopt;
 }

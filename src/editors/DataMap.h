@@ -25,6 +25,9 @@ struct NewByteValues
 // with increment, else the byte value again. Empty for a count below 1.
 std::vector<uint8_t> MakeByteRun(const NewByteValues& values);
 
+// The most bytes one "New Bytes" run may add.
+inline constexpr int kMaxNewBytes = 1000000;
+
 // The window's checks of its three numbers: the message that refuses them, or nothing when they pass.
 std::optional<std::string> CheckNewByteCount(const std::string& text, int& count);
 std::optional<std::string> CheckByteValue(const std::string& text, int& value);

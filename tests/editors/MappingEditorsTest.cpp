@@ -371,22 +371,22 @@ TEST_F(MappingEditors, DataTableWritesOnlyAtOk)
 
 TEST_F(MappingEditors, NewByteNumberChecks)
 {
+    const std::string notANumber = "Please enter an integer.";
+    const std::string countRange = "Please enter an integer between 0 and 1000000.";
     struct Case
     {
         const char* text;
-        bool countOk;
+        std::string countMessage; // empty: accepted
         bool byteOk;
     };
-    const Case cases[] = {{"12", true, true},   {" 7 ", true, true},          {"-3", true, false},
-                          {"255", true, true},  {"256", true, false},         {"", false, false},
-                          {"1x", false, false}, {"99999999999", false, false}};
+    const Case cases[] = {{"12", "", true},          {" 7 ", "", true},        {"-3", countRange, false},
+                          {"255", "", true},         {"256", "", false},       {"", notANumber, false},
+                          {"1x", notANumber, false}, {"1000000", "", false},   {"1000001", countRange, false},
+                          {"99999999999", notANumber, false}};
     for (const Case& c : cases) {
         int n = 0;
         const auto count = CheckNewByteCount(c.text, n);
-        EXPECT_EQ(!count, c.countOk) << c.text;
-        if (count) {
-            EXPECT_EQ(*count, "Please enter an integer.");
-        }
+        EXPECT_EQ(count.value_or(""), c.countMessage) << c.text;
         const auto byte = CheckByteValue(c.text, n);
         EXPECT_EQ(!byte, c.byteOk) << c.text;
         if (byte) {
