@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Daventor needs to build, run and test, only those that are missing.
+# Installs the Debian packages Daventor needs to build, run and test, only those that are missing. With the
+# argument "fuzz", also clang and its libFuzzer runtime for scripts/fuzz.sh.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev zlib1g-dev libsodium-dev
           libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pyftpdlib poppler-utils)
+[ "${1:-}" != fuzz ] || packages+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,42 @@
+// Opens any bytes as a KLW file and makes everything a document is turned into: the controller image, the
+// assembler listing, the names CSV, the system setup printout and the controller's setup folder (written into
+// a scratch folder).
+#include "FuzzSupport.h"
+
+#include "compile/csv/NamesCsv.h"
+#include "compile/image/ControllerImage.h"
+#include "compile/listing/AsmListing.h"
+#include "compile/print/SystemSetupPrint.h"
+#include "controller/SetupWriter.h"
+#include "model/DaventorDoc.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::Init();
+    const auto path = fuzz::Scratch() / "input.klw";
+    fuzz::WriteFile(path, data, size);
+    CDaventorDoc doc;
+    if (!doc.OnOpenDocument(path.string())) return 0;
+
+    std::vector<uint8_t> image;
+    const int length = BuildImage(doc, image);
+    if (length > static_cast<int>(image.size())) fuzz::Fail("the image is longer than its buffer");
+
+    std::string listing;
+    AsmListingOptions listingOptions;
+    listingOptions.createdAt = 1'800'000'000;
+    BuildAsmListing(doc, listing, listingOptions);
+
+    const std::string names = csv::ExportNamesText(doc, csv::ExportSelection{true, true, true, true, true});
+
+    print::SetupPrintJob job;
+    job.options.sources = job.options.destinations = job.options.connections = job.options.notes = true;
+    job.printedAt = 1'800'000'000;
+    std::string printout;
+    print::PrintSystemSetup(doc, job, nullptr, nullptr, &printout);
+
+    const auto folder = fuzz::FreshFolder("setup");
+    std::string error;
+    WriteControllerFiles(doc, folder.string(), "3.01", &error);
+    return 0;
+}

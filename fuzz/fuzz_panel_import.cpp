@@ -1,0 +1,41 @@
+// Imports any bytes as a panel export file (".pan") into the sample document through the panel list's Import
+// command, as the user would. A panel that was taken must then save, reopen and compile with the document.
+#include "FuzzSupport.h"
+
+#include "compile/image/ControllerImage.h"
+#include "epanels/PanelConversion.h"
+#include "model/DaventorDoc.h"
+#include "panels/PanelFiles.h"
+#include "panels/PanelList.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::Init();
+    static const bool converting = [] {
+        // Classic panels become E-series panels on import, as in the program.
+        InstallPanelConversion();
+        return true;
+    }();
+    (void)converting;
+
+    const auto path = fuzz::Scratch() / "input.pan";
+    fuzz::WriteFile(path, data, size);
+    fuzz::Chooser().path = path.string();
+    CDaventorDoc doc;
+    fuzz::BuildSampleDocument(doc);
+    const size_t before = doc.Panels().size();
+    panels::CPanelDlg list(doc, {}, {});
+    list.OnInitDialog();
+    panels::OnImportPanel(list);
+    fuzz::Chooser().path.clear();
+    if (doc.Panels().size() == before) return 0;
+
+    const std::vector<uint8_t> saved = doc.StoreToBytes();
+    const auto savedPath = fuzz::Scratch() / "imported.klw";
+    fuzz::WriteFile(savedPath, saved.data(), saved.size());
+    CDaventorDoc reopened;
+    if (!reopened.OnOpenDocument(savedPath.string())) fuzz::Fail("a document with an imported panel does not open");
+    std::vector<uint8_t> image;
+    BuildImage(reopened, image);
+    return 0;
+}
