@@ -13,10 +13,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();
-    const auto path = fuzz::Scratch() / "input.klw";
-    fuzz::WriteFile(path, data, size);
     CDaventorDoc doc;
-    if (!doc.OnOpenDocument(path.string())) return 0;
+    if (!fuzz::OpenInput(doc, data, size)) return 0;
 
     std::vector<uint8_t> image;
     const int length = BuildImage(doc, image);

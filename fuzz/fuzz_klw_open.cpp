@@ -21,10 +21,8 @@ std::vector<uint8_t> SaveAndReopen(const std::vector<uint8_t>& bytes, const char
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();
-    const auto path = fuzz::Scratch() / "input.klw";
-    fuzz::WriteFile(path, data, size);
     CDaventorDoc doc;
-    if (!doc.OnOpenDocument(path.string())) return 0;
+    if (!fuzz::OpenInput(doc, data, size)) return 0;
 
     const std::vector<uint8_t> first = doc.StoreToBytes();
     CDaventorDoc second;
