@@ -1,6 +1,7 @@
 // The controller link's commands against a loopback controller whose answers are the input: cut at line feeds,
-// each piece is sent whole as the answer to one command line (a piece may hold several replies). A piece that does
-// not end with a carriage return is sent and the connection closed, so that no command waits out its whole budget.
+// each piece is sent whole as the answer to one command line (a piece may hold several replies), or as a further
+// reply when the client has sent nothing for a moment (it is still waiting). When the pieces run out, or after one
+// that does not end with a carriage return, the connection is closed, so that no command waits out its budget.
 // Polls, the setup query that follows a poll or opens the connection, and the card question are answered well
 // by the peer itself so that every command is reached; from the fifth crosspoint set on the peer hangs up (a controller
 // reporting 64 sets makes the reader hold 1 GB, a fault of its own).
@@ -10,14 +11,62 @@
 
 #include <memory>
 
+#include <poll.h>
+#include <sys/socket.h>
+
 namespace {
+
+enum class Read
+{
+    Line,
+    Idle,
+    Closed
+};
+
+// Reads one command line (to its carriage return) into `line`, keeping a part that came without it for the next
+// call; Idle when the client has sent nothing for kIdleMs, which means it is waiting for more replies.
+constexpr int kIdleMs = 25;
+Read ReadCommand(int fd, std::string& pending, std::string& line)
+{
+    for (;;) {
+        const size_t cr = pending.find('\r');
+        if (cr != std::string::npos) {
+            line = pending.substr(0, cr + 1);
+            pending.erase(0, cr + 1);
+            return Read::Line;
+        }
+        pollfd waiting{fd, POLLIN, 0};
+        const int ready = ::poll(&waiting, 1, kIdleMs);
+        if (ready == 0) return Read::Idle;
+        char bytes[256];
+        const ssize_t got = ready < 0 ? -1 : ::recv(fd, bytes, sizeof bytes, 0);
+        if (got <= 0) return Read::Closed;
+        pending.append(bytes, static_cast<size_t>(got));
+    }
+}
 
 void Converse(int fd, const std::vector<std::string>& replies)
 {
     size_t next = 0;
     int crosspointSets = 0;
-    std::string line, command, before; // before: the command line received before this one
-    while (fuzz::ReadUntil(fd, line, "\r", 3000)) {
+    // Sends the next piece; false when the conversation is over.
+    auto answer = [&]() {
+        if (next >= replies.size()) return false;
+        const std::string& reply = replies[next++];
+        for (size_t at = reply.find(".&XPTSET,"); at != std::string::npos; at = reply.find(".&XPTSET,", at + 1))
+            if (++crosspointSets > 4) return false;
+        fuzz::SendAll(fd, reply);
+        return !reply.empty() && reply.back() == '\r';
+    };
+    std::string pending, line, command, before; // before: the command line received before this one
+    for (;;) {
+        const Read read = ReadCommand(fd, pending, line);
+        if (read == Read::Closed) return;
+        if (read == Read::Idle) {
+            // The client still waits: what it waits for comes as a further reply.
+            if (!answer()) return;
+            continue;
+        }
         before = command;
         command = line.substr(line.rfind('.') == std::string::npos ? 0 : line.rfind('.'));
         if (command == ".#01\r") {
@@ -33,12 +82,7 @@ void Converse(int fd, const std::vector<std::string>& replies)
             fuzz::SendAll(fd, ".&CARDSTATUS,MAINCARD\r");
             continue;
         }
-        if (next >= replies.size()) return;
-        const std::string& reply = replies[next++];
-        for (size_t at = reply.find(".&XPTSET,"); at != std::string::npos; at = reply.find(".&XPTSET,", at + 1))
-            if (++crosspointSets > 4) return;
-        fuzz::SendAll(fd, reply);
-        if (reply.empty() || reply.back() != '\r') return;
+        if (!answer()) return;
     }
 }
 
