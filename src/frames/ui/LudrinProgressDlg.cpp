@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -23,6 +24,11 @@ public:
         m_window->SetTitle(caption);
         m_window->SetMessage(line);
         m_window->SetPercent(0);
+        // The window's own cancel button becomes the Abort of every wait of the transfer.
+        if (auto* abort = m_window->findChild<QPushButton*>(QStringLiteral("cancelButton"))) {
+            abort->setText(QStringLiteral("Abort"));
+            abort->show();
+        }
         m_window->show();
         QApplication::processEvents();
     }
@@ -35,6 +41,12 @@ public:
         }
     }
     int GetPercent() const override { return m_percent; }
+    bool IsAborted() override
+    {
+        if (!m_window) return false;
+        QApplication::processEvents(); // a click on Abort waits in the queue
+        return m_window && m_window->IsCancelled();
+    }
     void Close() override
     {
         if (m_window) {
@@ -54,7 +66,6 @@ private:
 void InstallLudrinProgressWindow(QWidget* parent)
 {
     QPointer<QWidget> owner(parent);
-    SetLudrinProgressFactory([owner]() -> std::unique_ptr<ILudrinProgress> {
-        return std::make_unique<LudrinProgressWindow>(owner.data());
-    });
+    SetLudrinProgressFactory(
+        [owner]() -> std::unique_ptr<ILudrinProgress> { return std::make_unique<LudrinProgressWindow>(owner.data()); });
 }
