@@ -269,6 +269,32 @@ TEST_F(LudrinRoad, AbortEndsTheWaitForAConnection)
     EXPECT_TRUE(Empty(targets[0]));
 }
 
+// The send window with its Abort pressed.
+class AbortedSend final : public ILudrinProgress
+{
+public:
+    void Open(const std::string&, const std::string&) override {}
+    void SetPercent(int) override {}
+    int GetPercent() const override { return 0; }
+    void Close() override {}
+    void AllowAbort() override { m_allowed = true; }
+    bool IsAborted() override { return m_allowed; }
+
+private:
+    bool m_allowed = false;
+};
+
+TEST_F(LudrinRoad, AbortInTheSendWindowStoresNothingAndSaysNothing)
+{
+    StartTargets(1);
+    auto previous = SetLudrinProgressFactory([] { return std::make_unique<AbortedSend>(); });
+    daventor_test::ScriptedPrompter prompts;
+    CLudrinTransfer(doc).DownloadSetup();
+    SetLudrinProgressFactory(previous);
+    EXPECT_TRUE(Empty(targets[0]));
+    EXPECT_FALSE(Reconfigured(targets[0]));
+}
+
 TEST_F(LudrinRoad, UploadBringsBackAnIdenticalDocument)
 {
     StartTargets(1);

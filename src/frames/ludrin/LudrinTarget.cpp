@@ -178,6 +178,7 @@ bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std
     m_aborted = false;
     auto progress = MakeLudrinProgress();
     progress->Open("Sending files to target", "Please wait...");
+    progress->AllowAbort();
     CFtpClient ftp;
     auto fail = [&](const char* text) {
         if (ftp.IsConnected()) ftp.Close();
@@ -217,6 +218,7 @@ bool CLudrinTarget::GetFile(const LudrinTargetType& row, const std::string& remo
     m_aborted = false;
     auto progress = MakeLudrinProgress();
     progress->Open("Uploading file from target", "Please wait...");
+    progress->AllowAbort();
     CFtpClient ftp;
     auto fail = [&](const char* text) {
         if (ftp.IsConnected()) ftp.Close();

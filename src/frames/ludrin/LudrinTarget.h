@@ -29,6 +29,8 @@ public:
     virtual void SetPercent(int percent) = 0; // clipped at 100
     virtual int GetPercent() const = 0;
     virtual void Close() = 0;
+    // Offers the Abort button (for operations that stop on it).
+    virtual void AllowAbort() {}
     // True once the user asked to abort (the window's Abort button or Escape).
     virtual bool IsAborted() { return false; }
 };

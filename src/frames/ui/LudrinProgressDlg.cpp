@@ -24,11 +24,6 @@ public:
         m_window->SetTitle(caption);
         m_window->SetMessage(line);
         m_window->SetPercent(0);
-        // The window's own cancel button becomes the Abort of every wait of the transfer.
-        if (auto* abort = m_window->findChild<QPushButton*>(QStringLiteral("cancelButton"))) {
-            abort->setText(QStringLiteral("Abort"));
-            abort->show();
-        }
         m_window->show();
         QApplication::processEvents();
     }
@@ -41,6 +36,15 @@ public:
         }
     }
     int GetPercent() const override { return m_percent; }
+    void AllowAbort() override
+    {
+        // The window's own cancel button becomes the Abort of the transfer's waits.
+        if (auto* abort = m_window ? m_window->findChild<QPushButton*>(QStringLiteral("cancelButton")) : nullptr) {
+            abort->setText(QStringLiteral("Abort"));
+            abort->show();
+            QApplication::processEvents();
+        }
+    }
     bool IsAborted() override
     {
         if (!m_window) return false;
