@@ -83,13 +83,16 @@ void DestinationGrid::FillCell(int i)
     std::string answer;
     m_link->FlushInput();
     m_link->SendString(DestinationValueLine(n));
-    m_link->ReadReply(answer, m_waits.query); // read and not shown here
+    // Read and not shown here.
+    ReadAnswer(*m_link, m_waits.query, answer,
+               [n](const std::string& reply) { return AnswersDestinationValue(reply, n); });
     const int sources = static_cast<int>(m_doc.Sources().size());
     for (int k = 0; k < kLevelCount; ++k) {
         if (!DestinationUses(i, k)) continue;
         m_link->FlushInput();
         m_link->SendString(InterrogateLine(k, n));
-        m_link->ReadReply(answer, m_waits.query);
+        ReadAnswer(*m_link, m_waits.query, answer,
+                   [k, n](const std::string& reply) { return AnswersInterrogate(reply, k, n); });
         char letter = 0;
         int destination = 0, value = 0;
         if (answer.size() < 11 || ReadInterrogateAnswer(answer, letter, destination, value) != 3) continue;
@@ -113,9 +116,8 @@ std::vector<int> DestinationGrid::ReadNotices()
 
 int DestinationGrid::HandleLine(const std::string& line)
 {
-    size_t pos = !line.empty() && line[0] == '.' ? 1 : 0;
-    if (pos >= line.size() || line[pos] != 'U') return -1;
-    ++pos;
+    size_t pos = 0;
+    if (LineKind(line, pos) != 'U') return -1;
     ReadNoticeLetters(line, pos); // the levels do not matter to a cell
     int d = 0, value = 0;
     ReadTwoFields(line, pos, d, value);

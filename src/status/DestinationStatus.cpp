@@ -148,7 +148,8 @@ std::string DestinationStatusList::LevelField(int level, int n, bool& endRow)
     m_link->FlushInput();
     m_link->SendString(InterrogateLine(level, n));
     std::string answer;
-    m_link->ReadReply(answer, m_waits.query);
+    ReadAnswer(*m_link, m_waits.query, answer,
+               [level, n](const std::string& reply) { return AnswersInterrogate(reply, level, n); });
     if (answer.size() < 11) return "---";
     char letter = 0;
     int destination = 0, value = 0;
@@ -179,7 +180,8 @@ void DestinationStatusList::FillRow(int destination, int row)
         m_link->FlushInput();
         m_link->SendString(DestinationValueLine(n));
         std::string answer;
-        m_link->ReadReply(answer, m_waits.query);
+        ReadAnswer(*m_link, m_waits.query, answer,
+                   [n](const std::string& reply) { return AnswersDestinationValue(reply, n); });
         if (answer.size() > 3 && answer.compare(0, 2, ".B") == 0 && answer[2] == 'A') {
             int d = 0, v = 0;
             ReadTwoFields(answer, 3, d, v);
@@ -215,23 +217,22 @@ std::vector<int> DestinationStatusList::ReadNotices()
 
 int DestinationStatusList::HandleLine(const std::string& line)
 {
-    size_t pos = !line.empty() && line[0] == '.' ? 1 : 0;
-    if (pos >= line.size()) return -1;
-    const char kind = line[pos];
+    size_t pos = 0;
+    const char kind = LineKind(line, pos);
     if (kind == '$' || kind == '&') {
-        if (m_tieLines) m_tieLines->ParseStatusReply(line.substr(pos + 1));
+        if (m_tieLines) m_tieLines->ParseStatusReply(line.substr(pos));
         return -1;
     }
     if (kind == 'B') {
-        if (pos + 1 >= line.size() || line[pos + 1] != 'A') return -1;
+        if (pos >= line.size() || line[pos] != 'A') return -1;
         int d = 0, v = 0;
-        ReadTwoFields(line, pos + 2, d, v);
+        ReadTwoFields(line, pos + 1, d, v);
         if (d < 1 || d > kMaxValueDestination) return -1;
         m_values[static_cast<size_t>(d)] = v;
         return UpdateRow(d, -5, 0);
     }
     if (kind == 'U') {
-        size_t at = pos + 1;
+        size_t at = pos;
         const int mask = ReadNoticeLetters(line, at);
         int d = 0, v = 0;
         ReadTwoFields(line, at, d, v);

@@ -179,21 +179,25 @@ bool EngineeringPanel::HandleRingLines()
 {
     bool changed = false;
     while (m_read != m_write) {
-        if (m_ring[m_read] != '.') {
-            ++m_read;
-            continue;
-        }
-        uint8_t end = static_cast<uint8_t>(m_read + 1);
+        uint8_t end = m_read;
         while (end != m_write && m_ring[end] != '\r')
             ++end;
         if (end == m_write) break; // keep the partial line for the next call
         std::string line;
-        for (uint8_t at = static_cast<uint8_t>(m_read + 1); at != end; ++at)
+        for (uint8_t at = m_read; at != end; ++at)
             line += m_ring[at];
         m_read = static_cast<uint8_t>(end + 1);
 
-        if (line.size() < 2 || (line[0] != 'U' && line[0] != 'A')) continue; // ".A\r" and other lines
-        size_t pos = 1;
+        // A line starts at its "." (what comes before it is noise), or with the notice letter of a notice sent
+        // without one.
+        size_t pos = 0;
+        if (LineKind(line, pos) != 'U') {
+            const size_t dot = line.find('.');
+            if (dot == std::string::npos) continue;
+            line.erase(0, dot);
+        }
+        const char kind = LineKind(line, pos);
+        if (pos >= line.size() || (kind != 'U' && kind != 'A')) continue; // ".A\r" and other lines
         int mask = 0;
         while (pos < line.size() && line[pos] >= 'A' && line[pos] <= 'Z')
             mask |= LevelBit(line[pos++]);
@@ -290,14 +294,17 @@ bool EngineeringPanel::FireSalvoAsTakes(int index)
         std::snprintf(numbers, sizeof numbers, "%3.3d,%3.3d\r", x.GetDestination(generation) + 1,
                       x.GetSource(generation) + 1);
         const std::string line = ".S" + LevelLetters(x.GetLevels()) + numbers;
+        const int destination = x.GetDestination(generation) + 1;
         bool answered = false;
         for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
             m_link->FlushInput();
             m_link->SendString(line);
             std::string answer;
-            m_link->ReadReply(answer, m_waits.takeAnswer);
-            answered =
-                answer.size() >= 3 && answer[0] == '.' && (answer[1] == 'U' || answer[1] == 'A' || answer[1] == 'E');
+            ReadAnswer(*m_link, m_waits.takeAnswer, answer,
+                       [destination](const std::string& reply) { return AnswersTake(reply, destination); });
+            size_t fields = 0;
+            const char kind = LineKind(answer, fields);
+            answered = answer.size() >= fields + 1 && (kind == 'U' || kind == 'A' || kind == 'E');
         }
         if (!answered) {
             fw::MessageBox("Salvo did not finish");

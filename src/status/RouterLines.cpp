@@ -1,6 +1,9 @@
 #include "status/RouterLines.h"
 
+#include "link/controller/ScInterface.h"
+
 #include <cctype>
+#include <chrono>
 
 namespace status {
 
@@ -95,6 +98,95 @@ int ReadNoticeLetters(const std::string& text, size_t& pos)
     while (pos < text.size() && (text[pos] == 'V' || (text[pos] >= 'A' && text[pos] <= 'O')))
         mask |= LevelBit(text[pos++]);
     return mask;
+}
+
+char LineKind(const std::string& line, size_t& fields)
+{
+    size_t pos = !line.empty() && line[0] == '.' ? 1 : 0;
+    if (pos >= line.size()) {
+        fields = pos;
+        return 0;
+    }
+    fields = pos + 1;
+    return line[pos];
+}
+
+namespace {
+
+bool IsNotice(char kind)
+{
+    return kind == 'U' || kind == '$' || kind == '&';
+}
+
+// The destination a ".BA<d>,<v>" line names; false when it is not one or names none.
+bool ValueDestination(const std::string& reply, int& destination)
+{
+    size_t pos = 0;
+    if (LineKind(reply, pos) != 'B' || pos >= reply.size() || reply[pos] != 'A') return false;
+    bool any = false;
+    destination = ReadDecimal(reply, pos + 1, nullptr, &any);
+    return any;
+}
+
+// The destination a route change or level report names after its letters; false when it names none.
+bool ReportedDestination(const std::string& reply, size_t pos, int& destination)
+{
+    while (pos < reply.size() && reply[pos] >= 'A' && reply[pos] <= 'Z')
+        ++pos;
+    bool any = false;
+    destination = ReadDecimal(reply, pos, nullptr, &any);
+    return any;
+}
+
+} // namespace
+
+bool AnswersInterrogate(const std::string& reply, int level, int destination)
+{
+    size_t pos = 0;
+    const char kind = LineKind(reply, pos);
+    int named = 0;
+    if (IsNotice(kind) || ValueDestination(reply, named)) return false;
+    char letter = 0;
+    int value = 0;
+    if (ReadInterrogateAnswer(reply, letter, named, value) >= 2)
+        return letter == LevelLetter(level) && named == destination;
+    return true;
+}
+
+bool AnswersDestinationValue(const std::string& reply, int destination)
+{
+    size_t pos = 0;
+    const char kind = LineKind(reply, pos);
+    int named = 0;
+    if (ValueDestination(reply, named)) return named == destination;
+    if (IsNotice(kind)) return false;
+    char letter = 0;
+    int value = 0;
+    return ReadInterrogateAnswer(reply, letter, named, value) < 2;
+}
+
+bool AnswersTake(const std::string& reply, int destination)
+{
+    size_t pos = 0;
+    const char kind = LineKind(reply, pos);
+    if (kind == '$' || kind == '&' || (kind == 'B' && pos < reply.size() && reply[pos] == 'A')) return false;
+    int named = 0;
+    if ((kind == 'U' || kind == 'A') && ReportedDestination(reply, pos, named)) return named == destination;
+    return true;
+}
+
+int ReadAnswer(CScInterface& link, int wait, std::string& answer,
+               const std::function<bool(const std::string&)>& answers)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(wait);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || link.ReadReply(answer, static_cast<int>(left)) <= 0) break;
+        if (answers(answer)) return static_cast<int>(answer.size());
+    }
+    answer.clear();
+    return 0;
 }
 
 std::string DestinationValueLine(int destination)

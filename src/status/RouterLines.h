@@ -4,7 +4,10 @@
 // takes untrusted text: numbers are read with saturation and are only ever range-checked by the callers
 // before they index anything.
 
+#include <functional>
 #include <string>
+
+class CScInterface;
 
 namespace status {
 
@@ -41,6 +44,24 @@ int ReadInterrogateAnswer(const std::string& text, char& letter, int& destinatio
 // The level letters of a route change notice, from `pos` (just after "U"): the first character is always
 // taken as a letter, then every following "V" or "A".."O". Returns the mask; `pos` moves past the letters.
 int ReadNoticeLetters(const std::string& text, size_t& pos);
+
+// Notices come with or without their leading "." and answers always carry it, so every reader skips one "."
+// when present. The line's kind letter (0 for an empty line); `fields` gets the position after it.
+char LineKind(const std::string& line, size_t& fields);
+
+// Whether a reply, read while waiting for the answer to one request, is that answer. A reply that names a level
+// or destination answers only the request that asked for that level and destination: a late answer to an
+// earlier request, or an unasked notice, is not this request's answer. A reply that names nothing (".E", a
+// line too short to read) is taken as the answer, and the caller's rules judge it.
+bool AnswersInterrogate(const std::string& reply, int level, int destination);
+bool AnswersDestinationValue(const std::string& reply, int destination);
+// A take is answered by ".A", ".E" or a route change (".U" or "U", or ".A" with level letters) of its own
+// destination.
+bool AnswersTake(const std::string& reply, int destination);
+// Reads replies until one answers the request (by `answers`) or `wait` ms have passed since the call; replies
+// that answer something else are dropped on the way. The answer's length, 0 when none came in time.
+int ReadAnswer(CScInterface& link, int wait, std::string& answer,
+               const std::function<bool(const std::string&)>& answers);
 
 // ".#01\r", ".BI<d>\r", ".I<letter><d>\r", ".S<letters><d>,<s>\r", ".F<n>\r".
 inline const char* PollLine()

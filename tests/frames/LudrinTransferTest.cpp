@@ -6,12 +6,19 @@
 #include "LudrinTestDoc.h"
 #include "frames/ludrin/LudrinTarget.h"
 #include "framework/Profile.h"
+#include "link/controller/ScProgress.h"
 #include "sim/LudrinTargetSim.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +31,8 @@ using namespace frames_test;
 namespace {
 
 const char* const kDirectory = "mnt/flash/home/quorvin/config.d/live";
+const std::string kUnactivated =
+    "These targets hold the new configuration files but were not activated; reset them to activate:";
 const char* const kAddresses[] = {"127.0.0.2", "127.0.0.3", "127.0.0.4"};
 
 std::string ReadFile(const fs::path& path)
@@ -151,8 +160,8 @@ TEST_F(LudrinRoad, FailedTypeQueryWithYesUsesTheHarrowRow)
 {
     StartTargets(1, {{"DAXHRW", "2,7,13", sim::LudrinFault::TypeWithoutComma}});
     daventor_test::ScriptedPrompter prompts;
-    prompts.Expect("Error: Could not retrieve target type")
-        .Expect("Target details not known - use defaults?", fw::Answer::Yes)
+    prompts.Expect("Error: Could not retrieve target type\nTarget: 127.0.0.2")
+        .Expect("Target details not known - use defaults?\nTarget: 127.0.0.2", fw::Answer::Yes)
         .Expect("System setup complete.");
     CLudrinTransfer(doc).DownloadSetup();
     ExpectSetStoredOn(targets[0]);
@@ -163,8 +172,8 @@ TEST_F(LudrinRoad, FailedTypeQueryWithNoEndsEverything)
 {
     StartTargets(1, {{"DAXHRW", "2,7,13", sim::LudrinFault::ShortVersion}});
     daventor_test::ScriptedPrompter prompts;
-    prompts.Expect("Error: Could not retrieve target version")
-        .Expect("Target details not known - use defaults?", fw::Answer::No);
+    prompts.Expect("Error: Could not retrieve target version\nTarget: 127.0.0.2")
+        .Expect("Target details not known - use defaults?\nTarget: 127.0.0.2", fw::Answer::No);
     CLudrinTransfer(doc).DownloadSetup();
     EXPECT_TRUE(Empty(targets[0]));
     EXPECT_FALSE(Reconfigured(targets[0]));
@@ -174,7 +183,7 @@ TEST_F(LudrinRoad, UnknownTypeEndsWithItsMessage)
 {
     StartTargets(2, {{"daxhrw"}, {}}); // differs from the table only in case
     daventor_test::ScriptedPrompter prompts;
-    prompts.Expect("Error: Target device not supported");
+    prompts.Expect("Error: Target device not supported\nTarget: 127.0.0.2");
     CLudrinTransfer(doc).DownloadSetup();
     EXPECT_TRUE(Empty(targets[0]));
     EXPECT_EQ(targets[1].control->Connections(), 0);
@@ -185,24 +194,105 @@ TEST_F(LudrinRoad, ActivationFailureGoesOnWithoutClaimingSuccess)
     StartTargets(2, {{"DAXHRW", "2,7,13", sim::LudrinFault::NoPollAnswer}, {}});
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Download to additional controllers as well?", fw::Answer::Yes)
-        .Expect("Error: Could not contact target to request reconfigure")
-        .Expect("Config activation failed, reset FC to activate.");
+        .Expect("Error: Could not contact target to request reconfigure\nTarget: 127.0.0.2")
+        .Expect("Config activation failed, reset FC to activate.\nTarget: 127.0.0.2")
+        .Expect(kUnactivated + "\n127.0.0.2");
     CLudrinTransfer(doc).DownloadSetup();
     ExpectSetStoredOn(targets[0]);
     EXPECT_FALSE(Reconfigured(targets[0]));
     EXPECT_TRUE(Reconfigured(targets[1]));
 }
 
-TEST_F(LudrinRoad, WrongLoginStopsBeforeActivation)
+TEST_F(LudrinRoad, RefusedLoginIsToldApartAndStopsBeforeActivation)
 {
     StartTargets(1);
     fw::Profile::Default().WriteString("Communications", "Ludrin FTP Password", "wrong");
     daventor_test::ScriptedPrompter prompts;
-    prompts.Expect("Error: Could not connect to target (FTP)");
+    prompts.ExpectContaining("Error: Could not connect to target (FTP)\nTarget: 127.0.0.2\n"
+                             "The target refused the FTP login: 530");
     CLudrinTransfer(doc).DownloadSetup();
     EXPECT_FALSE(Reconfigured(targets[0]));
     for (const auto& p : prompts.Texts())
         EXPECT_EQ(p.find("wrong"), std::string::npos); // the password is never shown
+}
+
+TEST_F(LudrinRoad, ATargetThatCannotBeReachedIsNamedAndSoAreThoseLeftUnactivated)
+{
+    StartTargets(2);
+    targets[1].ftp.reset(); // its control port answers, its FTP server is gone
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Download to additional controllers as well?", fw::Answer::Yes)
+        .Expect("Error: Could not connect to target (FTP)\nTarget: 127.0.0.3")
+        .Expect(kUnactivated + "\n127.0.0.2");
+    CLudrinTransfer(doc).DownloadSetup();
+    ExpectSetStoredOn(targets[0]);
+    EXPECT_FALSE(Reconfigured(targets[0]));
+}
+
+// Aborts as soon as aborting is allowed.
+class AbortAtOnce final : public CScProgressModel
+{
+public:
+    bool IsAborted() override
+    {
+        if (IsAbortAllowed()) OnAbort();
+        return CScProgressModel::IsAborted();
+    }
+};
+
+TEST_F(LudrinRoad, AbortEndsTheWaitForAConnection)
+{
+    StartTargets(1);
+    // A listener that never accepts, its one-place queue taken: a connection to it waits out its time.
+    const int port = sim::FreePortOnAll({"127.0.0.2"});
+    ASSERT_GT(port, 0);
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.2", &address.sin_addr);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fw::Profile::Default().WriteInt("Communications", "TCPIP Port", port);
+
+    auto previous = SetScProgressFactory([] { return std::make_unique<AbortAtOnce>(); });
+    daventor_test::ScriptedPrompter prompts; // the user asked for the end: nothing more is said
+    const auto start = std::chrono::steady_clock::now();
+    CLudrinTransfer(doc).DownloadSetup();
+    const auto spent = std::chrono::steady_clock::now() - start;
+    SetScProgressFactory(previous);
+    ::close(filler);
+    ::close(listener);
+    EXPECT_LT(spent, std::chrono::seconds(3)) << "a connection waits 6 s when it cannot be aborted";
+    EXPECT_TRUE(Empty(targets[0]));
+}
+
+// The send window with its Abort pressed.
+class AbortedSend final : public ILudrinProgress
+{
+public:
+    void Open(const std::string&, const std::string&) override {}
+    void SetPercent(int) override {}
+    int GetPercent() const override { return 0; }
+    void Close() override {}
+    void AllowAbort() override { m_allowed = true; }
+    bool IsAborted() override { return m_allowed; }
+
+private:
+    bool m_allowed = false;
+};
+
+TEST_F(LudrinRoad, AbortInTheSendWindowStoresNothingAndSaysNothing)
+{
+    StartTargets(1);
+    auto previous = SetLudrinProgressFactory([] { return std::make_unique<AbortedSend>(); });
+    daventor_test::ScriptedPrompter prompts;
+    CLudrinTransfer(doc).DownloadSetup();
+    SetLudrinProgressFactory(previous);
+    EXPECT_TRUE(Empty(targets[0]));
+    EXPECT_FALSE(Reconfigured(targets[0]));
 }
 
 TEST_F(LudrinRoad, UploadBringsBackAnIdenticalDocument)

@@ -97,6 +97,7 @@ TEST(FtpScriptedPeerTest, LoginVariants)
         const char* password;
         bool ok;
         std::vector<std::string> lines;
+        const char* refusal = ""; // the reply kept when the server refused the login
     };
     FtpScript direct;
     direct.userReply = "230 no password needed\r\n";
@@ -113,8 +114,8 @@ TEST(FtpScriptedPeerTest, LoginVariants)
         {"empty names", FtpScript{}, "", "", true, {"USER ", "PASS "}},
         {"230 after USER", direct, "root", "pw", true, {"USER root"}},
         {"multi-line greeting", multiLine, "root", "pw", true, {"USER root", "PASS pw"}},
-        {"530 after PASS", badPass, "root", "pw", false, {"USER root", "PASS pw"}},
-        {"530 after USER", badUser, "root", "pw", false, {"USER root"}},
+        {"530 after PASS", badPass, "root", "pw", false, {"USER root", "PASS pw"}, "530 Login incorrect"},
+        {"530 after USER", badUser, "root", "pw", false, {"USER root"}, "530 Not allowed"},
         {"no answer to USER", silent, "root", "pw", false, {"USER root"}},
     };
     for (const Case& c : cases)
@@ -126,6 +127,7 @@ TEST(FtpScriptedPeerTest, LoginVariants)
         EXPECT_EQ(client.Connect("127.0.0.1", peer.Port(), c.user, c.password), c.ok);
         EXPECT_EQ(client.IsConnected(), c.ok);
         EXPECT_EQ(peer.Lines(), c.lines);
+        EXPECT_EQ(client.GetLoginRefusal(), c.refusal);
     }
 }
 

@@ -325,6 +325,23 @@ TEST_F(ScCommandsTest, SetupTreeLeavesOutTheEngineeringSetupAndMarksTheActiveOne
     EXPECT_FALSE(m_link->GetProgress().IsShown());
 }
 
+TEST_F(ScCommandsTest, SetupTreeAfterAnSColonPairComesWhole)
+{
+    // "S:" anywhere in the stream puts the reader in prompt mode; the ">" of the tree's nesting must not end
+    // the reply there.
+    m_sim.SendRaw("LOGIN S:\r");
+    std::string line;
+    ASSERT_GT(m_link->ReadReply(line, 2000), 0);
+    ASSERT_EQ(line, "LOGIN S:\r");
+    std::vector<SetupTreeItem> tree;
+    ASSERT_TRUE(m_link->GetSetupTree(&tree, false));
+    std::vector<std::string> names;
+    for (const auto& item : tree)
+        names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"SETUPS", "DEFSETUP", "SITE"}));
+    EXPECT_EQ(m_link->GetStorageWarning(), "50% disk free");
+}
+
 TEST_F(ScCommandsTest, SetupTreeStorageWarnings)
 {
     struct Case

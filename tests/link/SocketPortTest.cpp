@@ -79,7 +79,10 @@ TEST(SocketFraming, ModesAndUnitsDoNotDependOnHowTcpSplitsTheStream)
          {dleBlock, Bytes({16, 6})}},
         {"SOH/EOT blocks keep their line feeds", sohBlock + sohBlock, 2, {sohBlock, sohBlock}},
         {"lines drop line feeds", ".A\r\n.&SOFTVER,2\r\n", 3, {".A\r", ".&SOFTVER,2\r"}},
-        {"prompt mode ends units at '>' and consumed by readers", "login S:>status\r", 4, {"login S:>", "status\r"}},
+        {"prompt mode still ends units at carriage returns only",
+         "login S:\r.&DIRTREE,>A>B<<\r",
+         4,
+         {"login S:\r", ".&DIRTREE,>A>B<<\r"}},
         {"0xFF before SOH counts as a stream start", Bytes({0xFF, 1, 'z', 4}), 2, {Bytes({0xFF, 1, 'z', 4})}},
     };
     for (const auto& c : cases) {

@@ -271,13 +271,23 @@ void SimPeer::HandleInput(Client& client, const char* data, size_t size, bool& d
                 if (data[i] != '\r') continue;
             }
         }
+        int delayMs = 0;
         if (!haveLine) {
             std::string line;
             line.swap(client.pending);
             replies = Dispatch(line, drop);
+            std::lock_guard lock(m_lock);
+            const auto found = FindLongest(m_delays, line);
+            if (found != m_delays.end() && !replies.empty()) {
+                const std::string prefix = found->first;
+                Delay& delay = m_delays[prefix];
+                delayMs = delay.ms;
+                if (--delay.times <= 0) m_delays.erase(prefix);
+            }
         }
         m_lineArrived.notify_all();
         if (drop) return;
+        if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         for (const auto& reply : replies)
             WriteAll(client.fd, reply);
     }
@@ -338,6 +348,12 @@ void SimPeer::ExpectRaw(int count, Handler handler)
     m_rawExpected = count;
     m_raw.clear();
     m_rawHandler = std::move(handler);
+}
+
+void SimPeer::SetDelay(const std::string& prefix, int ms, int times)
+{
+    std::lock_guard lock(m_lock);
+    m_delays[prefix] = Delay{ms, times};
 }
 
 void SimPeer::SetFault(Fault fault, const std::string& prefix)

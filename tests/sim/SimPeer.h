@@ -90,6 +90,10 @@ public:
     // The next `count` bytes are raw data, passed whole to `handler` as one line (for block transfers).
     void ExpectRaw(int count, Handler handler);
 
+    // The next `times` answers to lines beginning with the prefix go out `ms` late. The peer answers in order,
+    // as a busy controller does: whatever it is asked meanwhile is answered after the late answer.
+    void SetDelay(const std::string& prefix, int ms, int times = 1);
+
     void SetFault(Fault fault, const std::string& prefix = {});
     void ClearFaults();
     bool BadSums(const std::string& line) const;
@@ -131,6 +135,12 @@ private:
     mutable std::condition_variable m_lineArrived;
     std::map<std::string, Handler> m_handlers;
     std::map<std::string, Fault> m_faults; // "" applies to every command
+    struct Delay
+    {
+        int ms;
+        int times;
+    };
+    std::map<std::string, Delay> m_delays;
     SimState m_state;
     std::vector<std::string> m_lines;
     int m_rawExpected = 0;

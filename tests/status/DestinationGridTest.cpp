@@ -46,6 +46,26 @@ protected:
     Router router;
 };
 
+TEST_F(DestinationGridTest, ALateAnswerIsNotTakenForTheNextQuestion)
+{
+    AddDestinations(3);
+    router.Answer(".IV1\r", ".AV0001,0002\r");
+    router.Answer(".IV2\r", ".AV0002,0001\r");
+    router.Answer(".IV3\r", ".AV0003,0002\r");
+    router.Answer(".IA3\r", ".AA0003,0001\r");
+    // D2's value answer comes after its wait, while D2's interrogation is waiting for its own answer.
+    router.peer.SetDelay(".BI2", 150);
+    DestinationGrid grid(doc, false);
+    grid.SetWaits({2000, 100, 300});
+    ASSERT_TRUE(grid.Connect());
+    ASSERT_TRUE(grid.Poll());
+    CScProgressModel progress;
+    ASSERT_TRUE(grid.FillAll(progress));
+    EXPECT_EQ(grid.GetCell(0).source, "S2");
+    EXPECT_EQ(grid.GetCell(1).source, "S1");
+    EXPECT_EQ(grid.GetCell(2).source, "S1");
+}
+
 TEST_F(DestinationGridTest, DisplayLayoutNamesAndFillsItsCellsAndQueriesTheRest)
 {
     AddDestinations(300);

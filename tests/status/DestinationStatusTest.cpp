@@ -91,6 +91,21 @@ TEST_F(DestinationStatusTest, FillQueriesEveryUsedLevelAndBuildsRows)
     EXPECT_EQ(list.GetTakeLevelMask(), 0b111) << "take levels default to the levels in use";
 }
 
+TEST_F(DestinationStatusTest, ALateAnswerIsNotTakenForTheNextQuestion)
+{
+    // VIDEO of MON1 is answered after its wait: that field cannot be known, but the late answer must not fill
+    // AUDIO, and every later field is the answer to its own question.
+    router.peer.SetDelay(".IV1", 300);
+    DestinationStatusList list(doc);
+    list.SetWaits({2000, 200, 300});
+    ASSERT_TRUE(list.Connect());
+    ASSERT_TRUE(list.Poll());
+    CScProgressModel progress;
+    ASSERT_TRUE(list.FillAll(progress));
+    EXPECT_EQ(list.Rows(), (std::vector<std::string>{"MON1    \t---\t\t\t\t\t\t\t\t", kRow1, kRow2}));
+    EXPECT_EQ(list.Value(2), 1);
+}
+
 TEST_F(DestinationStatusTest, NoticesUpdateRowsAndTheLastChangeLine)
 {
     DestinationStatusList list(doc);

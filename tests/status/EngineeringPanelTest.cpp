@@ -62,11 +62,10 @@ TEST_F(EngineeringPanelTest, LevelReportsFillTheShownDestinationsFields)
     EXPECT_EQ(panel.LevelField(1), "CAM1");
     EXPECT_EQ(panel.IoLabel(1), "O=12 I=7");
 
-    const std::tuple<const char*, int, const char*> reports[] = {{".UA1,0\r", 1, "SRCE-000"},
-                                                                 {".UV1,999\r", 0, "SRCE-999"},
-                                                                 {".UA1,4098\r", 1, "CAM2"},
-                                                                 {".UHV1,1\r", 0, "CAM1"},
-                                                                 {".UB1,2\r", 2, "CAM2"}};
+    const std::tuple<const char*, int, const char*> reports[] = {
+        {".UA1,0\r", 1, "SRCE-000"}, {".UV1,999\r", 0, "SRCE-999"},
+        {".UA1,4098\r", 1, "CAM2"},  {"UV1,2\r", 0, "CAM2"}, // no leading "."
+        {".UHV1,1\r", 0, "CAM1"},    {".UB1,2\r", 2, "CAM2"}};
     for (const auto& [line, level, text] : reports) {
         panel.FeedReplies(line);
         EXPECT_EQ(panel.LevelField(level), text) << line;
@@ -154,7 +153,10 @@ TEST_F(EngineeringPanelTest, SalvoAsTakesWaitsForEachAnswerAndHonoursProtection)
         salvo->m_crosspoints.push_back(x.GetValue());
     }
     doc.AddSalvo(); // no crosspoints
-    router.peer.SetHandler(".S", [](const std::string&, sim::SimState&) { return sim::Replies{".UVA002,001\r"}; });
+    // The route change of each take, without its ".", after one of another destination that is no answer.
+    router.peer.SetHandler(".S", [](const std::string& line, sim::SimState&) {
+        return sim::Replies{"UVA004,002\r", "U" + line.substr(2)};
+    });
     EngineeringPanel panel(doc);
     Open(panel);
     EXPECT_TRUE(panel.FireSalvoAsTakes(0));
@@ -168,7 +170,8 @@ TEST_F(EngineeringPanelTest, SalvoAsTakesWaitsForEachAnswerAndHonoursProtection)
     EXPECT_EQ(router.Lines(".S").size(), 2u);
     panel.SetProtected(false);
 
-    router.peer.SetFault(sim::Fault::Silent, ".S");
+    // Only changes of other destinations come back: no take was answered.
+    router.peer.SetHandler(".S", [](const std::string&, sim::SimState&) { return sim::Replies{".UVA004,002\r"}; });
     panel.SetWaits({2000, 0, 50, 1});
     prompts.Expect("Salvo did not finish");
     EXPECT_FALSE(panel.FireSalvoAsTakes(0));

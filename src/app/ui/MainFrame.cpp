@@ -141,6 +141,8 @@ void CMainFrame::RunCommand(int id)
 
 void CMainFrame::RefreshView()
 {
+    // A command may have put another file into the document (an upload does): the title follows it.
+    UpdateTitle();
     m_view->OnUpdate();
     m_view->UpdateButtonStates();
     UpdateCommandStates();

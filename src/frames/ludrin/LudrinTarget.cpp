@@ -41,32 +41,28 @@ const std::array<LudrinTargetType, 8> kTargetTable = {{
     {"Vanmor-PROXY", "/m0", false},
 }};
 
-int FtpPort()
-{
-    return fw::Profile::Default().GetInt(comms::kSection, ludrin::kFtpPortKey, ludrin::kDefaultFtpPort);
-}
-
 // Logs in with the row's login. The password is read here and passed on; it is never written anywhere.
 bool ConnectFtp(CFtpClient& ftp, const std::string& address, const LudrinTargetType& row)
 {
-    if (!row.needsLogin)
-        return ftp.Connect(address, FtpPort(), nullptr, nullptr);
-    fw::Profile& profile = fw::Profile::Default();
-    const std::string user = profile.GetString(comms::kSection, ludrin::kFtpUserKey, ludrin::kDefaultFtpUser);
-    const std::string password =
-        profile.GetString(comms::kSection, ludrin::kFtpPasswordKey, ludrin::kDefaultFtpPassword);
-    return ftp.Connect(address, FtpPort(), user.c_str(), password.c_str());
+    const comms::FtpLogin login = comms::ReadLudrinFtpLogin(fw::Profile::Default());
+    if (!row.needsLogin) return ftp.Connect(address, login.port, nullptr, nullptr);
+    return ftp.Connect(address, login.port, login.user.c_str(), login.password.c_str());
+}
+
+// A server's reply shown to the user: one line of printable text, not too long to read.
+std::string Printable(const std::string& text)
+{
+    constexpr size_t kLongest = 200;
+    std::string out;
+    for (char c : text.substr(0, kLongest))
+        out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+    return out;
 }
 
 std::string BaseName(const std::string& path)
 {
     const auto cut = path.find_last_of("/\\");
     return cut == std::string::npos ? path : path.substr(cut + 1);
-}
-
-void Fail(const char* text)
-{
-    fw::MessageBox(text, fw::Buttons::Ok);
 }
 
 // The non-empty parts of a reply split at every comma.
@@ -76,10 +72,8 @@ std::vector<std::string> SplitReply(const std::string& reply)
     size_t start = 0;
     while (start <= reply.size()) {
         size_t comma = reply.find(',', start);
-        if (comma == std::string::npos)
-            comma = reply.size();
-        if (comma > start)
-            parts.push_back(reply.substr(start, comma - start));
+        if (comma == std::string::npos) comma = reply.size();
+        if (comma > start) parts.push_back(reply.substr(start, comma - start));
         start = comma + 1;
     }
     return parts;
@@ -96,31 +90,10 @@ unsigned ParseUnsigned(const std::string& text)
 {
     unsigned value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9')
-            break;
+        if (c < '0' || c > '9') break;
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
     return value;
-}
-
-// Sends the question four times (always all four) and gives the last reply that begins with the key.
-bool AskFourTimes(CScInterface& link, const std::string& command, const std::string& key, int polls,
-                  const std::function<bool(const std::string&)>& take)
-{
-    bool ok = false;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        link.FlushInput();
-        link.SendString(command);
-        std::string reply;
-        while (link.ReadReply(reply, polls) > 0) {
-            if (reply.rfind(key, 0) == 0) {
-                if (take(reply))
-                    ok = true;
-                break;
-            }
-        }
-    }
-    return ok;
 }
 
 } // namespace
@@ -135,8 +108,7 @@ LudrinProgressFactory SetLudrinProgressFactory(LudrinProgressFactory factory)
 std::unique_ptr<ILudrinProgress> MakeLudrinProgress()
 {
     if (Factory())
-        if (auto made = Factory()())
-            return made;
+        if (auto made = Factory()()) return made;
     return std::make_unique<SilentProgress>();
 }
 
@@ -145,11 +117,55 @@ const std::array<LudrinTargetType, 8>& LudrinTargetTable()
     return kTargetTable;
 }
 
+std::string CLudrinTarget::AboutTarget(const std::string& text) const
+{
+    return m_address.empty() ? text : text + "\nTarget: " + m_address;
+}
+
+void CLudrinTarget::Fail(const std::string& text) const
+{
+    fw::MessageBox(AboutTarget(text), fw::Buttons::Ok);
+}
+
+void CLudrinTarget::FailFtpConnect(const CFtpClient& ftp) const
+{
+    std::string text = AboutTarget("Error: Could not connect to target (FTP)");
+    // A target that answered and refused the login needs another login, not a network check.
+    if (!ftp.GetLoginRefusal().empty())
+        text += "\nThe target refused the FTP login: " + Printable(ftp.GetLoginRefusal());
+    fw::MessageBox(text, fw::Buttons::Ok);
+}
+
+// Sends the question four times (always all four) and gives the last reply that begins with the key. The link's
+// progress window stays up with its Abort button while the target is asked.
+bool CLudrinTarget::AskFourTimes(CScInterface& link, const std::string& command, const std::string& key, int polls,
+                                 const std::function<bool(const std::string&)>& take)
+{
+    IScProgress& progress = link.GetProgress();
+    progress.SetDetailText("Waiting for target %s", m_address.c_str());
+    progress.Show();
+    progress.EnableAbort(true);
+    bool ok = false;
+    for (int attempt = 0; attempt < 4 && !m_aborted; ++attempt) {
+        link.FlushInput();
+        link.SendString(command);
+        std::string reply;
+        while (!(m_aborted = progress.IsAborted()) && link.ReadReply(reply, polls) > 0) {
+            if (reply.rfind(key, 0) == 0) {
+                if (take(reply)) ok = true;
+                break;
+            }
+        }
+    }
+    progress.EnableAbort(false);
+    progress.Hide();
+    return ok && !m_aborted;
+}
+
 const LudrinTargetType* CLudrinTarget::FindTargetType(const std::string& typeName)
 {
     for (const LudrinTargetType& row : kTargetTable)
-        if (typeName == row.typeName)
-            return &row;
+        if (typeName == row.typeName) return &row;
     return nullptr;
 }
 
@@ -159,26 +175,30 @@ bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std
         Fail("Error: Invalid IP address");
         return false;
     }
+    m_aborted = false;
     auto progress = MakeLudrinProgress();
     progress->Open("Sending files to target", "Please wait...");
+    progress->AllowAbort();
     CFtpClient ftp;
     auto fail = [&](const char* text) {
-        if (ftp.IsConnected())
-            ftp.Close();
+        if (ftp.IsConnected()) ftp.Close();
         progress->Close();
-        Fail(text);
+        if (text) Fail(text);
         return false;
     };
-    if (!ConnectFtp(ftp, m_address, row))
-        return fail("Error: Could not connect to target (FTP)");
-    if (!ftp.ChangeDirectory(row.directory))
-        return fail("Error: Could not access target directory (FTP)");
+    auto aborted = [&] { return m_aborted = progress->IsAborted(); };
+    if (!ConnectFtp(ftp, m_address, row)) {
+        if (!aborted()) FailFtpConnect(ftp);
+        return fail(nullptr);
+    }
+    if (aborted()) return fail(nullptr);
+    if (!ftp.ChangeDirectory(row.directory)) return fail("Error: Could not access target directory (FTP)");
     // Every file goes in binary type: the panel images and the document copy are not text, and a text-mode
     // transfer would change their line-end bytes.
-    if (!ftp.SendCommand("TYPE I", 200))
-        return fail("Error: Could not switch to binary mode (FTP)");
+    if (!ftp.SendCommand("TYPE I", 200)) return fail("Error: Could not switch to binary mode (FTP)");
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
+        if (aborted()) return fail(nullptr);
         if (!ftp.PutFile(files[static_cast<size_t>(i)], BaseName(files[static_cast<size_t>(i)])))
             return fail("Error: Could not copy file to target directory (FTP)");
         progress->SetPercent((i + 1) * 100 / count);
@@ -188,34 +208,35 @@ bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std
     return true;
 }
 
-bool CLudrinTarget::GetFile(const LudrinTargetType& row, const std::string& remoteName,
-                            const std::string& localPath, bool binary)
+bool CLudrinTarget::GetFile(const LudrinTargetType& row, const std::string& remoteName, const std::string& localPath,
+                            bool binary)
 {
     if (m_address.empty()) {
         Fail("Error: Invalid IP address");
         return false;
     }
+    m_aborted = false;
     auto progress = MakeLudrinProgress();
     progress->Open("Uploading file from target", "Please wait...");
+    progress->AllowAbort();
     CFtpClient ftp;
     auto fail = [&](const char* text) {
-        if (ftp.IsConnected())
-            ftp.Close();
+        if (ftp.IsConnected()) ftp.Close();
         progress->Close();
-        Fail(text);
+        if (text) Fail(text);
         return false;
     };
-    if (!ConnectFtp(ftp, m_address, row))
-        return fail("Error: Could not connect to target (FTP)");
+    if (!ConnectFtp(ftp, m_address, row)) {
+        if (!(m_aborted = progress->IsAborted())) FailFtpConnect(ftp);
+        return fail(nullptr);
+    }
+    if ((m_aborted = progress->IsAborted())) return fail(nullptr);
     progress->SetPercent(20);
-    if (!ftp.ChangeDirectory(row.directory))
-        return fail("Error: Could not access target directory (FTP)");
+    if (!ftp.ChangeDirectory(row.directory)) return fail("Error: Could not access target directory (FTP)");
     progress->SetPercent(40);
-    if (!ftp.SendCommand("TYPE I", 200))
-        return fail("Error: Could not switch to binary mode (FTP)");
+    if (!ftp.SendCommand("TYPE I", 200)) return fail("Error: Could not switch to binary mode (FTP)");
     progress->SetPercent(50);
-    if (!ftp.GetFile(remoteName, localPath, binary))
-        return fail("Error: Could not upload file");
+    if (!ftp.GetFile(remoteName, localPath, binary)) return fail("Error: Could not upload file");
     progress->SetPercent(100);
     ftp.Close();
     progress->Close();
@@ -224,12 +245,13 @@ bool CLudrinTarget::GetFile(const LudrinTargetType& row, const std::string& remo
 
 std::unique_ptr<CScInterface> CLudrinTarget::OpenControlPort()
 {
+    m_aborted = false;
     if (!IsTcpipSelected()) {
         Fail("Error: Select 'Use Ethernet Communications' in System->Communications");
         return nullptr;
     }
     const int port = fw::Profile::Default().GetInt(comms::kSection, comms::kTcpipPort,
-                                                    comms::kDefaultTcpipPortForExternalController);
+                                                   comms::kDefaultTcpipPortForExternalController);
     if (m_address.empty()) {
         Fail("Error: No Ip Address entered");
         return nullptr;
@@ -237,7 +259,8 @@ std::unique_ptr<CScInterface> CLudrinTarget::OpenControlPort()
     auto link = std::make_unique<CScInterface>();
     if (!link->ConnectToAddress(m_address, port)) {
         link->ClosePort();
-        Fail("Couldn't open TCP Connection with the Target specified");
+        m_aborted = link->WasCancelled();
+        if (!m_aborted) Fail("Couldn't open TCP Connection with the Target specified");
         return nullptr;
     }
     return link;
@@ -246,12 +269,11 @@ std::unique_ptr<CScInterface> CLudrinTarget::OpenControlPort()
 bool CLudrinTarget::RequestReconfigure()
 {
     auto link = OpenControlPort();
-    if (!link)
-        return false;
+    if (!link) return false;
     const bool answered = AskFourTimes(*link, ".#01\r", ".A\r", 250, [](const std::string&) { return true; });
     if (!answered) {
         link->ClosePort();
-        Fail("Error: Could not contact target to request reconfigure");
+        if (!m_aborted) Fail("Error: Could not contact target to request reconfigure");
         return false;
     }
     link->SendString(".&RECONFIGURE\r");
@@ -263,24 +285,21 @@ bool CLudrinTarget::RequestReconfigure()
 bool CLudrinTarget::QuerySystem(std::string& type, unsigned& version1, unsigned& version2, unsigned& version3)
 {
     auto link = OpenControlPort();
-    if (!link)
-        return false;
+    if (!link) return false;
     const bool typed = AskFourTimes(*link, ".&SYSTEMTYPE\r", ".&SYSTEMTYPE", 100, [&type](const std::string& r) {
         const auto parts = SplitReply(r);
-        if (parts.size() < 2)
-            return false;
+        if (parts.size() < 2) return false;
         type = WithoutCr(parts[1]);
         return true;
     });
     if (!typed) {
         link->ClosePort();
-        Fail("Error: Could not retrieve target type");
+        if (!m_aborted) Fail("Error: Could not retrieve target type");
         return false;
     }
     const bool versioned = AskFourTimes(*link, ".&SYSTEMVER\r", ".&SYSTEMVER", 100, [&](const std::string& r) {
         const auto parts = SplitReply(r);
-        if (parts.size() < 4)
-            return false;
+        if (parts.size() < 4) return false;
         version1 = ParseUnsigned(parts[1]);
         version2 = ParseUnsigned(parts[2]);
         version3 = ParseUnsigned(WithoutCr(parts[3]));
@@ -288,7 +307,7 @@ bool CLudrinTarget::QuerySystem(std::string& type, unsigned& version1, unsigned&
     });
     link->ClosePort();
     if (!versioned) {
-        Fail("Error: Could not retrieve target version");
+        if (!m_aborted) Fail("Error: Could not retrieve target version");
         return false;
     }
     return true;

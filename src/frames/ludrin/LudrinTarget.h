@@ -3,12 +3,12 @@
 // configuration files (into a directory fixed by the controller's type) and the controller text-line protocol
 // on the control port, to learn the controller's type and version and to have it reload its configuration.
 //
-// Settings (profile section "Communications"):
-//   "TCPIP Port"            control port of the targets                      3737
-//   "Ludrin FTP Port"       FTP port of the targets                          21
-//   "Ludrin FTP User"       login of the targets whose type needs one        root
-//   "Ludrin FTP Password"   its password (never logged or shown)             the long-standing factory word
-// "Use TCPIP" must be set for any control-port question.
+// Settings: "Communications"/"TCPIP Port", the control port of the targets (default 3737), and the targets' FTP
+// login (link/options/CommsProfile.h). "Use TCPIP" must be set for any control-port question.
+//
+// Every message about one target names it on a line below the message's own text, so that with several frame
+// controllers the engineer knows which one to look at. Every wait can be aborted from the progress window; an
+// aborted operation reports nothing itself and says so through WasAborted().
 
 #include <array>
 #include <functional>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CFtpClient;
 class CScInterface;
 
 // A modeless progress window: caption, one text line and a bar. The core runs without one; the application
@@ -28,6 +29,10 @@ public:
     virtual void SetPercent(int percent) = 0; // clipped at 100
     virtual int GetPercent() const = 0;
     virtual void Close() = 0;
+    // Offers the Abort button (for operations that stop on it).
+    virtual void AllowAbort() {}
+    // True once the user asked to abort (the window's Abort button or Escape).
+    virtual bool IsAborted() { return false; }
 };
 using LudrinProgressFactory = std::function<std::unique_ptr<ILudrinProgress>()>;
 // The installed factory (null: progress is only counted, never shown); gives back the previous one.
@@ -42,21 +47,16 @@ struct LudrinTargetType
     bool needsLogin; // the login of the profile settings; without one the client logs in with no name
 };
 
-namespace ludrin {
-inline constexpr const char* kFtpPortKey = "Ludrin FTP Port";
-inline constexpr const char* kFtpUserKey = "Ludrin FTP User";
-inline constexpr const char* kFtpPasswordKey = "Ludrin FTP Password";
-inline constexpr int kDefaultFtpPort = 21;
-inline constexpr const char* kDefaultFtpUser = "root";
-inline constexpr const char* kDefaultFtpPassword = "helmor";
-} // namespace ludrin
-
 const std::array<LudrinTargetType, 8>& LudrinTargetTable();
 
 class CLudrinTarget
 {
 public:
-    void SetAddress(const std::string& address) { m_address = address; }
+    void SetAddress(const std::string& address)
+    {
+        m_address = address;
+        m_aborted = false;
+    }
     const std::string& GetAddress() const { return m_address; }
 
     // The first row whose type name equals the text exactly, or null.
@@ -65,15 +65,23 @@ public:
     // Stores every file of the list under its base name; true when all were stored.
     bool SendFiles(const LudrinTargetType& row, const std::vector<std::string>& files);
     // Fetches one file into the local path; true on success.
-    bool GetFile(const LudrinTargetType& row, const std::string& remoteName, const std::string& localPath,
-                 bool binary);
+    bool GetFile(const LudrinTargetType& row, const std::string& remoteName, const std::string& localPath, bool binary);
     // True when the target answered the poll and the reconfigure command was sent.
     bool RequestReconfigure();
     // True when both the type and the version were read.
     bool QuerySystem(std::string& type, unsigned& version1, unsigned& version2, unsigned& version3);
+    // True when the last operation ended because the user aborted it.
+    bool WasAborted() const { return m_aborted; }
+    // A message about this target: the text, then the target's address on a line of its own.
+    std::string AboutTarget(const std::string& text) const;
 
 private:
     std::unique_ptr<CScInterface> OpenControlPort();
+    bool AskFourTimes(CScInterface& link, const std::string& command, const std::string& key, int polls,
+                      const std::function<bool(const std::string&)>& take);
+    void Fail(const std::string& text) const;
+    void FailFtpConnect(const CFtpClient& ftp) const;
 
     std::string m_address;
+    bool m_aborted = false;
 };

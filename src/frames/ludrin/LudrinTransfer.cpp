@@ -31,8 +31,7 @@ constexpr int kPanelImageBuffer = 262144;
 
 std::string WithSeparator(std::string folder)
 {
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
-        folder += '/';
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
     return folder;
 }
 
@@ -66,8 +65,7 @@ bool CLudrinTransfer::WriteTreeFile(const CToskObject& root, const std::string& 
     CToskTextBuffer buffer;
     root.Write(buffer, 0);
     fw::TextFileWriter file;
-    if (!file.Open(path))
-        return false;
+    if (!file.Open(path)) return false;
     const bool written = buffer.WriteToFile(&file);
     const bool closed = file.Close();
     if (!written || !closed) {
@@ -89,18 +87,15 @@ std::string CLudrinTransfer::GetTransferFolder()
             folder = WithSeparator(folder);
             std::error_code error;
             fs::create_directory(folder, error);
-            if (fs::is_directory(folder, error))
-                return folder;
+            if (fs::is_directory(folder, error)) return folder;
         }
         fw::MessageBox("No valid temporary output path set!", fw::Buttons::Ok);
         auto chosen = fw::GetFileChooser().ChooseFolder("", folder);
-        if (!chosen)
-            return {};
+        if (!chosen) return {};
         std::string text = *chosen;
         while (text.size() > 1 && (text.back() == '/' || text.back() == '\\'))
             text.pop_back();
-        if (text.empty())
-            return {};
+        if (text.empty()) return {};
         profile.WriteString(kFolderSection, kFolderKey, text);
     }
 }
@@ -110,11 +105,10 @@ bool CLudrinTransfer::CreateFiles(const std::string& folderIn)
     const std::string folder = WithSeparator(folderIn);
     auto progress = MakeLudrinProgress();
     progress->Open("Creating configuration files", "Please wait...");
-    const int records = static_cast<int>(m_doc.Frames().size() + m_doc.Panels().size() +
-                                         m_doc.SpecialInterfaceList().size());
+    const int records =
+        static_cast<int>(m_doc.Frames().size() + m_doc.Panels().size() + m_doc.SpecialInterfaceList().size());
     int step = 100 / (records + 4);
-    if (step < 1)
-        step = 1;
+    if (step < 1) step = 1;
     auto advance = [&] { progress->SetPercent(progress->GetPercent() + step); };
 
     m_files.clear();
@@ -124,13 +118,11 @@ bool CLudrinTransfer::CreateFiles(const std::string& folderIn)
     WriteNamesFile(folder, "disnames.tosk", true);
     advance();
     for (const auto& frame : m_doc.Frames()) {
-        if (frame)
-            WriteFrameFiles(folder, *frame);
+        if (frame) WriteFrameFiles(folder, *frame);
         advance();
     }
     for (const auto& panel : m_doc.Panels()) {
-        if (panel)
-            WritePanelFile(folder, *panel);
+        if (panel) WritePanelFile(folder, *panel);
         advance();
     }
     for (const auto& record : m_doc.SpecialInterfaceList()) {
@@ -153,8 +145,7 @@ bool CLudrinTransfer::CreateFiles(const std::string& folderIn)
     progress->SetPercent(100);
     progress->Close();
 
-    if (m_failed.empty())
-        return true;
+    if (m_failed.empty()) return true;
     std::string text = "The configuration could not be completed; these files were not written:";
     for (const std::string& path : m_failed)
         text += "\n" + path;
@@ -205,8 +196,7 @@ bool CLudrinTransfer::WriteSystemFile(const std::string& folder, CFrame& frame)
 
 bool CLudrinTransfer::WriteRouterFile(const std::string& folder, const CFrame& frame)
 {
-    if (frame.m_typeCode != 57 && frame.m_typeCode != 59)
-        return false;
+    if (frame.m_typeCode != 57 && frame.m_typeCode != 59) return false;
     const std::string path = WithSeparator(folder) + LudrinFileName("router", frame.m_linkAddress, "tosk");
     CToskObject root;
     root.SetName("Configsettings()");
@@ -243,8 +233,7 @@ bool CLudrinTransfer::WriteNamesFile(const std::string& folder, const std::strin
 
 bool CLudrinTransfer::WritePanelFile(const std::string& folder, CPanel& panel)
 {
-    if (!IsEPanelType(panel.typeCode))
-        return false;
+    if (!IsEPanelType(panel.typeCode)) return false;
     if (panel.useEthernet)
         return WritePanelImageFile(panel, WithSeparator(folder) + LudrinFileName("panel", panel.address, "bin"));
     return WritePanelToskFile(panel, WithSeparator(folder) + LudrinFileName("panel", panel.address, "tosk"));
@@ -312,6 +301,22 @@ bool CLudrinTransfer::WritePanelImageFile(CPanel& panel, const std::string& path
 
 // --- commands ---------------------------------------------------------------------------------------------------
 
+namespace {
+
+// Names the targets that hold the new files but still run the old configuration, so that none of them is
+// forgotten when the command ends early.
+void ReportUnactivated(const std::vector<std::string>& targets)
+{
+    if (targets.empty()) return;
+    std::string text = "These targets hold the new configuration files but were not activated; reset them to "
+                       "activate:";
+    for (const std::string& address : targets)
+        text += "\n" + address;
+    fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Warning);
+}
+
+} // namespace
+
 void CLudrinTransfer::DownloadSetup()
 {
     const std::string folder = GetTransferFolder();
@@ -319,34 +324,36 @@ void CLudrinTransfer::DownloadSetup()
         fw::MessageBox("Invalid path selected!", fw::Buttons::Ok);
         return;
     }
-    if (!CreateFiles(folder))
-        return; // a partial set is never sent
+    if (!CreateFiles(folder)) return; // a partial set is never sent
     if (GetTcpipTargetCount() == 0) {
         fw::MessageBox("Error: No Ip Address entered", fw::Buttons::Ok);
         return;
     }
 
+    // The targets that received the new files and have not yet been activated.
+    std::vector<std::string> unactivated;
+    auto endEarly = [&unactivated] { ReportUnactivated(unactivated); };
     CLudrinTarget target;
     for (int i = 0; i < GetTcpipTargetCount(); ++i) {
         const std::string address = GetTcpipTarget(i);
-        if (address.empty())
-            break;
+        if (address.empty()) break;
         target.SetAddress(address);
         std::string type;
         unsigned v1 = 0, v2 = 0, v3 = 0;
         if (!target.QuerySystem(type, v1, v2, v3)) {
-            if (fw::MessageBox("Target details not known - use defaults?", fw::Buttons::YesNo, fw::Icon::Question) !=
-                fw::Answer::Yes)
-                return;
+            if (target.WasAborted()) return endEarly();
+            if (fw::MessageBox(target.AboutTarget("Target details not known - use defaults?"), fw::Buttons::YesNo,
+                               fw::Icon::Question) != fw::Answer::Yes)
+                return endEarly();
             type = "DAXHRW";
         }
         const LudrinTargetType* row = CLudrinTarget::FindTargetType(type);
         if (!row) {
-            fw::MessageBox("Error: Target device not supported", fw::Buttons::Ok);
-            return;
+            fw::MessageBox(target.AboutTarget("Error: Target device not supported"), fw::Buttons::Ok);
+            return endEarly();
         }
-        if (!target.SendFiles(*row, m_files))
-            return;
+        if (!target.SendFiles(*row, m_files)) return endEarly();
+        unactivated.push_back(address);
         if (i == 0 && GetTcpipTargetCount() > 1 &&
             fw::MessageBox("Download to additional controllers as well?", fw::Buttons::YesNo, fw::Icon::Question) !=
                 fw::Answer::Yes)
@@ -357,26 +364,28 @@ void CLudrinTransfer::DownloadSetup()
     bool allActivated = true;
     for (int i = 0; i < GetTcpipTargetCount(); ++i) {
         const std::string address = GetTcpipTarget(i);
-        if (address.empty())
-            break;
+        if (address.empty()) break;
         target.SetAddress(address);
-        if (!target.RequestReconfigure()) {
-            fw::MessageBox("Config activation failed, reset FC to activate.", fw::Buttons::Ok);
-            allActivated = false;
+        if (target.RequestReconfigure()) {
+            std::erase(unactivated, address);
+            continue;
         }
+        if (target.WasAborted()) return endEarly();
+        fw::MessageBox(target.AboutTarget("Config activation failed, reset FC to activate."), fw::Buttons::Ok);
+        allActivated = false;
     }
     if (allActivated)
         fw::MessageBox("System setup complete.", fw::Buttons::Ok, fw::Icon::Information);
+    else
+        ReportUnactivated(unactivated);
 }
 
 void CLudrinTransfer::ExportToFolder()
 {
     auto chosen = fw::GetFileChooser().ChooseFolder("", "");
-    if (!chosen)
-        return;
+    if (!chosen) return;
     std::string folder = *chosen;
-    if (folder.empty())
-        return;
+    if (folder.empty()) return;
     CreateFiles(WithSeparator(folder));
 }
 
@@ -386,8 +395,7 @@ bool CLudrinTransfer::UploadConfig(const std::string& localPath)
     target.SetAddress(fw::Profile::Default().GetString(comms::kSection, comms::kTcpipMaster, ""));
     std::string type;
     unsigned v1 = 0, v2 = 0, v3 = 0;
-    if (!target.QuerySystem(type, v1, v2, v3))
-        return false;
+    if (!target.QuerySystem(type, v1, v2, v3)) return false;
     const LudrinTargetType* row = CLudrinTarget::FindTargetType(type);
     if (!row) {
         fw::MessageBox("Error: Target device not supported", fw::Buttons::Ok);
@@ -406,8 +414,7 @@ void CLudrinTransfer::ExportSystemTosk(CFrame& frame)
     request.overwritePrompt = true;
     request.initialFolder = fw::Profile::Default().GetString(kFolderSection, kExportKey, "");
     auto chosen = fw::GetFileChooser().ChooseFile(request);
-    if (!chosen)
-        return;
+    if (!chosen) return;
     CToskObject root;
     root.SetName("ConfigSettings()");
     CToskTextBuffer scratch;

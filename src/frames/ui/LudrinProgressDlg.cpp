@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 
 namespace {
 
@@ -35,6 +36,21 @@ public:
         }
     }
     int GetPercent() const override { return m_percent; }
+    void AllowAbort() override
+    {
+        // The window's own cancel button becomes the Abort of the transfer's waits.
+        if (auto* abort = m_window ? m_window->findChild<QPushButton*>(QStringLiteral("cancelButton")) : nullptr) {
+            abort->setText(QStringLiteral("Abort"));
+            abort->show();
+            QApplication::processEvents();
+        }
+    }
+    bool IsAborted() override
+    {
+        if (!m_window) return false;
+        QApplication::processEvents(); // a click on Abort waits in the queue
+        return m_window && m_window->IsCancelled();
+    }
     void Close() override
     {
         if (m_window) {
@@ -54,7 +70,6 @@ private:
 void InstallLudrinProgressWindow(QWidget* parent)
 {
     QPointer<QWidget> owner(parent);
-    SetLudrinProgressFactory([owner]() -> std::unique_ptr<ILudrinProgress> {
-        return std::make_unique<LudrinProgressWindow>(owner.data());
-    });
+    SetLudrinProgressFactory(
+        [owner]() -> std::unique_ptr<ILudrinProgress> { return std::make_unique<LudrinProgressWindow>(owner.data()); });
 }

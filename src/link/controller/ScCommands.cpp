@@ -321,7 +321,8 @@ bool CScInterface::GetSetupTree(std::vector<SetupTreeItem>* tree, bool show)
             if (!PollController()) return fail();
             continue;
         }
-        found = reply.find(".&DIRTREE") != std::string::npos;
+        // Only a whole line is a tree: a reply cut short would read as a smaller (or empty) tree.
+        found = reply.find(".&DIRTREE") != std::string::npos && reply.back() == '\r';
     }
     if (!found) return fail();
 

@@ -208,6 +208,7 @@ bool CScInterface::Connect(const ConnectRequest& request)
 {
     m_port.reset();
     m_open = 0;
+    m_cancelled = false;
     fw::Profile& profile = fw::Profile::Default();
     const bool useTcpip = profile.GetInt(comms::kSection, comms::kUseTcpip, 0) != 0;
     if (request.showProgress) m_progress->SetCaptionString("Connecting...");
@@ -228,6 +229,8 @@ bool CScInterface::Connect(const ConnectRequest& request)
     bool cancelled = false;
     bool reserveSeen = false;
     bool rightSide = false;
+    // The wait for a connection can be long (6 s for each address): the user may abort it.
+    if (request.showProgress) m_progress->EnableAbort(true);
     for (int index = 0; index < 2 && !cancelled && !m_open; ++index) {
         const std::string& address = addresses[index];
         if (address.empty()) continue;
@@ -261,7 +264,11 @@ bool CScInterface::Connect(const ConnectRequest& request)
     }
 
     m_packetPayload = 1000;
-    if (request.showProgress) m_progress->Hide();
+    m_cancelled = cancelled;
+    if (request.showProgress) {
+        m_progress->EnableAbort(false);
+        m_progress->Hide();
+    }
     if (!m_open && !cancelled && request.showProgress) {
         if (reserveSeen) {
             const char* side = rightSide ? "right" : "left";

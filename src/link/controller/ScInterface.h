@@ -112,6 +112,8 @@ public:
     const std::string& GetErrorText() const { return m_status; }
     std::string GetPortDescription() const;
     bool IsOpen() const { return m_open != 0; }
+    // True when the user aborted the last connect from its progress window.
+    bool WasCancelled() const { return m_cancelled; }
     bool IsTcpMode() const { return m_tcpMode != 0; }
     int GetPacketPayload() const { return m_packetPayload; }
     const std::string& GetSetupName() const { return m_setupName; }
@@ -170,6 +172,7 @@ private:
     std::string m_setupName;
     std::string m_storageWarning;
     int m_storageLow = 0;
+    bool m_cancelled = false;
 };
 
 // Reads one reply; true when it is ".A\r".

@@ -27,6 +27,7 @@ constexpr int kDrainIdleMs = 100;
 constexpr int kDataBlock = 1460;
 // A reply never needs more lines than this; a server that keeps talking is not waited for.
 constexpr int kMaxReplyLines = 200;
+constexpr int kLoginReplyTimeoutMs = 10000;
 
 int MsSince(Clock::time_point start)
 {
@@ -244,6 +245,7 @@ bool CFtpClient::SendLine(const std::string& line)
 
 bool CFtpClient::Connect(const std::string& address, int port, const char* user, const char* password)
 {
+    m_loginRefusal.clear();
     CloseDataListener();
     CloseControl();
     sockaddr_in target{};
@@ -306,11 +308,17 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
         loggedIn = true;
     else if (code == 331)
     {
+        // Servers hold back the answer to a wrong password on purpose (often a few seconds): that answer is
+        // waited for, or a refused login would look like a server that stopped answering.
         if (SendLine(password ? std::string("PASS ") + password : std::string("PASS")))
-            loggedIn = ReadReplyCode(m_replyTimeoutMs) == 230;
+            code = ReadReplyCode(m_replyTimeoutMs > kLoginReplyTimeoutMs ? m_replyTimeoutMs : kLoginReplyTimeoutMs);
+        loggedIn = code == 230;
     }
     if (!loggedIn)
     {
+        // A permanent or transient negative reply is the server refusing this login.
+        if (code >= 400 && code < 600)
+            m_loginRefusal = GetLastReply();
         CloseControl();
         return false;
     }

@@ -37,6 +37,9 @@ public:
     bool IsConnected() const { return m_control >= 0; }
     // The last reply line received (without its line end).
     std::string GetLastReply() const;
+    // After a failed Connect: the server's reply when it answered the login with a refusal, so that a wrong
+    // login can be told from a server that cannot be reached; empty otherwise.
+    const std::string& GetLoginRefusal() const { return m_loginRefusal; }
     // The local address of the control connection in network order, known after a login.
     uint32_t GetLocalAddress() const { return m_localAddress; }
 
@@ -66,6 +69,7 @@ private:
     uint32_t m_localAddress = 0;
     uint32_t m_peerAddress = 0;
     std::string m_pending; // received control bytes not yet taken as a line
+    std::string m_loginRefusal;
     int m_acceptTimeoutMs = 2000;
     int m_replyTimeoutMs = 3000;
     int m_transferTimeoutMs = 120000;

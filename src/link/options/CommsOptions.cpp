@@ -25,6 +25,9 @@ CommsOptions LoadCommsOptions(fw::Profile& profile)
     o.target4 = profile.GetString(kSection, kTcpipTarget4, "");
     o.tcpipPort = profile.GetInt(kSection, kTcpipPort, kDefaultTcpipPortForLink);
     o.useTcpip = profile.GetInt(kSection, kUseTcpip, 0);
+    const FtpLogin login = ReadLudrinFtpLogin(profile);
+    o.ftpUser = login.user;
+    o.ftpPort = login.port;
     o.protectConfiguration = static_cast<int>(ReadRegistryDword("", kProtectConfiguration, 0));
     o.protectRouteStatus = static_cast<int>(ReadRegistryDword("", kProtectRouteStatus, 0));
     return o;
@@ -53,9 +56,21 @@ int SaveCommsOptions(fw::Profile& profile, const CommsOptions& o)
     writeText(kTcpipTarget4, o.target4);
     writeInt(kTcpipPort, o.tcpipPort);
     writeInt(kUseTcpip, o.useTcpip);
+    writeText(kLudrinFtpUser, o.ftpUser);
+    writeInt(kLudrinFtpPort, o.ftpPort);
     WriteRegistryDword("", kProtectConfiguration, static_cast<uint32_t>(o.protectConfiguration));
     WriteRegistryDword("", kProtectRouteStatus, static_cast<uint32_t>(o.protectRouteStatus));
     return failures;
+}
+
+bool SaveFtpPassword(fw::Profile& profile, const CommsOptions& o)
+{
+    return o.newFtpPassword.empty() || comms::StoreLudrinFtpPassword(profile, o.newFtpPassword);
+}
+
+bool IsValidFtpPort(int port)
+{
+    return port >= 1 && port <= 65535;
 }
 
 bool IsValidTcpipPort(int port)

@@ -25,6 +25,11 @@ struct CommsOptions
     std::string target3;
     std::string target4;
     int tcpipPort = 23;
+    // The frame controllers' FTP login. The password is never read back into the options: a new one is given
+    // here to be stored, empty leaves the stored one as it is.
+    std::string ftpUser = "root";
+    int ftpPort = 21;
+    std::string newFtpPassword;
     int protectConfiguration = 0;
     int protectRouteStatus = 0;
 };
@@ -38,6 +43,11 @@ CommsOptions LoadCommsOptions(fw::Profile& profile);
 // Writes the profile keys in the dialog's order and returns how many writes failed; then the two protection
 // values (not counted).
 int SaveCommsOptions(fw::Profile& profile, const CommsOptions& options);
+// Stores a new FTP password when the options carry one; false when it could not be stored.
+bool SaveFtpPassword(fw::Profile& profile, const CommsOptions& options);
+
+// An FTP port the dialog accepts: 1 to 65535.
+bool IsValidFtpPort(int port);
 
 // A TCP port the dialog accepts: 1 to 99999.
 bool IsValidTcpipPort(int port);

@@ -1,6 +1,7 @@
 #include "link/options/CommsProfile.h"
 
 #include "framework/Profile.h"
+#include "framework/Settings.h"
 
 namespace comms {
 
@@ -27,6 +28,25 @@ char ParityLetterForIndex(int index)
 {
     if (index < 0 || index >= static_cast<int>(ParityLetters.size())) index = kDefaultParity;
     return ParityLetters[static_cast<size_t>(index)];
+}
+
+FtpLogin ReadLudrinFtpLogin(const fw::Profile& profile)
+{
+    FtpLogin login;
+    login.user = profile.GetString(kSection, kLudrinFtpUser, kDefaultLudrinFtpUser);
+    login.port = profile.GetInt(kSection, kLudrinFtpPort, kDefaultLudrinFtpPort);
+    if (auto stored = fw::Settings::Default().ReadText("", kLudrinFtpPassword))
+        login.password = *stored;
+    else
+        login.password = profile.GetString(kSection, kLudrinFtpPassword, kDefaultLudrinFtpPassword);
+    return login;
+}
+
+bool StoreLudrinFtpPassword(fw::Profile& profile, const std::string& password)
+{
+    if (!fw::Settings::Default().WriteText("", kLudrinFtpPassword, password)) return false;
+    if (profile.HasKey(kSection, kLudrinFtpPassword)) profile.Delete(kSection, kLudrinFtpPassword);
+    return true;
 }
 
 } // namespace comms

@@ -24,9 +24,19 @@
 //   "TimeStampChar", "TimeStampDelta", "LimitLogLength", "Standard": the PC terminal's own     0, -1, 0, 25
 //   "Device COM<n>"         the device file that stands for port COM<n> on this system         /dev/ttyS<n-1>
 //                           (for example "Device COM1=/dev/ttyUSB0")
+//   "Ludrin FTP Port"       FTP port of the generation-10 frame controllers                    21
+//   "Ludrin FTP User"       their FTP login name (for the target types that need a login)      root
+//
+// The FTP password of the frame controllers is a secret: it is kept in the settings store, which only its owner
+// can read, under "Ludrin FTP Password", never in the profile. A password that an older profile still holds in
+// clear under the same key is read until a new one is set, which removes that copy.
 
 #include <array>
 #include <string>
+
+namespace fw {
+class Profile;
+}
 
 namespace comms {
 
@@ -52,6 +62,10 @@ inline constexpr const char* kTimeStampDelta = "TimeStampDelta";
 inline constexpr const char* kLimitLogLength = "LimitLogLength";
 inline constexpr const char* kStandard = "Standard";
 
+inline constexpr const char* kLudrinFtpPort = "Ludrin FTP Port";
+inline constexpr const char* kLudrinFtpUser = "Ludrin FTP User";
+inline constexpr const char* kLudrinFtpPassword = "Ludrin FTP Password";
+
 inline constexpr int kDefaultPort = 1;
 inline constexpr int kDefaultBaudIndexForPorts = 7;
 inline constexpr int kDefaultBaudIndexForDialog = 5;
@@ -64,6 +78,21 @@ inline constexpr int kDefaultTimeStampChar = 0;
 inline constexpr int kDefaultTimeStampDelta = -1;
 inline constexpr int kDefaultLimitLogLength = 0;
 inline constexpr int kDefaultStandard = 25;
+inline constexpr int kDefaultLudrinFtpPort = 21;
+inline constexpr const char* kDefaultLudrinFtpUser = "root";
+inline constexpr const char* kDefaultLudrinFtpPassword = "helmor";
+
+struct FtpLogin
+{
+    std::string user;
+    std::string password;
+    int port = kDefaultLudrinFtpPort;
+};
+// The frame controllers' FTP login as it is stored now.
+FtpLogin ReadLudrinFtpLogin(const fw::Profile& profile);
+// Keeps a new FTP password in the settings store and then removes a clear copy from the profile. False when the
+// store could not be written; the password in use is then unchanged.
+bool StoreLudrinFtpPassword(fw::Profile& profile, const std::string& password);
 
 // The profile key naming the device file of COM<n>, e.g. "Device COM3".
 std::string DeviceKeyForPort(int comNumber);

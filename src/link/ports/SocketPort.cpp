@@ -373,8 +373,10 @@ bool CSocketPort::AcceptByte(unsigned char byte, bool& endsUnit)
         endsUnit = byte == kEot;
         break;
     case 4:
+        // A ">" is prompt text, and it also turns up inside replies (the nesting of a setup tree): ending a unit
+        // there would cut such a reply in two, so units end at the carriage return as in line mode.
         if (byte == kLf) return false;
-        endsUnit = byte == kCr || byte == '>';
+        endsUnit = byte == kCr;
         break;
     default: // 0 and 3
         if (byte == kLf) return false;

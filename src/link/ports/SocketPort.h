@@ -8,7 +8,8 @@
 //   1 DLE framing   entered by STX, ACK or NAK after DLE; a unit ends at ETX, ACK or NAK after DLE
 //   2 SOH/EOT       entered by SOH as the stream's first byte or after a 0xFF byte; a unit ends at EOT
 //   3 lines         a unit ends at a carriage return; line feeds are dropped
-//   4 prompt        entered by ":" after "S" (from modes 0 and 3); a unit ends at a carriage return or ">"
+//   4 prompt        entered by ":" after "S" (from modes 0 and 3); a unit ends at a carriage return (a ">"
+//                   does not end one: it also stands inside replies)
 //
 // A unit that cannot fit the ring is discarded whole and counted as an overflow (reported to the owner as
 // kPortRingFull); while complete units wait to be read the reader thread stops reading instead, and TCP holds

@@ -37,8 +37,8 @@ CCommsParameters::CCommsParameters(fw::Profile& profile, QWidget* parent)
         m_ui->portCombo->addItem(QStringLiteral("Comm %1").arg(i));
     for (int rate : BaudRateTable)
         m_ui->baudRateCombo->addItem(QString::number(rate));
-    m_ui->tcpipPortEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ui->tcpipPortEdit));
+    for (QLineEdit* edit : {m_ui->tcpipPortEdit, m_ui->ftpPortEdit})
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
 
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &CCommsParameters::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &CCommsParameters::reject);
@@ -92,6 +92,9 @@ void CCommsParameters::ToControls(const CommsOptions& o)
     m_ui->target3Edit->setText(fw::ToQString(o.target3));
     m_ui->target4Edit->setText(fw::ToQString(o.target4));
     m_ui->tcpipPortEdit->setText(QString::number(o.tcpipPort));
+    m_ui->ftpUserEdit->setText(fw::ToQString(o.ftpUser));
+    m_ui->ftpPortEdit->setText(QString::number(o.ftpPort));
+    m_ui->ftpPasswordEdit->clear(); // the stored password is never shown back
     m_ui->protectConfigurationCheck->setChecked(o.protectConfiguration != 0);
     m_ui->protectRouteStatusCheck->setChecked(o.protectRouteStatus != 0);
 }
@@ -116,6 +119,10 @@ CommsOptions CCommsParameters::FromControls() const
     bool ok = false;
     const int port = m_ui->tcpipPortEdit->text().toInt(&ok);
     o.tcpipPort = ok ? port : 0;
+    o.ftpUser = fw::FromQString(m_ui->ftpUserEdit->text());
+    const int ftpPort = m_ui->ftpPortEdit->text().toInt(&ok);
+    o.ftpPort = ok ? ftpPort : 0;
+    o.newFtpPassword = fw::FromQString(m_ui->ftpPasswordEdit->text());
     o.protectConfiguration = m_ui->protectConfigurationCheck->isChecked() ? 1 : 0;
     o.protectRouteStatus = m_ui->protectRouteStatusCheck->isChecked() ? 1 : 0;
     return o;
@@ -153,6 +160,18 @@ void CCommsParameters::accept()
         m_ui->tcpipPortEdit->selectAll();
         return;
     }
+    if (!IsValidFtpPort(o.ftpPort)) {
+        fw::MessageBox("Please enter an integer between 1 and 65535.", fw::Buttons::Ok, fw::Icon::Warning);
+        m_ui->ftpPortEdit->setFocus();
+        m_ui->ftpPortEdit->selectAll();
+        return;
+    }
+    if (!SaveFtpPassword(m_profile, o)) {
+        fw::MessageBox("Unable to store the FTP password.\nCheck that the settings file can be written.",
+                       fw::Buttons::Ok, fw::Icon::Error);
+        return;
+    }
+    m_ui->ftpPasswordEdit->clear(); // stored: a second OK must not store it again
     if (SaveCommsOptions(m_profile, o) != 0) {
         fw::MessageBox("Unable to write to 'Daventor.ini' file.\nCheck the file isn't write protected.\nTo exit the "
                        "comms options press cancel.",

@@ -11,9 +11,11 @@
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
+#include "sim/LudrinTargetSim.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 using daventor_test::ProfileSandbox;
@@ -250,6 +253,37 @@ TEST_F(AppShell, SaveAsUpdatesTitleAndRecentFiles)
     EXPECT_EQ(Doc().GetPathName(), target.string());
 }
 
+TEST_F(AppShell, UploadedConfigurationGivesTheWindowItsPathAndTitle)
+{
+    // A target holding a configuration copy, reached by its control port and FTP.
+    const char* address = "127.0.0.2";
+    const int ftpPort = sim::FreePortOnAll({address});
+    const int controlPort = sim::FreePortOnAll({address});
+    ASSERT_GT(ftpPort, 0);
+    ASSERT_GT(controlPort, 0);
+    daventor_test::TempDir root;
+    const auto live = root.Path() / "mnt/flash/home/quorvin/config.d/live";
+    std::filesystem::create_directories(live);
+    std::filesystem::copy_file(SaveFixture("Copy.klw", "On the target"), live / "config.klw");
+    sim::LoopbackFtpServer ftp(address, ftpPort, root.Path(), "root", "s3cret");
+    ASSERT_TRUE(ftp.Ok());
+    sim::SimPeer control(sim::Role::Target);
+    sim::InstallLudrinTarget(control, {});
+    ASSERT_TRUE(control.Listen(controlPort, address));
+    sandbox.WriteProfile("[Communications]\nUse TCPIP=1\nTCPIP Master=" + std::string(address) +
+                         "\nTCPIP Port=" + std::to_string(controlPort) +
+                         "\nLudrin FTP Port=" + std::to_string(ftpPort) + "\nLudrin FTP Password=s3cret\n");
+
+    Start();
+    const auto uploaded = sandbox.Dir().Path() / "Uploaded.klw";
+    prompts.Expect("Current configuration will be lost, are you sure?", fw::Answer::Yes);
+    files.ExpectFile(uploaded);
+    Frame().RunCommand(cmd::UploadConfig);
+    EXPECT_EQ(Doc().m_systemName, "On the target");
+    EXPECT_EQ(Doc().GetPathName(), uploaded.string());
+    EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Uploaded"))) << Frame().windowTitle().toStdString();
+}
+
 TEST_F(AppShell, SplashClosesOnKeyAndTheKeyStillArrives)
 {
     Start();
@@ -443,11 +477,25 @@ TEST_F(AppShell, RouteStatusAtStartRunsOnceAndClosesThroughTheSavePrompt)
 TEST_F(AppShell, EveryEditorAndStatusCommandReachesItsWindow)
 {
     Start();
-    const int commands[] = {cmd::Frame,        cmd::Panels,          cmd::SpecialInterfaces, cmd::Salvos,
-                            cmd::RouteBar,     cmd::RouteMapping,    cmd::XptMapping,        cmd::DataTable0,
-                            cmd::DataTable1,   cmd::DataTable2,      cmd::DataTable3,        cmd::TieLines,
-                            cmd::ScOptions,    cmd::Users,           cmd::RouteStatus,       cmd::EngineeringPanel,
-                            cmd::DeviceStatus, cmd::DiagnosticsMonitoring, cmd::PrintPanelLegends};
+    const int commands[] = {cmd::Frame,
+                            cmd::Panels,
+                            cmd::SpecialInterfaces,
+                            cmd::Salvos,
+                            cmd::RouteBar,
+                            cmd::RouteMapping,
+                            cmd::XptMapping,
+                            cmd::DataTable0,
+                            cmd::DataTable1,
+                            cmd::DataTable2,
+                            cmd::DataTable3,
+                            cmd::TieLines,
+                            cmd::ScOptions,
+                            cmd::Users,
+                            cmd::RouteStatus,
+                            cmd::EngineeringPanel,
+                            cmd::DeviceStatus,
+                            cmd::DiagnosticsMonitoring,
+                            cmd::PrintPanelLegends};
     for (int id : commands)
         EXPECT_TRUE(Frame().HasHandler(id)) << CommandText(id);
 }

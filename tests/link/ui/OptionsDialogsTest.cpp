@@ -19,6 +19,7 @@
 #include <QRadioButton>
 
 #include <fcntl.h>
+#include <fstream>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -177,6 +178,53 @@ TEST_F(CommsFixture, AcceptingChecksPortAndMasterAddress)
         EXPECT_EQ(profile.HasKey(comms::kSection, "TCPIP Master"), step.written) << step.master.toStdString();
     }
     EXPECT_EQ(profile.GetInt(comms::kSection, "TCPIP Port", 0), 4000);
+}
+
+TEST_F(CommsFixture, FtpLoginOfTheFrameControllersIsSetBesideTheTargets)
+{
+    // A password an older profile kept in clear is still the one in use, but it is never shown.
+    sandbox.WriteProfile("[Communications]\nUse TCPIP=1\nTCPIP Master=10.0.0.1\nLudrin FTP User=admin\n"
+                         "Ludrin FTP Password=oldword\nLudrin FTP Port=2121\n");
+    EXPECT_EQ(comms::ReadLudrinFtpLogin(profile).password, "oldword");
+    {
+        CCommsParameters dialog(profile);
+        EXPECT_EQ(Child<QLineEdit>(dialog, "ftpUserEdit")->text(), QStringLiteral("admin"));
+        EXPECT_EQ(Child<QLineEdit>(dialog, "ftpPortEdit")->text(), QStringLiteral("2121"));
+        auto* password = Child<QLineEdit>(dialog, "ftpPasswordEdit");
+        EXPECT_TRUE(password->text().isEmpty());
+        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+
+        // Left empty, the password stays as it is.
+        Child<QLineEdit>(dialog, "ftpUserEdit")->setText(QStringLiteral("root"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(comms::ReadLudrinFtpLogin(profile).user, "root");
+    EXPECT_EQ(comms::ReadLudrinFtpLogin(profile).password, "oldword");
+    {
+        CCommsParameters dialog(profile);
+        Child<QLineEdit>(dialog, "ftpPasswordEdit")->setText(QStringLiteral("n3w-word"));
+        Child<QLineEdit>(dialog, "ftpPortEdit")->setText(QStringLiteral("70000"));
+        prompts.Expect("Please enter an integer between 1 and 65535.");
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        Child<QLineEdit>(dialog, "ftpPortEdit")->setText(QStringLiteral("21"));
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    const comms::FtpLogin login = comms::ReadLudrinFtpLogin(profile);
+    EXPECT_EQ(login.password, "n3w-word");
+    EXPECT_EQ(login.port, 21);
+    // The new password lives in the owner-only settings store; the profile keeps no copy in clear.
+    EXPECT_FALSE(profile.HasKey(comms::kSection, "Ludrin FTP Password"));
+    std::ifstream profileFile(sandbox.ProfilePath());
+    const std::string profileText((std::istreambuf_iterator<char>(profileFile)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(profileText.find("n3w-word"), std::string::npos);
+    EXPECT_EQ(profileText.find("oldword"), std::string::npos);
+    EXPECT_EQ(ReadRegistryString("", "Ludrin FTP Password", ""), "n3w-word");
+    // Shown again, the field is empty.
+    CCommsParameters again(profile);
+    EXPECT_TRUE(Child<QLineEdit>(again, "ftpPasswordEdit")->text().isEmpty());
 }
 
 TEST_F(CommsFixture, SerialSelectionTestOpensThePort)
