@@ -311,8 +311,8 @@ TEST_F(SetupWriterTest, OptionLinesGoIntoTheGeneralSection)
     frame.m_typeCode = 12;
     frame.m_outputCount = 8;
     frame.m_optionLines.count = 9;
-    frame.m_optionLines.lines = {"Kestrin:RED_PSU=1\n", "_skip=1\n", "=empty\n", "Address=a=b\n", "Plain=2",
-                                 "Trail =x\n",         " Lead=y\n", " _under=z\n", " \t=blank\n"};
+    frame.m_optionLines.lines = {"Kestrin:RED_PSU=1\n", "_skip=1\n", "=empty\n",    "Address=a=b\n", "Plain=2",
+                                 "Trail =x\n",          " Lead=y\n", " _under=z\n", " \t=blank\n"};
     ASSERT_TRUE(WriteRouterFile(m_doc, frame, false, m_dir.Path().string(), kStamp));
     const fw::Profile file(m_dir.File("Router01.ini"));
     EXPECT_EQ(file.GetString("General", "RedPSU", "-"), "1");

@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <chrono>
 #include <map>
 #include <thread>
 
@@ -407,8 +407,8 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
     // Bounded: a controller that never says DONE, or says it slowly, cannot keep us here.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(budgetMs, 0));
     for (int lines = 0; lines < 100000; ++lines) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                                std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) break;
         if (ReadReply(reply, static_cast<int>(std::min<long long>(500, left.count()))) == 0 ||
             reply == ".&XPTSET,DONE\r")
