@@ -66,8 +66,7 @@ bool WaitReady(int fd, short events, int waitMs, Clock::time_point deadline)
     }
 }
 
-// Sends the whole block on a data connection; false when the peer stops taking it for `waitMs` or the deadline
-// passes.
+// Sends the whole block; false when the peer stops taking it for `waitMs` or the deadline passes.
 bool SendWithin(int fd, const char* bytes, size_t length, int waitMs, Clock::time_point deadline)
 {
     while (length > 0)
@@ -126,21 +125,6 @@ void SetIoTimeouts(int fd, int ms)
     tv.tv_usec = (ms % 1000) * 1000;
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-}
-
-bool SendAll(int fd, const char* bytes, size_t length)
-{
-    while (length > 0)
-    {
-        ssize_t sent = send(fd, bytes, length, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        bytes += sent;
-        length -= static_cast<size_t>(sent);
-    }
-    return true;
 }
 
 bool WriteAll(int fd, const char* bytes, size_t length)
@@ -356,7 +340,7 @@ bool CFtpClient::SendLine(const std::string& line)
     if (line.find_first_of("\r\n") != std::string::npos || line.size() + 2 > static_cast<size_t>(kReplyBufferSize))
         return false;
     std::string text = line + "\r\n";
-    if (!SendAll(m_control, text.data(), text.size()))
+    if (!SendWithin(m_control, text.data(), text.size(), m_replyTimeoutMs, After(m_replyDeadlineMs)))
     {
         CloseControl();
         return false;
