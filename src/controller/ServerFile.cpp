@@ -5,6 +5,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "util/Legends.h"
+#include "util/NumberText.h"
 
 #include <algorithm>
 #include <array>
@@ -48,27 +49,6 @@ std::string Field(const std::vector<std::string>& fields, size_t i)
 bool IsTcpProtocol(const std::string& protocol)
 {
     return strncasecmp(protocol.c_str(), "TCPIP:", 6) == 0;
-}
-
-// The two integers after a ",,,," marker at the end of a mapping description; missing ones stay unset.
-void ParseMappingMarker(const std::string& description, int& first, int& second, bool& hasFirst, bool& hasSecond)
-{
-    hasFirst = hasSecond = false;
-    const size_t marker = description.find(",,,,");
-    if (marker == std::string::npos) return;
-    std::string rest = description.substr(marker + 4);
-    const size_t comma = rest.find(',');
-    const std::string a = rest.substr(0, comma);
-    const std::string b = comma == std::string::npos ? std::string() : rest.substr(comma + 1);
-    char* end = nullptr;
-    if (!a.empty()) {
-        first = static_cast<int>(std::strtol(a.c_str(), &end, 10));
-        hasFirst = end != a.c_str();
-    }
-    if (!b.empty()) {
-        second = static_cast<int>(std::strtol(b.c_str(), &end, 10));
-        hasSecond = end != b.c_str();
-    }
 }
 
 std::string LevelRules(const CDaventorDoc& doc, const CFrame& frame, int level)
@@ -276,7 +256,7 @@ void AddPortEntries(const std::string& path, const std::vector<std::string>& ent
         const std::string rest = entry.substr(comma + 1);
         const size_t equals = rest.find('=');
         if (equals == std::string::npos) continue;
-        const std::string key = rest.substr(0, std::min<size_t>(equals, 100));
+        const std::string key = fw::Profile::TrimName(std::string_view(rest).substr(0, std::min<size_t>(equals, 100)));
         std::string value = rest.substr(equals + 1);
         while (!value.empty() && (value.back() == '\n' || value.back() == '\r'))
             value.pop_back();
@@ -369,11 +349,11 @@ bool WriteServerIni(CDaventorDoc& doc, const std::string& path, const std::strin
         for (const auto& mapping : doc.RouteMappings()) {
             const int a = (mapping->m_destination & 0xFFFF) + 1;
             const int d = (mapping->m_source & 0xFFFF) + 1;
-            int first = 0, second = 0;
-            bool hasFirst = false, hasSecond = false;
-            ParseMappingMarker(mapping->m_description, first, second, hasFirst, hasSecond);
-            const int b = hasSecond ? second + 1 : a + 1;
-            const int e = hasFirst ? first + 1 : d + 1;
+            std::string name;
+            int first = -1, second = -1;
+            ParseNameWithNumberPair(mapping->m_description, name, first, second);
+            const int b = second != -1 ? second + 1 : a + 1;
+            const int e = first != -1 ? first + 1 : d + 1;
             for (int j = 0; j < 8; ++j) {
                 if (!(mapping->m_level & (1 << j))) continue;
                 std::string line = Format("%d=%c,[%d,%d][%d,%d]", ++number, kLetters[j], a, b, d, e);
@@ -408,7 +388,7 @@ bool WriteServerIni(CDaventorDoc& doc, const std::string& path, const std::strin
         std::string line = Format("%d=", ++number) + LevelFields(*destination, destination->m_divisionOutputs);
         if (extraNumbers) {
             int values[3] = {0, 0, 0};
-            std::string_view rest = destination->m_description;
+            std::string_view rest = destination->m_controllerDefinition;
             for (int i = 0; i < 3 && !rest.empty(); ++i) {
                 const size_t comma = rest.find(',');
                 values[i] = std::atoi(std::string(rest.substr(0, comma)).c_str());

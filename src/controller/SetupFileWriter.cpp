@@ -86,7 +86,7 @@ void AddOptionLines(const std::filesystem::path& path, const FrameOptionLines& l
         const std::string& line = lines.lines[static_cast<size_t>(i)];
         const size_t equals = line.find('=');
         if (equals == std::string::npos) continue;
-        std::string key = line.substr(0, std::min<size_t>(equals, 100));
+        std::string key = fw::Profile::TrimName(std::string_view(line).substr(0, std::min<size_t>(equals, 100)));
         if (key.empty() || key[0] == '_') continue;
         // The whole rest of the line is the value: a value holding '=' (an address list, a formula) must reach
         // the controller as typed.

@@ -2,8 +2,13 @@
 
 #include <zlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -351,6 +356,52 @@ int CSetupFiles::PackDirectory(const std::string& folder, const std::string& pat
     return kOk;
 }
 
+namespace {
+
+// Writes the package's files into the staging folder, reads each back, then moves them into the setup folder.
+int WriteStaged(const std::vector<uint8_t>& b, const fs::path& staging, const fs::path& folder,
+                const std::vector<PackedFile>& files)
+{
+    for (const PackedFile& file : files)
+    {
+        const fs::path path = staging / file.name;
+        // A name the package repeats replaces its earlier file, as writing over it would.
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0)
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0)
+            return CSetupFiles::kCannotOpen;
+        bool written = true;
+        for (size_t done = 0; written && done < file.size;)
+        {
+            const ssize_t n = ::write(fd, b.data() + file.offset + done, file.size - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            written = n > 0;
+            if (written)
+                done += static_cast<size_t>(n);
+        }
+        if (::close(fd) != 0 || !written)
+            return CSetupFiles::kWriteError;
+        if (!CSetupFiles::VerifyFile(path.string(), b.data() + file.offset, static_cast<int>(file.size)))
+            return CSetupFiles::kValidateFailed;
+    }
+    // A folder standing where a file goes cannot be replaced; found before anything is moved.
+    for (const PackedFile& file : files)
+    {
+        struct stat st;
+        if (::lstat((folder / file.name).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            return CSetupFiles::kCannotOpen;
+    }
+    // Renaming replaces whatever had the name, a link included, and never follows it.
+    for (const PackedFile& file : files)
+        if (::rename((staging / file.name).c_str(), (folder / file.name).c_str()) != 0 && errno != ENOENT)
+            return CSetupFiles::kWriteError;
+    return CSetupFiles::kOk;
+}
+
+} // namespace
+
 int CSetupFiles::UnpackToDirectory(const std::string& parent)
 {
     const int code = UnpackInflated(parent);
@@ -421,22 +472,16 @@ int CSetupFiles::UnpackInflated(const std::string& parent)
     if (!fs::is_directory(folder, error))
         return kCannotCreateFolder;
 
-    for (const PackedFile& file : files)
-    {
-        const fs::path path = folder / file.name;
-        {
-            std::ofstream out(path, std::ios::binary | std::ios::trunc);
-            if (!out)
-                return kCannotOpen;
-            out.write(reinterpret_cast<const char*>(b.data() + file.offset), file.size);
-            out.flush();
-            if (!out)
-                return kWriteError;
-        }
-        if (!VerifyFile(path.string(), b.data() + file.offset, static_cast<int>(file.size)))
-            return kValidateFailed;
-    }
-    return kOk;
+    // The files are written into a fresh folder of our own first, so that nothing already in the setup folder
+    // (a link to a file elsewhere, say) is ever written through, and the setup folder changes only once every
+    // file has been written and read back.
+    std::string stagingPattern = (folder / ".unpack.XXXXXX").string();
+    if (!::mkdtemp(stagingPattern.data()))
+        return kCannotCreateFolder;
+    const fs::path staging = stagingPattern;
+    const int code = WriteStaged(b, staging, folder, files);
+    fs::remove_all(staging, error); // a link among the left-overs is removed, never followed
+    return code;
 }
 
 bool CSetupFiles::VerifyFile(const std::string& path, const uint8_t* bytes, int length)

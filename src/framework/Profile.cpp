@@ -216,6 +216,11 @@ std::filesystem::path ProgramFolder()
 
 } // namespace
 
+std::string Profile::TrimName(std::string_view name)
+{
+    return Trim(name);
+}
+
 Profile::Profile(std::filesystem::path path) : m_path(std::move(path)) {}
 
 std::filesystem::path Profile::DefaultPath()

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     static std::filesystem::path DefaultPath();
 
     const std::filesystem::path& Path() const { return m_path; }
+
+    // A section or key name as the profile reads it back: the blanks and tabs around it are not part of it.
+    static std::string TrimName(std::string_view name);
 
     std::string GetString(const std::string& section, const std::string& key, const std::string& def) const;
     int GetInt(const std::string& section, const std::string& key, int def) const;

@@ -166,7 +166,32 @@ TEST(SetupFilesTest, UnpackReportsFoldersAndFilesItCannotCreate)
         CSetupFiles files;
         files.Attach(bytes.data(), static_cast<int>(bytes.size()));
         EXPECT_EQ(files.UnpackToDirectory(parent.Path().string()), CSetupFiles::kCannotOpen);
+        EXPECT_FALSE(fs::exists(parent.Path() / "SITE/a.ini")); // nothing is moved in unless all of it can be
+        EXPECT_EQ(FilesUnder(parent.Path()), 0u);
     }
+}
+
+TEST(SetupFilesTest, UnpackNeverWritesThroughALinkInTheSetupFolder)
+{
+    const auto bytes =
+        sim::SetupSim::Deflate(sim::SetupSim::PackFolder("SITE", {{"server.ini", "[General]\n"}, {"b.ini", "2"}}));
+    TempDir parent;
+    TempDir elsewhere;
+    const fs::path victim = elsewhere.Write("precious.txt", "keep me");
+    fs::create_directories(parent.Path() / "SITE");
+    fs::create_symlink(victim, parent.Path() / "SITE/server.ini");
+    parent.Write("SITE/old.ini", "stays");
+
+    CSetupFiles files;
+    files.Attach(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_EQ(files.UnpackToDirectory(parent.Path().string()), CSetupFiles::kOk);
+    EXPECT_EQ(elsewhere.Read("precious.txt"), "keep me");
+    EXPECT_FALSE(fs::is_symlink(parent.Path() / "SITE/server.ini"));
+    EXPECT_EQ(parent.Read("SITE/server.ini"), "[General]\n");
+    EXPECT_EQ(parent.Read("SITE/b.ini"), "2");
+    EXPECT_EQ(parent.Read("SITE/old.ini"), "stays");
+    // The staging folder is gone: the setup folder holds the files and nothing else.
+    EXPECT_EQ(std::distance(fs::directory_iterator(parent.Path() / "SITE"), fs::directory_iterator()), 3);
 }
 
 TEST(SetupFilesTest, ErrorTexts)

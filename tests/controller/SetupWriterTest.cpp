@@ -108,7 +108,8 @@ protected:
         mon->m_levelEnable = {1, 0, 0, 0, 0, 0, 1, 0};
         mon->m_divisionOutputs[0][0] = 1;
         mon->m_divisionOutputs[1][1] = 9;
-        mon->m_description = "4,5,6";
+        mon->m_description = "Studio feed";
+        mon->m_controllerDefinition = "4,5,6";
         mon->m_routeBars[0] = {2, 3};
         CDestination* second = m_doc.AddDestination();
         second->m_name = "Mon,2";
@@ -309,8 +310,9 @@ TEST_F(SetupWriterTest, OptionLinesGoIntoTheGeneralSection)
     frame.m_linkAddress = 1;
     frame.m_typeCode = 12;
     frame.m_outputCount = 8;
-    frame.m_optionLines.count = 5;
-    frame.m_optionLines.lines = {"Kestrin:RED_PSU=1\n", "_skip=1\n", "=empty\n", "Address=a=b\n", "Plain=2"};
+    frame.m_optionLines.count = 9;
+    frame.m_optionLines.lines = {"Kestrin:RED_PSU=1\n", "_skip=1\n", "=empty\n",    "Address=a=b\n", "Plain=2",
+                                 "Trail =x\n",          " Lead=y\n", " _under=z\n", " \t=blank\n"};
     ASSERT_TRUE(WriteRouterFile(m_doc, frame, false, m_dir.Path().string(), kStamp));
     const fw::Profile file(m_dir.File("Router01.ini"));
     EXPECT_EQ(file.GetString("General", "RedPSU", "-"), "1");
@@ -318,6 +320,10 @@ TEST_F(SetupWriterTest, OptionLinesGoIntoTheGeneralSection)
     EXPECT_EQ(file.GetString("General", "_skip", "-"), "-");
     EXPECT_EQ(file.GetString("General", "Address", "-"), "a=b");
     EXPECT_EQ(file.GetString("General", "Plain", "-"), "2");
+    // Blanks around a key are not part of it, as the profile reads it.
+    EXPECT_EQ(file.GetString("General", "Trail", "-"), "x");
+    EXPECT_EQ(file.GetString("General", "Lead", "-"), "y");
+    EXPECT_EQ(file.GetString("General", "_under", "-"), "-");
     EXPECT_EQ(file.GetString("VersionControl", "TimeStamp", "-"), kStamp);
 }
 
@@ -379,9 +385,12 @@ TEST_F(SetupWriterTest, ServerFileVersionGateAndPorts)
 {
     CDestination* d = m_doc.AddDestination();
     d->m_name = "D";
-    d->m_description = "7,8";
+    d->m_description = "1,2,3"; // free text: the controller's numbers come from the definition
+    d->m_controllerDefinition = "7,8";
     m_doc.AddScPort()->SetLine("Broken,,4,232");
-    m_doc.AddScPort()->SetLine("Late,HEMLIN,5");
+    CScPort* late = m_doc.AddScPort();
+    late->SetLine("Late,HEMLIN,5");
+    late->m_settingsLines = {" Lead=1", "Trail =2", " _hidden=3", "=4"};
     m_doc.AddScPort()->SetLine("High,HEMLIN,49");
     struct Case
     {
@@ -397,6 +406,38 @@ TEST_F(SetupWriterTest, ServerFileVersionGateAndPorts)
         EXPECT_NE(text.find("[Port1]\r\nDescription=Late\r\nProtocol=HEMLIN\r\nCOMPort=5\r\n"), std::string::npos);
         EXPECT_EQ(text.find("High"), std::string::npos);
         EXPECT_EQ(m_doc.m_nameMap.size(), 1u);
+        const fw::Profile file(path);
+        EXPECT_EQ(file.GetString("Port1", "Lead", "-"), "1") << c.version;
+        EXPECT_EQ(file.GetString("Port1", "Trail", "-"), "2") << c.version;
+        EXPECT_EQ(file.GetString("Port1", "_hidden", "-"), "3") << c.version; // only option lines hide "_" keys
+    }
+}
+
+TEST_F(SetupWriterTest, SpecialRouteMappingEnds)
+{
+    // Mapping to destination 3 (a) from source 4 (d): the ends b and e come from a number pair after ",,,,",
+    // and a pair it is only when a comma with something after it follows the first number.
+    struct Case
+    {
+        const char* description;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"Map,,,,9,11", "1=V,[3,12][4,10]"},
+        {"ONE,,,,5", "1=V,[3,4][4,5]"},
+        {"ONE,,,,5,", "1=V,[3,4][4,5]"},
+        {"Plain", "1=V,[3,4][4,5]"},
+    };
+    CXpt* mapping = m_doc.AddRouteMapping();
+    mapping->m_level = 0x01;
+    mapping->m_destination = 2;
+    mapping->m_source = 3;
+    for (const Case& c : cases) {
+        mapping->m_description = c.description;
+        ASSERT_TRUE(WriteServerIni(m_doc, m_dir.File("server.ini").string(), "1.20", false, false));
+        EXPECT_NE(Read("server.ini").find(std::string("[SpecialRouteMapping]\r\n") + c.line + "\r\n"),
+                  std::string::npos)
+            << c.description;
     }
 }
 

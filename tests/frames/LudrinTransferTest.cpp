@@ -125,6 +125,22 @@ TEST_F(LudrinRoad, ThreeTargetsReceiveTheWholeSetAndReconfigure)
     EXPECT_EQ(prompts.Prompts().back().icon, fw::Icon::Information);
 }
 
+TEST_F(LudrinRoad, AnEmptyFileIsLeftOutOfTheSendNotStoredOverTheTargets)
+{
+    StartTargets(1);
+    targets[0].root->Write(std::string(kDirectory) + "/blank.tosk", "the target's own");
+    const auto kept = out.Write("kept.tosk", "Configsettings()\n");
+    const auto blank = out.Write("blank.tosk", "");
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("The file blank.tosk is empty; it was left out.");
+    CLudrinTarget target;
+    target.SetAddress(kAddresses[0]);
+    ASSERT_NE(CLudrinTarget::FindTargetType("DAXHRW"), nullptr);
+    EXPECT_TRUE(target.SendFiles(*CLudrinTarget::FindTargetType("DAXHRW"), {blank.string(), kept.string()}));
+    EXPECT_EQ(ReadFile(targets[0].Stored("kept.tosk")), "Configsettings()\n");
+    EXPECT_EQ(ReadFile(targets[0].Stored("blank.tosk")), "the target's own");
+}
+
 TEST_F(LudrinRoad, NoToAdditionalControllersSendsToTheFirstButActivatesAll)
 {
     StartTargets(3);

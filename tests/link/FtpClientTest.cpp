@@ -48,12 +48,14 @@ TEST_F(RealFtpServerTest, StoresAndFetchesBinaryFilesInAFolder)
     ASSERT_TRUE(client.PutBuffer(kBinary.data(), static_cast<long long>(kBinary.size()), "image.bin"));
     EXPECT_EQ(m_root.Read("live/image.bin"), kBinary);
 
-    // An empty file is a file too.
-    const auto empty = m_local.Write("empty.txt", "");
-    EXPECT_TRUE(client.PutFile(empty.string(), "empty.txt"));
-    EXPECT_TRUE(std::filesystem::exists(m_root.Path() / "live/empty.txt"));
-    EXPECT_EQ(std::filesystem::file_size(m_root.Path() / "live/empty.txt"), 0u);
+    // Storing nothing would wipe the file of that name on the target: an empty file or block is refused.
+    m_root.Write("live/config.tosk", "the target's own");
+    const auto empty = m_local.Write("config.tosk", "");
+    EXPECT_FALSE(client.PutFile(empty.string(), "config.tosk"));
+    EXPECT_FALSE(client.PutBuffer("", 0, "config.tosk"));
+    EXPECT_EQ(m_root.Read("live/config.tosk"), "the target's own");
     EXPECT_FALSE(client.PutFile((m_local.Path() / "absent").string(), "absent"));
+    EXPECT_TRUE(client.SendCommand("NOOP", 200)); // the login is still in step
 
     // Several transfers on one login, each with its own data connection.
     const auto fetched = m_local.File("fetched.bin");
@@ -85,6 +87,45 @@ TEST_F(RealFtpServerTest, AWrongPasswordIsARefusedLogin)
     EXPECT_FALSE(client.Connect("127.0.0.1", m_server->Port(), "engineer", "wrong"));
     EXPECT_FALSE(client.IsConnected());
     EXPECT_FALSE(client.Connect("localhost", m_server->Port(), "engineer", "s3cret")); // no name lookup
+}
+
+class MisbehavingFtpServerTest : public ::testing::Test
+{
+protected:
+    void Start(ftptest::FtpBehaviour behaviour)
+    {
+        m_root.Write("config.klw", std::string(4096, 'k'));
+        m_server = std::make_unique<RealFtpServer>(m_root.Path(), "engineer", "s3cret", behaviour);
+        ASSERT_TRUE(m_server->Ok()) << "the packaged FTP server (python3-pyftpdlib) did not start";
+        ASSERT_TRUE(m_client.Connect("127.0.0.1", m_server->Port(), "engineer", "s3cret"));
+        ASSERT_TRUE(m_client.SendCommand("TYPE I", 200));
+    }
+
+    daventor_test::TempDir m_root;
+    daventor_test::TempDir m_local;
+    std::unique_ptr<RealFtpServer> m_server;
+    CFtpClient m_client;
+};
+
+TEST_F(MisbehavingFtpServerTest, HalfAFileWith226IsNotAccepted)
+{
+    Start(ftptest::FtpBehaviour::ShortRetr);
+    const auto local = m_local.Write("config.klw", "my unsaved work");
+    EXPECT_FALSE(m_client.GetFile("config.klw", local.string(), true));
+    EXPECT_EQ(m_local.Read("config.klw"), "my unsaved work");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_local.Path()), {}), 1);
+}
+
+TEST_F(MisbehavingFtpServerTest, TrickledDataEndsAtTheTransferDeadline)
+{
+    Start(ftptest::FtpBehaviour::SlowData);
+    m_client.SetTransferTimeout(5000); // each piece comes well within this
+    m_client.SetTransferDeadline(1500);
+    const auto local = m_local.Write("config.klw", "my unsaved work");
+    const auto elapsed =
+        linktest::ElapsedMs([&] { EXPECT_FALSE(m_client.GetFile("config.klw", local.string(), true)); });
+    EXPECT_LT(elapsed, 4000);
+    EXPECT_EQ(m_local.Read("config.klw"), "my unsaved work");
 }
 
 TEST(FtpScriptedPeerTest, LoginVariants)
@@ -183,6 +224,69 @@ TEST(FtpScriptedPeerTest, TransferRepliesAndBrokenDataConnections)
     }
 }
 
+TEST(FtpScriptedPeerTest, SizeAnnouncedInThe150ReplyMustArrive)
+{
+    daventor_test::TempDir local;
+    struct Case
+    {
+        const char* reply;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"150 Opening BINARY mode data connection for y.bin (7 bytes).\r\n", true},
+        {"150 Opening BINARY mode data connection for y.bin (9 bytes).\r\n", false},
+        {"150 Opening data connection (soon)\r\n", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reply);
+        FtpScript script;
+        script.transferReply = c.reply;
+        script.retrContent = "fetched";
+        ScriptedFtpPeer peer(script);
+        CFtpClient client;
+        ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), "u", "p"));
+        ASSERT_TRUE(client.SendCommand("TYPE I", 200));
+        const auto file = local.Write("y.bin", "old");
+        EXPECT_EQ(client.GetFile("y.bin", file.string(), true), c.ok);
+        EXPECT_EQ(local.Read("y.bin"), c.ok ? "fetched" : "old");
+    }
+}
+
+TEST(FtpScriptedPeerTest, AReplyThatNeverEndsEndsAtItsDeadline)
+{
+    FtpScript script;
+    script.trickleVerb = "TYPE";
+    ScriptedFtpPeer peer(script);
+    CFtpClient client;
+    client.SetReplyTimeout(300);
+    client.SetReplyDeadline(600);
+    ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), "u", "p"));
+    const auto elapsed = linktest::ElapsedMs([&] { EXPECT_FALSE(client.SendCommand("TYPE I", 200)); });
+    EXPECT_LT(elapsed, 2000);
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST(FtpScriptedPeerTest, EmptyBlocksAreNeverStored)
+{
+    daventor_test::ScriptedPrompter prompts;
+    daventor_test::TempDir local;
+    ScriptedFtpPeer peer(FtpScript{});
+    CFtpClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", peer.Port(), "u", "p"));
+    EXPECT_FALSE(client.PutBuffer("", 0, "x.bin"));
+    EXPECT_FALSE(client.PutBuffer(nullptr, 0, "x.bin"));
+    EXPECT_FALSE(client.PutFile(local.Write("empty.bin", "").string(), "empty.bin"));
+    client.Close();
+    prompts.Expect("Error: Could not copy file to target directory (FTP)");
+    EXPECT_FALSE(CFtpTransfer::SendBuffer("127.0.0.1", "FrameConfig.tosk", "", 0, peer.Port()));
+    for (const std::string& line : peer.Lines())
+    {
+        EXPECT_NE(line.rfind("STOR", 0), 0u) << line;
+        EXPECT_NE(line.rfind("PORT", 0), 0u) << line;
+    }
+}
+
 TEST(FtpScriptedPeerTest, CommandsCannotCarryASecondCommand)
 {
     ScriptedFtpPeer peer(FtpScript{});
@@ -209,10 +313,11 @@ TEST(FtpTransferTest, SendsABlockWithEmptyNamesAndReportsFailures)
     EXPECT_TRUE(CFtpTransfer::SendBuffer("127.0.0.1", "FrameConfig.tosk", block.data(),
                                          static_cast<long long>(block.size()), peer.Port()));
     EXPECT_EQ(peer.Stored(), block);
-    ASSERT_GE(peer.Lines().size(), 4u);
+    ASSERT_GE(peer.Lines().size(), 5u);
     EXPECT_EQ(peer.Lines()[0], "USER ");
     EXPECT_EQ(peer.Lines()[1], "PASS ");
-    EXPECT_EQ(peer.Lines()[3], "STOR FrameConfig.tosk");
+    EXPECT_EQ(peer.Lines()[2], "TYPE I"); // an image goes in binary type
+    EXPECT_EQ(peer.Lines()[4], "STOR FrameConfig.tosk");
 
     prompts.Expect("Error: Invalid IP address");
     EXPECT_FALSE(CFtpTransfer::SendBuffer("", "a", "x", 1));

@@ -56,9 +56,48 @@ void SendText(int fd, const std::string& text)
     }
 }
 
+// The packaged server with a faulty file system or data channel; arguments: port, root, user, password and the
+// behaviour ("short" or "slow").
+const char* const kMisbehavingServer = R"PY(
+import io, sys
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+from pyftpdlib.servers import FTPServer
+
+port, root, user, password, behaviour = sys.argv[1:6]
+
+class ShortFS(AbstractedFS):
+    def open(self, filename, mode):
+        f = super().open(filename, mode)
+        if 'r' not in mode:
+            return f
+        data = f.read()
+        f.close()
+        short = io.BytesIO(data[:len(data) // 2])
+        short.name = filename
+        return short
+
+class SlowDTP(ThrottledDTPHandler):
+    write_limit = 128
+
+class Handler(FTPHandler):
+    use_sendfile = False
+
+if behaviour == 'short':
+    Handler.abstracted_fs = ShortFS
+elif behaviour == 'slow':
+    Handler.dtp_handler = SlowDTP
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm='elradfmwMT')
+Handler.authorizer = authorizer
+FTPServer(('127.0.0.1', int(port)), Handler).serve_forever()
+)PY";
+
 } // namespace
 
-RealFtpServer::RealFtpServer(const std::filesystem::path& root, const std::string& user, const std::string& password)
+RealFtpServer::RealFtpServer(const std::filesystem::path& root, const std::string& user, const std::string& password,
+                             FtpBehaviour behaviour)
 {
     // The system interpreter carries the packaged server; a private interpreter earlier on PATH may not.
     const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
@@ -76,8 +115,13 @@ RealFtpServer::RealFtpServer(const std::filesystem::path& root, const std::strin
                 dup2(null, 1);
                 dup2(null, 2);
             }
-            execlp(python, python, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", portText.c_str(), "-w", "-d",
-                   rootText.c_str(), "-u", user.c_str(), "-P", password.c_str(), static_cast<char*>(nullptr));
+            if (behaviour == FtpBehaviour::Normal)
+                execlp(python, python, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", portText.c_str(), "-w", "-d",
+                       rootText.c_str(), "-u", user.c_str(), "-P", password.c_str(), static_cast<char*>(nullptr));
+            else
+                execlp(python, python, "-c", kMisbehavingServer, portText.c_str(), rootText.c_str(), user.c_str(),
+                       password.c_str(), behaviour == FtpBehaviour::ShortRetr ? "short" : "slow",
+                       static_cast<char*>(nullptr));
             _exit(127);
         }
         if (pid < 0)
@@ -215,6 +259,18 @@ void ScriptedFtpPeer::Serve(int control)
             m_lines.push_back(line);
         }
         std::string verb = line.substr(0, line.find(' '));
+        if (!m_script.trickleVerb.empty() && verb == m_script.trickleVerb)
+        {
+            // Each line well within any wait for one, and never the closing line.
+            const auto start = std::chrono::steady_clock::now();
+            while (!m_stop && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
+            {
+                if (send(control, "200-still working\r\n", 19, MSG_NOSIGNAL) <= 0)
+                    return;
+                usleep(50 * 1000);
+            }
+            return;
+        }
         if (verb == "USER")
             SendText(control, m_script.userReply);
         else if (verb == "PASS")

@@ -1,7 +1,8 @@
 #pragma once
 // Two FTP servers for the client's tests, both on loopback only:
 // - RealFtpServer runs the Debian-packaged Python FTP server on a free port with a temporary root, waits until it
-//   accepts and kills it when it goes away;
+//   accepts and kills it when it goes away; it can be made to misbehave the way faulty servers do (deliver half
+//   of a file and still say 226, or trickle data);
 // - ScriptedFtpPeer is a one-connection-at-a-time server of our own for the replies a real server will not give
 //   (nameless logins, 230 straight after USER, refusals, 125, dropped or foreign data connections).
 
@@ -15,11 +16,19 @@
 
 namespace ftptest {
 
+enum class FtpBehaviour
+{
+    Normal,
+    ShortRetr, // RETR delivers the first half of the file, closes the data connection in order and says 226
+    SlowData,  // data connections trickle at a couple of hundred bytes a second
+};
+
 class RealFtpServer
 {
 public:
     // Starts the server serving `root` with one writable user; Ok() tells whether it came up.
-    RealFtpServer(const std::filesystem::path& root, const std::string& user, const std::string& password);
+    RealFtpServer(const std::filesystem::path& root, const std::string& user, const std::string& password,
+                  FtpBehaviour behaviour = FtpBehaviour::Normal);
     ~RealFtpServer();
     RealFtpServer(const RealFtpServer&) = delete;
     RealFtpServer& operator=(const RealFtpServer&) = delete;
@@ -41,6 +50,7 @@ struct FtpScript
     bool dropData = false;         // the data connection is closed before the file was sent; 426 follows
     std::string dataSource;        // an address to connect the data connection from (empty: 127.0.0.1)
     std::string retrContent;       // what RETR delivers
+    std::string trickleVerb;       // answered by a multi-line reply whose lines keep coming and never end
 };
 
 class ScriptedFtpPeer

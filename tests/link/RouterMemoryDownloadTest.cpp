@@ -197,3 +197,21 @@ TEST_F(RouterMemoryDownloadTest, SilenceAfterABlockEndsAsAFailure)
     EXPECT_TRUE(m_card.WaitForLines(".#67", 1));
     EXPECT_EQ(m_card.CountLines(".#67"), 1);
 }
+
+TEST_F(RouterMemoryDownloadTest, KeepWaitingRepliesAreWaitedForBeyondTheSilenceLimit)
+{
+    // A card slow to take and write each block says so with ".*Y", more often than the silence limit allows
+    // time-outs; the download goes on and completes.
+    sim::RouterCardSim::Script script;
+    script.keepWaiting = 6;
+    m_card.SetScript(script);
+    auto waits = FastWaits();
+    ASSERT_LT(waits.stallLimit, script.keepWaiting);
+    const auto image = Pattern(700);
+    CRouterMemoryDownload download(waits);
+    EXPECT_EQ(download.Download(m_link.get(), image.data(), 700), 1);
+    EXPECT_EQ(m_card.Memory(700), image);
+    EXPECT_EQ(m_card.CountLines(".*W"), 2);
+    EXPECT_EQ(m_card.CountLines(".*X"), 0);
+    EXPECT_EQ(m_card.CountLines(".#67"), 0);
+}

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace linktest;
@@ -442,6 +444,47 @@ TEST_F(ScCommandsTest, CrosspointSets)
     m_sim.SetFault(sim::Fault::Silent, ".&XPTSET");
     sets.clear();
     EXPECT_EQ(m_link->SetCrosspoints(sets), 0);
+}
+
+TEST_F(ScCommandsTest, CrosspointReplyFloodIsBoundedInMemoryAndTime)
+{
+    // One short line for each of the 64 sets: each set holds the cells its line describes, not the whole grid.
+    m_sim.Configure([](sim::SimState& s) {
+        for (int set = 0; set < 64; ++set)
+            s.xptLines.push_back(".&XPTSET," + std::to_string(set) + ",1,1,1,1,0,1\r");
+        s.xptLines.push_back(".&XPTSET,0,1,4,2,3,0\r");
+    });
+    std::vector<std::unique_ptr<CCrosspointSet>> sets;
+    ASSERT_EQ(m_link->SetCrosspoints(sets), 64);
+    size_t stored = 0;
+    for (const auto& set : sets)
+        stored += set->StoredCells();
+    EXPECT_LE(stored, 63u + 3 * 4);
+    EXPECT_EQ(sets[0]->Cell(0, 0), 1);
+    EXPECT_EQ(sets[0]->Cell(2, 3), 0);
+    EXPECT_EQ(sets[0]->Cell(3, 0), -1);
+    EXPECT_EQ(sets[63]->Cell(0, 0), 1);
+
+    // A controller that never says DONE but keeps each line within the per-line wait.
+    m_sim.SetReply(".&XPTSET", {});
+    std::atomic<bool> done{false};
+    std::thread flood([&] {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done && std::chrono::steady_clock::now() - start < std::chrono::seconds(6)) {
+            m_sim.SendRaw(".&XPTSET,5,1,2048,1,2048,0,7\r");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    sets.clear();
+    int count = 0;
+    const auto elapsed = ElapsedMs([&] { count = m_link->SetCrosspoints(sets, 800); });
+    done = true;
+    flood.join();
+    EXPECT_LT(elapsed, 2500);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(sets[0]->Cell(0, 6), 1);
+    EXPECT_EQ(sets[0]->Cell(0, 5), 0);
+    EXPECT_EQ(sets[0]->Cell(2047, 2047), 0);
 }
 
 TEST_F(ScCommandsTest, FiringTheSalvoAfterADownload)

@@ -151,17 +151,22 @@ void RouterCardSim::Run()
             continue;
         }
         m_bytesIn += static_cast<uint64_t>(got);
-        std::string out;
+        std::vector<std::string> out;
         Feed(buffer, static_cast<size_t>(got), out);
-        for (size_t sent = 0; sent < out.size();) {
-            const ssize_t n = ::write(m_clientFd, out.data() + sent, out.size() - sent);
-            if (n <= 0) break;
-            sent += static_cast<size_t>(n);
+        // Each reply goes out on its own, as a busy card sends its keep-waiting lines while it works.
+        for (size_t i = 0; i < out.size(); ++i) {
+            if (i > 0) ::usleep(3000);
+            const std::string& reply = out[i];
+            for (size_t sent = 0; sent < reply.size();) {
+                const ssize_t n = ::write(m_clientFd, reply.data() + sent, reply.size() - sent);
+                if (n <= 0) break;
+                sent += static_cast<size_t>(n);
+            }
         }
     }
 }
 
-void RouterCardSim::Feed(const char* data, size_t size, std::string& out)
+void RouterCardSim::Feed(const char* data, size_t size, std::vector<std::string>& out)
 {
     std::lock_guard lock(m_lock);
     for (size_t i = 0; i < size; ++i) {
@@ -169,7 +174,10 @@ void RouterCardSim::Feed(const char* data, size_t size, std::string& out)
             m_block.push_back(static_cast<uint8_t>(data[i]));
             if (--m_rawExpected == 0) {
                 m_lines.push_back("<raw " + std::to_string(m_block.size()) + ">");
-                if (!m_script.silentAfterBlock) out += ".AD\r";
+                if (!m_script.silentAfterBlock) {
+                    out.insert(out.end(), static_cast<size_t>(m_script.keepWaiting), ".*Y\r");
+                    out.push_back(".AD\r");
+                }
             }
             continue;
         }
@@ -179,7 +187,9 @@ void RouterCardSim::Feed(const char* data, size_t size, std::string& out)
         std::string line;
         line.swap(m_pending);
         m_lines.push_back(line);
-        out += Answer(line);
+        std::string answer = Answer(line);
+        if (answer == ".AW\r") out.insert(out.end(), static_cast<size_t>(m_script.keepWaiting), ".*Y\r");
+        if (!answer.empty()) out.push_back(std::move(answer));
     }
 }
 

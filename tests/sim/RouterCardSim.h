@@ -30,6 +30,7 @@ public:
         bool silentNotices = false; // never acknowledges ".#4x"
         bool answerPoll = true;     // ".#01"
         bool silentAfterBlock = false; // takes blocks without a word
+        int keepWaiting = 0;           // ".*Y" replies (each a moment apart) before every ".AD" and ".AW"
     };
 
     RouterCardSim();
@@ -55,7 +56,7 @@ public:
 
 private:
     void Run();
-    void Feed(const char* data, size_t size, std::string& out);
+    void Feed(const char* data, size_t size, std::vector<std::string>& out);
     std::string Answer(const std::string& line);
 
     mutable std::mutex m_lock;

@@ -7,6 +7,8 @@
 #include "link/options/CommsProfile.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -199,7 +201,15 @@ bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std
     const int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
         if (aborted()) return fail(nullptr);
-        if (!ftp.PutFile(files[static_cast<size_t>(i)], BaseName(files[static_cast<size_t>(i)])))
+        const std::string& file = files[static_cast<size_t>(i)];
+        std::error_code error;
+        if (std::filesystem::file_size(file, error) == 0 && !error) {
+            // Stored, it would wipe the target's file of that name; it is left out, as an empty panel image is.
+            fw::MessageBox("The file " + BaseName(file) + " is empty; it was left out.", fw::Buttons::Ok);
+            progress->SetPercent((i + 1) * 100 / count);
+            continue;
+        }
+        if (!ftp.PutFile(file, BaseName(file)))
             return fail("Error: Could not copy file to target directory (FTP)");
         progress->SetPercent((i + 1) * 100 / count);
     }

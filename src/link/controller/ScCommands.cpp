@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -396,7 +397,7 @@ bool CScInterface::GetSetupTree(std::vector<SetupTreeItem>* tree, bool show)
     return true;
 }
 
-int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& sets)
+int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& sets, int budgetMs)
 {
     constexpr int kMaxSets = 64;
     constexpr int kSize = CCrosspointSet::kSize;
@@ -404,9 +405,15 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
     std::map<int, std::unique_ptr<CCrosspointSet>> working;
     const std::string prefix = ".&XPTSET,";
     std::string reply;
-    // Bounded: a controller that never says DONE cannot keep us here.
+    // Bounded: a controller that never says DONE, or says it slowly, cannot keep us here.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(budgetMs, 0));
     for (int lines = 0; lines < 100000; ++lines) {
-        if (ReadReply(reply, 500) == 0 || reply == ".&XPTSET,DONE\r") break;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        if (ReadReply(reply, static_cast<int>(std::min<long long>(500, left.count()))) == 0 ||
+            reply == ".&XPTSET,DONE\r")
+            break;
         if (reply.compare(0, prefix.size(), prefix) != 0) continue;
         std::string body = reply.substr(prefix.size());
         while (!body.empty() && (body.back() == '\r' || body.back() == '\n'))
@@ -441,13 +448,16 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
         const long long startRow = r1 + (k < 0 ? 0 : k);
         const long long rowFrom = std::max<long long>(startRow, 0), rowTo = std::min<long long>(r2, kSize - 1);
         const long long colFrom = std::max<long long>(c1, 0), colTo = std::min<long long>(c2, kSize - 1);
-        for (long long row = rowFrom; row <= rowTo; ++row)
-            for (long long column = colFrom; column <= colTo; ++column)
-                set->Cell(static_cast<int>(row), static_cast<int>(column)) = 0;
-        for (size_t i = 6; i < values.size(); ++i) {
-            const long long row = startRow + static_cast<long long>(i - 6);
-            const long long v = values[i];
-            if (v >= 1 && v <= kSize && inGrid(row)) set->Cell(static_cast<int>(row), static_cast<int>(v - 1)) = 1;
+        try {
+            set->ClearBlock(static_cast<int>(rowFrom), static_cast<int>(rowTo), static_cast<int>(colFrom),
+                            static_cast<int>(colTo));
+            for (size_t i = 6; i < values.size(); ++i) {
+                const long long row = startRow + static_cast<long long>(i - 6);
+                const long long v = values[i];
+                if (v >= 1 && v <= kSize && inGrid(row)) set->SetCell(static_cast<int>(row), static_cast<int>(v - 1));
+            }
+        } catch (const std::bad_alloc&) {
+            continue; // the line is skipped, as when its set could not be made
         }
     }
     int count = 0;

@@ -35,7 +35,55 @@ std::string ProgramFolder()
 
 } // namespace
 
-CCrosspointSet::CCrosspointSet(int index) : cells(static_cast<size_t>(kSize) * kSize, -1), setIndex(index) {}
+CCrosspointSet::CCrosspointSet(int index) : setIndex(index) {}
+
+int32_t CCrosspointSet::Cell(int row, int column) const
+{
+    if (row < m_row || row >= m_row + m_rows || column < m_column || column >= m_column + m_columns) return -1;
+    return m_cells[static_cast<size_t>(row - m_row) * static_cast<size_t>(m_columns) +
+                   static_cast<size_t>(column - m_column)];
+}
+
+void CCrosspointSet::Cover(int rowFrom, int rowTo, int columnFrom, int columnTo)
+{
+    if (m_rows > 0 && rowFrom >= m_row && rowTo < m_row + m_rows && columnFrom >= m_column &&
+        columnTo < m_column + m_columns)
+        return;
+    int top = rowFrom, bottom = rowTo, left = columnFrom, right = columnTo;
+    if (m_rows > 0) {
+        // A side that has to move goes at least as far again as the stored extent, so a set that grows a line
+        // at a time is copied a few times, not once a line.
+        const int oldBottom = m_row + m_rows - 1, oldRight = m_column + m_columns - 1;
+        top = rowFrom < m_row ? std::max(0, std::min(rowFrom, m_row - m_rows)) : m_row;
+        bottom = rowTo > oldBottom ? std::min(kSize - 1, std::max(rowTo, oldBottom + m_rows)) : oldBottom;
+        left = columnFrom < m_column ? std::max(0, std::min(columnFrom, m_column - m_columns)) : m_column;
+        right = columnTo > oldRight ? std::min(kSize - 1, std::max(columnTo, oldRight + m_columns)) : oldRight;
+    }
+    const int rows = bottom - top + 1, columns = right - left + 1;
+    std::vector<int8_t> cells(static_cast<size_t>(rows) * static_cast<size_t>(columns), -1);
+    for (int r = 0; r < m_rows; ++r)
+        std::copy_n(m_cells.begin() + static_cast<ptrdiff_t>(r) * m_columns, m_columns,
+                    cells.begin() + static_cast<ptrdiff_t>(m_row + r - top) * columns + (m_column - left));
+    m_cells.swap(cells);
+    m_row = top;
+    m_column = left;
+    m_rows = rows;
+    m_columns = columns;
+}
+
+void CCrosspointSet::ClearBlock(int rowFrom, int rowTo, int columnFrom, int columnTo)
+{
+    if (rowFrom > rowTo || columnFrom > columnTo) return;
+    Cover(rowFrom, rowTo, columnFrom, columnTo);
+    for (int row = rowFrom; row <= rowTo; ++row)
+        std::fill_n(&At(row, columnFrom), columnTo - columnFrom + 1, 0);
+}
+
+void CCrosspointSet::SetCell(int row, int column)
+{
+    Cover(row, row, column, column);
+    At(row, column) = 1;
+}
 
 std::string CScInterface::MakeSetupName(const std::string& title)
 {

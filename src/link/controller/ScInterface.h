@@ -26,24 +26,43 @@ struct CScDocumentInfo
     int salvoCount = 0;     // number of salvos of the document
 };
 
-// One crosspoint set read from the controller. Rows and columns count from 0.
-struct CCrosspointSet
+// One crosspoint set read from the controller. Rows and columns count from 0 and lie below kSize. Only the
+// rectangle of cells the controller has reported on is stored (one byte a cell), so a set costs what its
+// replies describe, not the whole grid.
+class CCrosspointSet
 {
+public:
     static constexpr int kSize = 2048;
 
     explicit CCrosspointSet(int index);
-    int32_t& Cell(int row, int column) { return cells[static_cast<size_t>(row) * kSize + static_cast<size_t>(column)]; }
-    int32_t Cell(int row, int column) const
-    {
-        return cells[static_cast<size_t>(row) * kSize + static_cast<size_t>(column)];
-    }
+    // -1 not reported, 0 clear, 1 set.
+    int32_t Cell(int row, int column) const;
+    // Clears the block of cells rowFrom..rowTo x columnFrom..columnTo (inclusive, inside the grid).
+    void ClearBlock(int rowFrom, int rowTo, int columnFrom, int columnTo);
+    void SetCell(int row, int column);
+    // Cells held in memory.
+    size_t StoredCells() const { return m_cells.size(); }
 
     int32_t firstColumn = kSize;
     int32_t lastColumn = 0;
     int32_t firstRow = kSize;
     int32_t lastRow = 0;
-    std::vector<int32_t> cells; // kSize x kSize, row by row: -1 not reported, 0 clear, 1 set
     int32_t setIndex = 0;
+
+private:
+    // Grows the stored rectangle to take in the block.
+    void Cover(int rowFrom, int rowTo, int columnFrom, int columnTo);
+    int8_t& At(int row, int column)
+    {
+        return m_cells[static_cast<size_t>(row - m_row) * static_cast<size_t>(m_columns) +
+                       static_cast<size_t>(column - m_column)];
+    }
+
+    int m_row = 0;
+    int m_column = 0;
+    int m_rows = 0;
+    int m_columns = 0;
+    std::vector<int8_t> m_cells; // m_rows x m_columns from (m_row, m_column), row by row
 };
 
 // One name of the controller's stored-setup tree, in insertion order; parent is an index into the same list,
@@ -59,6 +78,8 @@ class CScInterface
 {
 public:
     static constexpr int kNoAddress = 0xFFFF;
+    // Ample for the largest tables a controller reports.
+    static constexpr int kCrosspointReadBudgetMs = 60000;
 
     explicit CScInterface(PortNotify owner = {}, CScDocumentInfo document = {});
     ~CScInterface();
@@ -104,7 +125,9 @@ public:
     bool GetEvents(int& count, std::string& text);
     std::time_t GetControllerTime(bool query);
     bool GetSetupTree(std::vector<SetupTreeItem>* tree, bool show);
-    int SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& sets);
+    // Reads the controller's crosspoint sets into `sets`; a controller that keeps talking is listened to for
+    // at most `budgetMs` in all.
+    int SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& sets, int budgetMs = kCrosspointReadBudgetMs);
     bool FireSalvoAfterDownload();
 
     // --- state -----------------------------------------------------------------------------------------------

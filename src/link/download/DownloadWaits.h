@@ -17,7 +17,7 @@ struct RouterLinkWaits
     int settle = 100;       // pauses around connecting
     int drain = 5;          // reads that empty the input after connecting
     int drainLegacy = 10;   // reads that empty the input before legacy records
-    int stallLimit = 40;    // consecutive fruitless answers while a block is outstanding before giving up
+    int stallLimit = 40;    // reply time-outs in a row while a block is outstanding before giving up
     int headerRead = -1;    // header read time-out; -1: the reply length, as the router expects
 
     // Lets the user interface process its pending messages; nothing when there is no window system.

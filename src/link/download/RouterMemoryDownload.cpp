@@ -119,7 +119,9 @@ int CRouterMemoryDownload::Download(CScInterface* link, const uint8_t* image, ui
     uint8_t checksum = 0;
     int state = 1;
     int refusals = 0;
-    int stalls = 0; // fruitless answers in a row while a block is outstanding
+    // Time-outs in a row while a block is outstanding. Only silence counts: a router that answers, even if only
+    // to say it is still busy writing, is alive and is waited for as long as it takes.
+    int stalls = 0;
     bool aborted = false;
     bool stalled = false;
 
@@ -153,8 +155,7 @@ int CRouterMemoryDownload::Download(CScInterface* link, const uint8_t* image, ui
             } else if (StartsWith(reply, ".ER")) {
                 ++refusals;
                 state = 1;
-            } else
-                ++stalls;
+            }
             break;
         case 3:
             std::memcpy(block, image + offset, blockLength);
@@ -166,30 +167,31 @@ int CRouterMemoryDownload::Download(CScInterface* link, const uint8_t* image, ui
             if (!IsReply(link->ReadReply(reply, m_waits.blockReply))) {
                 SendCancel(link);
                 ++stalls;
-            } else if (StartsWith(reply, ".AD")) {
+                break;
+            }
+            stalls = 0;
+            if (StartsWith(reply, ".AD")) {
                 char command[24];
                 std::snprintf(command, sizeof command, ".*W%05lx,%02x\r", static_cast<unsigned long>(offset),
                               checksum);
                 link->SendString(command);
                 state = 5;
-            } else if (StartsWith(reply, ".AR") || StartsWith(reply, ".*Y"))
-                ++stalls;
-            else
+            } else if (!StartsWith(reply, ".AR") && !StartsWith(reply, ".*Y"))
                 state = 1;
             break;
         case 5:
             if (!IsReply(link->ReadReply(reply, m_waits.blockReply))) {
                 SendCancel(link);
                 ++stalls;
-            } else if (StartsWith(reply, ".AW")) {
+                break;
+            }
+            stalls = 0;
+            if (StartsWith(reply, ".AW")) {
                 remaining -= blockLength;
                 offset += blockLength;
                 blockLength = std::min<uint32_t>(remaining, kBlockSize);
-                stalls = 0;
                 state = 1;
-            } else if (StartsWith(reply, ".*Y"))
-                ++stalls;
-            else
+            } else if (!StartsWith(reply, ".*Y"))
                 state = 1;
             break;
         }

@@ -4,7 +4,9 @@
 #include "link/options/CommsProfile.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <netinet/in.h>
 #include <poll.h>
+#include <strings.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,6 +37,79 @@ int MsSince(Clock::time_point start)
     return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
+// Milliseconds left until the deadline, 0 when it has passed.
+int MsUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, INT_MAX));
+}
+
+Clock::time_point After(int ms)
+{
+    return Clock::now() + std::chrono::milliseconds(ms < 0 ? 0 : ms);
+}
+
+// Waits for the descriptor to be ready for `events`, each wait at most `waitMs` and all of them before the
+// deadline; false on a time-out.
+bool WaitReady(int fd, short events, int waitMs, Clock::time_point deadline)
+{
+    for (;;)
+    {
+        const int left = std::min(waitMs, MsUntil(deadline));
+        if (left <= 0)
+            return false;
+        pollfd pfd{fd, events, 0};
+        const int ready = poll(&pfd, 1, left);
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
+    }
+}
+
+// Sends the whole block; false when the peer stops taking it for `waitMs` or the deadline passes.
+bool SendWithin(int fd, const char* bytes, size_t length, int waitMs, Clock::time_point deadline)
+{
+    while (length > 0)
+    {
+        if (!WaitReady(fd, POLLOUT, waitMs, deadline))
+            return false;
+        ssize_t sent = send(fd, bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
+        if (sent <= 0)
+            return false;
+        bytes += sent;
+        length -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+// A decimal count of at most 15 digits at the start of the text, or -1.
+long long LeadingCount(const char* text, size_t length)
+{
+    long long value = 0;
+    size_t i = 0;
+    for (; i < length && i < 15 && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return i == 0 || (i < length && text[i] >= '0' && text[i] <= '9') ? -1 : value;
+}
+
+// The byte count a 150 reply may carry, as in "150 Opening BINARY mode data connection for x (1234 bytes).";
+// -1 when it has none.
+long long AnnouncedSize(const std::string& reply)
+{
+    const size_t open = reply.rfind('(');
+    if (open == std::string::npos)
+        return -1;
+    const std::string rest = reply.substr(open + 1);
+    const long long count = LeadingCount(rest.data(), rest.size());
+    if (count < 0)
+        return -1;
+    const size_t unit = rest.find_first_not_of("0123456789");
+    return unit != std::string::npos && strncasecmp(rest.c_str() + unit, " bytes", 6) == 0 ? count : -1;
+}
+
 bool SetBlocking(int fd, bool blocking)
 {
     int flags = fcntl(fd, F_GETFL, 0);
@@ -50,21 +126,6 @@ void SetIoTimeouts(int fd, int ms)
     tv.tv_usec = (ms % 1000) * 1000;
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
     setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-}
-
-bool SendAll(int fd, const char* bytes, size_t length)
-{
-    while (length > 0)
-    {
-        ssize_t sent = send(fd, bytes, length, MSG_NOSIGNAL);
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent <= 0)
-            return false;
-        bytes += sent;
-        length -= static_cast<size_t>(sent);
-    }
-    return true;
 }
 
 bool WriteAll(int fd, const char* bytes, size_t length)
@@ -161,7 +222,7 @@ int CFtpClient::ReceiveWithWait(char* bytes, int size, int waitMs)
     return static_cast<int>(got);
 }
 
-int CFtpClient::ReadLine(int idleLimitMs)
+int CFtpClient::ReadLine(int idleLimitMs, TimePoint deadline)
 {
     m_replyLength = 0;
     const auto start = Clock::now();
@@ -178,7 +239,7 @@ int CFtpClient::ReadLine(int idleLimitMs)
             m_replyLength = kReplyBufferSize;
             break;
         }
-        int remaining = idleLimitMs - MsSince(start);
+        int remaining = std::min(idleLimitMs - MsSince(start), MsUntil(deadline));
         if (remaining <= 0)
         {
             // What came without its line end is the line.
@@ -201,7 +262,12 @@ int CFtpClient::ReadLine(int idleLimitMs)
 
 int CFtpClient::ReadReplyCode(int idleLimitMs)
 {
-    int count = ReadLine(idleLimitMs);
+    return ReadReplyCode(idleLimitMs, After(std::max(idleLimitMs, m_replyDeadlineMs)));
+}
+
+int CFtpClient::ReadReplyCode(int idleLimitMs, TimePoint deadline)
+{
+    int count = ReadLine(idleLimitMs, deadline);
     if (count <= 0)
         return count;
     int code = LeadingNumber(m_reply, count);
@@ -212,19 +278,59 @@ int CFtpClient::ReadReplyCode(int idleLimitMs)
         std::snprintf(closing, sizeof closing, "%03d ", code % 1000);
         for (int lines = 0; lines < kMaxReplyLines; ++lines)
         {
-            int more = ReadLine(idleLimitMs);
+            int more = ReadLine(idleLimitMs, deadline);
             if (more < 0)
                 return -1;
-            if (more == 0)
-                break;
             if (more >= 4 && std::memcmp(m_reply, closing, 4) == 0)
                 break;
             if (more >= 3 && more <= 5 && std::memcmp(m_reply, closing, 3) == 0 &&
                 (more == 3 || m_reply[3] == '\r' || m_reply[3] == '\n'))
                 break;
+            if (MsUntil(deadline) == 0)
+            {
+                // A reply that is still going on at its deadline is a server we cannot follow any more.
+                CloseControl();
+                return -1;
+            }
+            if (more == 0)
+                break;
         }
     }
     return code;
+}
+
+bool CFtpClient::DrainReplies(int idleLimitMs)
+{
+    const TimePoint deadline = After(m_replyDeadlineMs);
+    for (int i = 0; i < kMaxReplyLines; ++i)
+    {
+        int code = ReadReplyCode(idleLimitMs, deadline);
+        if (code < 0)
+            return false;
+        if (code == 0)
+            return true;
+        if (MsUntil(deadline) == 0)
+            return false;
+    }
+    return true;
+}
+
+CFtpClient::TimePoint CFtpClient::TransferDeadline() const
+{
+    return After(m_transferDeadlineMs);
+}
+
+long long CFtpClient::RemoteSize(const std::string& remoteName)
+{
+    if (!SendLine("SIZE " + remoteName) || ReadReplyCode(m_replyTimeoutMs) != 213 || m_replyLength < 4)
+        return -1;
+    size_t start = 4;
+    while (start < static_cast<size_t>(m_replyLength) && m_reply[start] == ' ')
+        ++start;
+    size_t end = start;
+    while (end < static_cast<size_t>(m_replyLength) && m_reply[end] != '\r' && m_reply[end] != '\n')
+        ++end;
+    return LeadingCount(m_reply + start, end - start);
 }
 
 bool CFtpClient::SendLine(const std::string& line)
@@ -235,7 +341,7 @@ bool CFtpClient::SendLine(const std::string& line)
     if (line.find_first_of("\r\n") != std::string::npos || line.size() + 2 > static_cast<size_t>(kReplyBufferSize))
         return false;
     std::string text = line + "\r\n";
-    if (!SendAll(m_control, text.data(), text.size()))
+    if (!SendWithin(m_control, text.data(), text.size(), m_replyTimeoutMs, After(m_replyDeadlineMs)))
     {
         CloseControl();
         return false;
@@ -278,17 +384,12 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
     }
     SetBlocking(m_control, true);
 
+    m_binaryType = false;
     // The greeting, however many lines it has.
-    for (int i = 0; i < kMaxReplyLines; ++i)
+    if (!DrainReplies(kDrainIdleMs))
     {
-        int code = ReadReplyCode(kDrainIdleMs);
-        if (code < 0)
-        {
-            CloseControl();
-            return false;
-        }
-        if (code == 0)
-            break;
+        CloseControl();
+        return false;
     }
 
     if (!SendLine(user ? std::string("USER ") + user : std::string("USER")))
@@ -297,9 +398,10 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
         return false;
     }
     int code = 0;
+    const TimePoint loginDeadline = After(std::max(m_replyTimeoutMs, m_replyDeadlineMs));
     for (int i = 0; i < kMaxReplyLines; ++i)
     {
-        code = ReadReplyCode(m_replyTimeoutMs);
+        code = ReadReplyCode(m_replyTimeoutMs, loginDeadline);
         if (code != 220) // a late greeting
             break;
     }
@@ -323,16 +425,10 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
         return false;
     }
 
-    for (int i = 0; i < kMaxReplyLines; ++i)
+    if (!DrainReplies(kDrainIdleMs))
     {
-        int more = ReadReplyCode(kDrainIdleMs);
-        if (more < 0)
-        {
-            CloseControl();
-            return false;
-        }
-        if (more == 0)
-            break;
+        CloseControl();
+        return false;
     }
 
     sockaddr_in local{};
@@ -354,7 +450,11 @@ bool CFtpClient::SendCommand(const std::string& command, int expected)
 {
     if (!SendLine(command))
         return false;
-    return ReadReplyCode(m_replyTimeoutMs) == expected;
+    const int code = ReadReplyCode(m_replyTimeoutMs);
+    // Only in binary type does a size the server reports count the bytes that were sent.
+    if (code == 200 && strncasecmp(command.c_str(), "TYPE ", 5) == 0)
+        m_binaryType = strcasecmp(command.c_str() + 5, "I") == 0;
+    return code == expected;
 }
 
 bool CFtpClient::ChangeDirectory(const std::string& path)
@@ -421,7 +521,7 @@ int CFtpClient::AcceptDataConnection()
     }
 }
 
-bool CFtpClient::StartTransfer(const std::string& command, int& data)
+bool CFtpClient::StartTransfer(const std::string& command, int& data, long long* announced)
 {
     data = -1;
     int port = 0;
@@ -439,6 +539,8 @@ bool CFtpClient::StartTransfer(const std::string& command, int& data)
         CloseDataListener();
         return false;
     }
+    if (announced)
+        *announced = AnnouncedSize(GetLastReply());
     data = AcceptDataConnection();
     if (data < 0)
     {
@@ -450,16 +552,23 @@ bool CFtpClient::StartTransfer(const std::string& command, int& data)
 
 bool CFtpClient::PutBuffer(const void* bytes, long long length, const std::string& remoteName)
 {
-    if (length < 0 || (length > 0 && bytes == nullptr))
+    if (length <= 0 || bytes == nullptr)
         return false;
+    const TimePoint deadline = TransferDeadline();
     int data = -1;
     if (!StartTransfer("STOR " + remoteName, data))
         return false;
-    bool sent = SendAll(data, static_cast<const char*>(bytes), static_cast<size_t>(length));
+    bool sent = SendWithin(data, static_cast<const char*>(bytes), static_cast<size_t>(length), m_transferTimeoutMs,
+                           deadline);
     shutdown(data, SHUT_WR);
     ::close(data);
     bool ok = sent && ReadReplyCode(m_transferTimeoutMs) == 226;
     CloseDataListener();
+    if (ok && m_binaryType)
+    {
+        const long long stored = RemoteSize(remoteName);
+        ok = stored < 0 || stored == length;
+    }
     return ok;
 }
 
@@ -494,28 +603,42 @@ bool CFtpClient::GetFile(const std::string& remoteName, const std::string& local
     temporary = pathBuffer.data();
     fchmod(file, 0644);
 
+    const TimePoint deadline = TransferDeadline();
+    // Sizes count the bytes on the wire only in binary type; in ASCII type a server may convert line ends.
+    const long long reported = m_binaryType ? RemoteSize(remoteName) : -1;
+    long long announced = -1;
     int data = -1;
-    if (!StartTransfer("RETR " + remoteName, data))
+    if (!StartTransfer("RETR " + remoteName, data, &announced))
     {
         ::close(file);
         ::unlink(temporary.c_str());
         return false;
     }
+    const long long expected = !m_binaryType ? -1 : reported >= 0 ? reported : announced;
+    long long received = 0;
     bool ok = true;
     char block[kDataBlock];
     std::string converted;
     for (;;)
     {
-        ssize_t got = recv(data, block, sizeof block, 0);
+        if (!WaitReady(data, POLLIN, m_transferTimeoutMs, deadline))
+        {
+            ok = false; // silent for too long, or too slow to finish in time
+            break;
+        }
+        ssize_t got = recv(data, block, sizeof block, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            continue;
         if (got < 0 && errno == EINTR)
             continue;
         if (got == 0)
             break;
         if (got < 0)
         {
-            ok = false; // timed out or reset: the file is incomplete
+            ok = false; // reset: the file is incomplete
             break;
         }
+        received += got;
         if (binary)
             ok = WriteAll(file, block, static_cast<size_t>(got));
         else
@@ -536,6 +659,9 @@ bool CFtpClient::GetFile(const std::string& remoteName, const std::string& local
     if (::close(file) != 0)
         ok = false;
     if (ReadReplyCode(ok ? m_replyTimeoutMs : 0) != 226)
+        ok = false;
+    // A server that closed the data connection early may still say 226; the size it told us shows it.
+    if (expected >= 0 && received != expected)
         ok = false;
     CloseDataListener();
     if (ok && std::rename(temporary.c_str(), localPath.c_str()) != 0)
@@ -562,10 +688,22 @@ bool CFtpTransfer::SendBuffer(const std::string& address, const std::string& rem
         fw::MessageBox("Error: Invalid IP address", fw::Buttons::Ok, fw::Icon::Error);
         return false;
     }
+    if (length <= 0 || bytes == nullptr)
+    {
+        fw::MessageBox("Error: Could not copy file to target directory (FTP)", fw::Buttons::Ok, fw::Icon::Error);
+        return false;
+    }
     CFtpClient client;
     if (!client.Connect(address, port, "", ""))
     {
         fw::MessageBox("Error: Could not connect to target (FTP)", fw::Buttons::Ok, fw::Icon::Error);
+        return false;
+    }
+    // The block is an image, not text: an ASCII-type store would change its line-end bytes.
+    if (!client.SendCommand("TYPE I", 200))
+    {
+        fw::MessageBox("Error: Could not switch to binary mode (FTP)", fw::Buttons::Ok, fw::Icon::Error);
+        client.Close();
         return false;
     }
     bool ok = client.PutBuffer(bytes, length, remoteName);

@@ -4,6 +4,7 @@
 // lets the server connect. Every wait is bounded; the server's replies are untrusted and only their codes are
 // used. Nothing here logs or shows the login password.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -24,12 +25,15 @@ public:
     // Sends command + CR LF; true when the reply code equals `expected`.
     bool SendCommand(const std::string& command, int expected);
     bool ChangeDirectory(const std::string& path);
-    // Stores a memory block (an empty block stores an empty file).
+    // Stores a memory block. An empty block is refused before anything is sent: storing nothing would wipe the
+    // file of that name on the target. When the server can tell the stored size (SIZE, in binary type) it must
+    // be the block's.
     bool PutBuffer(const void* bytes, long long length, const std::string& remoteName);
-    // Stores a local file, read whole and untranslated.
+    // Stores a local file, read whole and untranslated; an empty file is refused as an empty block is.
     bool PutFile(const std::string& localPath, const std::string& remoteName);
-    // Fetches a file. The local file is replaced only when the whole transfer succeeded; text mode writes each
-    // line feed as carriage return and line feed.
+    // Fetches a file. The local file is replaced only when the whole transfer succeeded: the connection was
+    // closed in order, the server said 226 and, where the server tells the size (SIZE, or the byte count of its
+    // 150 reply), that many bytes came. Text mode writes each line feed as carriage return and line feed.
     bool GetFile(const std::string& remoteName, const std::string& localPath, bool binary);
     // The result of closing the control connection, -1 when it was not open.
     int Close();
@@ -43,23 +47,37 @@ public:
     // The local address of the control connection in network order, known after a login.
     uint32_t GetLocalAddress() const { return m_localAddress; }
 
-    // Budgets in milliseconds; tests shorten them.
+    // Budgets in milliseconds; tests shorten them. The time-outs bound each wait for data, the deadlines the
+    // whole of a reply (all its lines, or all the replies of a login) and the whole of a transfer, so that a
+    // server that trickles keeps us no longer than that.
     void SetAcceptTimeout(int ms) { m_acceptTimeoutMs = ms; }
     void SetReplyTimeout(int ms) { m_replyTimeoutMs = ms; }
     void SetTransferTimeout(int ms) { m_transferTimeoutMs = ms; }
+    void SetReplyDeadline(int ms) { m_replyDeadlineMs = ms; }
+    void SetTransferDeadline(int ms) { m_transferDeadlineMs = ms; }
 
     // "PORT h1,h2,h3,h4,p1,p2" for an address in network order and a port.
     static std::string FormatPortCommand(uint32_t addressNetworkOrder, int port);
 
 private:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     int ReceiveWithWait(char* bytes, int size, int waitMs);
-    int ReadLine(int idleLimitMs);
+    int ReadLine(int idleLimitMs, TimePoint deadline);
     int ReadReplyCode(int idleLimitMs);
+    int ReadReplyCode(int idleLimitMs, TimePoint deadline);
+    // Reads replies until none comes within the idle limit; false when the connection is lost or the server is
+    // still talking at the reply deadline.
+    bool DrainReplies(int idleLimitMs);
+    // The size the server reports for a file (SIZE), or -1.
+    long long RemoteSize(const std::string& remoteName);
+    TimePoint TransferDeadline() const;
     bool SendLine(const std::string& line);
     bool OpenDataListener(int& port);
     void CloseDataListener();
     int AcceptDataConnection();
-    bool StartTransfer(const std::string& command, int& data);
+    // Opens a transfer; `announced` receives the byte count of the server's 150 reply (-1 when it has none).
+    bool StartTransfer(const std::string& command, int& data, long long* announced = nullptr);
     void CloseControl();
 
     int m_control = -1;
@@ -68,11 +86,14 @@ private:
     int m_listener = -1;
     uint32_t m_localAddress = 0;
     uint32_t m_peerAddress = 0;
-    std::string m_pending; // received control bytes not yet taken as a line
+    std::string m_pending;     // received control bytes not yet taken as a line
     std::string m_loginRefusal;
+    bool m_binaryType = false; // "TYPE I" was accepted on this login
     int m_acceptTimeoutMs = 2000;
     int m_replyTimeoutMs = 3000;
     int m_transferTimeoutMs = 120000;
+    int m_replyDeadlineMs = 30000;
+    int m_transferDeadlineMs = 600000;
 };
 
 class CFtpTransfer
@@ -80,8 +101,8 @@ class CFtpTransfer
 public:
     // True when "Communications"/"Use TCPIP" is set; otherwise tells the user to select it.
     static bool CheckUseTcpip();
-    // Connects with an empty user and password, stores the block under the remote name, and reports failures in
-    // message boxes.
+    // Connects with an empty user and password, stores the block in binary type under the remote name, and
+    // reports failures in message boxes. An empty block is refused without connecting.
     static bool SendBuffer(const std::string& address, const std::string& remoteName, const void* bytes,
                            long long length, int port = CFtpClient::kDefaultPort);
 };
