@@ -3,6 +3,7 @@
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/RefusedInput.h"
 #include "link/options/CommsProfile.h"
 #include "link/ports/SerialPort.h"
 #include "link/ui/PasswordDlg.h"
@@ -39,6 +40,7 @@ CCommsParameters::CCommsParameters(fw::Profile& profile, QWidget* parent)
         m_ui->baudRateCombo->addItem(QString::number(rate));
     m_ui->tcpipPortEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_ui->tcpipPortEdit));
+    fw::BeepOnRefusedInput(m_ui->tcpipPortEdit);
 
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &CCommsParameters::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &CCommsParameters::reject);
