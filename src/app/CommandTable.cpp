@@ -107,7 +107,7 @@ std::string CommandText(int id)
 bool IsCommandEnabled(int id, const CommandState& s, bool hasHandler)
 {
     using namespace cmd;
-    if (!hasHandler) return false;
+    if (!hasHandler || s.transferRunning) return false;
     const float g = s.generation;
     switch (id) {
     // Router-card commands belong to the generations below the system controller.

@@ -114,7 +114,13 @@ struct CommandState
     int destinations = 0;
     int panels = 0;
     int dataTables = 3;
+    // A download, upload or compare holds the document: every command waits until it has finished.
+    bool transferRunning = false;
 };
+
+// The refusal of a command asked for while a transfer runs.
+inline constexpr const char* kTransferRunningText =
+    "A transfer with the system is in progress.\nPlease wait until it has finished.";
 
 // Enabled state of a command; hasHandler says whether something in the program carries the command out (a
 // command without one stays disabled, as the framework would).

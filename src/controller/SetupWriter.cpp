@@ -280,6 +280,7 @@ bool CDocumentSetup::WriteScheduleIni(const std::string& folder)
 
 bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error)
 {
+    CDaventorDoc::TransferGuard busy(doc);
     CDocumentSetup setup(doc);
     CSetupTransfer transfer(link, setup);
     const bool ok = transfer.DownloadSetup(true);

@@ -657,9 +657,9 @@ int RoutingTableEditor<Record>::RemapAfterReorder()
         defaultNumber = newRows - 1;
 
     const bool outside = !m_doc.Panels().empty() || !m_doc.SpecialInterfaceList().empty();
-    bool remapPanels = true;
-    // Where the user has been given the choice, the panels' keys follow the answer; without that setting
-    // every reference is renumbered, as keys left on their old numbers would select other rows.
+    // Panel keys, parallel ports and tally routers follow their rows only when "Allow Panel Remap" is set and the
+    // user answers Yes; otherwise they keep their numbers, as the engineer chose.
+    bool remapPanels = false;
     if (m_allowPanelRemap != 0 && (outside || (!kIsSource && !m_doc.Salvos().empty()))) {
         const fw::Answer a = fw::MessageBox(Traits::kReorderQuestion, fw::Buttons::YesNoCancel, fw::Icon::Question);
         if (a == fw::Answer::Cancel)
@@ -684,11 +684,11 @@ int RoutingTableEditor<Record>::RemapAfterReorder()
             }
         }
     }
-    // The document's own references always follow their rows.
+    // The document's own references always follow their rows: left alone they would silently route other rows.
     RemapSalvos(map);
     if (kIsSource)
         RemapRouteBars(map);
-    if (remapPanels && services.refreshGroupLinks && m_doc.GetRouterVersion() >= 8.0f) {
+    if (services.refreshGroupLinks && m_doc.GetRouterVersion() >= 8.0f) {
         std::vector<CDestination*> working;
         if constexpr (!kIsSource)
             for (auto& row : m_rows)

@@ -424,6 +424,18 @@ void CDaventorDoc::UpdateMenuStates()
         m_host->UpdateMenuStates(GetMenuState());
 }
 
+CDaventorDoc::TransferGuard::TransferGuard(CDaventorDoc& doc) : m_doc(doc)
+{
+    ++m_doc.m_transfers;
+    m_doc.UpdateMenuStates();
+}
+
+CDaventorDoc::TransferGuard::~TransferGuard()
+{
+    --m_doc.m_transfers;
+    m_doc.UpdateMenuStates();
+}
+
 namespace {
 struct BuiltInUser
 {

@@ -86,6 +86,24 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
+    // --- transfers ------------------------------------------------------------------------------------------
+    // A download, upload or compare with the running system keeps the windows processing events while it runs.
+    // Every such road holds a TransferGuard for its whole length; while one is held the main window refuses its
+    // commands (File Open, New, Close and a second transfer among them), so the document is never replaced or
+    // freed under a running transfer.
+    class TransferGuard
+    {
+    public:
+        explicit TransferGuard(CDaventorDoc& doc);
+        ~TransferGuard();
+        TransferGuard(const TransferGuard&) = delete;
+        TransferGuard& operator=(const TransferGuard&) = delete;
+
+    private:
+        CDaventorDoc& m_doc;
+    };
+    bool IsTransferRunning() const { return m_transfers > 0; }
+
     // --- document-wide values -------------------------------------------------------------------------------
     std::string m_systemName, m_systemVersion, m_author, m_notes, m_job;
     KeypadCopyBuffer m_keypadCopyBuffer;
@@ -260,6 +278,7 @@ private:
     std::string m_pathName;
     std::string m_title;
     bool m_modified = false;
+    int m_transfers = 0; // TransferGuards held
 
     float m_routerVersion = 10.0f;
     int32_t m_krySystem = 0;

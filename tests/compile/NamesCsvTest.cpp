@@ -97,7 +97,6 @@ TEST(NamesCsv, ExportThenImportGivesTheSameRecords)
     back.AddSource()->m_name = "OLD";
     const csv::ImportResult r = csv::ImportNamesText(back, text);
     ASSERT_EQ(r.errors, 0) << r.log;
-    EXPECT_TRUE(r.applied);
     EXPECT_EQ(r.sources, 3);
     EXPECT_EQ(r.destinations, 2);
     EXPECT_EQ(r.specialRoutes, 1);
@@ -130,7 +129,7 @@ TEST(NamesCsv, ExportThenImportGivesTheSameRecords)
     EXPECT_EQ(back.Inputs()[4]->m_levelNames, doc.Inputs()[4]->m_levelNames);
 }
 
-TEST(NamesCsv, EveryErrorIsLoggedWithItsLineAndTheDocumentStaysUnchanged)
+TEST(NamesCsv, EveryErrorIsLoggedWithItsLine)
 {
     struct Case
     {
@@ -168,14 +167,10 @@ TEST(NamesCsv, EveryErrorIsLoggedWithItsLineAndTheDocumentStaysUnchanged)
     for (const Case& c : cases) {
         CDaventorDoc doc;
         Fill(doc);
-        const std::string before = csv::ExportNamesText(doc, kAll);
         const csv::ImportResult r = csv::ImportNamesText(doc, std::string("; comment\n") + c.line + "\n");
         EXPECT_EQ(r.errors, 1) << c.line << "\n" << r.log;
         EXPECT_EQ(r.log.rfind("ERROR 1:\n", 0), 0u) << c.line;
         EXPECT_NE(r.log.find(c.entry), std::string::npos) << c.line << "\n" << r.log;
-        EXPECT_FALSE(r.applied);
-        // A refused file leaves every record where it was.
-        EXPECT_EQ(csv::ExportNamesText(doc, kAll), before) << c.line;
     }
 }
 
@@ -195,17 +190,113 @@ TEST(NamesCsv, SystemFullAndErrorsNumberedAcrossLines)
               std::string::npos)
         << r.log;
     EXPECT_NE(r.log.find("ERROR 2:\nLine 34 contained a source name"), std::string::npos);
-    EXPECT_TRUE(doc.Sources().empty());
+    EXPECT_EQ(r.sources, 32);
+    EXPECT_EQ(doc.Sources().size(), 32u);
 }
 
-TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEnds)
+TEST(NamesCsv, BadRecordsAreSkippedAndTheRestIsImported)
 {
     CDaventorDoc doc;
     Fill(doc);
-    const csv::ImportResult r = csv::ImportNamesText(doc, "SRM,4,0,1,1,2,\n");
-    ASSERT_EQ(r.errors, 0) << r.log;
+    doc.AddSource()->m_name = "GONE"; // every kind the file holds is replaced, whatever its lines give
+    const std::string text = "; names\n"
+                             "SRC,CAM1,25,3,12\n"     // 2: VIDEO out of range: dropped, the rest kept
+                             "SRC,A B,1\n"            // 3: refused
+                             "SRC,VTR,4,,\n"          // 4
+                             "DST,MONITOR123,1\n"     // 5: refused
+                             "DST,MON,2,\n"           // 6
+                             "SALVO,1,1,1,2,0,Go,x\n" // 7
+                             "SALVO,,1,2,1\n"         // 8: no destination 2
+                             "SALVO,,1,1,2\n"         // 9
+                             "I/P,2000,a\n"           // 10: refused
+                             "I/P,x\n";               // 11: counted, changes nothing
+    const csv::ImportResult r = csv::ImportNamesText(doc, text);
+    EXPECT_EQ(r.errors, 5);
+    const char* const entries[] = {
+        "ERROR 1:\nLine 2 contained an invalid input number \nThe level 'VIDEO' division '1' input number '25' was "
+        "outside the range 1-20\n",
+        "ERROR 2:\nLine 3 contained an invalid source name \nThe name 'A B' contains an invalid character\n",
+        "ERROR 3:\nLine 5 contained an invalid destination name \nThe name 'MONITOR12' is too long",
+        "ERROR 4:\nLine 8 contained an invalid destination number\n",
+        "ERROR 5:\nLine 10 contained an invalid input number 2000\n",
+    };
+    size_t at = 0;
+    for (const char* entry : entries) {
+        const size_t found = r.log.find(entry, at);
+        ASSERT_NE(found, std::string::npos) << entry << "\n" << r.log;
+        at = found;
+    }
+    EXPECT_EQ(r.sources, 2);
+    EXPECT_EQ(r.destinations, 1);
+    EXPECT_EQ(r.salvos, 1);
+    EXPECT_EQ(r.inputs, 1);
+    ASSERT_EQ(doc.Sources().size(), 2u);
+    const CSource& cam = *doc.Sources()[0];
+    EXPECT_EQ(cam.m_name, "CAM1");
+    EXPECT_EQ(cam.m_levelEnable[0], 1); // enabled, its number dropped
+    EXPECT_EQ(cam.m_divisionInputs[0][0], 0);
+    EXPECT_EQ(cam.m_divisionInputs[1][0], 3);
+    EXPECT_EQ(cam.m_divisionInputs[1][1], 12);
+    EXPECT_EQ(doc.Sources()[1]->m_name, "VTR");
+    ASSERT_EQ(doc.Destinations().size(), 1u);
+    EXPECT_EQ(doc.Destinations()[0]->m_name, "MON");
+    ASSERT_EQ(doc.Salvos().size(), 1u);
+    EXPECT_EQ(doc.Salvos()[0]->m_crosspoints.size(), 2u); // the refused crosspoint only is missing
+    EXPECT_EQ(doc.RouteMappings().size(), 1u);            // not in the file: kept
+    ASSERT_NE(doc.Inputs()[4], nullptr);                  // not in the file: kept
+}
+
+TEST(NamesCsv, RoutesAreCheckedAgainstTheListsTheImportLeaves)
+{
+    CDaventorDoc doc;
+    Fill(doc); // 3 sources, 2 destinations
+    while (doc.Destinations().size() < 10)
+        doc.AddDestination()->m_name = "D" + std::to_string(doc.Destinations().size());
+    // The route and salvo blocks come before the lists that replace the document's.
+    const std::string text = "SRM,1,8,8,0,0,1,8,0,late\n" // destination 8 will not exist
+                             "SRM,1,0,0,0,3,1,0,3,ok\n"   // source 3 will
+                             "SALVO,1,1,9,1,0,Far,x\n"    // destination 9 (1-based) will not
+                             "SALVO,2,1,1,4,0,Near,x\n"   // source 4 (1-based) will
+                             "DST,A,1,\nDST,B,2,\n"
+                             "SRC,S1,1,\nSRC,S2,2,\nSRC,S3,3,\nSRC,S4,4,\n";
+    const csv::ImportResult r = csv::ImportNamesText(doc, text);
+    EXPECT_EQ(r.errors, 2) << r.log;
+    EXPECT_NE(r.log.find("ERROR 1:\nLine 1 contained an invalid destination start number\n"), std::string::npos)
+        << r.log;
+    EXPECT_NE(r.log.find("ERROR 2:\nLine 3 contained an invalid destination number\n"), std::string::npos) << r.log;
+    ASSERT_EQ(doc.Destinations().size(), 2u);
+    ASSERT_EQ(doc.Sources().size(), 4u);
+    const float g = doc.GetRouterVersion();
     ASSERT_EQ(doc.RouteMappings().size(), 1u);
+    EXPECT_EQ(doc.RouteMappings()[0]->m_description, "ok,,,,3,0");
+    ASSERT_EQ(doc.Salvos().size(), 1u);
+    EXPECT_EQ(doc.Salvos()[0]->m_name, "Near");
+    // Nothing the document ends with refers to a row it does not have.
+    for (const auto& route : doc.RouteMappings())
+        for (uint32_t word : route->m_crosspoints) {
+            EXPECT_LT(CCrosspoint(word).GetDestination(g), 2);
+            EXPECT_LT(CCrosspoint(word).GetSource(g), 4);
+        }
+    for (const auto& salvo : doc.Salvos())
+        for (uint32_t word : salvo->m_crosspoints) {
+            EXPECT_LT(CCrosspoint(word).GetDestination(g), 2);
+            EXPECT_LT(CCrosspoint(word).GetSource(g), 4);
+        }
+}
+
+TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEndsAndEndsTheBlock)
+{
+    CDaventorDoc doc;
+    Fill(doc);
+    const csv::ImportResult r = csv::ImportNamesText(doc, "SRM,4,0,1,1,2,\nSRM,,,,,,1,0,0\nSRM,1,0,0,0,0,1,1,1,x\n");
+    // The continuation line has no mapping to join; the next mapping line starts a block of its own.
+    EXPECT_EQ(r.errors, 1);
+    EXPECT_NE(r.log.find("ERROR 1:\nLine 2 could not read a Level,Source and Destination\n"), std::string::npos)
+        << r.log;
+    EXPECT_EQ(r.specialRoutes, 2);
+    ASSERT_EQ(doc.RouteMappings().size(), 2u);
     EXPECT_TRUE(doc.RouteMappings()[0]->m_crosspoints.empty());
+    EXPECT_EQ(doc.RouteMappings()[1]->m_crosspoints.size(), 1u);
     const csv::ExportSelection routes{false, false, true, false, false};
     EXPECT_NE(csv::ExportNamesText(doc, routes).find("\nSRM,4,0,1,1,2,\n"), std::string::npos);
 }
@@ -265,7 +356,23 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         EXPECT_EQ(viewed, dir.File("import.log").string());
         EXPECT_NE(dir.Read("import.log").find("ERROR 1:\r\nLine 1 contained an invalid source name \r\n"),
                   std::string::npos);
-        EXPECT_FALSE(doc.IsModified());
-        EXPECT_EQ(doc.Sources().size(), 3u);
+        // The refused line still replaced the sources, and the document says so.
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(doc.Sources().empty());
+        EXPECT_EQ(doc.Destinations().size(), 2u);
+    }
+
+    // A file that cannot be read changes nothing.
+    {
+        daventor_test::ScriptedFileChooser files;
+        daventor_test::ScriptedPrompter prompts;
+        files.ExpectFile(dir.File("missing.csv"));
+        prompts.Expect("Failed to open csv file");
+        CDaventorDoc untouched;
+        Fill(untouched);
+        const std::string before = csv::ExportNamesText(untouched, kAll);
+        csv::ImportNamesCsv(untouched);
+        EXPECT_EQ(csv::ExportNamesText(untouched, kAll), before);
+        EXPECT_FALSE(untouched.IsModified());
     }
 }

@@ -392,51 +392,58 @@ TEST_F(DestinationTable, RenumberingFollowsTheQuestion)
     EXPECT_EQ(first.GetLevels(), 1);
 }
 
-TEST_F(DestinationTable, RenumberingWithoutTheSettingAsksNothingAndStillFollowsRows)
+TEST_F(DestinationTable, PanelsPortsAndTalliesKeepTheirNumbersWithoutTheSettingOrOnNo)
 {
-    Rows({1, 2, 3});
-    doc.AddPanel()->subpanelDestination[0] = 2;
-    auto port = std::make_unique<CParallelPort>();
-    port->m_defaultDestination[0] = 2;
-    CParallelPort* parallel = port.get();
-    doc.AddSpecialInterface(std::move(port));
-    auto tally = std::make_unique<CFrame>();
-    tally->m_partNumber = "GaldrenA";
-    doc.AddSpecialInterface(std::move(tally));
-    std::vector<int> tallyMap;
-    GetRemapServices().remapTallies = [&](CFrame&, int kind, const std::vector<int>& map, int, int, int, int) {
-        EXPECT_EQ(kind, 0);
-        tallyMap = map;
+    struct Case
+    {
+        const char* what;
+        const char* profileText;
+        bool asked;
+        fw::Answer answer;
+        int panelKey, portNumber; // expected after the move of row 2 up
+        bool talliesRenumbered;
     };
-    profile.WriteProfile("[Default]\nLock Name Changes=0\n");
-    DestinationTableEditor editor(doc);
-    editor.Open();
-    daventor_test::ScriptedPrompter prompts;
-    prompts.ExpectAny(fw::Answer::Yes);
-    editor.MoveUp(2);
-    EXPECT_EQ(editor.RemapAfterReorder(), 1);
-    GetRemapServices().remapTallies = nullptr;
-    EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 1);
-    EXPECT_EQ(parallel->m_defaultDestination[0], 1);
-    EXPECT_EQ(tallyMap, (std::vector<int>{0, 2, 1}));
-}
-
-TEST_F(DestinationTable, AnswerNoKeepsPanelKeysButSalvosFollow)
-{
-    Rows({1, 2, 3});
-    doc.AddPanel()->subpanelDestination[0] = 2;
-    CCrosspoint x;
-    x.SetDestination(2, 10.0f);
-    doc.AddSalvo()->m_crosspoints.push_back(x.GetValue());
-    profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
-    DestinationTableEditor editor(doc);
-    editor.Open();
-    daventor_test::ScriptedPrompter prompts;
-    prompts.ExpectAny(fw::Answer::Yes).ExpectAny(fw::Answer::No);
-    editor.MoveUp(2);
-    EXPECT_EQ(editor.RemapAfterReorder(), 1);
-    EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 2);
-    EXPECT_EQ(CCrosspoint(doc.Salvos()[0]->m_crosspoints[0]).GetDestination(10.0f), 1);
+    const Case cases[] = {
+        {"setting 0", "[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", false, fw::Answer::Yes, 2, 2, false},
+        {"answer No", "[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n", true, fw::Answer::No, 2, 2, false},
+        {"answer Yes", "[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n", true, fw::Answer::Yes, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        CDaventorDoc system;
+        MakeLevels(system);
+        for (int i = 0; i < 3; ++i)
+            editors_test::AddRow(system, system.Destinations(), "D" + std::to_string(i + 1), i + 1);
+        system.AddPanel()->subpanelDestination[0] = 2;
+        auto port = std::make_unique<CParallelPort>();
+        port->m_defaultDestination[0] = 2;
+        CParallelPort* parallel = port.get();
+        system.AddSpecialInterface(std::move(port));
+        auto tally = std::make_unique<CFrame>();
+        tally->m_partNumber = "GaldrenA";
+        system.AddSpecialInterface(std::move(tally));
+        CCrosspoint x;
+        x.SetDestination(2, 10.0f);
+        system.AddSalvo()->m_crosspoints.push_back(x.GetValue());
+        std::vector<int> tallyMap;
+        GetRemapServices().remapTallies = [&](CFrame&, int kind, const std::vector<int>& map, int, int, int, int) {
+            EXPECT_EQ(kind, 0);
+            tallyMap = map;
+        };
+        profile.WriteProfile(c.profileText);
+        DestinationTableEditor editor(system);
+        editor.Open();
+        daventor_test::ScriptedPrompter prompts;
+        prompts.ExpectAny(fw::Answer::Yes); // the route status question
+        if (c.asked) prompts.ExpectAny(c.answer);
+        editor.MoveUp(2);
+        EXPECT_EQ(editor.RemapAfterReorder(), 1) << c.what;
+        GetRemapServices().remapTallies = nullptr;
+        EXPECT_EQ(system.Panels()[0]->subpanelDestination[0], c.panelKey) << c.what;
+        EXPECT_EQ(parallel->m_defaultDestination[0], c.portNumber) << c.what;
+        EXPECT_EQ(tallyMap, (c.talliesRenumbered ? std::vector<int>{0, 2, 1} : std::vector<int>{})) << c.what;
+        // The salvo always follows its row: left alone it would route another destination.
+        EXPECT_EQ(CCrosspoint(system.Salvos()[0]->m_crosspoints[0]).GetDestination(10.0f), 1) << c.what;
+    }
 }
 
 TEST_F(DestinationTable, SourceRenumberingRewritesRouteBars)

@@ -77,7 +77,15 @@ TEST_F(UploadCommandTest, ReplacesTheChosenFileAndOpensIt)
     const std::string config = TargetConfig();
     m_prompts.Expect(kQuestion, fw::Answer::Yes);
     m_files.ExpectFile(m_path);
-    ASSERT_TRUE(UploadConfiguration(m_doc, WriteFetched(config)));
+    // The fetch runs under the document's transfer guard, so the windows cannot replace the document meanwhile.
+    bool guarded = false;
+    const ConfigFetcher fetch = WriteFetched(config);
+    ASSERT_TRUE(UploadConfiguration(m_doc, [&](const std::string& path) {
+        guarded = m_doc.IsTransferRunning();
+        return fetch(path);
+    }));
+    EXPECT_TRUE(guarded);
+    EXPECT_FALSE(m_doc.IsTransferRunning());
 
     EXPECT_EQ(m_doc.m_systemName, "Uploaded system");
     EXPECT_FALSE(m_doc.IsModified());

@@ -181,7 +181,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
 
     // Router card memory: compare, header read and the device programmer.
     frame.SetHandler(cmd::CompareRouter, [&doc] { RunCompareRouterCommand(doc); });
-    frame.SetHandler(cmd::ReadConfigHeader, [] { RunReadConfigurationHeaderCommand(); });
+    frame.SetHandler(cmd::ReadConfigHeader, [&doc] { RunReadConfigurationHeaderCommand(doc); });
     frame.SetHandler(cmd::DownloadProgrammer, [&doc] { RunDownloadToProgrammerCommand(doc); });
 
     // The PC communications terminal.

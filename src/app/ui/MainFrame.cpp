@@ -76,6 +76,7 @@ void CMainFrame::BuildMenu(QMenu* menu, const std::vector<MenuItem>& items)
                 action->setObjectName(QStringLiteral("command%1").arg(cmd::FileMru1 + i));
                 action->setVisible(false);
                 connect(action, &QAction::triggered, this, [this, i] {
+                    if (RefuseWhileTransferRunning()) return;
                     if (i < static_cast<int>(m_recentPaths.size()) && onOpenRecent) onOpenRecent(m_recentPaths[i]);
                 });
                 menu->addAction(action);
@@ -119,6 +120,7 @@ CommandState CMainFrame::GetCommandState() const
     s.destinations = static_cast<int>(m_doc.Destinations().size());
     s.panels = static_cast<int>(m_doc.Panels().size());
     s.dataTables = static_cast<int>(m_doc.DataTables().size());
+    s.transferRunning = m_doc.IsTransferRunning();
     return s;
 }
 
@@ -127,12 +129,24 @@ void CMainFrame::UpdateCommandStates()
     const CommandState state = GetCommandState();
     for (auto& [id, action] : m_actions)
         action->setEnabled(IsCommandEnabled(id, state, HasHandler(id)));
+    // While a transfer runs the form and the recent files wait with the commands.
+    for (size_t i = 0; i < m_recentActions.size(); ++i)
+        m_recentActions[i]->setEnabled(!state.transferRunning && i < m_recentPaths.size());
+    if (m_view) m_view->setEnabled(!state.transferRunning);
+}
+
+bool CMainFrame::RefuseWhileTransferRunning()
+{
+    if (!m_doc.IsTransferRunning()) return false;
+    fw::MessageBox(kTransferRunningText, fw::Buttons::Ok, fw::Icon::Information);
+    return true;
 }
 
 void CMainFrame::RunCommand(int id)
 {
     auto it = m_handlers.find(id);
     if (it == m_handlers.end()) return;
+    if (RefuseWhileTransferRunning()) return;
     if (id != CWinformView::kDownloadButtonId && !IsCommandEnabled(id, GetCommandState(), true)) return;
     Handler handler = it->second; // the handler may replace itself
     handler();
@@ -211,7 +225,7 @@ void CMainFrame::EndWaitCursor()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    if (!m_doc.SaveModified()) {
+    if (RefuseWhileTransferRunning() || !m_doc.SaveModified()) {
         event->ignore();
         return;
     }

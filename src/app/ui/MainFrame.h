@@ -71,10 +71,12 @@ protected:
 
 private:
     void BuildMenu(QMenu* menu, const std::vector<MenuItem>& items);
+    // True, after saying so, when a transfer holds the document.
+    bool RefuseWhileTransferRunning();
     QAction* MakeAction(int id, const std::string& text);
 
     CDaventorDoc& m_doc;
-    CWinformView* m_view;
+    CWinformView* m_view = nullptr;
     RecordSheets* m_recordSheets = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, Handler> m_handlers;

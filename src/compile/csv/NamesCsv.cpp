@@ -162,16 +162,22 @@ public:
     ImportResult Run(const std::string& text);
 
 private:
+    struct Entry
+    {
+        int line;
+        std::string format; // "ERROR %d:\nLine %d ...": the error number and the line number
+        std::string detail;
+    };
+
     void Error(const std::string& entry, const std::string& detail = {})
     {
-        ++m_result.errors;
-        m_result.log += Format(entry.c_str(), m_result.errors, m_line);
-        m_result.log += detail;
+        m_entries.push_back({m_line, entry, detail});
     }
 
     template <class Record>
     void NameLine(const std::string& line, bool isSource);
-    void SpecialRouteLine(const std::string& line);
+    // False when the line ends its block.
+    bool SpecialRouteLine(const std::string& line);
     void SalvoLine(const std::string& line);
     void InputLine(const std::string& line);
     bool CrosspointInRange(int level, int dst, int src, bool oneBased, bool special);
@@ -180,8 +186,12 @@ private:
     CDaventorDoc& m_doc;
     CDaventorDoc m_scratch; // the records of the kinds the file holds, in file order
     ImportResult m_result;
+    std::vector<Entry> m_entries;
     int m_line = 0;
     bool m_seenSources = false, m_seenDestinations = false, m_seenRoutes = false, m_seenSalvos = false;
+    // The source and destination counts the document will have once the import is applied: route and salvo
+    // numbers are checked against these, as a later block of the file may replace either list.
+    int m_finalSources = 0, m_finalDestinations = 0;
     std::map<int, std::unique_ptr<CInput>> m_inputs;
     CXpt* m_route = nullptr;
     CSalvo* m_salvo = nullptr;
@@ -190,23 +200,45 @@ private:
 
 ImportResult Importer::Run(const std::string& text)
 {
-    size_t pos = 0;
-    enum class Block { None, Routes, Salvos } block = Block::None;
-    while (pos < text.size()) {
+    std::vector<std::string> lines;
+    for (size_t pos = 0; pos < text.size();) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos)
             end = text.size();
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
-        ++m_line;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.size() > 254)
             line.resize(254);
+        lines.push_back(std::move(line));
+    }
+    auto isRouteLine = [](const std::string& line) { return line.rfind("SRM,", 0) == 0; };
+    auto isSalvoLine = [](const std::string& line) { return line.rfind("SALVO,", 0) == 0; };
 
-        const bool routeLine = line.rfind("SRM,", 0) == 0;
-        const bool salvoLine = line.rfind("SALVO,", 0) == 0;
-        if (routeLine) {
+    // The name lines first: they decide the lists the route and salvo lines refer to.
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        m_line = static_cast<int>(k + 1);
+        if (isRouteLine(line) || isSalvoLine(line))
+            continue;
+        if (line.rfind("SRC", 0) == 0) {
+            m_seenSources = true;
+            NameLine<CSource>(line, true);
+        } else if (line.rfind("DST", 0) == 0) {
+            m_seenDestinations = true;
+            NameLine<CDestination>(line, false);
+        }
+    }
+    m_finalSources = static_cast<int>(m_seenSources ? m_scratch.Sources().size() : m_doc.Sources().size());
+    m_finalDestinations =
+        static_cast<int>(m_seenDestinations ? m_scratch.Destinations().size() : m_doc.Destinations().size());
+
+    enum class Block { None, Routes, Salvos } block = Block::None;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        const std::string& line = lines[k];
+        m_line = static_cast<int>(k + 1);
+        if (isRouteLine(line)) {
             if (block != Block::Routes) {
                 block = Block::Routes;
                 m_blockLines = 0;
@@ -217,10 +249,11 @@ ImportResult Importer::Run(const std::string& text)
                 continue;
             }
             m_seenRoutes = true;
-            SpecialRouteLine(line);
+            if (!SpecialRouteLine(line))
+                block = Block::None;
             continue;
         }
-        if (salvoLine) {
+        if (isSalvoLine(line)) {
             if (block != Block::Salvos) {
                 block = Block::Salvos;
                 m_blockLines = 0;
@@ -235,18 +268,19 @@ ImportResult Importer::Run(const std::string& text)
             continue;
         }
         block = Block::None;
-        if (line.rfind("SRC", 0) == 0) {
-            m_seenSources = true;
-            NameLine<CSource>(line, true);
-        } else if (line.rfind("DST", 0) == 0) {
-            m_seenDestinations = true;
-            NameLine<CDestination>(line, false);
-        } else if (line.rfind("I/P", 0) == 0) {
+        if (line.rfind("I/P", 0) == 0)
             InputLine(line);
-        }
     }
-    if (m_result.errors == 0)
-        Apply();
+
+    // The log in line order, numbered from 1.
+    std::stable_sort(m_entries.begin(), m_entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.line < b.line; });
+    for (const Entry& e : m_entries) {
+        ++m_result.errors;
+        m_result.log += Format(e.format.c_str(), m_result.errors, e.line);
+        m_result.log += e.detail;
+    }
+    Apply();
     return std::move(m_result);
 }
 
@@ -381,10 +415,8 @@ void Importer::NameLine(const std::string& line, bool isSource)
 
 bool Importer::CrosspointInRange(int level, int dst, int src, bool oneBased, bool special)
 {
-    const int dstCount = static_cast<int>(m_seenDestinations ? m_scratch.Destinations().size()
-                                                             : m_doc.Destinations().size());
-    const int srcCount =
-        static_cast<int>(m_seenSources ? m_scratch.Sources().size() : m_doc.Sources().size());
+    const int dstCount = m_finalDestinations;
+    const int srcCount = m_finalSources;
     const int lo = oneBased ? 1 : 0;
     if (level < 0 || level > 255) {
         Error(special ? "ERROR %d:\nLine %d contained an invalid Special Route level number\n"
@@ -413,7 +445,7 @@ uint32_t MakeCrosspoint(int level, int dst, int src, float generation)
     return x.GetValue();
 }
 
-void Importer::SpecialRouteLine(const std::string& line)
+bool Importer::SpecialRouteLine(const std::string& line)
 {
     const float g = m_doc.GetRouterVersion();
     if (line.rfind("SRM,,,,,,", 0) == 0) {
@@ -421,11 +453,11 @@ void Importer::SpecialRouteLine(const std::string& line)
         const auto lv = f.Number(0), d = f.Number(1), s = f.Number(2);
         if (!m_route || !lv || !d || !s) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
-            return;
+            return true;
         }
         if (CrosspointInRange(*lv, *d, *s, false, true))
             m_route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
-        return;
+        return true;
     }
     const Fields f(line, 4);
     int v[5];
@@ -433,24 +465,25 @@ void Importer::SpecialRouteLine(const std::string& line)
         const auto n = f.Number(k);
         if (!n) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
-            return;
+            return true;
         }
         v[k] = *n;
     }
-    const int dstCount = static_cast<int>(m_seenDestinations ? m_scratch.Destinations().size()
-                                                             : m_doc.Destinations().size());
-    const int srcCount =
-        static_cast<int>(m_seenSources ? m_scratch.Sources().size() : m_doc.Sources().size());
+    const char* refused = nullptr;
     if (v[0] < 0 || v[0] > 255)
-        return Error("ERROR %d:\nLine %d contained an invalid level number\n");
-    if (v[1] < 0 || v[1] >= dstCount)
-        return Error("ERROR %d:\nLine %d contained an invalid destination start number\n");
-    if (v[2] < v[1] || v[2] >= dstCount)
-        return Error("ERROR %d:\nLine %d contained an invalid destination end number\n");
-    if (v[3] < 0 || v[3] >= srcCount)
-        return Error("ERROR %d:\nLine %d contained an invalid source start number\n");
-    if (v[4] < v[3] || v[4] >= srcCount)
-        return Error("ERROR %d:\nLine %d contained an invalid source end number\n");
+        refused = "ERROR %d:\nLine %d contained an invalid level number\n";
+    else if (v[1] < 0 || v[1] >= m_finalDestinations)
+        refused = "ERROR %d:\nLine %d contained an invalid destination start number\n";
+    else if (v[2] < v[1] || v[2] >= m_finalDestinations)
+        refused = "ERROR %d:\nLine %d contained an invalid destination end number\n";
+    else if (v[3] < 0 || v[3] >= m_finalSources)
+        refused = "ERROR %d:\nLine %d contained an invalid source start number\n";
+    else if (v[4] < v[3] || v[4] >= m_finalSources)
+        refused = "ERROR %d:\nLine %d contained an invalid source end number\n";
+    if (refused) {
+        Error(refused);
+        return true;
+    }
     CXpt* route = m_scratch.AddRouteMapping();
     route->m_level = v[0];
     route->m_destination = v[1];
@@ -461,12 +494,16 @@ void Importer::SpecialRouteLine(const std::string& line)
     // mapping reads back as it was written.
     route->m_description = Format(",,,,%d,%d", v[4], v[2]);
     const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
-    if (!lv || !d || !s)
-        return;
+    if (!lv || !d || !s) {
+        // A mapping without its first crosspoint closes the block: what follows belongs to no mapping.
+        m_route = nullptr;
+        return false;
+    }
     if (!CrosspointInRange(*lv, *d, *s, false, true))
-        return;
+        return true;
     route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
     route->m_description = Format("%s,,,,%d,%d", f.Get(8, 50).c_str(), v[4], v[2]);
+    return true;
 }
 
 void Importer::SalvoLine(const std::string& line)
@@ -557,7 +594,6 @@ void Importer::Apply()
     }
     if (!m_inputs.empty())
         CDaventorDoc::MarkPhysicalInputsChanged(1);
-    m_result.applied = true;
 }
 
 std::string DefaultName(const CDaventorDoc& doc)
@@ -712,9 +748,8 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<bool(const std::strin
         fw::MessageBox(Format("Failed to open file \n%s", fw::PathText(logPath).c_str()));
         return;
     }
-    ImportResult r = ImportNamesText(doc, text);
-    if (!r.applied)
-        r.log += "\nThe file was not imported: the document is unchanged.\n";
+    const ImportResult r = ImportNamesText(doc, text);
+    doc.SetModifiedFlag(true);
     log.WriteString(r.log);
     log.Close();
     if (r.errors > 0) {
@@ -734,7 +769,6 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<bool(const std::strin
                           "Routes Mappings\n",
                           r.sources, r.destinations, r.salvos, r.inputs, r.specialRoutes),
                    fw::Buttons::Ok, fw::Icon::Information);
-    doc.SetModifiedFlag(true);
 }
 
 } // namespace csv

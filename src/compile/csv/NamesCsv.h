@@ -2,8 +2,9 @@
 // Routing names as comma-separated text for spreadsheets and databases: sources, destinations, special route
 // mappings, physical inputs and salvos, written and read back one record a line.
 //
-// The import is all or nothing: the file is read into a scratch copy first, and the document takes the records
-// only when no line was refused, so a bad file never leaves the document half replaced.
+// The import is tolerant: a refused record is skipped and logged, an out-of-range number is dropped while the rest
+// of its line is used, and the first line of a kind replaces that kind. The whole file is read into a scratch copy
+// first and the document takes it in one step, so a file that cannot be read changes nothing.
 
 #include <functional>
 #include <string>
@@ -32,10 +33,10 @@ struct ImportResult
     int errors = 0;
     std::string log; // the numbered entries, LF line ends
     int sources = 0, destinations = 0, salvos = 0, inputs = 0, specialRoutes = 0;
-    bool applied = false; // the document took the records (only when errors == 0)
 };
 
-// Reads the text (LF or CR LF line ends) and, without errors, replaces the kinds the file holds.
+// Reads the text (LF or CR LF line ends) and replaces the kinds the file holds with the records it accepted.
+// Route and salvo numbers are checked against the source and destination lists as the import leaves them.
 ImportResult ImportNamesText(CDaventorDoc& doc, const std::string& text);
 
 // The commands: file dialogs, the log file "import.log" beside the chosen file, and the reports.

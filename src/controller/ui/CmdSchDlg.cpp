@@ -2,6 +2,7 @@
 
 #include "controller/SchedulerSettings.h"
 #include "framework/Prompt.h"
+#include "framework/ui/RefusedInput.h"
 #include "model/DaventorDoc.h"
 
 #include <QDialogButtonBox>
@@ -25,6 +26,7 @@ CCmdSchDlg::CCmdSchDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_
         auto* edit = new QLineEdit(QString::number(values[static_cast<size_t>(i)]), group);
         edit->setObjectName(QString::fromLatin1(names[i]));
         edit->setValidator(new QIntValidator(edit));
+        fw::BeepOnRefusedInput(edit);
         grid->addWidget(new QLabel(QString::fromLatin1(labels[i]), group), i, 0);
         grid->addWidget(edit, i, 1);
         grid->addWidget(new QLabel(QString::fromLatin1(units[i]), group), i, 2);

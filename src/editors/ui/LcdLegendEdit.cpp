@@ -1,6 +1,7 @@
 #include "editors/ui/LcdLegendEdit.h"
 
-#include <QApplication>
+#include "framework/ui/RefusedInput.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -29,7 +30,7 @@ void CLcdLegendEdit::keyPressEvent(QKeyEvent* event)
     const bool typesCharacter = text.size() == 1 && text.at(0).isPrint() &&
                                 !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (typesCharacter && LineLengthAfterTyping() > kLineWidth) {
-        QApplication::beep();
+        fw::WarningBeep();
         event->accept();
         return;
     }
@@ -63,8 +64,7 @@ void CLcdLegendEdit::insertFromMimeData(const QMimeData* source)
     }
     cursor.endEditBlock();
     setTextCursor(cursor);
-    if (refused)
-        QApplication::beep();
+    if (refused) fw::WarningBeep();
 }
 
 } // namespace editors

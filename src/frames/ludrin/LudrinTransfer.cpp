@@ -319,6 +319,7 @@ void ReportUnactivated(const std::vector<std::string>& targets)
 
 void CLudrinTransfer::DownloadSetup()
 {
+    CDaventorDoc::TransferGuard busy(m_doc);
     const std::string folder = GetTransferFolder();
     if (folder.empty()) {
         fw::MessageBox("Invalid path selected!", fw::Buttons::Ok);
@@ -382,6 +383,8 @@ void CLudrinTransfer::DownloadSetup()
 
 void CLudrinTransfer::ExportToFolder()
 {
+    // The file set is written with a progress window that keeps the windows running.
+    CDaventorDoc::TransferGuard busy(m_doc);
     auto chosen = fw::GetFileChooser().ChooseFolder("", "");
     if (!chosen) return;
     std::string folder = *chosen;
@@ -391,6 +394,7 @@ void CLudrinTransfer::ExportToFolder()
 
 bool CLudrinTransfer::UploadConfig(const std::string& localPath)
 {
+    CDaventorDoc::TransferGuard busy(m_doc);
     CLudrinTarget target;
     target.SetAddress(fw::Profile::Default().GetString(comms::kSection, comms::kTcpipMaster, ""));
     std::string type;

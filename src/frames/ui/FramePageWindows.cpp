@@ -7,6 +7,7 @@
 #include "frames/FramePropertyPages.h"
 #include "frames/VeltoAudioPage.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/RefusedInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -821,6 +822,7 @@ PortProtocolPageWidget::PortProtocolPageWidget(CFramePortsPage& page, QWidget* p
         m_extraLabels[static_cast<size_t>(b)]->setObjectName("extraLabel" + QString::number(b));
         auto* edit = Edit(extra, "extraEdit" + QString::number(b), 3);
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,3}"), edit));
+        fw::BeepOnRefusedInput(edit);
         m_extraEdits[static_cast<size_t>(b)] = edit;
         x->addRow(m_extraLabels[static_cast<size_t>(b)], edit);
     }
@@ -931,6 +933,7 @@ QLineEdit* RangeEdit(QWidget* parent, const QString& name, int low, int high)
 {
     auto* edit = Edit(parent, name);
     edit->setValidator(new QIntValidator(low, high, edit));
+    fw::BeepOnRefusedInput(edit);
     return edit;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "frames/ui/FramePageWindows.h"
 #include "frames/ui/ParallelInterfaceWindows.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/RefusedInput.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/ParallelPort.h"
@@ -188,6 +189,7 @@ StatusDisplayPageWidget::StatusDisplayPageWidget(CStatusDisplay& page, QWidget* 
     auto* form = new QFormLayout(this);
     m_address = Edit(this, "addressEdit");
     m_address->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,9}"), m_address));
+    fw::BeepOnRefusedInput(m_address);
     m_hexAddress = Edit(this, "hexAddressEdit");
     m_hexAddress->setEnabled(false);
     m_name = Edit(this, "nameEdit", CStatusDisplay::kNameLength);

@@ -1,6 +1,7 @@
 #include "frames/ui/PageControls.h"
 
 #include "framework/ui/QtText.h"
+#include "framework/ui/RefusedInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@ QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly)
 {
     auto* edit = Edit(parent, name);
     edit->setValidator(new QIntValidator(-99999, 999999, edit));
+    fw::BeepOnRefusedInput(edit);
     edit->setReadOnly(readOnly);
     return edit;
 }
@@ -34,6 +36,7 @@ QLineEdit* HexEdit(QWidget* parent, const QString& name)
 {
     auto* edit = Edit(parent, name, 2);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), edit));
+    fw::BeepOnRefusedInput(edit);
     return edit;
 }
 

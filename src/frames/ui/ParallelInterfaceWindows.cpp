@@ -4,6 +4,7 @@
 #include "frames/ParallelInterface.h"
 #include "frames/TallyRouter.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/RefusedInput.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/ParallelPort.h"
@@ -126,6 +127,7 @@ ParallelInterfaceDialog::ParallelInterfaceDialog(CPInterfaceDlg& page, QWidget* 
     m_salvos = Combo(keyBox, "salvoCombo");
     m_number = Edit(keyBox, "numberEdit", 4);
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), m_number));
+    fw::BeepOnRefusedInput(m_number);
     m_numberLabel = new QLabel("Decimal", keyBox);
     m_numberLabel->setObjectName("numberLabel");
     Fill(m_sources, page.SourceLines());
@@ -375,6 +377,7 @@ TallyRouterDialog::TallyRouterDialog(CTallyRouter& dialog, QWidget* parent) : QD
     m_level = Combo(identity, "levelCombo");
     m_depth = Edit(identity, "depthEdit", 2);
     m_depth->setValidator(new QIntValidator(0, 99, m_depth));
+    fw::BeepOnRefusedInput(m_depth);
     m_advanced = new QCheckBox("Advanced", identity);
     m_advanced->setObjectName("advancedCheck");
     m_hopping = new QCheckBox("Allow Level Hopping", identity);

@@ -497,6 +497,7 @@ void CRouterDownload::Run()
 
 void DownloadToRouter(CDaventorDoc& doc, RouterLinkWaits waits, PortNotify owner)
 {
+    CDaventorDoc::TransferGuard busy(doc);
     RouterDownloadJob job;
     job.document.title = doc.GetTitle();
     job.document.routerVersion = static_cast<int>(doc.GetRouterVersion());

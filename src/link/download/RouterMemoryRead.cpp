@@ -290,10 +290,12 @@ RouterDownloadJob JobFor(CDaventorDoc& doc)
 
 void CompareRouterConfiguration(CDaventorDoc& doc, RouterLinkWaits waits, PortNotify owner)
 {
+    CDaventorDoc::TransferGuard busy(doc);
     CompareRouterConfiguration(JobFor(doc), std::move(waits), std::move(owner));
 }
 
 int DownloadToProgrammer(CDaventorDoc& doc, RouterLinkWaits waits)
 {
+    CDaventorDoc::TransferGuard busy(doc);
     return DownloadToProgrammer(JobFor(doc), std::move(waits));
 }

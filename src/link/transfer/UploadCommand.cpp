@@ -68,6 +68,7 @@ bool UploadConfiguration(CDaventorDoc& document, const ConfigFetcher& fetch)
             profile.WriteString("File Paths", "Save File", path.substr(0, slash));
     }
 
+    CDaventorDoc::TransferGuard busy(document);
     std::string fetched;
     std::string backup;
     try

@@ -3,6 +3,7 @@
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/RefusedInput.h"
 #include "link/options/CommsProfile.h"
 #include "link/ports/SerialPort.h"
 #include "link/ui/PasswordDlg.h"
@@ -37,8 +38,10 @@ CCommsParameters::CCommsParameters(fw::Profile& profile, QWidget* parent)
         m_ui->portCombo->addItem(QStringLiteral("Comm %1").arg(i));
     for (int rate : BaudRateTable)
         m_ui->baudRateCombo->addItem(QString::number(rate));
-    for (QLineEdit* edit : {m_ui->tcpipPortEdit, m_ui->ftpPortEdit})
+    for (QLineEdit* edit : {m_ui->tcpipPortEdit, m_ui->ftpPortEdit}) {
         edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+        fw::BeepOnRefusedInput(edit);
+    }
 
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &CCommsParameters::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &CCommsParameters::reject);

@@ -3,6 +3,7 @@
 #include "framework/Prompt.h"
 #include "link/download/RouterDownload.h"
 #include "link/download/RouterMemoryRead.h"
+#include "model/DaventorDoc.h"
 
 #include <QApplication>
 
@@ -28,8 +29,9 @@ void RunCompareRouterCommand(CDaventorDoc& doc)
     CompareRouterConfiguration(doc, WindowRouterLinkWaits());
 }
 
-void RunReadConfigurationHeaderCommand()
+void RunReadConfigurationHeaderCommand(CDaventorDoc& doc)
 {
+    CDaventorDoc::TransferGuard busy(doc);
     ReadConfigurationHeader(WindowRouterLinkWaits());
 }
 

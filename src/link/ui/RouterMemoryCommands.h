@@ -14,5 +14,6 @@ int RunFindMasterRoutingDevice();
 void RunDownloadToRouter(CDaventorDoc& doc);
 // "Compare Router Configuration", "Read Configuration Header", "Download to &Programmer".
 void RunCompareRouterCommand(CDaventorDoc& doc);
-void RunReadConfigurationHeaderCommand();
+// The header read holds the document's transfer guard: it uses the link a download would use.
+void RunReadConfigurationHeaderCommand(CDaventorDoc& doc);
 void RunDownloadToProgrammerCommand(CDaventorDoc& doc);

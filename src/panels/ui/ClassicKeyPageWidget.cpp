@@ -1,6 +1,7 @@
 #include "panels/ui/ClassicKeyPageWidget.h"
 
 #include "framework/Text.h"
+#include "framework/ui/RefusedInput.h"
 #include "model/DaventorDoc.h"
 #include "model/RoutingRecords.h"
 #include "panels/ClassicKeyPage.h"
@@ -114,6 +115,7 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) 
     m_address->setObjectName("addressEdit");
     m_address->setMaxLength(2);
     m_address->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), m_address));
+    fw::BeepOnRefusedInput(m_address);
     add("Hemlin Address (Hex.)", m_address);
     m_useEthernet = new QCheckBox("Use Ethernet", this);
     m_useEthernet->setObjectName("useEthernetCheck");
@@ -146,6 +148,7 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) 
     m_number->setObjectName("numberEdit");
     m_number->setMaxLength(4);
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), m_number));
+    fw::BeepOnRefusedInput(m_number);
     m_decimal = new QLabel("Decimal", this);
     numberRow->addWidget(m_number);
     numberRow->addWidget(m_decimal);

@@ -1,8 +1,8 @@
 #include "util/ui/EntryEdits.h"
 
 #include "framework/ui/QtText.h"
+#include "framework/ui/RefusedInput.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
 
@@ -72,7 +72,7 @@ void CEntryEditBase::OnBadInput()
 
 void CEntryEditBase::Beep()
 {
-    QApplication::beep();
+    fw::WarningBeep();
 }
 
 bool CEntryEditBase::SetTextIfChanged(const QString& text)
@@ -108,7 +108,7 @@ void CEntryEditBase::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->accept();
-    if (ReportsRefusal()) OnBadInput();
+    OnBadInput();
 }
 
 // ---- CHexEdit

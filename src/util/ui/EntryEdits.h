@@ -42,9 +42,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // The bad-input beep; a seam for tests.
     virtual void Beep();
-    // Characters that pass whatever the mask says, and whether a refused one is reported.
+    // Characters that pass whatever the mask says.
     virtual bool AlwaysPasses(uint8_t c) const = 0;
-    virtual bool ReportsRefusal() const = 0;
 
     uint16_t m_mask;
     uint16_t m_maxLength = 0xFFFF;
@@ -64,7 +63,6 @@ public:
 
 protected:
     bool AlwaysPasses(uint8_t c) const override { return c == '\b' || c == '.'; }
-    bool ReportsRefusal() const override { return true; }
 };
 
 class CParsedEdit : public CEntryEditBase
@@ -94,7 +92,4 @@ public slots:
 
 protected:
     bool AlwaysPasses(uint8_t c) const override { return c == '\b' || c == '\n' || c == '\r'; }
-    // Refused typing is dropped without a sound (forms with letters and digits mixed would beep constantly);
-    // only a refused spin step reports.
-    bool ReportsRefusal() const override { return false; }
 };

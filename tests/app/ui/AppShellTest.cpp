@@ -404,6 +404,80 @@ TEST_F(AppShell, DownloadCommandsAppearWithTheirRoads)
     EXPECT_FALSE(Frame().Action(cmd::DownloadRouter)->isEnabled());
 }
 
+namespace {
+
+// A download that runs the test's steps while it holds the document, as a real transfer processes events.
+class TransferringRoads final : public DownloadRoads
+{
+public:
+    explicit TransferringRoads(CDaventorDoc& doc) : m_doc(doc) {}
+    std::function<void()> during;
+    int runs = 0;
+    void DownloadLudrinSetup() override
+    {
+        ++runs;
+        CDaventorDoc::TransferGuard busy(m_doc);
+        if (during) during();
+    }
+    void DownloadKryConfig() override {}
+    bool CheckPassword() override { return false; }
+    int FindMasterRoutingDevice() override { return 0; }
+    void DownloadToRouter() override {}
+    void RunControllerManager() override {}
+
+private:
+    CDaventorDoc& m_doc;
+};
+
+} // namespace
+
+TEST_F(AppShell, FileCommandsAndSecondTransfersWaitForARunningTransfer)
+{
+    const std::string path = SaveFixture("Site.klw", "ON DISK");
+    Start();
+    Frame().AddToRecentFileList(path);
+    Doc().m_systemName = "OPEN";
+    TransferringRoads roads(Doc());
+    app->SetDownloadRoads(&roads);
+    auto* recent = Frame().findChild<QAction*>(QStringLiteral("command57616"));
+    ASSERT_NE(recent, nullptr);
+    auto* form = Frame().findChild<CWinformView*>();
+    ASSERT_NE(form, nullptr);
+
+    roads.during = [&] {
+        // Everything that could replace or free the document, or start another transfer, is off...
+        for (int id : {cmd::FileOpen, cmd::FileNew, cmd::AppExit, cmd::DownloadRouter, cmd::UploadConfig})
+            EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
+        EXPECT_FALSE(recent->isEnabled());
+        EXPECT_FALSE(form->isEnabled());
+        // ...and asking anyway is refused with a message.
+        for (int id :
+             {cmd::FileOpen, cmd::FileNew, cmd::AppExit, cmd::DownloadRouter, CWinformView::kDownloadButtonId}) {
+            prompts.Expect(kTransferRunningText);
+            Frame().RunCommand(id);
+        }
+        recent->trigger(); // disabled: nothing happens
+        prompts.Expect(kTransferRunningText);
+        EXPECT_FALSE(Frame().close());
+        EXPECT_TRUE(Frame().isVisible());
+        EXPECT_EQ(Doc().m_systemName, "OPEN");
+    };
+    prompts.Expect("Download configuration to target?", fw::Answer::Yes);
+    Frame().RunCommand(cmd::DownloadRouter);
+    EXPECT_EQ(roads.runs, 1);
+    EXPECT_EQ(Doc().m_systemName, "OPEN");
+    EXPECT_TRUE(files.Requests().empty());
+
+    // Once the transfer has ended the commands are back.
+    EXPECT_FALSE(Doc().IsTransferRunning());
+    EXPECT_TRUE(Frame().Action(cmd::FileOpen)->isEnabled());
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(recent->isEnabled());
+    recent->trigger();
+    EXPECT_EQ(Doc().m_systemName, "ON DISK");
+    app->SetDownloadRoads(nullptr);
+}
+
 TEST_F(AppShell, PanelDoubleClickStepsThroughPanelsByAddress)
 {
     Start();

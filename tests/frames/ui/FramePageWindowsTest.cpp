@@ -1,14 +1,18 @@
 #include "frames/ui/FramePageWindows.h"
 #include "frames/FrameSheet.h"
 #include "frames/ui/FrameWindows.h"
+#include "frames/ui/PageControls.h"
+#include "framework/ui/RefusedInput.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/RoutingRecords.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,3 +236,23 @@ TEST_F(FramePageWindowsTest, LegacyMainPageOffersLevelCountsByPartCount)
 }
 
 } // namespace
+
+TEST(PageControls, RefusedTypingBeeps)
+{
+    QWidget page;
+    QLineEdit* hex = page_controls::HexEdit(&page, "hexEdit");
+    QLineEdit* number = page_controls::NumberEdit(&page, "numberEdit");
+    auto type = [](QLineEdit* edit, const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+            QApplication::sendEvent(edit, &press);
+        }
+    };
+    const int before = fw::WarningBeepCount();
+    type(hex, "1G"); // not a hexadecimal digit
+    type(hex, "F3"); // the third digit is over the length
+    EXPECT_EQ(hex->text(), "1F");
+    type(number, "12a");
+    EXPECT_EQ(number->text(), "12");
+    EXPECT_EQ(fw::WarningBeepCount(), before + 3);
+}

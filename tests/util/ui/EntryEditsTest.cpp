@@ -1,8 +1,10 @@
 #include "util/ui/EntryEdits.h"
 
 #include "WidgetEvents.h"
+#include "framework/ui/RefusedInput.h"
 
 #include <QHBoxLayout>
+#include <QRegularExpressionValidator>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +57,7 @@ TEST(CHexEdit, TypingHonoursClassLengthAndSelection)
     EXPECT_EQ(edit.beeps, 3);
 }
 
-TEST(CParsedEdit, RefusesSilentlyOutsideItsClasses)
+TEST(CParsedEdit, RefusedTypingBeeps)
 {
     struct Case
     {
@@ -75,7 +77,9 @@ TEST(CParsedEdit, RefusesSilentlyOutsideItsClasses)
         edit.SetMaxLength(c.length);
         TypeText(&edit, c.typed);
         EXPECT_EQ(edit.text(), c.expected) << c.typed.toStdString();
-        EXPECT_EQ(edit.beeps + edit.reports, 0);
+        // One report and one beep per refused character.
+        EXPECT_EQ(edit.beeps, c.typed.size() - c.expected.size()) << c.typed.toStdString();
+        EXPECT_EQ(edit.reports, edit.beeps);
     }
     Counting<CParsedEdit> edit;
     edit.SetMask(1);
@@ -84,6 +88,27 @@ TEST(CParsedEdit, RefusesSilentlyOutsideItsClasses)
     SendKey(&edit, Qt::Key_C, "\x03", Qt::ControlModifier);
     SendKey(&edit, Qt::Key_X, "\x18", Qt::ControlModifier);
     EXPECT_EQ(edit.text(), "12"); // cut was dropped
+    EXPECT_EQ(edit.beeps, 2);
+}
+
+TEST(EntryEdits, ValidatorAndLengthRefusalsBeep)
+{
+    QLineEdit edit;
+    edit.setMaxLength(3);
+    edit.setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), &edit));
+    fw::BeepOnRefusedInput(&edit);
+    const int before = fw::WarningBeepCount();
+    TypeText(&edit, "1x2");
+    EXPECT_EQ(edit.text(), "12");
+    EXPECT_EQ(fw::WarningBeepCount(), before + 1);
+    TypeText(&edit, "34"); // the fourth character is over the length
+    EXPECT_EQ(edit.text(), "123");
+    EXPECT_EQ(fw::WarningBeepCount(), before + 2);
+
+    // The filtered edits sound the same beep.
+    CHexEdit hex;
+    TypeText(&hex, "G");
+    EXPECT_EQ(fw::WarningBeepCount(), before + 3);
 }
 
 TEST(EntryEdits, ValuesAndArrowKeys)
