@@ -3,6 +3,7 @@
 #include "controller/SchedulerSettings.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 
 CCmdSchDlg::CCmdSchDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("Scheduler Settings"));
     auto* group = new QGroupBox(QStringLiteral("Command Timings"), this);
     auto* grid = new QGridLayout(group);

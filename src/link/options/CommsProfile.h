@@ -28,6 +28,10 @@
 #include <array>
 #include <string>
 
+namespace fw {
+class Profile;
+}
+
 namespace comms {
 
 inline constexpr const char* kSection = "Communications";
@@ -69,6 +73,7 @@ inline constexpr int kDefaultStandard = 25;
 std::string DeviceKeyForPort(int comNumber);
 // The device file of COM<n>: the profile's "Device COM<n>" value, else /dev/ttyS<n-1>.
 std::string DevicePathForPort(int comNumber);
+std::string DevicePathForPort(const fw::Profile& profile, int comNumber);
 
 // Rate and letter for a stored index; an index outside the table falls back to the given default index, so the
 // tables are never read outside their bounds.
