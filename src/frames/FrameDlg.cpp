@@ -5,8 +5,9 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
-#include "util/tosk/ToskTextBuffer.h"
+#include "model/RecordHelpers.h"
 
+#include <cstdio>
 #include <memory>
 
 CFrameDlg::CFrameDlg(CDaventorDoc& doc, RunChooser chooser, RunSheet sheet)
@@ -16,14 +17,13 @@ CFrameDlg::CFrameDlg(CDaventorDoc& doc, RunChooser chooser, RunSheet sheet)
 
 std::string CFrameDlg::FormatLine(const CFrame& frame)
 {
-    char text[kShortStringSize];
+    char address[32];
     if (frame.m_secondLinkAddress != -1)
-        FormatShortString(text, "%-15s\t%-20s\t0x%2.2X,0x%2.2X", frame.m_partNumber.c_str(), frame.m_name.c_str(),
-                          static_cast<unsigned>(frame.m_linkAddress), static_cast<unsigned>(frame.m_secondLinkAddress));
+        std::snprintf(address, sizeof address, "0x%2.2X,0x%2.2X", static_cast<unsigned>(frame.m_linkAddress),
+                      static_cast<unsigned>(frame.m_secondLinkAddress));
     else
-        FormatShortString(text, "%-15s\t%-20s\t0x%2.2X", frame.m_partNumber.c_str(), frame.m_name.c_str(),
-                          static_cast<unsigned>(frame.m_linkAddress));
-    return text;
+        std::snprintf(address, sizeof address, "0x%2.2X", static_cast<unsigned>(frame.m_linkAddress));
+    return records::FormatDeviceLine(frame.m_partNumber, frame.m_name, address);
 }
 
 void CFrameDlg::SetCount(int count)

@@ -7,8 +7,9 @@
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
-#include "util/tosk/ToskTextBuffer.h"
+#include "model/RecordHelpers.h"
 
+#include <cstdio>
 #include <initializer_list>
 
 namespace {
@@ -324,10 +325,9 @@ void CInterfaceDlg::SetCount(int count)
 
 std::string CInterfaceDlg::FormatLine(const fw::Serializable& record)
 {
-    char text[kShortStringSize];
-    FormatShortString(text, "%-15s\t%-20s\t0x%2.2X", PartNumberOf(record).c_str(), NameOf(record).c_str(),
-                      static_cast<unsigned>(AddressOf(record)));
-    return text;
+    char address[16];
+    std::snprintf(address, sizeof address, "0x%2.2X", static_cast<unsigned>(AddressOf(record)));
+    return records::FormatDeviceLine(PartNumberOf(record), NameOf(record), address);
 }
 
 void CInterfaceDlg::OnInitDialog()

@@ -1,5 +1,6 @@
 #include "model/RecordHelpers.h"
 
+#include <algorithm>
 #include <span>
 
 #include "util/FieldReader.h"
@@ -7,6 +8,21 @@
 #include "util/NumberText.h"
 
 namespace records {
+
+std::string FormatDeviceLine(const std::string& partNumber, const std::string& name, const std::string& address)
+{
+    constexpr size_t kMaxLine = 49;
+    constexpr size_t kPartWidth = 15;
+    constexpr size_t kNameWidth = 20;
+    const size_t room = kMaxLine - 2 - std::min(address.size(), kMaxLine - 2);
+    std::string part = partNumber;
+    if (part.size() < kPartWidth) part.resize(kPartWidth, ' ');
+    if (part.size() > room) part.resize(room);
+    const size_t nameRoom = room - part.size();
+    std::string shown = name.substr(0, nameRoom);
+    if (shown.size() < kNameWidth) shown.resize(std::min(kNameWidth, nameRoom), ' ');
+    return part + "\t" + shown + "\t" + address;
+}
 
 int HexTextToInt(std::string_view text) { return ::HexTextToInt(text); }
 

@@ -17,6 +17,10 @@ int GetNextHexField(std::string_view& cursor, int def, char sep = ',');
 // One display line of a legend typed over several lines (CR pads to 5, controls and high bytes dropped,
 // '"' to '\'', commas to full stops).
 std::string FlattenButtonText(std::string_view text);
+// A line of the frame, panel and special interface lists: part number (padded to 15), name (padded to 20) and
+// address, tab-separated, in at most 49 characters. When part number and name do not fit, the name is cut
+// (then the part number): the address is never cut, as it is what tells two devices of one type apart.
+std::string FormatDeviceLine(const std::string& partNumber, const std::string& name, const std::string& address);
 // The four octets of a dotted IPv4 address; false (and zeros) when empty or invalid.
 bool TextToIpBytes(const std::string& text, std::array<uint8_t, 4>& bytes);
 

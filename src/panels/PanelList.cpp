@@ -4,6 +4,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "model/RecordHelpers.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
@@ -94,18 +95,9 @@ int CPanelDlg::GetPanelLimit() const
 
 std::string CPanelDlg::FormatLine(const CPanel& panel)
 {
-    // A line holds at most 49 characters; when model and name do not fit, the name is cut (then the model).
-    constexpr size_t kMaxLine = 49;
     char address[16];
     std::snprintf(address, sizeof address, "0x%2.2X", static_cast<unsigned>(panel.address));
-    const size_t room = kMaxLine - 2 - std::char_traits<char>::length(address);
-    std::string model = panel.model;
-    if (model.size() < 15) model.resize(15, ' ');
-    if (model.size() > room) model.resize(room);
-    const size_t nameRoom = room - model.size();
-    std::string name = panel.name.substr(0, nameRoom);
-    if (name.size() < 20) name.resize(std::min<size_t>(20, nameRoom), ' ');
-    return model + "\t" + name + "\t" + address;
+    return records::FormatDeviceLine(panel.model, panel.name, address);
 }
 
 std::string CPanelDlg::Line(int index) const

@@ -351,7 +351,7 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         std::string viewed;
         csv::ImportNamesCsv(doc, [&](const std::string& path) {
             viewed = path;
-            return true;
+            return std::string();
         });
         EXPECT_EQ(viewed, dir.File("import.log").string());
         EXPECT_NE(dir.Read("import.log").find("ERROR 1:\r\nLine 1 contained an invalid source name \r\n"),
@@ -374,5 +374,15 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         csv::ImportNamesCsv(untouched);
         EXPECT_EQ(csv::ExportNamesText(untouched, kAll), before);
         EXPECT_FALSE(untouched.IsModified());
+    }
+    {
+        // A viewer that cannot be started: the user learns which file and why, to open it by hand.
+        daventor_test::ScriptedFileChooser files;
+        daventor_test::ScriptedPrompter prompts;
+        files.ExpectFile(dir.File("bad.csv"));
+        prompts.ExpectContaining("do you wish to view the log file", fw::Answer::Yes)
+            .Expect("Opening the file " + dir.File("import.log").string() +
+                    "\n with the desktop's viewer failed:\nno application to open it was found");
+        csv::ImportNamesCsv(doc, [](const std::string&) { return std::string("no application to open it was found"); });
     }
 }

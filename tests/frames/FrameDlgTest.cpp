@@ -81,6 +81,14 @@ TEST_F(FrameDlgTest, ListIsSortedByAddressWithEqualAddressesInOrder)
     two.m_linkAddress = 0x1A;
     two.m_secondLinkAddress = 0x1B;
     EXPECT_EQ(CFrameDlg::FormatLine(two), "P              \tN                   \t0x1A,0x1B");
+    // Long part numbers and names give way; the addresses stay whole.
+    two.m_partNumber = "DAX-SV-CONTROLLER-EXTENDED";
+    two.m_name = "Studio Two Main Router Frame";
+    EXPECT_EQ(CFrameDlg::FormatLine(two), "DAX-SV-CONTROLLER-EXTENDED\tStudio Two M\t0x1A,0x1B");
+    two.m_partNumber = std::string(255, 'P');
+    const std::string line = CFrameDlg::FormatLine(two);
+    EXPECT_EQ(line.substr(line.size() - 10), "\t0x1A,0x1B");
+    EXPECT_EQ(line.size(), 49u);
 }
 
 TEST_F(FrameDlgTest, NewPhysicalRouterIsCommittedSortedAndClaimed)

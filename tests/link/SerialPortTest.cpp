@@ -172,12 +172,13 @@ TEST_F(SerialPortTest, MonitorStartsOnceAndClosingIsIdempotent)
 TEST_F(SerialPortTest, OpenFailuresAreReportedByThePortOnlyWhenAsked)
 {
     m_profile.Write(comms::DeviceKeyForPort(7), "/nonexistent/ttyS6");
-    m_prompts.Expect("Error : Unable to open serial port COM7\n");
+    m_prompts.Expect("Error : Unable to open serial port COM7\n/nonexistent/ttyS6: No such file or directory\n");
     CSerialPort reporting;
     EXPECT_FALSE(reporting.OpenPort(7, 9600, 'n', 8, 1));
 
     CSerialPort quiet{PortNotify{}}; // its owner reports in its own words
     EXPECT_FALSE(quiet.OpenPort(7, 9600, 'n', 8, 1));
+    EXPECT_EQ(quiet.GetOpenError(), "/nonexistent/ttyS6: No such file or directory");
 
     // A rate this system's lines cannot run at is a failed set-up, not a silently different speed.
     m_prompts.ExpectContaining("WARNING:  BuildCommDCB() Failed with the following error: \n");

@@ -3,6 +3,7 @@
 #include "app/Version.h"
 #include "app/ui/AppText.h"
 #include "app/ui/Pictures.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 
 CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("About Daventor"));
     setObjectName(QStringLiteral("aboutBox"));
 

@@ -5,7 +5,6 @@
 #include "compile/csv/NamesCsv.h"
 #include "compile/image/ImageFile.h"
 #include "compile/print/SystemSetupPrint.h"
-#include "compile/ui/CsvCommands.h"
 #include "compile/ui/PrintDialogs.h"
 #include "compile/ui/QtPrintDevice.h"
 #include "compile/listing/AsmListing.h"
@@ -136,7 +135,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     // Names exchanged with spreadsheets.
     frame.SetHandler(cmd::ExportNamesCsv, [&doc] { csv::ExportNamesCsv(doc); });
     frame.SetHandler(cmd::ImportNamesCsv, [&frame, &doc] {
-        csv::ImportNamesCsvWithDesktopViewer(doc);
+        csv::ImportNamesCsv(doc);
         frame.RefreshView();
     });
 

@@ -3,10 +3,12 @@
 #include "app/ui/AppText.h"
 #include "framework/Profile.h"
 #include "ui_OptionsDialog.h"
+#include "util/ui/ScreenFit.h"
 
 COptions::COptions(fw::Profile& profile, QWidget* parent)
     : QDialog(parent), m_profile(profile), m_ui(std::make_unique<Ui::COptionsDialog>())
 {
+    FitToScreen(this);
     m_ui->setupUi(this);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &COptions::accept);
     OnInitDialog();

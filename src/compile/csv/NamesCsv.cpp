@@ -1,5 +1,6 @@
 #include "compile/csv/NamesCsv.h"
 
+#include "framework/DesktopViewer.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "framework/Text.h"
@@ -12,11 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
-
-extern char** environ;
 
 namespace csv {
 namespace {
@@ -27,6 +24,15 @@ std::string Format(const char* format, auto... args)
     std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
     std::snprintf(out.data(), out.size() + 1, format, args...);
     return out;
+}
+
+// The log is opened by whatever the desktop uses for text; when that fails the user needs the file's place to
+// open it by hand, and the reason.
+void ReportViewerFailure(const std::filesystem::path& file, const std::string& reason)
+{
+    fw::MessageBox(Format("Opening the file %s\n with the desktop's viewer failed:\n%s", fw::PathText(file).c_str(),
+                          reason.c_str()),
+                   fw::Buttons::Ok, fw::Icon::Error);
 }
 
 int LevelCount(const CDaventorDoc& doc) { return std::min<int>(8, static_cast<int>(doc.Levels().size())); }
@@ -713,20 +719,7 @@ void ExportNamesCsv(CDaventorDoc& doc)
         fw::MessageBox("Failed to open csv file");
 }
 
-bool OpenInDefaultViewer(const std::string& path)
-{
-    std::string program = "xdg-open";
-    std::vector<char*> argv{program.data(), const_cast<char*>(path.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0)
-        return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-void ImportNamesCsv(CDaventorDoc& doc, const std::function<bool(const std::string&)>& viewer)
+void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer)
 {
     fw::FileRequest req;
     req.defaultExtension = "csv";
@@ -757,11 +750,8 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<bool(const std::strin
             Format("%d Errors occured during the import of the file\ndo you wish to view the log file\n", r.errors),
             fw::Buttons::YesNo, fw::Icon::Question);
         if (answer == fw::Answer::Yes) {
-            const bool opened = viewer ? viewer(logPath.string()) : OpenInDefaultViewer(logPath.string());
-            if (!opened)
-                fw::MessageBox(Format("Opening the file %s\n with Notepad failed with error code = %d",
-                                      fw::PathText(logPath).c_str(), 1),
-                               fw::Buttons::Ok, fw::Icon::Error);
+            const std::string failure = viewer ? viewer(logPath.string()) : fw::OpenWithDefaultViewer(logPath.string());
+            if (!failure.empty()) ReportViewerFailure(logPath, failure);
         }
         return;
     }

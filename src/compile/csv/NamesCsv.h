@@ -41,10 +41,8 @@ ImportResult ImportNamesText(CDaventorDoc& doc, const std::string& text);
 
 // The commands: file dialogs, the log file "import.log" beside the chosen file, and the reports.
 void ExportNamesCsv(CDaventorDoc& doc);
-// viewer opens the log (argument: its path); false when it could not be started. Empty: the desktop's viewer.
-void ImportNamesCsv(CDaventorDoc& doc, const std::function<bool(const std::string&)>& viewer = {});
-
-// Starts the desktop's default viewer for a file (xdg-open with an argument vector, never a shell).
-bool OpenInDefaultViewer(const std::string& path);
+// viewer opens the log (argument: its path) and gives the reason it could not, empty when it did. Empty: the
+// desktop's default viewer (fw::OpenWithDefaultViewer).
+void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer = {});
 
 } // namespace csv

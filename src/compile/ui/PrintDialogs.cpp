@@ -7,6 +7,9 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
+#include "model/RecordHelpers.h"
+#include "util/ui/ColumnList.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -70,6 +73,7 @@ QFont ReadFont(const fw::Profile& p, const char* section, const char* face, int 
 CPrintOptionsDlg::CPrintOptionsDlg(fw::Profile& profile, QWidget* parent)
     : QDialog(parent), m_profile(profile), m_options(CPrintOptions::Load(profile))
 {
+    FitToScreen(this);
     setWindowTitle("Printing Options");
     auto* layout = new QVBoxLayout(this);
     const char* captions[7] = {"Frames", "Panels", "Special Interfaces", "Sources", "Destinations",
@@ -150,19 +154,18 @@ void CPrintOptionsDlg::accept()
 
 std::string PanelItemText(const CPanel& panel)
 {
-    char text[128];
-    std::snprintf(text, sizeof text, "%-15s\t%-20s\t0x%2.2X", panel.model.c_str(), panel.name.c_str(),
-                  panel.address & 0xFF);
-    return text;
+    char address[8];
+    std::snprintf(address, sizeof address, "0x%2.2X", panel.address & 0xFF);
+    return records::FormatDeviceLine(panel.model, panel.name, address);
 }
 
 CPrintPanelDlg::CPrintPanelDlg(PrintFn print, QWidget* parent) : QDialog(parent), m_print(std::move(print))
 {
+    FitToScreen(this);
     setWindowTitle("Print Panel Legends");
     setModal(false);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Part Number\tName\tAddress", this));
-    m_list = new QListWidget(this);
+    m_list = new CColumnList({{"Part Number", 16}, {"Name", 21}, {"Address", 10}}, this);
     m_list->setObjectName("panelList");
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     layout->addWidget(m_list);
@@ -203,9 +206,8 @@ void CPrintPanelDlg::FillPanelList(const CDaventorDoc& doc)
         AddPanelItem(*p, fw::ToQString(PanelItemText(*p)), p->address);
     for (const auto& f : doc.Frames())
         if (f->m_localPanelType == 4) {
-            char text[128];
-            std::snprintf(text, sizeof text, "%-15s\t%-20s\tLocal Panel", f->m_localPanel.model.c_str(),
-                          f->m_localPanel.name.c_str());
+            const std::string text =
+                records::FormatDeviceLine(f->m_localPanel.model, f->m_localPanel.name, "Local Panel");
             auto* item = new QListWidgetItem(fw::ToQString(text));
             item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&f->m_localPanel)));
             item->setData(Qt::UserRole + 1, 0x10000);

@@ -4,6 +4,7 @@
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QFontMetrics>
 #include <QMainWindow>
@@ -193,6 +194,7 @@ public:
         : QPrintPreviewDialog(&m_printer, owner), m_request(request)
     {
         setObjectName(kPreviewName);
+        FitToScreen(this);
         m_request.legendPanels.clear();
         for (const CPanel* panel : request.legendPanels) {
             auto copy = std::make_unique<CPanel>();

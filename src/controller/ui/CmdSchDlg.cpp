@@ -4,6 +4,7 @@
 #include "framework/Prompt.h"
 #include "framework/ui/RefusedInput.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -15,6 +16,7 @@
 
 CCmdSchDlg::CCmdSchDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("Scheduler Settings"));
     auto* group = new QGroupBox(QStringLiteral("Command Timings"), this);
     auto* grid = new QGridLayout(group);

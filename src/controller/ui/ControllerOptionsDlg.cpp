@@ -7,6 +7,7 @@
 #include "framework/ui/QtText.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,6 +85,7 @@ QPushButton* MakeButton(const char* text, const char* name, QWidget* parent)
 
 CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_core(doc)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("Ordel Configuration Options"));
     m_runEditor = [this](CScPortTable& table, int editIndex) {
         CScPortEditDlg editor(m_doc, table, editIndex, this);

@@ -3,6 +3,7 @@
 #include "controller/ui/ControllerUserDialogs.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -35,6 +36,7 @@ CDestinationGroups::CDestinationGroups(CDaventorDoc& doc, const std::vector<CDes
                                        QWidget* parent)
     : QDialog(parent), m_destinations(destinations)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("Destination Groups"));
     m_ungrouped = List("destinationsList", this);
     m_groupList = List("groupsList", this);

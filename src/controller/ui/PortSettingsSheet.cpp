@@ -6,6 +6,7 @@
 #include "model/DaventorDoc.h"
 #include "model/RoutingRecords.h"
 #include "util/ui/DialogHelpers.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +115,7 @@ CPortStdConPage::CPortStdConPage(CDaventorDoc& doc, QWidget* parent) : PortSetti
     auto* extraLayout = new QVBoxLayout(extra);
     m_extraInformation = new QPlainTextEdit(extra);
     m_extraInformation->setObjectName(QStringLiteral("extraInformationEdit"));
+    m_extraInformation->setTabChangesFocus(true);
     m_extraInformation->setLineWrapMode(QPlainTextEdit::NoWrap);
     extraLayout->addWidget(m_extraInformation);
 
@@ -187,6 +189,7 @@ CPortSettingsSheet::CPortSettingsSheet(CDaventorDoc& doc, const std::string& lab
                                        std::vector<std::string>& lines, QWidget* parent)
     : QDialog(parent), m_lines(lines)
 {
+    FitToScreen(this);
     setWindowTitle(fw::ToQString(label + " Settings"));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pageTabs"));

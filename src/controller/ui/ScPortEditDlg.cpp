@@ -6,6 +6,7 @@
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
 #include "util/ui/DialogHelpers.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,6 +36,7 @@ QComboBox* MakeCombo(const char* name, QWidget* parent, const QStringList& items
 CScPortEditDlg::CScPortEditDlg(CDaventorDoc& doc, CScPortTable& table, int editIndex, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_table(table), m_editIndex(editIndex)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("Ordel Port Editor"));
     m_runSheet = [](CPortSettingsSheet& sheet) { return sheet.exec() == QDialog::Accepted; };
 

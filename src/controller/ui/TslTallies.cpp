@@ -3,6 +3,7 @@
 #include "controller/ui/ControllerUserDialogs.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@ CTslTallies::CTslTallies(CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefin
     : QDialog(parent), m_a(a), m_b(b), m_openedA(a), m_openedB(b), m_rightDisplay(rightDisplay),
       m_names(UmdNames::FromDocument(doc))
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("Tallies"));
     m_explanation = new QPlainTextEdit(this);
     m_explanation->setObjectName(QStringLiteral("explanationEdit"));

@@ -3,6 +3,7 @@
 #include "controller/ui/ControllerUserDialogs.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QDialogButtonBox>
 #include <QDropEvent>
@@ -38,6 +39,7 @@ void CDragDropTree::dropEvent(QDropEvent* event)
 
 CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("Users"));
     m_tree = new CDragDropTree(this);
     m_tree->setObjectName(QStringLiteral("usersTree"));

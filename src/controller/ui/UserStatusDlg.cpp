@@ -5,6 +5,7 @@
 #include "framework/ui/QtText.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -71,6 +72,7 @@ void ForEachBelow(QTreeWidgetItem* item, const std::function<void(QTreeWidgetIte
 CUserStatus::CUserStatus(CDaventorDoc& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_table(static_cast<int>(doc.Destinations().size()))
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("User Status"));
     m_timer = new QTimer(this);
     m_tree = new QTreeWidget(this);

@@ -5,6 +5,7 @@
 #include "model/DaventorDoc.h"
 #include "util/ui/DialogHelpers.h"
 #include "util/ui/EntryEdits.h"
+#include "util/ui/ScreenFit.h"
 
 #include <algorithm>
 
@@ -207,6 +208,7 @@ void StepCombo(QComboBox* combo)
 
 CRouteMappingWin::CRouteMappingWin(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_list(doc)
 {
+    FitToScreen(this);
     setObjectName("routeMappingDialog");
     setWindowTitle(QStringLiteral("Special Route Mapping"));
     auto* top = new QVBoxLayout(this);
@@ -304,6 +306,7 @@ void CRouteMappingWin::accept()
 CSpecialRouteMap::CSpecialRouteMap(CDaventorDoc& doc, CXpt& entry, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_entry(std::make_unique<RouteMappingEntry>(doc, entry))
 {
+    FitToScreen(this);
     setObjectName("specialRouteMapDialog");
     setWindowTitle(QStringLiteral("Special Route Mapping"));
     const auto levels = m_entry->LevelNamesInUse();
@@ -539,6 +542,7 @@ void CSpecialRouteMap::accept()
 
 CXptDlg::CXptDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_list(doc)
 {
+    FitToScreen(this);
     setObjectName("xptMappingDialog");
     setWindowTitle(QStringLiteral("Special Crosspoint Mapping"));
     auto* top = new QVBoxLayout(this);
@@ -638,6 +642,7 @@ void CXptDlg::accept()
 CXptEdit::CXptEdit(CDaventorDoc& doc, CXpt& entry, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_entry(std::make_unique<XptMappingEntry>(doc, entry))
 {
+    FitToScreen(this);
     setObjectName("xptEditDialog");
     setWindowTitle(QStringLiteral("Edit Crosspoint Mapping"));
     auto* top = new QHBoxLayout(this);
@@ -875,6 +880,7 @@ void CXptEdit::accept()
 
 CNewByte::CNewByte(QWidget* parent, int mode) : QDialog(parent), m_mode(mode)
 {
+    FitToScreen(this);
     setObjectName("newByteDialog");
     auto* grid = new QGridLayout(this);
     m_count = new QLineEdit(this);
@@ -940,6 +946,7 @@ void CNewByte::accept()
 CDataMap::CDataMap(CDaventorDoc& doc, CDataTable& table, int position, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_editor(std::make_unique<DataMapEditor>(doc, table, position))
 {
+    FitToScreen(this);
     setObjectName("dataMapDialog");
     setWindowTitle(fw::ToQString(m_editor->Title()));
     auto* top = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
 #include "util/ui/EntryEdits.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -22,6 +23,7 @@ namespace editors {
 CNewRowDlg::CNewRowDlg(CDaventorDoc& doc, const TableEditorBase& editor, bool insert, QWidget* parent)
     : QDialog(parent), m_source(editor.IsSourceTable())
 {
+    FitToScreen(this);
     const char* noun = m_source ? "Source" : "Destination";
     const char* number = m_source ? "Input" : "Output";
     setObjectName(m_source ? "newSourceDialog" : "newDestinationDialog");

@@ -2,7 +2,9 @@
 
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ColumnList.h"
 #include "util/ui/EntryEdits.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +24,9 @@ namespace editors {
 
 namespace {
 
+// Eight level columns side by side must fit the screen whatever the level names.
+constexpr int kLevelColumnChars = 10;
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
@@ -30,14 +35,18 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text)
     return b;
 }
 
+QFont FixedFont(QFont font)
+{
+    font.setFamily(QStringLiteral("monospace"));
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
 QListWidget* List(QWidget* parent, const char* name)
 {
     auto* list = new QListWidget(parent);
     list->setObjectName(name);
-    QFont fixed = list->font();
-    fixed.setFamily(QStringLiteral("monospace"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    list->setFont(fixed);
+    list->setFont(FixedFont(list->font()));
     return list;
 }
 
@@ -78,6 +87,7 @@ QHBoxLayout* OkCancel(QDialog* dialog)
 
 CSalvoEdit::CSalvoEdit(CDaventorDoc& doc, CSalvo& salvo, QWidget* parent) : QDialog(parent), m_editor(doc, salvo)
 {
+    FitToScreen(this);
     setObjectName("salvoEditDialog");
     setWindowTitle(QStringLiteral("Edit System Salvo"));
     auto* top = new QVBoxLayout(this);
@@ -119,6 +129,8 @@ CSalvoEdit::CSalvoEdit(CDaventorDoc& doc, CSalvo& salvo, QWidget* parent) : QDia
         m_sources->addItem(fw::ToQString(name));
     for (const auto& name : m_editor.DestinationNames())
         m_destinations->addItem(fw::ToQString(name));
+    LimitComboWidth(m_sources);
+    LimitComboWidth(m_destinations);
     m_levels = new QListWidget(this);
     m_levels->setObjectName("levelList");
     m_levels->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -289,6 +301,7 @@ void CSalvoEdit::accept()
 
 CSalvoDlg::CSalvoDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_editor(doc)
 {
+    FitToScreen(this);
     setObjectName("salvoDialog");
     setWindowTitle(QStringLiteral("System Salvos"));
     auto* top = new QVBoxLayout(this);
@@ -448,20 +461,18 @@ void CSalvoDlg::accept()
 
 CRouteBar::CRouteBar(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_editor(doc)
 {
+    FitToScreen(this);
     setObjectName("routeBarDialog");
     setWindowTitle(QStringLiteral("Route Bar Table"));
     auto* top = new QVBoxLayout(this);
 
-    auto* headers = new QHBoxLayout;
-    auto* destinationHeader = new QLabel(QStringLiteral("Destination"), this);
-    headers->addWidget(destinationHeader);
-    for (int level = 0; level < 8; ++level) {
-        auto* header = new QLabel(fw::ToQString(m_editor.LevelName(level)), this);
-        header->setObjectName(QStringLiteral("levelHeader%1").arg(level + 1));
-        headers->addWidget(header);
-    }
-    top->addLayout(headers);
-    m_list = List(this, "tableList");
+    // The levels head their columns of the table; a long level name is cut in its heading, never widening it.
+    std::vector<ListColumn> columns{{QStringLiteral("Destination"), 10}};
+    for (int level = 0; level < 8; ++level)
+        columns.push_back({fw::ToQString(m_editor.LevelName(level)), 10});
+    m_list = new CColumnList(columns, this);
+    m_list->setObjectName("tableList");
+    m_list->setFont(FixedFont(m_list->font()));
     top->addWidget(m_list, 1);
     m_calculating = new QLabel(QStringLiteral("Calculating Route Bars..."), this);
     m_calculating->setObjectName("calculatingLabel");
@@ -483,6 +494,7 @@ CRouteBar::CRouteBar(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_ed
     m_follow = new QComboBox(this);
     m_follow->setObjectName("followCombo");
     fill(m_follow);
+    LimitComboWidth(m_follow);
     selected->addWidget(m_destination);
     selected->addWidget(m_followCheck);
     selected->addWidget(m_follow);
@@ -492,11 +504,13 @@ CRouteBar::CRouteBar(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_ed
     auto* barred = new QGroupBox(QStringLiteral("Barred Sources"), this);
     auto* grid = new QGridLayout(barred);
     for (int level = 0; level < 8; ++level) {
-        auto* label = new QLabel(fw::ToQString(m_editor.LevelName(level)), barred);
+        auto* label = new QLabel(barred);
+        SetElidedText(label, fw::ToQString(m_editor.LevelName(level)), kLevelColumnChars);
         label->setObjectName(QStringLiteral("levelLabel%1").arg(level + 1));
         auto* combo = new QComboBox(barred);
         combo->setObjectName(QStringLiteral("levelCombo%1").arg(level + 1));
         fill(combo);
+        LimitComboWidth(combo, kLevelColumnChars);
         grid->addWidget(label, 0, level);
         grid->addWidget(combo, 1, level);
         label->setVisible(m_editor.LevelInUse(level));

@@ -4,7 +4,9 @@
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ColumnList.h"
 #include "util/ui/EntryEdits.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,10 +38,11 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text)
 
 CLevelDlg::CLevelDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_editor(doc)
 {
+    FitToScreen(this);
     setObjectName("levelDialog");
     setWindowTitle(QStringLiteral("System Levels"));
     auto* top = new QHBoxLayout(this);
-    m_list = new QListWidget(this);
+    m_list = new CColumnList({{"Level", 8}, {"Name", 10}, {"Enabled", 8}, {"Complex", 8}}, this);
     m_list->setObjectName("levelList");
     top->addWidget(m_list, 1);
     auto* form = new QFormLayout;
@@ -56,8 +59,10 @@ CLevelDlg::CLevelDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_ed
     m_autoAssign->setChecked(true);
     m_printed = new QPlainTextEdit(this);
     m_printed->setObjectName("printedEdit");
+    m_printed->setTabChangesFocus(true);
     m_lcd = new QPlainTextEdit(this);
     m_lcd->setObjectName("lcdEdit");
+    m_lcd->setTabChangesFocus(true);
     m_printed->setFixedHeight(48);
     m_lcd->setFixedHeight(48);
     form->addRow(QStringLiteral("Name"), m_name);
@@ -190,6 +195,7 @@ void CLevelDlg::OnDelete()
 
 CExtSCLevMap::CExtSCLevMap(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_editor(doc)
 {
+    FitToScreen(this);
     setObjectName("extLevelMapDialog");
     setWindowTitle(QStringLiteral("External-SC Level Map"));
     auto* grid = new QGridLayout(this);
@@ -277,6 +283,7 @@ void CExtSCLevMap::accept()
 
 CSysEdit::CSysEdit(QWidget* parent) : QDialog(parent)
 {
+    FitToScreen(this);
     setObjectName("systemDescriptionDialog");
     setWindowTitle(QStringLiteral("System Parameters"));
     auto* form = new QFormLayout(this);
@@ -293,6 +300,7 @@ CSysEdit::CSysEdit(QWidget* parent) : QDialog(parent)
     m_jobEdit = line("jobEdit", QStringLiteral("Job Number"));
     m_notesEdit = new QPlainTextEdit(this);
     m_notesEdit->setObjectName("notesEdit");
+    m_notesEdit->setTabChangesFocus(true);
     form->addRow(QStringLiteral("Notes"), m_notesEdit);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
@@ -323,6 +331,7 @@ int CSysEdit::exec()
 
 CSysVersionDlg::CSysVersionDlg(QWidget* parent) : QDialog(parent)
 {
+    FitToScreen(this);
     setObjectName("systemVersionDialog");
     setWindowTitle(QStringLiteral("System Version Configuration "));
     auto* grid = new QGridLayout(this);

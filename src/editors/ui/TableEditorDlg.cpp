@@ -8,6 +8,7 @@
 #include "framework/ui/QtText.h"
 #include "util/Legends.h"
 #include "util/ui/EntryEdits.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,6 +41,8 @@ std::string LegendFromEdit(const QString& text)
 }
 
 namespace {
+
+constexpr int kLevelNameChars = 10;
 
 // The destination OK can scan every pair of rows; the cursor says so until OK ends, whichever way it ends.
 class WaitCursor
@@ -74,14 +77,16 @@ CTableEditorDlg::CTableEditorDlg(CDaventorDoc& doc, std::unique_ptr<TableEditorB
                                  QWidget* parent)
     : QDialog(parent), m_doc(doc), m_editor(std::move(editor))
 {
+    FitToScreen(this);
     m_editor->Open();
     Build(templateId);
     m_loading = true;
     for (int l = 0; l < kLevels; ++l) {
         const CLevel* level = m_editor->Level(l);
         const QString name = level ? fw::ToQString(level->m_name) : QString();
-        m_levelNames[static_cast<size_t>(l)]->setText(name);
-        m_headers[static_cast<size_t>(l)]->setText(name);
+        // Eight level columns side by side: a name longer than a level name should be is cut, not widening them.
+        SetElidedText(m_levelNames[static_cast<size_t>(l)], name, kLevelNameChars);
+        SetElidedText(m_headers[static_cast<size_t>(l)], name, kLevelNameChars);
         for (int d = 0; d < kShownDivisions; ++d) {
             const char label = m_editor->DivisionLabel(l, d);
             m_divisionLabels[static_cast<size_t>(l)][static_cast<size_t>(d)]->setText(
@@ -143,6 +148,7 @@ void CTableEditorDlg::Build(int templateId)
     m_description->setMaxLength(32);
     m_printed = new QPlainTextEdit(current);
     m_printed->setObjectName("printedEdit");
+    m_printed->setTabChangesFocus(true);
     m_lcd = new CLcdLegendEdit(current);
     m_lcd->setObjectName("lcdEdit");
     m_autoAssign = new QCheckBox(small ? QStringLiteral("Auto-assignment") : QStringLiteral("Auto-assign"), current);

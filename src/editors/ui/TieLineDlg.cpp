@@ -2,6 +2,7 @@
 
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +57,7 @@ public:
 
 CTieLineDlg::CTieLineDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_editor(doc)
 {
+    FitToScreen(this);
     setObjectName("tieLineDialog");
     setWindowTitle(QStringLiteral("Tie-Line Configuration"));
     auto* top = new QVBoxLayout(this);

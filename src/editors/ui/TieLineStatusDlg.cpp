@@ -3,6 +3,7 @@
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -45,6 +46,7 @@ QPixmap PadlockImage()
 
 CTieLineStatusDlg::CTieLineStatusDlg(const CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_table(doc)
 {
+    FitToScreen(this);
     setObjectName("tieLineStatusDialog");
     setWindowTitle(QStringLiteral("Tie-Line Status"));
     auto* top = new QVBoxLayout(this);

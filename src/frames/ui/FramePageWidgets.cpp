@@ -6,6 +6,9 @@
 #include "frames/LudrinPorts.h"
 #include "frames/RouterPages.h"
 #include "framework/ui/QtText.h"
+#include "util/ui/ColumnList.h"
+#include "util/ui/DialogHelpers.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -238,6 +241,7 @@ void HelmorRouterPageWidget::Store()
 
 PortSetupDialog::PortSetupDialog(CLudrinPortSetupDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg)
 {
+    FitToScreen(this);
     setObjectName("portSetupDialog");
     setWindowTitle("Port Settings");
     auto* form = new QFormLayout(this);
@@ -437,8 +441,7 @@ PortsPageWidget::PortsPageWidget(CLudrinPortsDlg& page, QWidget* parent) : Frame
     m_group = new QGroupBox(this);
     m_group->setObjectName("portsGroup");
     auto* inner = new QVBoxLayout(m_group);
-    inner->addWidget(new QLabel("Port\tName\tProtocol\tSettings", m_group));
-    m_list = new QListWidget(m_group);
+    m_list = new CColumnList({{"Port", 6}, {"Name", 21}, {"Protocol", 12}, {"Settings", 16}}, m_group);
     m_list->setObjectName("portList");
     inner->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
@@ -503,6 +506,7 @@ void PortsPageWidget::Store()
 
 DeviceBindDialog::DeviceBindDialog(CLudrinDeviceBindDlg& dlg, QWidget* parent) : QDialog(parent), m_dlg(dlg)
 {
+    FitToScreen(this);
     setObjectName("deviceBindDialog");
     setWindowTitle("Device Binding");
     auto* layout = new QVBoxLayout(this);
@@ -570,8 +574,7 @@ DevicesPageWidget::DevicesPageWidget(CLudrinDevicesDlg& page, QWidget* parent) :
     m_group = new QGroupBox(this);
     m_group->setObjectName("devicesGroup");
     auto* inner = new QVBoxLayout(m_group);
-    inner->addWidget(new QLabel("Id\tType\tName\tBound to", m_group));
-    m_list = new QListWidget(m_group);
+    m_list = new CColumnList({{"Id", 4}, {"Type", 12}, {"Name", 21}, {"Bound to", 12}}, m_group);
     m_list->setObjectName("deviceList");
     inner->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
@@ -620,6 +623,7 @@ PageSheetDialog::PageSheetDialog(const std::vector<CFramePage*>& pages, const QS
                                  const QString& objectName, WidgetMaker makeWidget, QWidget* parent)
     : QDialog(parent), m_pages(pages), m_makeWidget(std::move(makeWidget))
 {
+    FitToScreen(this);
     setObjectName(objectName);
     setWindowTitle(caption);
     auto* layout = new QVBoxLayout(this);
@@ -628,7 +632,7 @@ PageSheetDialog::PageSheetDialog(const std::vector<CFramePage*>& pages, const QS
     layout->addWidget(m_tabs);
     layout->addWidget(OkCancel(this));
     for (CFramePage* page : m_pages) {
-        m_tabs->addTab(new QWidget(m_tabs), page->Caption());
+        m_tabs->addTab(new QWidget(m_tabs), LiteralCaption(page->Caption()));
         m_widgets.push_back(nullptr);
     }
     if (!m_pages.empty()) ShowPage(0);
@@ -658,7 +662,7 @@ void PageSheetDialog::ShowPage(int index)
             QWidget* placeholder = m_tabs->widget(index);
             m_tabs->removeTab(index);
             delete placeholder;
-            m_tabs->insertTab(index, widget, page->Caption());
+            m_tabs->insertTab(index, widget, LiteralCaption(page->Caption()));
             m_tabs->setCurrentIndex(index);
             m_switching = false;
         }

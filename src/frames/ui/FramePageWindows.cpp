@@ -465,6 +465,7 @@ PropertiesPageWidget::PropertiesPageWidget(CFrameProperty& page, QWidget* parent
     m_outputsLabel->setObjectName("outputsLabel");
     m_freeText = new QPlainTextEdit(ordel);
     m_freeText->setObjectName("extraInformationEdit");
+    m_freeText->setTabChangesFocus(true);
     o->addRow(m_bind, m_ports);
     o->addRow(m_autoOnline);
     o->addRow(m_ref1Label, m_ref1);

@@ -6,6 +6,8 @@
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "util/ui/ColumnList.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -57,6 +59,7 @@ bool RunSheetWindow(CFrameSheet& sheet, QWidget* parent)
 FrameTypeChooserDialog::FrameTypeChooserDialog(CFrameList& chooser, QWidget* parent)
     : QDialog(parent), m_chooser(chooser)
 {
+    FitToScreen(this);
     setObjectName("frameTypeChooser");
     setWindowTitle("Frame Type");
     auto* layout = new QHBoxLayout(this);
@@ -138,6 +141,7 @@ FrameSheetDialog::FrameSheetDialog(CFrameSheet& sheet, QWidget* parent)
 
 FrameListDialog::FrameListDialog(CDaventorDoc& doc, QWidget* parent) : QDialog(parent)
 {
+    FitToScreen(this);
     setObjectName("frameListDialog");
     setWindowTitle("System Frames");
     m_model = new CFrameDlg(
@@ -145,8 +149,7 @@ FrameListDialog::FrameListDialog(CDaventorDoc& doc, QWidget* parent) : QDialog(p
         [this](CFrameSheet& sheet) { return RunSheetWindow(sheet, this); });
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel("Part Number\tName\tAddress", this));
-    m_list = new QListWidget(this);
+    m_list = new CColumnList({{"Part Number", 16}, {"Name", 21}, {"Address", 10}}, this);
     m_list->setObjectName("frameList");
     left->addWidget(m_list);
     auto* countRow = new QHBoxLayout;

@@ -10,6 +10,8 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/ParallelPort.h"
+#include "util/ui/ColumnList.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -453,6 +455,7 @@ void BrintelPageWidget::Store()
 
 InterfaceListDialog::InterfaceListDialog(CDaventorDoc& doc, QWidget* parent) : QDialog(parent)
 {
+    FitToScreen(this);
     setObjectName("interfaceListDialog");
     setWindowTitle("Special Interfaces");
     m_model = new CInterfaceDlg(doc, WindowRunners(doc, this));
@@ -461,16 +464,14 @@ InterfaceListDialog::InterfaceListDialog(CDaventorDoc& doc, QWidget* parent) : Q
 
     auto* availableBox = new QGroupBox("Interfaces Available", this);
     auto* availableLayout = new QVBoxLayout(availableBox);
-    availableLayout->addWidget(new QLabel("Part Number\tDescription", availableBox));
-    m_available = new QListWidget(availableBox);
+    m_available = new CColumnList({{"Part Number", 16}, {"Description", 30}}, availableBox);
     m_available->setObjectName("availableList");
     availableLayout->addWidget(m_available);
     lists->addWidget(availableBox);
 
     auto* definedBox = new QGroupBox("Interfaces Defined", this);
     auto* definedLayout = new QVBoxLayout(definedBox);
-    definedLayout->addWidget(new QLabel("Part Number\tName\tAddress", definedBox));
-    m_defined = new QListWidget(definedBox);
+    m_defined = new CColumnList({{"Part Number", 16}, {"Name", 21}, {"Address", 10}}, definedBox);
     m_defined->setObjectName("definedList");
     definedLayout->addWidget(m_defined);
     auto* countRow = new QHBoxLayout;

@@ -9,6 +9,7 @@
 #include "model/Frame.h"
 #include "model/ParallelPort.h"
 #include "util/ui/ColorButton.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -79,6 +80,7 @@ void SelectLine(QComboBox* combo, int line)
 
 ParallelInterfaceDialog::ParallelInterfaceDialog(CPInterfaceDlg& page, QWidget* parent) : QDialog(parent), m_page(page)
 {
+    FitToScreen(this);
     const CParallelPort& copy = page.WorkingCopy();
     setWindowTitle(fw::ToQString(copy.m_model + " " + copy.m_description));
     auto* tabs = new QTabWidget(this);
@@ -366,6 +368,7 @@ bool EditParallelInterface(CDaventorDoc& doc, CParallelPort& record, bool isNew,
 
 TallyRouterDialog::TallyRouterDialog(CTallyRouter& dialog, QWidget* parent) : QDialog(parent), m_dialog(dialog)
 {
+    FitToScreen(this);
     setWindowTitle(fw::ToQString(dialog.Title()));
 
     auto* identity = new QGroupBox(this);

@@ -12,8 +12,13 @@ std::string DeviceKeyForPort(int comNumber)
 
 std::string DevicePathForPort(int comNumber)
 {
+    return DevicePathForPort(fw::Profile::Default(), comNumber);
+}
+
+std::string DevicePathForPort(const fw::Profile& profile, int comNumber)
+{
     const std::string fallback = "/dev/ttyS" + std::to_string(comNumber - 1);
-    return fw::Profile::Default().GetString(kSection, DeviceKeyForPort(comNumber), fallback);
+    return profile.GetString(kSection, DeviceKeyForPort(comNumber), fallback);
 }
 
 int BaudRateForIndex(int index, int defaultIndex)

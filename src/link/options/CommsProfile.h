@@ -98,6 +98,7 @@ bool StoreLudrinFtpPassword(fw::Profile& profile, const std::string& password);
 std::string DeviceKeyForPort(int comNumber);
 // The device file of COM<n>: the profile's "Device COM<n>" value, else /dev/ttyS<n-1>.
 std::string DevicePathForPort(int comNumber);
+std::string DevicePathForPort(const fw::Profile& profile, int comNumber);
 
 // Rate and letter for a stored index; an index outside the table falls back to the given default index, so the
 // tables are never read outside their bounds.

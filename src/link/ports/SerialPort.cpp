@@ -150,23 +150,29 @@ bool CSerialPort::OpenDevice(const std::string& path)
         ::close(m_fd);
         m_fd = -1;
     }
+    m_openError.clear();
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int error = fd < 0 ? errno : 0;
     // The port is ours alone while it is open, as another program writing to it would garble both streams.
     if (fd >= 0 && ::ioctl(fd, TIOCEXCL) != 0 && errno != ENOTTY) {
+        error = errno;
         ::close(fd);
         fd = -1;
     }
     if (fd < 0) {
         lock.unlock();
+        m_openError = path + ": " + std::strerror(error);
         if (m_reportOpenFailure) {
-            char text[128];
-            std::snprintf(text, sizeof text, "Error : Unable to open serial port COM%d\n", m_portNumber);
+            // The port number alone does not tell the user which device file failed, nor why.
+            const std::string text =
+                "Error : Unable to open serial port COM" + std::to_string(m_portNumber) + "\n" + m_openError + "\n";
             fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Error);
         }
         return false;
     }
     m_fd = fd;
     bool ok = ApplyLineSettings();
+    if (!ok) m_openError = path + ": its line settings could not be applied";
     if (ok)
         ::tcflush(m_fd, TCIOFLUSH);
     else {

@@ -69,6 +69,8 @@ public:
     bool IsMonitorAlive() const { return m_monitorAlive.load(); }
     int GetPortNumber() const { return m_portNumber; }
     int GetWriteFailureCount() const { return m_writeFailures.load(); }
+    // Why the last OpenPort failed: the device file and the system's reason ("/dev/ttyS1: Permission denied").
+    const std::string& GetOpenError() const { return m_openError; }
     CByteRing& GetRing() { return *m_ring; }
 
     // Public settings used by owners.
@@ -95,6 +97,7 @@ private:
     void ShowQueuedReports();
 
     PortNotify m_owner;
+    std::string m_openError;
     std::thread m_monitor;
     bool m_monitorStarted = false;
     std::atomic<bool> m_monitorAlive{false};

@@ -5,15 +5,19 @@
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
 #include "link/options/CommsProfile.h"
+#include "link/ports/SerialDevices.h"
 #include "link/ports/SerialPort.h"
 #include "link/ui/PasswordDlg.h"
 #include "ui_CommsParametersDlg.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QRegularExpressionValidator>
 
-#include <cstdio>
+#include <string>
 
 namespace {
+
+constexpr int kPortCount = 64;
 
 // A stored index outside its list shows no selection.
 void SelectIndex(QComboBox* combo, int index)
@@ -33,9 +37,20 @@ int SelectedIndex(const QComboBox* combo, int fallback)
 CCommsParameters::CCommsParameters(fw::Profile& profile, QWidget* parent)
     : QDialog(parent), m_profile(profile), m_ui(std::make_unique<Ui::CCommsParametersDlg>())
 {
+    FitToScreen(this);
     m_ui->setupUi(this);
-    for (int i = 1; i <= 64; ++i)
+    for (int i = 1; i <= kPortCount; ++i) {
         m_ui->portCombo->addItem(QStringLiteral("Comm %1").arg(i));
+        m_storedDevices.push_back(comms::DevicePathForPort(m_profile, i));
+    }
+    m_devices = m_storedDevices;
+    for (const SerialDevice& device : ListSerialDevices())
+        m_ui->deviceCombo->addItem(fw::PathToQString(device.shown), fw::PathToQString(device.path));
+    // Choosing a device puts its path in the field (the list also names where a link leads).
+    connect(m_ui->deviceCombo, &QComboBox::activated, this,
+            [this](int index) { m_ui->deviceCombo->setEditText(m_ui->deviceCombo->itemData(index).toString()); });
+    connect(m_ui->deviceCombo, &QComboBox::editTextChanged, this, &CCommsParameters::OnDeviceEdited);
+    connect(m_ui->portCombo, &QComboBox::currentIndexChanged, this, &CCommsParameters::ShowDevice);
     for (int rate : BaudRateTable)
         m_ui->baudRateCombo->addItem(QString::number(rate));
     for (QLineEdit* edit : {m_ui->tcpipPortEdit, m_ui->ftpPortEdit}) {
@@ -82,6 +97,7 @@ void CCommsParameters::ToControls(const CommsOptions& o)
 {
     (o.useTcpip ? m_ui->ethernetRadio : m_ui->serialRadio)->setChecked(true);
     SelectIndex(m_ui->portCombo, o.port);
+    ShowDevice(m_ui->portCombo->currentIndex());
     SelectIndex(m_ui->baudRateCombo, o.baudIndex);
     SelectIndex(m_ui->dataBitsCombo, o.dataBits);
     SelectIndex(m_ui->parityCombo, o.parity);
@@ -175,7 +191,7 @@ void CCommsParameters::accept()
         return;
     }
     m_ui->ftpPasswordEdit->clear(); // stored: a second OK must not store it again
-    if (SaveCommsOptions(m_profile, o) != 0) {
+    if (SaveCommsOptions(m_profile, o) != 0 || !SaveDevices()) {
         fw::MessageBox("Unable to write to 'Daventor.ini' file.\nCheck the file isn't write protected.\nTo exit the "
                        "comms options press cancel.",
                        fw::Buttons::Ok, fw::Icon::Error);
@@ -195,18 +211,40 @@ void CCommsParameters::accept()
 bool CCommsParameters::TestSerialPort(const CommsOptions& o)
 {
     const int portNumber = o.port + 1;
-    bool opened = false;
-    {
-        CSerialPort port; // reports its own open failure
-        opened = port.OpenPort(portNumber, comms::BaudRateForIndex(o.baudIndex, comms::kDefaultBaudIndexForDialog),
-                               comms::ParityLetterForIndex(o.parity), o.dataBits == 1 ? 8 : 7, o.stopBits ? 2 : 1, 0,
-                               CSerialPort::kEventRxChar, 512);
-        port.ClosePort();
-    }
-    if (!opened) {
-        char text[120];
-        std::snprintf(text, sizeof text, "Could not initialise Comms. port %d\nPlease use another port", portNumber);
-        fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Error);
-    }
+    CSerialPort port{PortNotify{}}; // the failure is told below, with the device and the reason
+    const bool opened =
+        port.OpenPort(portNumber, comms::BaudRateForIndex(o.baudIndex, comms::kDefaultBaudIndexForDialog),
+                      comms::ParityLetterForIndex(o.parity), o.dataBits == 1 ? 8 : 7, o.stopBits ? 2 : 1, 0,
+                      CSerialPort::kEventRxChar, 512);
+    port.ClosePort();
+    if (!opened)
+        fw::MessageBox("Could not initialise Comms. port " + std::to_string(portNumber) + "\n" + port.GetOpenError() +
+                           "\nPlease use another port",
+                       fw::Buttons::Ok, fw::Icon::Error);
     return opened;
+}
+
+void CCommsParameters::ShowDevice(int port)
+{
+    const bool valid = port >= 0 && port < static_cast<int>(m_devices.size());
+    m_ui->deviceCombo->setEnabled(valid);
+    m_ui->deviceCombo->setEditText(valid ? fw::PathToQString(m_devices[static_cast<size_t>(port)]) : QString());
+}
+
+void CCommsParameters::OnDeviceEdited(const QString& text)
+{
+    const int port = m_ui->portCombo->currentIndex();
+    if (port >= 0 && port < static_cast<int>(m_devices.size()))
+        m_devices[static_cast<size_t>(port)] = fw::PathFromQString(text.trimmed());
+}
+
+bool CCommsParameters::SaveDevices()
+{
+    for (size_t i = 0; i < m_devices.size(); ++i) {
+        if (m_devices[i] == m_storedDevices[i] || m_devices[i].empty()) continue;
+        if (!m_profile.WriteString(comms::kSection, comms::DeviceKeyForPort(static_cast<int>(i) + 1), m_devices[i]))
+            return false;
+        m_storedDevices[i] = m_devices[i];
+    }
+    return true;
 }

@@ -5,6 +5,8 @@
 #include <QDialog>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace fw {
 class Profile;
@@ -17,7 +19,8 @@ class CCommsParametersDlg;
 // targets), the router download options and the two password protections. It writes the profile section
 // "Communications" of `profile` and the protection values of the settings store; callers read them again
 // afterwards. Accepting writes first, then checks the master address or test-opens the serial port; the
-// dialog stays open when either check fails.
+// dialog stays open when either check fails. Beside the port number it shows the device file that the number
+// stands for ("Device COM<n>") and offers the serial devices present, or any path the user types.
 class CCommsParameters : public QDialog
 {
     Q_OBJECT
@@ -35,8 +38,14 @@ private:
     void OnProtectionClicked(class QCheckBox* box, bool checked);
     void OnChangePassword();
     bool TestSerialPort(const CommsOptions& o);
+    void ShowDevice(int port);
+    void OnDeviceEdited(const QString& text);
+    bool SaveDevices();
 
     fw::Profile& m_profile;
     std::unique_ptr<Ui::CCommsParametersDlg> m_ui;
     CommsOptions m_loaded;
+    // The device file of each port number, as stored and as edited; only edited ones are written back.
+    std::vector<std::string> m_storedDevices;
+    std::vector<std::string> m_devices;
 };

@@ -2,6 +2,7 @@
 
 #include "framework/ui/QtText.h"
 #include "ui_DownloadListDlg.h"
+#include "util/ui/ScreenFit.h"
 
 #include <algorithm>
 #include <vector>
@@ -9,6 +10,7 @@
 CDownloadListDlg::CDownloadListDlg(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CDownloadListDlgForm>())
 {
+    FitToScreen(this);
     m_ui->setupUi(this);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &CDownloadListDlg::accept);
 }

@@ -9,6 +9,7 @@
 #include "ui_IPConfigDlg.h"
 #include "ui_KestrinIPAddressDlg.h"
 #include "ui_KestrinRackAddrDlg.h"
+#include "util/ui/ScreenFit.h"
 
 #include <cstdio>
 
@@ -38,6 +39,7 @@ std::string Text(const QLineEdit* edit)
 CKestrinRackAddr::CKestrinRackAddr(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CKestrinRackAddrForm>())
 {
+    FitToScreen(this);
     m_ui->setupUi(this);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &CKestrinRackAddr::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &CKestrinRackAddr::reject);
@@ -81,6 +83,7 @@ void CKestrinRackAddr::accept()
 CKestrinIPAddress::CKestrinIPAddress(CDaventorDoc& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_ui(std::make_unique<Ui::CKestrinIPAddressForm>())
 {
+    FitToScreen(this);
     m_ui->setupUi(this);
     connect(m_ui->applyChangesButton, &QPushButton::clicked, this, &CKestrinIPAddress::accept);
     connect(m_ui->setDefaultButton, &QPushButton::clicked, this, &CKestrinIPAddress::OnSetDefaultConfiguration);
@@ -211,6 +214,7 @@ void CKestrinIPAddress::OnSetDefaultConfiguration()
 CIPConfig::CIPConfig(const std::string& label, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CIPConfigForm>())
 {
+    FitToScreen(this);
     m_ui->setupUi(this);
     if (!label.empty()) setWindowTitle(QStringLiteral("Router IP Address: ") + fw::ToQString(label));
     connect(m_ui->updateButton, &QPushButton::clicked, this, &CIPConfig::accept);

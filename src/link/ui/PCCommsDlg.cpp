@@ -9,6 +9,7 @@
 #include "model/DaventorDoc.h"
 #include "model/RoutingRecords.h"
 #include "ui_PCCommsDlg.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QKeyEvent>
 #include <QTextBlock>
@@ -83,6 +84,7 @@ void CCommsEdit::ClearDisplay()
 CPCComms::CPCComms(const CDaventorDoc& doc, QWidget* parent, terminal::IClock* clock)
     : QDialog(parent), m_doc(doc), m_ui(std::make_unique<Ui::CPCCommsForm>())
 {
+    FitToScreen(this);
     m_ui->setupUi(this);
     if (!clock) {
         m_ownClock = std::make_unique<terminal::SystemClock>();

@@ -4,11 +4,13 @@
 #include "framework/ui/QtText.h"
 #include "link/options/ConfigPassword.h"
 #include "ui_PasswordDlg.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QPushButton>
 
 CPassword::CPassword(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CPasswordDlg>())
 {
+    FitToScreen(this);
     m_ui->setupUi(this);
     connect(m_ui->buttonBox, &QDialogButtonBox::accepted, this, &CPassword::accept);
     connect(m_ui->buttonBox, &QDialogButtonBox::rejected, this, &CPassword::reject);

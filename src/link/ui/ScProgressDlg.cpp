@@ -1,6 +1,7 @@
 #include "link/ui/ScProgressDlg.h"
 
 #include "framework/Text.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ QString FromText(const std::string& text)
 CScProgressDlg::CScProgressDlg(QWidget* centreOn)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint), m_centreOn(centreOn)
 {
+    FitToScreen(this);
     setObjectName("scProgressDlg");
     setModal(false);
     auto* layout = new QVBoxLayout(this);

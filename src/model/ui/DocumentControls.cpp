@@ -4,6 +4,7 @@
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ColorButton.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -95,6 +96,7 @@ QString CMultiCombo::ItemLabel(int position) const
 
 CScrollList::CScrollList(const CDaventorDoc& document, QWidget* parent) : QDialog(parent), m_document(document)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("Edit Scroll Button"));
     m_heading = new QLabel(QStringLiteral("Source List"), this);
     m_heading->setObjectName(QStringLiteral("listHeading"));

@@ -157,6 +157,7 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) 
     form->addLayout(values, row++, 1);
     m_legend = new QPlainTextEdit(this);
     m_legend->setObjectName("legendEdit");
+    m_legend->setTabChangesFocus(true);
     m_legend->setMaximumHeight(48);
     add("Legend", m_legend);
     m_changedByMenu = new QCheckBox("Key changed by Menu", this);

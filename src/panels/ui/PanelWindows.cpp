@@ -7,7 +7,10 @@
 #include "panels/LcdProperty.h"
 #include "panels/OtherSettingsPage.h"
 #include "panels/PanelProperty.h"
+#include "util/ui/ColumnList.h"
+#include "util/ui/DialogHelpers.h"
 #include "util/ui/EntryEdits.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -137,6 +140,7 @@ PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent)
 
 PanelSheetDialog::PanelSheetDialog(CPanelSheet& sheet, QWidget* parent) : QDialog(parent), m_sheet(sheet)
 {
+    FitToScreen(this);
     setObjectName("panelSheet");
     setWindowTitle(fw::ToQString(sheet.Caption()));
     auto* layout = new QVBoxLayout(this);
@@ -160,7 +164,7 @@ PanelSheetDialog::PanelSheetDialog(CPanelSheet& sheet, QWidget* parent) : QDialo
     bottom->addWidget(OkCancel(this));
     layout->addLayout(bottom);
     for (const auto& page : sheet.Pages()) {
-        m_tabs->addTab(new QWidget(m_tabs), page->Caption());
+        m_tabs->addTab(new QWidget(m_tabs), LiteralCaption(page->Caption()));
         m_widgets.push_back(nullptr);
     }
     if (!sheet.Pages().empty()) ShowPage(0);
@@ -189,7 +193,7 @@ void PanelSheetDialog::ShowPage(int index)
             QWidget* placeholder = m_tabs->widget(index);
             m_tabs->removeTab(index);
             delete placeholder;
-            m_tabs->insertTab(index, widget, page->Caption());
+            m_tabs->insertTab(index, widget, LiteralCaption(page->Caption()));
             m_tabs->setCurrentIndex(index);
             m_switching = false;
         }
@@ -230,6 +234,7 @@ void PanelSheetDialog::Walk(int endCode)
 
 NewPanelDialog::NewPanelDialog(CNewPanel& chooser, QWidget* parent) : QDialog(parent), m_chooser(chooser)
 {
+    FitToScreen(this);
     setObjectName("newPanelDialog");
     setWindowTitle("New Panel");
     auto* layout = new QVBoxLayout(this);
@@ -252,6 +257,7 @@ PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
                                        [this](CPanelSheet& sheet) { return runSheet && runSheet(sheet); },
                                        [this](CPanel& panel) { return editPanel ? editPanel(panel) : 0; })
 {
+    FitToScreen(this);
     setObjectName("panelListDialog");
     setWindowTitle("System Panels");
     runChooser = [this](CNewPanel& chooser) {
@@ -263,8 +269,7 @@ PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
 
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel("Part Number\tName\tAddress", this));
-    m_list = new QListWidget(this);
+    m_list = new CColumnList({{"Part Number", 16}, {"Name", 21}, {"Address", 10}}, this);
     m_list->setObjectName("panelList");
     m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_list->setMinimumWidth(420);
@@ -618,6 +623,7 @@ OtherSettingsPageWidget::OtherSettingsPageWidget(CAdvPanProps& page, QWidget* pa
     auto* el = new QVBoxLayout(extra);
     m_extra = new QPlainTextEdit(extra);
     m_extra->setObjectName("extraSettingsEdit");
+    m_extra->setTabChangesFocus(true);
     el->addWidget(m_extra);
     layout->addWidget(extra);
 

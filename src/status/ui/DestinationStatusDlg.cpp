@@ -6,6 +6,7 @@
 #include "link/controller/ScInterface.h"
 #include "link/ui/ScProgressDlg.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,6 +118,7 @@ void COwnerDrawListBox::DrawItem(QPainter& painter, const QRect& rect, bool sele
 CDisplayStatus::CDisplayStatus(const CDaventorDoc& doc, bool compact, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_core(doc), m_compact(compact)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("System Status"));
     setObjectName(QStringLiteral("destinationStatus"));
     auto* layout = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "framework/ui/QtText.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -84,6 +85,7 @@ CDeviceStatus::DiagnosticsOpener& CDeviceStatus::Diagnostics()
 
 CDeviceStatus::CDeviceStatus(const CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_core(doc)
 {
+    FitToScreen(this);
     setWindowTitle(kTitle);
     auto* top = new QVBoxLayout(this);
     auto* upper = new QHBoxLayout;

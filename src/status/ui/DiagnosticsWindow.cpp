@@ -3,6 +3,7 @@
 #include "framework/Prompt.h"
 #include "link/controller/ScInterface.h"
 #include "status/ui/DiagnosticsCommands.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -93,6 +94,7 @@ private:
 
 KestrinMon::KestrinMon(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
 {
+    FitToScreen(this);
     setWindowTitle(kCaption);
     m_treeCtrl = new QTreeWidget(this);
     m_treeCtrl->setObjectName("diagTree");

@@ -4,6 +4,7 @@
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ColorButton.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,7 @@ void SelectNext(QComboBox* box)
 
 CEngPanel::CEngPanel(const CDaventorDoc& doc, bool compact, QWidget* parent) : QDialog(parent), m_doc(doc), m_core(doc)
 {
+    FitToScreen(this);
     setWindowTitle(QStringLiteral("Helmor Engineering Panel"));
     setObjectName(QStringLiteral("engineeringPanel"));
     auto* layout = new QVBoxLayout(this);

@@ -90,3 +90,10 @@ bool SetWindowTextIfChanged(QWidget* window, const QString& text)
         return update(w->currentText(), [&] { w->setEditText(text); });
     return update(window->windowTitle(), [&] { window->setWindowTitle(text); });
 }
+
+QString LiteralCaption(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return escaped;
+}

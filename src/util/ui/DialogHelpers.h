@@ -22,3 +22,6 @@ bool SetListBoxString(QListWidget* list, int line, const QString& text);
 // Sets the widget's text only when it differs: the text of a label, line edit, button, text edit or editable
 // combo box, the title of a group box, the window title of anything else. True when changed.
 bool SetWindowTextIfChanged(QWidget* window, const QString& text);
+// A caption shown as written on a tab, button or label: an "&" stays an ampersand instead of marking the next
+// character as the mnemonic ("Name & Address" would otherwise show as "Name _Address").
+QString LiteralCaption(const QString& text);

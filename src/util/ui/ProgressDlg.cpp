@@ -1,6 +1,7 @@
 #include "util/ui/ProgressDlg.h"
 
 #include "framework/ui/QtText.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -66,6 +67,7 @@ void CProgressBar::paintEvent(QPaintEvent*)
 CProgressDlg::CProgressDlg(const char* title, const char* message, const char* status)
     : m_message(message ? message : ""), m_status(status ? status : ""), m_title(title ? title : "")
 {
+    FitToScreen(this);
     QFont f(QStringLiteral("Arial"), 9);
     setFont(f);
     m_messageLabel = new QLabel(QStringLiteral("Progress Message"), this);

@@ -1,6 +1,7 @@
 #include "util/ui/ResizingDialogs.h"
 
 #include "framework/Profile.h"
+#include "util/ui/ScreenFit.h"
 
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -8,6 +9,7 @@
 
 CResizingDialog::CResizingDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
 {
+    FitToScreen(this);
     setSizeGripEnabled(true);
 }
 
@@ -87,6 +89,7 @@ void CResizingDialog::hideEvent(QHideEvent* event)
 
 CScrollDialog::CScrollDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
 {
+    FitToScreen(this);
     m_hBar = new QScrollBar(Qt::Horizontal, this);
     m_vBar = new QScrollBar(Qt::Vertical, this);
     m_hBar->setObjectName(QStringLiteral("horizontalScrollBar"));

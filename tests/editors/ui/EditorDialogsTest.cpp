@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -350,6 +351,31 @@ TEST_F(EditorDialogs, SystemDescriptionCopiesTextsBackOnOk)
     EXPECT_EQ(doc.m_systemName, "STUDIO");
     EXPECT_EQ(doc.m_notes, "systemmode=sc\r\nmore");
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(EditorDialogs, TabLeavesMultiLineFields)
+{
+    // A tab typed into a legend or the notes would be stored and printed; Tab moves on instead.
+    auto pressTab = [](QDialog& dialog, const char* name) {
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto* edit = Find<QPlainTextEdit>(dialog, name);
+        edit->setFocus();
+        QApplication::processEvents();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QApplication::sendEvent(edit, &press);
+        EXPECT_EQ(edit->toPlainText(), QString()) << name;
+        EXPECT_FALSE(edit->hasFocus()) << name;
+        dialog.hide();
+    };
+    CSysEdit description;
+    pressTab(description, "notesEdit");
+    CLevelDlg levels(doc);
+    pressTab(levels, "printedEdit");
+    pressTab(levels, "lcdEdit");
+    CDestinationDlg destinations(doc);
+    pressTab(destinations, "printedEdit");
+    pressTab(destinations, "lcdEdit");
 }
 
 TEST_F(EditorDialogs, InputNamesFollowAndOverride)

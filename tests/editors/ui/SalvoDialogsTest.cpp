@@ -5,11 +5,13 @@
 
 #include "editors/SalvoFixture.h"
 #include "support/ScriptedPrompter.h"
+#include "util/ui/ColumnList.h"
 #include "util/ui/EntryEdits.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -220,7 +222,10 @@ TEST_F(SalvoWindows, RouteBarTableCombosAndActions)
     auto* follow = Find<QComboBox>(dialog, "followCombo");
     auto* followCheck = Find<QCheckBox>(dialog, "followCheck");
     ASSERT_EQ(list->count(), 3);
-    EXPECT_EQ(Find<QLabel>(dialog, "levelHeader2")->text(), QStringLiteral("AUDIO"));
+    // The levels head the table's own columns.
+    auto* header = Find<CColumnList>(dialog, "tableList")->Header();
+    EXPECT_EQ(header->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Destination"));
+    EXPECT_EQ(header->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("AUDIO"));
     EXPECT_EQ(Find<QLineEdit>(dialog, "destinationEdit")->text(), QStringLiteral("MON1"));
     EXPECT_FALSE(Find<QComboBox>(dialog, "levelCombo3")->isVisibleTo(&dialog)) << "level not in use";
     EXPECT_EQ(follow->count(), 3);

@@ -242,14 +242,34 @@ TEST_F(CommsFixture, SerialSelectionTestOpensThePort)
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
+    const std::string missing = (sandbox.Dir().Path() / "no-such-device").string();
     {
         CCommsParameters dialog(profile);
         Child<QComboBox>(dialog, "portCombo")->setCurrentIndex(3);
-        prompts.ExpectAny(); // the port's own report
-        prompts.Expect("Could not initialise Comms. port 4\nPlease use another port");
+        EXPECT_EQ(Child<QComboBox>(dialog, "deviceCombo")->currentText().toStdString(), missing);
+        prompts.Expect("Could not initialise Comms. port 4\n" + missing +
+                       ": No such file or directory\nPlease use another port");
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_EQ(profile.GetInt(comms::kSection, "Port", -1), 3); // written before the test
+    }
+    {
+        // Port 5 has no mapping: it shows the default device; the user points it at the pseudo-terminal, the
+        // test-open passes and the choice is stored for the port alone.
+        CCommsParameters dialog(profile);
+        auto* device = Child<QComboBox>(dialog, "deviceCombo");
+        Child<QComboBox>(dialog, "portCombo")->setCurrentIndex(4);
+        EXPECT_EQ(device->currentText(), QStringLiteral("/dev/ttyS4"));
+        device->setEditText(QString::fromStdString(slave));
+        Child<QComboBox>(dialog, "portCombo")->setCurrentIndex(3); // the other port keeps its own device
+        EXPECT_EQ(device->currentText().toStdString(), missing);
+        Child<QComboBox>(dialog, "portCombo")->setCurrentIndex(4);
+        EXPECT_EQ(device->currentText().toStdString(), slave);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(profile.GetString(comms::kSection, "Device COM5", ""), slave);
+        EXPECT_EQ(profile.GetString(comms::kSection, "Device COM4", ""), missing);
+        EXPECT_EQ(profile.GetString(comms::kSection, "Device COM6", "unset"), "unset");
     }
     ::close(master);
 }

@@ -116,4 +116,11 @@ TEST(DialogHelpersTest, SetWindowTextIfChanged)
     EXPECT_FALSE(SetWindowTextIfChanged(nullptr, "b"));
 }
 
+TEST(DialogHelpers, LiteralCaptionKeepsAmpersands)
+{
+    // A tab caption "Name & Address" would otherwise underline the space and hide the ampersand.
+    EXPECT_EQ(LiteralCaption(QStringLiteral("Name & Address")), QStringLiteral("Name && Address"));
+    EXPECT_EQ(LiteralCaption(QStringLiteral("Ports")), QStringLiteral("Ports"));
+}
+
 } // namespace

@@ -1,0 +1,189 @@
+#include "util/ui/ScreenFit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// Room left for the title bar and borders, which are not known before the window manager has framed the window.
+constexpr int kFrameAllowanceWidth = 16;
+constexpr int kFrameAllowanceHeight = 48;
+
+// Past these widths a combo box or label is showing data, not a caption, and must not set the window's width.
+constexpr int kWideComboChars = 40;
+constexpr int kWideLabelChars = 60;
+
+// Whether a layout item holds the window's closing buttons.
+bool HoldsClosingButtons(QLayoutItem* item)
+{
+    if (!item) return false;
+    if (QWidget* widget = item->widget()) {
+        if (qobject_cast<QDialogButtonBox*>(widget)) return true;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) return IsClosingButton(*button);
+        return false;
+    }
+    if (QLayout* layout = item->layout()) {
+        for (int i = 0; i < layout->count(); ++i)
+            if (HoldsClosingButtons(layout->itemAt(i))) return true;
+    }
+    return false;
+}
+
+QScreen* ScreenOf(const QWidget* window)
+{
+    if (QScreen* screen = window->screen()) return screen;
+    if (const QWidget* parent = window->parentWidget())
+        if (QScreen* screen = parent->screen()) return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+QSize ContentLimit(const QWidget* window)
+{
+    const QSize available = AvailableWindowSize(window);
+    return {std::max(available.width() - kFrameAllowanceWidth, 1),
+            std::max(available.height() - kFrameAllowanceHeight, 1)};
+}
+
+// Moves everything but the closing row into a scroll area. The layout keeps its widgets; only their parent
+// changes, so object names and connections stay as they were.
+void ScrollContents(QWidget* window)
+{
+    QLayout* layout = window->layout();
+    if (!layout || window->findChild<QScrollArea*>(QStringLiteral("screenFitScroll"), Qt::FindDirectChildrenOnly))
+        return;
+    QLayoutItem* closing = nullptr;
+    if (layout->count() > 1 && HoldsClosingButtons(layout->itemAt(layout->count() - 1)))
+        closing = layout->takeAt(layout->count() - 1);
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("screenFitContent"));
+    content->setLayout(layout); // takes the layout from the window
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("screenFitScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    scroll->show(); // a child made while its window is being shown is not shown with it
+
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll, 1);
+    if (closing) {
+        auto* row = new QVBoxLayout;
+        row->setContentsMargins(layout->contentsMargins());
+        if (QLayout* inner = closing->layout())
+            row->addLayout(inner);
+        else if (QWidget* widget = closing->widget())
+            row->addWidget(widget);
+        if (!closing->layout()) delete closing; // a layout is its own item
+        outer->addLayout(row);
+    }
+    // A fixed-size layout pinned the window; the scroll area now decides.
+    window->setMinimumSize(0, 0);
+    window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+// Combo boxes size to their longest item and labels to their text; filled from the document, either can be
+// thousands of pixels wide. Those past a caption's width take a fixed width instead (the label's whole text is
+// its tool tip, the combo's open list shows whole items).
+// True when any control was narrowed.
+bool CapDataWidths(QWidget* window)
+{
+    bool capped = false;
+    for (QComboBox* combo : window->findChildren<QComboBox*>()) {
+        if (combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) continue;
+        if (combo->sizeHint().width() > combo->fontMetrics().averageCharWidth() * kWideComboChars) {
+            LimitComboWidth(combo);
+            capped = true;
+        }
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) continue;
+        if (label->sizeHint().width() > label->fontMetrics().averageCharWidth() * kWideLabelChars) {
+            SetElidedText(label, label->text(), kWideLabelChars);
+            capped = true;
+        }
+    }
+    return capped;
+}
+
+void Fit(QWidget* window)
+{
+    const QSize limit = ContentLimit(window);
+    bool resize = CapDataWidths(window); // the size the window took was worked out from the wide controls
+    if (QLayout* layout = window->layout()) layout->activate();
+    const QSize needed = window->minimumSizeHint().expandedTo(window->minimumSize());
+    if (needed.width() > limit.width() || needed.height() > limit.height()) {
+        ScrollContents(window);
+        if (QLayout* layout = window->layout()) layout->activate();
+        resize = true;
+    }
+    if (resize) window->resize(window->sizeHint().boundedTo(limit).expandedTo(window->minimumSizeHint()));
+    if (window->width() > limit.width() || window->height() > limit.height())
+        window->resize(window->size().boundedTo(limit));
+    window->setMaximumSize(window->maximumSize().boundedTo(AvailableWindowSize(window)));
+}
+
+const QString kFitterName = QStringLiteral("screenFitter");
+
+class ScreenFitter final : public QObject
+{
+public:
+    explicit ScreenFitter(QWidget* window) : QObject(window) { setObjectName(kFitterName); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Show reaches the filter after the window has taken its size and before it is placed and mapped.
+        if (event->type() == QEvent::Show && watched == parent()) Fit(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
+
+} // namespace
+
+bool IsClosingButton(const QAbstractButton& button)
+{
+    QString text = button.text();
+    text.remove(QLatin1Char('&'));
+    return text == QStringLiteral("OK") || text == QStringLiteral("Cancel") || text.startsWith(QStringLiteral("Close"));
+}
+
+void FitToScreen(QWidget* window)
+{
+    if (!window || window->findChild<QObject*>(kFitterName, Qt::FindDirectChildrenOnly)) return;
+    window->installEventFilter(new ScreenFitter(window));
+}
+
+QSize AvailableWindowSize(const QWidget* window)
+{
+    QScreen* screen = window ? ScreenOf(window) : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1366, 768);
+}
+
+void LimitComboWidth(QComboBox* combo, int chars)
+{
+    if (!combo) return;
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(chars);
+    // The combo box keeps the minimum size it worked out from its items before (Qt drops that only on a change
+    // of style), and layouts widen a control to its minimum size.
+    QEvent styleChange(QEvent::StyleChange);
+    QCoreApplication::sendEvent(combo, &styleChange);
+}
+
+void SetElidedText(QLabel* label, const QString& text, int chars)
+{
+    if (!label) return;
+    const QString shown = text.size() > chars ? text.left(std::max(chars - 1, 1)) + QChar(0x2026) : text;
+    label->setText(shown);
+    label->setToolTip(shown == text ? QString() : text);
+}
