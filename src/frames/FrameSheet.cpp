@@ -5,8 +5,8 @@
 
 CFrameSheet::CFrameSheet(CDaventorDoc* doc, std::string caption)
     : m_physicalRouter(doc), m_daxHarrowRouter(doc), m_helmorRouter(doc), m_ports(doc), m_devices(doc),
-      m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc), m_data(doc),
-      m_adda(doc), m_doc(doc), m_caption(std::move(caption))
+      m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc),
+      m_velFcSetup(doc), m_data(doc), m_adda(doc), m_doc(doc), m_caption(std::move(caption))
 {
 }
 
@@ -62,6 +62,10 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
         m_pages.push_back(&m_velEthernet);
         m_veltoAudio.SetFrame(frame);
         m_pages.push_back(&m_veltoAudio);
+    }
+    if (type == 58) {
+        m_velFcSetup.SetFrame(frame);
+        m_pages.push_back(&m_velFcSetup);
     }
     if (!nonHelmor && !thirdParty && type != 47 && type != 48 && type != 49 && type != 50) {
         m_data.SetFrame(frame);

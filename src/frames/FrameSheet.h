@@ -10,6 +10,7 @@
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
 #include "frames/RouterPages.h"
+#include "frames/VelFcSetupPage.h"
 #include "frames/VeltoAudioPage.h"
 
 #include <string>
@@ -40,6 +41,7 @@ public:
     CFrameProperty m_properties;
     CFrameVelEthernet m_velEthernet;
     CVelDADialog m_veltoAudio;
+    CVelFcFrameSetupDlg m_velFcSetup;
     CFrameData m_data;
     CAddaPro m_adda;
 

@@ -29,6 +29,8 @@
 #include "editors/ui/SalvoCommands.h"
 #include "editors/ui/TableEditorDlg.h"
 #include "editors/ui/TieLineCommands.h"
+#include "families/VelFcTosk.h"
+#include "frames/FrameExport.h"
 #include "frames/ParallelInterface.h"
 #include "frames/TallyRouter.h"
 #include "frames/ui/FrameWindows.h"
@@ -312,6 +314,8 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
 
     // Kry frames count their sub-frames through the router mode tables.
     InstallKryModes();
+    // The frame list exports a Velto frame controller through its family's writer.
+    SetVelFcToskWriter(&WriteVelFcTosk);
 
     frame.SetHandler(cmd::CmdScheduler, [f, &doc] {
         CCmdSchDlg dialog(doc, f);

@@ -5,7 +5,9 @@
 #include "frames/FrameMainPages.h"
 #include "frames/FramePortPages.h"
 #include "frames/FramePropertyPages.h"
+#include "frames/VelFcSetupPage.h"
 #include "frames/VeltoAudioPage.h"
+#include "frames/ui/VelFcSetupPageWidget.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
 
@@ -63,6 +65,7 @@ FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent)
     if (auto* p = dynamic_cast<CFramePortsPage*>(&page)) return new PortProtocolPageWidget(*p, parent);
     if (auto* p = dynamic_cast<CVelDADialog*>(&page)) return new VeltoAudioPageWidget(*p, parent);
     if (auto* p = dynamic_cast<CAddaPro*>(&page)) return new AddaPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CVelFcFrameSetupDlg*>(&page)) return new VelFcSetupPageWidget(*p, parent);
     return nullptr;
 }
 
