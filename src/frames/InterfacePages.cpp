@@ -266,7 +266,7 @@ std::string CStatusDisplay::HexAddressText(const std::string& decimalText) const
     const long value = std::strtol(decimalText.c_str(), nullptr, 10);
     const long limit = m_doc ? m_doc->GetDeviceAddressLimit() : CDaventorDoc::kMaxDeviceAddresses;
     if (value < 0 || value >= limit) return {};
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "%lX", value);
     return text;
 }

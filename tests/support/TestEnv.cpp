@@ -1,4 +1,5 @@
-// Placeholder so the support library always has a translation unit; helpers live beside it.
+// Keeps the support library from being empty whatever helpers live beside it.
 namespace daventor_test {
+int SupportLinked();
 int SupportLinked() { return 1; }
-}
+} // namespace daventor_test

@@ -224,25 +224,25 @@ void CSCConfig::OnAdd()
 
 void CSCConfig::OnEdit()
 {
-    const int data = SelectedData();
-    if (data < 0) return;
-    if (data & CScPortTable::kTcpFlag) {
-        m_runEditor(m_core.Table(), data);
-    } else if (ScPortRecord* port = m_core.Table().Port(data)) {
+    const int entry = SelectedData();
+    if (entry < 0) return;
+    if (entry & CScPortTable::kTcpFlag) {
+        m_runEditor(m_core.Table(), entry);
+    } else if (ScPortRecord* port = m_core.Table().Port(entry)) {
         // Unconfigured while the editor is open, so that it offers the port as free.
         port->configured = 0;
-        if (!m_runEditor(m_core.Table(), data)) port->configured = 1;
+        if (!m_runEditor(m_core.Table(), entry)) port->configured = 1;
     }
     RefreshPorts();
 }
 
 void CSCConfig::OnRemove()
 {
-    const int data = SelectedData();
-    if (data < 0) return;
-    if (data & CScPortTable::kTcpFlag) {
-        if (ScTcpConnection* c = m_core.Table().Tcp(data & ~CScPortTable::kTcpFlag)) c->used = 0;
-    } else if (ScPortRecord* port = m_core.Table().Port(data)) {
+    const int entry = SelectedData();
+    if (entry < 0) return;
+    if (entry & CScPortTable::kTcpFlag) {
+        if (ScTcpConnection* c = m_core.Table().Tcp(entry & ~CScPortTable::kTcpFlag)) c->used = 0;
+    } else if (ScPortRecord* port = m_core.Table().Port(entry)) {
         port->configured = 0;
     }
     RefreshPorts();

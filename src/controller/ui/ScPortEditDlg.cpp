@@ -116,8 +116,8 @@ CScPortEditDlg::CScPortEditDlg(CDaventorDoc& doc, CScPortTable& table, int editI
 
 bool CScPortEditDlg::IsTcpEntry() const
 {
-    const int data = EntryData();
-    return data >= 0 && (data & CScPortTable::kTcpFlag);
+    const int entry = EntryData();
+    return entry >= 0 && (entry & CScPortTable::kTcpFlag);
 }
 
 int CScPortEditDlg::EntryData() const
@@ -169,16 +169,16 @@ void CScPortEditDlg::FillPinoutCombo(const QStringList& items, int select, bool 
 
 void CScPortEditDlg::OnPortChanged()
 {
-    const int data = EntryData();
-    if (data < 0) return;
+    const int entry = EntryData();
+    if (entry < 0) return;
     m_protocol->clear();
-    if (data & CScPortTable::kTcpFlag) {
-        const ScTcpConnection* c = m_table.Tcp(data & ~CScPortTable::kTcpFlag);
+    if (entry & CScPortTable::kTcpFlag) {
+        const ScTcpConnection* c = m_table.Tcp(entry & ~CScPortTable::kTcpFlag);
         if (!c) return;
         for (size_t r = 0; r < ScPortProtocolTable.size(); ++r)
             if (ScPortProtocolTable[r].flags & kProtocolTcp)
                 m_protocol->addItem(QString::fromLatin1(ScPortProtocolTable[r].label),
-                                    static_cast<int>(r << 16) | data);
+                                    static_cast<int>(r << 16) | entry);
         m_name->setText(fw::ToQString(c->name));
         SelectText(m_protocol, fw::ToQString(c->protocolLabel));
         m_protocol->setEnabled(true);
@@ -191,7 +191,7 @@ void CScPortEditDlg::OnPortChanged()
         OnProtocolClosed();
         return;
     }
-    const ScPortRecord* p = m_table.Port(data);
+    const ScPortRecord* p = m_table.Port(entry);
     if (!p) return;
     for (QWidget* w : m_serialRows)
         w->show();
@@ -303,13 +303,13 @@ void CScPortEditDlg::OnServerClicked()
     m_address->setEnabled(m_server == 0);
 }
 
-std::vector<std::string> CScPortEditDlg::EntryLines(int data) const
+std::vector<std::string> CScPortEditDlg::EntryLines(int entry) const
 {
-    if (data & CScPortTable::kTcpFlag) {
-        const ScTcpConnection* c = m_table.Tcp(data & ~CScPortTable::kTcpFlag);
+    if (entry & CScPortTable::kTcpFlag) {
+        const ScTcpConnection* c = m_table.Tcp(entry & ~CScPortTable::kTcpFlag);
         return c ? c->extraLines : std::vector<std::string>{};
     }
-    const ScPortRecord* p = m_table.Port(data);
+    const ScPortRecord* p = m_table.Port(entry);
     return p ? p->extraLines : std::vector<std::string>{};
 }
 
@@ -317,20 +317,20 @@ void CScPortEditDlg::OnConfigure()
 {
     const std::string label = fw::FromQString(m_protocol->currentText());
     const std::string tag = GetPortProtocolTag(label);
-    const int data = EntryData();
-    if (data < 0) return;
-    auto pending = m_pendingLines.find(data);
-    std::vector<std::string> lines = pending != m_pendingLines.end() ? pending->second : EntryLines(data);
+    const int entry = EntryData();
+    if (entry < 0) return;
+    auto pending = m_pendingLines.find(entry);
+    std::vector<std::string> lines = pending != m_pendingLines.end() ? pending->second : EntryLines(entry);
     CPortSettingsSheet sheet(m_doc, label, tag, lines, this);
     const bool ok = m_runSheet(sheet);
     sheet.StoreLines(ok);
-    m_pendingLines[data] = lines;
+    m_pendingLines[entry] = lines;
 }
 
 void CScPortEditDlg::accept()
 {
-    const int data = EntryData();
-    if (data < 0) {
+    const int entry = EntryData();
+    if (entry < 0) {
         QDialog::reject();
         return;
     }
@@ -344,15 +344,15 @@ void CScPortEditDlg::accept()
     // port would be lost when the line is read back.
     const std::string address = fw::FromQString(m_address->text());
     if (name.find(',') != std::string::npos ||
-        ((data & CScPortTable::kTcpFlag) && address.find(',') != std::string::npos)) {
+        ((entry & CScPortTable::kTcpFlag) && address.find(',') != std::string::npos)) {
         fw::MessageBox("Port names and addresses cannot contain a comma.", fw::Buttons::Ok, fw::Icon::Warning);
         (name.find(',') != std::string::npos ? m_name : m_address)->setFocus();
         return;
     }
     const std::string label = fw::FromQString(m_protocol->currentText());
     const std::string tag = GetPortProtocolTag(label);
-    const auto pending = m_pendingLines.find(data);
-    if (data & CScPortTable::kTcpFlag) {
+    const auto pending = m_pendingLines.find(entry);
+    if (entry & CScPortTable::kTcpFlag) {
         bool ok = false;
         const int tcpPort = m_tcpPort->text().trimmed().toInt(&ok);
         if (!ok) {
@@ -360,7 +360,7 @@ void CScPortEditDlg::accept()
             m_tcpPort->setFocus();
             return;
         }
-        ScTcpConnection* c = m_table.Tcp(data & ~CScPortTable::kTcpFlag);
+        ScTcpConnection* c = m_table.Tcp(entry & ~CScPortTable::kTcpFlag);
         if (!c) return;
         c->used = 1;
         c->name = name;
@@ -371,7 +371,7 @@ void CScPortEditDlg::accept()
         c->address = address;
         if (pending != m_pendingLines.end()) c->extraLines = pending->second;
     } else {
-        ScPortRecord* p = m_table.Port(data);
+        ScPortRecord* p = m_table.Port(entry);
         if (!p) return;
         p->configured = 1;
         p->name = name;

@@ -248,8 +248,8 @@ void CExtSCLevMap::RefillActioned()
 
 void CExtSCLevMap::OnTriggeredChange()
 {
-    const QVariant data = m_triggered->currentData();
-    m_editor.SetTriggered(data.isValid() ? data.toInt() : 0);
+    const QVariant entry = m_triggered->currentData();
+    m_editor.SetTriggered(entry.isValid() ? entry.toInt() : 0);
     RefillActioned();
 }
 

@@ -79,14 +79,14 @@ QString CMultiCombo::ItemLabel(int position) const
 {
     const QVariant v = itemData(position);
     if (!v.isValid()) return {};
-    const int data = v.toInt();
+    const int entry = v.toInt();
     switch (m_kind) {
     case kSources:
-        return QString::asprintf("SRC-%03d", data);
+        return QString::asprintf("SRC-%03d", entry);
     case kDestinations:
-        return QString::asprintf("DST-%03d", data);
+        return QString::asprintf("DST-%03d", entry);
     case kLevels:
-        return QString(data >= 0 && data <= 7 ? QChar("VABCDEFGHIJKLMNOPQR"[data]) : QChar('X'));
+        return QString(entry >= 0 && entry <= 7 ? QChar("VABCDEFGHIJKLMNOPQR"[entry]) : QChar('X'));
     default:
         return {};
     }

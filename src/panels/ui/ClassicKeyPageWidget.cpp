@@ -285,14 +285,14 @@ void ClassicKeyPageWidget::OpenRequestedList()
 
 void ClassicKeyPageWidget::ShowButton(CColorButton* button, int key)
 {
-    const KeyButton& data =
+    const KeyButton& entry =
         key == CTamselPanel::kParkedKey ? m_page.parkedKey : m_page.keyButtons[static_cast<size_t>(key)];
-    button->SetBkColor(Colour(data.background, QPalette::Button));
-    button->SetTextColor(Colour(data.text, QPalette::ButtonText));
-    button->SetText(data.caption);
-    button->SetPushedState(data.pushed ? 1 : 0);
-    button->m_keyFunction = data.keyType;
-    button->m_keyNumber = data.keyIndex;
+    button->SetBkColor(Colour(entry.background, QPalette::Button));
+    button->SetTextColor(Colour(entry.text, QPalette::ButtonText));
+    button->SetText(entry.caption);
+    button->SetPushedState(entry.pushed ? 1 : 0);
+    button->m_keyFunction = entry.keyType;
+    button->m_keyNumber = entry.keyIndex;
     button->update();
 }
 

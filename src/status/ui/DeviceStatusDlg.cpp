@@ -243,11 +243,11 @@ void CDeviceStatus::OnDestroy()
 void CDeviceStatus::BuildTree()
 {
     m_tree->clear();
-    std::function<void(QTreeWidgetItem*, int)> add = [&](QTreeWidgetItem* parent, int data) {
+    std::function<void(QTreeWidgetItem*, int)> add = [&](QTreeWidgetItem* parent, int entry) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, fw::ToQString(m_core.ItemText(data)));
-        item->setData(0, Qt::UserRole, data);
-        for (int child : m_core.Children(data))
+        item->setText(0, fw::ToQString(m_core.ItemText(entry)));
+        item->setData(0, Qt::UserRole, entry);
+        for (int child : m_core.Children(entry))
             add(item, child);
     };
     add(nullptr, DeviceStatus::kSystemItem);
@@ -372,16 +372,16 @@ void CDeviceStatus::OnTreeRightClick(const QPoint& at)
 {
     QTreeWidgetItem* item = m_tree->itemAt(at);
     if (!item) return;
-    const int data = item->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
-    const bool group = data > 0xFFF0;
-    if (!group && !m_core.IsConfigured(data)) return;
+    const int entry = item->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
+    const bool group = entry > 0xFFF0;
+    if (!group && !m_core.IsConfigured(entry)) return;
     const QString target = group ? "these devices" : "this device";
     QMenu menu(this);
     QAction* include = menu.addAction("Include " + target);
     QAction* ignore = menu.addAction("Ignore " + target);
     QAction* downgrade = menu.addAction("Downgrade errors on " + target);
     if (!group) {
-        const int mode = m_core.Record(data).reportMode;
+        const int mode = m_core.Record(entry).reportMode;
         QAction* current = mode == DeviceStatus::kIgnore      ? ignore
                            : mode == DeviceStatus::kDowngrade ? downgrade
                                                               : include;
@@ -390,44 +390,44 @@ void CDeviceStatus::OnTreeRightClick(const QPoint& at)
     }
     QAction* chosen = menu.exec(m_tree->viewport()->mapToGlobal(at));
     if (!chosen) return;
-    ChooseReportMode(data, chosen == include ? 1 : chosen == ignore ? 2 : 3);
+    ChooseReportMode(entry, chosen == include ? 1 : chosen == ignore ? 2 : 3);
 }
 
 void CDeviceStatus::OnTreeDoubleClick(QTreeWidgetItem* item)
 {
     if (!item) return;
-    const int data = item->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
-    if (!m_core.IsConfigured(data)) return;
-    const std::string& model = m_core.Record(data).model;
+    const int entry = item->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
+    if (!m_core.IsConfigured(entry)) return;
+    const std::string& model = m_core.Record(entry).model;
     if (model.find("Kestrin") == std::string::npos && model.find("VEL") == std::string::npos) return;
-    if (Diagnostics()) Diagnostics()(m_doc, data, this);
+    if (Diagnostics()) Diagnostics()(m_doc, entry, this);
 }
 
 void CDeviceStatus::OnClearSelected()
 {
-    const int data = SelectedData();
-    if (m_core.IsConfigured(data)) {
-        const std::string label = m_core.DeviceLabel(data);
+    const int entry = SelectedData();
+    if (m_core.IsConfigured(entry)) {
+        const std::string label = m_core.DeviceLabel(entry);
         m_core.Log("USER >> Clear Errors for " + label);
-        m_core.ClearErrors(data);
-        ShowItem(data);
+        m_core.ClearErrors(entry);
+        ShowItem(entry);
         m_core.Log("USER << Cleared Errors for " + label);
-    } else if (data == DeviceStatus::kSystemItem) {
-        for (int child : m_core.Children(data)) {
+    } else if (entry == DeviceStatus::kSystemItem) {
+        for (int child : m_core.Children(entry)) {
             if (m_core.IsConfigured(child)) m_core.ClearErrors(child);
             for (int grandchild : m_core.Children(child))
                 m_core.ClearErrors(grandchild);
         }
-        ShowItem(data);
-    } else if (data >= DeviceStatus::kInterfacesItem && data <= DeviceStatus::kRoutersItem) {
-        const char* what = data == DeviceStatus::kRoutersItem  ? "all routers"
-                           : data == DeviceStatus::kPanelsItem ? "all panels"
+        ShowItem(entry);
+    } else if (entry >= DeviceStatus::kInterfacesItem && entry <= DeviceStatus::kRoutersItem) {
+        const char* what = entry == DeviceStatus::kRoutersItem  ? "all routers"
+                           : entry == DeviceStatus::kPanelsItem ? "all panels"
                                                                : "all interface";
         m_core.Log(std::string("USER >> Clear Errors for ") + what);
-        for (int child : m_core.Children(data))
+        for (int child : m_core.Children(entry))
             m_core.ClearErrors(child);
         m_core.Log(std::string("USER << Cleared Errors for ") + what);
-        ShowItem(data);
+        ShowItem(entry);
     }
     RefreshImages();
 }
@@ -472,8 +472,8 @@ void CDeviceStatus::OnSaveReport()
     std::fclose(file);
     // The selection stays on the last item written.
     int last = DeviceStatus::kSystemItem;
-    for (int data = last; !m_core.Children(data).empty();)
-        last = data = m_core.Children(data).back();
+    for (int entry = last; !m_core.Children(entry).empty();)
+        last = entry = m_core.Children(entry).back();
     Select(last);
     ShowDetailLines();
 }

@@ -346,11 +346,11 @@ void CTreeCtrlMultiSel::ClearSelection()
         if (at->isSelected()) at->setSelected(false);
 }
 
-QTreeWidgetItem* CTreeCtrlMultiSel::FindItemByData(uintptr_t data, QTreeWidgetItem* start) const
+QTreeWidgetItem* CTreeCtrlMultiSel::FindItemByData(uintptr_t entry, QTreeWidgetItem* start) const
 {
     auto* self = const_cast<CTreeCtrlMultiSel*>(this);
     for (QTreeWidgetItem* at = start ? start : topLevelItem(0); at; at = NextDepthFirst(at, self))
-        if (CTreeCtrlEx::GetItemData(at) == data) return at;
+        if (CTreeCtrlEx::GetItemData(at) == entry) return at;
     return nullptr;
 }
 
