@@ -3,7 +3,8 @@
 # argument "fuzz", also clang and its libFuzzer runtime for scripts/fuzz.sh.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev zlib1g-dev libsodium-dev
-          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pyftpdlib poppler-utils)
+          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-pyftpdlib poppler-utils
+          clang-format clang-tidy)
 [ "${1:-}" != fuzz ] || packages+=(clang-14 libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
