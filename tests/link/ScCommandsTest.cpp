@@ -412,6 +412,7 @@ TEST_F(ScCommandsTest, CrosspointSets)
     EXPECT_EQ(a.Cell(0, 8), 1);
     EXPECT_EQ(a.Cell(0, 2), 0);
     EXPECT_EQ(a.Cell(5, 0), -1);
+    EXPECT_EQ(a.StoredCells(), 5u * 9u); // only the reported block is kept
 
     const CCrosspointSet& b = *sets[1];
     EXPECT_EQ(b.setIndex, 2);
@@ -421,6 +422,7 @@ TEST_F(ScCommandsTest, CrosspointSets)
     EXPECT_EQ(b.Cell(2044, 2047), 0);
     EXPECT_EQ(b.Cell(2045, 0), 1);
     EXPECT_EQ(b.Cell(2043, 0), -1);
+    EXPECT_EQ(b.StoredCells(), 4u * 2048u);
 
     m_sim.SetFault(sim::Fault::Silent, ".&XPTSET");
     sets.clear();

@@ -398,9 +398,32 @@ bool CScInterface::GetSetupTree(std::vector<SetupTreeItem>* tree, bool show)
 int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& sets)
 {
     constexpr int kMaxSets = 64;
-    constexpr int kSize = CCrosspointSet::kSize;
+    constexpr long long kSize = CCrosspointSet::kSize;
     if (!SendString(".&XPTSET\r")) return 0;
-    std::map<int, std::unique_ptr<CCrosspointSet>> working;
+
+    // The lines are gathered first so that each set's table can be sized to the block they touch: a
+    // controller with a few hundred crosspoints must not cost a full-size table per set.
+    struct Line
+    {
+        long long c1, c2, r1, r2, startRow;
+        std::vector<long long> routed; // column + 1 per row from startRow, as reported
+    };
+    struct Working
+    {
+        std::unique_ptr<CCrosspointSet> set;
+        std::vector<Line> lines;
+        long long row0 = kSize, row1 = -1, column0 = kSize, column1 = -1;
+        void Touch(long long rowFrom, long long rowTo, long long columnFrom, long long columnTo)
+        {
+            if (rowFrom > rowTo || columnFrom > columnTo) return;
+            row0 = std::min(row0, rowFrom);
+            row1 = std::max(row1, rowTo);
+            column0 = std::min(column0, columnFrom);
+            column1 = std::max(column1, columnTo);
+        }
+    };
+    std::map<int, Working> working;
+    auto inGrid = [](long long v) { return v >= 0 && v < kSize; };
     const std::string prefix = ".&XPTSET,";
     std::string reply;
     // Bounded: a controller that never says DONE cannot keep us here.
@@ -419,39 +442,48 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
             values.push_back(-1);
         const long long s = values[0];
         if (s < 0 || s >= kMaxSets) continue;
-        auto& set = working[static_cast<int>(s)];
-        if (!set) {
-            try {
-                set = std::make_unique<CCrosspointSet>(static_cast<int>(s));
-            } catch (const std::bad_alloc&) {
-                working.erase(static_cast<int>(s));
-                continue;
-            }
-        }
-        const long long c1 = values[1] - 1, c2 = values[2] - 1, r1 = values[3] - 1, r2 = values[4] - 1;
+        Working& w = working[static_cast<int>(s)];
+        if (!w.set) w.set = std::make_unique<CCrosspointSet>(static_cast<int>(s));
+        CCrosspointSet& set = *w.set;
+        Line line{values[1] - 1, values[2] - 1, values[3] - 1, values[4] - 1, 0, {}};
         const long long k = values[5];
-        auto inGrid = [](long long v) { return v >= 0 && v < kSize; };
-        if (inGrid(c1) && c1 < set->firstColumn) set->firstColumn = static_cast<int32_t>(c1);
-        if (inGrid(c2) && c2 > set->lastColumn) set->lastColumn = static_cast<int32_t>(c2);
-        if (inGrid(r1) && r1 < set->firstRow) set->firstRow = static_cast<int32_t>(r1);
-        if (inGrid(r2) && r2 > set->lastRow) set->lastRow = static_cast<int32_t>(r2);
+        line.startRow = line.r1 + (k < 0 ? 0 : k);
+        if (inGrid(line.c1) && line.c1 < set.firstColumn) set.firstColumn = static_cast<int32_t>(line.c1);
+        if (inGrid(line.c2) && line.c2 > set.lastColumn) set.lastColumn = static_cast<int32_t>(line.c2);
+        if (inGrid(line.r1) && line.r1 < set.firstRow) set.firstRow = static_cast<int32_t>(line.r1);
+        if (inGrid(line.r2) && line.r2 > set.lastRow) set.lastRow = static_cast<int32_t>(line.r2);
 
         // Values outside the grid are ignored: the cleared block and the set cells stay inside it.
-        const long long startRow = r1 + (k < 0 ? 0 : k);
-        const long long rowFrom = std::max<long long>(startRow, 0), rowTo = std::min<long long>(r2, kSize - 1);
-        const long long colFrom = std::max<long long>(c1, 0), colTo = std::min<long long>(c2, kSize - 1);
-        for (long long row = rowFrom; row <= rowTo; ++row)
-            for (long long column = colFrom; column <= colTo; ++column)
-                set->Cell(static_cast<int>(row), static_cast<int>(column)) = 0;
+        w.Touch(std::max<long long>(line.startRow, 0), std::min(line.r2, kSize - 1), std::max<long long>(line.c1, 0),
+                std::min(line.c2, kSize - 1));
         for (size_t i = 6; i < values.size(); ++i) {
-            const long long row = startRow + static_cast<long long>(i - 6);
+            const long long row = line.startRow + static_cast<long long>(i - 6);
             const long long v = values[i];
-            if (v >= 1 && v <= kSize && inGrid(row)) set->Cell(static_cast<int>(row), static_cast<int>(v - 1)) = 1;
+            if (v >= 1 && v <= kSize && inGrid(row)) w.Touch(row, row, v - 1, v - 1);
+            line.routed.push_back(v);
         }
+        w.lines.push_back(std::move(line));
     }
+
     int count = 0;
-    for (auto& [index, set] : working) {
-        sets.push_back(std::move(set));
+    for (auto& [index, w] : working) {
+        CCrosspointSet& set = *w.set;
+        if (w.row1 >= 0)
+            set.Allocate(static_cast<int>(w.row0), static_cast<int>(w.row1), static_cast<int>(w.column0),
+                         static_cast<int>(w.column1));
+        for (const Line& line : w.lines) {
+            const long long rowFrom = std::max<long long>(line.startRow, 0), rowTo = std::min(line.r2, kSize - 1);
+            const long long colFrom = std::max<long long>(line.c1, 0), colTo = std::min(line.c2, kSize - 1);
+            for (long long row = rowFrom; row <= rowTo; ++row)
+                for (long long column = colFrom; column <= colTo; ++column)
+                    set.Cell(static_cast<int>(row), static_cast<int>(column)) = 0;
+            for (size_t i = 0; i < line.routed.size(); ++i) {
+                const long long row = line.startRow + static_cast<long long>(i);
+                const long long v = line.routed[i];
+                if (v >= 1 && v <= kSize && inGrid(row)) set.Cell(static_cast<int>(row), static_cast<int>(v - 1)) = 1;
+            }
+        }
+        sets.push_back(std::move(w.set));
         ++count;
     }
     return count;

@@ -35,7 +35,14 @@ std::string ProgramFolder()
 
 } // namespace
 
-CCrosspointSet::CCrosspointSet(int index) : cells(static_cast<size_t>(kSize) * kSize, -1), setIndex(index) {}
+void CCrosspointSet::Allocate(int row0, int row1, int column0, int column1)
+{
+    cellRow = row0;
+    cellColumn = column0;
+    cellRows = row1 >= row0 ? row1 - row0 + 1 : 0;
+    cellColumns = column1 >= column0 ? column1 - column0 + 1 : 0;
+    cells.assign(static_cast<size_t>(cellRows) * static_cast<size_t>(cellColumns), -1);
+}
 
 std::string CScInterface::MakeSetupName(const std::string& title)
 {

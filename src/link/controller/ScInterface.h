@@ -26,24 +26,39 @@ struct CScDocumentInfo
     int salvoCount = 0;     // number of salvos of the document
 };
 
-// One crosspoint set read from the controller. Rows and columns count from 0.
+// One crosspoint set read from the controller. Rows and columns count from 0 and lie below kSize. Only the
+// block of rows and columns the controller's lines touched is stored; a cell outside it reads as -1.
 struct CCrosspointSet
 {
     static constexpr int kSize = 2048;
 
-    explicit CCrosspointSet(int index);
-    int32_t& Cell(int row, int column) { return cells[static_cast<size_t>(row) * kSize + static_cast<size_t>(column)]; }
+    explicit CCrosspointSet(int index) : setIndex(index) {}
+    // Makes room for rows row0..row1 and columns column0..column1 (inclusive); every cell starts at -1.
+    void Allocate(int row0, int row1, int column0, int column1);
+    int8_t& Cell(int row, int column) { return cells[Offset(row, column)]; }
     int32_t Cell(int row, int column) const
     {
-        return cells[static_cast<size_t>(row) * kSize + static_cast<size_t>(column)];
+        if (row < cellRow || row >= cellRow + cellRows || column < cellColumn || column >= cellColumn + cellColumns)
+            return -1;
+        return cells[Offset(row, column)];
     }
+
+    size_t StoredCells() const { return cells.size(); }
 
     int32_t firstColumn = kSize;
     int32_t lastColumn = 0;
     int32_t firstRow = kSize;
     int32_t lastRow = 0;
-    std::vector<int32_t> cells; // kSize x kSize, row by row: -1 not reported, 0 clear, 1 set
     int32_t setIndex = 0;
+
+private:
+    size_t Offset(int row, int column) const
+    {
+        return static_cast<size_t>(row - cellRow) * static_cast<size_t>(cellColumns) +
+               static_cast<size_t>(column - cellColumn);
+    }
+    int cellRow = 0, cellColumn = 0, cellRows = 0, cellColumns = 0;
+    std::vector<int8_t> cells; // cellRows x cellColumns, row by row: -1 not reported, 0 clear, 1 set
 };
 
 // One name of the controller's stored-setup tree, in insertion order; parent is an index into the same list,
