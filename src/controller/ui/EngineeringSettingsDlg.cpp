@@ -109,12 +109,7 @@ void CScCommsEdit::keyPressEvent(QKeyEvent* event)
 CSCComms::CSCComms(QWidget* parent, Connector connector) : QDialog(parent), m_connect(std::move(connector))
 {
     setWindowTitle(QStringLiteral("Ordel Engineering Settings"));
-    if (!m_connect)
-        m_connect = [] {
-            auto link = std::make_unique<CScInterface>();
-            if (!link->ConnectFromProfile(true)) return std::unique_ptr<CScInterface>();
-            return link;
-        };
+    if (!m_connect) m_connect = &CScXptDlg::ConnectFromProfile;
     m_timer = new QTimer(this);
     m_timer->setInterval(50);
     connect(m_timer, &QTimer::timeout, this, &CSCComms::OnTimer);

@@ -63,12 +63,7 @@ private:
 CScXptDlg::CScXptDlg(QWidget* parent, Connector connector) : QDialog(parent), m_connect(std::move(connector))
 {
     setWindowTitle(QStringLiteral("Ordel Crosspoint Status"));
-    if (!m_connect)
-        m_connect = [] {
-            auto link = std::make_unique<CScInterface>();
-            if (!link->ConnectFromProfile(true)) return std::unique_ptr<CScInterface>();
-            return link;
-        };
+    if (!m_connect) m_connect = &CScXptDlg::ConnectFromProfile;
     m_routers = new QComboBox(this);
     m_routers->setObjectName(QStringLiteral("routerCombo"));
     auto* refresh = new QPushButton(QStringLiteral("Refresh"), this);
@@ -96,6 +91,13 @@ CScXptDlg::CScXptDlg(QWidget* parent, Connector connector) : QDialog(parent), m_
         m_grid->update();
     });
     Refresh();
+}
+
+std::unique_ptr<CScInterface> CScXptDlg::ConnectFromProfile()
+{
+    auto link = std::make_unique<CScInterface>();
+    if (!link->ConnectFromProfile(true)) return nullptr;
+    return link;
 }
 
 QWidget* CScXptDlg::GridArea() const

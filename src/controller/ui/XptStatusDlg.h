@@ -24,6 +24,8 @@ public:
     // Gives a connected link for one refresh, or null when the connection failed (it reported why).
     using Connector = std::function<std::unique_ptr<CScInterface>()>;
 
+    // A link connected with the communication profile's settings (failures reported), or null.
+    static std::unique_ptr<CScInterface> ConnectFromProfile();
     // Without a connector the link is connected from the communication profile.
     explicit CScXptDlg(QWidget* parent = nullptr, Connector connector = {});
 
