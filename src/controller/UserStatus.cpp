@@ -148,11 +148,26 @@ bool UserStatusTable::ReadDestination(CScInterface& link, int destination)
     for (const char* kind : {"S", "U", "L"}) {
         link.FlushInput();
         link.SendString(".$INF," + std::string(kind) + "," + std::to_string(destination) + "\r");
-        std::string reply;
-        if (link.ReadReply(reply, 100) <= 0) return false;
-        ParseReply(reply);
+        // Only the line naming this kind and destination answers the query; a late line for another one is
+        // still taken in, but does not count.
+        bool answered = false;
+        for (int lines = 0; lines < 4 && !answered; ++lines) {
+            std::string reply;
+            if (link.ReadReply(reply, 100) <= 0) return false;
+            answered = ParseReply(reply).inf && AnswersQuery(reply, kind[0], destination);
+        }
+        if (!answered) return false;
     }
     return true;
+}
+
+bool UserStatusTable::AnswersQuery(const std::string& reply, char kind, int destination)
+{
+    size_t at = reply.find("INF,");
+    if (at == std::string::npos || at + 6 > reply.size() || reply[at + 4] != kind || reply[at + 5] != ',') return false;
+    const std::string number = std::to_string(destination);
+    return reply.compare(at + 6, number.size(), number) == 0 &&
+           (at + 6 + number.size() == reply.size() || std::strchr(",\r\n", reply[at + 6 + number.size()]));
 }
 
 void UserStatusTable::Requery(CScInterface& link, int destination)

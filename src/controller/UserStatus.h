@@ -73,6 +73,8 @@ public:
     // Sends the three INF queries of one destination and reads their replies (100 ms each); false when one
     // did not come.
     bool ReadDestination(CScInterface& link, int destination);
+    // Whether an INF line is the answer of that kind (S, U or L) for that destination (1-based).
+    static bool AnswersQuery(const std::string& reply, char kind, int destination);
     // Asks for the source and user of a destination again; the replies arrive later.
     static void Requery(CScInterface& link, int destination);
 

@@ -86,3 +86,28 @@ TEST(UserStatusTest, ReadsDestinationsFromController)
     EXPECT_EQ(peer.CountLines(".$UCPY,VA3,9\r"), 1);
     EXPECT_EQ(peer.CountLines(".$INF,U,4\r"), 1);
 }
+
+TEST(UserStatusTest, OnlyTheAskedDestinationAnswersAQuery)
+{
+    // A controller that answers destination 4 with destination 14's line: that line is kept for 14, but 4 has
+    // no answer.
+    sim::SimPeer peer(sim::Role::Controller);
+    peer.SetHandler(".$INF,", [](const std::string& line, sim::SimState&) {
+        const std::string kind = line.substr(6, 1);
+        std::string destination = line.substr(8, line.size() - 9);
+        if (destination == "4") destination = "14";
+        return sim::Replies{".$INF," + kind + "," + destination + ",7,0,0,0,0,0,0,0\r"};
+    });
+    ASSERT_TRUE(peer.Listen());
+    CScInterface link;
+    ASSERT_TRUE(link.ConnectToTargets(false, "127.0.0.1", "", peer.Port()));
+    UserStatusTable status(20);
+    EXPECT_TRUE(status.ReadDestination(link, 1));
+    EXPECT_FALSE(status.ReadDestination(link, 4));
+    EXPECT_EQ(status.Entry(13).sources[0], 7u);
+    EXPECT_EQ(status.Entry(3).sources[0], 0u);
+
+    EXPECT_TRUE(UserStatusTable::AnswersQuery(".$INF,U,12,FF\r", 'U', 12));
+    EXPECT_FALSE(UserStatusTable::AnswersQuery(".$INF,U,123,FF\r", 'U', 12));
+    EXPECT_FALSE(UserStatusTable::AnswersQuery(".$INF,S,12,FF\r", 'U', 12));
+}

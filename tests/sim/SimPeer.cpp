@@ -91,6 +91,25 @@ void SimPeer::InstallDefaults()
         replies.push_back(".&XPTSET,DONE\r");
         return replies;
     };
+    auto setting = [this](const char* name, std::string SimState::*field) {
+        const std::string key = name;
+        m_handlers[".&" + key + "\r"] = [key, field](const std::string&, SimState& s) {
+            return One(".&" + key + "," + s.*field + "\r");
+        };
+    };
+    setting("ROUTERS", &SimState::routers);
+    setting("UPDATES", &SimState::updates);
+    setting("LOCALTCPIP", &SimState::localAddress);
+    setting("REMOTETCPIP", &SimState::remoteAddress);
+    setting("TRAPTCPIP", &SimState::trapAddress);
+    // The active setup is asked for under one name and answered under another.
+    m_handlers[".&SETUPIS"] = [](const std::string&, SimState& s) { return One(".&SETUP," + s.activeSetup + "\r"); };
+    m_handlers[".$THREADUSE,"] = [](const std::string&, SimState& s) {
+        Replies replies{".&THREADUSE,COUNT," + std::to_string(s.threads.size()) + "\r"};
+        for (size_t i = 0; i < s.threads.size(); ++i)
+            replies.push_back(".&THREADUSE," + std::to_string(i + 1) + "," + s.threads[i] + ",12\r");
+        return replies;
+    };
     m_handlers[".F"] = [](const std::string& line, SimState& s) {
         s.firedSalvo = std::atoi(line.c_str() + 2);
         return One(".A\r");

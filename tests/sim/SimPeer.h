@@ -60,6 +60,13 @@ struct SimState
     std::string driveTotal = "1000";
     std::string greeting;              // sent when a connection opens (".P\r" for a controller that prompts)
     std::vector<std::string> xptLines; // ".&XPTSET,..." lines before ".&XPTSET,DONE"
+    // Engineering settings: the ".&<NAME>" answers and the thread report (one line per thread).
+    std::string routers = "ON";
+    std::string updates = "OFF";
+    std::string localAddress = "192.0.2.10";
+    std::string remoteAddress = "192.0.2.11";
+    std::string trapAddress = "192.0.2.12";
+    std::vector<std::string> threads{"MAIN", "PANELS"};
     bool eventNotify = false;
     int firedSalvo = 0;
     bool badSums = false;

@@ -291,6 +291,8 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     });
 
     frame.SetHandler(cmd::Users, edit(&controller::RunControllerUsers));
+    frame.SetHandler(cmd::EngineeringSettings, edit(&controller::RunEngineeringSettings));
+    frame.SetHandler(cmd::UserStatus, edit(&controller::RunLiveUserStatus));
     // The destination editor's Groups... works on the editor's rows, and re-orders rewrite the group links; the
     // editors reach the controller's groups through these hooks, as they cannot depend on the controller.
     editors::CTableEditorDlg::GroupsDialog() = [](CDaventorDoc& d, editors::TableEditorBase& table, QWidget* parent) {

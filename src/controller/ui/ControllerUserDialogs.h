@@ -17,6 +17,10 @@ void RunControllerUsers(CDaventorDoc& doc, QWidget* parent);
 // "User Status": which user made each route on the running controller (connects from the profile).
 void RunLiveUserStatus(CDaventorDoc& doc, QWidget* parent);
 
+// "Engineering Settings": asks whether the controller is off-air, then the engineering window (connects from the
+// profile).
+void RunEngineeringSettings(CDaventorDoc& doc, QWidget* parent);
+
 // "Destination Groups" over the destination editor's working rows (in their current order); OK writes the group
 // links of those rows. The sources are the document's. Returns true on OK.
 bool RunDestinationGroups(CDaventorDoc& doc, const std::vector<CDestination*>& destinations, QWidget* parent);

@@ -315,7 +315,8 @@ void CUserStatus::OnUpdate()
 void CUserStatus::HandleLine(const std::string& line)
 {
     const auto result = m_table.ParseReply(line);
-    if (result.changedDestination <= 0 || !m_link) return;
+    // A notice for a destination the table has no room for asks for nothing.
+    if (result.changedDestination <= 0 || result.changedDestination > m_table.DestinationCount() || !m_link) return;
     UserStatusTable::Requery(*m_link, result.changedDestination);
     if (result.changedDestination <= static_cast<int>(m_doc.Destinations().size()))
         m_routeUpdates->addItem(
