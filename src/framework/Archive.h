@@ -147,11 +147,9 @@ public:
         std::unique_ptr<Serializable> object = ReadObject();
         if (!object)
             return nullptr;
-        T* typed = dynamic_cast<T*>(object.get());
-        if (!typed)
+        if (!dynamic_cast<T*>(object.get()))
             throw ArchiveError(ArchiveError::Kind::BadFormat, std::string("unexpected class ") + object->ClassName());
-        object.release();
-        return std::unique_ptr<T>(typed);
+        return std::unique_ptr<T>(static_cast<T*>(object.release()));
     }
 
     // Object arrays: the count, then every element as an object reference (null slots allowed). On reading,

@@ -24,7 +24,8 @@ std::string UpperHex3(int value)
 void CentreNameOnTwoLines(std::string& name)
 {
     const size_t b = name.find_first_of("-_");
-    if (b == std::string::npos || b >= 6 || name.size() - b - 1 >= 6) {
+    // No separator at all (npos) is also "at or past 6".
+    if (b >= 6 || name.size() - b - 1 >= 6) {
         if (name.size() > 5)
             name = name.substr(0, 5) + std::string(kLineBreak) + name.substr(5);
         return;

@@ -229,7 +229,7 @@ int CFtpClient::ReadLine(int idleLimitMs, TimePoint deadline)
     for (;;)
     {
         size_t end = m_pending.find('\n');
-        if (end != std::string::npos && end < static_cast<size_t>(kReplyBufferSize))
+        if (end < static_cast<size_t>(kReplyBufferSize)) // npos (no line end yet) is never below it
         {
             m_replyLength = static_cast<int>(end + 1);
             break;
