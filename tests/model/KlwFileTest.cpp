@@ -290,8 +290,10 @@ TEST_F(KlwFile, Version54IsRefusedAndThePreviousDocumentKept)
     fw::Archive ar;
     ar.WriteWord(54);
     ar.WriteString("Newer");
-    prompts.Expect("Version 54 of KLW file is not supported by this\nversion of Daventor");
-    EXPECT_FALSE(doc.OnOpenDocument(Write("v54.klw", ar.Bytes()).string()));
+    const auto path = Write("v54.klw", ar.Bytes());
+    prompts.Expect("Version 54 of KLW file is not supported by this\nversion of Daventor\n" + path.string() +
+                   ": not a KLW document, or one written by a later version of Daventor");
+    EXPECT_FALSE(doc.OnOpenDocument(path.string()));
     ExpectPreviousKept(doc);
 }
 
@@ -342,8 +344,9 @@ TEST_F(KlwFile, TruncatedAndForeignFilesFailTheOpen)
         SCOPED_TRACE(c.name);
         CDaventorDoc doc;
         OpenPrevious(doc);
-        prompts.Expect(c.message);
-        EXPECT_FALSE(doc.OnOpenDocument(Write("broken.klw", c.bytes).string()));
+        const auto path = Write("broken.klw", c.bytes);
+        prompts.ExpectContaining(std::string(c.message) + "\n" + path.string() + ": not a KLW document, or a damaged one");
+        EXPECT_FALSE(doc.OnOpenDocument(path.string()));
         ExpectPreviousKept(doc);
         EXPECT_TRUE(doc.GetLoadFailed() || std::string(c.message) != kFailedOpen);
     }
@@ -358,6 +361,28 @@ TEST_F(KlwFile, TruncatedAndForeignFilesFailTheOpen)
     prompts.Expect(path.string() + " contains an incorrect schema.");
     EXPECT_FALSE(doc.OnOpenDocument(path.string()));
     ExpectPreviousKept(doc);
+}
+
+// File errors keep their texts and name the file and the system's reason on a line below.
+TEST_F(KlwFile, FileErrorsNameTheFileAndTheReason)
+{
+    CDaventorDoc doc;
+    Fill(doc);
+    const auto nowhere = sandbox.Dir().Path() / "no such folder" / "site.klw";
+    prompts.Expect("Failed to save document.\n" + nowhere.string() + ": No such file or directory");
+    EXPECT_FALSE(doc.SaveToPath(nowhere.string()));
+
+    const auto missing = sandbox.Dir().Path() / "missing.klw";
+    prompts.Expect("Failed to open document.\n" + missing.string() + ": No such file or directory");
+    EXPECT_FALSE(doc.OnOpenDocument(missing.string()));
+
+    // A text file: its first two bytes read as a version far above the last one.
+    sandbox.Dir().Write("notes.txt", "Hello, this is no configuration.\n");
+    const auto text = sandbox.Dir().Path() / "notes.txt";
+    prompts.Expect("Version 25928 of KLW file is not supported by this\nversion of Daventor\n" + text.string() +
+                   ": not a KLW document, or one written by a later version of Daventor");
+    EXPECT_FALSE(doc.OnOpenDocument(text.string()));
+    EXPECT_EQ(doc.m_systemName, "Studio") << "the open document stays";
 }
 
 // A version-36 file without its Kry flag fails once; a second open of the same file skips the flag.
@@ -589,7 +614,7 @@ TEST_F(KlwFile, FailedSaveKeepsWhatIsThere)
     // The target is a folder: nothing can be renamed over it, and the temporary file must not stay behind.
     const auto target = sandbox.Dir().File("site.klw");
     sandbox.Dir().Write("site.klw/keep.txt", "kept");
-    prompts.Expect("Failed to save document.");
+    prompts.Expect("Failed to save document.\n" + target.string() + ": Is a directory");
     EXPECT_FALSE(doc.SaveToPath(target.string()));
     EXPECT_EQ(sandbox.Dir().Read("site.klw/keep.txt"), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.Dir().Path()), {}), 1);
