@@ -148,7 +148,10 @@ std::string FileErrorText(std::string_view message, const std::filesystem::path&
     return text;
 }
 
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+std::string ErrnoText(int error)
+{
+    return std::generic_category().message(error);
+}
 
 std::string ToCrLf(std::string_view text)
 {

@@ -957,9 +957,10 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
             break;
         default: {
             const std::string detail = e.what();
-            message = fw::FileErrorText("Unexpected file format.", path,
-                                        detail == "Unexpected file format." ? std::string(kNotKlw)
-                                                                            : std::string(kNotKlw) + " (" + detail + ")");
+            message =
+                fw::FileErrorText("Unexpected file format.", path,
+                                  detail == "Unexpected file format." ? std::string(kNotKlw)
+                                                                      : std::string(kNotKlw) + " (" + detail + ")");
             break;
         }
         }
@@ -1063,15 +1064,12 @@ bool CDaventorDoc::WriteFileSafely(const std::string& path, std::string& reason)
         else
             done += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0 && !error)
-        error = errno;
-    if (::close(fd) != 0 && !error)
-        error = errno;
+    if (::fsync(fd) != 0 && !error) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
     std::error_code ec;
     if (!error) {
         fs::rename(temp, target, ec);
-        if (ec)
-            error = ec.value();
+        if (ec) error = ec.value();
     }
     if (error) {
         reason = fw::ErrnoText(error);

@@ -60,10 +60,10 @@ TEST(ShippedCatalogue, HoldsEveryRouterTypePanelModelInterfaceKindAndTerminalPro
     // Panel models: every model string of the new-panel table, named by its own section, each with its own type
     // (the chooser finds a model by its type).
     const std::set<std::string> models{
-        "Kemrow",  "Dorrin",    "CalvitA",   "Jastel",    "Lurrin",  "JastelA", "LurrinA", "Tevrin",  "Pelwin",
-        "Rendal",  "Sorvin",    "Morvel",    "Brenik",    "Nestra",  "Tamsel",  "TamselE", "Garrik",  "HollinE",
-        "FennowE", "BrenikA",   "Olbrin",    "Elbric-32", "Elbric-24", "Elbric-48", "Ivrel", "IvrelE",  "MorvelE",
-        "TevrinE", "JastelE",   "NestraE",   "DorrinE",   "KemrowE", "OlbrinE"};
+        "Kemrow",  "Dorrin",  "CalvitA", "Jastel",    "Lurrin",    "JastelA",   "LurrinA", "Tevrin", "Pelwin",
+        "Rendal",  "Sorvin",  "Morvel",  "Brenik",    "Nestra",    "Tamsel",    "TamselE", "Garrik", "HollinE",
+        "FennowE", "BrenikA", "Olbrin",  "Elbric-32", "Elbric-24", "Elbric-48", "Ivrel",   "IvrelE", "MorvelE",
+        "TevrinE", "JastelE", "NestraE", "DorrinE",   "KemrowE",   "OlbrinE"};
     std::set<int> panelTypes;
     std::set<std::string> listed;
     for (const std::string& model : ListOf(sections.at("Panels"))) {

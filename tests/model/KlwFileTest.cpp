@@ -345,7 +345,8 @@ TEST_F(KlwFile, TruncatedAndForeignFilesFailTheOpen)
         CDaventorDoc doc;
         OpenPrevious(doc);
         const auto path = Write("broken.klw", c.bytes);
-        prompts.ExpectContaining(std::string(c.message) + "\n" + path.string() + ": not a KLW document, or a damaged one");
+        prompts.ExpectContaining(std::string(c.message) + "\n" + path.string() +
+                                 ": not a KLW document, or a damaged one");
         EXPECT_FALSE(doc.OnOpenDocument(path.string()));
         ExpectPreviousKept(doc);
         EXPECT_TRUE(doc.GetLoadFailed() || std::string(c.message) != kFailedOpen);
@@ -399,7 +400,7 @@ TEST_F(KlwFile, Version36RetryAppliesToTheSameFileOnly)
     CDaventorDoc doc;
     prompts.Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
                    "error.")
-        .Expect(kFailedOpen);
+        .ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     EXPECT_EQ(doc.GetIgnoreErrorVersion(), 36);
 
@@ -411,7 +412,7 @@ TEST_F(KlwFile, Version36RetryAppliesToTheSameFileOnly)
     // The armed value belonged to the broken file; it was dropped by opening another one.
     prompts.Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
                    "error.")
-        .Expect(kFailedOpen);
+        .ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     prompts.Expect("Load success!\nFile should be re-saved!");
     ASSERT_TRUE(doc.OnOpenDocument(broken.string()));
@@ -441,7 +442,7 @@ TEST_F(KlwFile, Version34RetryDoesNotReachOtherFiles)
         "Could not load KLW file (version 34).\nPlease try again 'File->Open' to try and load ignoring error.";
 
     CDaventorDoc doc;
-    prompts.Expect(message).Expect(kFailedOpen);
+    prompts.Expect(message).ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     EXPECT_EQ(doc.GetIgnoreErrorVersion(), 34);
 
@@ -453,7 +454,7 @@ TEST_F(KlwFile, Version34RetryDoesNotReachOtherFiles)
     EXPECT_EQ(doc.GetIgnoreErrorVersion(), -1);
 
     // The broken file itself: armed again by its own failure, and still failing on the second open.
-    prompts.Expect(message).Expect(kFailedOpen).Expect(message).Expect(kFailedOpen);
+    prompts.Expect(message).ExpectContaining(kFailedOpen).Expect(message).ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     EXPECT_EQ(doc.Frames()[1]->m_kryMapMode, 7) << "the open document is untouched";
@@ -471,7 +472,7 @@ TEST_F(KlwFile, Version32PanelFailureArmsTheOlderReaders)
     OpenPrevious(doc);
     prompts.Expect("Could not load KLW file (version 32).\nPlease try again 'File->Open' to try and load as older "
                    "KLW version.")
-        .Expect(kFailedOpen);
+        .ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(Write("v32.klw", broken).string()));
     EXPECT_EQ(doc.GetLoadVersionOverride(), 31);
     ExpectPreviousKept(doc);

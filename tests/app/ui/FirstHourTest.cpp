@@ -35,7 +35,8 @@ namespace {
 void OnNextModal(std::function<void(QDialog&)> act)
 {
     QWidget* below = QApplication::activeModalWidget();
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(qApp);
+    timer->setObjectName("nextModalWatch");
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, [timer, below, act = std::move(act)] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -101,11 +102,18 @@ protected:
             doc().AddSource()->m_name = "SRC" + std::to_string(i + 1);
             doc().AddDestination()->m_name = "DST" + std::to_string(i + 1);
         }
+        UpdateButtons();
+    }
+    void UpdateButtons()
+    {
         doc().UpdateMenuStates();
         app->GetMainFrame()->GetView().UpdateButtonStates();
     }
     void TearDown() override
     {
+        // A watch whose window never opened must not act on the next test's windows.
+        for (QTimer* watch : qApp->findChildren<QTimer*>("nextModalWatch", Qt::FindDirectChildrenOnly))
+            delete watch;
         app->ExitInstance();
         app.reset();
     }
@@ -121,7 +129,6 @@ protected:
     daventor_test::ScriptedPrompter prompts;
     std::unique_ptr<CDaventorApp> app;
 };
-
 
 TEST_F(FirstHour, EveryRouterTypeOfTheShippedCatalogueBecomesAFrame)
 {
@@ -156,6 +163,10 @@ TEST_F(FirstHour, EveryPanelModelOfTheShippedCatalogueBecomesAPanel)
 {
     const std::vector<std::string> models = ShippedList("Panels");
     ASSERT_EQ(models.size(), 33u);
+    CFrame* router = doc().AddFrame(); // panels come after a frame (the form enables them in that order)
+    router->m_partNumber = "PHY-AV-59";
+    router->m_typeCode = 59;
+    UpdateButtons();
     // Generation 10 offers the E-series models its controller takes; the classic models belong to generation 8.
     for (float generation : {10.0f, 8.0f}) {
         doc().SetRouterVersion(generation);
