@@ -398,8 +398,9 @@ TEST_F(KlwFile, Version36RetryAppliesToTheSameFileOnly)
     const auto other = Write("other36.klw", bytes);
 
     CDaventorDoc doc;
-    prompts.Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
-                   "error.")
+    prompts
+        .Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
+                "error.")
         .ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     EXPECT_EQ(doc.GetIgnoreErrorVersion(), 36);
@@ -410,8 +411,9 @@ TEST_F(KlwFile, Version36RetryAppliesToTheSameFileOnly)
     EXPECT_FALSE(doc.IsModified());
 
     // The armed value belonged to the broken file; it was dropped by opening another one.
-    prompts.Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
-                   "error.")
+    prompts
+        .Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
+                "error.")
         .ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     prompts.Expect("Load success!\nFile should be re-saved!");
@@ -470,8 +472,9 @@ TEST_F(KlwFile, Version32PanelFailureArmsTheOlderReaders)
     std::vector<uint8_t> broken(bytes.begin(), bytes.begin() + static_cast<long>(text.find("Desk")));
     CDaventorDoc doc;
     OpenPrevious(doc);
-    prompts.Expect("Could not load KLW file (version 32).\nPlease try again 'File->Open' to try and load as older "
-                   "KLW version.")
+    prompts
+        .Expect("Could not load KLW file (version 32).\nPlease try again 'File->Open' to try and load as older "
+                "KLW version.")
         .ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(Write("v32.klw", broken).string()));
     EXPECT_EQ(doc.GetLoadVersionOverride(), 31);
