@@ -150,6 +150,7 @@ void CFrameProperty::OnInitDialog()
 
     // 1. Protocols.
     m_protocolItems.clear();
+    m_protocolKeys.clear();
     m_override = 0;
     if (type == 46 || type == 47) {
         f.m_computerInterface = 0;
@@ -162,6 +163,7 @@ void CFrameProperty::OnInitDialog()
                 char text[160];
                 std::snprintf(text, sizeof text, "-%d  %s", key + 1, name.c_str());
                 m_protocolItems.emplace_back(text);
+                m_protocolKeys.push_back(key);
             }
             if (key == f.m_protocol && (f.m_baudRate != catalogue::ReadInt(section, "Baud Rate", 5) ||
                                         f.m_stopBits != catalogue::ReadInt(section, "Stop Bits", 0) ||
@@ -176,8 +178,10 @@ void CFrameProperty::OnInitDialog()
     m_bootWithSource = f.m_bootWithSource;
     m_bootSource = f.m_bootSource;
     m_computerInterface = f.m_computerInterface;
-    // A protocol number the list does not hold selects nothing, and the frame keeps it.
-    m_protocol = f.m_protocol >= 0 && f.m_protocol < static_cast<int>(m_protocolItems.size()) ? f.m_protocol : -1;
+    // A protocol number the list does not hold selects nothing, and the frame keeps it. A catalogue key without a
+    // name has no line, so a line's position is not its protocol number: the lines remember their keys.
+    const auto item = std::find(m_protocolKeys.begin(), m_protocolKeys.end(), f.m_protocol);
+    m_protocol = item == m_protocolKeys.end() ? -1 : static_cast<int>(item - m_protocolKeys.begin());
     m_baud = f.m_baudRate;
     m_dataBits = f.m_dataBits;
     m_parity = f.m_parity;
@@ -368,10 +372,16 @@ void CFrameProperty::OnOverride()
     if (!m_override) ApplyProtocolDefaults();
 }
 
+int CFrameProperty::SelectedProtocolKey() const
+{
+    if (m_protocol < 0 || m_protocol >= static_cast<int>(m_protocolKeys.size())) return -1;
+    return m_protocolKeys[static_cast<size_t>(m_protocol)];
+}
+
 void CFrameProperty::ApplyProtocolDefaults()
 {
-    if (m_protocol < 0) return;
-    const std::string section = ProtocolSection(m_protocol);
+    if (SelectedProtocolKey() < 0) return;
+    const std::string section = ProtocolSection(SelectedProtocolKey());
     if (section == "EMPTY") return;
     m_baud = catalogue::ReadInt(section, "Baud Rate", 5);
     m_stopBits = catalogue::ReadInt(section, "Stop Bits", 0);
@@ -411,7 +421,7 @@ void CFrameProperty::StoreCommon()
 {
     CFrame& f = *m_frame;
     // A frame without a protocol list (Velto families) keeps the protocol number it has.
-    if (m_protocol >= 0) f.m_protocol = m_protocol;
+    if (SelectedProtocolKey() >= 0) f.m_protocol = SelectedProtocolKey();
     f.m_baudRate = m_baud;
     f.m_stopBits = m_stopBits;
     f.m_dataBits = m_dataBits;

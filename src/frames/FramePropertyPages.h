@@ -71,6 +71,8 @@ public:
     // Leaving the diagnostics address edit: false (with the message) when it is not a dotted address.
     bool OnAddressKillFocus();
     void ApplyProtocolDefaults();
+    // The "Protocols" key of the selected list item; -1 when none is selected.
+    int SelectedProtocolKey() const;
     void SetupLocalPanel(bool keepKeys);
 
     const std::vector<std::string>& ProtocolItems() const { return m_protocolItems; }
@@ -142,6 +144,7 @@ private:
 
     std::string m_partNumber;
     std::vector<std::string> m_protocolItems;
+    std::vector<int> m_protocolKeys; // per list item, its key in "Protocols" (nameless keys have no item)
     std::vector<std::string> m_portItems;
     std::array<bool, 3> m_panelEnabled{};
     bool m_kestrinFamily = false;

@@ -2,6 +2,7 @@
 
 #include "frames/DeviceCatalogue.h"
 #include "frames/ludrin/LudrinTransfer.h"
+#include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -362,7 +363,16 @@ fw::Serializable* CInterfaceDlg::SelectedRecord() const
 
 void CInterfaceDlg::OnNew()
 {
-    if (m_availableSelection < 0 || m_availableSelection >= static_cast<int>(m_available.size())) return;
+    if (m_availableSelection < 0 || m_availableSelection >= static_cast<int>(m_available.size())) {
+        if (m_available.empty())
+            fw::MessageBox("The device catalogue lists no special interfaces.\n" +
+                               fw::Profile::Default().MissingSectionText(kSection),
+                           fw::Buttons::Ok, fw::Icon::Warning);
+        else
+            fw::MessageBox("Choose an interface type from \"Interfaces Available\".", fw::Buttons::Ok,
+                           fw::Icon::Warning);
+        return;
+    }
     const int key = m_available[static_cast<size_t>(m_availableSelection)].key;
     const std::string section = catalogue::ReadText(kSection, std::to_string(key), "EMPTY");
     if (section == "EMPTY") return;

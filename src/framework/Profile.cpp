@@ -1,5 +1,7 @@
 #include "framework/Profile.h"
 
+#include "framework/Text.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -356,6 +358,52 @@ std::vector<std::string> Profile::GetSectionNames() const
         if (!seen) out.push_back(*name);
     }
     return out;
+}
+
+std::vector<ProfileSection> Profile::ParseSections(std::string_view text)
+{
+    std::vector<ProfileSection> sections;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string line(text.substr(start, end - start));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        start = end + 1;
+        if (auto name = SectionOf(line)) {
+            sections.push_back(ProfileSection{*name, {line}, {}});
+            continue;
+        }
+        if (sections.empty()) continue;
+        ProfileSection& section = sections.back();
+        section.lines.push_back(line);
+        if (auto kv = KeyOf(line)) {
+            bool seen = false;
+            for (const auto& [k, v] : section.keys)
+                seen = seen || SameName(k, kv->key);
+            if (!seen) section.keys.emplace_back(kv->key, kv->value);
+        }
+    }
+    return sections;
+}
+
+bool Profile::AddMissingSections(const std::vector<const ProfileSection*>& sections)
+{
+    std::lock_guard<std::mutex> guard(WriteLock());
+    std::vector<std::string> lines = ReadLines(m_path);
+    const size_t before = lines.size();
+    for (const ProfileSection* section : sections) {
+        if (!ValidSection(section->name) || FindSection(lines, section->name)) continue;
+        // A blank line keeps the new section apart from whatever the file ended with.
+        if (!lines.empty() && !Trim(lines.back()).empty()) lines.emplace_back();
+        lines.insert(lines.end(), section->lines.begin(), section->lines.end());
+    }
+    return lines.size() == before || SaveLines(m_path, lines);
+}
+
+std::string Profile::MissingSectionText(const std::string& section) const
+{
+    return "The section \"" + section + "\" is missing from " + PathText(m_path) + ".";
 }
 
 } // namespace fw

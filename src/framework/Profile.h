@@ -13,6 +13,15 @@
 
 namespace fw {
 
+// One section of profile text: its name, its lines as written (comments and blank lines included, no line ends)
+// and its keys with their values (first occurrence of each key).
+struct ProfileSection
+{
+    std::string name;
+    std::vector<std::string> lines;
+    std::vector<std::pair<std::string, std::string>> keys;
+};
+
 class Profile
 {
 public:
@@ -39,6 +48,14 @@ public:
     // The keys of a section with their values, in file order (first occurrence of each key).
     std::vector<std::pair<std::string, std::string>> GetSection(const std::string& section) const;
     std::vector<std::string> GetSectionNames() const;
+
+    // Profile text read the way the file is read; lines before the first section header belong to no section.
+    static std::vector<ProfileSection> ParseSections(std::string_view text);
+    // Appends, in one write, each of these sections whose name the file does not hold yet; a section already there
+    // is left exactly as it is. False when the write failed (the file is then unchanged).
+    bool AddMissingSections(const std::vector<const ProfileSection*>& sections);
+    // A line telling the user which section of which file is missing, for messages about an empty list.
+    std::string MissingSectionText(const std::string& section) const;
 
 private:
     std::filesystem::path m_path;

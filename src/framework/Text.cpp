@@ -1,6 +1,7 @@
 #include "framework/Text.h"
 
 #include <cstdio>
+#include <system_error>
 
 namespace fw {
 namespace {
@@ -135,6 +136,22 @@ std::string Utf16ToCp1252(std::u16string_view text)
 }
 
 std::string PathText(const std::filesystem::path& path) { return Utf8ToCp1252(path.string()); }
+
+std::string FileErrorText(std::string_view message, const std::filesystem::path& path, std::string_view reason)
+{
+    std::string text(message);
+    text += "\n" + PathText(path);
+    if (!reason.empty()) {
+        text += ": ";
+        text += Utf8ToCp1252(reason);
+    }
+    return text;
+}
+
+std::string ErrnoText(int error)
+{
+    return std::generic_category().message(error);
+}
 
 std::string ToCrLf(std::string_view text)
 {

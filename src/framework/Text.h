@@ -17,6 +17,12 @@ std::string Utf16ToCp1252(std::u16string_view text);
 // A path (UTF-8 on this system) as Windows-1252 text, for messages that name it.
 std::string PathText(const std::filesystem::path& path);
 
+// A file error for the user: the message, then on a line below the file's name and, when known, the reason
+// ("message\nname: reason").
+std::string FileErrorText(std::string_view message, const std::filesystem::path& path, std::string_view reason);
+// The system's text for an errno value.
+std::string ErrnoText(int error);
+
 // Line ends as text mode stores them: every LF becomes CR LF (even one after a CR); and back, CR LF to LF.
 std::string ToCrLf(std::string_view text);
 std::string FromCrLf(std::string_view text);

@@ -698,10 +698,8 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
     const int f = ar.ReadWord();
     m_fileVersion = f;
     ar.Context().formatVersion = f;
-    if (f > kKlwVersionMax) {
-        say(Format("Version %d of KLW file is not supported by this\nversion of Daventor", f));
-        AbandonLoad(std::string()); // the message above is the whole report
-    }
+    if (f > kKlwVersionMax) // the opener adds the file's name to this message
+        AbandonLoad(Format("Version %d of KLW file is not supported by this\nversion of Daventor", f));
 
     // 2-5.
     m_systemName = ar.ReadString();
@@ -933,8 +931,10 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
 {
     m_loadFailed = 0;
     std::string bytes;
+    errno = 0;
     if (!fw::ReadBinaryFile(path, bytes)) {
-        fw::MessageBox(kFailedOpen, fw::Buttons::Ok, fw::Icon::Error);
+        fw::MessageBox(fw::FileErrorText(kFailedOpen, path, errno ? fw::ErrnoText(errno) : std::string()),
+                       fw::Buttons::Ok, fw::Icon::Error);
         return false;
     }
 
@@ -949,20 +949,35 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
 
     bool ok = false;
     std::string message;
+    // A file that breaks the format is most often no KLW document at all; what the reader met is told with it.
+    const char* const kNotKlw = "not a KLW document, or a damaged one";
     try {
         fw::Archive ar(std::vector<uint8_t>(bytes.begin(), bytes.end()), staging.MakeContext(0));
         staging.Serialize(ar);
         ok = true;
     } catch (const fw::ArchiveError& e) {
         switch (e.GetKind()) {
-        case fw::ArchiveError::Kind::Aborted: message = e.what(); break;
+        case fw::ArchiveError::Kind::Aborted:
+            if (*e.what() == '\0') break; // the loader has told the user already
+            message = fw::FileErrorText(e.what(), path,
+                                        staging.m_fileVersion > kKlwVersionMax
+                                            ? "not a KLW document, or one written by a later version of Daventor"
+                                            : kNotKlw);
+            break;
         case fw::ArchiveError::Kind::BadSchema:
             message = fw::PathText(path) + " contains an incorrect schema.";
             break;
-        default: message = "Unexpected file format."; break;
+        default: {
+            const std::string detail = e.what();
+            message =
+                fw::FileErrorText("Unexpected file format.", path,
+                                  detail == "Unexpected file format." ? std::string(kNotKlw)
+                                                                      : std::string(kNotKlw) + " (" + detail + ")");
+            break;
+        }
         }
     } catch (const std::exception&) {
-        message = kFailedOpen;
+        message = fw::FileErrorText(kFailedOpen, path, kNotKlw);
     }
 
     m_loadVersionOverride = staging.m_loadVersionOverride;
@@ -1027,7 +1042,7 @@ void CDaventorDoc::RemoveOpenedPanels()
             "could be lost and any unconverted panel layouts with it.");
 }
 
-bool CDaventorDoc::WriteFileSafely(const std::string& path)
+bool CDaventorDoc::WriteFileSafely(const std::string& path, std::string& reason)
 {
     namespace fs = std::filesystem;
     const std::vector<uint8_t> bytes = StoreToBytes();
@@ -1040,31 +1055,39 @@ bool CDaventorDoc::WriteFileSafely(const std::string& path)
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = target.parent_path() / (target.filename().string() + ".tmp" + std::to_string(rd() % 1000000));
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
+        if (fd < 0 && errno != EEXIST) {
+            reason = fw::ErrnoText(errno);
             return false;
+        }
     }
-    if (fd < 0)
+    if (fd < 0) {
+        reason = fw::ErrnoText(EEXIST);
         return false;
-    bool ok = true;
+    }
+    // The first failure's errno is the reason told to the user.
+    int error = 0;
     size_t done = 0;
-    while (ok && done < bytes.size()) {
+    while (!error && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        ok = n > 0;
-        if (ok)
+        if (n <= 0)
+            error = n < 0 ? errno : EIO;
+        else
             done += static_cast<size_t>(n);
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
+    if (::fsync(fd) != 0 && !error) error = errno;
+    if (::close(fd) != 0 && !error) error = errno;
     std::error_code ec;
-    if (ok) {
+    if (!error) {
         fs::rename(temp, target, ec);
-        ok = !ec;
+        if (ec) error = ec.value();
     }
-    if (!ok)
+    if (error) {
+        reason = fw::ErrnoText(error);
         fs::remove(temp, ec);
-    return ok;
+    }
+    return !error;
 }
 
 bool CDaventorDoc::DoSave(const std::string& path, bool replace)
@@ -1099,11 +1122,12 @@ bool CDaventorDoc::DoSave(const std::string& path, bool replace)
 
     if (m_host)
         m_host->BeginWaitCursor();
-    const bool ok = WriteFileSafely(newName);
+    std::string reason;
+    const bool ok = WriteFileSafely(newName, reason);
     if (m_host)
         m_host->EndWaitCursor();
     if (!ok) {
-        fw::MessageBox(kFailedSave, fw::Buttons::Ok, fw::Icon::Error);
+        fw::MessageBox(fw::FileErrorText(kFailedSave, newName, reason), fw::Buttons::Ok, fw::Icon::Error);
         return false;
     }
     if (replace) {

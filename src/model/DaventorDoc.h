@@ -264,7 +264,8 @@ public:
 private:
     struct StagingTag {};
     explicit CDaventorDoc(StagingTag);
-    bool WriteFileSafely(const std::string& path);
+    // False with the system's reason when the file could not be written.
+    bool WriteFileSafely(const std::string& path, std::string& reason);
     void TakeContentsFrom(CDaventorDoc& other);
     void SerializeFramesAndPanels(fw::Archive& ar, bool panelsOnly);
     void PadAfterOpen();

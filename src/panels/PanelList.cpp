@@ -70,6 +70,18 @@ void CNewPanel::OnSelChangeType(int index)
     modelIndex = FindPanelIndexByType(items[static_cast<size_t>(index)].typeCode);
 }
 
+bool CNewPanel::OnOK() const
+{
+    if (modelIndex >= 0) return true;
+    if (items.empty())
+        fw::MessageBox("The device catalogue lists no panel models for this system type.\n" +
+                           fw::Profile::Default().MissingSectionText(m_doc.IsRouterVersion10() ? "BrintelE" : "Panels"),
+                       fw::Buttons::Ok, fw::Icon::Warning);
+    else
+        fw::MessageBox("The device catalogue holds no panel model of this type.", fw::Buttons::Ok, fw::Icon::Warning);
+    return false;
+}
+
 int CNewPanel::FindPanelIndexByType(int type)
 {
     fw::Profile& profile = fw::Profile::Default();

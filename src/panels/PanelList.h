@@ -29,6 +29,8 @@ public:
     // the first item.
     void OnInitDialog();
     void OnSelChangeType(int index);
+    // OK: true when the choice names a model of the catalogue; otherwise says why nothing can be made.
+    bool OnOK() const;
     // The first entry of "Panels" whose model section has that "Type"; -1 as soon as an entry is missing.
     static int FindPanelIndexByType(int type);
 

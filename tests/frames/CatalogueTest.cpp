@@ -16,7 +16,7 @@ std::vector<std::string> Parts(const CFrameList& list)
     return parts;
 }
 
-TEST(FrameTypeChooser, FirstFillOffersBothRouterTypesRefillOnlyControllers)
+TEST(FrameTypeChooser, EveryRouterTypeIsOfferedOnTheFirstFillAndOnEveryRefill)
 {
     daventor_test::ProfileSandbox sandbox;
     sandbox.WriteProfile(frames_test::kCatalogue);
@@ -24,23 +24,24 @@ TEST(FrameTypeChooser, FirstFillOffersBothRouterTypesRefillOnlyControllers)
     list.OnInitDialog();
     EXPECT_EQ(list.m_filter, CFrameList::kFilterAll);
     // Keys after the first missing one ("5") are never read; the legacy type is hidden.
-    EXPECT_EQ(Parts(list), (std::vector<std::string>{"HR-SV-64", "DAX-SV-CTRL", "DAX-SD-ONLY", "DAX-RR-RELAY"}));
+    const std::vector<std::string> current{"HR-SV-64", "DAX-SV-CTRL", "DAX-SD-ONLY", "DAX-RR-RELAY"};
+    EXPECT_EQ(Parts(list), current);
     EXPECT_EQ(list.Selection(), 0);
     EXPECT_EQ(list.m_selectedPartNumber, "HR-SV-64");
     EXPECT_EQ(list.Lines()[0].text, "HR-SV-64\tPhysical 64x32");
     EXPECT_EQ(list.Lines()[2].text, "DAX-SD-ONLY"); // no description: the part number alone
 
-    list.OnFilterChanged(); // "All" again, but a refill offers only type 57
-    EXPECT_EQ(Parts(list), (std::vector<std::string>{"DAX-SV-CTRL", "DAX-SD-ONLY", "DAX-RR-RELAY"}));
-    EXPECT_EQ(list.Selection(), -1);
-    EXPECT_EQ(list.m_selectedPartNumber, "HR-SV-64");
+    list.OnFilterChanged(); // "All" clicked: the physical router stays (it once vanished on any click)
+    EXPECT_EQ(Parts(list), current);
+    EXPECT_EQ(list.Selection(), 0);
 
     list.m_onlyCurrentRange = false;
     list.OnFilterChanged();
-    EXPECT_EQ(Parts(list), (std::vector<std::string>{"DAX-SV-CTRL", "OLD-SV-DAX", "DAX-SD-ONLY", "DAX-RR-RELAY"}));
+    EXPECT_EQ(Parts(list),
+              (std::vector<std::string>{"HR-SV-64", "DAX-SV-CTRL", "OLD-SV-DAX", "DAX-SD-ONLY", "DAX-RR-RELAY"}));
 }
 
-TEST(FrameTypeChooser, FilterFollowsCurrentPartNumberAndRefillWidensTags)
+TEST(FrameTypeChooser, FilterFollowsCurrentPartNumberAndCountsEveryTagOfItsRange)
 {
     daventor_test::ProfileSandbox sandbox;
     sandbox.WriteProfile(frames_test::kCatalogue);
@@ -55,16 +56,22 @@ TEST(FrameTypeChooser, FilterFollowsCurrentPartNumberAndRefillWidensTags)
     serial.m_selectedPartNumber = "DAX-SV-CTRL";
     serial.OnInitDialog();
     EXPECT_EQ(serial.m_filter, 1);
-    EXPECT_EQ(Parts(serial), (std::vector<std::string>{"HR-SV-64", "DAX-SV-CTRL"}));
+    const std::vector<std::string> serialRange{"HR-SV-64", "DAX-SV-CTRL", "DAX-SD-ONLY"};
+    EXPECT_EQ(Parts(serial), serialRange) << "\"-SD-\" counts on the first fill as on a refill";
     EXPECT_EQ(serial.Selection(), 1);
-    serial.OnFilterChanged(); // "Serial Video" clicked: "-SD-" joins
-    EXPECT_EQ(Parts(serial), (std::vector<std::string>{"DAX-SV-CTRL", "DAX-SD-ONLY"}));
-    EXPECT_EQ(serial.Selection(), 0);
-    serial.OnSelChange(1);
+    serial.OnFilterChanged();
+    EXPECT_EQ(Parts(serial), serialRange);
+    EXPECT_EQ(serial.Selection(), 1);
+    serial.OnSelChange(2);
     EXPECT_EQ(serial.m_selectedPartNumber, "DAX-SD-ONLY");
+
+    CFrameList sd;
+    sd.m_selectedPartNumber = "DAX-SD-ONLY";
+    sd.OnInitDialog();
+    EXPECT_EQ(sd.m_filter, 1);
 }
 
-TEST(FrameTypeChooser, EmptyCatalogueGivesEmptyListAndKeepsPartNumber)
+TEST(FrameTypeChooser, EmptyCatalogueOrNoChoiceIsToldAtOk)
 {
     daventor_test::ProfileSandbox sandbox;
     CFrameList list;
@@ -72,6 +79,25 @@ TEST(FrameTypeChooser, EmptyCatalogueGivesEmptyListAndKeepsPartNumber)
     EXPECT_TRUE(list.Lines().empty());
     EXPECT_EQ(list.m_selectedPartNumber, "");
     EXPECT_FALSE(IsValidFrameTypeCode(catalogue::ReadInt("", "Type", -1)));
+
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("The device catalogue lists no router types.\nThe section \"Routers\" is missing from " +
+                   sandbox.ProfilePath().string() + ".");
+    EXPECT_FALSE(list.OnOK());
+
+    sandbox.WriteProfile(frames_test::kCatalogue);
+    list.m_filter = 5;
+    list.m_onlyCurrentRange = true;
+    list.OnFilterChanged();
+    ASSERT_EQ(list.Lines().size(), 1u);
+    prompts.Expect("Choose a router type from the list.");
+    EXPECT_FALSE(list.OnOK());
+    sandbox.WriteProfile("[Routers]\n0=OLD\n[OLD]\nType=57\nLegacy=1\n");
+    list.OnFilterChanged();
+    prompts.ExpectContaining("No router type is listed under this filter.");
+    EXPECT_FALSE(list.OnOK());
+    list.m_selectedPartNumber = "OLD";
+    EXPECT_TRUE(list.OnOK());
 }
 
 TEST(FrameTypeCodes, ValidRange)

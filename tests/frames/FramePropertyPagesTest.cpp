@@ -70,6 +70,30 @@ TEST_F(PropertyPagesTest, ProtocolListAndOverrideFollowTheCatalogue)
     EXPECT_EQ(differs.m_parity, 2);
 }
 
+// A nameless catalogue number has no line; the lines after it still stand for their own numbers.
+TEST_F(PropertyPagesTest, ProtocolNumbersSurviveANamelessNumberBeforeThem)
+{
+    sandbox.WriteProfile("[Protocols]\n0=PROTO-A\n1=Unassigned\n2=PROTO-C\n"
+                         "[PROTO-A]\nName=Alpha\n[PROTO-C]\nName=Gamma\nBaud Rate=3\n[GEN-96]\nType=10\n");
+    frame->m_protocol = 2;
+    frame->m_baudRate = 3;
+    CFrameProperty page(&doc);
+    Open(page);
+    EXPECT_EQ(page.ProtocolItems(), (std::vector<std::string>{"-1  Alpha", "-3  Gamma"}));
+    EXPECT_EQ(page.m_protocol, 1);
+    EXPECT_EQ(page.m_override, 0);
+    page.m_baud = 7;
+    page.OnOverride(); // the defaults are Gamma's, not those of the nameless number at its line's position
+    EXPECT_EQ(page.m_baud, 3);
+    page.Commit();
+    EXPECT_EQ(frame->m_protocol, 2);
+
+    page.m_protocol = 0;
+    page.OnProtocolChanged();
+    page.Commit();
+    EXPECT_EQ(frame->m_protocol, 0);
+}
+
 TEST_F(PropertyPagesTest, VeltoFrameHasNoProtocolListAndKeepsItsProtocolNumber)
 {
     frame->m_partNumber = "VEL-47";

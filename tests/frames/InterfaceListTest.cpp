@@ -183,9 +183,20 @@ TEST_F(InterfaceListTest, NewBuildsTheKindsRecordAndPagesFromThePartNumber)
     // Neither a missing part number nor one of another case makes a record.
     EXPECT_EQ(NewOf(dlg, 11), nullptr);
     EXPECT_EQ(NewOf(dlg, 12), nullptr);
+    // New with no type chosen says so and makes nothing; so does New over an empty catalogue.
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Choose an interface type from \"Interfaces Available\".");
     dlg.SelectAvailable(-1);
     dlg.OnNew();
     EXPECT_EQ(dlg.Count(), 11);
+    sandbox.WriteProfile("[Options]\n");
+    CInterfaceDlg empty(doc, runners);
+    empty.OnInitDialog();
+    prompts.Expect("The device catalogue lists no special interfaces.\nThe section \"Special Interfaces\" is missing "
+                   "from " +
+                   sandbox.ProfilePath().string() + ".");
+    empty.OnNew();
+    EXPECT_EQ(doc.SpecialInterfaceList().size(), 11u);
 }
 
 TEST_F(InterfaceListTest, NewTakesFrameUseAndTypeFromTheCatalogueWithinRange)

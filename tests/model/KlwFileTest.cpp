@@ -290,8 +290,10 @@ TEST_F(KlwFile, Version54IsRefusedAndThePreviousDocumentKept)
     fw::Archive ar;
     ar.WriteWord(54);
     ar.WriteString("Newer");
-    prompts.Expect("Version 54 of KLW file is not supported by this\nversion of Daventor");
-    EXPECT_FALSE(doc.OnOpenDocument(Write("v54.klw", ar.Bytes()).string()));
+    const auto path = Write("v54.klw", ar.Bytes());
+    prompts.Expect("Version 54 of KLW file is not supported by this\nversion of Daventor\n" + path.string() +
+                   ": not a KLW document, or one written by a later version of Daventor");
+    EXPECT_FALSE(doc.OnOpenDocument(path.string()));
     ExpectPreviousKept(doc);
 }
 
@@ -342,8 +344,10 @@ TEST_F(KlwFile, TruncatedAndForeignFilesFailTheOpen)
         SCOPED_TRACE(c.name);
         CDaventorDoc doc;
         OpenPrevious(doc);
-        prompts.Expect(c.message);
-        EXPECT_FALSE(doc.OnOpenDocument(Write("broken.klw", c.bytes).string()));
+        const auto path = Write("broken.klw", c.bytes);
+        prompts.ExpectContaining(std::string(c.message) + "\n" + path.string() +
+                                 ": not a KLW document, or a damaged one");
+        EXPECT_FALSE(doc.OnOpenDocument(path.string()));
         ExpectPreviousKept(doc);
         EXPECT_TRUE(doc.GetLoadFailed() || std::string(c.message) != kFailedOpen);
     }
@@ -360,6 +364,28 @@ TEST_F(KlwFile, TruncatedAndForeignFilesFailTheOpen)
     ExpectPreviousKept(doc);
 }
 
+// File errors keep their texts and name the file and the system's reason on a line below.
+TEST_F(KlwFile, FileErrorsNameTheFileAndTheReason)
+{
+    CDaventorDoc doc;
+    Fill(doc);
+    const auto nowhere = sandbox.Dir().Path() / "no such folder" / "site.klw";
+    prompts.Expect("Failed to save document.\n" + nowhere.string() + ": No such file or directory");
+    EXPECT_FALSE(doc.SaveToPath(nowhere.string()));
+
+    const auto missing = sandbox.Dir().Path() / "missing.klw";
+    prompts.Expect("Failed to open document.\n" + missing.string() + ": No such file or directory");
+    EXPECT_FALSE(doc.OnOpenDocument(missing.string()));
+
+    // A text file: its first two bytes read as a version far above the last one.
+    sandbox.Dir().Write("notes.txt", "Hello, this is no configuration.\n");
+    const auto text = sandbox.Dir().Path() / "notes.txt";
+    prompts.Expect("Version 25928 of KLW file is not supported by this\nversion of Daventor\n" + text.string() +
+                   ": not a KLW document, or one written by a later version of Daventor");
+    EXPECT_FALSE(doc.OnOpenDocument(text.string()));
+    EXPECT_EQ(doc.m_systemName, "Studio") << "the open document stays";
+}
+
 // A version-36 file without its Kry flag fails once; a second open of the same file skips the flag.
 TEST_F(KlwFile, Version36RetryAppliesToTheSameFileOnly)
 {
@@ -372,9 +398,10 @@ TEST_F(KlwFile, Version36RetryAppliesToTheSameFileOnly)
     const auto other = Write("other36.klw", bytes);
 
     CDaventorDoc doc;
-    prompts.Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
-                   "error.")
-        .Expect(kFailedOpen);
+    prompts
+        .Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
+                "error.")
+        .ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     EXPECT_EQ(doc.GetIgnoreErrorVersion(), 36);
 
@@ -384,9 +411,10 @@ TEST_F(KlwFile, Version36RetryAppliesToTheSameFileOnly)
     EXPECT_FALSE(doc.IsModified());
 
     // The armed value belonged to the broken file; it was dropped by opening another one.
-    prompts.Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
-                   "error.")
-        .Expect(kFailedOpen);
+    prompts
+        .Expect("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
+                "error.")
+        .ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     prompts.Expect("Load success!\nFile should be re-saved!");
     ASSERT_TRUE(doc.OnOpenDocument(broken.string()));
@@ -416,7 +444,7 @@ TEST_F(KlwFile, Version34RetryDoesNotReachOtherFiles)
         "Could not load KLW file (version 34).\nPlease try again 'File->Open' to try and load ignoring error.";
 
     CDaventorDoc doc;
-    prompts.Expect(message).Expect(kFailedOpen);
+    prompts.Expect(message).ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     EXPECT_EQ(doc.GetIgnoreErrorVersion(), 34);
 
@@ -428,7 +456,7 @@ TEST_F(KlwFile, Version34RetryDoesNotReachOtherFiles)
     EXPECT_EQ(doc.GetIgnoreErrorVersion(), -1);
 
     // The broken file itself: armed again by its own failure, and still failing on the second open.
-    prompts.Expect(message).Expect(kFailedOpen).Expect(message).Expect(kFailedOpen);
+    prompts.Expect(message).ExpectContaining(kFailedOpen).Expect(message).ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     EXPECT_FALSE(doc.OnOpenDocument(broken.string()));
     EXPECT_EQ(doc.Frames()[1]->m_kryMapMode, 7) << "the open document is untouched";
@@ -444,9 +472,10 @@ TEST_F(KlwFile, Version32PanelFailureArmsTheOlderReaders)
     std::vector<uint8_t> broken(bytes.begin(), bytes.begin() + static_cast<long>(text.find("Desk")));
     CDaventorDoc doc;
     OpenPrevious(doc);
-    prompts.Expect("Could not load KLW file (version 32).\nPlease try again 'File->Open' to try and load as older "
-                   "KLW version.")
-        .Expect(kFailedOpen);
+    prompts
+        .Expect("Could not load KLW file (version 32).\nPlease try again 'File->Open' to try and load as older "
+                "KLW version.")
+        .ExpectContaining(kFailedOpen);
     EXPECT_FALSE(doc.OnOpenDocument(Write("v32.klw", broken).string()));
     EXPECT_EQ(doc.GetLoadVersionOverride(), 31);
     ExpectPreviousKept(doc);
@@ -589,7 +618,7 @@ TEST_F(KlwFile, FailedSaveKeepsWhatIsThere)
     // The target is a folder: nothing can be renamed over it, and the temporary file must not stay behind.
     const auto target = sandbox.Dir().File("site.klw");
     sandbox.Dir().Write("site.klw/keep.txt", "kept");
-    prompts.Expect("Failed to save document.");
+    prompts.Expect("Failed to save document.\n" + target.string() + ": Is a directory");
     EXPECT_FALSE(doc.SaveToPath(target.string()));
     EXPECT_EQ(sandbox.Dir().Read("site.klw/keep.txt"), "kept");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.Dir().Path()), {}), 1);

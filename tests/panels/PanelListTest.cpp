@@ -157,11 +157,18 @@ TEST_F(PanelListTest, EveryFailedNewLeavesNoRecordAndNoClaim)
         EXPECT_EQ(list.PanelCount(), 0) << c.what;
         EXPECT_TRUE(doc.IsDeviceAddressFree(16)) << c.what;
     }
-    // An empty catalogue: OK in "New Panel" leaves no model.
+    // An empty catalogue: OK in "New Panel" leaves no model, and the chooser says why before it closes.
     sandbox.WriteProfile("[Default]\n");
     CPanelDlg list = MakeList(0, true);
     list.OnNewPanel();
     EXPECT_TRUE(doc.Panels().empty());
+    CNewPanel chooser(doc);
+    chooser.OnInitDialog();
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("The device catalogue lists no panel models for this system type.\nThe section \"Panels\" is "
+                   "missing from " +
+                   sandbox.ProfilePath().string() + ".");
+    EXPECT_FALSE(chooser.OnOK());
 }
 
 TEST_F(PanelListTest, GenerationTenOffersTheSupportedPanelsButFillsFromTheFirstModelOfThatType)

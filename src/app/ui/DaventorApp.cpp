@@ -8,6 +8,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsDialog.h"
 #include "app/ui/WinformView.h"
+#include "frames/DeviceCatalogue.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "framework/Settings.h"
@@ -79,6 +80,7 @@ bool CDaventorApp::InitInstance(const QStringList& arguments)
 
     m_profilePath = fw::Profile::DefaultPath();
     fw::Profile profile(m_profilePath);
+    catalogue::Seed(profile); // a fresh profile gets the shipped device catalogue; a site's own lists stay
     m_recentFiles.Load(profile);
 
     m_doc = std::make_unique<CDaventorDoc>();

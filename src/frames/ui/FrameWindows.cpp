@@ -121,7 +121,7 @@ void FrameTypeChooserDialog::ShowLines()
 
 void FrameTypeChooserDialog::accept()
 {
-    QDialog::accept();
+    if (m_chooser.OnOK()) QDialog::accept();
 }
 
 // --- sheet --------------------------------------------------------------------------------------------------

@@ -249,6 +249,11 @@ NewPanelDialog::NewPanelDialog(CNewPanel& chooser, QWidget* parent) : QDialog(pa
     connect(m_types, &QComboBox::currentIndexChanged, this, [this](int index) { m_chooser.OnSelChangeType(index); });
 }
 
+void NewPanelDialog::accept()
+{
+    if (m_chooser.OnOK()) QDialog::accept();
+}
+
 // --- System Panels -------------------------------------------------------------------------------------------
 
 PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)

@@ -71,6 +71,7 @@ class NewPanelDialog : public QDialog
     Q_OBJECT
 public:
     NewPanelDialog(CNewPanel& chooser, QWidget* parent);
+    void accept() override;
 
 private:
     CNewPanel& m_chooser;

@@ -151,8 +151,9 @@ TEST_F(AppShell, OpensFileNamedOnCommandLine)
 
 TEST_F(AppShell, UnreadableStartupFileIsReportedAndEmptyDocumentStays)
 {
-    prompts.Expect("Failed to open document.");
-    Start({QString::fromStdString((sandbox.Dir().Path() / "missing.klw").string())});
+    const std::string missing = (sandbox.Dir().Path() / "missing.klw").string();
+    prompts.Expect("Failed to open document.\n" + missing + ": No such file or directory");
+    Start({QString::fromStdString(missing)});
     EXPECT_EQ(Doc().GetPathName(), "");
     EXPECT_EQ(Doc().Levels().size(), 8u);
     EXPECT_TRUE(Frame().isVisible());

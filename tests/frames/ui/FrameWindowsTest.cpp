@@ -145,9 +145,20 @@ TEST_F(FrameWindowsTest, ChooserFiltersAndFrameListShowsTheDocument)
     EXPECT_EQ(list->count(), 2);
     EXPECT_TRUE(Find<QRadioButton>(&dialog, "allRadio")->isChecked());
     Find<QRadioButton>(&dialog, "serialVideoRadio")->click();
-    EXPECT_EQ(list->count(), 1);
-    list->setCurrentRow(0);
+    EXPECT_EQ(list->count(), 2) << "the physical router stays under its range";
+    list->setCurrentRow(1);
     EXPECT_EQ(Find<QLineEdit>(&dialog, "currentPartEdit")->text(), "DAX-SV-CTRL");
+
+    // OK with nothing to choose says so and keeps the chooser open.
+    sandbox.WriteProfile("[Options]\n");
+    CFrameList none;
+    FrameTypeChooserDialog empty(none, nullptr);
+    empty.show();
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectContaining("The device catalogue lists no router types.");
+    Find<QPushButton>(&empty, "okButton")->click();
+    EXPECT_TRUE(empty.isVisible());
+    sandbox.WriteProfile(kCatalogue);
 
     CFrame* frame = doc.AddFrame();
     frame->m_partNumber = "HR-SV-64";

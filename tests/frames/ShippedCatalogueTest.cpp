@@ -1,0 +1,187 @@
+// The device catalogue that ships with the program: what it holds, how start-up seeds it into a profile, and the
+// frame type chooser over it.
+#include "frames/DeviceCatalogue.h"
+#include "frames/InterfaceList.h"
+#include "framework/Profile.h"
+#include "support/ProfileSandbox.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+namespace {
+
+std::map<std::string, fw::ProfileSection> Shipped()
+{
+    std::map<std::string, fw::ProfileSection> sections;
+    for (fw::ProfileSection& section : fw::Profile::ParseSections(catalogue::ShippedText()))
+        sections.emplace(section.name, std::move(section));
+    return sections;
+}
+
+std::string Value(const fw::ProfileSection& section, const std::string& key)
+{
+    for (const auto& [k, v] : section.keys)
+        if (k == key) return v;
+    return "EMPTY";
+}
+
+std::vector<std::string> ListOf(const fw::ProfileSection& list)
+{
+    std::vector<std::string> values;
+    for (size_t i = 0; i < list.keys.size(); ++i) {
+        EXPECT_EQ(list.keys[i].first, std::to_string(i)) << list.name << ": keys run from 0 without a gap";
+        values.push_back(list.keys[i].second);
+    }
+    return values;
+}
+
+TEST(ShippedCatalogue, HoldsEveryRouterTypePanelModelInterfaceKindAndTerminalProtocol)
+{
+    const auto sections = Shipped();
+
+    // Router types: every frame type code the program gives a meaning to, each with a range tag.
+    std::set<int> codes;
+    for (const std::string& part : ListOf(sections.at("Routers"))) {
+        ASSERT_TRUE(sections.count(part)) << part;
+        const int type = std::stoi(Value(sections.at(part), "Type"));
+        EXPECT_TRUE(IsValidFrameTypeCode(type)) << part;
+        codes.insert(type);
+        const bool fixed = part == "Non-Helmor Router" || part == "3rd Party Port Router";
+        EXPECT_EQ(ChooserFilterFromPartNumber(part) != CFrameList::kFilterAll, !fixed) << part;
+        EXPECT_LE(Value(sections.at(part), "Name").size(), 16u) << part;
+    }
+    for (int code : {2,  4,  8,  13, 14, 15, 16, 19, 20, 23, 27, 31, 32, 34, 36, 37, 38,
+                     42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 57, 58, 59, 60})
+        EXPECT_TRUE(codes.count(code)) << code;
+
+    // Panel models: every model string of the new-panel table, named by its own section, each with its own type
+    // (the chooser finds a model by its type).
+    const std::set<std::string> models{
+        "Kemrow",  "Dorrin",  "CalvitA", "Jastel",    "Lurrin",    "JastelA",   "LurrinA", "Tevrin", "Pelwin",
+        "Rendal",  "Sorvin",  "Morvel",  "Brenik",    "Nestra",    "Tamsel",    "TamselE", "Garrik", "HollinE",
+        "FennowE", "BrenikA", "Olbrin",  "Elbric-32", "Elbric-24", "Elbric-48", "Ivrel",   "IvrelE", "MorvelE",
+        "TevrinE", "JastelE", "NestraE", "DorrinE",   "KemrowE",   "OlbrinE"};
+    std::set<int> panelTypes;
+    std::set<std::string> listed;
+    for (const std::string& model : ListOf(sections.at("Panels"))) {
+        listed.insert(model);
+        EXPECT_EQ(Value(sections.at(model), "Part Number"), model);
+        const int type = std::stoi(Value(sections.at(model), "Type"));
+        EXPECT_TRUE(type >= 1 && type <= 36) << model;
+        EXPECT_TRUE(panelTypes.insert(type).second) << model << " shares its type";
+    }
+    EXPECT_EQ(listed, models);
+    // Generation 10 offers the E-series models (type 24 and up), by "code:label".
+    std::set<int> supported;
+    for (const auto& [key, value] : sections.at("BrintelE").keys)
+        if (key.rfind("Supported Panel", 0) == 0) supported.insert(std::stoi(value.substr(0, value.find(':'))));
+    EXPECT_EQ(supported, (std::set<int>{24, 25, 26, 28, 29, 30, 31, 32, 33, 34, 35, 36}));
+
+    // Special interfaces: every kind the interface list can make, and nothing it cannot.
+    std::set<InterfaceRow> rows;
+    for (const std::string& kind : ListOf(sections.at("Special Interfaces"))) {
+        const std::string part = Value(sections.at(kind), "Part Number");
+        EXPECT_NE(FindInterfaceRow(part), InterfaceRow::None) << kind;
+        rows.insert(FindInterfaceRow(part));
+        EXPECT_LT(std::stoi(Value(sections.at(kind), "Frame Use")), 61) << kind;
+    }
+    EXPECT_EQ(rows.size(), 10u);
+
+    // Protocols: the numbers the terminal's presets know, each at its number; nameless numbers in between.
+    const std::vector<std::string> protocols = ListOf(sections.at("Protocols"));
+    for (const auto& [number, name] : std::map<int, std::string>{{1, "Helmor standard"},
+                                                                 {3, "Probel simple"},
+                                                                 {48, "Probel SW-P-08 P->H"},
+                                                                 {63, "ETL General Distributive H->E"}}) {
+        ASSERT_GE(protocols.size(), static_cast<size_t>(number));
+        EXPECT_EQ(Value(sections.at(protocols[number - 1]), "Name"), name);
+    }
+    EXPECT_EQ(sections.count("Unassigned"), 0u) << "a gap has no name, so no list offers it";
+    for (const char* group : {"Group1", "Group2", "Standard"})
+        EXPECT_NE(Value(sections.at("Defined Protocols"), group), "EMPTY") << group;
+}
+
+TEST(ShippedCatalogue, SeedsAFreshProfileOnceAndLeavesASitesOwnListsAlone)
+{
+    daventor_test::ProfileSandbox sandbox;
+    fw::Profile profile(sandbox.ProfilePath());
+    ASSERT_TRUE(catalogue::Seed(profile));
+    const auto sections = Shipped();
+    EXPECT_EQ(catalogue::ReadList("Routers", 250), ListOf(sections.at("Routers")));
+    EXPECT_EQ(catalogue::ReadList("Panels", 100), ListOf(sections.at("Panels")));
+    EXPECT_EQ(catalogue::ReadInt("VEL-XV-47", "Type", -1), 47);
+    EXPECT_EQ(catalogue::ReadText("Defined Protocols", "Default", ""), "Standard");
+    const std::string seeded = sandbox.ReadProfile();
+    ASSERT_TRUE(catalogue::Seed(profile));
+    EXPECT_EQ(sandbox.ReadProfile(), seeded) << "a second start-up writes nothing";
+
+    // A site's own router list, one of its panel sections and its settings stay exactly as they are; the lists it
+    // lacks are seeded, but no shipped type section joins the site's own list.
+    const std::string site = "[Options]\nFont=Mono\n\n[Routers]\n0=SITE-AV-1\n\n[SITE-AV-1]\nType=59\n\n"
+                             "[Tamsel]\nType=14\nDescription=Our Tamsel\n";
+    sandbox.WriteProfile(site);
+    const std::string before = sandbox.ReadProfile();
+    ASSERT_TRUE(catalogue::Seed(profile));
+    const std::string after = sandbox.ReadProfile();
+    EXPECT_EQ(after.substr(0, before.size()), before) << "nothing of the site's profile changes";
+    EXPECT_EQ(catalogue::ReadList("Routers", 250), std::vector<std::string>{"SITE-AV-1"});
+    EXPECT_FALSE(profile.HasKey("PHY-AV-59", "Type"));
+    EXPECT_EQ(catalogue::ReadText("Tamsel", "Description", ""), "Our Tamsel");
+    EXPECT_EQ(catalogue::ReadInt("Jastel", "Type", -1), 3);
+    EXPECT_FALSE(catalogue::ReadList("Special Interfaces", 100).empty());
+}
+
+// Every range tag of the shipped catalogue, through both fills of the chooser.
+TEST(ShippedCatalogue, ChooserOffersEveryRouterTypeUnderItsFilter)
+{
+    daventor_test::ProfileSandbox sandbox;
+    fw::Profile profile(sandbox.ProfilePath());
+    ASSERT_TRUE(catalogue::Seed(profile));
+    const std::vector<std::string> all = catalogue::ReadList("Routers", 250);
+
+    std::set<std::string> offered;
+    for (int filter = 0; filter < 6; ++filter) {
+        SCOPED_TRACE(CFrameList::kFilterLabels[filter]);
+        std::vector<std::string> expected;
+        for (const std::string& part : all) // an audio converter belongs to both audio ranges
+            if (ChooserFilterFromPartNumber(part) == filter ||
+                (filter == 3 && part.find("-ADDA-") != std::string::npos))
+                expected.push_back(part);
+        ASSERT_FALSE(expected.empty());
+
+        CFrameList chooser; // opened on a frame of this range
+        chooser.m_onlyCurrentRange = false;
+        chooser.m_selectedPartNumber = expected.back();
+        chooser.OnInitDialog();
+        EXPECT_EQ(chooser.m_filter, filter);
+        std::vector<std::string> first;
+        for (const auto& line : chooser.Lines())
+            first.push_back(line.partNumber);
+        EXPECT_EQ(first, expected);
+        EXPECT_EQ(chooser.m_selectedPartNumber, expected.back());
+
+        CFrameList clicked; // a new frame, the filter clicked
+        clicked.m_onlyCurrentRange = false;
+        clicked.OnInitDialog();
+        clicked.m_filter = filter;
+        clicked.OnFilterChanged();
+        std::vector<std::string> refill;
+        for (const auto& line : clicked.Lines())
+            refill.push_back(line.partNumber);
+        EXPECT_EQ(refill, expected);
+        offered.insert(refill.begin(), refill.end());
+    }
+    EXPECT_EQ(offered.size() + 2, all.size()) << "all but the two untagged part numbers have a range";
+    EXPECT_TRUE(offered.count("PHY-AV-59"));
+    for (const char* relay : {"RSD-RS-34", "RLY-RR-37", "PRT-PR-49"})
+        EXPECT_TRUE(offered.count(relay)) << relay;
+
+    CFrameList current; // the range box hides the older types, and "All" shows the rest
+    current.OnInitDialog();
+    EXPECT_EQ(current.Lines().size(), all.size() - 4);
+}
+
+} // namespace
