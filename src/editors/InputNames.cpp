@@ -23,9 +23,12 @@ InputNamesEditor::InputNamesEditor(CDaventorDoc& doc) : m_doc(doc)
             }
         }
     }
-    // A document without slots gets its empty ones: every input follows until the user overrides it.
-    if (doc.Inputs().empty())
+    // A document without any slots gets all 1024, each holding a record with its default names.
+    if (doc.Inputs().empty()) {
         doc.ResetInputs();
+        for (int n = 1; n <= kInputs; ++n)
+            SetOverride(n, true);
+    }
 }
 
 std::string InputNamesEditor::DefaultName(int level, int input) const

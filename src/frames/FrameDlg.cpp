@@ -79,6 +79,7 @@ void CFrameDlg::OnNew()
         return;
     }
     m_doc.SetModifiedFlag();
+    m_doc.RebuildLevelFrameRefs();
     m_selection = line;
 }
 
@@ -114,6 +115,7 @@ void CFrameDlg::RunEdit(CFrame* frame)
         }
     m_selection = AddFrameToList(frame);
     m_doc.SetModifiedFlag();
+    m_doc.RebuildLevelFrameRefs();
 }
 
 void CFrameDlg::OnEdit()
@@ -137,6 +139,7 @@ void CFrameDlg::OnCopy()
     m_selection = AddFrameToList(copy);
     RunEdit(copy);
     m_doc.SetModifiedFlag();
+    m_doc.RebuildLevelFrameRefs(); // the copy stays, even when its sheet was cancelled
 }
 
 void CFrameDlg::OnDelete()
@@ -150,6 +153,7 @@ void CFrameDlg::OnDelete()
     SetCount(m_count - 1);
     if (m_selection >= static_cast<int>(m_lines.size())) m_selection = static_cast<int>(m_lines.size()) - 1;
     m_doc.SetModifiedFlag();
+    m_doc.RebuildLevelFrameRefs();
 }
 
 void CFrameDlg::OnExport()

@@ -12,6 +12,16 @@ CFrameSheet::CFrameSheet(CDaventorDoc* doc, std::string caption)
 
 void CFrameSheet::Build(CFrame* frame, bool isNew)
 {
+    BuildPages(frame, isNew, isNew);
+}
+
+void CFrameSheet::BuildFormEdit(CFrame* frame)
+{
+    BuildPages(frame, false, true);
+}
+
+void CFrameSheet::BuildPages(CFrame* frame, bool isNew, bool wholeRouterPage)
+{
     m_frame = frame;
     m_pages.clear();
     if (!frame) return;
@@ -21,8 +31,8 @@ void CFrameSheet::Build(CFrame* frame, bool isNew)
         m_pages.push_back(&m_physicalRouter);
     } else if (frame->m_typeCode == 57) {
         CFramePage* main = &m_helmorRouter;
-        if (isNew) {
-            m_daxHarrowRouter.m_newFrame = 1;
+        if (wholeRouterPage) {
+            m_daxHarrowRouter.m_newFrame = isNew ? 1 : 0;
             main = &m_daxHarrowRouter;
         }
         main->SetFrame(frame);

@@ -22,8 +22,12 @@ public:
     CFrameSheet(CDaventorDoc* doc, std::string caption);
 
     // Adds the pages of the frame's type and gives them the frame; on New the new-frame flags are set first
-    // and the port and device tables of the frame are reset.
+    // and the port and device tables of the frame are reset. The frame list's Edit gives a Dax Harrow frame its
+    // identity page only.
     void Build(CFrame* frame, bool isNew);
+    // The sheet of the form's double-click: as the list's Edit, except that a Dax Harrow frame gets the whole
+    // router page (splits, levels, sizes).
+    void BuildFormEdit(CFrame* frame);
     // After OK: the added pages' commits in their fixed order.
     void CommitPages();
 
@@ -49,6 +53,7 @@ public:
     void SetChooser(const CFrameMainPage::RunChooser& chooser);
 
 private:
+    void BuildPages(CFrame* frame, bool isNew, bool wholeRouterPage);
     void BuildFamilyPages(CFrame* frame, bool isNew);
 
     CDaventorDoc* m_doc;

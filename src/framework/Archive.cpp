@@ -252,7 +252,7 @@ void Archive::WriteObject(const Serializable* object)
     const_cast<Serializable*>(object)->Serialize(*this);
 }
 
-std::unique_ptr<Serializable> Archive::ReadObject()
+const ClassRegistry::Entry* Archive::ReadObjectClass()
 {
     const uint16_t tag = ReadWord();
     if (tag == kNullTag)
@@ -287,11 +287,33 @@ std::unique_ptr<Serializable> Archive::ReadObject()
             throw ArchiveError(ArchiveError::Kind::BadFormat, "Unexpected file format.");
         entry = m_loadedIndex[classIndex];
     }
+    return entry;
+}
+
+std::unique_ptr<Serializable> Archive::ReadObject()
+{
+    const ClassRegistry::Entry* entry = ReadObjectClass();
+    if (!entry)
+        return nullptr;
     std::unique_ptr<Serializable> object = entry->factory();
     m_loadedIndex.push_back(nullptr); // the object's index
     ++m_mapCount;
     object->Serialize(*this);
     return object;
+}
+
+Serializable* Archive::ReadDroppedObject(ScratchObjects& scratch)
+{
+    const ClassRegistry::Entry* entry = ReadObjectClass();
+    if (!entry)
+        return nullptr;
+    std::unique_ptr<Serializable>& object = scratch[entry];
+    if (!object)
+        object = entry->factory();
+    m_loadedIndex.push_back(nullptr); // the object's index
+    ++m_mapCount;
+    object->Serialize(*this);
+    return object.get();
 }
 
 } // namespace fw

@@ -152,26 +152,44 @@ public:
         return std::unique_ptr<T>(static_cast<T*>(object.release()));
     }
 
-    // Object arrays: the count, then every element as an object reference (null slots allowed). On reading,
-    // elements beyond `capacity` are read and dropped so the rest of the file stays in step.
+    // Object arrays: the count, then every element as an object reference. On reading, elements beyond
+    // `capacity` are read and dropped so the rest of the file stays in step: each is read into one scratch object
+    // of its class, so a long array costs the time of reading it, not of building every record. A null element
+    // is a BadFormat error unless the array is one whose slots may be empty.
+    enum class NullSlots { Refused, Allowed };
     template <class T> void WriteObjectArray(const std::vector<std::unique_ptr<T>>& items)
     {
         WriteCount(static_cast<uint32_t>(items.size()));
         for (const auto& item : items)
             WriteObject(item.get());
     }
-    template <class T> void ReadObjectArray(std::vector<std::unique_ptr<T>>& items, size_t capacity = SIZE_MAX)
+    template <class T>
+    void ReadObjectArray(std::vector<std::unique_ptr<T>>& items, size_t capacity = SIZE_MAX,
+                         NullSlots nulls = NullSlots::Refused)
     {
         items.clear();
+        ScratchObjects scratch;
         const uint32_t count = ReadCount();
         for (uint32_t i = 0; i < count; ++i) {
-            std::unique_ptr<T> item = ReadObjectAs<T>();
-            if (items.size() < capacity)
+            if (items.size() < capacity) {
+                std::unique_ptr<T> item = ReadObjectAs<T>();
+                if (!item && nulls == NullSlots::Refused)
+                    throw ArchiveError(ArchiveError::Kind::BadFormat, "Unexpected file format.");
                 items.push_back(std::move(item));
+                continue;
+            }
+            Serializable* dropped = ReadDroppedObject(scratch);
+            if (dropped ? !dynamic_cast<T*>(dropped) : nulls == NullSlots::Refused)
+                throw ArchiveError(ArchiveError::Kind::BadFormat, "Unexpected file format.");
         }
     }
 
 private:
+    using ScratchObjects = std::map<const ClassRegistry::Entry*, std::unique_ptr<Serializable>>;
+    // The class of the next object reference, registering a new one; null for the null tag.
+    const ClassRegistry::Entry* ReadObjectClass();
+    // The next object read into the scratch object of its class; null for the null tag.
+    Serializable* ReadDroppedObject(ScratchObjects& scratch);
     void Need(size_t size) const;
     void WriteClassTag(const Serializable& object);
 

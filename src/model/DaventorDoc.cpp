@@ -714,7 +714,7 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
 
     // First guarded block: frames and levels.
     try {
-        ar.ReadObjectArray(m_frames);
+        ar.ReadObjectArray(m_frames, kMaxDeviceAddresses);
         ar.ReadObjectArray(m_levels, kLevelCount);
     } catch (const std::exception&) {
         if (f == 34) {
@@ -738,9 +738,9 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
 
     // Second guarded block: panels and items 7 to 17.
     try {
-        ar.ReadObjectArray(m_panels);
+        ar.ReadObjectArray(m_panels, kMaxDeviceAddresses);
         if (f > 1)
-            ar.ReadObjectArray(m_specialInterfaces);
+            ar.ReadObjectArray(m_specialInterfaces, kMaxDeviceAddresses);
         if (f > 5)
             ar.ReadObjectArray(m_salvos);
         if (f > 6) {
@@ -748,7 +748,7 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
             ar.ReadObjectArray(m_dataTables);
         }
         if (f > 14)
-            ar.ReadObjectArray(m_inputs, kInputSlots);
+            ar.ReadObjectArray(m_inputs, kInputSlots, fw::Archive::NullSlots::Allowed);
         if (f > 14)
             ar.ReadObjectArray(m_scheduleEvents);
         if (f > 15)
@@ -765,7 +765,7 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
         }
         if (f > 17) {
             ar.ReadDword(); // the user count repeats the array's own
-            ar.ReadObjectArray(m_scUsers);
+            ar.ReadObjectArray(m_scUsers, kMaxScUsers);
         }
         if (f > 23)
             m_salvoToFire = ar.ReadLong();
@@ -781,11 +781,13 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
             say("Could not load KLW file (version 32).\nPlease try again 'File->Open' to try and load as older "
                 "KLW version.");
             m_loadVersionOverride = 31;
-        } else {
-            m_loadVersionOverride = -1;
+            m_loadFailed = 1;
+            // What follows the block cannot be found again: the load fails as a whole, reported by the message
+            // above alone.
+            AbandonLoad(std::string());
         }
+        m_loadVersionOverride = -1;
         m_loadFailed = 1;
-        // What follows the block cannot be found again: the load fails as a whole.
         AbandonLoad();
     }
     if (m_loadVersionOverride != -1) {
@@ -924,6 +926,7 @@ void CDaventorDoc::TakeContentsFrom(CDaventorDoc& other)
     m_dataTables = std::move(other.m_dataTables);
     m_inputs = std::move(other.m_inputs);
     m_routeMappings = std::move(other.m_routeMappings);
+    m_deviceAddresses = other.m_deviceAddresses;
     SetRouterVersion(m_routerVersion);
 }
 
@@ -992,6 +995,16 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
         return false;
     }
 
+    // The open steps run on the staging document, so whatever they meet in the file the open document is not
+    // touched before the new contents are complete. The padding and the levels' division references are remade
+    // from what was loaded, whatever the file held: a file written from a document that never had them made
+    // saves back differently after its first open (and identically from then on). That is intended; a
+    // save-open-save difference elsewhere is a load fault.
+    staging.PadAfterOpen();
+    staging.RemoveOpenedPanels();
+    staging.MarkUsedDeviceAddresses();
+    staging.RebuildLevelFrameRefs();
+
     TakeContentsFrom(staging);
     SetPathName(path);
     m_modified = staging.m_modified; // a load by a retry road asks for a re-save
@@ -999,13 +1012,6 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
         m_host->AddToRecentFileList(path);
 
     GetDownloadChangeFlags().SetSections();
-    // The padding and the levels' division references are remade here from what was loaded, whatever the file
-    // held: a file written from a document that never had them made saves back differently after its first open
-    // (and identically from then on). That is intended; a save-open-save difference elsewhere is a load fault.
-    PadAfterOpen();
-    RemoveOpenedPanels();
-    MarkUsedDeviceAddresses();
-    RebuildLevelFrameRefs();
     UpdateMenuStates();
     if (m_host)
         m_host->UpdateButtonStates();

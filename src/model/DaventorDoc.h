@@ -62,6 +62,9 @@ public:
     static constexpr int kInputSlots = 1024;
     static constexpr int kMaxDeviceAddresses = 240;
     static constexpr int kMaxNames = 2310;
+    // More controller users than any controller setup holds (its user ids are one byte). Each user carries two
+    // bar tables of kMaxNames bytes, so the bound also keeps a small file from claiming much memory.
+    static constexpr int kMaxScUsers = 1024;
 
     using SpecialInterfaces = std::vector<std::unique_ptr<fw::Serializable>>; // CFrame, CPanel or CParallelPort
 

@@ -141,7 +141,7 @@ void CPanel::SerializeClassic(fw::Archive& ar)
 
     for (int& d : systemDataBytes)
         Word(ar, d);
-    if (!storing && v <= 9) systemDataBytes = CPanel().systemDataBytes;
+    if (!storing && v <= 9) systemDataBytes = kDefaultSystemDataBytes;
 
     Word(ar, panelWord);
     for (size_t i = 0; i < 8; ++i) {

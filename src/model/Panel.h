@@ -100,7 +100,8 @@ public:
     int parity = 0;
     int showBreakaway = 1;     // sleep in the classic stream
     int routeStatusFlags = 15; // display setting in the classic stream
-    std::array<int, 12> systemDataBytes{255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255};
+    static constexpr std::array<int, 12> kDefaultSystemDataBytes{255, 0, 0, 0, 255, 255, 255, 255, 255, 255, 255, 255};
+    std::array<int, 12> systemDataBytes = kDefaultSystemDataBytes;
     int panelWord = 1;
     std::array<int, 8> subpanelLevels{};
     std::array<int, 8> subpanelDestination{};

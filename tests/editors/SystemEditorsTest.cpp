@@ -157,12 +157,30 @@ TEST_F(SystemEditors, InputNamesFollowTheFirstClaimingSource)
     EXPECT_TRUE(editor.Changed());
 }
 
-TEST_F(SystemEditors, InputNamesOnADocumentWithoutSlotsCreateNoOverrides)
+// A document without any input slots gets all 1024, each holding a record with its number and default names.
+TEST_F(SystemEditors, InputNamesOnADocumentWithoutSlotsCreateEveryRecord)
 {
+    Use(1);
+    CSource* source = doc.AddSource();
+    source->m_name = "CAM";
+    source->m_levelEnable[0] = 1;
+    source->m_divisionInputs[0][0] = 5;
+    ASSERT_TRUE(doc.Inputs().empty());
     InputNamesEditor editor(doc);
-    EXPECT_EQ(doc.Inputs().size(), 1024u);
-    EXPECT_FALSE(editor.IsOverridden(1));
-    EXPECT_FALSE(editor.Changed());
+    ASSERT_EQ(doc.Inputs().size(), 1024u);
+    for (int n = 1; n <= 1024; ++n) {
+        const CInput* record = doc.Inputs()[static_cast<size_t>(n - 1)].get();
+        ASSERT_NE(record, nullptr) << n;
+        EXPECT_EQ(record->m_number, n);
+        EXPECT_EQ(record->m_levelNames[0], n == 5 ? "CAM" : "") << n;
+    }
+    EXPECT_TRUE(editor.Changed());
+
+    // A document that has its slots keeps them as they are.
+    doc.DeleteInputAt(0);
+    InputNamesEditor again(doc);
+    EXPECT_EQ(doc.Inputs()[0], nullptr);
+    EXPECT_FALSE(again.Changed());
 }
 
 TEST_F(SystemEditors, SystemVersionOffersOnlyGenerationTen)

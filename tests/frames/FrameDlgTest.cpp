@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -208,6 +209,100 @@ TEST_F(FrameDlgTest, EditDaxHarrowUsesIdentityPageAndStoresTablesOnOk)
     EXPECT_EQ(dax->m_ludrinStorage.m_ports[0].m_interface, 0);
     EXPECT_EQ(dax->m_ludrinStorage.m_devices[0].m_deviceAddress, 0x05);
     EXPECT_TRUE(doc.IsModified());
+}
+
+// The pages each frame type gets. The form's double-click and the list's Edit build the same sheet, except that
+// the double-click gives a Dax Harrow frame the whole router page (splits, levels, sizes) where Edit gives it the
+// identity page.
+TEST_F(FrameDlgTest, EditSheetsCarryThePagesOfTheFrameType)
+{
+    using Pages = std::function<std::vector<CFramePage*>(CFrameSheet&)>;
+    struct Case
+    {
+        int type;
+        const char* part;
+        Pages formPages;
+    };
+    const Case cases[] = {
+        {59, "HR-SV-64", [](CFrameSheet& s) { return std::vector<CFramePage*>{&s.m_physicalRouter}; }},
+        {57, "DAX-SV-CTRL",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_daxHarrowRouter, &s.m_ports, &s.m_devices};
+         }},
+        {1, "PLAIN",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_data};
+         }},
+        {47, "VELTO",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_velEthernet, &s.m_veltoAudio};
+         }},
+        {48, "KRY", [](CFrameSheet& s) { return std::vector<CFramePage*>{&s.m_legacyMain}; }},
+        {49, "NO-DATA",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties};
+         }},
+        {1, "3rd Party Port Router", [](CFrameSheet& s) { return std::vector<CFramePage*>{&s.m_legacyMain}; }},
+        {1, "Non-Helmor Router",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties};
+         }},
+        {60, "OMB",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_data};
+         }},
+        {1, "SV-ADDA-8",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_data, &s.m_adda};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        CFrame* frame = frames_test::AddFrame(doc, c.type, 0x40, "X", c.part);
+        CFrameSheet form(&doc, "Edit Frame");
+        form.BuildFormEdit(frame);
+        EXPECT_EQ(form.Pages(), c.formPages(form));
+        EXPECT_EQ(form.m_daxHarrowRouter.m_newFrame, 0);
+
+        CFrameSheet list(&doc, "Edit Frame");
+        list.Build(frame, false);
+        std::vector<CFramePage*> expected = c.formPages(list);
+        if (c.type == 57) expected[0] = &list.m_helmorRouter;
+        EXPECT_EQ(list.Pages(), expected);
+        doc.ReleaseDeviceAddress(0x40);
+        doc.RemoveFrame(frame);
+    }
+
+    // With the document's advanced frame word set the main page is the advanced one.
+    doc.SetAdvancedFrameWord(1);
+    CFrame* frame = frames_test::AddFrame(doc, 1, 0x40, "X", "PLAIN");
+    CFrameSheet form(&doc, "Edit Frame");
+    form.BuildFormEdit(frame);
+    ASSERT_FALSE(form.Pages().empty());
+    EXPECT_EQ(form.Pages()[0], &form.m_advancedMain);
+}
+
+// The form's double-click on a Dax Harrow frame edits its splits: they reach the frame after OK.
+TEST_F(FrameDlgTest, FormEditOfDaxHarrowStoresTheRouterPage)
+{
+    CFrame* dax = doc.Frames()[1].get();
+    dax->m_inputCount = 256;
+    dax->m_outputCount = 256;
+    CFrameSheet sheet(&doc, "Edit Frame");
+    doc.ReleaseDeviceAddress(dax->m_linkAddress);
+    sheet.BuildFormEdit(dax);
+    for (CFramePage* page : sheet.Pages())
+        page->Open();
+    EXPECT_EQ(sheet.m_daxHarrowRouter.m_name, "Two") << "an existing frame keeps its name";
+    sheet.m_daxHarrowRouter.OnSplitCountChanged(1);
+    for (CFramePage* page : sheet.Pages())
+        ASSERT_TRUE(page->OnKillActive());
+    sheet.CommitPages();
+    EXPECT_EQ(dax->m_divisionCount, 2);
+    EXPECT_EQ(dax->m_divisions[1].m_firstInput, 129);
+    EXPECT_EQ(dax->m_name, "Two");
+    EXPECT_EQ(dax->m_ludrinStorage.m_ports[0].m_interface, 17) << "the port and device pages stored what they held";
+    EXPECT_FALSE(doc.IsDeviceAddressFree(0x02));
 }
 
 TEST_F(FrameDlgTest, EditOfATypeWithoutPagesKeepsItsAddressesClaimed)

@@ -273,7 +273,7 @@ TEST(Archive, ObjectArraysKeepNullSlotsAndDropWhatExceedsTheCapacity)
     {
         fw::Archive in(expected, ctx);
         std::vector<std::unique_ptr<RecA>> back;
-        in.ReadObjectArray(back);
+        in.ReadObjectArray(back, SIZE_MAX, fw::Archive::NullSlots::Allowed);
         ASSERT_EQ(back.size(), 4u);
         EXPECT_EQ(back[1], nullptr);
         EXPECT_EQ(back[3]->value, 3);
@@ -281,11 +281,24 @@ TEST(Archive, ObjectArraysKeepNullSlotsAndDropWhatExceedsTheCapacity)
     {
         fw::Archive in(expected, ctx);
         std::vector<std::unique_ptr<RecA>> back(7); // old contents go
-        in.ReadObjectArray(back, 2);
+        in.ReadObjectArray(back, 2, fw::Archive::NullSlots::Allowed);
         ASSERT_EQ(back.size(), 2u);
         EXPECT_EQ(back[0]->value, 1);
         EXPECT_EQ(back[1], nullptr);
         EXPECT_EQ(in.ReadWord(), 0xBEEF);
+    }
+    {
+        // Arrays whose slots may not be empty refuse the null element, even one past the capacity.
+        for (size_t capacity : {SIZE_MAX, size_t{1}}) {
+            fw::Archive in(expected, ctx);
+            std::vector<std::unique_ptr<RecA>> back;
+            try {
+                in.ReadObjectArray(back, capacity);
+                ADD_FAILURE() << "a null element was accepted";
+            } catch (const fw::ArchiveError& e) {
+                EXPECT_EQ(e.GetKind(), fw::ArchiveError::Kind::BadFormat);
+            }
+        }
     }
 }
 

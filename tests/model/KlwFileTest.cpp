@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -387,6 +388,146 @@ TEST_F(KlwFile, FileErrorsNameTheFileAndTheReason)
 }
 
 // A version-36 file without its Kry flag fails once; a second open of the same file skips the flag.
+// Only the physical input slots may be empty. A null element in any other array refuses the file, and the
+// open document stays exactly as it was.
+TEST_F(KlwFile, NullElementOutsideTheInputSlotsRefusesTheFile)
+{
+    auto nullFirst = [](auto& items) { items.insert(items.begin(), nullptr); };
+    struct Case
+    {
+        const char* name;
+        std::function<void(CDaventorDoc&)> empty;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"frame", [&](CDaventorDoc& d) { nullFirst(d.Frames()); }, kFailedOpen},
+        {"level", [&](CDaventorDoc& d) { nullFirst(d.Levels()); }, kFailedOpen},
+        {"source", [&](CDaventorDoc& d) { nullFirst(d.Sources()); }, "Unexpected file format."},
+        {"destination", [&](CDaventorDoc& d) { nullFirst(d.Destinations()); }, "Unexpected file format."},
+        {"panel", [&](CDaventorDoc& d) { nullFirst(d.Panels()); }, kFailedOpen},
+        {"special interface", [&](CDaventorDoc& d) { nullFirst(d.SpecialInterfaceList()); }, kFailedOpen},
+        {"salvo", [&](CDaventorDoc& d) { nullFirst(d.Salvos()); }, kFailedOpen},
+        {"crosspoint mapping", [&](CDaventorDoc& d) { nullFirst(d.CrosspointMappings()); }, kFailedOpen},
+        {"data table", [&](CDaventorDoc& d) { nullFirst(d.DataTables()); }, kFailedOpen},
+        {"schedule event", [&](CDaventorDoc& d) { nullFirst(d.ScheduleEvents()); }, kFailedOpen},
+        {"tie-line", [&](CDaventorDoc& d) { nullFirst(d.TieLines()); }, kFailedOpen},
+        {"controller port", [&](CDaventorDoc& d) { nullFirst(d.ScPorts()); }, kFailedOpen},
+        {"user", [&](CDaventorDoc& d) { d.ScUsers().push_back(nullptr); }, kFailedOpen},
+        {"route mapping", [&](CDaventorDoc& d) { nullFirst(d.RouteMappings()); }, kFailedOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDaventorDoc source;
+        Fill(source);
+        c.empty(source);
+        source.SetKlwVersion(53);
+        const auto path = Write("null.klw", source.StoreToBytes());
+
+        CDaventorDoc doc;
+        OpenPrevious(doc);
+        doc.AddFrame()->m_name = "Unsaved"; // the open document, not only its file, must survive
+        doc.RebuildLevelFrameRefs();
+        doc.SetModifiedFlag(false);
+        const std::vector<uint8_t> before = doc.StoreToBytes();
+        prompts.ExpectContaining(c.message);
+        EXPECT_FALSE(doc.OnOpenDocument(path.string()));
+        EXPECT_EQ(doc.StoreToBytes(), before);
+        ASSERT_EQ(doc.Frames().size(), 1u);
+        EXPECT_EQ(doc.Frames()[0]->m_name, "Unsaved");
+        ExpectPreviousKept(doc);
+    }
+
+    // The input slots keep their empty ones.
+    CDaventorDoc source;
+    Fill(source);
+    CDaventorDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Save(source, "inputs.klw").string()));
+    EXPECT_EQ(doc.Inputs()[0], nullptr);
+    EXPECT_NE(doc.Inputs()[5], nullptr);
+}
+
+// A file whose frames, panels or controller users array holds `count` copies of `record`, every other array
+// empty: version 1 for frames and panels, 18 (the first with users) for users. A frame, a panel or a user takes
+// a few dozen bytes there and kilobytes in memory.
+enum class Many
+{
+    Frames,
+    Panels,
+    Users
+};
+std::vector<uint8_t> ManyRecordsFile(fw::Serializable& record, Many array, uint32_t count)
+{
+    const int version = array == Many::Users ? 18 : 1;
+    fw::ArchiveContext context;
+    context.formatVersion = version;
+    fw::Archive fields(context);
+    record.Serialize(fields);
+    const std::string name = record.ClassName();
+
+    fw::Archive ar;
+    ar.WriteWord(static_cast<uint16_t>(version));
+    for (int i = 0; i < (version > 16 ? 5 : 4); ++i)
+        ar.WriteString(""); // four texts and the job
+    ar.WriteFloat(10.0f);
+    if (version > 12) ar.WriteWord(1);
+    auto objects = [&](bool these) {
+        ar.WriteCount(these ? count : 0);
+        for (uint32_t i = 0; these && i < count; ++i) {
+            if (i == 0) {
+                ar.WriteWord(0xFFFF); // the class, then the object
+                ar.WriteWord(1);
+                ar.WriteWord(static_cast<uint16_t>(name.size()));
+                ar.WriteBytes(name.data(), name.size());
+            } else {
+                ar.WriteWord(0x8001); // another object of class 1
+            }
+            ar.WriteBytes(fields.Bytes().data(), fields.Bytes().size());
+        }
+    };
+    objects(array == Many::Frames);
+    for (int i = 0; i < 3; ++i)
+        objects(false); // levels, sources, destinations
+    objects(array == Many::Panels);
+    if (version > 17) {
+        for (int i = 0; i < 7; ++i)
+            objects(false); // interfaces, salvos, mappings, tables, inputs, events, tie-lines
+        ar.WriteDword(0);   // no controller settings
+        ar.WriteDword(count);
+        objects(array == Many::Users);
+    }
+    return ar.TakeBytes();
+}
+
+// A file cannot hold more frames or panels than a system has device addresses, nor more controller users than
+// a controller has: the surplus is read and dropped, so a small file can never fill the memory.
+TEST_F(KlwFile, RecordsBeyondWhatASystemHoldsAreDropped)
+{
+    CFrame frame;
+    frame.m_name = "F";
+    CPanel panel;
+    panel.name = "P";
+    CScUser user;
+    user.m_name = "U";
+    const size_t addresses = CDaventorDoc::kMaxDeviceAddresses;
+    for (uint32_t count : {20000u, 240u}) {
+        SCOPED_TRACE(count);
+        CDaventorDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Write("frames.klw", ManyRecordsFile(frame, Many::Frames, count)).string()));
+        ASSERT_EQ(doc.Frames().size(), addresses);
+        EXPECT_EQ(doc.Frames().back()->m_name, "F");
+        EXPECT_EQ(doc.Levels().size(), 8u) << "the arrays after the frames are read in step";
+
+        ASSERT_TRUE(doc.OnOpenDocument(Write("panels.klw", ManyRecordsFile(panel, Many::Panels, count)).string()));
+        EXPECT_TRUE(doc.Frames().empty());
+        ASSERT_EQ(doc.Panels().size(), addresses);
+        EXPECT_EQ(doc.Panels().back()->name, "P");
+
+        ASSERT_TRUE(doc.OnOpenDocument(Write("users.klw", ManyRecordsFile(user, Many::Users, count)).string()));
+        ASSERT_EQ(doc.ScUsers().size(), std::min<size_t>(count, CDaventorDoc::kMaxScUsers));
+        EXPECT_EQ(doc.ScUsers().back()->m_name, "U");
+    }
+}
+
 TEST_F(KlwFile, Version36RetryAppliesToTheSameFileOnly)
 {
     CDaventorDoc source;
@@ -472,10 +613,9 @@ TEST_F(KlwFile, Version32PanelFailureArmsTheOlderReaders)
     std::vector<uint8_t> broken(bytes.begin(), bytes.begin() + static_cast<long>(text.find("Desk")));
     CDaventorDoc doc;
     OpenPrevious(doc);
-    prompts
-        .Expect("Could not load KLW file (version 32).\nPlease try again 'File->Open' to try and load as older "
-                "KLW version.")
-        .ExpectContaining(kFailedOpen);
+    // The version message is the whole report: no second box follows it.
+    prompts.Expect("Could not load KLW file (version 32).\nPlease try again 'File->Open' to try and load as older "
+                   "KLW version.");
     EXPECT_FALSE(doc.OnOpenDocument(Write("v32.klw", broken).string()));
     EXPECT_EQ(doc.GetLoadVersionOverride(), 31);
     ExpectPreviousKept(doc);

@@ -326,15 +326,24 @@ TEST(StorageVelto, OldAndShortStreamsKeepDefaultsAndSurplusPairsAreDropped)
     EXPECT_EQ(s.m_defTimingPlane, 0);
 }
 
-TEST(StorageVelto, CopyTakesTheListsExactly)
+// Entry i of each exception list takes the other's entry i; the target's surplus entries stay.
+TEST(StorageVelto, CopyKeepsTheSurplusEntriesOfTheTarget)
 {
     CVelFcConfigStorage from;
     from.m_audioExceptions.resize(2);
+    from.m_audioExceptions[1].m_name = "Mic";
+    from.m_tpExceptions.resize(3);
+    from.m_tpExceptions[2].m_value = 7;
     from.m_frameType = 1;
     from.m_inputSlots[0].m_numbers[0] = 9;
     CVelFcConfigStorage to;
     to.Copy(from);
-    EXPECT_EQ(to.m_audioExceptions.size(), 2u);
+    ASSERT_EQ(to.m_audioExceptions.size(), 13u);
+    EXPECT_EQ(to.m_audioExceptions[1].m_name, "Mic");
+    EXPECT_EQ(to.m_audioExceptions[7].m_value, 1024) << "a default entry beyond the copied ones";
+    EXPECT_EQ(to.m_audioExceptions[7].m_name, "Defaults");
+    ASSERT_EQ(to.m_tpExceptions.size(), 3u) << "the list grows as needed";
+    EXPECT_EQ(to.m_tpExceptions[2].m_value, 7);
     EXPECT_EQ(to.m_frameType, 1);
     EXPECT_EQ(to.m_inputSlots[0].m_numbers[0], 0); // number lists are not part of a copy
 }

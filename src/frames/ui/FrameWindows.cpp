@@ -227,6 +227,8 @@ bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent, const std::string& p
     }
     const bool changed = doc.IsModified();
     doc.SetModifiedFlag(wasModified || changed);
+    // The levels' division references follow the frames, whatever road the dialog took.
+    doc.RebuildLevelFrameRefs();
     return changed;
 }
 
@@ -239,7 +241,7 @@ bool HasFrameEditSheet(const CFrame& frame)
 bool EditFrameWithSheet(CDaventorDoc& doc, CFrame& frame, QWidget* parent)
 {
     CFrameSheet sheet(&doc, "Edit Frame");
-    sheet.Build(&frame, false);
+    sheet.BuildFormEdit(&frame);
     if (!RunSheetWindow(sheet, parent)) return false;
     sheet.CommitPages();
     return true;

@@ -2,6 +2,8 @@
 
 #include "model/RecordHelpers.h"
 
+#include <algorithm>
+
 CVelFcConfigStorage::CVelFcConfigStorage()
 {
     InitPairTable();
@@ -67,9 +69,13 @@ void CVelFcConfigStorage::Copy(const CVelFcConfigStorage& other)
         m_outputSlots[i].m_cardType = other.m_outputSlots[i].m_cardType;
         m_outputSlots[i].m_count = other.m_outputSlots[i].m_count;
     }
-    // The lists are taken whole: entries the other does not have must not survive a restore.
-    m_audioExceptions = other.m_audioExceptions;
-    m_tpExceptions = other.m_tpExceptions;
+    // Entry i takes the other's entry i; entries beyond the other's count keep theirs.
+    auto copyEntries = [](std::vector<CAddaConfig>& to, const std::vector<CAddaConfig>& from) {
+        if (to.size() < from.size()) to.resize(from.size());
+        std::copy(from.begin(), from.end(), to.begin());
+    };
+    copyEntries(m_audioExceptions, other.m_audioExceptions);
+    copyEntries(m_tpExceptions, other.m_tpExceptions);
 }
 
 void CVelFcConfigStorage::Serialize(fw::Archive& ar)

@@ -46,7 +46,8 @@ public:
     void ResetDefaults();
     void ResetSlots();
     void ResetExceptionTable();
-    // Copies what the stream carries. Exception lists take the other's entries exactly (no surplus kept).
+    // Copies what the stream carries; the number lists are left. Each exception list takes the other's entries
+    // over its own first ones and keeps any entries beyond them.
     void Copy(const CVelFcConfigStorage& other);
 
     int m_frameType = 0;

@@ -7,6 +7,7 @@
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,31 @@ TEST_F(FrameWindowsTest, PortSettingsDialogFollowsInterfaceAndProtocol)
     EXPECT_EQ(dlg.m_record.m_protocol, 14);
     EXPECT_EQ(dlg.m_record.m_ipPort, 5000);
     EXPECT_EQ(dlg.m_record.m_serverIp, (std::array<uint8_t, 4>{10, 1, 2, 3}));
+}
+
+// The form's double-click on a Dax Harrow frame opens the router page with its splits, levels and sizes, then the
+// port setup and device binding pages.
+TEST_F(FrameWindowsTest, FormEditOfDaxHarrowShowsTheWholeRouterPage)
+{
+    CFrame* frame = doc.AddFrame();
+    frame->m_partNumber = "DAX-SV-CTRL";
+    frame->m_typeCode = 57;
+    frame->m_linkAddress = 4;
+    frame->m_name = "Harrow";
+    std::vector<QString> tabs;
+    bool splits = false;
+    QTimer::singleShot(0, [&] {
+        auto* sheet = qobject_cast<PageSheetDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(sheet, nullptr);
+        for (int i = 0; i < sheet->Tabs()->count(); ++i)
+            tabs.push_back(sheet->Tabs()->tabText(i));
+        splits = sheet->findChild<QComboBox*>("splitCountCombo") != nullptr &&
+                 sheet->findChild<QLineEdit*>("inputSizeEdit1") != nullptr;
+        sheet->reject();
+    });
+    EXPECT_FALSE(EditFrameWithSheet(doc, *frame, nullptr));
+    EXPECT_EQ(tabs, (std::vector<QString>{"Main", "Port Setup", "Device Binding"}));
+    EXPECT_TRUE(splits);
 }
 
 TEST_F(FrameWindowsTest, ChooserFiltersAndFrameListShowsTheDocument)
