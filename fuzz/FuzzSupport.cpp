@@ -213,32 +213,8 @@ bool SendAll(int fd, std::string_view bytes)
     return true;
 }
 
-bool HasNullRecords(const uint8_t* data, size_t size)
-{
-    CDaventorDoc doc;
-    fw::ArchiveContext context;
-    context.generation = doc.GetRouterVersion();
-    context.classes = &KlwClasses();
-    context.owner = &doc;
-    try {
-        fw::Archive ar(std::vector<uint8_t>(data, data + size), context);
-        doc.Serialize(ar);
-    } catch (const std::exception&) {
-        return false; // the open refuses it on its own
-    }
-    auto holdsNull = [](const auto& records) {
-        return std::any_of(records.begin(), records.end(), [](const auto& r) { return r == nullptr; });
-    };
-    return holdsNull(doc.TieLines()) || holdsNull(doc.ScPorts()) || holdsNull(doc.ScUsers()) ||
-           holdsNull(doc.ScheduleEvents()) || holdsNull(doc.Frames()) || holdsNull(doc.Levels()) ||
-           holdsNull(doc.Sources()) || holdsNull(doc.Destinations()) || holdsNull(doc.Panels()) ||
-           holdsNull(doc.SpecialInterfaceList()) || holdsNull(doc.Salvos()) || holdsNull(doc.CrosspointMappings()) ||
-           holdsNull(doc.DataTables()) || holdsNull(doc.RouteMappings());
-}
-
 bool OpenInput(CDaventorDoc& doc, const uint8_t* data, size_t size)
 {
-    if (HasNullRecords(data, size)) return false;
     const fs::path path = g_scratch / "input.klw";
     WriteFile(path, data, size);
     return doc.OnOpenDocument(path.string());

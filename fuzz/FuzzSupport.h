@@ -79,13 +79,7 @@ private:
 bool ReadUntil(int fd, std::string& line, std::string_view end, int waitMs);
 bool SendAll(int fd, std::string_view bytes);
 
-// Whether the bytes load as a KLW stream with a null record in an array other than the input slots. The open
-// does not refuse such files yet and fails on them after loading (a fault with a fix of its own); the targets
-// that open files skip them until it does, so that fuzzing goes on past it.
-bool HasNullRecords(const uint8_t* data, size_t size);
-
-// Opens the input as a KLW file into doc (through a file, as the program does); false when the open refuses it
-// or, for now, when it holds null records.
+// Opens the input as a KLW file into doc (through a file, as the program does); false when the open refuses it.
 bool OpenInput(CDaventorDoc& doc, const uint8_t* data, size_t size);
 
 // A controller system with every kind of record: levels with divisions, sources, destinations, two frames
