@@ -201,6 +201,7 @@ TEST_F(EditorDialogs, GroupsRefusedAfterAReorderAndInputNamesMarkTheDownload)
     CTableEditorDlg::GroupsDialog() = nullptr;
 
     GetDownloadChangeFlags().Clear();
+    doc.ResetInputs(); // slots present: opening the input names creates no records
     CSourceDlg sources(doc);
     OnNextModal([](QDialog& d) { Click(d, "okButton"); });
     Click(sources, "inputNamesButton");
