@@ -149,8 +149,8 @@ TEST_F(LudrinFiles, TwoControllersDifferOnlyInTheirPortsAndBindings)
     EXPECT_TRUE(Has(tb, "Interface = \"HEMLIN2\"\n\t\t\tProtocol = \"HEMLIN_DUMB\"\n\t\t\tControllingProtocol"));
     EXPECT_FALSE(Has(tb, "deviceInterfaceId = 3"));
     auto segment = [](const std::string& t, const char* from, const char* to) {
-        const size_t a = t.find(from);
-        return t.substr(a, t.find(to) - a);
+        const size_t at = t.find(from);
+        return t.substr(at, t.find(to) - at);
     };
     EXPECT_EQ(ta.substr(0, ta.find("\tobj KnownPorts")), tb.substr(0, tb.find("\tobj KnownPorts")));
     EXPECT_EQ(segment(ta, "\tobj KnownBarredRoutes", "\tobj KnownDevices"),
