@@ -402,12 +402,10 @@ TEST_F(DestinationTable, RenumberingWithoutTheSettingAsksNothingAndStillFollowsR
     doc.AddSpecialInterface(std::move(port));
     auto tally = std::make_unique<CFrame>();
     tally->m_partNumber = "GaldrenA";
+    tally->m_localPanel.keyValue.assign(200, 0);
+    tally->m_localPanel.keyValue[0] = 2; // the first input tally: destination 2
+    CFrame* tallies = tally.get();
     doc.AddSpecialInterface(std::move(tally));
-    std::vector<int> tallyMap;
-    GetRemapServices().remapTallies = [&](CFrame&, int kind, const std::vector<int>& map, int, int, int, int) {
-        EXPECT_EQ(kind, 0);
-        tallyMap = map;
-    };
     profile.WriteProfile("[Default]\nLock Name Changes=0\n");
     DestinationTableEditor editor(doc);
     editor.Open();
@@ -415,10 +413,9 @@ TEST_F(DestinationTable, RenumberingWithoutTheSettingAsksNothingAndStillFollowsR
     prompts.ExpectAny(fw::Answer::Yes);
     editor.MoveUp(2);
     EXPECT_EQ(editor.RemapAfterReorder(), 1);
-    GetRemapServices().remapTallies = nullptr;
     EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 1);
     EXPECT_EQ(parallel->m_defaultDestination[0], 1);
-    EXPECT_EQ(tallyMap, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(tallies->m_localPanel.keyValue[0], 3); // the tally router's tallies follow their rows
 }
 
 TEST_F(DestinationTable, AnswerNoKeepsPanelKeysButSalvosFollow)

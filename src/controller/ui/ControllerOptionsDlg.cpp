@@ -1,5 +1,6 @@
 #include "controller/ui/ControllerOptionsDlg.h"
 
+#include "controller/SetupWriter.h"
 #include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/ScPortEditDlg.h"
 #include "framework/Profile.h"
@@ -24,12 +25,6 @@
 namespace controller {
 
 namespace {
-SetupDownloader& Downloader()
-{
-    static SetupDownloader downloader;
-    return downloader;
-}
-
 struct WaitCursor
 {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -37,16 +32,9 @@ struct WaitCursor
 };
 } // namespace
 
-void SetSetupDownloader(SetupDownloader downloader)
-{
-    Downloader() = std::move(downloader);
-}
-
 bool RunControllerOptions(CDaventorDoc& doc, QWidget* parent, bool* downloaded)
 {
     if (downloaded) *downloaded = false;
-    // The display protocols' ports get their UMD page in the settings sheet.
-    InstallUmdDefinitionsPage();
     CSCConfig dialog(doc, parent);
     std::unique_ptr<CScInterface> link;
     {
@@ -82,7 +70,8 @@ QPushButton* MakeButton(const char* text, const char* name, QWidget* parent)
 }
 } // namespace
 
-CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_core(doc)
+CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_core(doc), m_sendSetup(&DownloadDocumentSetup)
 {
     setWindowTitle(QStringLiteral("Ordel Configuration Options"));
     m_runEditor = [this](CScPortTable& table, int editIndex) {
@@ -170,7 +159,7 @@ bool CSCConfig::Initialise(std::unique_ptr<CScInterface> link)
                                         fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes)
             return false;
     }
-    m_download->setEnabled(m_answered && static_cast<bool>(controller::Downloader()));
+    m_download->setEnabled(m_answered);
 
     m_hardware->clear();
     for (const std::string& line : m_core.HardwareLines())
@@ -269,10 +258,9 @@ void CSCConfig::accept()
 void CSCConfig::OnDownload()
 {
     if (!Save()) return;
-    const controller::SetupDownloader& download = controller::Downloader();
-    if (!m_link || !download) return;
+    if (!m_link) return;
     std::string error;
-    if (download(*m_link, m_doc, error)) {
+    if (m_sendSetup(*m_link, m_doc, error)) {
         m_downloaded = true;
         fw::MessageBox("Downloaded Setup");
     } else {

@@ -5,6 +5,7 @@
 #include "framework/ui/QtText.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "status/ui/DiagnosticsCommands.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,13 +77,8 @@ QIcon StateIcon(int index)
 
 } // namespace
 
-CDeviceStatus::DiagnosticsOpener& CDeviceStatus::Diagnostics()
-{
-    static DiagnosticsOpener opener;
-    return opener;
-}
-
-CDeviceStatus::CDeviceStatus(const CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_core(doc)
+CDeviceStatus::CDeviceStatus(CDaventorDoc& doc, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_openDiagnostics(&RunDiagnosticsForFrame), m_core(doc)
 {
     setWindowTitle(kTitle);
     auto* top = new QVBoxLayout(this);
@@ -398,7 +394,7 @@ void CDeviceStatus::OnTreeDoubleClick(QTreeWidgetItem* item)
     if (!m_core.IsConfigured(data)) return;
     const std::string& model = m_core.Record(data).model;
     if (model.find("Kestrin") == std::string::npos && model.find("VEL") == std::string::npos) return;
-    if (Diagnostics()) Diagnostics()(m_doc, data, this);
+    m_openDiagnostics(m_doc, data, this);
 }
 
 void CDeviceStatus::OnClearSelected()
