@@ -201,11 +201,11 @@ TEST_F(EditorDialogs, GroupsRefusedAfterAReorderAndInputNamesMarkTheDownload)
         EXPECT_EQ(opened, 1);
     }
 
-    GetDownloadChangeFlags().Clear();
+    doc.DownloadChanges().Clear();
     CSourceDlg sources(doc);
     OnNextModal([](QDialog& d) { Click(d, "okButton"); });
     Click(sources, "inputNamesButton");
-    EXPECT_EQ(GetDownloadChangeFlags().physicalInputs, 1u);
+    EXPECT_EQ(doc.DownloadChanges().physicalInputs, 1u);
     EXPECT_FALSE(doc.IsModified()) << "nothing was overridden";
 }
 
