@@ -2,6 +2,7 @@
 
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "framework/Services.h"
 #include "link/controller/ScInterface.h"
 #include "link/ftp/FtpClient.h"
 #include "link/options/CommsProfile.h"
@@ -10,12 +11,6 @@
 #include <thread>
 
 namespace {
-
-LudrinProgressFactory& Factory()
-{
-    static LudrinProgressFactory factory;
-    return factory;
-}
 
 // Counts the bar without showing anything, so the road runs the same with or without a window.
 class SilentProgress final : public ILudrinProgress
@@ -125,17 +120,10 @@ bool AskFourTimes(CScInterface& link, const std::string& command, const std::str
 
 } // namespace
 
-LudrinProgressFactory SetLudrinProgressFactory(LudrinProgressFactory factory)
-{
-    LudrinProgressFactory previous = std::move(Factory());
-    Factory() = std::move(factory);
-    return previous;
-}
-
 std::unique_ptr<ILudrinProgress> MakeLudrinProgress()
 {
-    if (Factory())
-        if (auto made = Factory()())
+    if (const fw::ProgressWindows* windows = fw::GetProgressWindows(); windows && windows->transfer)
+        if (auto made = windows->transfer())
             return made;
     return std::make_unique<SilentProgress>();
 }
