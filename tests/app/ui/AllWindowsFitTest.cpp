@@ -291,4 +291,4 @@ TEST_P(AllWindowsFit, EveryCommandWindowFitsTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, AllWindowsFit, ::testing::Values(0, 255),
-                         [](const auto& info) { return info.param ? "LongNames" : "FullDocument"; });
+                         [](const auto& test) { return test.param ? "LongNames" : "FullDocument"; });
