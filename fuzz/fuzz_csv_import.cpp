@@ -1,5 +1,5 @@
-// Imports any text as a names CSV file into the sample document. An import is all or nothing, and what was
-// taken must export, save and reopen.
+// Imports any text as a names CSV file into the sample document. The import takes what it can read and logs the
+// rest; whatever it leaves must export, save and reopen.
 #include "FuzzSupport.h"
 
 #include "compile/csv/NamesCsv.h"
@@ -10,13 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Init();
     CDaventorDoc doc;
     fuzz::BuildSampleDocument(doc);
-    const std::vector<uint8_t> original = doc.StoreToBytes();
     const csv::ImportResult result = csv::ImportNamesText(doc, std::string(reinterpret_cast<const char*>(data), size));
-    if (!result.applied) {
-        if (doc.StoreToBytes() != original) fuzz::Fail("a refused import changed the document");
-        return 0;
-    }
-    if (result.errors != 0) fuzz::Fail("an import with errors was applied");
+    if (result.errors < 0) fuzz::Fail("a negative error count");
 
     csv::ExportNamesText(doc, csv::ExportSelection{true, true, true, true, true});
     const std::vector<uint8_t> saved = doc.StoreToBytes();
