@@ -1,12 +1,9 @@
 // The program: one application object over Qt's event loop, with the Qt message boxes and file dialogs installed
 // as the program's prompt seams.
-#include "app/Version.h"
 #include "app/ui/AppDownloadRoads.h"
 #include "app/ui/DaventorApp.h"
 #include "app/ui/MainFrame.h"
-#include "compile/image/ImageBlocks.h"
 #include "link/ui/ScProgressDlg.h"
-#include "model/epanel/EPanelBlock.h"
 #include "framework/Prompt.h"
 #include "framework/ui/QtFileChooser.h"
 #include "framework/ui/QtPrompter.h"
@@ -23,10 +20,6 @@ int main(int argc, char** argv)
     fw::QtFileChooser chooser;
     fw::SetPrompter(&prompter);
     fw::SetFileChooser(&chooser);
-
-    // Lower layers cannot call up into the application for its version; hand it down once.
-    SetEPanelProgramVersionSource(&GetProgramFileVersion);
-    GetPanelToskServices().programVersion = &GetProgramFileVersion;
 
     int result = 0;
     {

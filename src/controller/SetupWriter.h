@@ -61,5 +61,5 @@ private:
 
 class CScInterface;
 // Writes, packs, downloads and activates the document's setup over a connected link; the options window's
-// Download runs it once installed with controller::SetSetupDownloader.
+// Download runs it.
 bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error);

@@ -1,5 +1,8 @@
 #include "editors/RoutingTable.h"
 
+#include "controller/DestinationGroups.h"
+#include "frames/ParallelInterface.h"
+#include "frames/TallyRouter.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "model/Frame.h"
@@ -61,12 +64,6 @@ std::string IncrementName(const std::string& name, int maxLength)
 bool EndsWithDigits(const std::string& name)
 {
     return !name.empty() && name.back() >= '0' && name.back() <= '9';
-}
-
-RemapServices& GetRemapServices()
-{
-    static RemapServices services;
-    return services;
 }
 
 template <class Record>
@@ -669,7 +666,6 @@ int RoutingTableEditor<Record>::RemapAfterReorder()
 
     const std::vector<int> map = BuildRemapTable();
     const int kind = Traits::kKind;
-    const RemapServices& services = GetRemapServices();
     if (remapPanels) {
         for (auto& panel : m_doc.Panels())
             panel->RemapKeys(kIsSource, map, m_initialRows, newRows, removeFlag != 0, defaultNumber);
@@ -677,10 +673,10 @@ int RoutingTableEditor<Record>::RemapAfterReorder()
             if (auto* port = dynamic_cast<CParallelPort*>(object.get())) {
                 if (!map.empty())
                     port->RemapIndices(kind, map.data(), m_initialRows, newRows, removeFlag, defaultNumber,
-                                       services.portKinds);
+                                       &GetPortUseClassifier());
             } else if (auto* frame = dynamic_cast<CFrame*>(object.get())) {
-                if ((frame->m_partNumber == "Galdren" || frame->m_partNumber == "GaldrenA") && services.remapTallies)
-                    services.remapTallies(*frame, kind, map, m_initialRows, newRows, removeFlag, defaultNumber);
+                if (frame->m_partNumber == "Galdren" || frame->m_partNumber == "GaldrenA")
+                    RemapTallies(*frame, kind, map, m_initialRows, newRows, removeFlag, defaultNumber);
             }
         }
     }
@@ -688,12 +684,12 @@ int RoutingTableEditor<Record>::RemapAfterReorder()
     RemapSalvos(map);
     if (kIsSource)
         RemapRouteBars(map);
-    if (services.refreshGroupLinks && m_doc.GetRouterVersion() >= 8.0f) {
+    if (m_doc.GetRouterVersion() >= 8.0f) {
         std::vector<CDestination*> working;
         if constexpr (!kIsSource)
             for (auto& row : m_rows)
                 working.push_back(row.get());
-        services.refreshGroupLinks(m_doc, kind, map, working);
+        RefreshGroupLinks(m_doc, kind, map, working);
     }
     return 1;
 }

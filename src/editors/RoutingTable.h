@@ -88,21 +88,6 @@ struct NewRowRequest
 std::string IncrementName(const std::string& name, int maxLength = 8);
 bool EndsWithDigits(const std::string& name);
 
-// Services of other folders that the renumbering calls; unset ones are skipped.
-struct RemapServices
-{
-    // Which parallel-interface port kinds carry source or destination numbers (the port definition page).
-    const PortKindClassifier* portKinds = nullptr;
-    // A tally router ("Galdren"/"GaldrenA" frame) renumbers its tallies: kind, map, initial rows, new rows,
-    // remove flag, default number.
-    std::function<void(CFrame&, int, const std::vector<int>&, int, int, int, int)> remapTallies;
-    // The controller's destination groups rewrite their links: document, kind, map, and the destination
-    // editor's working rows (empty for the source table) whose link texts are the ones to rewrite.
-    std::function<void(CDaventorDoc&, int, const std::vector<int>&, const std::vector<CDestination*>&)>
-        refreshGroupLinks;
-};
-RemapServices& GetRemapServices();
-
 // Which row operations the document's panels lock while the editor is open.
 struct RowLocks
 {

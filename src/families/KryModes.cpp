@@ -36,7 +36,6 @@ struct NumberingBlock
 
 struct ModeData
 {
-    int frames;
     std::array<KryPathPair, 4> sources;
     DestNumbering numbering;
     std::array<NumberingBlock, 8> blocks;
@@ -60,43 +59,43 @@ using P = PartnerRule;
 
 // clang-format off
 const std::array<ModeData, kKryModeCount> kModes = {{
-    /* 0 */ {1, {S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, false, P::PairBlocks, {0, 0, 5, 5, 5, 5}, 2},
-    /* 1 */ {1, {S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, false, P::None, {0, 0, 5, 5, 5, 5}, 2},
-    /* 2 */ {1, {S0, SU, SU, SU}, D::Base, {}, 0, 36, 18, 18, 54, true, P::None, {0, 0, 5, 5, 3, 3}, 2},
-    /* 3 */ {1, {S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::PairBlocks, {0, 0, 5, 5, 3, 3}, 2},
-    /* 4 */ {1, {S1, SU, SU, SU}, D::Plain, {}, 0, 18, 18, 18, 54, true, P::None, {0, 3, 5, 3, 3, 5}, 1},
-    /* 5 */ {2, {S2, S2, SU, SU}, D::Base, {{{'R', 1, 289, 0}, {'R', 1, 1, 16}, {'R', 0, 577, 16}, {'R', 0, 865, 0}}}, 4,
+    /* 0 */ {{S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, false, P::PairBlocks, {0, 0, 5, 5, 5, 5}, 2},
+    /* 1 */ {{S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, false, P::None, {0, 0, 5, 5, 5, 5}, 2},
+    /* 2 */ {{S0, SU, SU, SU}, D::Base, {}, 0, 36, 18, 18, 54, true, P::None, {0, 0, 5, 5, 3, 3}, 2},
+    /* 3 */ {{S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::PairBlocks, {0, 0, 5, 5, 3, 3}, 2},
+    /* 4 */ {{S1, SU, SU, SU}, D::Plain, {}, 0, 18, 18, 18, 54, true, P::None, {0, 3, 5, 3, 3, 5}, 1},
+    /* 5 */ {{S2, S2, SU, SU}, D::Base, {{{'R', 1, 289, 0}, {'R', 1, 1, 16}, {'R', 0, 577, 16}, {'R', 0, 865, 0}}}, 4,
              72, 36, 18, 54, true, P::None, {0, 0, 0, 0, 2, 2}, 4},
-    /* 6 */ {1, {S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 3, 5, 3, 3, 5}, 1},
-    /* 7 */ {1, {S1, SU, SU, SU}, D::Plain, {}, 0, 18, 18, 18, 54, true, P::None, {0, 3, 5, 3, 5, 5}, 1},
-    /* 8 */ {1, {S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 3, 5, 3, 5, 5}, 1},
-    /* 9 */ {1, {S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 3, 5, 5, 5, 5}, 1},
-    /* 10 */ {1, {S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::PairBlocks, {0, 0, 5, 5, 3, 5}, 2},
-    /* 11 */ {1, {S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 0, 5, 5, 3, 5}, 2},
-    /* 12 */ {1, {S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 3, 5, 5, 5, 5}, 1},
-    /* 13 */ {1, {S0, SU, SU, SU}, D::PlainDd, {}, 0, 72, 36, 18, 54, false, P::None, {0, 5, 1, 5, 5, 5}, 2},
-    /* 14 */ {1, {S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::PairBlocks, {0, 0, 5, 5, 3, 5}, 2},
-    /* 15 */ {1, {S0, SU, SU, SU}, D::PlainDd, {}, 0, 36, 18, 18, 54, false, P::DdCards, {0, 0, 1, 1, 5, 5}, 2},
-    /* 16 */ {2, {S2, S2, SU, SU}, D::Base, {{{'R', 1, 289, 0}, {'R', 1, 1153, 16}, {'R', 0, 577, 16}}}, 3,
+    /* 6 */ {{S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 3, 5, 3, 3, 5}, 1},
+    /* 7 */ {{S1, SU, SU, SU}, D::Plain, {}, 0, 18, 18, 18, 54, true, P::None, {0, 3, 5, 3, 5, 5}, 1},
+    /* 8 */ {{S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 3, 5, 3, 5, 5}, 1},
+    /* 9 */ {{S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 3, 5, 5, 5, 5}, 1},
+    /* 10 */ {{S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::PairBlocks, {0, 0, 5, 5, 3, 5}, 2},
+    /* 11 */ {{S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 0, 5, 5, 3, 5}, 2},
+    /* 12 */ {{S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 3, 5, 5, 5, 5}, 1},
+    /* 13 */ {{S0, SU, SU, SU}, D::PlainDd, {}, 0, 72, 36, 18, 54, false, P::None, {0, 5, 1, 5, 5, 5}, 2},
+    /* 14 */ {{S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::PairBlocks, {0, 0, 5, 5, 3, 5}, 2},
+    /* 15 */ {{S0, SU, SU, SU}, D::PlainDd, {}, 0, 36, 18, 18, 54, false, P::DdCards, {0, 0, 1, 1, 5, 5}, 2},
+    /* 16 */ {{S2, S2, SU, SU}, D::Base, {{{'R', 1, 289, 0}, {'R', 1, 1153, 16}, {'R', 0, 577, 16}}}, 3,
               72, 36, 18, 54, true, P::Base288, {0, 0, 0, 0, 1, 2}, 4},
-    /* 17 */ {2, {S2, S2, SU, SU}, D::Base, {{{'R', 1, 1441, 0}, {'R', 1, 1153, 16}}}, 2,
+    /* 17 */ {{S2, S2, SU, SU}, D::Base, {{{'R', 1, 1441, 0}, {'R', 1, 1153, 16}}}, 2,
               72, 36, 18, 54, true, P::Base288, {0, 0, 0, 0, 1, 1}, 4},
-    /* 18 */ {1, {S0, SU, SU, SU}, D::Plain, {}, 0, 18, 18, 18, 54, false, P::None, {0, 0, 5, 5, 5, 5}, 4},
-    /* 19 */ {4, {S2, S2, S3, S3}, D::Base,
+    /* 18 */ {{S0, SU, SU, SU}, D::Plain, {}, 0, 18, 18, 18, 54, false, P::None, {0, 0, 5, 5, 5, 5}, 4},
+    /* 19 */ {{S2, S2, S3, S3}, D::Base,
               {{{'R', 1, 289, 0}, {'R', 3, 289, 0}, {'R', 1, 1, 16}, {'R', 3, 1, 16}, {'R', 0, 577, 16}, {'R', 2, 577, 16},
                 {'R', 0, 865, 0}, {'R', 2, 865, 0}}}, 8,
               72, 36, 18, 54, true, P::None, {0, 0, 0, 0, 2, 2}, 8},
-    /* 20 */ {1, {S0, SU, SU, SU}, D::PlainDd, {}, 0, 72, 36, 18, 54, true, P::PairBlocks, {0, 0, 1, 1, 5, 5}, 2},
-    /* 21 */ {1, {S0, SU, SU, SU}, D::PlainDd, {}, 0, 36, 36, 18, 54, true, P::PairBlocks, {0, 0, 1, 1, 3, 5}, 2},
-    /* 22 */ {1, {S2, SU, SU, SU}, D::Base, {{{'I', 0, 577, 0}, {'I', 0, 865, 16}}}, 2,
+    /* 20 */ {{S0, SU, SU, SU}, D::PlainDd, {}, 0, 72, 36, 18, 54, true, P::PairBlocks, {0, 0, 1, 1, 5, 5}, 2},
+    /* 21 */ {{S0, SU, SU, SU}, D::PlainDd, {}, 0, 36, 36, 18, 54, true, P::PairBlocks, {0, 0, 1, 1, 3, 5}, 2},
+    /* 22 */ {{S2, SU, SU, SU}, D::Base, {{{'I', 0, 577, 0}, {'I', 0, 865, 16}}}, 2,
               54, 18, 36, 54, true, P::None, {0, 0, 5, 5, 5, 5}, 4},
-    /* 23 */ {1, {S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, false, P::None, {0, 3, 3, 3, 5, 5}, 4},
-    /* 24 */ {1, {S0, SU, SU, SU}, D::Base, {{{'O', 0, 577, 0}, {'O', 0, 865, 16}}}, 2,
+    /* 23 */ {{S1, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, false, P::None, {0, 3, 3, 3, 5, 5}, 4},
+    /* 24 */ {{S0, SU, SU, SU}, D::Base, {{{'O', 0, 577, 0}, {'O', 0, 865, 16}}}, 2,
               36, 36, 18, 54, true, P::Base288, {0, 0, 1, 1, 3, 3}, 2},
-    /* 25 */ {1, {S0, SU, SU, SU}, D::Base, {{{'O', 0, 577, 0}, {'O', 0, 865, 16}}}, 2,
+    /* 25 */ {{S0, SU, SU, SU}, D::Base, {{{'O', 0, 577, 0}, {'O', 0, 865, 16}}}, 2,
               36, 36, 18, 54, false, P::Base288, {0, 0, 1, 1, 3, 3}, 2},
-    /* 26 */ {1, {S1, SU, SU, SU}, D::PlainDd, {}, 0, 36, 36, 18, 54, true, P::None, {0, 1, 3, 3, 3, 5}, 4},
-    /* 27 */ {1, {S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 5, 5, 5, 3, 3}, 2},
+    /* 26 */ {{S1, SU, SU, SU}, D::PlainDd, {}, 0, 36, 36, 18, 54, true, P::None, {0, 1, 3, 3, 3, 5}, 4},
+    /* 27 */ {{S0, SU, SU, SU}, D::Plain, {}, 0, 36, 18, 18, 54, true, P::None, {0, 5, 5, 5, 3, 3}, 2},
 }};
 // clang-format on
 
@@ -349,7 +348,7 @@ bool LoadsSharedBlocks(int mode)
 
 template <int Mode> CKryMapMode<Mode>::CKryMapMode()
 {
-    SetFrameCount(kModes[U(Mode)].frames);
+    SetFrameCount(CFrame::KryModeFrameCount(Mode));
 }
 
 template <int Mode> bool CKryMapMode<Mode>::HasDdCardOption() const
@@ -582,9 +581,8 @@ CKryMap& GetKryMapForMode(int mode)
 void GetKryMapForModeFrameCount(int mode, int& count, int& flag)
 {
     flag = 0;
-    if (mode < 0 || mode >= kKryModeCount) mode = 5;
-    // The constructor fixes the frame count; the table answers without making the object.
-    count = kModes[U(mode)].frames;
+    // The constructor fixes the frame count; the record's count answers without making the object.
+    count = CFrame::KryModeFrameCount(mode);
 }
 
 int GetKryModeFrameCount(int mode)
@@ -594,14 +592,3 @@ int GetKryModeFrameCount(int mode)
     GetKryMapForModeFrameCount(mode, count, flag);
     return count;
 }
-
-void InstallKryModes()
-{
-    CFrame::SetKryModeFrameCount(&GetKryMapForModeFrameCount);
-}
-
-namespace {
-// Frame records loaded before anyone asks for a mode still learn their sub-frame count, as long as the program
-// links this unit (every user of the modes does); InstallKryModes stays for callers that want to be explicit.
-[[maybe_unused]] const bool g_kryModesInstalled = (InstallKryModes(), true);
-} // namespace

@@ -5,7 +5,7 @@
 
 #include "families/KryMap.h"
 
-inline constexpr int kKryModeCount = 28;
+inline constexpr int kKryModeCount = CFrame::kKryModeCount;
 
 template <int Mode> class CKryMapMode final : public CKryMap
 {
@@ -63,7 +63,3 @@ CKryMap& GetKryMapForMode(int mode);
 // The frame count of the mode's object (the mode-5 object's for an unknown mode) and the flag byte, always 0.
 void GetKryMapForModeFrameCount(int mode, int& count, int& flag);
 int GetKryModeFrameCount(int mode);
-
-// Lets frame records ask the modes for their sub-frame count (CFrame::GetMapModeFrameCount). Done when the program
-// starts if this unit is linked; calling it again is harmless.
-void InstallKryModes();

@@ -6,6 +6,7 @@
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/PortProtocols.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
@@ -13,12 +14,6 @@
 #include <cstdio>
 
 namespace {
-frame_pages::PortProtocolFlagsFn& FlagsHook()
-{
-    static frame_pages::PortProtocolFlagsFn hook;
-    return hook;
-}
-
 bool Holds(const std::string& line, const char* text)
 {
     return line.find(text) != std::string::npos;
@@ -63,18 +58,6 @@ std::string ProtocolSectionOf(int key)
     return catalogue::ReadText("Protocols", std::to_string(key), "EMPTY");
 }
 } // namespace
-
-namespace frame_pages {
-void SetPortProtocolFlags(PortProtocolFlagsFn fn)
-{
-    FlagsHook() = std::move(fn);
-}
-
-int GetPortProtocolFlags(const std::string& tag)
-{
-    return FlagsHook() ? FlagsHook()(tag) : 0;
-}
-} // namespace frame_pages
 
 bool IsDottedIpv4(const std::string& text)
 {
@@ -224,7 +207,7 @@ void CFrameProperty::OnInitDialog()
     m_portItems.clear();
     if (m_doc)
         for (const auto& port : m_doc->ScPorts())
-            if (frame_pages::GetPortProtocolFlags(port->GetProtocol()) & 0x40) m_portItems.push_back(port->m_name);
+            if (GetPortProtocolFlags(port->GetProtocol()) & kProtocolRouterControl) m_portItems.push_back(port->m_name);
     m_portItem = m_portItems.empty() ? -1 : 0;
     if (m_bindToPort)
         for (size_t i = 0; i < m_portItems.size(); ++i)

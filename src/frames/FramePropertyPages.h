@@ -13,15 +13,6 @@
 
 class CPanel;
 
-// The controller port protocol table's capability flags for a protocol tag; bit 0x40 marks the protocols a
-// frame may be bound to. The controller configuration installs the table; without one no port is offered.
-// A namespace of its own keeps it clear of the controller configuration's function of the same name.
-namespace frame_pages {
-using PortProtocolFlagsFn = std::function<int(const std::string& tag)>;
-void SetPortProtocolFlags(PortProtocolFlagsFn fn);
-int GetPortProtocolFlags(const std::string& tag);
-} // namespace frame_pages
-
 // A dotted IPv4 address of four decimal numbers 0 to 255.
 bool IsDottedIpv4(const std::string& text);
 

@@ -155,12 +155,6 @@ void RestoreInterfaceRecord(fw::Serializable& to, const fw::Serializable& from)
     }
 }
 
-InterfaceSheetPageMakers& GetInterfaceSheetPageMakers()
-{
-    static InterfaceSheetPageMakers makers;
-    return makers;
-}
-
 // --- sheet --------------------------------------------------------------------------------------------------
 
 CInterfaceSheet::CInterfaceSheet(CDaventorDoc* doc, std::string caption)
@@ -184,9 +178,8 @@ void CInterfaceSheet::AddPanelPage(CInterfacePage& page, CPanel* panel)
 
 void CInterfaceSheet::AddPanelProperties(CPanel* panel)
 {
-    const auto& maker = GetInterfaceSheetPageMakers().panelProperties;
-    if (maker) m_panelProperty = maker(m_doc, panel);
-    if (m_panelProperty) m_pages.push_back(m_panelProperty.get());
+    m_panelProperty = std::make_unique<PanelPropertyInInterface>(m_doc, panel);
+    m_pages.push_back(m_panelProperty.get());
 }
 
 bool CInterfaceSheet::Build(InterfaceRow row, fw::Serializable* record, bool isNew)

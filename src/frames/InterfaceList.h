@@ -10,6 +10,7 @@
 #include "frames/InterfacePages.h"
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
+#include "panels/PanelProperty.h"
 
 #include <functional>
 #include <memory>
@@ -64,15 +65,8 @@ std::unique_ptr<fw::Serializable> CloneInterfaceRecord(const fw::Serializable& r
 // Puts every setting of `from` back into `to` (both of one kind).
 void RestoreInterfaceRecord(fw::Serializable& to, const fw::Serializable& from);
 
-// The panel "Properties" page belongs to the panel editors, which this folder does not reach: the application
-// installs its maker; a sheet without the maker goes without that page.
-struct InterfaceSheetPageMakers
-{
-    std::function<std::unique_ptr<CFramePage>(CDaventorDoc*, CPanel*)> panelProperties;
-};
-
 // A page of the panel editors (Caption, SetPanel, Open, OnSetActive, OnKillActive, SaveToPanel) as a page of an
-// interface sheet, for the maker above.
+// interface sheet.
 template <class Page> class CPanelPageAdapter : public CInterfacePage
 {
 public:
@@ -96,7 +90,8 @@ protected:
 private:
     Page m_page;
 };
-InterfaceSheetPageMakers& GetInterfaceSheetPageMakers();
+// Serial panel interfaces carry the panel editor's "Properties" page.
+using PanelPropertyInInterface = CPanelPageAdapter<panels::CPanelProperty>;
 
 // The property sheet of one special interface.
 class CInterfaceSheet

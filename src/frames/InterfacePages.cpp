@@ -4,6 +4,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/PortProtocols.h"
 #include "model/Panel.h"
 #include "model/RoutingRecords.h"
 
@@ -13,24 +14,6 @@
 #include <cstdlib>
 
 namespace interface_pages {
-namespace {
-PortProtocolLabelFn& LabelFunction()
-{
-    static PortProtocolLabelFn fn;
-    return fn;
-}
-} // namespace
-
-void SetPortProtocolLabel(PortProtocolLabelFn fn)
-{
-    LabelFunction() = std::move(fn);
-}
-
-std::string GetPortProtocolLabel(const std::string& tag)
-{
-    return LabelFunction() ? LabelFunction()(tag) : std::string();
-}
-
 bool CheckAddressFree(const CDaventorDoc* doc, int address)
 {
     if (!doc || doc->IsDeviceAddressFree(address)) return true;
@@ -469,7 +452,7 @@ void CSIPortConfig::OnInitDialog()
     m_choices.push_back({kNotUsed, -1});
     if (m_doc)
         for (const auto& port : m_doc->ScPorts())
-            if (port->GetPortIndex() >= 49 && frame_pages::GetPortProtocolFlags(port->GetProtocol()) == 2)
+            if (port->GetPortIndex() >= 49 && GetPortProtocolFlags(port->GetProtocol()) == kProtocolSerial)
                 m_choices.push_back({port->m_name, port->GetPortIndex()});
     // Sorted lists, as the list boxes sort them: without regard to case.
     std::stable_sort(m_choices.begin(), m_choices.end(),

@@ -15,13 +15,6 @@
 class CPanel;
 
 namespace interface_pages {
-// The display label of a controller port's protocol tag, from the controller configuration's protocol table
-// (its capability flags come through the frame pages' GetPortProtocolFlags). The application installs the
-// table's lookup; without it the label is empty.
-using PortProtocolLabelFn = std::function<std::string(const std::string& tag)>;
-void SetPortProtocolLabel(PortProtocolLabelFn fn);
-std::string GetPortProtocolLabel(const std::string& tag);
-
 inline constexpr const char* kAddressInUse = "Hemlin Address already in use please choose another";
 // True when the address may be stored; else the warning and false.
 bool CheckAddressFree(const CDaventorDoc* doc, int address);

@@ -5,6 +5,7 @@
 #include "framework/Text.h"
 #include "model/Frame.h"
 #include "model/KlwClasses.h"
+#include "model/PortProtocols.h"
 #include "model/Panel.h"
 
 #include <algorithm>
@@ -527,7 +528,7 @@ void CDaventorDoc::UpdateDefaultUsers()
         const CScPort& port = *m_scPorts[p];
         const int number = static_cast<int>(p) + 1;
         const std::string tag = port.GetProtocol();
-        const std::string label = m_protocolLabels ? m_protocolLabels->GetPortProtocolLabel(tag) : std::string();
+        const std::string label = GetPortProtocolLabel(tag);
         const std::string text = "Protocol: '" + port.m_name + "'  (" + label + ")";
         auto it = std::find_if(m_scUsers.begin(), m_scUsers.end(), [&](const auto& u) {
             return (u->m_flags & CScUser::kFlagProtocol) && u->m_priority == number;

@@ -76,7 +76,6 @@ public:
     // --- surroundings ---------------------------------------------------------------------------------------
     void SetHost(DocumentHost* host) { m_host = host; }
     DocumentHost* GetHost() const { return m_host; }
-    void SetProtocolLabels(const ProtocolLabels* labels) { m_protocolLabels = labels; }
     // The format version that saving writes (the application's "Default"/"KLW Version", 1 to 53).
     void SetKlwVersion(int version);
     int GetKlwVersion() const { return m_klwVersion; }
@@ -276,7 +275,6 @@ private:
     fw::ArchiveContext MakeContext(int formatVersion);
 
     DocumentHost* m_host = nullptr;
-    const ProtocolLabels* m_protocolLabels = nullptr;
     int m_klwVersion = kKlwVersionMax;
 
     std::string m_pathName;

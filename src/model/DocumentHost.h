@@ -1,6 +1,5 @@
 #pragma once
-// What the document asks of the windows and services around it. The application implements the view side; the
-// controller configuration implements the protocol labels. Every call has a safe "nothing there" meaning, so a
+// What the document asks of the windows and services around it; the application implements it. Every call has a safe "nothing there" meaning, so a
 // document without a host (tests, tools) still works.
 
 #include <string>
@@ -30,13 +29,4 @@ public:
     // Busy cursor around long file work.
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
-};
-
-// The controller configuration's protocol table: the display label of a controller port's protocol tag, empty
-// when the tag is not in the table.
-class ProtocolLabels
-{
-public:
-    virtual ~ProtocolLabels() = default;
-    virtual std::string GetPortProtocolLabel(const std::string& tag) const = 0;
 };

@@ -10,7 +10,6 @@
 
 namespace {
 
-CFrame::KryModeFrameCountFn g_kryModeFrameCount = nullptr;
 
 constexpr int kMapA[32] = {8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31,
                            0, 16, 1, 17, 2,  18, 3,  19, 4,  20, 5,  21, 6,  22, 7,  23};
@@ -65,9 +64,12 @@ CFrame::CFrame()
     }
 }
 
-void CFrame::SetKryModeFrameCount(KryModeFrameCountFn fn)
+int CFrame::KryModeFrameCount(int mode)
 {
-    g_kryModeFrameCount = fn;
+    static constexpr std::array<int, kKryModeCount> kFrames = {1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 1,
+                                                               1, 1, 2, 2, 1, 4, 1, 1, 1, 1, 1, 1, 1, 1};
+    if (mode < 0 || mode >= kKryModeCount) mode = 5;
+    return kFrames[static_cast<size_t>(mode)];
 }
 
 void CFrame::CopyFrom(const CFrame& other)
@@ -364,11 +366,8 @@ int CFrame::MapPortNumber(int port, int base, int index) const
 
 int CFrame::GetMapModeFrameCount(int mode)
 {
-    int count = 1;
-    int flag = 0;
-    if (g_kryModeFrameCount) g_kryModeFrameCount(mode, count, flag);
-    m_kryMapFlag = flag & 0xFF;
-    return count;
+    m_kryMapFlag = 0;
+    return KryModeFrameCount(mode);
 }
 
 std::string CFrame::FormatShortText(const char* format, ...)

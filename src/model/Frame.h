@@ -82,10 +82,10 @@ public:
     // At most 4 characters of a printf format.
     static std::string FormatShortText(const char* format, ...);
 
-    // The Kry map registry the record asks for a mode's sub-frame count and flag byte; installed by the Kry
-    // family. Without one the count stays 1 and the flag 0.
-    using KryModeFrameCountFn = void (*)(int mode, int& count, int& flag);
-    static void SetKryModeFrameCount(KryModeFrameCountFn fn);
+    // The Kry router modes, and the sub-frames a Kry frame of a mode spans (an unknown mode counts as mode 5).
+    // The record needs the count to load; the Kry family's mode tables build on it.
+    static constexpr int kKryModeCount = 28;
+    static int KryModeFrameCount(int mode);
 
     int m_linkAddress = -1;
     int m_secondLinkAddress = -1;

@@ -6,6 +6,7 @@
 #include "framework/Archive.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "framework/Version.h"
 #include "framework/Text.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
@@ -367,7 +368,7 @@ bool WriteEPanelTosk(const CDaventorDoc& doc, const CPanel& record, const std::s
     std::unique_ptr<CPanel> panel = CopyOf(record);
     CToskObject root;
     root.SetName("Configsettings()");
-    root.AddTextAttribute("fromDaventor", services.programVersion ? services.programVersion() : "1.00");
+    root.AddTextAttribute("fromDaventor", GetProgramFileVersion());
     const int type = panel->typeCode;
     bool written = false;
     if (CPanel::IsLcdEType(type))

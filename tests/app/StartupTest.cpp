@@ -1,5 +1,4 @@
 #include "app/Startup.h"
-#include "app/Version.h"
 
 #include "framework/Profile.h"
 #include "support/ProfileSandbox.h"
@@ -125,12 +124,4 @@ TEST(FolderOfPath, CutsBeforeLastSeparator)
     EXPECT_EQ(FolderOfPath("/home/eng/sites/a.klw"), "/home/eng/sites");
     EXPECT_EQ(FolderOfPath("a.klw"), "a.klw");
     EXPECT_EQ(FolderOfPath("C:\\sites\\a.klw"), "C:\\sites");
-}
-
-TEST(VersionTable, KnownAndMissingValues)
-{
-    EXPECT_FALSE(GetProgramFileVersion().empty());
-    EXPECT_NE(GetProgramFileVersion(), "1.00"); // the table holds one
-    EXPECT_EQ(GetVersionInfoString("NoSuchValue", "fallback"), "fallback");
-    EXPECT_FALSE(GetVersionInfoString("LegalCopyright", "").empty());
 }

@@ -2,6 +2,7 @@
 #include "compile/tosk/Compressor.h"
 #include "compile/tosk/NameTableExport.h"
 #include "compile/tosk/ToskFiles.h"
+#include "framework/Version.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "model/RoutingRecords.h"
@@ -273,7 +274,6 @@ protected:
         NameTableTest::SetUp();
         m_saved = GetPanelToskServices();
         PanelToskServices& services = GetPanelToskServices();
-        services.programVersion = [] { return std::string("1.0.35"); };
         services.writeLcdConfig = [this](CPanel&, CToskObject& root) {
             root.AddTextAttribute("panel", "lcd");
             return m_writerWorks;
@@ -336,7 +336,7 @@ TEST_F(ToskFilesTest, PanelFileHeaderAndPayload)
                        static_cast<uint8_t>(payload)};
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 16), header);
     EXPECT_EQ(Expand(Bytes(file.begin() + 16, file.end())),
-              kMarker + "obj Configsettings() {\n\tfromDaventor = \"1.0.35\"\n\tknownDisplays = 0\n } \n");
+              kMarker + "obj Configsettings() {\n\tfromDaventor = \"" + GetProgramFileVersion() + "\"\n\tknownDisplays = 0\n } \n");
 
     // Without the network flag byte 10 is 14; key panels with displays list them.
     m_panel.useEthernet = 0;
@@ -346,7 +346,7 @@ TEST_F(ToskFilesTest, PanelFileHeaderAndPayload)
     const std::string second = m_folder.Read("Panel05.bin");
     EXPECT_EQ(static_cast<uint8_t>(second[10]), 0x0E);
     EXPECT_EQ(Expand(Bytes(second.begin() + 16, second.end())),
-              kMarker + "obj Configsettings() {\n\tfromDaventor = \"1.0.35\"\n\tknownDisplays = 1\n } \n");
+              kMarker + "obj Configsettings() {\n\tfromDaventor = \"" + GetProgramFileVersion() + "\"\n\tknownDisplays = 1\n } \n");
 }
 
 TEST_F(ToskFilesTest, PanelsWithoutAFileWriteNothing)
@@ -383,7 +383,7 @@ TEST_F(ToskFilesTest, NameTableFileExpandsToTheNameTable)
     const uint32_t payload = (uint32_t{file[0]} << 24) | (uint32_t{file[1]} << 16) | (uint32_t{file[2]} << 8) | file[3];
     EXPECT_EQ(payload + 4, file.size());
     EXPECT_EQ(Expand(Bytes(file.begin() + 4, file.end())),
-              kMarker + "obj Configsettings() {\n\tfromDaventor = \"1.0.35\"\n" + kNameTableLines + " } \n");
+              kMarker + "obj Configsettings() {\n\tfromDaventor = \"" + GetProgramFileVersion() + "\"\n" + kNameTableLines + " } \n");
 
     EXPECT_FALSE(WriteNameTableBinFile(m_folder.Path() / "missing", m_doc));
 }

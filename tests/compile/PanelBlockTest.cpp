@@ -5,6 +5,7 @@
 #include "compile/image/ImageBlocks.h"
 #include "compile/image/ImageWriter.h"
 #include "compile/tosk/Compressor.h"
+#include "framework/Version.h"
 #include "model/Panel.h"
 #include "support/ScriptedPrompter.h"
 #include "util/tosk/ToskObject.h"
@@ -224,7 +225,6 @@ struct FakeToskServices
     {
         PanelToskServices& s = GetPanelToskServices();
         saved = s;
-        s.programVersion = [] { return std::string("2.50"); };
         s.writeLcdConfig = [](CPanel& p, CToskObject& root) {
             root.AddObject("Panel")->AddIntAttribute("type", p.typeCode);
             return true;
@@ -271,8 +271,10 @@ TEST(PanelBlock, ToskBlock)
               (Bytes{26, 24, uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n), 10, 1, 2, 3, 7, 0}));
     const std::string text = Inflate(block);
     EXPECT_TRUE(text.starts_with("################# DUMMY ###################\n")) << text;
-    for (const char* part :
-         {"obj Configsettings() {", "fromDaventor = \"2.50\"", "obj Panel() {", "type = 24", "obj KnownLevels() {"})
+    const std::string version = "fromDaventor = \"" + GetProgramFileVersion() + "\"";
+    for (const std::string& part :
+         {std::string("obj Configsettings() {"), version, std::string("obj Panel() {"), std::string("type = 24"),
+          std::string("obj KnownLevels() {")})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 
     // Without an installed name-table writer the export's own form is used.

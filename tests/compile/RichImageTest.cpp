@@ -21,7 +21,6 @@ struct RichDocument
     {
         PanelToskServices& s = GetPanelToskServices();
         saved = s;
-        s.programVersion = [] { return std::string("1.0.35"); };
         s.writeLcdConfig = [](CPanel& p, CToskObject& root) {
             root.AddObject("Lcd")->AddTextAttribute("name", p.name);
             return true;

@@ -420,15 +420,13 @@ TEST_F(DestinationTable, PanelsPortsAndTalliesKeepTheirNumbersWithoutTheSettingO
         system.AddSpecialInterface(std::move(port));
         auto tally = std::make_unique<CFrame>();
         tally->m_partNumber = "GaldrenA";
+        tally->m_localPanel.keyValue.assign(200, 0);
+        tally->m_localPanel.keyValue[0] = 2; // the first input tally: destination 2
+        CFrame* tallies = tally.get();
         system.AddSpecialInterface(std::move(tally));
         CCrosspoint x;
         x.SetDestination(2, 10.0f);
         system.AddSalvo()->m_crosspoints.push_back(x.GetValue());
-        std::vector<int> tallyMap;
-        GetRemapServices().remapTallies = [&](CFrame&, int kind, const std::vector<int>& map, int, int, int, int) {
-            EXPECT_EQ(kind, 0);
-            tallyMap = map;
-        };
         profile.WriteProfile(c.profileText);
         DestinationTableEditor editor(system);
         editor.Open();
@@ -437,10 +435,10 @@ TEST_F(DestinationTable, PanelsPortsAndTalliesKeepTheirNumbersWithoutTheSettingO
         if (c.asked) prompts.ExpectAny(c.answer);
         editor.MoveUp(2);
         EXPECT_EQ(editor.RemapAfterReorder(), 1) << c.what;
-        GetRemapServices().remapTallies = nullptr;
         EXPECT_EQ(system.Panels()[0]->subpanelDestination[0], c.panelKey) << c.what;
         EXPECT_EQ(parallel->m_defaultDestination[0], c.portNumber) << c.what;
-        EXPECT_EQ(tallyMap, (c.talliesRenumbered ? std::vector<int>{0, 2, 1} : std::vector<int>{})) << c.what;
+        // The tally router's tallies follow their rows only with the panels.
+        EXPECT_EQ(tallies->m_localPanel.keyValue[0], c.talliesRenumbered ? 3 : 2) << c.what;
         // The salvo always follows its row: left alone it would route another destination.
         EXPECT_EQ(CCrosspoint(system.Salvos()[0]->m_crosspoints[0]).GetDestination(10.0f), 1) << c.what;
     }

@@ -77,7 +77,6 @@ TEST(KryModes, UnknownModesUseModeFive)
 
 TEST(KryModes, FrameRecordsAskTheModesForTheirFrameCount)
 {
-    InstallKryModes();
     auto frame = std::make_unique<CFrame>();
     EXPECT_EQ(frame->GetMapModeFrameCount(19), 4);
     EXPECT_EQ(frame->GetMapModeFrameCount(0), 1);

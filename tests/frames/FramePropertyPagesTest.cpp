@@ -246,8 +246,8 @@ TEST_F(PropertyPagesTest, ConfigureWithoutDestinationsWarns)
 
 TEST_F(PropertyPagesTest, BindingKeepsTheBoundPort)
 {
-    frame_pages::SetPortProtocolFlags([](const std::string& tag) { return tag == "PANEL" ? 0x40 : 0; });
-    for (const char* line : {"Router,ROUTER,1", "Desk A,PANEL,2", "Desk B,PANEL,3"}) {
+    // Of these protocols only HEMLIN may control a router frame.
+    for (const char* line : {"Router,ENSUMD,1", "Desk A,HEMLIN,2", "Desk B,HEMLIN,3"}) {
         auto port = std::make_unique<CScPort>();
         port->SetLine(line);
         doc.ScPorts().push_back(std::move(port));
@@ -261,7 +261,6 @@ TEST_F(PropertyPagesTest, BindingKeepsTheBoundPort)
     EXPECT_TRUE(page.IsPortListEnabled());
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(frame->m_boundPort, "Desk B");
-    frame_pages::SetPortProtocolFlags(nullptr);
 }
 
 // --- system data page ---------------------------------------------------------------------------------------

@@ -30,31 +30,6 @@ const char* kCatalogue = "[Special Interfaces]\n"
                          "[BRINTELE]\nPart Number=BrintelE\nDescription=Controller E\nFrame Use=99\n"
                          "[UNKNOWN]\nPart Number=quillan\nDescription=Wrong case\n";
 
-// A page in the panel editors' form stands in for their "Properties" page; like the frame properties page it
-// writes into its record when it is left.
-class FakePanelProperty
-{
-public:
-    explicit FakePanelProperty(CDaventorDoc*) {}
-    const char* Caption() const { return "Properties"; }
-    void SetPanel(CPanel* panel) { m_panel = panel; }
-    void Open() { m_opened = true; }
-    void OnSetActive() {}
-    bool OnKillActive()
-    {
-        m_panel->baudRate = 3;
-        return true;
-    }
-    void SaveToPanel()
-    {
-        if (m_opened) m_panel->parity = 4;
-    }
-
-private:
-    CPanel* m_panel = nullptr;
-    bool m_opened = false;
-};
-
 struct InterfaceListTest : ::testing::Test
 {
     void SetUp() override
@@ -69,9 +44,6 @@ struct InterfaceListTest : ::testing::Test
             doc.AddSource()->m_name = "S" + std::to_string(i);
             doc.AddDestination()->m_name = "D" + std::to_string(i);
         }
-        GetInterfaceSheetPageMakers().panelProperties = [](CDaventorDoc* d, CPanel* panel) {
-            return std::make_unique<CPanelPageAdapter<FakePanelProperty>>(d, panel);
-        };
         runners.sheet = [this](CInterfaceSheet& sheet) {
             captions.push_back(sheet.Caption());
             pageCaptions.clear();
@@ -89,13 +61,14 @@ struct InterfaceListTest : ::testing::Test
             return answer;
         };
     }
-    void TearDown() override { GetInterfaceSheetPageMakers() = {}; }
 
     // Every shown page is opened, left and (on OK) committed, as the sheet window does.
     static void ShowAllPages(CInterfaceSheet& sheet)
     {
         for (CFramePage* page : sheet.Pages()) {
             page->Open();
+            // On the panel's "Properties" page the user picks a parity.
+            if (auto* properties = dynamic_cast<PanelPropertyInInterface*>(page)) properties->Inner().parity = 4;
             page->OnKillActive();
         }
     }

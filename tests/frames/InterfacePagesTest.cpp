@@ -316,20 +316,11 @@ struct PortConfigTest : InterfacePagesTest
     void SetUp() override
     {
         InterfacePagesTest::SetUp();
-        frame_pages::SetPortProtocolFlags([](const std::string& tag) {
-            return tag == "TSLUMD" || tag == "SANDAR" ? 2 : tag == "PESA" ? 0x42 : 0;
-        });
-        interface_pages::SetPortProtocolLabel(
-            [](const std::string& tag) { return tag == "TSLUMD" ? std::string("TSL UMD") : std::string(); });
+        // The protocol table: TSLUMD and SANDAR are plain serial protocols, PESA may also control a router.
         AddPort("zeta,TSLUMD,50,a,b,38400,E,8,1");
         AddPort("Alpha,SANDAR,49,x");
         AddPort("Low,TSLUMD,48,a,b,c");
         AddPort("Beta,PESA,60,a,b,c");
-    }
-    void TearDown() override
-    {
-        frame_pages::SetPortProtocolFlags(nullptr);
-        interface_pages::SetPortProtocolLabel(nullptr);
     }
     void AddPort(const std::string& line) { doc.AddScPort()->SetLine(line); }
 };
@@ -353,7 +344,7 @@ TEST_F(PortConfigTest, OffersSerialControllerPortsFromIndex49Sorted)
     EXPECT_EQ(page.ChoiceLine(1), 0);
 
     EXPECT_EQ(page.InformationText(0), "Protocol: TSL UMD\nComm Settings: 38400,E,8,1");
-    EXPECT_EQ(page.InformationText(2), "Protocol: \nComm Settings: ");
+    EXPECT_EQ(page.InformationText(2), "Protocol: Sandar Prosan\nComm Settings: ");
     EXPECT_EQ(page.InformationText(1), "Select a protocol to use this port");
 
     page.SelectLine(3, 1);

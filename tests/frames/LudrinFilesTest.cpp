@@ -5,6 +5,7 @@
 #include "LudrinTestDoc.h"
 #include "frames/ludrin/LudrinTarget.h"
 #include "frames/ludrin/LudrinTransfer.h"
+#include "framework/Version.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
@@ -31,6 +32,16 @@ std::string ReadFile(const fs::path& path)
 }
 
 const fs::path kGolden = fs::path(DAVENTOR_TEST_DATA) / "frames" / "ludrin_set";
+
+// The golden files hold a placeholder where the written files stamp the program version.
+constexpr std::string_view kVersionMark = "@PROGRAM_VERSION@";
+
+std::string Swap(std::string text, std::string_view from, std::string_view to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
 
 std::vector<std::string> Names(const std::vector<std::string>& paths)
 {
@@ -76,10 +87,12 @@ TEST_F(LudrinFiles, FixtureSetMatchesGoldenFilesInOrder)
             continue;
         const std::string written = ReadFile(out.File(name));
         if (update) {
-            std::ofstream(kGolden / name, std::ios::binary) << written;
+            std::ofstream(kGolden / name, std::ios::binary)
+                << Swap(written, "fromDaventor = \"" + GetProgramFileVersion() + "\"",
+                        "fromDaventor = \"" + std::string(kVersionMark) + "\"");
             continue;
         }
-        EXPECT_EQ(written, ReadFile(kGolden / name)) << name;
+        EXPECT_EQ(written, Swap(ReadFile(kGolden / name), kVersionMark, GetProgramFileVersion())) << name;
     }
 }
 

@@ -146,7 +146,6 @@ public:
     {
         PanelToskServices& s = GetPanelToskServices();
         m_saved = s;
-        s.programVersion = [] { return std::string("4.20"); };
         s.writeLcdConfig = [](CPanel&, CToskObject& root) {
             root.AddObject("LcdWriter");
             return true;

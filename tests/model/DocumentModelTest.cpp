@@ -258,11 +258,6 @@ TEST(DocumentLevels, KryFlaggedLevel)
     EXPECT_FALSE(doc.IsKryFrameLevelFlagged(f, 3));
 }
 
-struct Labels : ProtocolLabels
-{
-    std::string GetPortProtocolLabel(const std::string& tag) const override { return tag == "RS" ? "Serial" : ""; }
-};
-
 std::vector<std::string> Names(const CDaventorDoc& doc)
 {
     std::vector<std::string> names;
@@ -274,19 +269,17 @@ std::vector<std::string> Names(const CDaventorDoc& doc)
 TEST(DefaultUsers, BuiltInsPanelsAndProtocolsAreIdempotent)
 {
     CDaventorDoc doc;
-    Labels labels;
-    doc.SetProtocolLabels(&labels);
     CPanel* p1 = doc.AddPanel();
     p1->address = 0x21;
     p1->name = "Desk";
     doc.AddPanel()->address = 0x05;
-    doc.AddScPort()->SetLine("Auto,RS,1");
+    doc.AddScPort()->SetLine("Auto,TSLUMD,1");
     doc.AddScPort()->SetLine("Link,HEMLIN,2");
 
     doc.UpdateDefaultUsers();
     const std::vector<std::string> expected = {
         "Internal Control", "Panel Default", "Protocol Default", "SNMP", "Tielines", "Scheduler", "Setup Port",
-        "System", "Panel 0x21 - Desk", "Panel 0x05 - <No Name>", "Protocol: 'Auto'  (Serial)"};
+        "System", "Panel 0x21 - Desk", "Panel 0x05 - <No Name>", "Protocol: 'Auto'  (TSL UMD)"};
     EXPECT_EQ(Names(doc), expected);
 
     const auto& users = doc.ScUsers();

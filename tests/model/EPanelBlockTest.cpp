@@ -4,6 +4,7 @@
 
 #include "RecordStreams.h"
 #include "framework/Profile.h"
+#include "framework/Version.h"
 #include "model/Panel.h"
 #include "model/epanel/EPanelBlock.h"
 #include "support/ProfileSandbox.h"
@@ -248,9 +249,7 @@ TEST(EPanelBlock, StoringRecordsTheProgramVersionExceptForNestra)
     auto nestra = EPanel("NestraE", 36, 2);
     Store(*nestra, 53);
     EXPECT_FALSE(fw::Profile::Default().HasKey("daventor version", "version"));
-    SetEPanelProgramVersionSource([] { return std::string("2.5"); });
     auto morvel = EPanel("MorvelE", 32, 2);
     Store(*morvel, 53);
-    EXPECT_EQ(fw::Profile::Default().GetString("daventor version", "version", ""), "2.5");
-    SetEPanelProgramVersionSource(nullptr);
+    EXPECT_EQ(fw::Profile::Default().GetString("daventor version", "version", ""), GetProgramFileVersion());
 }

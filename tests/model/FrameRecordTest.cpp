@@ -314,17 +314,15 @@ TEST(FrameRecord, MaxOutputsWritesTheDefaultBack)
     EXPECT_EQ(f.GetMaxOutputs(), 16);
 }
 
-TEST(FrameRecord, MapModeFrameCountAsksTheRegistry)
+TEST(FrameRecord, MapModeFrameCountFollowsTheKryModes)
 {
     CFrame f;
+    f.m_kryMapFlag = 0x12;
     EXPECT_EQ(f.GetMapModeFrameCount(3), 1);
-    CFrame::SetKryModeFrameCount([](int mode, int& count, int& flag) {
-        count = mode == 3 ? 4 : 2;
-        flag = 0x1FF;
-    });
-    EXPECT_EQ(f.GetMapModeFrameCount(3), 4);
-    EXPECT_EQ(f.m_kryMapFlag, 0xFF);
-    CFrame::SetKryModeFrameCount(nullptr);
+    EXPECT_EQ(f.m_kryMapFlag, 0);
+    EXPECT_EQ(f.GetMapModeFrameCount(5), 2);
+    EXPECT_EQ(f.GetMapModeFrameCount(19), 4);
+    EXPECT_EQ(f.GetMapModeFrameCount(-1), 2); // an unknown mode counts as mode 5
 }
 
 TEST(FrameRecord, ShortText)

@@ -12,6 +12,7 @@
 
 #include "framework/Profile.h"
 #include "framework/Text.h"
+#include "framework/Version.h"
 
 #include <gtest/gtest.h>
 
@@ -364,7 +365,6 @@ struct EPanelFileTest : PanelFilesTest
     EPanelFileTest()
     {
         PanelToskServices& tosk = GetPanelToskServices();
-        tosk.programVersion = [] { return "2.10"; };
         tosk.writeKeyPanelConfig = [](CPanel& panel, CToskObject& root, int withDisplays) {
             CToskObject* node = root.AddObject("Panel");
             node->AddIntAttribute("type", panel.typeCode);
@@ -402,7 +402,7 @@ TEST_F(EPanelFileTest, ToskFormsFollowTheExtensionWithoutRegardToCase)
               "Panel Files (*.bin)|*.bin|Compressed TOSK (*.ctsk)|*.ctsk|Uncompressed TOSK (*.tosk)|*.tosk||");
     const std::string text = ReadFile(dir.File("desk.TOSK"));
     EXPECT_NE(text.find("Configsettings()"), std::string::npos);
-    EXPECT_NE(text.find("fromDaventor = \"2.10\""), std::string::npos);
+    EXPECT_NE(text.find("fromDaventor = \"" + GetProgramFileVersion() + "\""), std::string::npos);
     EXPECT_NE(text.find("Panel()"), std::string::npos);
     EXPECT_EQ(text.find("KnownDisplays"), std::string::npos); // 29 has no display windows
     EXPECT_NE(text.find("KnownDestinations"), std::string::npos);

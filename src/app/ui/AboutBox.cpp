@@ -1,6 +1,6 @@
 #include "app/ui/AboutBox.h"
 
-#include "app/Version.h"
+#include "framework/Version.h"
 #include "app/ui/AppText.h"
 #include "app/ui/Pictures.h"
 #include "util/ui/ScreenFit.h"

@@ -9,7 +9,7 @@
 #include "compile/ui/QtPrintDevice.h"
 #include "compile/listing/AsmListing.h"
 #include "app/RecordEditing.h"
-#include "app/Version.h"
+#include "framework/Version.h"
 #include "compile/image/ImageBlocks.h"
 #include "controller/ControllerPorts.h"
 #include "controller/DestinationGroups.h"
@@ -82,50 +82,6 @@ public:
         return EditSpecialInterfaceWithSheet(record, doc, QApplication::activeWindow());
     }
 };
-// Serial panel interfaces carry the panel editor's Properties page; its window is the panel editor's, held in a
-// frame page window so the interface sheet can show it.
-using PanelPropertyInInterface = CPanelPageAdapter<panels::CPanelProperty>;
-
-class PanelPageHost final : public FramePageWidget
-{
-public:
-    PanelPageHost(panels::CPanelPage& page, QWidget* parent) : FramePageWidget(parent)
-    {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_inner = panels::CreatePanelPageWidget(page, this);
-        if (m_inner) layout->addWidget(m_inner);
-    }
-    bool HasPage() const { return m_inner != nullptr; }
-    void Load() override
-    {
-        if (m_inner) m_inner->Load();
-    }
-    void Store() override
-    {
-        if (m_inner) m_inner->Store();
-    }
-
-private:
-    panels::PanelPageWidget* m_inner = nullptr;
-};
-
-void InstallPanelPagesInInterfaceSheets()
-{
-    auto& makers = GetInterfaceSheetPageMakers();
-    if (makers.panelProperties) return;
-    makers.panelProperties = [](CDaventorDoc* doc, CPanel* panel) -> std::unique_ptr<CFramePage> {
-        return std::make_unique<PanelPropertyInInterface>(doc, panel);
-    };
-    GetInterfacePageWidgetMakers().push_back([](CFramePage& page, QWidget* parent) -> FramePageWidget* {
-        auto* adapter = dynamic_cast<PanelPropertyInInterface*>(&page);
-        if (!adapter) return nullptr;
-        auto* host = new PanelPageHost(adapter->Inner(), parent);
-        if (host->HasPage()) return host;
-        delete host;
-        return nullptr;
-    });
-}
 } // namespace
 
 void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
@@ -244,7 +200,6 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(cmd::TieLines, edit(&editors::RunTieLineEditor));
     // Panels: the list, and the sheet behind every panel's Edit (also the form's double-click).
     panels::InstallPanelSheet();
-    InstallPanelPagesInInterfaceSheets();
     // Classic panels become E-series panels on load and import; panel files are written with the E-series image
     // writer, which the panels folder cannot reach itself.
     panels::InstallClassicKeyPages();
@@ -259,10 +214,6 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
         RunSpecialInterfaceDialog(doc, f);
         f->RefreshView();
     });
-    // Re-ordering the source or destination table renumbers what parallel ports and tally routers store; the
-    // editors reach those records through these hooks, as they cannot depend on the frames.
-    editors::GetRemapServices().portKinds = &GetPortUseClassifier();
-    editors::GetRemapServices().remapTallies = &RemapTallies;
     frame.SetHandler(cmd::Destinations, [f, &doc] {
         editors::RunDestinationEditor(doc, f, CMainFrame::ChooseTemplate(194, 152));
         f->RefreshView();
@@ -274,17 +225,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     PanelToskServices& tosk = GetPanelToskServices();
     if (!tosk.writeLcdConfig || !tosk.writeKeyPanelConfig)
         InstallEPanelToskWriters();
-    if (!tosk.programVersion)
-        tosk.programVersion = [] { return GetProgramFileVersion(); };
     InstallLudrinProgressWindow(&frame);
-    // The system controller's ports: the protocol table names the document's ports and tells the frame and
-    // interface pages which ports they may be bound to.
-    doc.SetProtocolLabels(&controller::GetProtocolLabels());
-    frame_pages::SetPortProtocolFlags(
-        [](const std::string& tag) { return static_cast<int>(controller::GetPortProtocolFlags(tag)); });
-    interface_pages::SetPortProtocolLabel(&controller::GetPortProtocolLabel);
-    // The options window's Download sends the setup folder written from the document.
-    controller::SetSetupDownloader(&DownloadDocumentSetup);
     frame.SetHandler(cmd::ScOptions, [f, &doc] {
         controller::RunControllerOptions(doc, f);
         f->RefreshView();
@@ -293,29 +234,13 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(cmd::Users, edit(&controller::RunControllerUsers));
     frame.SetHandler(cmd::EngineeringSettings, edit(&controller::RunEngineeringSettings));
     frame.SetHandler(cmd::UserStatus, edit(&controller::RunLiveUserStatus));
-    // The destination editor's Groups... works on the editor's rows, and re-orders rewrite the group links; the
-    // editors reach the controller's groups through these hooks, as they cannot depend on the controller.
-    editors::CTableEditorDlg::GroupsDialog() = [](CDaventorDoc& d, editors::TableEditorBase& table, QWidget* parent) {
-        auto* destinations = dynamic_cast<editors::RoutingTableEditor<CDestination>*>(&table);
-        if (!destinations) return;
-        std::vector<CDestination*> rows;
-        for (int i = 0; i < destinations->RowCount(); ++i)
-            rows.push_back(&destinations->Row(i));
-        controller::RunDestinationGroups(d, rows, parent);
-    };
-    editors::GetRemapServices().refreshGroupLinks = &RefreshGroupLinks;
 
     // The running system's status windows; each owns its link while it is open.
     frame.SetHandler(cmd::RouteStatus, edit(&status::RunDestinationStatus));
     frame.SetHandler(cmd::EngineeringPanel, edit(&status::RunEngineeringPanel));
     frame.SetHandler(cmd::DeviceStatus, edit(&status::RunDeviceStatus));
     frame.SetHandler(cmd::DiagnosticsMonitoring, edit(&status::RunDiagnosticsMonitoring));
-    status::CDeviceStatus::Diagnostics() = [&doc](const CDaventorDoc&, int address, QWidget* parent) {
-        status::RunDiagnosticsForFrame(doc, address, parent);
-    };
 
-    // Kry frames count their sub-frames through the router mode tables.
-    InstallKryModes();
     // The frame list exports a Velto frame controller through its family's writer.
     SetVelFcToskWriter(&WriteVelFcTosk);
 

@@ -43,8 +43,7 @@ bool IsToskImagePanelType(int typeCode);
 // this model (compared exactly).
 bool IsHexDataKeyType(const std::string& model, int keyType);
 
-// What the Tosk block needs from the E-series panels, the name-table export and the application; installed by
-// the application. A missing writer is reported like a writer that failed.
+// What the Tosk block needs from the E-series panels and the name-table export; installed by the application. A missing writer is reported like a writer that failed.
 struct PanelToskServices
 {
     // The settings of an LCD E-series panel (types 24, 25, 26, 35) under the root.
@@ -53,8 +52,6 @@ struct PanelToskServices
     std::function<bool(CPanel&, CToskObject& root, int knownDisplays)> writeKeyPanelConfig;
     // The document's name table under the root; without one, the name-table export's own Tosk form.
     std::function<bool(const CDaventorDoc&, CToskObject& root)> writeNameTable;
-    // The program's file version ("1.00" when not installed).
-    std::function<std::string()> programVersion;
 };
 PanelToskServices& GetPanelToskServices();
 

@@ -6,6 +6,7 @@
 #include "compile/tosk/Compressor.h"
 #include "compile/tosk/NameTableExport.h"
 #include "framework/Prompt.h"
+#include "framework/Version.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "util/tosk/ToskObject.h"
@@ -40,7 +41,7 @@ int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out)
     const PanelToskServices& services = GetPanelToskServices();
     CToskObject root;
     root.SetName("Configsettings()");
-    root.AddTextAttribute("fromDaventor", services.programVersion ? services.programVersion() : "1.00");
+    root.AddTextAttribute("fromDaventor", GetProgramFileVersion());
 
     const int type = panel.typeCode;
     bool written = false;

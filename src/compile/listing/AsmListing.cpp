@@ -6,6 +6,7 @@
 
 #include "framework/Prompt.h"
 #include "framework/Text.h"
+#include "framework/Version.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
@@ -152,8 +153,7 @@ private:
 
 void Listing::HeadComments()
 {
-    const auto& services = GetPanelToskServices();
-    const std::string version = services.programVersion ? services.programVersion() : std::string("1.00");
+    const std::string version = GetProgramFileVersion();
     Append(m_text, "; ASM file created by Helmor Daventor programme V%s\n", version.c_str());
     const std::time_t when = m_options.createdAt != 0 ? m_options.createdAt : std::time(nullptr);
     Append(m_text, "; File created on %s", TimeText(when).c_str());

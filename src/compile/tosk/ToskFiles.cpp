@@ -4,6 +4,7 @@
 #include "compile/tosk/Compressor.h"
 #include "compile/tosk/NameTableExport.h"
 #include "framework/Prompt.h"
+#include "framework/Version.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "util/tosk/ToskObject.h"
@@ -17,7 +18,7 @@ void StartRoot(CToskObject& root)
 {
     const PanelToskServices& services = GetPanelToskServices();
     root.SetName("Configsettings()");
-    root.AddTextAttribute("fromDaventor", services.programVersion ? services.programVersion() : "1.00");
+    root.AddTextAttribute("fromDaventor", GetProgramFileVersion());
 }
 
 std::vector<uint8_t> Compress(const CToskObject& root)

@@ -1,5 +1,6 @@
 #include "controller/ui/ControllerOptionsDlg.h"
 
+#include "controller/SetupWriter.h"
 #include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/ScPortEditDlg.h"
 #include "framework/Profile.h"
@@ -25,12 +26,6 @@
 namespace controller {
 
 namespace {
-SetupDownloader& Downloader()
-{
-    static SetupDownloader downloader;
-    return downloader;
-}
-
 struct WaitCursor
 {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -38,16 +33,9 @@ struct WaitCursor
 };
 } // namespace
 
-void SetSetupDownloader(SetupDownloader downloader)
-{
-    Downloader() = std::move(downloader);
-}
-
 bool RunControllerOptions(CDaventorDoc& doc, QWidget* parent, bool* downloaded)
 {
     if (downloaded) *downloaded = false;
-    // The display protocols' ports get their UMD page in the settings sheet.
-    InstallUmdDefinitionsPage();
     CSCConfig dialog(doc, parent);
     std::unique_ptr<CScInterface> link;
     {
@@ -83,7 +71,8 @@ QPushButton* MakeButton(const char* text, const char* name, QWidget* parent)
 }
 } // namespace
 
-CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_core(doc)
+CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_core(doc), m_sendSetup(&DownloadDocumentSetup)
 {
     FitToScreen(this);
     setWindowTitle(QStringLiteral("Ordel Configuration Options"));
@@ -172,7 +161,7 @@ bool CSCConfig::Initialise(std::unique_ptr<CScInterface> link)
                                         fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes)
             return false;
     }
-    m_download->setEnabled(m_answered && static_cast<bool>(controller::Downloader()));
+    m_download->setEnabled(m_answered);
 
     m_hardware->clear();
     for (const std::string& line : m_core.HardwareLines())
@@ -271,10 +260,9 @@ void CSCConfig::accept()
 void CSCConfig::OnDownload()
 {
     if (!Save()) return;
-    const controller::SetupDownloader& download = controller::Downloader();
-    if (!m_link || !download) return;
+    if (!m_link) return;
     std::string error;
-    if (download(*m_link, m_doc, error)) {
+    if (m_sendSetup(*m_link, m_doc, error)) {
         m_downloaded = true;
         fw::MessageBox("Downloaded Setup");
     } else {

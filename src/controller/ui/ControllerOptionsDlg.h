@@ -22,11 +22,6 @@ class QTreeWidget;
 
 namespace controller {
 
-// Sends the document's whole setup over a connected link and activates it; false with the error text when it
-// fails. The setup writers install it; until then the Download button stays disabled.
-using SetupDownloader = std::function<bool(CScInterface& link, CDaventorDoc& doc, std::string& error)>;
-void SetSetupDownloader(SetupDownloader downloader);
-
 // The controller options command. Returns true when the dialog closed with OK; `downloaded` (when given) tells
 // whether a Download succeeded while it was open.
 bool RunControllerOptions(CDaventorDoc& doc, QWidget* parent, bool* downloaded);
@@ -51,6 +46,10 @@ public:
     // Runs the port editor over the table; true for OK. Tests replace it.
     using EditorRunner = std::function<bool(CScPortTable& table, int editIndex)>;
     void SetEditorRunner(EditorRunner runner) { m_runEditor = std::move(runner); }
+    // Sends the document's whole setup over the link and activates it (DownloadDocumentSetup); false with the
+    // error text when it fails. Tests replace it.
+    using SetupSender = std::function<bool(CScInterface& link, CDaventorDoc& doc, std::string& error)>;
+    void SetSetupSender(SetupSender sender) { m_sendSetup = std::move(sender); }
 
     void accept() override;
     void OnAdd();
@@ -71,6 +70,7 @@ private:
     bool m_answered = false;
     bool m_downloaded = false;
     EditorRunner m_runEditor;
+    SetupSender m_sendSetup;
 
     QListWidget* m_hardware;
     QTreeWidget* m_ports;

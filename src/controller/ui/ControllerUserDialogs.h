@@ -29,7 +29,4 @@ bool RunDestinationGroups(CDaventorDoc& doc, const std::vector<CDestination*>& d
 // on OK.
 bool RunTallies(CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay, QWidget* parent);
 
-// Makes the port settings sheet show the "UMD Settings" page for the display protocols; call once at start-up.
-void InstallUmdDefinitionsPage();
-
 } // namespace controller

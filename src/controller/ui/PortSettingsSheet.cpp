@@ -1,5 +1,6 @@
 #include "controller/ui/PortSettingsSheet.h"
 
+#include "controller/ui/TslDefinePage.h"
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
 #include "model/ControllerRecords.h"
@@ -22,12 +23,6 @@
 namespace controller {
 
 namespace {
-UmdPageFactory& UmdFactory()
-{
-    static UmdPageFactory factory;
-    return factory;
-}
-
 QLineEdit* MakeEdit(const char* name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
@@ -63,11 +58,6 @@ bool ReadText(QLineEdit* edit, size_t maxChars, std::string& out)
     return true;
 }
 } // namespace
-
-void SetUmdPageFactory(UmdPageFactory factory)
-{
-    UmdFactory() = std::move(factory);
-}
 
 bool IsUmdProtocol(const std::string& tag)
 {
@@ -193,12 +183,9 @@ CPortSettingsSheet::CPortSettingsSheet(CDaventorDoc& doc, const std::string& lab
     setWindowTitle(fw::ToQString(label + " Settings"));
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName(QStringLiteral("pageTabs"));
-    if (IsUmdProtocol(tag) && UmdFactory()) {
-        m_umd = UmdFactory()(tag, doc);
-        if (m_umd) {
-            m_umd->setParent(this);
-            m_pages.push_back(m_umd);
-        }
+    if (IsUmdProtocol(tag)) {
+        m_umd = new CTslDefinePage(tag, doc, this);
+        m_pages.push_back(m_umd);
     }
     m_standard = new CPortStdConPage(doc, this);
     m_standard->Settings().m_enableProtocolControl = tag == "HELMOR" ? 1 : 0;

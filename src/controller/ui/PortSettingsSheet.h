@@ -62,9 +62,7 @@ private:
     QPlainTextEdit* m_extraInformation;
 };
 
-// Makes the UMD definitions page for a display protocol's tag; the page's own folder installs it.
-using UmdPageFactory = std::function<PortSettingsPageWidget*(const std::string& tag, CDaventorDoc& doc)>;
-void SetUmdPageFactory(UmdPageFactory factory);
+// The display protocols, whose sheet starts with the "UMD Settings" page.
 bool IsUmdProtocol(const std::string& tag);
 
 class CPortSettingsSheet : public QDialog

@@ -443,11 +443,4 @@ void CTslDefinePage::OnTallies(bool rightDisplay)
     ShowDefinition();
 }
 
-void InstallUmdDefinitionsPage()
-{
-    SetUmdPageFactory([](const std::string& tag, CDaventorDoc& doc) -> PortSettingsPageWidget* {
-        return new CTslDefinePage(tag, doc);
-    });
-}
-
 } // namespace controller

@@ -1,5 +1,7 @@
 #include "editors/ui/TableEditorDlg.h"
 
+#include "controller/ui/ControllerUserDialogs.h"
+#include "editors/RoutingTable.h"
 #include "editors/ui/InputDlg.h"
 #include "editors/ui/LcdLegendEdit.h"
 #include "editors/ui/NewRowDlg.h"
@@ -66,12 +68,6 @@ private:
 };
 
 } // namespace
-
-std::function<void(CDaventorDoc&, TableEditorBase&, QWidget*)>& CTableEditorDlg::GroupsDialog()
-{
-    static std::function<void(CDaventorDoc&, TableEditorBase&, QWidget*)> dialog;
-    return dialog;
-}
 
 CTableEditorDlg::CTableEditorDlg(CDaventorDoc& doc, std::unique_ptr<TableEditorBase> editor, int templateId,
                                  QWidget* parent)
@@ -604,8 +600,13 @@ void CTableEditorDlg::OnExtraButton()
         UpdateEnables();
         return;
     }
-    if (GroupsDialog())
-        GroupsDialog()(m_doc, *m_editor, this);
+    // The controller's destination groups over the editor's working rows, in their current order.
+    auto* destinations = dynamic_cast<RoutingTableEditor<CDestination>*>(m_editor.get());
+    if (!destinations) return;
+    std::vector<CDestination*> rows;
+    for (int i = 0; i < destinations->RowCount(); ++i)
+        rows.push_back(&destinations->Row(i));
+    controller::RunDestinationGroups(m_doc, rows, this);
 }
 
 void CTableEditorDlg::accept()

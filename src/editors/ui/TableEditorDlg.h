@@ -31,9 +31,6 @@ public:
     int CurrentRow() const;
     void SelectRow(int row);
 
-    // What Groups... opens at generations 8 and 9 (the controller's destination groups over the working copy).
-    static std::function<void(CDaventorDoc&, TableEditorBase&, QWidget*)>& GroupsDialog();
-
 public slots:
     void OnSelChange();
     void OnNameChange();

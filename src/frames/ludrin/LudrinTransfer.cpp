@@ -6,6 +6,7 @@
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "framework/Text.h"
+#include "framework/Version.h"
 #include "link/options/CommsProfile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -37,8 +38,7 @@ std::string WithSeparator(std::string folder)
 
 std::string ProgramVersion()
 {
-    const PanelToskServices& services = GetPanelToskServices();
-    return services.programVersion ? services.programVersion() : "1.00";
+    return GetProgramFileVersion();
 }
 
 bool IsEPanelType(int type)

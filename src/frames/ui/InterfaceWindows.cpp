@@ -10,6 +10,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/ParallelPort.h"
+#include "panels/ui/PanelWindows.h"
 #include "util/ui/ColumnList.h"
 #include "util/ui/ScreenFit.h"
 
@@ -77,11 +78,31 @@ InterfaceRunners WindowRunners(CDaventorDoc& doc, QWidget* parent)
 }
 } // namespace
 
-std::vector<InterfacePageWidgetMaker>& GetInterfacePageWidgetMakers()
+// The panel editor's window of its "Properties" page, held in a frame page window so the interface sheet can
+// show it.
+class PanelPageHost final : public FramePageWidget
 {
-    static std::vector<InterfacePageWidgetMaker> makers;
-    return makers;
-}
+public:
+    PanelPageHost(panels::CPanelPage& page, QWidget* parent) : FramePageWidget(parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_inner = panels::CreatePanelPageWidget(page, this);
+        if (m_inner) layout->addWidget(m_inner);
+    }
+    bool HasPage() const { return m_inner != nullptr; }
+    void Load() override
+    {
+        if (m_inner) m_inner->Load();
+    }
+    void Store() override
+    {
+        if (m_inner) m_inner->Store();
+    }
+
+private:
+    panels::PanelPageWidget* m_inner = nullptr;
+};
 
 FramePageWidget* CreateInterfacePageWidget(CFramePage& page, QWidget* parent)
 {
@@ -92,9 +113,11 @@ FramePageWidget* CreateInterfacePageWidget(CFramePage& page, QWidget* parent)
     if (auto* p = dynamic_cast<CSIData*>(&page)) return new SIDataPageWidget(*p, parent);
     if (auto* p = dynamic_cast<CSIPortConfig*>(&page)) return new PortConfigPageWidget(*p, parent);
     if (auto* p = dynamic_cast<CBrintel*>(&page)) return new BrintelPageWidget(*p, parent);
-    for (const auto& maker : GetInterfacePageWidgetMakers())
-        if (maker)
-            if (FramePageWidget* widget = maker(page, parent)) return widget;
+    if (auto* p = dynamic_cast<PanelPropertyInInterface*>(&page)) {
+        auto* host = new PanelPageHost(p->Inner(), parent);
+        if (host->HasPage()) return host;
+        delete host;
+    }
     if (FramePageWidget* widget = CreateFramePageWidget(page, parent)) return widget;
     return CreateFramePageWindow(page, parent);
 }

@@ -31,11 +31,7 @@ class CSIData;
 class CSIPortConfig;
 class CBrintel;
 
-// Windows of pages that other editors add to interface sheets (the panel and frame properties pages, the port
-// protocol settings page). Their owners install a maker; null when the maker does not know the page.
-using InterfacePageWidgetMaker = std::function<FramePageWidget*(CFramePage&, QWidget*)>;
-std::vector<InterfacePageWidgetMaker>& GetInterfacePageWidgetMakers();
-// The window of a page: the interface pages', an installed maker's, or the frame pages'; null for none.
+// The window of a page: the interface pages', the panel editor's, or the frame pages'; null for none.
 FramePageWidget* CreateInterfacePageWidget(CFramePage& page, QWidget* parent);
 
 // The sheet of one special interface: its pages, with the interface pages' windows.

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "framework/Profile.h"
+#include "framework/Version.h"
 #include "model/Panel.h"
 #include "model/RecordContext.h"
 #include "model/RecordHelpers.h"
 
 namespace {
-
-std::string (*g_versionSource)() = nullptr;
 
 // Arrays of the block: a plain 16-bit count, then the values; readers keep at most `max` and read the rest.
 template <class T> void WordArray(fw::Archive& ar, T* values, int count, int max)
@@ -92,11 +91,6 @@ void Displays(fw::Archive& ar, CPanel& p, EPanelClass cls, int v)
 }
 
 } // namespace
-
-void SetEPanelProgramVersionSource(std::string (*source)())
-{
-    g_versionSource = source;
-}
 
 bool EPanelClassForType(int typeCode, EPanelClass& cls)
 {
@@ -251,7 +245,6 @@ int SerializeEPanelBlock(CPanel& p, fw::Archive& ar, EPanelClass cls)
     }
 
     if (storing && cls != EPanelClass::NestraE)
-        fw::Profile::Default().WriteString("daventor version", "version",
-                                           g_versionSource ? g_versionSource() : std::string("1.00"));
+        fw::Profile::Default().WriteString("daventor version", "version", GetProgramFileVersion());
     return 1;
 }

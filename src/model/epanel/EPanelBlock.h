@@ -26,6 +26,3 @@ bool EPanelClassForType(int typeCode, EPanelClass& cls);
 // (its load override when set); the archive's errors end a short stream.
 int SerializeEPanelBlock(CPanel& panel, fw::Archive& ar, EPanelClass cls);
 
-// The program version written to the profile when a block is stored; the application installs its own
-// (without one, "1.00").
-void SetEPanelProgramVersionSource(std::string (*source)());

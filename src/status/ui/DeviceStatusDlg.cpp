@@ -5,6 +5,7 @@
 #include "framework/ui/QtText.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "status/ui/DiagnosticsCommands.h"
 #include "util/ui/ScreenFit.h"
 
 #include <QApplication>
@@ -77,13 +78,8 @@ QIcon StateIcon(int index)
 
 } // namespace
 
-CDeviceStatus::DiagnosticsOpener& CDeviceStatus::Diagnostics()
-{
-    static DiagnosticsOpener opener;
-    return opener;
-}
-
-CDeviceStatus::CDeviceStatus(const CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc), m_core(doc)
+CDeviceStatus::CDeviceStatus(CDaventorDoc& doc, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_openDiagnostics(&RunDiagnosticsForFrame), m_core(doc)
 {
     FitToScreen(this);
     setWindowTitle(kTitle);
@@ -400,7 +396,7 @@ void CDeviceStatus::OnTreeDoubleClick(QTreeWidgetItem* item)
     if (!m_core.IsConfigured(entry)) return;
     const std::string& model = m_core.Record(entry).model;
     if (model.find("Kestrin") == std::string::npos && model.find("VEL") == std::string::npos) return;
-    if (Diagnostics()) Diagnostics()(m_doc, entry, this);
+    m_openDiagnostics(m_doc, entry, this);
 }
 
 void CDeviceStatus::OnClearSelected()

@@ -27,7 +27,7 @@ class CDeviceStatus : public QDialog
 {
     Q_OBJECT
 public:
-    CDeviceStatus(const CDaventorDoc& doc, QWidget* parent = nullptr);
+    CDeviceStatus(CDaventorDoc& doc, QWidget* parent = nullptr);
     ~CDeviceStatus() override;
 
     // Connects, checks the controller's type, builds the tree and scans every configured device; false when
@@ -46,9 +46,9 @@ public:
     // The report mode menu's choice for an item: 1 include, 2 ignore, 3 downgrade (asks as the menu does).
     void ChooseReportMode(int itemData, int choice);
 
-    // Opens the diagnostics monitoring window of a frame at an address; installed by the program.
-    using DiagnosticsOpener = std::function<void(const CDaventorDoc&, int address, QWidget* parent)>;
-    static DiagnosticsOpener& Diagnostics();
+    // Opens the diagnostics monitoring window of a frame at an address (RunDiagnosticsForFrame); tests replace it.
+    using DiagnosticsOpener = std::function<void(CDaventorDoc&, int address, QWidget* parent)>;
+    void SetDiagnosticsOpener(DiagnosticsOpener opener) { m_openDiagnostics = std::move(opener); }
 
 public slots:
     void OnTimer();
@@ -73,7 +73,8 @@ private:
     int SelectedData() const;
     void OnDestroy();
 
-    const CDaventorDoc& m_doc;
+    CDaventorDoc& m_doc;
+    DiagnosticsOpener m_openDiagnostics;
     DeviceStatus m_core;
     std::unique_ptr<CScInterface> m_link;
     bool m_initialised = false;

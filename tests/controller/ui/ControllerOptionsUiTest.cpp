@@ -3,6 +3,7 @@
 #include "controller/ui/ControllerOptionsDlg.h"
 #include "controller/ui/PortSettingsSheet.h"
 #include "controller/ui/ScPortEditDlg.h"
+#include "controller/ui/TslDefinePage.h"
 
 #include "controller/ControllerPorts.h"
 #include "link/controller/ScInterface.h"
@@ -62,22 +63,6 @@ protected:
     daventor_test::ProfileSandbox m_sandbox;
     CDaventorDoc m_doc;
     CScPortTable m_table;
-};
-
-// A stand-in for the display protocols' page: takes the lines that start with "UMD".
-class FakeUmdPage : public PortSettingsPageWidget
-{
-public:
-    struct LineClaims : CPortProp
-    {
-        int ParseLine(const std::string& line) override { return line.rfind("UMD", 0) == 0; }
-        void StoreLines(int) override { RestoreLines(); }
-    };
-    CPortProp& Prop() override { return m_prop; }
-    QString PageTitle() const override { return QStringLiteral("UMD Settings"); }
-    void InitPage() override {}
-    bool ApplyPage() override { return true; }
-    LineClaims m_prop;
 };
 
 } // namespace
@@ -224,7 +209,6 @@ TEST_F(PortUiTest, TcpConnectionsFollowTheProtocolsServerRule)
 TEST_F(PortUiTest, ConfigureBuildsTheSheetAndKeepsItsLinesForOk)
 {
     m_table.Port(5)->extraLines = {"UMD1=1,2", "RefreshRate=9"};
-    SetUmdPageFactory([](const std::string&, CDaventorDoc&) { return new FakeUmdPage; });
     CScPortEditDlg dlg(m_doc, m_table, 5);
     Choose(Find<QComboBox>(dlg, "protocolCombo"), "TSL UMD");
     dlg.OnProtocolClosed();
@@ -233,14 +217,13 @@ TEST_F(PortUiTest, ConfigureBuildsTheSheetAndKeepsItsLinesForOk)
     dlg.SetSheetRunner([&](CPortSettingsSheet& sheet) {
         for (int i = 0; i < sheet.Tabs()->count(); ++i)
             titles << sheet.Tabs()->tabText(i);
-        auto* umd = dynamic_cast<FakeUmdPage*>(sheet.Tabs()->widget(0));
+        auto* umd = dynamic_cast<CTslDefinePage*>(sheet.Tabs()->widget(0));
         if (umd) umdClaimed = umd->Prop().ClaimedLines();
         sheet.Tabs()->setCurrentIndex(1);
         sheet.accept();
         return true;
     });
     dlg.OnConfigure();
-    SetUmdPageFactory(nullptr);
     EXPECT_EQ(titles, (QStringList{"UMD Settings", "Common Settings"}));
     EXPECT_EQ(umdClaimed, std::vector<std::string>{"UMD1=1,2"});
     EXPECT_EQ(m_table.Port(5)->extraLines.size(), 2u); // nothing changes before OK
@@ -354,13 +337,13 @@ TEST_F(PortUiTest, OptionsWindowTalksToTheControllerAndDownloads)
     };
 
     bool succeed = false;
-    SetSetupDownloader([&](CScInterface& link, CDaventorDoc&, std::string& error) {
-        EXPECT_TRUE(link.IsOpen());
-        if (!succeed) error = "Failed to Reserve Memory";
-        return succeed;
-    });
     {
         CSCConfig dlg(m_doc);
+        dlg.SetSetupSender([&](CScInterface& link, CDaventorDoc&, std::string& error) {
+            EXPECT_TRUE(link.IsOpen());
+            if (!succeed) error = "Failed to Reserve Memory";
+            return succeed;
+        });
         ASSERT_TRUE(dlg.Initialise(connect()));
         EXPECT_TRUE(Find<QPushButton>(dlg, "downloadButton")->isEnabled());
         auto* scheduler = Find<QComboBox>(dlg, "schedulerCombo");
@@ -375,7 +358,6 @@ TEST_F(PortUiTest, OptionsWindowTalksToTheControllerAndDownloads)
         EXPECT_TRUE(dlg.WasDownloaded());
         EXPECT_EQ(m_doc.m_controllerSettings.texts[kTimecodeModeText], "VITC");
     }
-    SetSetupDownloader(nullptr);
 
     // A controller that cannot list its UARTs: the user decides whether to go on.
     controller.RemoveHandler(".&HARDWARE,UARTS");

@@ -138,10 +138,8 @@ TEST_F(UmdSettingsPageTest, PageNeverShownPutsLinesBackAndSheetShowsPage)
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"UMD5=3,8,[2,0,1,1]", "UMD3=3,8"}));
 
-    InstallUmdDefinitionsPage();
     CPortSettingsSheet sheet(m_doc, "TSL UMD", "TSLUMD", lines);
     auto* tabs = sheet.Tabs();
     ASSERT_GE(tabs->count(), 2);
     EXPECT_EQ(tabs->tabText(0), "UMD Settings");
-    SetUmdPageFactory({});
 }

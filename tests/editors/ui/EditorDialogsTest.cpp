@@ -182,11 +182,14 @@ TEST_F(EditorDialogs, GroupsRefusedAfterAReorderAndInputNamesMarkTheDownload)
 {
     doc.SetRouterVersion(8.0f);
     int opened = 0;
-    CTableEditorDlg::GroupsDialog() = [&](CDaventorDoc&, TableEditorBase&, QWidget*) { ++opened; };
     {
         CDestinationDlg dialog(doc);
         auto* groups = Find<QPushButton>(dialog, "groupsButton");
         EXPECT_TRUE(groups->isVisibleTo(&dialog));
+        OnNextModal([&](QDialog& d) {
+            ++opened;
+            d.reject();
+        });
         groups->click();
         EXPECT_EQ(opened, 1);
         Find<QListWidget>(dialog, "destinationList")->setCurrentRow(1);
@@ -198,7 +201,6 @@ TEST_F(EditorDialogs, GroupsRefusedAfterAReorderAndInputNamesMarkTheDownload)
         EXPECT_FALSE(groups->isEnabled());
         EXPECT_EQ(opened, 1);
     }
-    CTableEditorDlg::GroupsDialog() = nullptr;
 
     GetDownloadChangeFlags().Clear();
     doc.ResetInputs(); // slots present: opening the input names creates no records

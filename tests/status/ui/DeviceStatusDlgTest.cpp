@@ -123,14 +123,13 @@ TEST_F(DeviceStatusDlgTest, ReportModesAskAndNoKeepsTheMode)
 TEST_F(DeviceStatusDlgTest, DoubleClickOpensDiagnosticsForFramesOnly)
 {
     std::vector<int> opened;
-    CDeviceStatus::Diagnostics() = [&](const CDaventorDoc&, int address, QWidget*) { opened.push_back(address); };
     CDeviceStatus dlg(doc);
+    dlg.SetDiagnosticsOpener([&](CDaventorDoc&, int address, QWidget*) { opened.push_back(address); });
     dlg.SetExchangeWait(2000);
     ASSERT_TRUE(dlg.OnInitDialog());
     dlg.OnTreeDoubleClick(dlg.Item(0x10));
     dlg.OnTreeDoubleClick(dlg.Item(DeviceStatus::kRoutersItem));
     dlg.OnTreeDoubleClick(dlg.Item(2));
-    CDeviceStatus::Diagnostics() = nullptr;
     EXPECT_EQ(opened, std::vector<int>{2});
 }
 
