@@ -32,9 +32,9 @@ bool EditFrameRecord(CDaventorDoc& doc, CFrame& frame, RecordSheets& sheets)
         return false;
     }
 
-    CDaventorDoc::MarkAddressChanged(copy.m_linkAddress, 1);
+    doc.MarkAddressChanged(copy.m_linkAddress, 1);
     doc.SetModifiedFlag(true);
-    CDaventorDoc::MarkAddressChanged(frame.m_linkAddress, 1);
+    doc.MarkAddressChanged(frame.m_linkAddress, 1);
     doc.RebuildLevelFrameRefs();
     return true;
 }

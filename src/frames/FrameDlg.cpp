@@ -100,7 +100,7 @@ void CFrameDlg::RunEdit(CFrame* frame)
         m_doc.ClaimDeviceAddress(second);
         return;
     }
-    CDaventorDoc::MarkAddressChanged(first, 1);
+    m_doc.MarkAddressChanged(first, 1);
     sheet.CommitPages();
     // A frame whose pages did not claim its addresses (no page of its type, or a page never shown) keeps the
     // addresses it holds, so the table never loses them.

@@ -9,9 +9,3 @@ int DownloadChangeFlags::ChangeCount() const
         n += s != 0;
     return n;
 }
-
-DownloadChangeFlags& GetDownloadChangeFlags()
-{
-    static DownloadChangeFlags flags;
-    return flags;
-}

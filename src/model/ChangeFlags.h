@@ -1,6 +1,6 @@
 #pragma once
-// What changed since the last controller download: process-wide, read and cleared by the controller
-// differences writer.
+// What changed in a document since its last controller download; the document holds it, the controller
+// differences writer reads and clears it.
 
 #include <array>
 #include <cstdint>
@@ -22,5 +22,3 @@ struct DownloadChangeFlags
     int ChangeCount() const;
     bool AnyChanged() const { return ChangeCount() != 0; }
 };
-
-DownloadChangeFlags& GetDownloadChangeFlags();

@@ -88,10 +88,7 @@ char* GetTextBuffer(std::string& holder, int& length)
 
 // --- construction ------------------------------------------------------------------------------------------
 
-CDaventorDoc::CDaventorDoc()
-{
-    GetDownloadChangeFlags().Clear();
-}
+CDaventorDoc::CDaventorDoc() = default;
 
 // A document that a file is loaded into before it replaces the real one; it leaves the process-wide change
 // flags alone.
@@ -113,7 +110,6 @@ void CDaventorDoc::SetPathName(const std::string& path)
 void CDaventorDoc::SetRouterVersion(float generation)
 {
     m_routerVersion = generation;
-    SetCurrentRouterVersion(generation);
 }
 
 // --- generation rules --------------------------------------------------------------------------------------
@@ -143,20 +139,20 @@ int32_t CDaventorDoc::IsKrySystem() const { return m_routerVersion == 9.0f ? m_k
 void CDaventorDoc::MarkAddressChanged(int address, int mark)
 {
     if (address >= 0 && address <= 255)
-        GetDownloadChangeFlags().addresses[static_cast<size_t>(address)] = static_cast<uint32_t>(mark) & 0xFF;
+        m_downloadChanges.addresses[static_cast<size_t>(address)] = static_cast<uint32_t>(mark) & 0xFF;
 }
-void CDaventorDoc::MarkSourcesChanged(int flag) { GetDownloadChangeFlags().sources = static_cast<uint32_t>(flag); }
+void CDaventorDoc::MarkSourcesChanged(int flag) { m_downloadChanges.sources = static_cast<uint32_t>(flag); }
 void CDaventorDoc::MarkDestinationsChanged(int flag)
 {
-    GetDownloadChangeFlags().destinations = static_cast<uint32_t>(flag);
+    m_downloadChanges.destinations = static_cast<uint32_t>(flag);
 }
 void CDaventorDoc::MarkControlLevelsChanged(int flag)
 {
-    GetDownloadChangeFlags().controlLevels = static_cast<uint32_t>(flag);
+    m_downloadChanges.controlLevels = static_cast<uint32_t>(flag);
 }
 void CDaventorDoc::MarkPhysicalInputsChanged(int flag)
 {
-    GetDownloadChangeFlags().physicalInputs = static_cast<uint32_t>(flag);
+    m_downloadChanges.physicalInputs = static_cast<uint32_t>(flag);
 }
 
 // --- device address table ----------------------------------------------------------------------------------
@@ -870,7 +866,7 @@ bool CDaventorDoc::OnNewDocument()
     m_title = "Untitled";
     m_modified = false;
 
-    GetDownloadChangeFlags().Clear();
+    m_downloadChanges.Clear();
     m_controllerSettings.present = 0;
     m_salvoToFire = 0;
     for (int i = 0; i < kLevelCount; ++i)
@@ -990,7 +986,6 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
 
     if (!ok || staging.m_loadFailed) {
         m_loadFailed = 1;
-        SetCurrentRouterVersion(m_routerVersion);
         if (!message.empty())
             fw::MessageBox(message, fw::Buttons::Ok, fw::Icon::Error);
         return false;
@@ -1012,7 +1007,7 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
     if (m_host)
         m_host->AddToRecentFileList(path);
 
-    GetDownloadChangeFlags().SetSections();
+    m_downloadChanges.SetSections();
     UpdateMenuStates();
     if (m_host)
         m_host->UpdateButtonStates();

@@ -57,6 +57,7 @@ class CDaventorDoc
 {
 public:
     static constexpr int kKlwVersionMax = 53;
+    static constexpr float kDefaultRouterVersion = 10.0f; // a new document's generation
     static constexpr int kLevelCount = 8;
     static constexpr int kMinDataTables = 3;
     static constexpr int kInputSlots = 1024;
@@ -115,7 +116,7 @@ public:
     std::unordered_map<std::string, int> m_nameMap; // scratch of the controller setup writer
 
     float GetRouterVersion() const { return m_routerVersion; }
-    void SetRouterVersion(float generation); // also the process-wide copy
+    void SetRouterVersion(float generation);
     int32_t GetKrySystemFlag() const { return m_krySystem; }
     void SetKrySystemFlag(int32_t flag) { m_krySystem = flag; }
     int GetFileVersion() const { return m_fileVersion; }
@@ -133,12 +134,23 @@ public:
     int32_t IsKrySystem() const;
     bool IsRouterVersion10() const { return m_routerVersion == 10.0f; }
 
-    // --- change flags (process-wide) ------------------------------------------------------------------------
-    static void MarkAddressChanged(int address, int mark);
-    static void MarkSourcesChanged(int flag);
-    static void MarkDestinationsChanged(int flag);
-    static void MarkControlLevelsChanged(int flag);
-    static void MarkPhysicalInputsChanged(int flag);
+    // --- change flags since the last download ----------------------------------------------------------------
+    void MarkAddressChanged(int address, int mark);
+    void MarkSourcesChanged(int flag);
+    void MarkDestinationsChanged(int flag);
+    void MarkControlLevelsChanged(int flag);
+    void MarkPhysicalInputsChanged(int flag);
+    DownloadChangeFlags& DownloadChanges() { return m_downloadChanges; }
+    const DownloadChangeFlags& DownloadChanges() const { return m_downloadChanges; }
+
+    // --- running-system state of this document's session -----------------------------------------------------
+    // Where the device status polling stopped (0xFFFF before the first poll): the next status window of the
+    // document goes on from there.
+    int GetStatusPollPosition() const { return m_statusPollPosition; }
+    void SetStatusPollPosition(int address) { m_statusPollPosition = address; }
+    // The route status check that runs once, when the form first shows a system name.
+    bool IsRouteStatusCheckPending() const { return m_routeStatusCheckPending; }
+    void SetRouteStatusCheckPending(bool pending) { m_routeStatusCheckPending = pending; }
 
     // --- device address table -------------------------------------------------------------------------------
     int FindFreeDeviceAddress(int start) const;
@@ -282,7 +294,10 @@ private:
     bool m_modified = false;
     int m_transfers = 0; // TransferGuards held
 
-    float m_routerVersion = 10.0f;
+    float m_routerVersion = kDefaultRouterVersion;
+    DownloadChangeFlags m_downloadChanges;
+    int m_statusPollPosition = 0xFFFF;
+    bool m_routeStatusCheckPending = true;
     int32_t m_krySystem = 0;
     int32_t m_fileVersion = 1;
     int32_t m_loadVersionOverride = -1;

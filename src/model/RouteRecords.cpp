@@ -5,8 +5,6 @@
 #include <algorithm>
 
 namespace {
-float g_routerVersion = 10.0f;
-
 void Text(fw::Archive& ar, std::string& field)
 {
     if (ar.IsStoring())
@@ -29,9 +27,6 @@ void Long(fw::Archive& ar, int32_t& field)
         field = ar.ReadLong();
 }
 } // namespace
-
-float GetCurrentRouterVersion() { return g_routerVersion; }
-void SetCurrentRouterVersion(float generation) { g_routerVersion = generation; }
 
 int CCrosspoint::GetDestination(float generation) const
 {

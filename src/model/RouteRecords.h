@@ -9,13 +9,9 @@
 #include <string>
 #include <vector>
 
-// The process-wide copy of the document's generation, kept up to date by CDaventorDoc::SetRouterVersion; the
-// crosspoint word reads it when no generation is passed.
-float GetCurrentRouterVersion();
-void SetCurrentRouterVersion(float generation);
-
-// One crosspoint: byte 0 level mask, byte 1 destination and byte 2 source (low 8 bits); above generation 6
-// byte 3 holds source bits 8-10 in bits 0-2 and destination bits 8-10 in bits 4-6.
+// One crosspoint, read and written for the document's generation: byte 0 level mask, byte 1 destination and
+// byte 2 source (low 8 bits); above generation 6 byte 3 holds source bits 8-10 in bits 0-2 and destination bits
+// 8-10 in bits 4-6.
 class CCrosspoint
 {
 public:
@@ -27,13 +23,9 @@ public:
     uint8_t GetLevels() const { return static_cast<uint8_t>(m_value); }
     void SetLevels(uint8_t mask) { m_value = (m_value & ~0xFFu) | mask; }
 
-    int GetDestination() const { return GetDestination(GetCurrentRouterVersion()); }
     int GetDestination(float generation) const;
-    void SetDestination(int destination) { SetDestination(destination, GetCurrentRouterVersion()); }
     void SetDestination(int destination, float generation);
-    int GetSource() const { return GetSource(GetCurrentRouterVersion()); }
     int GetSource(float generation) const;
-    void SetSource(int source) { SetSource(source, GetCurrentRouterVersion()); }
     void SetSource(int source, float generation);
 
 private:

@@ -103,7 +103,7 @@ KeyColour Background(int row)
 
 CTamselPanel::CTamselPanel(CDaventorDoc* doc, int variant) : CPanelPage(doc), eVariant(variant)
 {
-    const double generation = doc ? doc->GetRouterVersion() : GetCurrentRouterVersion();
+    const double generation = doc ? doc->GetRouterVersion() : CDaventorDoc::kDefaultRouterVersion;
     keySlotCount = generation >= 8.0 ? CPanel::kKeySlots : 256;
 }
 
@@ -232,7 +232,7 @@ void CTamselPanel::FillMenuLists()
 
 void CTamselPanel::OnInitDialog()
 {
-    const double generation = m_doc ? m_doc->GetRouterVersion() : GetCurrentRouterVersion();
+    const double generation = m_doc ? m_doc->GetRouterVersion() : CDaventorDoc::kDefaultRouterVersion;
     keySlotCount = generation >= 8.0 ? 512 : 256;
     if (targetPanel) workingPanel.CopyFrom(*targetPanel);
 

@@ -196,7 +196,7 @@ void CPanelDlg::OnEditPanel()
         const int result = m_edit(*panel);
         if (result < CPanelSheet::kEndOk) return;
         m_doc.SetModifiedFlag(true);
-        CDaventorDoc::MarkAddressChanged(panel->address, 1);
+        m_doc.MarkAddressChanged(panel->address, 1);
         RemoveItem(selection);
         const int index = InsertPanel(panel);
         selection = index;

@@ -110,7 +110,7 @@ bool InRange(int address)
 
 } // namespace
 
-DeviceStatus::DeviceStatus(const CDaventorDoc& doc) : m_doc(doc)
+DeviceStatus::DeviceStatus(CDaventorDoc& doc) : m_doc(doc)
 {
     m_retry = [] {
         return fw::MessageBox("Unable to communicate with master. Please check master is running and comms link "
@@ -453,23 +453,16 @@ void DeviceStatus::PollDevice(int address, bool second)
     UpdateTreeItem(address);
 }
 
-int& DeviceStatus::SharedPollPosition()
-{
-    static int position = 0xFFFF;
-    return position;
-}
-
 int DeviceStatus::PollNext()
 {
-    int& shared = SharedPollPosition();
-    const int start = shared;
+    const int start = m_doc.GetStatusPollPosition();
     int p = start + 1;
     if (p > 255) p = 0;
     // Every configured device is polled, also one that was silent when the window opened, so that a device
     // switched on later is seen.
     for (int guard = 0; !IsConfigured(p); ++guard) {
         if (p == start || guard > kAddresses) {
-            shared = p;
+            m_doc.SetStatusPollPosition(p);
             return -1;
         }
         if (p >= AddressLimit() - 1) {
@@ -481,10 +474,10 @@ int DeviceStatus::PollNext()
         } else
             ++p;
     }
-    shared = p;
+    m_doc.SetStatusPollPosition(p);
     HemlinDeviceRecord& r = Record(p);
     if (!ReadDeviceState(p)) {
-        shared = p + 1 > 255 ? 0 : p + 1;
+        m_doc.SetStatusPollPosition(p + 1 > 255 ? 0 : p + 1);
         return p;
     }
     if (r.typeByte == 0 || r.versionMajor == 0) ReadDeviceVersion(p, false);

@@ -75,7 +75,7 @@ public:
     // Asked after three failed tries; true to retry, false to close the window.
     using RetryQuestion = std::function<bool()>;
 
-    explicit DeviceStatus(const CDaventorDoc& doc);
+    explicit DeviceStatus(CDaventorDoc& doc);
 
     void SetTransport(Transport transport) { m_transport = std::move(transport); }
     void SetRetryQuestion(RetryQuestion question) { m_retry = std::move(question); }
@@ -114,7 +114,6 @@ public:
     void PollDevice(int address, bool second);
     // One timer step; the address polled, or -1 when none.
     int PollNext();
-    static int& SharedPollPosition();
 
     // --- images ------------------------------------------------------------------------------------------
     // Updates the stored images of a device, its category and the system item.
@@ -171,7 +170,7 @@ private:
     static int CategoryOf(int kind);
     void AddReport(std::vector<std::string>& lines, int itemData);
 
-    const CDaventorDoc& m_doc;
+    CDaventorDoc& m_doc;
     std::array<HemlinDeviceRecord, kAddresses> m_records{};
     std::array<bool, kAddresses> m_configured{};
     std::vector<int> m_categories; // category item data present, in tree order

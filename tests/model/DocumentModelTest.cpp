@@ -24,7 +24,7 @@ TEST(DocumentGeneration, CapacitiesAndSystemKinds)
         doc.SetRouterVersion(c.g);
         EXPECT_EQ(doc.GetNameTableSize(), c.names) << c.g;
         EXPECT_EQ(doc.GetDeviceAddressLimit(), c.addresses) << c.g;
-        EXPECT_EQ(GetCurrentRouterVersion(), c.g) << "the crosspoint words follow the document";
+        EXPECT_EQ(doc.GetRouterVersion(), c.g);
     }
     doc.SetKrySystemFlag(1);
     doc.SetRouterVersion(9.0f);
@@ -48,18 +48,18 @@ TEST(DeviceAddressTable, FindClaimReleaseAndBounds)
     EXPECT_EQ(doc.FindFreeDeviceAddress(16), -1);
     EXPECT_EQ(doc.FindFreeDeviceAddress(0), -1);
 
-    GetDownloadChangeFlags().Clear();
+    doc.DownloadChanges().Clear();
     EXPECT_EQ(doc.ClaimDeviceAddress(64), 0) << "beyond the limit of generation 7";
     EXPECT_EQ(doc.ClaimDeviceAddress(-1), 0);
     EXPECT_EQ(doc.ClaimDeviceAddress(5), 0) << "already used";
-    EXPECT_FALSE(GetDownloadChangeFlags().AnyChanged());
+    EXPECT_FALSE(doc.DownloadChanges().AnyChanged());
 
     EXPECT_EQ(doc.ReleaseDeviceAddress(5), 1);
-    EXPECT_EQ(GetDownloadChangeFlags().addresses[5], 1u);
+    EXPECT_EQ(doc.DownloadChanges().addresses[5], 1u);
     EXPECT_TRUE(doc.IsDeviceAddressFree(5));
-    GetDownloadChangeFlags().Clear();
+    doc.DownloadChanges().Clear();
     EXPECT_EQ(doc.ReleaseDeviceAddress(5), 0) << "already free";
-    EXPECT_EQ(GetDownloadChangeFlags().addresses[5], 0u);
+    EXPECT_EQ(doc.DownloadChanges().addresses[5], 0u);
     EXPECT_EQ(doc.FindFreeDeviceAddress(63), 5);
 
     // At the top of the table of generation 8 the scan stops at the bound.
@@ -70,9 +70,24 @@ TEST(DeviceAddressTable, FindClaimReleaseAndBounds)
     EXPECT_EQ(doc.FindFreeDeviceAddress(240), -1);
     EXPECT_FALSE(doc.IsDeviceAddressFree(240));
 
-    CDaventorDoc::MarkAddressChanged(300, 1);
-    CDaventorDoc::MarkAddressChanged(255, 0x1FF);
-    EXPECT_EQ(GetDownloadChangeFlags().addresses[255], 0xFFu);
+    doc.MarkAddressChanged(300, 1);
+    doc.MarkAddressChanged(255, 0x1FF);
+    EXPECT_EQ(doc.DownloadChanges().addresses[255], 0xFFu);
+}
+
+TEST(DocumentState, GenerationAndChangeFlagsBelongToEachDocument)
+{
+    CDaventorDoc a;
+    CDaventorDoc b;
+    a.SetRouterVersion(7.0f);
+    b.SetRouterVersion(10.0f);
+    a.MarkSourcesChanged(1);
+    a.MarkAddressChanged(5, 1);
+    EXPECT_TRUE(a.DownloadChanges().AnyChanged());
+    EXPECT_FALSE(b.DownloadChanges().AnyChanged()) << "another document's edits are not this one's changes";
+    CDaventorDoc c; // a new document does not clear the others
+    EXPECT_EQ(a.DownloadChanges().addresses[5], 1u);
+    EXPECT_EQ(a.GetRouterVersion(), 7.0f);
 }
 
 TEST(DeviceAddressTable, MarkUsedCoversEveryOwner)

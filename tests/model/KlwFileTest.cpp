@@ -127,6 +127,7 @@ protected:
         ASSERT_TRUE(doc.OnOpenDocument(path.string()));
         previousPath = path.string();
         previousBytes = sandbox.Dir().Read("previous.klw");
+        previousGeneration = doc.GetRouterVersion();
     }
     void ExpectPreviousKept(const CDaventorDoc& doc)
     {
@@ -137,13 +138,14 @@ protected:
         EXPECT_EQ(doc.Levels().size(), 8u);
         EXPECT_EQ(doc.Inputs().size(), 1024u);
         EXPECT_TRUE(SameBytes(sandbox.Dir().Read("previous.klw"), previousBytes));
-        EXPECT_EQ(GetCurrentRouterVersion(), doc.GetRouterVersion());
+        EXPECT_EQ(doc.GetRouterVersion(), previousGeneration);
     }
 
     ProfileSandbox sandbox;
     ScriptedPrompter prompts;
     std::string previousPath;
     std::string previousBytes;
+    float previousGeneration = 0.0f;
 };
 
 TEST_F(KlwFile, Version53RoundTripIsByteIdentical)
@@ -171,7 +173,7 @@ TEST_F(KlwFile, Version53RoundTripIsByteIdentical)
     EXPECT_EQ(loaded.Levels()[1]->m_refCount, 1) << "references rebuilt after open";
     for (int a : {9, 0x21, 0x30, 0x31, 0x32})
         EXPECT_FALSE(loaded.IsDeviceAddressFree(a)) << a;
-    EXPECT_TRUE(GetDownloadChangeFlags().sources);
+    EXPECT_TRUE(loaded.DownloadChanges().sources);
 
     const auto second = Save(loaded, "b.klw");
     EXPECT_TRUE(SameBytes(sandbox.Dir().Read("a.klw"), sandbox.Dir().Read("b.klw")));

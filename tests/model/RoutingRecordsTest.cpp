@@ -183,10 +183,9 @@ TEST(CrosspointWord, GenerationSelectsTheIndexWidth)
     y.SetSource(0xFFF, 10.0f);
     EXPECT_EQ(y.GetSource(10.0f), 0x7FF) << "low 11 bits kept";
 
-    SetCurrentRouterVersion(10.0f);
     CCrosspoint z;
-    z.SetDestination(2047);
-    EXPECT_EQ(z.GetDestination(), 2047);
+    z.SetDestination(2047, 10.0f);
+    EXPECT_EQ(z.GetDestination(10.0f), 2047);
 }
 
 TEST(SalvoAndMappings, VersionGatesAndLists)

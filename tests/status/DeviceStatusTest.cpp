@@ -213,16 +213,18 @@ TEST_F(DeviceStatusTest, PollingCyclesOverConfiguredDevicesAndJumpsToTheControll
     AddFrame(239, 0x20, "VEL-9", "Edge");
     auto s = Open();
     replies[".#45,EF\r"] = ".AEF,1\r";
-    DeviceStatus::SharedPollPosition() = 0xFFFF;
+    EXPECT_EQ(doc.GetStatusPollPosition(), 0xFFFF) << "a new document polls from the start";
     std::vector<int> order;
     for (int k = 0; k < 7; ++k)
         order.push_back(s->PollNext());
     // The silent devices are polled too (a device switched on later is seen); after 239 comes the controller.
     EXPECT_EQ(order, (std::vector<int>{0x02, 0x10, 0x20, 239, 0xFF, 0x02, 0x10}));
 
-    // A second window continues the cycle where the first stopped.
+    // A second window continues the cycle where the first stopped; another document starts its own cycle.
     auto second = Open();
     EXPECT_EQ(second->PollNext(), 0x20);
+    CDaventorDoc other;
+    EXPECT_EQ(other.GetStatusPollPosition(), 0xFFFF);
 }
 
 TEST_F(DeviceStatusTest, TreeHoldsEachConfiguredAddressOnceAndNoDevicesMeansNoTree)

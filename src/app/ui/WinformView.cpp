@@ -22,8 +22,6 @@
 
 namespace {
 
-bool g_routeStatusCheckPending = true;
-
 constexpr int kRecordRole = Qt::UserRole;
 
 // Entries hold "part<TAB>name": the columns line up at fixed tab stops as the form always showed them.
@@ -65,16 +63,6 @@ template <typename T> T* RecordOf(QListWidgetItem* item)
 }
 
 } // namespace
-
-bool CWinformView::RouteStatusCheckPending()
-{
-    return g_routeStatusCheckPending;
-}
-
-void CWinformView::ResetRouteStatusCheck()
-{
-    g_routeStatusCheckPending = true;
-}
 
 CWinformView::CWinformView(CMainFrame& frame, CDaventorDoc& doc) : QWidget(&frame), m_frame(frame), m_doc(doc)
 {
@@ -273,12 +261,12 @@ void CWinformView::OnUpdate()
     m_jobLabel->setText(ToUi(m_job));
     update();
 
-    if (!m_systemName.empty() && g_routeStatusCheckPending) RunRouteStatusCheck();
+    if (!m_systemName.empty() && m_doc.IsRouteStatusCheckPending()) RunRouteStatusCheck();
 }
 
 void CWinformView::RunRouteStatusCheck()
 {
-    g_routeStatusCheckPending = false;
+    m_doc.SetRouteStatusCheckPending(false);
     if (fw::Profile::Default().GetInt("Default", "Show Route Status", 0) != 1 || !m_frame.HasHandler(cmd::RouteStatus))
         return;
     m_frame.RunCommand(cmd::RouteStatus);
@@ -313,7 +301,7 @@ void CWinformView::OnDblclkPanels()
         if (result < 7) return;
         OnUpdate();
         m_doc.SetModifiedFlag(true);
-        CDaventorDoc::MarkAddressChanged(panel->address, 1);
+        m_doc.MarkAddressChanged(panel->address, 1);
         int next = row;
         if (result == 8)
             next = row - 1;

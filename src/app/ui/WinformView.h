@@ -37,8 +37,6 @@ public:
 
     // Whether the start-up route status check is still due (once per run, at the first update with a system
     // name).
-    static bool RouteStatusCheckPending();
-    static void ResetRouteStatusCheck(); // for tests: a new run
 
 private:
     QPushButton* MakeButton(const char* objectName, const char* text, int commandId);

@@ -582,11 +582,11 @@ void Importer::Apply()
 {
     if (m_seenSources) {
         m_doc.Sources().swap(m_scratch.Sources());
-        CDaventorDoc::MarkSourcesChanged(1);
+        m_doc.MarkSourcesChanged(1);
     }
     if (m_seenDestinations) {
         m_doc.Destinations().swap(m_scratch.Destinations());
-        CDaventorDoc::MarkDestinationsChanged(1);
+        m_doc.MarkDestinationsChanged(1);
     }
     if (m_seenRoutes)
         m_doc.RouteMappings().swap(m_scratch.RouteMappings());
@@ -599,7 +599,7 @@ void Importer::Apply()
             target->CopyFrom(*input);
     }
     if (!m_inputs.empty())
-        CDaventorDoc::MarkPhysicalInputsChanged(1);
+        m_doc.MarkPhysicalInputsChanged(1);
 }
 
 std::string DefaultName(const CDaventorDoc& doc)

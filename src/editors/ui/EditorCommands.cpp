@@ -11,7 +11,7 @@ void RunDestinationEditor(CDaventorDoc& doc, QWidget* parent, int templateId)
     CDestinationDlg dialog(doc, templateId, parent);
     if (dialog.exec() == QDialog::Accepted) {
         doc.SetModifiedFlag();
-        CDaventorDoc::MarkDestinationsChanged(1);
+        doc.MarkDestinationsChanged(1);
     }
 }
 
@@ -20,7 +20,7 @@ void RunSourceEditor(CDaventorDoc& doc, QWidget* parent, int templateId)
     CSourceDlg dialog(doc, templateId, parent);
     if (dialog.exec() == QDialog::Accepted) {
         doc.SetModifiedFlag();
-        CDaventorDoc::MarkSourcesChanged(1);
+        doc.MarkSourcesChanged(1);
     }
 }
 
@@ -32,7 +32,7 @@ void RunLevelEditor(CDaventorDoc& doc, QWidget* parent)
     // change must reach the save prompt and the next download.
     if (result == QDialog::Accepted || dialog.Editor().Changed()) {
         doc.SetModifiedFlag();
-        CDaventorDoc::MarkControlLevelsChanged(1);
+        doc.MarkControlLevelsChanged(1);
     }
 }
 

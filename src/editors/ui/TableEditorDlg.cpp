@@ -587,7 +587,7 @@ void CTableEditorDlg::OnExtraButton()
     if (m_editor->IsSourceTable()) {
         CInputDlg dialog(m_doc, nullptr);
         dialog.exec();
-        CDaventorDoc::MarkPhysicalInputsChanged(1);
+        m_doc.MarkPhysicalInputsChanged(1);
         // The names are written into the document as they are typed; the save prompt must know of them.
         if (dialog.Changed())
             m_doc.SetModifiedFlag();

@@ -50,8 +50,6 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds)
 class AppShell : public ::testing::Test
 {
 protected:
-    void SetUp() override { CWinformView::ResetRouteStatusCheck(); }
-
     // Starts the application; prompts are answered by `prompts`.
     void Start(const QStringList& arguments = {})
     {

@@ -202,12 +202,12 @@ TEST_F(EditorDialogs, GroupsRefusedAfterAReorderAndInputNamesMarkTheDownload)
         EXPECT_EQ(opened, 1);
     }
 
-    GetDownloadChangeFlags().Clear();
+    doc.DownloadChanges().Clear();
     doc.ResetInputs(); // slots present: opening the input names creates no records
     CSourceDlg sources(doc);
     OnNextModal([](QDialog& d) { Click(d, "okButton"); });
     Click(sources, "inputNamesButton");
-    EXPECT_EQ(GetDownloadChangeFlags().physicalInputs, 1u);
+    EXPECT_EQ(doc.DownloadChanges().physicalInputs, 1u);
     EXPECT_FALSE(doc.IsModified()) << "nothing was overridden";
 }
 

@@ -92,7 +92,7 @@ TEST_F(DeviceStatusDlgTest, ScanShowsDevicesDetailsAndClearsErrors)
     EXPECT_EQ(router.Lines(".#48,").size(), 1u);
 
     // The timer polls the configured devices in turn and shows which one it checks.
-    DeviceStatus::SharedPollPosition() = 0x05;
+    doc.SetStatusPollPosition(0x05);
     dlg.OnTimer();
     EXPECT_EQ(dlg.findChild<QGroupBox*>("deviceBox")->title(), "Device Status (Checking 0x10)");
     dlg.OnTimer();
