@@ -1,6 +1,7 @@
 // Setup transfers with the simulated system controller: the package on the wire unpacks there into the same
 // files, a stored setup comes back, live updates and the schedule go through, and broken replies fail cleanly.
 #include "controller/SetupTransfer.h"
+#include "framework/Services.h"
 #include "link/controller/ScInterface.h"
 #include "link/transfer/SetupLink.h"
 #include "sim/SetupSim.h"
@@ -296,7 +297,9 @@ TEST(SetupLinkAbortTest, AbortAfterAPacketResynchronisesAndFailsWithoutText)
     public:
         bool IsAborted() override { return IsAbortAllowed() || CScProgressModel::IsAborted(); }
     };
-    auto previous = SetScProgressFactory([] { return std::make_unique<AbortingProgress>(); });
+    fw::ProgressWindows windows;
+    windows.controller = [] { return std::make_unique<AbortingProgress>(); };
+    const fw::ProgressWindows* previous = fw::ExchangeProgressWindows(&windows);
 
     sim::SimPeer peer(sim::Role::Controller);
     sim::SetupSim setups(peer);
@@ -316,7 +319,7 @@ TEST(SetupLinkAbortTest, AbortAfterAPacketResynchronisesAndFailsWithoutText)
         EXPECT_EQ(std::count(lines.begin(), lines.end(), ".#01\r"), 1) << "the controller is polled after the abort";
         EXPECT_FALSE(link.GetProgress().IsAborted()) << "aborting is forbidden again once the transfer ended";
     }
-    SetScProgressFactory(previous);
+    fw::ExchangeProgressWindows(previous);
 }
 
 TEST_F(SetupTransferTest, ScheduleGoesAloneAndOnlyIntoASafeFolder)

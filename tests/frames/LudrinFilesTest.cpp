@@ -5,6 +5,7 @@
 #include "LudrinTestDoc.h"
 #include "frames/ludrin/LudrinTarget.h"
 #include "frames/ludrin/LudrinTransfer.h"
+#include "framework/Services.h"
 #include "framework/Version.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedFileChooser.h"
@@ -254,10 +255,13 @@ TEST_F(LudrinFiles, EmptyDocumentGivesNamesAndCopyInQuarterSteps)
 {
     AddLevels(doc, 1);
     std::vector<int> seen;
-    auto previous = SetLudrinProgressFactory([&seen] { return std::make_unique<RecordingProgress>(&seen); });
+    fw::ProgressWindows windows;
+    windows.transfer = [&seen] { return std::make_unique<RecordingProgress>(&seen); };
+    const fw::ProgressWindows* previous = fw::ExchangeProgressWindows(&windows);
     CLudrinTransfer transfer(doc);
-    ASSERT_TRUE(transfer.CreateFiles(out.Path().string()));
-    SetLudrinProgressFactory(previous);
+    const bool created = transfer.CreateFiles(out.Path().string());
+    fw::ExchangeProgressWindows(previous);
+    ASSERT_TRUE(created);
     EXPECT_EQ(seen, (std::vector<int>{25, 50, 100}));
     EXPECT_EQ(Names(transfer.GetFiles()),
               (std::vector<std::string>{"sysnames.tosk", "disnames.tosk", "config.klw"}));

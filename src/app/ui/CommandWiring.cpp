@@ -21,7 +21,6 @@
 #include "epanels/EPanelTosk.h"
 #include "epanels/PanelConversion.h"
 #include "frames/ludrin/LudrinTransfer.h"
-#include "frames/ui/LudrinProgressDlg.h"
 #include "link/transfer/UploadCommand.h"
 #include "editors/RoutingTable.h"
 #include "editors/ui/EditorCommands.h"
@@ -203,7 +202,6 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     // Classic panels become E-series panels on load and import; panel files are written with the E-series image
     // writer, which the panels folder cannot reach itself.
     panels::InstallClassicKeyPages();
-    panels::InstallClassicKeyPageWidgets();
     InstallPanelConversion();
     panels::InstallPanelFileWindows();
     panels::GetPanelFileServices().buildImage = [](CPanel& panel, uint8_t* buffer, int capacity, int& position) {
@@ -225,7 +223,6 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     PanelToskServices& tosk = GetPanelToskServices();
     if (!tosk.writeLcdConfig || !tosk.writeKeyPanelConfig)
         InstallEPanelToskWriters();
-    InstallLudrinProgressWindow(&frame);
     frame.SetHandler(cmd::ScOptions, [f, &doc] {
         controller::RunControllerOptions(doc, f);
         f->RefreshView();

@@ -2,6 +2,7 @@
 
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "framework/Services.h"
 #include "link/controller/ScInterface.h"
 #include "link/ftp/FtpClient.h"
 #include "link/options/CommsProfile.h"
@@ -12,12 +13,6 @@
 #include <thread>
 
 namespace {
-
-LudrinProgressFactory& Factory()
-{
-    static LudrinProgressFactory factory;
-    return factory;
-}
 
 // Counts the bar without showing anything, so the road runs the same with or without a window.
 class SilentProgress final : public ILudrinProgress
@@ -100,17 +95,11 @@ unsigned ParseUnsigned(const std::string& text)
 
 } // namespace
 
-LudrinProgressFactory SetLudrinProgressFactory(LudrinProgressFactory factory)
-{
-    LudrinProgressFactory previous = std::move(Factory());
-    Factory() = std::move(factory);
-    return previous;
-}
-
 std::unique_ptr<ILudrinProgress> MakeLudrinProgress()
 {
-    if (Factory())
-        if (auto made = Factory()()) return made;
+    if (const fw::ProgressWindows* windows = fw::GetProgressWindows(); windows && windows->transfer)
+        if (auto made = windows->transfer())
+            return made;
     return std::make_unique<SilentProgress>();
 }
 

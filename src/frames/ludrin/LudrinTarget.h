@@ -19,8 +19,8 @@
 class CFtpClient;
 class CScInterface;
 
-// A modeless progress window: caption, one text line and a bar. The core runs without one; the application
-// installs a factory that makes the real window.
+// A modeless progress window: caption, one text line and a bar. The core runs without one; the program's
+// services make the real window.
 class ILudrinProgress
 {
 public:
@@ -34,9 +34,7 @@ public:
     // True once the user asked to abort (the window's Abort button or Escape).
     virtual bool IsAborted() { return false; }
 };
-using LudrinProgressFactory = std::function<std::unique_ptr<ILudrinProgress>()>;
-// The installed factory (null: progress is only counted, never shown); gives back the previous one.
-LudrinProgressFactory SetLudrinProgressFactory(LudrinProgressFactory factory);
+// The window of the program's progress windows (fw::Services); without one progress is only counted.
 std::unique_ptr<ILudrinProgress> MakeLudrinProgress();
 
 // What the program knows of one target type.

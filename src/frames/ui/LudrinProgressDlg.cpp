@@ -67,9 +67,7 @@ private:
 
 } // namespace
 
-void InstallLudrinProgressWindow(QWidget* parent)
+std::unique_ptr<ILudrinProgress> MakeLudrinProgressWindow(QWidget* parent)
 {
-    QPointer<QWidget> owner(parent);
-    SetLudrinProgressFactory(
-        [owner]() -> std::unique_ptr<ILudrinProgress> { return std::make_unique<LudrinProgressWindow>(owner.data()); });
+    return std::make_unique<LudrinProgressWindow>(parent);
 }

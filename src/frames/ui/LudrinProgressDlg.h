@@ -1,7 +1,10 @@
 #pragma once
 // The progress windows of the external controller's file set and transfers, on the program's progress window.
 
+#include <memory>
+
+class ILudrinProgress;
 class QWidget;
 
-// From now on the file set and the target transfers show their progress in a modeless window of the parent.
-void InstallLudrinProgressWindow(QWidget* parent);
+// A modeless window of the parent that shows the file set's or a target transfer's progress.
+std::unique_ptr<ILudrinProgress> MakeLudrinProgressWindow(QWidget* parent);

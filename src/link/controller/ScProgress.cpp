@@ -1,8 +1,9 @@
 #include "link/controller/ScProgress.h"
 
+#include "framework/Services.h"
+
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
 
 namespace {
 
@@ -12,9 +13,6 @@ std::string FormatV(const char* format, va_list args)
     std::vsnprintf(text, sizeof text, format, args);
     return text;
 }
-
-std::mutex g_factoryLock;
-ScProgressFactory g_factory;
 
 } // namespace
 
@@ -93,21 +91,9 @@ void CScProgressModel::SetFooterString(const std::string& text)
     Refresh();
 }
 
-ScProgressFactory SetScProgressFactory(ScProgressFactory factory)
-{
-    std::lock_guard lock(g_factoryLock);
-    std::swap(g_factory, factory);
-    return factory;
-}
-
 std::unique_ptr<IScProgress> CreateScProgress()
 {
-    ScProgressFactory factory;
-    {
-        std::lock_guard lock(g_factoryLock);
-        factory = g_factory;
-    }
-    if (factory)
-        if (auto made = factory()) return made;
+    if (const fw::ProgressWindows* windows = fw::GetProgressWindows(); windows && windows->controller)
+        if (auto made = windows->controller()) return made;
     return std::make_unique<CScProgressModel>();
 }

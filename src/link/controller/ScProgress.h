@@ -1,7 +1,7 @@
 #pragma once
 // The progress window that every controller link owns: a stage line, a progress bar, a two-line detail text,
 // a footer and an Abort button that long transfers poll. The link talks to it through this interface so that
-// it runs without any window; the application installs a factory that makes the real window.
+// it runs without any window; the program's services make the real window.
 
 #include "link/ports/PortNotify.h"
 
@@ -77,7 +77,5 @@ private:
     std::string m_footer;
 };
 
-using ScProgressFactory = std::function<std::unique_ptr<IScProgress>()>;
-// Installs the maker of progress windows (null: windowless models). Returns the previous one.
-ScProgressFactory SetScProgressFactory(ScProgressFactory factory);
+// The window of the program's progress windows (fw::Services), or the windowless model without one.
 std::unique_ptr<IScProgress> CreateScProgress();

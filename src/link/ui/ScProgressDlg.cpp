@@ -55,18 +55,6 @@ CScProgressDlg::CScProgressDlg(QWidget* centreOn)
 
 CScProgressDlg::~CScProgressDlg() = default;
 
-void CScProgressDlg::InstallFactory(QWidget* centreOn)
-{
-    QPointer<QWidget> where(centreOn);
-    SetScProgressFactory(
-        [where]() -> std::unique_ptr<IScProgress> { return std::make_unique<CScProgressDlg>(where.data()); });
-}
-
-void CScProgressDlg::RemoveFactory()
-{
-    SetScProgressFactory(nullptr);
-}
-
 void CScProgressDlg::Drain()
 {
     // A nested drain would let a second transfer start inside this one's update.

@@ -20,10 +20,6 @@ public:
     explicit CScProgressDlg(QWidget* centreOn = nullptr);
     ~CScProgressDlg() override;
 
-    // Makes every controller link create one of these windows, centred on `centreOn`.
-    static void InstallFactory(QWidget* centreOn);
-    static void RemoveFactory();
-
 protected:
     void Refresh() override;
     void ShowWindow(bool show) override;

@@ -376,15 +376,4 @@ void ClassicKeyPageWidget::Store()
     m_page.levelMask = (m_page.levelMask & ~shown) | mask;
 }
 
-void InstallClassicKeyPageWidgets()
-{
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    RegisterPageWidgetMaker([](CPanelPage& page, QWidget* parent) -> PanelPageWidget* {
-        auto* keys = dynamic_cast<CTamselPanel*>(&page);
-        return keys ? new ClassicKeyPageWidget(*keys, parent) : nullptr;
-    });
-}
-
 } // namespace panels

@@ -60,7 +60,4 @@ private:
     QPushButton* m_paste = nullptr;
 };
 
-// Lets the panel sheet window show this page; the lead calls it once at start-up with InstallClassicKeyPages.
-void InstallClassicKeyPageWidgets();
-
 } // namespace panels

@@ -3,10 +3,12 @@
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "panels/ClassicKeyPage.h"
 #include "panels/JoystickPage.h"
 #include "panels/LcdProperty.h"
 #include "panels/OtherSettingsPage.h"
 #include "panels/PanelProperty.h"
+#include "panels/ui/ClassicKeyPageWidget.h"
 #include "util/ui/ColumnList.h"
 #include "util/ui/DialogHelpers.h"
 #include "util/ui/EntryEdits.h"
@@ -34,12 +36,6 @@
 namespace panels {
 
 namespace {
-
-std::vector<PageWidgetMaker>& WidgetMakers()
-{
-    static std::vector<PageWidgetMaker> makers;
-    return makers;
-}
 
 QDialogButtonBox* OkCancel(QDialog* dialog)
 {
@@ -120,15 +116,9 @@ bool RunModalSheet(CPanelSheet& sheet, QWidget* parent)
 
 } // namespace
 
-void RegisterPageWidgetMaker(PageWidgetMaker maker)
-{
-    WidgetMakers().push_back(std::move(maker));
-}
-
 PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent)
 {
-    for (const PageWidgetMaker& maker : WidgetMakers())
-        if (PanelPageWidget* widget = maker(page, parent)) return widget;
+    if (auto* keys = dynamic_cast<CTamselPanel*>(&page)) return new ClassicKeyPageWidget(*keys, parent);
     if (auto* properties = dynamic_cast<CPanelProperty*>(&page)) return new PropertyPageWidget(*properties, parent);
     if (auto* joystick = dynamic_cast<CEJoystick*>(&page)) return new JoystickPageWidget(*joystick, parent);
     if (auto* lcd = dynamic_cast<CLCDProperty*>(&page)) return new LcdPropertyWidget(*lcd, parent);

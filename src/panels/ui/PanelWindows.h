@@ -40,9 +40,7 @@ public:
     virtual void Store() = 0;
 };
 
-using PageWidgetMaker = std::function<PanelPageWidget*(CPanelPage& page, QWidget* parent)>;
-void RegisterPageWidgetMaker(PageWidgetMaker maker);
-// The widget of a page: the registered makers first, then the pages of this folder; null when none knows it.
+// The widget of a page of this folder; null for a page without one.
 PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent);
 
 // Pages are made when first shown; leaving a page asks it first and stays when it refuses.

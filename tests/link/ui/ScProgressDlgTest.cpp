@@ -1,5 +1,6 @@
 // The progress window: abort rules, Escape, texts, and port notices arriving on the window's thread.
 #include "link/ui/ScProgressDlg.h"
+#include "framework/Services.h"
 #include "link/controller/ScInterface.h"
 #include "link/ui/PortNotifier.h"
 
@@ -61,12 +62,15 @@ TEST(ScProgressDlg, TextsAndBarReachTheControls)
 
 TEST(ScProgressDlg, LinksMakeWindowsOnceInstalled)
 {
-    CScProgressDlg::InstallFactory(nullptr);
+    // The program's services make the window; without them links run windowless.
+    fw::ProgressWindows windows;
+    windows.controller = [] { return std::make_unique<CScProgressDlg>(); };
+    const fw::ProgressWindows* previous = fw::ExchangeProgressWindows(&windows);
     {
         CScInterface link;
         EXPECT_NE(dynamic_cast<CScProgressDlg*>(&link.GetProgress()), nullptr);
     }
-    CScProgressDlg::RemoveFactory();
+    fw::ExchangeProgressWindows(previous);
     CScInterface headless;
     EXPECT_EQ(dynamic_cast<CScProgressDlg*>(&headless.GetProgress()), nullptr);
 }
