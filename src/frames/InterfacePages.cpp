@@ -4,8 +4,8 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
-#include "model/PortProtocols.h"
 #include "model/Panel.h"
+#include "model/PortProtocols.h"
 #include "model/RoutingRecords.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
-// What the document asks of the windows and services around it; the application implements it. Every call has a safe "nothing there" meaning, so a
-// document without a host (tests, tools) still works.
+// What the document asks of the windows and services around it; the application implements it. Every call has a safe
+// "nothing there" meaning, so a document without a host (tests, tools) still works.
 
 #include <string>
 

@@ -335,8 +335,9 @@ TEST_F(ToskFilesTest, PanelFileHeaderAndPayload)
                        static_cast<uint8_t>(payload >> 8),
                        static_cast<uint8_t>(payload)};
     EXPECT_EQ(Bytes(file.begin(), file.begin() + 16), header);
-    EXPECT_EQ(Expand(Bytes(file.begin() + 16, file.end())),
-              kMarker + "obj Configsettings() {\n\tfromDaventor = \"" + GetProgramFileVersion() + "\"\n\tknownDisplays = 0\n } \n");
+    EXPECT_EQ(Expand(Bytes(file.begin() + 16, file.end())), kMarker + "obj Configsettings() {\n\tfromDaventor = \"" +
+                                                                GetProgramFileVersion() +
+                                                                "\"\n\tknownDisplays = 0\n } \n");
 
     // Without the network flag byte 10 is 14; key panels with displays list them.
     m_panel.useEthernet = 0;
@@ -346,7 +347,8 @@ TEST_F(ToskFilesTest, PanelFileHeaderAndPayload)
     const std::string second = m_folder.Read("Panel05.bin");
     EXPECT_EQ(static_cast<uint8_t>(second[10]), 0x0E);
     EXPECT_EQ(Expand(Bytes(second.begin() + 16, second.end())),
-              kMarker + "obj Configsettings() {\n\tfromDaventor = \"" + GetProgramFileVersion() + "\"\n\tknownDisplays = 1\n } \n");
+              kMarker + "obj Configsettings() {\n\tfromDaventor = \"" + GetProgramFileVersion() +
+                  "\"\n\tknownDisplays = 1\n } \n");
 }
 
 TEST_F(ToskFilesTest, PanelsWithoutAFileWriteNothing)
@@ -382,8 +384,9 @@ TEST_F(ToskFilesTest, NameTableFileExpandsToTheNameTable)
     const Bytes file(raw.begin(), raw.end());
     const uint32_t payload = (uint32_t{file[0]} << 24) | (uint32_t{file[1]} << 16) | (uint32_t{file[2]} << 8) | file[3];
     EXPECT_EQ(payload + 4, file.size());
-    EXPECT_EQ(Expand(Bytes(file.begin() + 4, file.end())),
-              kMarker + "obj Configsettings() {\n\tfromDaventor = \"" + GetProgramFileVersion() + "\"\n" + kNameTableLines + " } \n");
+    EXPECT_EQ(Expand(Bytes(file.begin() + 4, file.end())), kMarker + "obj Configsettings() {\n\tfromDaventor = \"" +
+                                                               GetProgramFileVersion() + "\"\n" + kNameTableLines +
+                                                               " } \n");
 
     EXPECT_FALSE(WriteNameTableBinFile(m_folder.Path() / "missing", m_doc));
 }

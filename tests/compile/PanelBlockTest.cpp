@@ -272,9 +272,8 @@ TEST(PanelBlock, ToskBlock)
     const std::string text = Inflate(block);
     EXPECT_TRUE(text.starts_with("################# DUMMY ###################\n")) << text;
     const std::string version = "fromDaventor = \"" + GetProgramFileVersion() + "\"";
-    for (const std::string& part :
-         {std::string("obj Configsettings() {"), version, std::string("obj Panel() {"), std::string("type = 24"),
-          std::string("obj KnownLevels() {")})
+    for (const std::string& part : {std::string("obj Configsettings() {"), version, std::string("obj Panel() {"),
+                                    std::string("type = 24"), std::string("obj KnownLevels() {")})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 
     // Without an installed name-table writer the export's own form is used.

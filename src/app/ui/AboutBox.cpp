@@ -1,8 +1,8 @@
 #include "app/ui/AboutBox.h"
 
-#include "framework/Version.h"
 #include "app/ui/AppText.h"
 #include "app/ui/Pictures.h"
+#include "framework/Version.h"
 #include "util/ui/ScreenFit.h"
 
 #include <QDialogButtonBox>

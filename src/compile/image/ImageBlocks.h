@@ -43,7 +43,8 @@ bool IsToskImagePanelType(int typeCode);
 // this model (compared exactly).
 bool IsHexDataKeyType(const std::string& model, int keyType);
 
-// What the Tosk block needs from the E-series panels and the name-table export; installed by the application. A missing writer is reported like a writer that failed.
+// What the Tosk block needs from the E-series panels and the name-table export; installed by the application. A missing
+// writer is reported like a writer that failed.
 struct PanelToskServices
 {
     // The settings of an LCD E-series panel (types 24, 25, 26, 35) under the root.

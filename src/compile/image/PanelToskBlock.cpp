@@ -1,5 +1,6 @@
 // The compressed Tosk block of E-series panels.
 
+#include "compile/image/ControllerImage.h"
 #include "compile/image/ImageBlocks.h"
 #include "compile/image/ImageWriter.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kBlockHeaderSize = 12;
 constexpr int kToskBlockKind = 6;
-// A compressed block this long can never be part of an image.
-constexpr int kImageBufferBytes = 0x1F000;
 
 } // namespace
 
@@ -75,7 +74,7 @@ int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out)
         return 0;
     }
     const int64_t length = static_cast<int64_t>(compressed.size()) + kBlockHeaderSize;
-    if (length >= kImageBufferBytes) return 0;
+    if (length >= kImageBufferSize) return 0; // can never be part of an image
     if (length > out.Room()) {
         // Written, it would run past the end of the image: the image is too big, not the panel.
         out.SetOverflowed();

@@ -3,6 +3,7 @@
 // so it never computes a value of its own. Frame listings show the numbers as the block stores them; panel and
 // special interface listings show them in full (not cut to a byte, a two-byte number as one value).
 
+#include "compile/image/ControllerImage.h"
 #include "compile/image/ImageBlocks.h"
 #include "compile/image/ImageWriter.h"
 #include "compile/listing/AsmListing.h"
@@ -22,7 +23,7 @@ using listing::Piece;
 
 namespace {
 
-constexpr int kScratchSize = 0x1F000;
+constexpr int kScratchSize = kImageBufferSize;
 constexpr int kUseTags = 61;
 
 // Tags of our own for the frame-use codes; entry 0 is the plain panel.

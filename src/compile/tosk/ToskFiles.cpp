@@ -16,7 +16,6 @@ namespace {
 
 void StartRoot(CToskObject& root)
 {
-    const PanelToskServices& services = GetPanelToskServices();
     root.SetName("Configsettings()");
     root.AddTextAttribute("fromDaventor", GetProgramFileVersion());
 }

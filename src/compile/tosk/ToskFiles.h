@@ -2,6 +2,8 @@
 // Compressed Tosk of a panel's settings and of the name table, and the two files that carry them to the system
 // controller: "Panel%02X.bin" per panel and "ntable.bin".
 
+#include "compile/image/ControllerImage.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -9,8 +11,8 @@
 class CDaventorDoc;
 class CPanel;
 
-// Files (header and payload) must stay below the controller's 126976-byte image buffer.
-inline constexpr int kToskFileLimit = 126976;
+// Files (header and payload) must stay below the controller's image buffer.
+inline constexpr int kToskFileLimit = kImageBufferSize;
 inline constexpr int kPanelFileHeaderSize = 16;
 inline constexpr int kPanelFileBlockKind = 14;
 
