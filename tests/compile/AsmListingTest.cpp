@@ -8,6 +8,7 @@
 #include "compile/listing/AsmListing.h"
 #include "framework/Profile.h"
 #include "framework/Text.h"
+#include "framework/Version.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
@@ -307,7 +308,11 @@ TEST(AsmListing, GoldenListingsStoredWithCrLf)
         SCOPED_TRACE(g.name);
         DocFixture f(g.generation);
         if (g.rich) BuildRich(f);
-        const std::string text = Listing(*f.doc);
+        std::string text = Listing(*f.doc);
+        // The golden files hold a placeholder where the listing names the program version.
+        const std::string version = "programme V" + GetProgramFileVersion();
+        if (const size_t at = text.find(version); at != std::string::npos)
+            text.replace(at, version.size(), "programme V@PROGRAM_VERSION@");
         const std::string stored = fw::ToCrLf(text);
         CheckGolden(std::string(g.name) + "/listing.asm", Bytes(stored.begin(), stored.end()));
     }

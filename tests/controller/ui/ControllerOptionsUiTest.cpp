@@ -231,7 +231,7 @@ TEST_F(PortUiTest, ConfigureBuildsTheSheetAndKeepsItsLinesForOk)
     EXPECT_EQ(m_table.Port(5)->extraLines,
               (std::vector<std::string>{"RefreshRate=9", "RefreshStart=0", "RefreshEnd=9999", "RefreshBitmap=VABCDEFG",
                                         "SourceOffset=0", "DestinationOffset=0", "LevelMap=", "ProtocolControl=0",
-                                        "UMD1=1,2"}));
+                                        "UMD1=1,8,[1,0,1,1]"})); // the shown UMD page writes its definition back
 }
 
 TEST_F(PortUiTest, StandardPageShowsAndValidatesItsValues)

@@ -1,4 +1,4 @@
-; ASM file created by Helmor Daventor programme V1.00
+; ASM file created by Helmor Daventor programme V@PROGRAM_VERSION@
 ; File created on Thu Mar  5 14:07:09 2026
 
 ; SYSTEM NAME : SYS
