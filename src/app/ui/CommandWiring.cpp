@@ -11,8 +11,6 @@
 #include "app/RecordEditing.h"
 #include "framework/Version.h"
 #include "compile/image/ImageBlocks.h"
-#include "controller/ControllerPorts.h"
-#include "controller/DestinationGroups.h"
 #include "controller/SetupWriter.h"
 #include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/CmdSchDlg.h"
@@ -22,20 +20,14 @@
 #include "epanels/PanelConversion.h"
 #include "frames/ludrin/LudrinTransfer.h"
 #include "link/transfer/UploadCommand.h"
-#include "editors/RoutingTable.h"
 #include "editors/ui/EditorCommands.h"
 #include "editors/ui/MappingCommands.h"
 #include "editors/ui/SalvoCommands.h"
-#include "editors/ui/TableEditorDlg.h"
 #include "editors/ui/TieLineCommands.h"
 #include "families/VelFcTosk.h"
 #include "frames/FrameExport.h"
-#include "frames/ParallelInterface.h"
-#include "frames/TallyRouter.h"
 #include "frames/ui/FrameWindows.h"
-#include "frames/FramePropertyPages.h"
 #include "frames/InterfaceList.h"
-#include "frames/InterfacePages.h"
 #include "frames/ui/FramePageWidgets.h"
 #include "frames/ui/InterfaceWindows.h"
 #include "framework/Profile.h"
@@ -44,11 +36,8 @@
 #include "link/ui/PCCommsDlg.h"
 #include "link/ui/RouterMemoryCommands.h"
 #include "model/DaventorDoc.h"
-#include "families/KryModes.h"
 #include "panels/ClassicKeyPage.h"
 #include "panels/PanelFiles.h"
-#include "panels/PanelProperty.h"
-#include "panels/ui/ClassicKeyPageWidget.h"
 #include "panels/ui/PanelFileWindows.h"
 #include "panels/ui/PanelWindows.h"
 #include "status/ui/DeviceStatusCommands.h"
@@ -57,7 +46,6 @@
 #include "status/ui/StatusCommands.h"
 
 #include <QApplication>
-#include <QVBoxLayout>
 
 #include <memory>
 
