@@ -1,6 +1,7 @@
 #include "frames/FrameExport.h"
 
 #include "compile/tosk/NameTableExport.h"
+#include "families/VelFcTosk.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "framework/Text.h"
@@ -13,7 +14,6 @@
 
 namespace {
 FrameToskWriter g_kryWriter = nullptr;
-FrameToskWriter g_velFcWriter = nullptr;
 
 void Say(const std::string& text)
 {
@@ -71,10 +71,6 @@ void SetKryRouterToskWriter(FrameToskWriter writer)
 {
     g_kryWriter = writer;
 }
-void SetVelFcToskWriter(FrameToskWriter writer)
-{
-    g_velFcWriter = writer;
-}
 
 void ExportKryFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion)
 {
@@ -83,5 +79,5 @@ void ExportKryFrame(CDaventorDoc& doc, CFrame& frame, const std::string& program
 
 void ExportVeltoFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion)
 {
-    Export(doc, frame, programVersion, "VeltoConfig", g_velFcWriter, "Error generating VELTOFC TOSK", false);
+    Export(doc, frame, programVersion, "VeltoConfig", &WriteVelFcTosk, "Error generating VELTOFC TOSK", false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Writing one frame's configuration as a Tosk file for its controller (Kry routers and Velto frame
-// controllers). The family writers belong to their families and are installed here by them.
+// controllers). The Velto writer is called directly; the Kry writer is still installed by its family until it
+// is complete.
 
 #include <string>
 
@@ -13,7 +14,6 @@ using FrameToskWriter = bool (*)(CToskObject* root, CToskTextBuffer* buffer, CFr
 
 // Install (or, with null, remove) the family writers. Without one the export reports the family's failure.
 void SetKryRouterToskWriter(FrameToskWriter writer);
-void SetVelFcToskWriter(FrameToskWriter writer);
 
 // The Kry (type 48) and Velto frame-controller (type 58) exports; the user picks the file. Nothing in the
 // document changes.

@@ -407,7 +407,6 @@ TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
 {
     CFrame* kry = frames_test::AddFrame(doc, 48, 0x40, "Kry", "KRY-ROUTER");
     CFrame* velto = frames_test::AddFrame(doc, 58, 0x41, "VeltoFc", "VELTO-FC");
-    (void)velto;
     CFrameDlg dlg(doc, {}, {});
     dlg.m_programVersion = "2.5";
     dlg.OnInitDialog();
@@ -442,8 +441,8 @@ TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
     EXPECT_NE(file.find("KnownLevels"), std::string::npos);
     EXPECT_EQ(doc.StoreToBytes(), bytes);
 
-    // Without its family writer the Velto export reports the family's failure.
-    SetVelFcToskWriter(nullptr);
+    // A storage the family's writer refuses (a slot with more channels than a card has) writes nothing.
+    velto->m_veltoStorage.m_inputSlots[0].m_count = 129;
     dlg.Select(4);
     files.ExpectFile(sandbox.Dir().Path() / "velto.tosk");
     prompts.Expect("Error generating VELTOFC TOSK");

@@ -6,6 +6,7 @@
 #include "LudrinTestDoc.h"
 #include "frames/ludrin/LudrinTarget.h"
 #include "framework/Profile.h"
+#include "framework/Services.h"
 #include "link/controller/ScProgress.h"
 #include "sim/LudrinTargetSim.h"
 #include "support/ProfileSandbox.h"
@@ -273,12 +274,14 @@ TEST_F(LudrinRoad, AbortEndsTheWaitForAConnection)
     ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     fw::Profile::Default().WriteInt("Communications", "TCPIP Port", port);
 
-    auto previous = SetScProgressFactory([] { return std::make_unique<AbortAtOnce>(); });
+    fw::ProgressWindows windows;
+    windows.controller = [] { return std::make_unique<AbortAtOnce>(); };
+    const fw::ProgressWindows* previous = fw::ExchangeProgressWindows(&windows);
     daventor_test::ScriptedPrompter prompts; // the user asked for the end: nothing more is said
     const auto start = std::chrono::steady_clock::now();
     CLudrinTransfer(doc).DownloadSetup();
     const auto spent = std::chrono::steady_clock::now() - start;
-    SetScProgressFactory(previous);
+    fw::ExchangeProgressWindows(previous);
     ::close(filler);
     ::close(listener);
     EXPECT_LT(spent, std::chrono::seconds(3)) << "a connection waits 6 s when it cannot be aborted";
@@ -303,10 +306,12 @@ private:
 TEST_F(LudrinRoad, AbortInTheSendWindowStoresNothingAndSaysNothing)
 {
     StartTargets(1);
-    auto previous = SetLudrinProgressFactory([] { return std::make_unique<AbortedSend>(); });
+    fw::ProgressWindows windows;
+    windows.transfer = [] { return std::make_unique<AbortedSend>(); };
+    const fw::ProgressWindows* previous = fw::ExchangeProgressWindows(&windows);
     daventor_test::ScriptedPrompter prompts;
     CLudrinTransfer(doc).DownloadSetup();
-    SetLudrinProgressFactory(previous);
+    fw::ExchangeProgressWindows(previous);
     EXPECT_TRUE(Empty(targets[0]));
     EXPECT_FALSE(Reconfigured(targets[0]));
 }

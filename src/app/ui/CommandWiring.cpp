@@ -24,8 +24,6 @@
 #include "editors/ui/MappingCommands.h"
 #include "editors/ui/SalvoCommands.h"
 #include "editors/ui/TieLineCommands.h"
-#include "families/VelFcTosk.h"
-#include "frames/FrameExport.h"
 #include "frames/ui/FrameWindows.h"
 #include "frames/InterfaceList.h"
 #include "frames/ui/FramePageWidgets.h"
@@ -225,9 +223,6 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(cmd::EngineeringPanel, edit(&status::RunEngineeringPanel));
     frame.SetHandler(cmd::DeviceStatus, edit(&status::RunDeviceStatus));
     frame.SetHandler(cmd::DiagnosticsMonitoring, edit(&status::RunDiagnosticsMonitoring));
-
-    // The frame list exports a Velto frame controller through its family's writer.
-    SetVelFcToskWriter(&WriteVelFcTosk);
 
     frame.SetHandler(cmd::CmdScheduler, [f, &doc] {
         CCmdSchDlg dialog(doc, f);

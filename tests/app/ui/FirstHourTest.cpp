@@ -90,7 +90,6 @@ class FirstHour : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CWinformView::ResetRouteStatusCheck();
         app = std::make_unique<CDaventorApp>();
         ASSERT_TRUE(app->InitInstance({}));
         // Levels, sources and destinations have their own editors and tests; the system needs a few of each.
