@@ -164,6 +164,8 @@ void CFrameDlg::OnExport()
         ExportKryFrame(m_doc, *frame, m_programVersion);
     else if (frame->m_typeCode == 58)
         ExportVeltoFcFrame(m_doc, *frame, m_programVersion);
+    else if (frame->m_typeCode == 60)
+        ExportOmbFcFrame(m_doc, *frame, m_programVersion);
     else
         fw::MessageBox("Export not supported", fw::Buttons::Ok);
 }

@@ -1,6 +1,7 @@
 #include "frames/FrameExport.h"
 
 #include "compile/tosk/NameTableExport.h"
+#include "families/OmbFcTosk.h"
 #include "families/VelFcTosk.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
@@ -80,4 +81,9 @@ void ExportKryFrame(CDaventorDoc& doc, CFrame& frame, const std::string& program
 void ExportVeltoFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion)
 {
     Export(doc, frame, programVersion, "VeltoConfig", &WriteVelFcTosk, "Error generating VELTOFC TOSK", false);
+}
+
+void ExportOmbFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion)
+{
+    Export(doc, frame, programVersion, "OmbConfig", &WriteOmbFcSystemTosk, "Error generating OMB TOSK", false);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Writing one frame's configuration as a Tosk file for its controller (Kry routers and Velto frame
-// controllers). The Velto writer is called directly; the Kry writer is still installed by its family until it
+// Writing one frame's configuration as a Tosk file for its controller (Kry routers, Velto frame controllers and
+// Omb routers). The Velto writer is called directly; the Kry writer is still installed by its family until it
 // is complete.
 
 #include <string>
@@ -19,3 +19,5 @@ void SetKryRouterToskWriter(FrameToskWriter writer);
 // document changes.
 void ExportKryFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion);
 void ExportVeltoFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion);
+// An Omb router frame (type 60): its frame controller's tree with the system controllers and the route map.
+void ExportOmbFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion);

@@ -3,10 +3,12 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 
+#include <initializer_list>
+
 CFrameSheet::CFrameSheet(CDaventorDoc* doc, std::string caption)
     : m_physicalRouter(doc), m_daxHarrowRouter(doc), m_helmorRouter(doc), m_ports(doc), m_devices(doc),
       m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc),
-      m_velFcSetup(doc), m_data(doc), m_adda(doc), m_doc(doc), m_caption(std::move(caption))
+      m_velFcSetup(doc), m_velFcReference(doc), m_velFcAudio(doc), m_ombGeneral(doc), m_ombSlots(doc), m_data(doc), m_adda(doc), m_doc(doc), m_caption(std::move(caption))
 {
 }
 
@@ -74,8 +76,18 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
         m_pages.push_back(&m_veltoAudio);
     }
     if (type == 58) {
-        m_velFcSetup.SetFrame(frame);
-        m_pages.push_back(&m_velFcSetup);
+        for (CFramePage* page : std::initializer_list<CFramePage*>{&m_velFcSetup, &m_velFcReference, &m_velFcAudio}) {
+            page->SetFrame(frame);
+            m_pages.push_back(page);
+        }
+    }
+    if (type == 60) {
+        // The slot page reads the chassis count and the controllers' addresses from the general page.
+        m_ombGeneral.SetFrame(frame);
+        m_ombSlots.SetFrame(frame);
+        m_ombSlots.SetGeneralPage(&m_ombGeneral);
+        m_pages.push_back(&m_ombGeneral);
+        m_pages.push_back(&m_ombSlots);
     }
     if (!nonHelmor && !thirdParty && type != 47 && type != 48 && type != 49 && type != 50) {
         m_data.SetFrame(frame);

@@ -9,7 +9,10 @@
 #include "frames/FramePropertyPages.h"
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
+#include "frames/OmbFcGeneralPage.h"
+#include "frames/OmbFcSlotsPage.h"
 #include "frames/RouterPages.h"
+#include "frames/VelFcReferencePage.h"
 #include "frames/VelFcSetupPage.h"
 #include "frames/VeltoAudioPage.h"
 
@@ -46,6 +49,10 @@ public:
     CFrameVelEthernet m_velEthernet;
     CVelDADialog m_veltoAudio;
     CVelFcFrameSetupDlg m_velFcSetup;
+    CVelFcReferenceDlg m_velFcReference;
+    CVelFcAudioDlg m_velFcAudio;
+    COmbFcGeneralSetupDlg m_ombGeneral;
+    COmbFcFrameSetupDlg m_ombSlots;
     CFrameData m_data;
     CAddaPro m_adda;
 

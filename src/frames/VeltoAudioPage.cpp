@@ -21,7 +21,16 @@ const char* const kListNames[CVelDADialog::kPositions] = {
     "IP Sec Use Gain", "IP Auto Mute",     "IP L Gain",       "IP R Gain",         "OP Softswitch Rate",
     "OP L Gain",       "OP R Gain",        "IP L Phase Rev",  "IP R Phase Rev"};
 
-std::vector<std::string> ValuesOf(int type)
+const char* const kControllerTypeItems[CVelDADialog::kControllerDefaults] = {
+    "IP Primary Mode",    "IP Pri Auto Swap", "IP Pri Use Gain", "IP Secondary Mode", "IP Sec Auto Swap",
+    "IP Sec Use Gain",    "IP Auto Mute",     "IP Left Gain",    "IP Right Gain",     "OP Softswitch Rate",
+    "OP Left Gain",       "OP Right Gain",    "clock rate",      "IP Left Phase Rev", "IP Right Phase Rev"};
+const char* const kFrameTypeItems[CVelDADialog::kPositions] = {
+    "IP Primary Mode",   "IP Pri Auto Swap",   "IP Pri Use Gain", "IP Secondary Mode", "IP Sec Auto Swap",
+    "IP Sec Use Gain",   "IP Auto Mute",       "IP Left Gain",    "IP Right Gain",     "OP Softswitch Rate",
+    "OP Left Gain",      "OP Right Gain",      "IP Left Phase Rev", "IP Right Phase Rev"};
+
+std::vector<std::string> FrameValuesOf(int type)
 {
     switch (type) {
     case 0:
@@ -101,9 +110,49 @@ int GainCodeOf(double db)
 
 CVelDADialog::CVelDADialog(CDaventorDoc* doc) : CFramePage(doc) {}
 
+CVelDADialog::CVelDADialog(CDaventorDoc* doc, bool frameController)
+    : CFramePage(doc), m_frameController(frameController)
+{
+}
+
+std::vector<std::string> CVelDADialog::TypeItems() const
+{
+    if (m_frameController) return {std::begin(kControllerTypeItems), std::end(kControllerTypeItems)};
+    return {std::begin(kFrameTypeItems), std::end(kFrameTypeItems)};
+}
+
+std::vector<std::string> CVelDADialog::ValuesOf(int type) const
+{
+    if (!m_frameController) return FrameValuesOf(type);
+    switch (type) {
+    case 12:
+        return {};
+    case 13:
+    case 14:
+        return {"No", "Yes"};
+    default:
+        return FrameValuesOf(type);
+    }
+}
+
+std::vector<CAddaConfig>& CVelDADialog::StoredList()
+{
+    return m_frameController ? m_frame->m_veltoStorage.m_audioExceptions : m_frame->m_audioExceptions;
+}
+
 void CVelDADialog::LoadDefault(const CAddaConfig& e)
 {
     const int v = e.m_value;
+    if (m_frameController && e.m_type >= 12) {
+        if (e.m_type == 12) {
+            m_clockRate = Within(v & 7, 6);
+            m_doubleDensity = (v >> 5) & 1;
+        } else if (e.m_type <= 14) {
+            // No control shows the phase-reverse defaults: they keep what was stored.
+            m_phaseReverse[static_cast<size_t>(e.m_type - 13)] = Within(v, 2);
+        }
+        return;
+    }
     switch (e.m_type) {
     // The mode lists offer three and two modes; a stored mode they cannot show reads as the first.
     case 0:
@@ -169,8 +218,8 @@ void CVelDADialog::OnInitDialog()
             m_frame->ReadAddaExceptions(at);
             if (at > i) i = at - 1;
         }
-    auto& frameList = m_frame->m_audioExceptions;
-    if (frameList.size() < static_cast<size_t>(kDefaults)) {
+    auto& frameList = StoredList();
+    if (frameList.size() < static_cast<size_t>(DefaultCount())) {
         BuildDefaults();
         frameList = m_list;
     } else {
@@ -190,10 +239,19 @@ void CVelDADialog::OnInitDialog()
 
 void CVelDADialog::BuildDefaults()
 {
-    for (int type = 0; type < kDefaults; ++type) {
+    for (int type = 0; type < DefaultCount(); ++type) {
         CAddaConfig e;
         e.m_type = type;
         e.m_name = "Defaults";
+        if (m_frameController && type >= 12) {
+            e.m_value = type == 12 ? (m_clockRate & 7) | m_doubleDensity << 5
+                                   : m_phaseReverse[static_cast<size_t>(type - 13)];
+            if (static_cast<size_t>(type) < m_list.size())
+                m_list[static_cast<size_t>(type)] = e;
+            else
+                m_list.push_back(e);
+            continue;
+        }
         switch (type) {
         case 0:
             e.m_value = m_primaryMode;
@@ -252,13 +310,13 @@ bool CVelDADialog::OnKillActive()
 {
     if (!m_frame || !m_initialised) return true;
     BuildDefaults();
-    m_frame->m_audioExceptions = m_list;
+    StoredList() = m_list;
     return true;
 }
 
 void CVelDADialog::SaveToFrame()
 {
-    if (m_frame && !m_list.empty()) m_frame->m_audioExceptions = m_list;
+    if (m_frame && !m_list.empty()) StoredList() = m_list;
 }
 
 bool CVelDADialog::OnAdvancedToggled(bool on)
@@ -267,7 +325,7 @@ bool CVelDADialog::OnAdvancedToggled(bool on)
         m_advanced = 1;
         return true;
     }
-    if (m_list.size() > static_cast<size_t>(kDefaults)) {
+    if (m_list.size() > static_cast<size_t>(DefaultCount())) {
         Warn("Advanced settings are currently in use. Please delete these before deselecting advanced.");
         m_advanced = 1;
         return false;
@@ -296,7 +354,8 @@ bool CVelDADialog::OnValueGainKillFocus()
 {
     const double db = ReadGainText(m_valueText);
     if (!IsGainInRange(db)) {
-        Warn("Please set the exception gain to between +12.04dB and -120.0dB");
+        Warn(m_frameController ? "Please set the Right Output Gain to between +12.04dB and -120.0dB"
+                               : "Please set the exception gain to between +12.04dB and -120.0dB");
         return false;
     }
     m_valueCode = GainCodeOf(db);
@@ -310,8 +369,9 @@ std::vector<std::string> CVelDADialog::ValueItems() const
 
 void CVelDADialog::OnExceptionTypeChanged(int position)
 {
-    position = std::clamp(position, 0, kPositions - 1);
-    if (m_madiInputs && position >= 3 && position <= 5) {
+    position = std::clamp(position, 0, PositionCount() - 1);
+    if (m_frameController && TypeOfPosition(m_typePosition) != 12) m_rangeType = TypeOfPosition(m_typePosition);
+    if (!m_frameController && m_madiInputs && position >= 3 && position <= 5) {
         Warn("Secondary bus not available when MADI is selected");
         position = 0;
     }
@@ -327,7 +387,7 @@ void CVelDADialog::OnExceptionTypeChanged(int position)
 
 void CVelDADialog::OnSelectException(int line)
 {
-    const int exceptions = static_cast<int>(m_list.size()) - kDefaults;
+    const int exceptions = static_cast<int>(m_list.size()) - DefaultCount();
     if (line < 0 || line >= exceptions) {
         m_selected = -1;
         m_editorEnabled = 0;
@@ -335,7 +395,7 @@ void CVelDADialog::OnSelectException(int line)
     }
     m_selected = line;
     m_editorEnabled = 1;
-    const CAddaConfig& e = m_list[static_cast<size_t>(kDefaults + line)];
+    const CAddaConfig& e = m_list[static_cast<size_t>(DefaultCount() + line)];
     m_inFirst = e.m_inputRanges.empty() ? 1 : e.m_inputRanges[0].m_first;
     m_inLast = e.m_inputRanges.empty() ? 1 : e.m_inputRanges[0].m_second;
     m_outFirst = e.m_outputRanges.empty() ? 1 : e.m_outputRanges[0].m_first;
@@ -364,8 +424,8 @@ void CVelDADialog::OnNewException()
 
 void CVelDADialog::OnDeleteException()
 {
-    if (m_selected < 0 || kDefaults + m_selected >= static_cast<int>(m_list.size())) return;
-    m_list.erase(m_list.begin() + kDefaults + m_selected);
+    if (m_selected < 0 || DefaultCount() + m_selected >= static_cast<int>(m_list.size())) return;
+    m_list.erase(m_list.begin() + DefaultCount() + m_selected);
     m_selected = -1;
     m_editorEnabled = 0;
 }
@@ -394,8 +454,8 @@ bool CVelDADialog::OnEditorOk()
         e.m_value = m_valueItem;
     }
     if (m_editing) {
-        if (m_selected >= 0 && kDefaults + m_selected < static_cast<int>(m_list.size()))
-            m_list[static_cast<size_t>(kDefaults + m_selected)] = e;
+        if (m_selected >= 0 && DefaultCount() + m_selected < static_cast<int>(m_list.size()))
+            m_list[static_cast<size_t>(DefaultCount() + m_selected)] = e;
     } else {
         m_list.push_back(e);
     }
@@ -403,7 +463,7 @@ bool CVelDADialog::OnEditorOk()
     return true;
 }
 
-std::string CVelDADialog::ValueName(int type, int value, const std::string& text)
+std::string CVelDADialog::ValueName(int type, int value, const std::string& text) const
 {
     if (IsGainType(type)) return text;
     const auto values = ValuesOf(type);
@@ -416,12 +476,23 @@ std::string CVelDADialog::ValueName(int type, int value, const std::string& text
 std::vector<CVelDADialog::Line> CVelDADialog::Lines() const
 {
     std::vector<Line> lines;
-    for (size_t i = kDefaults; i < m_list.size(); ++i) {
+    for (size_t i = static_cast<size_t>(DefaultCount()); i < m_list.size(); ++i) {
         const CAddaConfig& e = m_list[i];
-        const int position = PositionOfType(e.m_type);
-        const bool known = (e.m_type >= 0 && e.m_type <= 11) || e.m_type == 23 || e.m_type == 24;
-        lines.push_back(Line{known ? kListNames[position] : "UNKNOWN", ValueName(e.m_type, e.m_value, e.m_levelText),
-                             RangesText(e.m_inputRanges), RangesText(e.m_outputRanges)});
+        std::string type;
+        if (m_frameController) {
+            static const char* const kPhase[2] = {"IP L Phase Rev", "IP R Phase Rev"};
+            char unknown[32];
+            std::snprintf(unknown, sizeof unknown, "UNKNOWN(0x%x)", static_cast<unsigned>(e.m_type));
+            type = e.m_type >= 0 && e.m_type <= 11 ? kListNames[e.m_type]
+                   : e.m_type == 12                ? "UNKNOWN"
+                   : e.m_type <= 14 && e.m_type > 12 ? kPhase[e.m_type - 13]
+                                                   : unknown;
+        } else {
+            const bool known = (e.m_type >= 0 && e.m_type <= 11) || e.m_type == 23 || e.m_type == 24;
+            type = known ? kListNames[PositionOfType(e.m_type)] : "UNKNOWN";
+        }
+        lines.push_back(Line{type, ValueName(e.m_type, e.m_value, e.m_levelText), RangesText(e.m_inputRanges),
+                             RangesText(e.m_outputRanges)});
     }
     return lines;
 }

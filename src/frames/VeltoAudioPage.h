@@ -1,7 +1,8 @@
 #pragma once
 // The "Audio Configuration" page of a Velto frame: the frame-wide audio defaults (one "Defaults" entry per
 // setting, types 0 to 22) and the exceptions that give a range of inputs or outputs another value, with the
-// gain conversion from dB to the cards' codes and the reference card swap.
+// gain conversion from dB to the cards' codes and the reference card swap. The same editor serves the Velto
+// frame controller's storage (CVelFcAudioDlg): 15 defaults of types 0 to 14, no take delays, MADI or slots.
 
 #include "frames/FramePage.h"
 #include "model/AddaConfig.h"
@@ -36,6 +37,13 @@ public:
 
     explicit CVelDADialog(CDaventorDoc* doc);
     const char* Caption() const override { return "Audio Configuration"; }
+    // The frame controller's variant edits CVelFcConfigStorage::m_audioExceptions.
+    bool IsFrameController() const { return m_frameController; }
+    int DefaultCount() const { return m_frameController ? kControllerDefaults : kDefaults; }
+    int PositionCount() const { return m_frameController ? kControllerDefaults : kPositions; }
+    static constexpr int kControllerDefaults = 15;
+    // The exception type box, one item per position.
+    std::vector<std::string> TypeItems() const;
     bool OnKillActive() override;
 
     // Handlers.
@@ -52,15 +60,29 @@ public:
 
     std::vector<Line> Lines() const;
     const std::vector<CAddaConfig>& PageList() const { return m_list; }
-    static int TypeOfPosition(int position) { return position == 12 ? 23 : position == 13 ? 24 : position; }
-    static int PositionOfType(int type) { return type == 23 ? 12 : type == 24 ? 13 : type; }
+    int TypeOfPosition(int position) const
+    {
+        if (m_frameController) return position;
+        return position == 12 ? 23 : position == 13 ? 24 : position;
+    }
+    int PositionOfType(int type) const
+    {
+        if (m_frameController) return type;
+        return type == 23 ? 12 : type == 24 ? 13 : type;
+    }
     static bool IsGainType(int type) { return CAddaConfig::IsGainType(type); }
     static bool UsesOutputRange(int type) { return type == 9 || type == 10 || type == 11; }
     std::vector<std::string> ValueItems() const;
     bool IsValueEdit() const { return IsGainType(TypeOfPosition(m_typePosition)); }
-    bool IsInputRangeShown() const { return !UsesOutputRange(TypeOfPosition(m_typePosition)); }
-    bool IsOutputRangeShown() const { return UsesOutputRange(TypeOfPosition(m_typePosition)); }
-    bool IsSecondaryShown() const { return m_madiInputs == 0; }
+    bool IsInputRangeShown() const { return !UsesOutputRange(RangeType()); }
+    bool IsOutputRangeShown() const { return UsesOutputRange(RangeType()); }
+    // The frame controller's clock-rate exception has no ranges of its own: it keeps those of the type before.
+    int RangeType() const
+    {
+        const int type = TypeOfPosition(m_typePosition);
+        return m_frameController && type == 12 ? m_rangeType : type;
+    }
+    bool IsSecondaryShown() const { return m_frameController || m_madiInputs == 0; }
 
     // Defaults.
     int m_primaryMode = 0, m_primaryAutoSwap = 0, m_primaryUseGain = 0;
@@ -72,6 +94,7 @@ public:
     int m_takeDelay1 = 350, m_takeDelay2 = 350;
     int m_clockRate = 0, m_madiInputs = 0, m_madiOutputs = 0, m_doubleDensity = 0;
     std::array<int, 8> m_slots{};
+    std::array<int, 2> m_phaseReverse{0, 0}; // the frame controller's types 13 and 14
 
     // Advanced area and exception editor.
     int m_advanced = 0;
@@ -87,13 +110,26 @@ public:
     SendSwap m_sendSwap;
 
 protected:
+    CVelDADialog(CDaventorDoc* doc, bool frameController);
     void OnInitDialog() override;
     void SaveToFrame() override;
 
 private:
     void BuildDefaults();
     void LoadDefault(const CAddaConfig& entry);
-    static std::string ValueName(int type, int value, const std::string& text);
+    std::string ValueName(int type, int value, const std::string& text) const;
+    std::vector<std::string> ValuesOf(int type) const;
+    std::vector<CAddaConfig>& StoredList();
 
+    bool m_frameController = false;
+    // The type whose ranges an exception of a type without its own (the clock rate) uses.
+    int m_rangeType = 0;
     std::vector<CAddaConfig> m_list;
+};
+
+// "Audio Configuration" of a Velto frame controller (frame type 58).
+class CVelFcAudioDlg : public CVelDADialog
+{
+public:
+    explicit CVelFcAudioDlg(CDaventorDoc* doc) : CVelDADialog(doc, true) {}
 };

@@ -249,7 +249,13 @@ TEST_F(FrameDlgTest, EditSheetsCarryThePagesOfTheFrameType)
          }},
         {60, "OMB",
          [](CFrameSheet& s) {
-             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_data};
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_ombGeneral, &s.m_ombSlots,
+                                             &s.m_data};
+         }},
+        {58, "VELTO-FC",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_velFcSetup,
+                                             &s.m_velFcReference, &s.m_velFcAudio, &s.m_data};
          }},
         {1, "SV-ADDA-8",
          [](CFrameSheet& s) {
@@ -449,6 +455,32 @@ TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
     dlg.OnExport();
     EXPECT_FALSE(std::filesystem::exists(sandbox.Dir().Path() / "velto.tosk"));
     SetKryRouterToskWriter(nullptr);
+
+    // An Omb router writes its frame controller's tree with the system controllers and route map.
+    CFrame* omb = frames_test::AddFrame(doc, 60, 0x42, "Omb", "OMB-ROUTER");
+    CFrameDlg withOmb(doc, {}, {});
+    withOmb.m_programVersion = "2.5";
+    withOmb.OnInitDialog();
+    int line = -1;
+    for (size_t i = 0; i < withOmb.Lines().size(); ++i)
+        if (withOmb.Lines()[i].frame == omb) line = static_cast<int>(i);
+    ASSERT_GE(line, 0);
+    withOmb.Select(line);
+    const auto ombPath = sandbox.Dir().Path() / "omb.tosk";
+    files.ExpectFile(ombPath);
+    const auto before = doc.StoreToBytes();
+    withOmb.OnExport();
+    EXPECT_EQ(files.Requests().back().initialName, "OmbConfig");
+    std::ifstream ombIn(ombPath, std::ios::binary);
+    std::stringstream ombText;
+    ombText << ombIn.rdbuf();
+    EXPECT_NE(ombText.str().find("OMB"), std::string::npos) << ombText.str().substr(0, 400);
+    EXPECT_EQ(doc.StoreToBytes(), before);
+    omb->m_kryMapMode = 9; // no route map type: refused, nothing written
+    files.ExpectFile(sandbox.Dir().Path() / "omb2.tosk");
+    prompts.Expect("Error generating OMB TOSK");
+    withOmb.OnExport();
+    EXPECT_FALSE(std::filesystem::exists(sandbox.Dir().Path() / "omb2.tosk"));
 }
 
 } // namespace

@@ -5,8 +5,13 @@
 #include "frames/FrameMainPages.h"
 #include "frames/FramePortPages.h"
 #include "frames/FramePropertyPages.h"
+#include "frames/OmbFcGeneralPage.h"
+#include "frames/OmbFcSlotsPage.h"
+#include "frames/VelFcReferencePage.h"
 #include "frames/VelFcSetupPage.h"
 #include "frames/VeltoAudioPage.h"
+#include "frames/ui/OmbFcPageWidgets.h"
+#include "frames/ui/VelFcReferencePageWidget.h"
 #include "frames/ui/VelFcSetupPageWidget.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
@@ -63,9 +68,12 @@ FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent)
     if (auto* p = dynamic_cast<CFrameProperty*>(&page)) return new PropertiesPageWidget(*p, parent);
     if (auto* p = dynamic_cast<CFrameData*>(&page)) return new DataPageWidget(*p, parent);
     if (auto* p = dynamic_cast<CFramePortsPage*>(&page)) return new PortProtocolPageWidget(*p, parent);
-    if (auto* p = dynamic_cast<CVelDADialog*>(&page)) return new VeltoAudioPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CVelDADialog*>(&page)) return new VeltoAudioPageWidget(*p, parent); // both variants
     if (auto* p = dynamic_cast<CAddaPro*>(&page)) return new AddaPageWidget(*p, parent);
     if (auto* p = dynamic_cast<CVelFcFrameSetupDlg*>(&page)) return new VelFcSetupPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CVelFcReferenceDlg*>(&page)) return new VelFcReferencePageWidget(*p, parent);
+    if (auto* p = dynamic_cast<COmbFcGeneralSetupDlg*>(&page)) return new OmbFcGeneralPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<COmbFcFrameSetupDlg*>(&page)) return new OmbFcSlotsPageWidget(*p, parent);
     return nullptr;
 }
 
@@ -926,10 +934,6 @@ void PortProtocolPageWidget::Store()
 // --- audio configuration page -------------------------------------------------------------------------------
 
 namespace {
-const QStringList kTypeComboNames = {"IP Primary Mode",   "IP Pri Auto Swap",   "IP Pri Use Gain", "IP Secondary Mode",
-                                     "IP Sec Auto Swap",  "IP Sec Use Gain",    "IP Auto Mute",    "IP Left Gain",
-                                     "IP Right Gain",     "OP Softswitch Rate", "OP Left Gain",    "OP Right Gain",
-                                     "IP Left Phase Rev", "IP Right Phase Rev"};
 const char* const kSlotNames[8] = {"Slot1 IP", "Slot2 OP", "Slot3 OP", "Slot4 IP",
                                    "Slot5 IP", "Slot6 OP", "Slot7 OP", "Slot8 IP"};
 
@@ -1013,6 +1017,16 @@ VeltoAudioPageWidget::VeltoAudioPageWidget(CVelDADialog& page, QWidget* parent) 
     swap->setObjectName("swapReferenceButton");
     layout->addWidget(m_advanced, 2, 0);
     layout->addWidget(swap, 2, 1);
+    if (page.IsFrameController()) {
+        // The frame controller has no take delays, MADI, router slots or reference card swap.
+        setObjectName("velFcAudioPage");
+        g->setRowVisible(m_delay1, false);
+        g->setRowVisible(m_delay2, false);
+        g->setRowVisible(m_madiIn, false);
+        if (auto* label = qobject_cast<QLabel*>(g->labelForField(m_clockRate))) label->setText("Ref / Clock Rate");
+        slotGroup->hide();
+        swap->hide();
+    }
 
     m_advancedArea = new QGroupBox("Advanced Setting", this);
     m_advancedArea->setObjectName("advancedArea");
@@ -1034,7 +1048,7 @@ VeltoAudioPageWidget::VeltoAudioPageWidget(CVelDADialog& page, QWidget* parent) 
     m_editor = new QGroupBox("New Exceptions", m_advancedArea);
     m_editor->setObjectName("exceptionEditor");
     auto* e = new QFormLayout(m_editor);
-    m_type = Combo(m_editor, "exceptionTypeCombo", kTypeComboNames);
+    m_type = Combo(m_editor, "exceptionTypeCombo", ToList(page.TypeItems()));
     m_inputRow = new QWidget(m_editor);
     auto* in = new QHBoxLayout(m_inputRow);
     m_inFirst = RangeEdit(m_inputRow, "inputFirstEdit", 1, 1024);

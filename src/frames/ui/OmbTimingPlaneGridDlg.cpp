@@ -1,5 +1,7 @@
 #include "frames/ui/OmbTimingPlaneGridDlg.h"
 
+#include "util/ui/ScreenFit.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -13,6 +15,7 @@
 OmbTimingPlaneGridDlg::OmbTimingPlaneGridDlg(CFrame& frame, bool inputs, QWidget* parent)
     : QDialog(parent), m_grid(frame, inputs)
 {
+    FitToScreen(this);
     setObjectName(inputs ? "ombInputTpDialog" : "ombOutputTpDialog");
     setWindowTitle(QString::fromStdString(m_grid.Caption()));
     auto* layout = new QVBoxLayout(this);

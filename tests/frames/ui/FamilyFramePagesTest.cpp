@@ -1,0 +1,137 @@
+// The pages of the Velto frame controller (type 58) and the Omb router (type 60) open from the frame sheet; their
+// work reaches the frame on OK only, and the Omb timing-plane grids run over the page's copy.
+#include "frames/FrameSheet.h"
+#include "frames/ui/FramePageWindows.h"
+#include "frames/ui/FrameWindows.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/RoutingRecords.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+template <typename T> T* Find(QWidget* root, const char* name)
+{
+    T* widget = root ? root->findChild<T*>(name) : nullptr;
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
+
+void OnNextModal(std::function<void(QDialog&)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+struct FamilyPages : ::testing::Test
+{
+    CFrame* AddFrame(int type)
+    {
+        sandbox.WriteProfile("[FAMILY]\nType=" + std::to_string(type) + "\nName=Family\nInputs=32\nOutputs=32\n");
+        for (int i = 0; i < CDaventorDoc::kLevelCount; ++i) {
+            CLevel* level = doc.AddLevel();
+            level->m_name = "L" + std::to_string(i + 1);
+            level->m_enabled = i < 2;
+        }
+        doc.SetAdvancedFrameWord(1);
+        CFrame* frame = doc.AddFrame();
+        frame->m_partNumber = "FAMILY";
+        frame->m_typeCode = type;
+        frame->m_name = "Family";
+        return frame;
+    }
+    // Shows every tab once, as a user leafing through the sheet would.
+    static void ShowTab(PageSheetDialog& dialog, const QString& caption)
+    {
+        for (int i = 0; i < dialog.Tabs()->count(); ++i)
+            if (dialog.Tabs()->tabText(i) == caption) {
+                dialog.Tabs()->setCurrentIndex(i);
+                return;
+            }
+        ADD_FAILURE() << caption.toStdString();
+    }
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::ScriptedPrompter prompts;
+    CDaventorDoc doc;
+};
+
+TEST_F(FamilyPages, VeltoControllerPagesOpenAndStoreOnOk)
+{
+    CFrame* frame = AddFrame(58);
+    for (const bool ok : {false, true}) {
+        CFrameSheet sheet(&doc, "Frame");
+        sheet.Build(frame, true);
+        FrameSheetDialog dialog(sheet, nullptr);
+        ShowTab(dialog, "Router Configuration");
+        QWidget* reference = Find<QWidget>(&dialog, "velFcReferencePage");
+        auto* offset = Find<QComboBox>(reference, "switchPointOffsetCombo");
+        offset->setCurrentIndex(16);
+        EXPECT_TRUE(Find<QLineEdit>(reference, "manualOffsetEdit")->isEnabled());
+        ShowTab(dialog, "Audio Configuration");
+        QWidget* audio = Find<QWidget>(&dialog, "velFcAudioPage");
+        EXPECT_EQ(Find<QComboBox>(audio, "exceptionTypeCombo")->count(), 15);
+        EXPECT_TRUE(Find<QPushButton>(audio, "swapReferenceButton")->isHidden());
+        Find<QPushButton>(&dialog, ok ? "okButton" : "cancelButton")->click();
+        if (ok) sheet.CommitPages();
+        EXPECT_EQ(frame->m_veltoStorage.m_timingPlanes[0].m_switchPointOffset == 16, ok);
+    }
+}
+
+TEST_F(FamilyPages, OmbPagesOpenTheGridsOverTheirCopy)
+{
+    CFrame* frame = AddFrame(60);
+    CFrameSheet sheet(&doc, "Frame");
+    sheet.Build(frame, false);
+    // The two pages alone (the sheet's other pages have their own tests).
+    PageSheetDialog dialog({&sheet.m_ombGeneral, &sheet.m_ombSlots}, "Frame", "ombSheet", &CreateFramePageWindow,
+                           nullptr);
+    ShowTab(dialog, "OMB General");
+    QWidget* general = Find<QWidget>(&dialog, "ombGeneralPage");
+    OnNextModal([](QDialog& grid) {
+        grid.findChild<QLineEdit*>("startEdit")->setText("1");
+        grid.findChild<QLineEdit*>("endEdit")->setText("32");
+        grid.findChild<QComboBox*>("planeBox")->setCurrentIndex(2);
+        grid.findChild<QPushButton*>("setButton")->click();
+        grid.accept();
+    });
+    Find<QPushButton>(general, "setInputTpButton")->click();
+    EXPECT_EQ(frame->m_ombStorage.m_inputTimingPlanes[0], 1) << "the grid fills the page's copy";
+    EXPECT_EQ(sheet.m_ombGeneral.Working().m_inputTimingPlanes[31], 3);
+
+    ShowTab(dialog, "OMB Slots");
+    QWidget* slotPage = Find<QWidget>(&dialog, "ombSlotsPage");
+    auto* grid = Find<QTableWidget>(slotPage, "slotGrid");
+    EXPECT_EQ(grid->rowCount(), 17);
+    grid->item(0, 0)->setText("OMB-OP-SV-32");
+    EXPECT_EQ(grid->item(0, 0)->text(), "OMB-OP-SV-32");
+    grid->item(0, 2)->setText("40"); // above the card's inputs: refused
+    EXPECT_EQ(grid->item(0, 2)->text(), "00");
+    EXPECT_EQ(Find<QComboBox>(slotPage, "frameNumberCombo")->count(), 5);
+
+    Find<QPushButton>(&dialog, "okButton")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    for (CFramePage* page :
+         {static_cast<CFramePage*>(&sheet.m_ombGeneral), static_cast<CFramePage*>(&sheet.m_ombSlots)})
+        page->Commit();
+    EXPECT_EQ(frame->m_ombStorage.m_inputTimingPlanes[31], 3);
+    EXPECT_EQ(frame->m_ombStorage.Slot(0, 0).m_cardType, 2);
+}
+
+} // namespace
