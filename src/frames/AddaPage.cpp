@@ -18,18 +18,6 @@ const char* const kListNames[CAddaPro::kTypes] = {
 // The setting types of list positions 6 to 11, after the six settings.
 constexpr int kMonitorTypes[CAddaPro::kMonitors] = {10, 11, 12, 13, 14};
 
-std::string RangesText(const std::vector<CRange>& ranges)
-{
-    if (ranges.empty()) return "N/A";
-    std::string text;
-    for (const CRange& r : ranges) {
-        if (!text.empty()) text += ", ";
-        text += r.m_first == r.m_second ? std::to_string(r.m_first)
-                                        : std::to_string(r.m_first) + "-" + std::to_string(r.m_second);
-    }
-    return text;
-}
-
 bool WholeBlocks(int first, int last, int block)
 {
     return (first - 1) % block == 0 && (last - first + 1) % block == 0;

@@ -18,17 +18,6 @@ std::string Hex(int value)
     return text;
 }
 
-std::string OutputRanges(const std::vector<CRange>& ranges)
-{
-    if (ranges.empty()) return "N/A";
-    std::string text;
-    for (const CRange& r : ranges) {
-        if (!text.empty()) text += ", ";
-        text += r.m_first == r.m_second ? std::to_string(r.m_first)
-                                        : std::to_string(r.m_first) + "-" + std::to_string(r.m_second);
-    }
-    return text;
-}
 } // namespace
 
 const char* const CVelFcReferenceDlg::kOffsetNames[17] = {
@@ -168,7 +157,7 @@ std::vector<CVelFcReferenceDlg::Line> CVelFcReferenceDlg::Lines() const
                              e.m_value == 0   ? "Timing Plane1"
                              : e.m_value == 1 ? "Timing Plane2"
                                               : Hex(e.m_value),
-                             OutputRanges(e.m_outputRanges)});
+                             RangesText(e.m_outputRanges)});
     }
     return lines;
 }

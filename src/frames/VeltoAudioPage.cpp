@@ -53,18 +53,6 @@ std::vector<std::string> FrameValuesOf(int type)
     }
 }
 
-std::string RangesText(const std::vector<CRange>& ranges)
-{
-    if (ranges.empty()) return "N/A";
-    std::string text;
-    for (const CRange& r : ranges) {
-        if (!text.empty()) text += ", ";
-        text += r.m_first == r.m_second ? std::to_string(r.m_first)
-                                        : std::to_string(r.m_first) + "-" + std::to_string(r.m_second);
-    }
-    return text;
-}
-
 // A stored value shown by a list of `items` entries: values outside it show the first entry.
 int Within(int value, int items, int fallback = 0)
 {

@@ -85,6 +85,18 @@ void CAddaConfig::Serialize(fw::Archive& ar)
     SerializeRanges(ar, m_outputRanges);
 }
 
+std::string RangesText(const std::vector<CRange>& ranges)
+{
+    if (ranges.empty()) return "N/A";
+    std::string text;
+    for (const CRange& r : ranges) {
+        if (!text.empty()) text += ", ";
+        text += r.m_first == r.m_second ? std::to_string(r.m_first)
+                                        : std::to_string(r.m_first) + "-" + std::to_string(r.m_second);
+    }
+    return text;
+}
+
 std::string CAddaConfig::GainText(int value)
 {
     char buf[64];

@@ -18,6 +18,9 @@ struct CRange
     bool operator==(const CRange&) const = default;
 };
 
+// The ranges as the exception lists show them: "3-7, 9", or "N/A" for none.
+std::string RangesText(const std::vector<CRange>& ranges);
+
 class CAddaConfig
 {
 public:

@@ -627,14 +627,18 @@ void CChildInfo::UpdateStatus()
             for (size_t v = 0; v < m_valuesPerRow; ++v) {
                 float value = 0;
                 if (m_rule == Rule::Volts) {
-                    const float step = static_cast<float>(DemoRandom() / 3300) / 100.0f;
+                    // Whole steps of the demo generator, in hundredths of a volt.
+                    const int hundredths = DemoRandom() / 3300;
+                    const float step = static_cast<float>(hundredths) / 100.0f;
                     value = step + (v == 0 ? 5.3f : v == 1 ? 12.62f : 4.92f);
                 } else if (m_rule == Rule::Temps) {
-                    value = static_cast<float>(33 + DemoRandom() / 6000);
-                    log += Format("   %4g\t", value) + Format("   %4g\t", 0);
+                    const int degrees = 33 + DemoRandom() / 6000;
+                    value = static_cast<float>(degrees);
+                    log += Format("   %4g\t", value) + Format("   %4g\t", 0.0);
                 } else {
-                    value = static_cast<float>(5100 + DemoRandom() / 100);
-                    log += Format("   %4g\t", v == 0 ? value : 0) + Format("   %4g\t", 0);
+                    const int rpm = 5100 + DemoRandom() / 100;
+                    value = static_cast<float>(rpm);
+                    log += Format("   %4g\t", v == 0 ? value : 0) + Format("   %4g\t", 0.0);
                 }
                 m_values[r][v] = value;
             }

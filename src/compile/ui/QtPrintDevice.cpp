@@ -18,8 +18,8 @@
 
 namespace print {
 
-QtPrintDevice::QtPrintDevice(QPainter& painter, QFont printing, QFont panelPrinting)
-    : m_painter(painter), m_fonts{std::move(printing), std::move(panelPrinting)}
+QtPrintDevice::QtPrintDevice(QPainter& painter, const QFont& printing, const QFont& panelPrinting)
+    : m_painter(painter), m_fonts{printing, panelPrinting}
 {
     m_painter.setFont(m_fonts[0]);
     m_painter.setPen(QPen(Qt::black, 0));

@@ -21,7 +21,7 @@ namespace print {
 class QtPrintDevice final : public PrintDevice
 {
 public:
-    QtPrintDevice(QPainter& painter, QFont printing, QFont panelPrinting);
+    QtPrintDevice(QPainter& painter, const QFont& printing, const QFont& panelPrinting);
     int DpiX() const override;
     int DpiY() const override;
     void SelectFont(Font font) override;

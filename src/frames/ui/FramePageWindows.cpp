@@ -937,13 +937,6 @@ namespace {
 const char* const kSlotNames[8] = {"Slot1 IP", "Slot2 OP", "Slot3 OP", "Slot4 IP",
                                    "Slot5 IP", "Slot6 OP", "Slot7 OP", "Slot8 IP"};
 
-QLineEdit* RangeEdit(QWidget* parent, const QString& name, int low, int high)
-{
-    auto* edit = Edit(parent, name);
-    edit->setValidator(new QIntValidator(low, high, edit));
-    fw::BeepOnRefusedInput(edit);
-    return edit;
-}
 } // namespace
 
 VeltoAudioPageWidget::VeltoAudioPageWidget(CVelDADialog& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
@@ -1095,14 +1088,7 @@ VeltoAudioPageWidget::VeltoAudioPageWidget(CVelDADialog& page, QWidget* parent) 
     connect(m_madiIn, &QCheckBox::clicked, this, act([] {}));
     connect(m_type, &QComboBox::currentIndexChanged, this,
             act([this] { m_page.OnExceptionTypeChanged(m_type->currentIndex()); }));
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, act([this] {
-                const auto items = m_list->selectedItems();
-                m_page.OnSelectException(items.isEmpty() ? -1 : m_list->indexOfTopLevelItem(items.first()));
-            }));
-    connect(add, &QPushButton::clicked, this, act([this] { m_page.OnNewException(); }));
-    connect(m_delete, &QPushButton::clicked, this, act([this] { m_page.OnDeleteException(); }));
-    connect(ok, &QPushButton::clicked, this, act([this] { m_page.OnEditorOk(); }));
-    connect(cancel, &QPushButton::clicked, this, act([this] { m_page.OnEditorCancel(); }));
+    ConnectExceptionEditor(this, m_page, m_list, add, m_delete, ok, cancel, act);
     connect(swap, &QPushButton::clicked, this, [this] { m_page.OnSwapReferenceCards(); });
     connect(m_valueEdit, &QLineEdit::editingFinished, this, [this] {
         if (m_loading) return;
@@ -1288,14 +1274,7 @@ AddaPageWidget::AddaPageWidget(CAddaPro& page, QWidget* parent) : FramePageWidge
     connect(m_advanced, &QCheckBox::clicked, this, act([this] { m_page.OnAdvancedToggled(m_advanced->isChecked()); }));
     connect(m_type, &QComboBox::currentIndexChanged, this,
             act([this] { m_page.OnExceptionTypeChanged(m_type->currentIndex()); }));
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, act([this] {
-                const auto items = m_list->selectedItems();
-                m_page.OnSelectException(items.isEmpty() ? -1 : m_list->indexOfTopLevelItem(items.first()));
-            }));
-    connect(add, &QPushButton::clicked, this, act([this] { m_page.OnNewException(); }));
-    connect(m_delete, &QPushButton::clicked, this, act([this] { m_page.OnDeleteException(); }));
-    connect(ok, &QPushButton::clicked, this, act([this] { m_page.OnEditorOk(); }));
-    connect(cancel, &QPushButton::clicked, this, act([this] { m_page.OnEditorCancel(); }));
+    ConnectExceptionEditor(this, m_page, m_list, add, m_delete, ok, cancel, act);
 }
 
 void AddaPageWidget::Load()

@@ -99,9 +99,7 @@ OmbFcGeneralPageWidget::OmbFcGeneralPageWidget(COmbFcGeneralSetupDlg& page, QWid
     for (const char* name : COmbFcGeneralSetupDlg::kOffsetNames)
         offsets << name;
     m_offset = Combo(planes, "switchPointOffsetCombo", offsets);
-    m_manualOffset = Edit(planes, "manualOffsetEdit");
-    m_manualOffset->setValidator(new QIntValidator(10, 20000, m_manualOffset));
-    fw::BeepOnRefusedInput(m_manualOffset);
+    m_manualOffset = RangeEdit(planes, "manualOffsetEdit", 10, 20000);
     m_defaultPlane = Combo(planes, "defaultTimingPlaneCombo", {"1", "2", "3", "4"});
     t->addRow("Timing Plane Selection", m_plane);
     t->addRow("Reference", m_reference);

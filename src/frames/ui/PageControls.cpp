@@ -91,6 +91,14 @@ int FromHex(const QLineEdit* edit, int empty)
     return ok ? value : empty;
 }
 
+QLineEdit* RangeEdit(QWidget* parent, const QString& name, int low, int high)
+{
+    QLineEdit* edit = Edit(parent, name);
+    edit->setValidator(new QIntValidator(low, high, edit));
+    fw::BeepOnRefusedInput(edit);
+    return edit;
+}
+
 int Number(const QLineEdit* edit)
 {
     return edit->text().toInt();

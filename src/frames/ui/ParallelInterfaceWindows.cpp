@@ -507,8 +507,9 @@ TallyRouterDialog::TallyRouterDialog(CTallyRouter& dialog, QWidget* parent) : QD
     const std::pair<QComboBox*, TallyList> lists[] = {{m_inputDestinations, TallyList::InputDestinations},
                                                       {m_outputDestinations, TallyList::OutputDestinations},
                                                       {m_outputSources, TallyList::OutputSources}};
-    for (const auto& [combo, list] : lists) {
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, list](int line) {
+    for (const auto& entry : lists) {
+        const TallyList list = entry.second;
+        connect(entry.first, &QComboBox::currentIndexChanged, this, [this, list](int line) {
             const int key = m_dialog.m_selectedKey;
             if (m_loading || line < 0 || key < 0 || m_dialog.ListOfKey(key) != list) return;
             m_dialog.ChooseLine(list, line);

@@ -3,14 +3,12 @@
 #include "frames/VelFcReferencePage.h"
 #include "frames/ui/PageControls.h"
 #include "framework/ui/QtText.h"
-#include "framework/ui/RefusedInput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,16 +16,6 @@
 #include <QVBoxLayout>
 
 using namespace page_controls;
-
-namespace {
-QLineEdit* BoundedEdit(QWidget* parent, const QString& name, int low, int high)
-{
-    QLineEdit* edit = Edit(parent, name);
-    edit->setValidator(new QIntValidator(low, high, edit));
-    fw::BeepOnRefusedInput(edit);
-    return edit;
-}
-} // namespace
 
 VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWidget* parent)
     : FramePageWidget(parent), m_page(page)
@@ -45,7 +33,7 @@ VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWi
     for (const char* name : CVelFcReferenceDlg::kOffsetNames)
         offsets << name;
     m_offset = Combo(planes, "switchPointOffsetCombo", offsets);
-    m_manualOffset = BoundedEdit(planes, "manualOffsetEdit", 0, 20000);
+    m_manualOffset = RangeEdit(planes, "manualOffsetEdit", 0, 20000);
     m_defaultPlane = Combo(planes, "defaultTimingPlaneCombo", {"1", "2"});
     form->addRow("Timing Plane Selection", m_plane);
     form->addRow("Switch Point", m_switchPoint);
@@ -86,8 +74,8 @@ VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWi
     m_inLast = Edit(m_editor, "inputLastEdit");
     m_inFirst->setEnabled(false);
     m_inLast->setEnabled(false);
-    m_outFirst = BoundedEdit(m_editor, "outputFirstEdit", 1, 1024);
-    m_outLast = BoundedEdit(m_editor, "outputLastEdit", 1, 1024);
+    m_outFirst = RangeEdit(m_editor, "outputFirstEdit", 1, 1024);
+    m_outLast = RangeEdit(m_editor, "outputLastEdit", 1, 1024);
     auto* inputs = new QHBoxLayout;
     inputs->addWidget(m_inFirst);
     inputs->addWidget(m_inLast);
@@ -129,14 +117,7 @@ VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWi
     connect(m_offset, &QComboBox::currentIndexChanged, this,
             act([this] { m_page.OnOffsetChanged(m_offset->currentIndex()); }));
     connect(m_advanced, &QCheckBox::clicked, this, act([this] { m_page.OnAdvancedToggled(m_advanced->isChecked()); }));
-    connect(m_list, &QTreeWidget::itemSelectionChanged, this, act([this] {
-                const auto items = m_list->selectedItems();
-                m_page.OnSelectException(items.isEmpty() ? -1 : m_list->indexOfTopLevelItem(items.first()));
-            }));
-    connect(add, &QPushButton::clicked, this, act([this] { m_page.OnNewException(); }));
-    connect(m_delete, &QPushButton::clicked, this, act([this] { m_page.OnDeleteException(); }));
-    connect(ok, &QPushButton::clicked, this, act([this] { m_page.OnEditorOk(); }));
-    connect(cancel, &QPushButton::clicked, this, act([this] { m_page.OnEditorCancel(); }));
+    ConnectExceptionEditor(this, m_page, m_list, add, m_delete, ok, cancel, act);
 }
 
 void VelFcReferencePageWidget::Load()

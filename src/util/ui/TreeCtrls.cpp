@@ -238,7 +238,7 @@ int CListCtrlEx::SetCellText(int item, int subItem, const std::string& text, int
     QTreeWidgetItem* row = topLevelItem(item);
     if (!row || subItem < 0) return -1;
     row->setText(subItem, fw::ToQString(text));
-    if (image != -1 && image >= 0 && static_cast<size_t>(image) < m_images.size())
+    if (image >= 0 && static_cast<size_t>(image) < m_images.size())
         row->setIcon(subItem, m_images[static_cast<size_t>(image)]);
     return item;
 }
