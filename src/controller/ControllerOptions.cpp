@@ -1,4 +1,5 @@
 #include "controller/ControllerOptions.h"
+#include "util/NumberText.h"
 
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
@@ -17,12 +18,6 @@ std::string& SettingText(CDaventorDoc& doc, ControllerSettingText which)
     return doc.m_controllerSettings.texts[static_cast<size_t>(which)];
 }
 
-std::string Format(const char* format, int value)
-{
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
 } // namespace
 
 CScConfigCore::CScConfigCore(CDaventorDoc& doc) : m_doc(doc)
@@ -47,7 +42,7 @@ std::string CScConfigCore::DiskUsageText(const std::string& reply)
     // A drive that reports no size has no meaningful usage; the division below needs a positive total.
     if (total <= 0) return {};
     const long long used = std::clamp((total - freeSpace) * 100 / total, 0LL, 99LL);
-    return Format("%d%%", static_cast<int>(used));
+    return FormatToString("%d%%", static_cast<int>(used));
 }
 
 void CScConfigCore::QueryUsage(CScInterface& link)
@@ -163,16 +158,16 @@ std::vector<std::string> CScConfigCore::HardwareLines() const
                                                : "Onboard Serial and Hemlin Ports (4 Serial, 2 Hemlin)");
             break;
         case kSlotPellor:
-            lines.push_back(Format(s <= 4   ? "Pellor Module in Slot %d (1 Serial, 3 Hemlin)"
-                                   : s <= 8 ? "Pellor Module in Slot %d (1 Serial, 2 Hemlin)"
-                                            : "Pellor Module in Slot %d (1 Serial, 1 Hemlin)",
-                                   s));
+            lines.push_back(FormatToString(s <= 4   ? "Pellor Module in Slot %d (1 Serial, 3 Hemlin)"
+                                           : s <= 8 ? "Pellor Module in Slot %d (1 Serial, 2 Hemlin)"
+                                                    : "Pellor Module in Slot %d (1 Serial, 1 Hemlin)",
+                                           s));
             break;
         case kSlotTimecode:
-            lines.push_back(Format("Time Code Module in Slot %d", s));
+            lines.push_back(FormatToString("Time Code Module in Slot %d", s));
             break;
         case kSlotFaulty:
-            lines.push_back(Format("Faulty Module in Slot %d", s));
+            lines.push_back(FormatToString("Faulty Module in Slot %d", s));
             break;
         default:
             break;

@@ -1,4 +1,5 @@
 #include "editors/RoutingTable.h"
+#include "util/NumberText.h"
 
 #include "controller/DestinationGroups.h"
 #include "frames/ParallelInterface.h"
@@ -25,13 +26,6 @@ int ProfileInt(const char* key, int def)
 void Warn(const std::string& text)
 {
     fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Warning);
-}
-
-std::string Format(const char* pattern, int a, int b, int c, int d)
-{
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b, c, d);
-    return buffer;
 }
 
 } // namespace
@@ -66,13 +60,9 @@ bool EndsWithDigits(const std::string& name)
     return !name.empty() && name.back() >= '0' && name.back() <= '9';
 }
 
-template <class Record>
-RoutingTableEditor<Record>::RoutingTableEditor(CDaventorDoc& doc) : m_doc(doc)
-{
-}
+template <class Record> RoutingTableEditor<Record>::RoutingTableEditor(CDaventorDoc& doc) : m_doc(doc) {}
 
-template <class Record>
-void RoutingTableEditor<Record>::Open()
+template <class Record> void RoutingTableEditor<Record>::Open()
 {
     m_rows.clear();
     m_order.clear();
@@ -98,62 +88,52 @@ void RoutingTableEditor<Record>::Open()
     }
 }
 
-template <class Record>
-void RoutingTableEditor<Record>::Commit()
+template <class Record> void RoutingTableEditor<Record>::Commit()
 {
     Traits::DocRemoveAll(m_doc);
     for (const auto& row : m_rows)
         Traits::DocAdd(m_doc)->CopyFrom(*row);
 }
 
-template <class Record>
-bool RoutingTableEditor<Record>::ShowsExtraButton() const
+template <class Record> bool RoutingTableEditor<Record>::ShowsExtraButton() const
 {
     const float g = m_doc.GetRouterVersion();
     return g >= 8.0f && g != 10.0f;
 }
 
-template <class Record>
-int RoutingTableEditor<Record>::ShownDivisionCount(int level) const
+template <class Record> int RoutingTableEditor<Record>::ShownDivisionCount(int level) const
 {
     const CLevel* l = Level(level);
-    if (!l || l->m_refCount < 1)
-        return 0;
+    if (!l || l->m_refCount < 1) return 0;
     return l->m_complex ? std::min<int>(l->m_refCount, kShownDivisions) : 1;
 }
 
-template <class Record>
-int RoutingTableEditor<Record>::DivisionFirst(int level, int division) const
+template <class Record> int RoutingTableEditor<Record>::DivisionFirst(int level, int division) const
 {
     const CLevel* l = Level(level);
     return l && division >= 0 && division < CLevel::kMaxRefs ? Traits::First(l->m_refs[static_cast<size_t>(division)])
                                                              : 0;
 }
 
-template <class Record>
-int RoutingTableEditor<Record>::DivisionLast(int level, int division) const
+template <class Record> int RoutingTableEditor<Record>::DivisionLast(int level, int division) const
 {
     const CLevel* l = Level(level);
     return l && division >= 0 && division < CLevel::kMaxRefs ? Traits::Last(l->m_refs[static_cast<size_t>(division)])
                                                              : 0;
 }
 
-template <class Record>
-char RoutingTableEditor<Record>::DivisionLabel(int level, int division) const
+template <class Record> char RoutingTableEditor<Record>::DivisionLabel(int level, int division) const
 {
     const CLevel* l = Level(level);
-    if (!l || division < 0 || division >= CLevel::kMaxRefs)
-        return 0;
+    if (!l || division < 0 || division >= CLevel::kMaxRefs) return 0;
     return static_cast<char>(l->m_refs[static_cast<size_t>(division)].label);
 }
 
-template <class Record>
-std::string RoutingTableEditor<Record>::ListLine(const Record& record) const
+template <class Record> std::string RoutingTableEditor<Record>::ListLine(const Record& record) const
 {
     // Grown as needed: a Complex level with five divisions alone takes some thirty characters.
     std::string line = record.m_name;
-    if (line.size() < 8)
-        line.append(8 - line.size(), ' ');
+    if (line.size() < 8) line.append(8 - line.size(), ' ');
     line += '\t';
     const auto& numbers = Traits::Numbers(record);
     for (int l = 0; l < kLevels; ++l) {
@@ -170,8 +150,7 @@ std::string RoutingTableEditor<Record>::ListLine(const Record& record) const
     return line;
 }
 
-template <class Record>
-std::array<int, 8> RoutingTableEditor<Record>::ProposeForTick(int level, int /*row*/) const
+template <class Record> std::array<int, 8> RoutingTableEditor<Record>::ProposeForTick(int level, int /*row*/) const
 {
     // The shown row's stored flag still holds its state from before the tick, so the plain scan counts it
     // exactly when it already had the level.
@@ -206,8 +185,7 @@ void RoutingTableEditor<Record>::SaveShown(Record& record, const std::array<int,
     auto& stored = Traits::Numbers(record);
     for (size_t l = 0; l < kLevels; ++l) {
         record.m_levelEnable[l] = ticks[l] ? 1 : 0;
-        if (!ticks[l])
-            continue;
+        if (!ticks[l]) continue;
         // An emptied edit means "no number": stored as 0, the record format's none, never as -1.
         auto shown = [&](size_t d) { return std::max(numbers[l][d], 0); };
         const CLevel* level = Level(static_cast<int>(l));
@@ -231,19 +209,16 @@ int RoutingTableEditor<Record>::ValidateName(const std::string& name, const Reco
         message = Traits::kDuplicateName;
     else if (name.find_first_of(" %\\\"") != std::string::npos)
         message = "Name contains unpermitted character";
-    if (!message)
-        return 0;
-    if (showMessage)
-        Warn(message);
+    if (!message) return 0;
+    if (showMessage) Warn(message);
     return 1;
 }
 
-template <class Record>
-void RoutingTableEditor<Record>::CheckNumberOnLeave(int level, int division, int number) const
+template <class Record> void RoutingTableEditor<Record>::CheckNumberOnLeave(int level, int division, int number) const
 {
     const int first = DivisionFirst(level, division), last = DivisionLast(level, division);
     if (number > 0 && (number < first || number > last) && number < m_doc.GetNameTableSize())
-        Warn(Format(Traits::kLeaveRange, level + 1, division + 1, first, last));
+        Warn(FormatToString(Traits::kLeaveRange, level + 1, division + 1, first, last));
 }
 
 template <class Record>
@@ -251,8 +226,7 @@ bool RoutingTableEditor<Record>::CheckShownRanges(const std::array<int, kLevels>
 {
     bool cleared = false;
     for (int l = 0; l < kLevels; ++l) {
-        if (!ticks[static_cast<size_t>(l)])
-            continue;
+        if (!ticks[static_cast<size_t>(l)]) continue;
         for (int d = 0; d < ShownDivisionCount(l); ++d) {
             int& n = numbers[static_cast<size_t>(l)][static_cast<size_t>(d)];
             if (n > 0 && n < m_doc.GetNameTableSize() && (n < DivisionFirst(l, d) || n > DivisionLast(l, d))) {
@@ -261,16 +235,13 @@ bool RoutingTableEditor<Record>::CheckShownRanges(const std::array<int, kLevels>
             }
         }
     }
-    if (cleared)
-        Warn(Traits::kOkRange);
+    if (cleared) Warn(Traits::kOkRange);
     return !cleared;
 }
 
-template <class Record>
-bool RoutingTableEditor<Record>::IsCountedNumber(int number) const
+template <class Record> bool RoutingTableEditor<Record>::IsCountedNumber(int number) const
 {
-    if (number <= 0)
-        return false;
+    if (number <= 0) return false;
     return m_doc.GetRouterVersion() < 8.0f ? number < m_doc.GetNameTableSize() : number < 4000;
 }
 
@@ -296,8 +267,7 @@ void RoutingTableEditor<Record>::CheckDuplicateOutputs(const std::function<void(
             for (int r = 0; r < RowCount(); ++r) {
                 const Record& row = *m_rows[static_cast<size_t>(r)];
                 const int n = Traits::Numbers(row)[static_cast<size_t>(l)][static_cast<size_t>(d)];
-                if (row.m_levelEnable[static_cast<size_t>(l)] && IsCountedNumber(n))
-                    used.emplace_back(n, r);
+                if (row.m_levelEnable[static_cast<size_t>(l)] && IsCountedNumber(n)) used.emplace_back(n, r);
             }
             std::sort(used.begin(), used.end());
             for (size_t i = 0; i < used.size();) {
@@ -315,8 +285,7 @@ void RoutingTableEditor<Record>::CheckDuplicateOutputs(const std::function<void(
     for (const Hit& h : hits) {
         const Record& a = *m_rows[static_cast<size_t>(h.a)];
         const Record& b = *m_rows[static_cast<size_t>(h.b)];
-        if (selectRow)
-            selectRow(h.a);
+        if (selectRow) selectRow(h.a);
         char buffer[160];
         std::snprintf(buffer, sizeof buffer, "%s level %d division %d o/p %d has the same o/p as '%s'\n",
                       a.m_name.c_str(), h.level + 1, h.division + 1,
@@ -328,11 +297,9 @@ void RoutingTableEditor<Record>::CheckDuplicateOutputs(const std::function<void(
     }
 }
 
-template <class Record>
-bool RoutingTableEditor<Record>::ConfirmDelete()
+template <class Record> bool RoutingTableEditor<Record>::ConfirmDelete()
 {
-    if (kIsSource || m_doc.Panels().empty() || m_deleteWarned)
-        return true;
+    if (kIsSource || m_doc.Panels().empty() || m_deleteWarned) return true;
     if (fw::MessageBox("Deleting destinations will cause the route status\nto be shifted. Continue Anyway?",
                        fw::Buttons::YesNo, fw::Icon::Warning) != fw::Answer::Yes)
         return false;
@@ -340,11 +307,9 @@ bool RoutingTableEditor<Record>::ConfirmDelete()
     return true;
 }
 
-template <class Record>
-bool RoutingTableEditor<Record>::ConfirmMove()
+template <class Record> bool RoutingTableEditor<Record>::ConfirmMove()
 {
-    if (kIsSource || m_doc.Panels().empty() || m_moveWarned)
-        return true;
+    if (kIsSource || m_doc.Panels().empty() || m_moveWarned) return true;
     if (fw::MessageBox("Moving destinations will cause the route status\nto be shifted. Continue Anyway?",
                        fw::Buttons::YesNo, fw::Icon::Warning) != fw::Answer::Yes)
         return false;
@@ -352,18 +317,15 @@ bool RoutingTableEditor<Record>::ConfirmMove()
     return true;
 }
 
-template <class Record>
-bool RoutingTableEditor<Record>::Delete(int row)
+template <class Record> bool RoutingTableEditor<Record>::Delete(int row)
 {
-    if (row < 0 || row >= RowCount() || !ConfirmDelete())
-        return false;
+    if (row < 0 || row >= RowCount() || !ConfirmDelete()) return false;
     m_rows.erase(m_rows.begin() + row);
     m_order.erase(m_order.begin() + row);
     return true;
 }
 
-template <class Record>
-void RoutingTableEditor<Record>::DeleteAll()
+template <class Record> void RoutingTableEditor<Record>::DeleteAll()
 {
     // The row counter keeps its value for both tables: rows added afterwards must never take the numbers of the
     // deleted rows, or the renumbering would send their references to unrelated new rows.
@@ -371,32 +333,26 @@ void RoutingTableEditor<Record>::DeleteAll()
     m_order.clear();
 }
 
-template <class Record>
-bool RoutingTableEditor<Record>::MoveUp(int row)
+template <class Record> bool RoutingTableEditor<Record>::MoveUp(int row)
 {
-    if (row <= 0 || row >= RowCount() || !ConfirmMove())
-        return false;
+    if (row <= 0 || row >= RowCount() || !ConfirmMove()) return false;
     std::swap(m_rows[static_cast<size_t>(row)], m_rows[static_cast<size_t>(row - 1)]);
     std::swap(m_order[static_cast<size_t>(row)], m_order[static_cast<size_t>(row - 1)]);
     return true;
 }
 
-template <class Record>
-bool RoutingTableEditor<Record>::MoveDown(int row)
+template <class Record> bool RoutingTableEditor<Record>::MoveDown(int row)
 {
-    if (row < 0 || row + 1 >= RowCount() || !ConfirmMove())
-        return false;
+    if (row < 0 || row + 1 >= RowCount() || !ConfirmMove()) return false;
     std::swap(m_rows[static_cast<size_t>(row)], m_rows[static_cast<size_t>(row + 1)]);
     std::swap(m_order[static_cast<size_t>(row)], m_order[static_cast<size_t>(row + 1)]);
     return true;
 }
 
-template <class Record>
-int RoutingTableEditor<Record>::FindRow(const Record* record) const
+template <class Record> int RoutingTableEditor<Record>::FindRow(const Record* record) const
 {
     for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].get() == record)
-            return static_cast<int>(i);
+        if (m_rows[i].get() == record) return static_cast<int>(i);
     return -1;
 }
 
@@ -406,36 +362,32 @@ int RoutingTableEditor<Record>::MaxUsed(int level, int division, const Record* /
     int best = 0;
     for (const auto& row : m_rows)
         if (row->m_levelEnable[static_cast<size_t>(level)])
-            best = std::max<int>(best, Traits::Numbers(*row)[static_cast<size_t>(level)][static_cast<size_t>(division)]);
+            best =
+                std::max<int>(best, Traits::Numbers(*row)[static_cast<size_t>(level)][static_cast<size_t>(division)]);
     return best;
 }
 
-template <class Record>
-void RoutingTableEditor<Record>::NumberFromMaximum(Record& record) const
+template <class Record> void RoutingTableEditor<Record>::NumberFromMaximum(Record& record) const
 {
     auto& numbers = Traits::Numbers(record);
     for (int l = 0; l < kLevels; ++l) {
         const CLevel* level = Level(l);
-        if (!record.m_levelEnable[static_cast<size_t>(l)] || !level)
-            continue;
+        if (!record.m_levelEnable[static_cast<size_t>(l)] || !level) continue;
         for (int d = 0; d < std::clamp<int>(level->m_refCount, 0, 8); ++d) {
             const int most = MaxUsed(l, d, &record);
             int n = most == 0 ? DivisionFirst(l, d) : most + 1;
-            if (n > DivisionLast(l, d))
-                n = 0;
+            if (n > DivisionLast(l, d)) n = 0;
             numbers[static_cast<size_t>(l)][static_cast<size_t>(d)] = n;
         }
     }
 }
 
-template <class Record>
-void RoutingTableEditor<Record>::NumberFromFirstFree(Record& record) const
+template <class Record> void RoutingTableEditor<Record>::NumberFromFirstFree(Record& record) const
 {
     auto& numbers = Traits::Numbers(record);
     for (int l = 0; l < kLevels; ++l) {
         const CLevel* level = Level(l);
-        if (!record.m_levelEnable[static_cast<size_t>(l)] || !level)
-            continue;
+        if (!record.m_levelEnable[static_cast<size_t>(l)] || !level) continue;
         for (int d = 0; d < std::clamp<int>(level->m_refCount, 0, 8); ++d) {
             const int first = DivisionFirst(l, d), last = DivisionLast(l, d);
             int found = 0;
@@ -447,16 +399,14 @@ void RoutingTableEditor<Record>::NumberFromFirstFree(Record& record) const
                         held[static_cast<size_t>(n - first)] = true;
                 }
                 for (int n = first; n <= last && !found; ++n)
-                    if (!held[static_cast<size_t>(n - first)])
-                        found = n;
+                    if (!held[static_cast<size_t>(n - first)]) found = n;
             }
             numbers[static_cast<size_t>(l)][static_cast<size_t>(d)] = found;
         }
     }
 }
 
-template <class Record>
-void RoutingTableEditor<Record>::NumberFromPrevious(Record& record) const
+template <class Record> void RoutingTableEditor<Record>::NumberFromPrevious(Record& record) const
 {
     const int at = FindRow(&record);
     if (at <= 0) {
@@ -466,8 +416,7 @@ void RoutingTableEditor<Record>::NumberFromPrevious(Record& record) const
     auto& numbers = Traits::Numbers(record);
     for (int l = 0; l < kLevels; ++l) {
         const CLevel* level = Level(l);
-        if (!level)
-            continue;
+        if (!level) continue;
         const int divisions = std::clamp<int>(level->m_refCount, 0, 8);
         const size_t li = static_cast<size_t>(l);
         if (!record.m_levelEnable[li]) {
@@ -477,13 +426,11 @@ void RoutingTableEditor<Record>::NumberFromPrevious(Record& record) const
         }
         for (int r = at - 1; r >= 0; --r) {
             const Record& above = *m_rows[static_cast<size_t>(r)];
-            if (!above.m_levelEnable[li])
-                continue;
+            if (!above.m_levelEnable[li]) continue;
             for (int d = 0; d < divisions; ++d) {
                 const int prev = Traits::Numbers(above)[li][static_cast<size_t>(d)];
                 int n = prev <= 0 ? 0 : prev + 1;
-                if (n > DivisionLast(l, d))
-                    n = 0;
+                if (n > DivisionLast(l, d)) n = 0;
                 numbers[li][static_cast<size_t>(d)] = n;
             }
             break;
@@ -491,8 +438,7 @@ void RoutingTableEditor<Record>::NumberFromPrevious(Record& record) const
     }
 }
 
-template <class Record>
-void RoutingTableEditor<Record>::FillRecord(Record& record, const NewRowRequest& request) const
+template <class Record> void RoutingTableEditor<Record>::FillRecord(Record& record, const NewRowRequest& request) const
 {
     record.m_name = request.name;
     for (size_t l = 0; l < kLevels; ++l)
@@ -500,14 +446,19 @@ void RoutingTableEditor<Record>::FillRecord(Record& record, const NewRowRequest&
     for (auto& level : Traits::Numbers(record))
         level.fill(0);
     switch (request.numbering) {
-    case Numbering::FromMaximum: NumberFromMaximum(record); break;
-    case Numbering::FirstFree: NumberFromFirstFree(record); break;
-    case Numbering::FromPrevious: NumberFromPrevious(record); break;
+    case Numbering::FromMaximum:
+        NumberFromMaximum(record);
+        break;
+    case Numbering::FirstFree:
+        NumberFromFirstFree(record);
+        break;
+    case Numbering::FromPrevious:
+        NumberFromPrevious(record);
+        break;
     }
 }
 
-template <class Record>
-NewRowRequest RoutingTableEditor<Record>::DefaultRequest() const
+template <class Record> NewRowRequest RoutingTableEditor<Record>::DefaultRequest() const
 {
     NewRowRequest request;
     if (m_rows.empty()) {
@@ -542,8 +493,7 @@ int RoutingTableEditor<Record>::AddRows(NewRowRequest request, int insertAt,
         m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(pos), std::make_unique<Record>());
         Record& record = *m_rows[pos];
         FillRecord(record, request);
-        if (k > 0)
-            record.m_name = previous;
+        if (k > 0) record.m_name = previous;
         if (request.count > 1)
             record.m_name = (k == 0 && EndsWithDigits(record.m_name)) ? record.m_name : IncrementName(record.m_name, 8);
         while (ValidateName(record.m_name, &record, true)) {
@@ -555,8 +505,7 @@ int RoutingTableEditor<Record>::AddRows(NewRowRequest request, int insertAt,
             }
             k = 0;
             FillRecord(record, request);
-            if (request.count > 1 && !EndsWithDigits(record.m_name))
-                record.m_name = IncrementName(record.m_name, 8);
+            if (request.count > 1 && !EndsWithDigits(record.m_name)) record.m_name = IncrementName(record.m_name, 8);
         }
         previous = record.m_name;
         record.m_printedLegend = record.m_name;
@@ -565,35 +514,29 @@ int RoutingTableEditor<Record>::AddRows(NewRowRequest request, int insertAt,
         CentreNameOnTwoLines(record.m_lcdLegend);
         m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(pos), m_rowCounter++);
         last = static_cast<int>(pos);
-        if (at >= 0)
-            ++at;
+        if (at >= 0) ++at;
     }
     return last;
 }
 
-template <class Record>
-bool RoutingTableEditor<Record>::IsReordered() const
+template <class Record> bool RoutingTableEditor<Record>::IsReordered() const
 {
     for (int i = 0; i < m_initialRows; ++i)
-        if (static_cast<size_t>(i) >= m_order.size() || m_order[static_cast<size_t>(i)] != i)
-            return true;
+        if (static_cast<size_t>(i) >= m_order.size() || m_order[static_cast<size_t>(i)] != i) return true;
     return false;
 }
 
-template <class Record>
-std::vector<int> RoutingTableEditor<Record>::BuildRemapTable() const
+template <class Record> std::vector<int> RoutingTableEditor<Record>::BuildRemapTable() const
 {
     std::vector<int> map(static_cast<size_t>(m_initialRows), -1);
     for (size_t j = 0; j < m_order.size(); ++j) {
         const int e = m_order[j];
-        if (e >= 0 && e < m_initialRows)
-            map[static_cast<size_t>(e)] = static_cast<int>(j);
+        if (e >= 0 && e < m_initialRows) map[static_cast<size_t>(e)] = static_cast<int>(j);
     }
     return map;
 }
 
-template <class Record>
-void RoutingTableEditor<Record>::RemapSalvos(const std::vector<int>& map) const
+template <class Record> void RoutingTableEditor<Record>::RemapSalvos(const std::vector<int>& map) const
 {
     const float generation = m_doc.GetRouterVersion();
     const int largest = generation > 6.0f ? 0x7FF : 0xFF; // what a crosspoint word can hold
@@ -622,19 +565,16 @@ void RoutingTableEditor<Record>::RemapSalvos(const std::vector<int>& map) const
     }
 }
 
-template <class Record>
-void RoutingTableEditor<Record>::RemapRouteBars(const std::vector<int>& map) const
+template <class Record> void RoutingTableEditor<Record>::RemapRouteBars(const std::vector<int>& map) const
 {
     for (auto& destination : m_doc.Destinations()) {
         const size_t length = destination->m_routeBars[0].size();
         for (size_t l = 0; l < kLevels; ++l) {
             auto& bars = destination->m_routeBars[l];
-            if (!destination->m_levelEnable[l] || bars.empty())
-                continue;
+            if (!destination->m_levelEnable[l] || bars.empty()) continue;
             for (size_t p = 0; p < std::min(length, bars.size()); ++p) {
                 const int e = bars[p];
-                if (e == 0 || static_cast<size_t>(e - 1) >= map.size())
-                    continue;
+                if (e == 0 || static_cast<size_t>(e - 1) >= map.size()) continue;
                 const int to = map[static_cast<size_t>(e - 1)];
                 bars[p] = static_cast<uint16_t>(to < 0 ? 0 : to + 1);
             }
@@ -642,16 +582,13 @@ void RoutingTableEditor<Record>::RemapRouteBars(const std::vector<int>& map) con
     }
 }
 
-template <class Record>
-int RoutingTableEditor<Record>::RemapAfterReorder()
+template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
 {
-    if (!IsReordered())
-        return 1;
+    if (!IsReordered()) return 1;
     const int newRows = RowCount();
     const int removeFlag = ProfileInt("Remap Keys Remove", 1);
     int defaultNumber = ProfileInt("Remap Keys Default", 0);
-    if (defaultNumber == -1)
-        defaultNumber = newRows - 1;
+    if (defaultNumber == -1) defaultNumber = newRows - 1;
 
     const bool outside = !m_doc.Panels().empty() || !m_doc.SpecialInterfaceList().empty();
     // Panel keys, parallel ports and tally routers follow their rows only when "Allow Panel Remap" is set and the
@@ -659,8 +596,7 @@ int RoutingTableEditor<Record>::RemapAfterReorder()
     bool remapPanels = false;
     if (m_allowPanelRemap != 0 && (outside || (!kIsSource && !m_doc.Salvos().empty()))) {
         const fw::Answer a = fw::MessageBox(Traits::kReorderQuestion, fw::Buttons::YesNoCancel, fw::Icon::Question);
-        if (a == fw::Answer::Cancel)
-            return 0;
+        if (a == fw::Answer::Cancel) return 0;
         remapPanels = a == fw::Answer::Yes;
     }
 
@@ -682,8 +618,7 @@ int RoutingTableEditor<Record>::RemapAfterReorder()
     }
     // The document's own references always follow their rows: left alone they would silently route other rows.
     RemapSalvos(map);
-    if (kIsSource)
-        RemapRouteBars(map);
+    if (kIsSource) RemapRouteBars(map);
     if (m_doc.GetRouterVersion() >= 8.0f) {
         std::vector<CDestination*> working;
         if constexpr (!kIsSource)

@@ -23,13 +23,14 @@ namespace {
 constexpr const char* kCaption = "System Hemlin Device Status";
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Log lines are cut to the length the log keeps.
 std::string Format(const char* format, ...)
 {
-    char text[DeviceStatus::kMaxLogText + 1];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    std::string text = FormatToStringV(format, args);
     va_end(args);
+    if (text.size() > static_cast<size_t>(DeviceStatus::kMaxLogText)) text.resize(DeviceStatus::kMaxLogText);
     return text;
 }
 

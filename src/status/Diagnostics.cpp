@@ -1,4 +1,5 @@
 #include "status/Diagnostics.h"
+#include "util/NumberText.h"
 
 #include "link/controller/ScInterface.h"
 #include "util/FieldReader.h"
@@ -12,13 +13,6 @@
 namespace diag {
 
 namespace {
-
-std::string Format(const char* format, double value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
 
 std::string IntText(long long value)
 {
@@ -613,7 +607,7 @@ void CChildInfo::AddLogLine(size_t row)
     std::string line = std::to_string(row + 1) + "\t";
     const char* cursor = m_logReplies[row].c_str();
     for (unsigned v = 0; v < 2 * m_valuesPerRow; ++v)
-        line += Format("   %4g\t", GetNextFloatField(cursor, 0, ','));
+        line += FormatToString("   %4g\t", GetNextFloatField(cursor, 0, ','));
     m_log += line + "\r\n";
 }
 
@@ -634,11 +628,11 @@ void CChildInfo::UpdateStatus()
                 } else if (m_rule == Rule::Temps) {
                     const int degrees = 33 + DemoRandom() / 6000;
                     value = static_cast<float>(degrees);
-                    log += Format("   %4g\t", value) + Format("   %4g\t", 0.0);
+                    log += FormatToString("   %4g\t", value) + FormatToString("   %4g\t", 0.0);
                 } else {
                     const int rpm = 5100 + DemoRandom() / 100;
                     value = static_cast<float>(rpm);
-                    log += Format("   %4g\t", v == 0 ? value : 0) + Format("   %4g\t", 0.0);
+                    log += FormatToString("   %4g\t", v == 0 ? value : 0) + FormatToString("   %4g\t", 0.0);
                 }
                 m_values[r][v] = value;
             }
@@ -713,7 +707,7 @@ std::vector<Row> CChildInfo::Rows() const
                 row.push_back("-");
                 continue;
             }
-            row.push_back(Format("%4g", value));
+            row.push_back(FormatToString("%4g", value));
             row.push_back(value > m_high[v] ? "HIGH" : value < m_low[v] ? "LOW" : "OK");
         }
         rows.push_back(std::move(row));
@@ -1006,7 +1000,7 @@ std::string StandardText(float value)
     if (IsNoData(value)) return "-";
     if (value == 65534) return "?";
     if (value == 65533) return "NS";
-    return Format("%3g", value);
+    return FormatToString("%3g", value);
 }
 std::string HalfCardLabel(size_t r)
 {
@@ -1079,11 +1073,11 @@ std::vector<Row> CKestrinFinSignalInfo::Rows() const
             else if (value == 65532)
                 row.push_back("S");
             else if (word == "$IS1AA")
-                row.push_back(Format("%04.01f", value));
+                row.push_back(FormatToString("%04.01f", value));
             else if (word == "$ID1A")
-                row.push_back(Format("%02.00f", value));
+                row.push_back(FormatToString("%02.00f", value));
             else if (word == "$IU1A" || word == "$II1A" || word == "$IP1A")
-                row.push_back(Format("%03.00f", value));
+                row.push_back(FormatToString("%03.00f", value));
             else
                 row.push_back(value == 0 ? "0" : "1");
         }
@@ -1243,7 +1237,7 @@ std::vector<Row> CKestrinMonSignalInfo::Rows() const
         Row row{std::to_string(r + 1)};
         if (m_levels) {
             for (size_t v = 0; v < 2; ++v)
-                row.push_back(IsNoData(values[v]) ? "-" : Format("%3g", values[v]));
+                row.push_back(IsNoData(values[v]) ? "-" : FormatToString("%3g", values[v]));
         } else {
             const std::string standard = StandardText(values[0]);
             row.push_back(standard);

@@ -2,6 +2,7 @@
 // Number literals, number formatting in any base, level letters, bit counting and the small text helpers that
 // records, writers and dialogs share. None of them shows a message.
 
+#include <cstdarg>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -36,6 +37,8 @@ std::string FormatInDefaultBase(int value);
 std::string FormatTodayDate();
 // printf formatting into a string of whatever length the result needs.
 std::string FormatToString(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The same over an argument list the caller started.
+std::string FormatToStringV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 // The letter of each set bit from bit 0 upwards (bits 0 to 16; higher bits have no letter).
 std::string FormatLevelLetters(std::uint32_t mask);

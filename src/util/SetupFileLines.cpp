@@ -2,6 +2,7 @@
 
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "util/NumberText.h"
 
 #include <chrono>
 #include <cstdarg>
@@ -10,30 +11,11 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
-std::string FormatV(const char* format, va_list args)
-{
-    char small[2048];
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (n < 0) return {};
-    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-    // Longer than the usual line: format again into a buffer of the full size rather than cut the text.
-    std::vector<char> big(static_cast<size_t>(n) + 1);
-    std::vsnprintf(big.data(), big.size(), format, args);
-    return std::string(big.data(), static_cast<size_t>(n));
-}
-
-} // namespace
-
 void FilePrintf(fw::TextFileWriter& file, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string text = FormatV(format, args);
+    std::string text = FormatToStringV(format, args);
     va_end(args);
     file.WriteString(text);
 }
@@ -42,7 +24,7 @@ void FilePrintfIndented(fw::TextFileWriter& file, int tabs, const char* format, 
 {
     va_list args;
     va_start(args, format);
-    std::string text = FormatV(format, args);
+    std::string text = FormatToStringV(format, args);
     va_end(args);
     std::string line = "\n";
     if (tabs > 0) line.append(static_cast<size_t>(tabs), '\t');

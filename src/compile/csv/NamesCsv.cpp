@@ -18,26 +18,24 @@
 namespace csv {
 namespace {
 
-std::string Format(const char* format, auto... args)
-{
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
-    std::snprintf(out.data(), out.size() + 1, format, args...);
-    return out;
-}
-
 // The log is opened by whatever the desktop uses for text; when that fails the user needs the file's place to
 // open it by hand, and the reason.
 void ReportViewerFailure(const std::filesystem::path& file, const std::string& reason)
 {
-    fw::MessageBox(Format("Opening the file %s\n with the desktop's viewer failed:\n%s", fw::PathText(file).c_str(),
-                          reason.c_str()),
+    fw::MessageBox(FormatToString("Opening the file %s\n with the desktop's viewer failed:\n%s",
+                                  fw::PathText(file).c_str(), reason.c_str()),
                    fw::Buttons::Ok, fw::Icon::Error);
 }
 
-int LevelCount(const CDaventorDoc& doc) { return std::min<int>(8, static_cast<int>(doc.Levels().size())); }
+int LevelCount(const CDaventorDoc& doc)
+{
+    return std::min<int>(8, static_cast<int>(doc.Levels().size()));
+}
 
-bool IsComplexWithFurther(const CLevel& level) { return level.m_complex != 0 && level.m_refCount > 1; }
+bool IsComplexWithFurther(const CLevel& level)
+{
+    return level.m_complex != 0 && level.m_refCount > 1;
+}
 
 // The printed legend as three comma-separated fields. A legend of more than three lines keeps its first three,
 // so that the description always lands in its own column and the file reads back as written.
@@ -48,8 +46,7 @@ std::string PrintedLegendFields(const std::string& legend)
     for (char c : legend) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '\r') {
-            if (breaks == 2)
-                break;
+            if (breaks == 2) break;
             ++breaks;
             out += ',';
         } else if (u >= ' ' && u <= 127) {
@@ -68,17 +65,14 @@ void WriteNameRecord(std::string& out, const CDaventorDoc& doc, const Record& r,
     out += r.m_name;
     for (int l = 0; l < LevelCount(doc); ++l) {
         const CLevel& level = *doc.Levels()[static_cast<size_t>(l)];
-        if (!level.m_enabled)
-            continue;
+        if (!level.m_enabled) continue;
         const bool on = r.m_levelEnable[static_cast<size_t>(l)] != 0;
         out += ',';
-        if (on)
-            out += std::to_string(numbers[static_cast<size_t>(l)][0]);
+        if (on) out += std::to_string(numbers[static_cast<size_t>(l)][0]);
         if (IsComplexWithFurther(level))
             for (int d = 1; d < std::min(level.m_refCount, 8); ++d) {
                 out += ',';
-                if (on)
-                    out += std::to_string(numbers[static_cast<size_t>(l)][static_cast<size_t>(d)]);
+                if (on) out += std::to_string(numbers[static_cast<size_t>(l)][static_cast<size_t>(d)]);
             }
     }
     std::string lcd = r.m_lcdLegend;
@@ -94,11 +88,9 @@ void WriteHeading(std::string& out, const CDaventorDoc& doc, const char* head)
     out += head;
     for (int l = 0; l < LevelCount(doc); ++l) {
         const CLevel& level = *doc.Levels()[static_cast<size_t>(l)];
-        if (!level.m_enabled)
-            continue;
+        if (!level.m_enabled) continue;
         out += ',' + level.m_name;
-        if (IsComplexWithFurther(level))
-            out.append(static_cast<size_t>(std::min(level.m_refCount, 8) - 1), ',');
+        if (IsComplexWithFurther(level)) out.append(static_cast<size_t>(std::min(level.m_refCount, 8) - 1), ',');
     }
     out += ",LCD Legend,Print Legend:Line1,:Line2,:Line3,Description\n";
 }
@@ -111,8 +103,7 @@ class Fields
 public:
     Fields(const std::string& line, size_t start)
     {
-        if (start > line.size())
-            return;
+        if (start > line.size()) return;
         size_t pos = start;
         for (;;) {
             const size_t comma = line.find(',', pos);
@@ -135,8 +126,7 @@ public:
     std::optional<int> Number(size_t i) const
     {
         int value = 0;
-        if (!Has(i) || !ParseDecimal(m_fields[i], value))
-            return std::nullopt;
+        if (!Has(i) || !ParseDecimal(m_fields[i], value)) return std::nullopt;
         return value;
     }
     size_t Count() const { return m_fields.size(); }
@@ -149,10 +139,14 @@ private:
 const char* NameReason(int code)
 {
     switch (code) {
-    case 1: return "field was empty\n";
-    case 2: return "is too long (limit to 8 characters)\n";
-    case 3: return "is the same as a previous name\n";
-    default: return "contains an invalid character\n";
+    case 1:
+        return "field was empty\n";
+    case 2:
+        return "is too long (limit to 8 characters)\n";
+    case 3:
+        return "is the same as a previous name\n";
+    default:
+        return "contains an invalid character\n";
     }
 }
 
@@ -180,8 +174,7 @@ private:
         m_entries.push_back({m_line, entry, detail});
     }
 
-    template <class Record>
-    void NameLine(const std::string& line, bool isSource);
+    template <class Record> void NameLine(const std::string& line, bool isSource);
     // False when the line ends its block.
     bool SpecialRouteLine(const std::string& line);
     void SalvoLine(const std::string& line);
@@ -209,14 +202,11 @@ ImportResult Importer::Run(const std::string& text)
     std::vector<std::string> lines;
     for (size_t pos = 0; pos < text.size();) {
         size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string line = text.substr(pos, end - pos);
         pos = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.size() > 254)
-            line.resize(254);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 254) line.resize(254);
         lines.push_back(std::move(line));
     }
     auto isRouteLine = [](const std::string& line) { return line.rfind("SRM,", 0) == 0; };
@@ -226,8 +216,7 @@ ImportResult Importer::Run(const std::string& text)
     for (size_t k = 0; k < lines.size(); ++k) {
         const std::string& line = lines[k];
         m_line = static_cast<int>(k + 1);
-        if (isRouteLine(line) || isSalvoLine(line))
-            continue;
+        if (isRouteLine(line) || isSalvoLine(line)) continue;
         if (line.rfind("SRC", 0) == 0) {
             m_seenSources = true;
             NameLine<CSource>(line, true);
@@ -240,7 +229,12 @@ ImportResult Importer::Run(const std::string& text)
     m_finalDestinations =
         static_cast<int>(m_seenDestinations ? m_scratch.Destinations().size() : m_doc.Destinations().size());
 
-    enum class Block { None, Routes, Salvos } block = Block::None;
+    enum class Block
+    {
+        None,
+        Routes,
+        Salvos
+    } block = Block::None;
     for (size_t k = 0; k < lines.size(); ++k) {
         const std::string& line = lines[k];
         m_line = static_cast<int>(k + 1);
@@ -255,8 +249,7 @@ ImportResult Importer::Run(const std::string& text)
                 continue;
             }
             m_seenRoutes = true;
-            if (!SpecialRouteLine(line))
-                block = Block::None;
+            if (!SpecialRouteLine(line)) block = Block::None;
             continue;
         }
         if (isSalvoLine(line)) {
@@ -274,8 +267,7 @@ ImportResult Importer::Run(const std::string& text)
             continue;
         }
         block = Block::None;
-        if (line.rfind("I/P", 0) == 0)
-            InputLine(line);
+        if (line.rfind("I/P", 0) == 0) InputLine(line);
     }
 
     // The log in line order, numbered from 1.
@@ -283,30 +275,32 @@ ImportResult Importer::Run(const std::string& text)
                      [](const Entry& a, const Entry& b) { return a.line < b.line; });
     for (const Entry& e : m_entries) {
         ++m_result.errors;
-        m_result.log += Format(e.format.c_str(), m_result.errors, e.line);
+        m_result.log += FormatToString(e.format.c_str(), m_result.errors, e.line);
         m_result.log += e.detail;
     }
     Apply();
     return std::move(m_result);
 }
 
-template <class Record>
-void Importer::NameLine(const std::string& line, bool isSource)
+template <class Record> void Importer::NameLine(const std::string& line, bool isSource)
 {
-    auto& list = [&]() -> auto& {
+    auto& list = [&]() -> auto&
+    {
         if constexpr (std::is_same_v<Record, CSource>)
             return m_scratch.Sources();
         else
             return m_scratch.Destinations();
-    }();
+    }
+    ();
     const int limit = m_doc.GetNameTableSize();
     if (static_cast<int>(list.size()) >= limit) {
         if (isSource)
             Error("ERROR %d:\nLine %d contained a source name \n",
-                  Format("%d sources have already been defined, this line exceeds system maximum\n", limit));
+                  FormatToString("%d sources have already been defined, this line exceeds system maximum\n", limit));
         else
-            Error("ERROR %d:\nLine %d is a destination definition line\n",
-                  Format("%d destinations have already been defined, this line exceeds system maximum\n", limit));
+            Error(
+                "ERROR %d:\nLine %d is a destination definition line\n",
+                FormatToString("%d destinations have already been defined, this line exceeds system maximum\n", limit));
         return;
     }
     const Fields f(line, 4);
@@ -321,17 +315,19 @@ void Importer::NameLine(const std::string& line, bool isSource)
     if (check != 0) {
         Error(isSource ? "ERROR %d:\nLine %d contained an invalid source name \n"
                        : "ERROR %d:\nLine %d contained an invalid destination name \n",
-              Format("The name '%s' ", name.c_str()) + NameReason(check));
+              FormatToString("The name '%s' ", name.c_str()) + NameReason(check));
         return;
     }
     auto record = std::make_unique<Record>();
     record->m_name = name;
-    auto& numbers = [&]() -> auto& {
+    auto& numbers = [&]() -> auto&
+    {
         if constexpr (std::is_same_v<Record, CSource>)
             return record->m_divisionInputs;
         else
             return record->m_divisionOutputs;
-    }();
+    }
+    ();
     const char* entry = isSource ? "ERROR %d:\nLine %d contained an invalid input number \n"
                                  : "ERROR %d:\nLine %d contained an invalid output number \n";
     const char* detail = isSource ? "The level '%s' division '%d' input number '%d' was outside the range %d-%d\n"
@@ -342,8 +338,7 @@ void Importer::NameLine(const std::string& line, bool isSource)
     size_t i = 1;
     for (int l = 0; l < LevelCount(m_doc); ++l) {
         const CLevel& level = *m_doc.Levels()[static_cast<size_t>(l)];
-        if (!level.m_enabled)
-            continue;
+        if (!level.m_enabled) continue;
         const auto L = static_cast<size_t>(l);
         const auto& ref0 = level.m_refs[0];
         if (const auto n = f.Number(i)) {
@@ -360,15 +355,14 @@ void Importer::NameLine(const std::string& line, bool isSource)
             if (stored)
                 numbers[L][0] = *n;
             else
-                Error(entry, Format(detail, level.m_name.c_str(), 1, *n, first(ref0), last(ref0)));
+                Error(entry, FormatToString(detail, level.m_name.c_str(), 1, *n, first(ref0), last(ref0)));
         } else {
             record->m_levelEnable[L] = 0;
         }
         ++i;
         if (IsComplexWithFurther(level)) {
             for (int d = 1; d < std::min(level.m_refCount, 8); ++d, ++i) {
-                if (!record->m_levelEnable[L])
-                    continue;
+                if (!record->m_levelEnable[L]) continue;
                 const auto& r = level.m_refs[static_cast<size_t>(d)];
                 const auto n = f.Number(i);
                 if (!n)
@@ -377,7 +371,7 @@ void Importer::NameLine(const std::string& line, bool isSource)
                     numbers[L][static_cast<size_t>(d)] = *n;
                 else {
                     numbers[L][static_cast<size_t>(d)] = 0;
-                    Error(entry, Format(detail, level.m_name.c_str(), d + 1, *n, first(r), last(r)));
+                    Error(entry, FormatToString(detail, level.m_name.c_str(), d + 1, *n, first(r), last(r)));
                 }
             }
         }
@@ -397,10 +391,8 @@ void Importer::NameLine(const std::string& line, bool isSource)
         for (size_t k = 0; k < 3; ++k) {
             const std::string part = f.Get(i + 1 + k);
             for (char c : part)
-                if (printed.size() < 30)
-                    printed += c;
-            if (k < 2 && f.Terminated(i + 1 + k) && printed.size() + 2 <= 30)
-                printed += "\r\n";
+                if (printed.size() < 30) printed += c;
+            if (k < 2 && f.Terminated(i + 1 + k) && printed.size() + 2 <= 30) printed += "\r\n";
         }
         // Blank lines at the end are only the empty legend fields.
         while (printed.size() >= 2 && printed.compare(printed.size() - 2, 2, "\r\n") == 0)
@@ -498,17 +490,16 @@ bool Importer::SpecialRouteLine(const std::string& line)
     ++m_result.specialRoutes;
     // The trigger's ends live only in the description: keep them even when no crosspoint follows, so that such a
     // mapping reads back as it was written.
-    route->m_description = Format(",,,,%d,%d", v[4], v[2]);
+    route->m_description = FormatToString(",,,,%d,%d", v[4], v[2]);
     const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
     if (!lv || !d || !s) {
         // A mapping without its first crosspoint closes the block: what follows belongs to no mapping.
         m_route = nullptr;
         return false;
     }
-    if (!CrosspointInRange(*lv, *d, *s, false, true))
-        return true;
+    if (!CrosspointInRange(*lv, *d, *s, false, true)) return true;
     route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
-    route->m_description = Format("%s,,,,%d,%d", f.Get(8, 50).c_str(), v[4], v[2]);
+    route->m_description = FormatToString("%s,,,,%d,%d", f.Get(8, 50).c_str(), v[4], v[2]);
     return true;
 }
 
@@ -536,12 +527,9 @@ void Importer::SalvoLine(const std::string& line)
         }
         v[k] = *n;
     }
-    if (v[0] < 1 || v[0] > 33)
-        return Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
-    if (!CrosspointInRange(v[1], v[2], v[3], true, false))
-        return;
-    if (v[4] != 0 && v[4] != 1)
-        return Error("ERROR %d:\nLine %d contained an invalid trigger\n");
+    if (v[0] < 1 || v[0] > 33) return Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
+    if (!CrosspointInRange(v[1], v[2], v[3], true, false)) return;
+    if (v[4] != 0 && v[4] != 1) return Error("ERROR %d:\nLine %d contained an invalid trigger\n");
     CSalvo* salvo = m_scratch.AddSalvo();
     salvo->m_firstTriggers = v[4];
     salvo->m_name = f.Get(5, 50);
@@ -560,7 +548,7 @@ void Importer::InputLine(const std::string& line)
         return;
     }
     if (*number < 1 || *number > 1023) {
-        Error(Format("ERROR %%d:\nLine %%d contained an invalid input number %d\n", *number));
+        Error(FormatToString("ERROR %%d:\nLine %%d contained an invalid input number %d\n", *number));
         return;
     }
     auto input = std::make_unique<CInput>();
@@ -588,18 +576,14 @@ void Importer::Apply()
         m_doc.Destinations().swap(m_scratch.Destinations());
         m_doc.MarkDestinationsChanged(1);
     }
-    if (m_seenRoutes)
-        m_doc.RouteMappings().swap(m_scratch.RouteMappings());
-    if (m_seenSalvos)
-        m_doc.Salvos().swap(m_scratch.Salvos());
+    if (m_seenRoutes) m_doc.RouteMappings().swap(m_scratch.RouteMappings());
+    if (m_seenSalvos) m_doc.Salvos().swap(m_scratch.Salvos());
     for (auto& [slot, input] : m_inputs) {
         while (static_cast<int>(m_doc.Inputs().size()) <= slot)
             m_doc.AppendEmptyInputSlot();
-        if (CInput* target = m_doc.CreateInputAt(slot))
-            target->CopyFrom(*input);
+        if (CInput* target = m_doc.CreateInputAt(slot)) target->CopyFrom(*input);
     }
-    if (!m_inputs.empty())
-        m_doc.MarkPhysicalInputsChanged(1);
+    if (!m_inputs.empty()) m_doc.MarkPhysicalInputsChanged(1);
 }
 
 std::string DefaultName(const CDaventorDoc& doc)
@@ -627,14 +611,12 @@ std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
     std::string out = "; Source list comma separated for export to spreadsheets or databases\n";
     if (sel.sources)
         for (size_t i = 0; i < doc.Sources().size(); ++i) {
-            if (i == 0)
-                WriteHeading(out, doc, ";SRC, Source name");
+            if (i == 0) WriteHeading(out, doc, ";SRC, Source name");
             WriteNameRecord(out, doc, *doc.Sources()[i], "SRC,", doc.Sources()[i]->m_divisionInputs);
         }
     if (sel.destinations)
         for (size_t i = 0; i < doc.Destinations().size(); ++i) {
-            if (i == 0)
-                WriteHeading(out, doc, ";DST, Dest name");
+            if (i == 0) WriteHeading(out, doc, ";DST, Dest name");
             WriteNameRecord(out, doc, *doc.Destinations()[i], "DST,", doc.Destinations()[i]->m_divisionOutputs);
         }
     const float g = doc.GetRouterVersion();
@@ -647,24 +629,20 @@ std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
             std::string name;
             int srcEnd = -1, dstEnd = -1;
             ParseNameWithNumberPair(r.m_description, name, srcEnd, dstEnd);
-            out += Format("SRM,%d,%d,%d,%d,%d,", r.m_level, r.m_destination, dstEnd, r.m_source, srcEnd);
+            out += FormatToString("SRM,%d,%d,%d,%d,%d,", r.m_level, r.m_destination, dstEnd, r.m_source, srcEnd);
             for (size_t k = 0; k < r.m_crosspoints.size(); ++k) {
                 const CCrosspoint x(r.m_crosspoints[k]);
-                if (k > 0)
-                    out += "\nSRM,,,,,,";
-                out += Format("%d,%d,%d", x.GetLevels(), x.GetDestination(g), x.GetSource(g));
-                if (k == 0)
-                    out += ',' + name;
+                if (k > 0) out += "\nSRM,,,,,,";
+                out += FormatToString("%d,%d,%d", x.GetLevels(), x.GetDestination(g), x.GetSource(g));
+                if (k == 0) out += ',' + name;
             }
             out += '\n';
         }
     if (sel.inputs) {
         bool first = true;
         for (const auto& input : doc.Inputs()) {
-            if (!input)
-                continue;
-            if (first)
-                out += ";I/P, number, Level 1, Level 2, Level 3, Level 4, Level 5, Level 6, Level 7, Level 8\n";
+            if (!input) continue;
+            if (first) out += ";I/P, number, Level 1, Level 2, Level 3, Level 4, Level 5, Level 6, Level 7, Level 8\n";
             first = false;
             out += "I/P," + std::to_string(input->m_number);
             for (const auto& n : input->m_levelNames)
@@ -674,15 +652,14 @@ std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
     }
     if (sel.salvos)
         for (size_t i = 0; i < doc.Salvos().size(); ++i) {
-            if (i == 0)
-                out += ";SALVO, Number, Level, Dest, Srce, First Trig, Name, Description\n";
+            if (i == 0) out += ";SALVO, Number, Level, Dest, Srce, First Trig, Name, Description\n";
             const CSalvo& s = *doc.Salvos()[i];
             for (size_t k = 0; k < s.m_crosspoints.size(); ++k) {
                 const CCrosspoint x(s.m_crosspoints[k]);
-                out += k == 0 ? Format("SALVO,%d,", static_cast<int>(i + 1)) : std::string("SALVO,,");
-                out += Format("%d,%d,%d", x.GetLevels(), x.GetDestination(g) + 1, x.GetSource(g) + 1);
+                out += k == 0 ? FormatToString("SALVO,%d,", static_cast<int>(i + 1)) : std::string("SALVO,,");
+                out += FormatToString("%d,%d,%d", x.GetLevels(), x.GetDestination(g) + 1, x.GetSource(g) + 1);
                 if (k == 0)
-                    out += Format(",%d,", s.m_firstTriggers ? 1 : 0) + ReplaceCommasWithDots(s.m_name) + ',' +
+                    out += FormatToString(",%d,", s.m_firstTriggers ? 1 : 0) + ReplaceCommasWithDots(s.m_name) + ',' +
                            ReplaceCommasWithDots(s.m_description);
                 out += '\n';
             }
@@ -707,16 +684,14 @@ void ExportNamesCsv(CDaventorDoc& doc)
     req.initialName = DefaultName(doc);
     req.initialFolder = fw::Profile::Default().GetString("File Paths", "Save CSV File", "");
     const auto path = fw::GetFileChooser().ChooseFile(req);
-    if (!path)
-        return;
+    if (!path) return;
     fw::TextFileWriter file;
     if (!file.Open(*path)) {
         fw::MessageBox("Failed to open csv file");
         return;
     }
     file.WriteString(ExportNamesText(doc, ReadExportSelection()));
-    if (!file.Close())
-        fw::MessageBox("Failed to open csv file");
+    if (!file.Close()) fw::MessageBox("Failed to open csv file");
 }
 
 void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer)
@@ -728,8 +703,7 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std
     req.initialFolder = fw::Profile::Default().GetString("File Paths", "Save CSV File", "");
     req.fileMustExist = true;
     const auto path = fw::GetFileChooser().ChooseFile(req);
-    if (!path)
-        return;
+    if (!path) return;
     std::string text;
     if (!fw::ReadBinaryFile(*path, text)) {
         fw::MessageBox("Failed to open csv file");
@@ -738,7 +712,7 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std
     const std::filesystem::path logPath = std::filesystem::path(*path).parent_path() / "import.log";
     fw::TextFileWriter log;
     if (!log.Open(logPath)) {
-        fw::MessageBox(Format("Failed to open file \n%s", fw::PathText(logPath).c_str()));
+        fw::MessageBox(FormatToString("Failed to open file \n%s", fw::PathText(logPath).c_str()));
         return;
     }
     const ImportResult r = ImportNamesText(doc, text);
@@ -747,7 +721,8 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std
     log.Close();
     if (r.errors > 0) {
         const auto answer = fw::MessageBox(
-            Format("%d Errors occured during the import of the file\ndo you wish to view the log file\n", r.errors),
+            FormatToString("%d Errors occured during the import of the file\ndo you wish to view the log file\n",
+                           r.errors),
             fw::Buttons::YesNo, fw::Icon::Question);
         if (answer == fw::Answer::Yes) {
             const std::string failure = viewer ? viewer(logPath.string()) : fw::OpenWithDefaultViewer(logPath.string());
@@ -755,9 +730,9 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std
         }
         return;
     }
-    fw::MessageBox(Format("%d Sources, %d Destinations \n%d Salvos\n%d Physical Inputs imported\n%d Special "
-                          "Routes Mappings\n",
-                          r.sources, r.destinations, r.salvos, r.inputs, r.specialRoutes),
+    fw::MessageBox(FormatToString("%d Sources, %d Destinations \n%d Salvos\n%d Physical Inputs imported\n%d Special "
+                                  "Routes Mappings\n",
+                                  r.sources, r.destinations, r.salvos, r.inputs, r.specialRoutes),
                    fw::Buttons::Ok, fw::Icon::Information);
 }
 

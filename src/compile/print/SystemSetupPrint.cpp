@@ -1,4 +1,5 @@
 #include "compile/print/SystemSetupPrint.h"
+#include "util/NumberText.h"
 
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
@@ -13,20 +14,15 @@
 namespace print {
 namespace {
 
-std::string Format(const char* format, auto... args)
-{
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    std::string out(static_cast<size_t>(std::max(n, 0)), '\0');
-    std::snprintf(out.data(), out.size() + 1, format, args...);
-    return out;
-}
-
 const char* kOptions = "Options";
 const char* kPanelPrintout = "Panel Printout";
 const char* kFlagKeys[7] = {"Print Frames",       "Print Panels",      "Print Interfaces", "Print Sources",
                             "Print Destinations", "Print Connections", "Print Notes"};
 
-bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool StartsWith(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
 
 bool IsOneOf(const std::string& s, std::initializer_list<const char*> list)
 {
@@ -38,8 +34,7 @@ bool IsOneOf(const std::string& s, std::initializer_list<const char*> list)
 class Printer
 {
 public:
-    Printer(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDevice* device, PrintInfo* info,
-            std::string* text)
+    Printer(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDevice* device, PrintInfo* info, std::string* text)
         : m_doc(doc), m_job(job), m_device(device), m_info(info), m_text(text),
           m_profile(job.profile ? *job.profile : fw::Profile::Default())
     {
@@ -53,8 +48,7 @@ private:
         if (m_device) {
             if (m_page == m_info->currentPage) {
                 int x = m_left + 2 * m_device->DpiX() / 3;
-                if (centred)
-                    x = m_left + (m_right - m_left - m_device->TextWidth(line)) / 2;
+                if (centred) x = m_left + (m_right - m_left - m_device->TextWidth(line)) / 2;
                 m_device->DrawText(x, m_y, line);
             }
         } else {
@@ -69,13 +63,11 @@ private:
             return;
         }
         m_y += m_lineHeight;
-        if (m_y >= m_bottom)
-            PrintNewPage();
+        if (m_y >= m_bottom) PrintNewPage();
     }
     void PrintNewPage()
     {
-        if (!m_device)
-            return;
+        if (!m_device) return;
         ++m_page;
         m_y = m_info->drawRect.top;
     }
@@ -83,13 +75,11 @@ private:
     // at the top of a page stays there: a new page would only leave this one blank.
     void KeepTogether(int lines)
     {
-        if (m_device && m_y + lines * m_lineHeight >= m_bottom && m_y > m_info->drawRect.top)
-            PrintNewPage();
+        if (m_device && m_y + lines * m_lineHeight >= m_bottom && m_y > m_info->drawRect.top) PrintNewPage();
     }
     void Select(Font f)
     {
-        if (m_device)
-            m_device->SelectFont(f);
+        if (m_device) m_device->SelectFont(f);
     }
     void Heading(const char* text)
     {
@@ -99,10 +89,7 @@ private:
         PrintNewLine();
     }
 
-    std::string ProtocolSection(int index) const
-    {
-        return m_profile.GetString("Protocols", std::to_string(index), "");
-    }
+    std::string ProtocolSection(int index) const { return m_profile.GetString("Protocols", std::to_string(index), ""); }
     std::string ProtocolName(int index) const
     {
         const std::string section = ProtocolSection(index);
@@ -117,15 +104,15 @@ private:
     // A router frame takes the maker's system EPROM or, on a Sarnik or Tolvek controller card, that card's.
     std::string EpromLine(int index) const
     {
-        return Format("System EPROM   : Helmor-%d or Sarnik-%d or Tolvek-%d  V%d.xx", index, index, index,
-                      EpromVersion(m_doc.GetRouterVersion()));
+        return FormatToString("System EPROM   : Helmor-%d or Sarnik-%d or Tolvek-%d  V%d.xx", index, index, index,
+                              EpromVersion(m_doc.GetRouterVersion()));
     }
     // The EPROM of a frame-type special interface: a serial protocol other than the first has its own EPROM.
     std::string DeviceEpromLine(const std::string& eprom, int index) const
     {
         const int v = EpromVersion(m_doc.GetRouterVersion());
-        return index > 1 ? Format("System EPROM   : %s-%d  V%d.xx", eprom.c_str(), index, v)
-                         : Format("System EPROM   : %s-1 V%d.xx", eprom.c_str(), v);
+        return index > 1 ? FormatToString("System EPROM   : %s-%d  V%d.xx", eprom.c_str(), index, v)
+                         : FormatToString("System EPROM   : %s-1 V%d.xx", eprom.c_str(), v);
     }
 
     void Header();
@@ -180,10 +167,8 @@ void Printer::Run()
         NameList(m_doc.Sources(), true);
         m_sectionPrinted = true;
     }
-    if (m_job.options.destinations && !m_doc.Destinations().empty())
-        NameList(m_doc.Destinations(), false);
-    if (m_device && m_info->currentPage == PrintInfo::kCountingPage)
-        m_info->lastPage = m_page;
+    if (m_job.options.destinations && !m_doc.Destinations().empty()) NameList(m_doc.Destinations(), false);
+    if (m_device && m_info->currentPage == PrintInfo::kCountingPage) m_info->lastPage = m_page;
 }
 
 void Printer::Header()
@@ -192,14 +177,14 @@ void Printer::Header()
     const std::string& path = m_doc.GetPathName();
     const size_t nameStart = path.find_last_of("/\\");
     const size_t dot = path.find('.', nameStart == std::string::npos ? 0 : nameStart + 1);
-    PrintLine(Format("File Name : %s", path.substr(0, dot).c_str()), true);
-    PrintLine(Format("System Name : %s", m_doc.m_systemName.c_str()), true);
-    PrintLine(Format("Version : %s", m_doc.m_systemVersion.c_str()), true);
+    PrintLine(FormatToString("File Name : %s", path.substr(0, dot).c_str()), true);
+    PrintLine(FormatToString("System Name : %s", m_doc.m_systemName.c_str()), true);
+    PrintLine(FormatToString("Version : %s", m_doc.m_systemVersion.c_str()), true);
     PrintNewLine();
     Select(Font::Printing);
-    PrintLine(Format("Author : %s", m_doc.m_author.c_str()));
-    PrintLine(Format("Router Version : %.2f", static_cast<double>(m_doc.GetRouterVersion())));
-    PrintLine(Format("Helmor Daventor programme V%s", m_job.programVersion.c_str()));
+    PrintLine(FormatToString("Author : %s", m_doc.m_author.c_str()));
+    PrintLine(FormatToString("Router Version : %.2f", static_cast<double>(m_doc.GetRouterVersion())));
+    PrintLine(FormatToString("Helmor Daventor programme V%s", m_job.programVersion.c_str()));
     PrintLine("File printed on " + StandardTimeText(m_job.printedAt));
     PrintNewLine();
 }
@@ -211,11 +196,9 @@ void Printer::Notes()
     size_t pos = 0;
     while (pos < notes.size()) {
         size_t end = notes.find('\n', pos);
-        if (end == std::string::npos)
-            end = notes.size();
+        if (end == std::string::npos) end = notes.size();
         std::string line = notes.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         PrintLine(line);
         pos = end + 1;
     }
@@ -230,12 +213,11 @@ void Printer::Frames()
         const bool second = f.m_secondLinkAddress >= 0;
         const int divisions = std::clamp(f.m_divisionCount, 0, CFrame::kDivisions);
         KeepTogether(divisions + (second ? 9 : 5) + (f.m_masterFrame ? 1 : 0) + (f.m_computerInterface ? 1 : 0));
-        PrintLine(Format("Name           : %s", f.m_name.c_str()));
-        PrintLine(Format("Part Number    : %s", f.m_partNumber.c_str()));
-        PrintLine(Format("Description    : %s", f.m_description.c_str()));
+        PrintLine(FormatToString("Name           : %s", f.m_name.c_str()));
+        PrintLine(FormatToString("Part Number    : %s", f.m_partNumber.c_str()));
+        PrintLine(FormatToString("Description    : %s", f.m_description.c_str()));
         const bool lowerFirst = f.m_typeCode == 8 || f.m_typeCode == 14;
-        if (second)
-            PrintLine(lowerFirst ? "Lower Board" : "Upper Board");
+        if (second) PrintLine(lowerFirst ? "Lower Board" : "Upper Board");
         std::string sw;
         sw += f.m_computerInterface &&
                       SerialDiffersFromProtocol(f.m_protocol, f.m_baudRate, f.m_stopBits, f.m_dataBits, f.m_parity)
@@ -244,18 +226,18 @@ void Printer::Frames()
         sw += f.m_computerInterface ? 'D' : 'U';
         sw += f.m_masterFrame ? 'D' : 'U';
         sw += f.m_bootWithSource ? 'D' : 'U';
-        PrintLine(Format("Hemlin Address : 0x%2.2X  DIP Switch : %s  Rotary Hex Switches : %02.2X", f.m_linkAddress,
-                         sw.c_str(), f.m_linkAddress));
+        PrintLine(FormatToString("Hemlin Address : 0x%2.2X  DIP Switch : %s  Rotary Hex Switches : %2.2X",
+                                 f.m_linkAddress, sw.c_str(), f.m_linkAddress));
         PrintLine(EpromLine(f.m_computerInterface && f.m_protocol != 0 ? f.m_protocol + 1 : 1));
         PrintLine(f.m_masterFrame ? "Master Frame   : RAM = NVRAM (DS1230/DS1245), USER ROM = NVRAM or EPROM"
                                   : "Slave Frame    : RAM = SRAM, USER ROM = SRAM");
         if (f.m_computerInterface)
-            PrintLine(Format("Serial I/F     : Using %s protocol", ProtocolName(f.m_protocol).c_str()) +
+            PrintLine(FormatToString("Serial I/F     : Using %s protocol", ProtocolName(f.m_protocol).c_str()) +
                       (f.m_masterFrame && f.m_protocol == 0 ? " connect to Daventor PC" : ""));
         if (second) {
             PrintLine(lowerFirst ? "Upper Board" : "Lower Board");
-            PrintLine(Format("Hemlin Address : 0x%2.2X  DIP Switch : UUUU  Rotary Hex Switches : %02.2X",
-                             f.m_secondLinkAddress, f.m_secondLinkAddress));
+            PrintLine(FormatToString("Hemlin Address : 0x%2.2X  DIP Switch : UUUU  Rotary Hex Switches : %2.2X",
+                                     f.m_secondLinkAddress, f.m_secondLinkAddress));
             PrintLine(EpromLine(1));
             PrintLine("Slave Frame    : RAM = SRAM, USER ROM = SRAM");
         }
@@ -263,7 +245,7 @@ void Printer::Frames()
             const FrameDivision& div = f.m_divisions[static_cast<size_t>(d)];
             // A division without a label character ends the line after the name, as the C text form would.
             if (const CLevel* level = m_doc.GetLevel(div.m_level))
-                PrintLine(Format("Level          : %s ", level->m_name.c_str()) +
+                PrintLine(FormatToString("Level          : %s ", level->m_name.c_str()) +
                           std::string(div.m_label & 0xFF ? 1 : 0, static_cast<char>(div.m_label)));
         }
         PrintNewLine();
@@ -273,19 +255,19 @@ void Printer::Frames()
 void Printer::PanelLines(const CPanel& p, const std::string& eprom)
 {
     const int a = p.address;
-    PrintLine(Format("%14.14s : %s    %s", p.model.c_str(), p.name.c_str(), p.description.c_str()));
-    PrintLine(Format("Hemlin Address : 0x%2.2X", a));
+    PrintLine(FormatToString("%14.14s : %s    %s", p.model.c_str(), p.name.c_str(), p.description.c_str()));
+    PrintLine(FormatToString("Hemlin Address : 0x%2.2X", a));
     std::string v = "U";
     v += p.computerInterface ? 'D' : 'U';
     v += a < 32 ? 'U' : 'D';
     v += (a & 0x10) ? 'U' : 'D';
-    PrintLine(Format("Velmet Setting             DIP Switch : %s    Rotary Hex Switch : %1.1X", v.c_str(), a & 0xF));
-    PrintLine(Format("Virdan Setting             DIP Switch : %s    Rotary Hex Switches : %02.2X",
-                     p.computerInterface ? "UDUU" : "UUUU", a));
-    if (!eprom.empty())
-        PrintLine(eprom);
+    PrintLine(
+        FormatToString("Velmet Setting             DIP Switch : %s    Rotary Hex Switch : %1.1X", v.c_str(), a & 0xF));
+    PrintLine(FormatToString("Virdan Setting             DIP Switch : %s    Rotary Hex Switches : %2.2X",
+                             p.computerInterface ? "UDUU" : "UUUU", a));
+    if (!eprom.empty()) PrintLine(eprom);
     if (p.computerInterface)
-        PrintLine(Format("CI Module      : fitted using %s protocol", ProtocolName(p.protocol).c_str()));
+        PrintLine(FormatToString("CI Module      : fitted using %s protocol", ProtocolName(p.protocol).c_str()));
 }
 
 void Printer::Panels()
@@ -300,11 +282,11 @@ void Printer::Panels()
             eprom = "Kemrow";
         else if (StartsWith(p.model, "Lurrin"))
             eprom = "Jastel";
-        PanelLines(p, Format("System EPROM   : %s V%d.xx", eprom.c_str(), v));
+        PanelLines(p, FormatToString("System EPROM   : %s V%d.xx", eprom.c_str(), v));
         const int dest = p.subpanelDestination[0];
         if (dest >= 0 && dest < static_cast<int>(m_doc.Destinations().size()))
-            PrintLine(Format("Default Dest.  : %d / %s ", dest + 1,
-                             m_doc.Destinations()[static_cast<size_t>(dest)]->m_name.c_str()));
+            PrintLine(FormatToString("Default Dest.  : %d / %s ", dest + 1,
+                                     m_doc.Destinations()[static_cast<size_t>(dest)]->m_name.c_str()));
         PrintNewLine();
     }
 }
@@ -318,39 +300,39 @@ void Printer::SpecialInterfaces()
             KeepTogether(p->computerInterface ? 6 : 5);
             std::string eprom;
             if (p->model == "Quillan")
-                eprom = Format("System EPROM   : Kemrow V%d.xx", v);
+                eprom = FormatToString("System EPROM   : Kemrow V%d.xx", v);
             else if (IsOneOf(p->model, {"QuillanA", "Tremmet"}))
-                eprom = Format("System EPROM   : %s V%d.xx", p->model.c_str(), v);
+                eprom = FormatToString("System EPROM   : %s V%d.xx", p->model.c_str(), v);
             else if (IsOneOf(p->model, {"Drevis-MCS", "Drevis"}))
                 eprom = "System EPROM   : " + p->model;
             PanelLines(*p, eprom);
         } else if (const auto* q = dynamic_cast<const CParallelPort*>(object.get())) {
             KeepTogether(5);
             const int a = q->m_linkAddress;
-            PrintLine(Format("%14.14s : %s    %s", q->m_model.c_str(), q->m_name.c_str(), q->m_description.c_str()));
-            PrintLine(Format("Hemlin Address : 0x%2.2X", a));
-            PrintLine(Format("WendrelA Setting            DIP Switch : %s    Rotary Hex Switches : %02.2X",
-                             q->m_computerInterface ? "UDUU" : "UUUU", a));
-            PrintLine(Format("Wendrel Setting             DIP Switch : %s    Rotary Hex Switch : %1.1X",
-                             a < 16 ? "UUUD" : "UUUU", a & 0xF));
-            PrintLine(Format("System EPROM   : Wendrel V%d.xx", v));
+            PrintLine(
+                FormatToString("%14.14s : %s    %s", q->m_model.c_str(), q->m_name.c_str(), q->m_description.c_str()));
+            PrintLine(FormatToString("Hemlin Address : 0x%2.2X", a));
+            PrintLine(FormatToString("WendrelA Setting            DIP Switch : %s    Rotary Hex Switches : %2.2X",
+                                     q->m_computerInterface ? "UDUU" : "UUUU", a));
+            PrintLine(FormatToString("Wendrel Setting             DIP Switch : %s    Rotary Hex Switch : %1.1X",
+                                     a < 16 ? "UUUD" : "UUUU", a & 0xF));
+            PrintLine(FormatToString("System EPROM   : Wendrel V%d.xx", v));
         } else if (const auto* f = dynamic_cast<const CFrame*>(object.get())) {
             KeepTogether(f->m_computerInterface ? 4 : 3);
             const std::string& part = f->m_partNumber;
-            PrintLine(Format("%14.14s : %s    %s", part.c_str(), f->m_name.c_str(), f->m_description.c_str()));
+            PrintLine(FormatToString("%14.14s : %s    %s", part.c_str(), f->m_name.c_str(), f->m_description.c_str()));
             std::string sw = "UUUU";
             if (!IsOneOf(part, {"Morrent", "Galdren", "GaldrenA"})) {
-                sw[0] = f->m_computerInterface && SerialDiffersFromProtocol(f->m_protocol, f->m_baudRate,
-                                                                             f->m_stopBits, f->m_dataBits,
-                                                                             f->m_parity)
+                sw[0] = f->m_computerInterface && SerialDiffersFromProtocol(f->m_protocol, f->m_baudRate, f->m_stopBits,
+                                                                            f->m_dataBits, f->m_parity)
                             ? 'D'
                             : 'U';
                 sw[1] = f->m_computerInterface || f->m_inputCount == 1 ? 'D' : 'U';
                 sw[2] = f->m_masterFrame ? 'D' : 'U';
                 sw[3] = f->m_bootWithSource ? 'D' : 'U';
             }
-            PrintLine(Format("Hemlin Address : 0x%2.2X    DIP Switch : %s    Rotary Hex Switch : %1.1X",
-                             f->m_linkAddress, sw.c_str(), f->m_linkAddress));
+            PrintLine(FormatToString("Hemlin Address : 0x%2.2X    DIP Switch : %s    Rotary Hex Switch : %1.1X",
+                                     f->m_linkAddress, sw.c_str(), f->m_linkAddress));
             const int index = f->m_computerInterface && f->m_protocol > 0 ? f->m_protocol + 1 : 1;
             if (part == "Cossel") {
                 // One input: the rear-panel card, whose last three switches follow its outputs.
@@ -362,7 +344,7 @@ void Printer::SpecialInterfaces()
                 PrintLine(DeviceEpromLine(part, index));
             }
             if (f->m_computerInterface)
-                PrintLine(Format("Serial I/F     : Using %s protocol", ProtocolName(f->m_protocol).c_str()));
+                PrintLine(FormatToString("Serial I/F     : Using %s protocol", ProtocolName(f->m_protocol).c_str()));
         } else {
             continue;
         }
@@ -374,40 +356,40 @@ template <class Record> void Printer::NameList(const std::vector<std::unique_ptr
 {
     // The whole list starts on a new page unless it fits, or unless only the heading is above it.
     const int lines = static_cast<int>(list.size()) + 3;
-    if (m_sectionPrinted)
-        KeepTogether(lines);
+    if (m_sectionPrinted) KeepTogether(lines);
     Heading(sources ? "Control System Sources" : "Control System Destinations");
     std::string columns = sources ? "SOURCE : " : "DEST   : ";
     for (int l = 0; l < 8; ++l) {
         const CLevel* level = m_doc.GetLevel(l);
-        columns += Format("%-8.8s ", level ? level->m_name.c_str() : "");
+        columns += FormatToString("%-8.8s ", level ? level->m_name.c_str() : "");
     }
     const bool connections = m_job.options.connections;
     int page = m_page;
     bool first = true;
     for (const auto& r : list) {
-        if (connections && (first || page != m_page))
-            PrintLine(columns);
+        if (connections && (first || page != m_page)) PrintLine(columns);
         first = false;
         page = m_page;
-        std::string line = Format("%-8.8s ", r->m_name.c_str());
+        std::string line = FormatToString("%-8.8s ", r->m_name.c_str());
         if (connections)
             for (size_t l = 0; l < 8; ++l) {
                 int number = 0;
                 if (r->m_levelEnable[l]) {
-                    const auto& numbers = [&]() -> auto& {
+                    const auto& numbers = [&]() -> auto&
+                    {
                         if constexpr (std::is_same_v<Record, CSource>)
                             return r->m_divisionInputs[l];
                         else
                             return r->m_divisionOutputs[l];
-                    }();
+                    }
+                    ();
                     for (int n : numbers)
                         if (n != 0) {
                             number = n;
                             break;
                         }
                 }
-                line += number ? Format("%3d      ", number) : std::string(9, ' ');
+                line += number ? FormatToString("%3d      ", number) : std::string(9, ' ');
             }
         PrintLine(line);
     }
@@ -423,23 +405,18 @@ std::string StandardTimeText(std::time_t when)
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::tm tm{};
     localtime_r(&when, &tm);
-    return Format("%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[std::clamp(tm.tm_wday, 0, 6)],
-                  kMonths[std::clamp(tm.tm_mon, 0, 11)], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
-                  1900 + tm.tm_year);
+    return FormatToString("%.3s %.3s%3d %.2d:%.2d:%.2d %d", kDays[std::clamp(tm.tm_wday, 0, 6)],
+                          kMonths[std::clamp(tm.tm_mon, 0, 11)], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                          1900 + tm.tm_year);
 }
 
 int EpromVersion(float g)
 {
-    if (g < 4.0f)
-        return 3;
-    if (g < 5.0f)
-        return 4;
-    if (g < 6.0f)
-        return 5;
-    if (g < 7.0f)
-        return 6;
-    if (g < 8.0f)
-        return 7;
+    if (g < 4.0f) return 3;
+    if (g < 5.0f) return 4;
+    if (g < 6.0f) return 5;
+    if (g < 7.0f) return 6;
+    if (g < 8.0f) return 7;
     return 8;
 }
 
@@ -483,8 +460,7 @@ void CPrintOptions::SaveFont(fw::Profile& p) const
 void PrintSystemSetup(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDevice* device, PrintInfo* info,
                       std::string* text)
 {
-    if (device && !info)
-        return;
+    if (device && !info) return;
     std::string scratch;
     Printer(doc, job, device, info, text ? text : &scratch).Run();
 }
@@ -512,8 +488,7 @@ bool SaveSystemSetupCommand(const CDaventorDoc& doc, const SetupPrintJob& job)
 {
     const SaveToFileRequest kind{"Save File", "txt", "Text Files (*.txt)|*.txt | All Files (*.*)|*.*||"};
     const auto chosen = ChooseSaveToFilePath(doc, kind);
-    if (!chosen)
-        return false;
+    if (!chosen) return false;
     const std::filesystem::path& path = *chosen;
     fw::TextFileWriter file;
     if (!file.Open(path)) {

@@ -1,4 +1,5 @@
 #include "controller/ui/TslDefinePage.h"
+#include "util/NumberText.h"
 
 #include "controller/ui/ControllerUserDialogs.h"
 #include "framework/Prompt.h"
@@ -36,13 +37,6 @@ QLineEdit* Edit(const char* name, int maxLength, QWidget* parent)
     edit->setObjectName(QString::fromLatin1(name));
     edit->setMaxLength(maxLength);
     return edit;
-}
-
-std::string Format(const char* format, int a, int b, int c)
-{
-    char text[200];
-    std::snprintf(text, sizeof text, format, a, b, c);
-    return text;
 }
 
 } // namespace
@@ -357,15 +351,15 @@ void CTslDefinePage::OnAddressCheck()
         }
         if (number == d.address) return;
         if (number > UmdDefinitionList::kMaxAddress || number < 0) {
-            fw::MessageBox(Format("Address %d is not valid.\nPlease choose another between %d and %d\n", number, 0,
-                                  UmdDefinitionList::kMaxAddress),
+            fw::MessageBox(FormatToString("Address %d is not valid.\nPlease choose another between %d and %d\n", number,
+                                          0, UmdDefinitionList::kMaxAddress),
                            fw::Buttons::Ok, fw::Icon::Warning);
             m_address->setFocus();
             return;
         }
         if (List().FindAddress(number, m_selected) >= 0) {
-            fw::MessageBox(Format("Address %d is already defined.\nPlease choose another between %d and %d\n", number,
-                                  0, UmdDefinitionList::kMaxAddress),
+            fw::MessageBox(FormatToString("Address %d is already defined.\nPlease choose another between %d and %d\n",
+                                          number, 0, UmdDefinitionList::kMaxAddress),
                            fw::Buttons::Ok, fw::Icon::Warning);
             m_address->setFocus();
             return;
@@ -377,25 +371,25 @@ void CTslDefinePage::OnAddressCheck()
         if (!ReadNumber(m_channel, channel)) return refuse("Channel Number is not valid", m_channel);
         if (number == d.frame && slot == d.slot && channel == d.channel) return;
         if (number != d.frame && (number < 1 || number > UmdDefinitionList::kMaxFrame))
-            return refuse(Format("Frame Number %d is not valid.\nPlease choose another between %d and %d\n", number, 1,
-                                 UmdDefinitionList::kMaxFrame),
+            return refuse(FormatToString("Frame Number %d is not valid.\nPlease choose another between %d and %d\n",
+                                         number, 1, UmdDefinitionList::kMaxFrame),
                           m_address);
         if (number == d.frame && slot != d.slot && (slot < 1 || slot > List().GetMaxSlots()))
-            return refuse(Format("Slot Number %d is not valid.\nPlease choose another between %d and %d\n", slot, 1,
-                                 List().GetMaxSlots()),
+            return refuse(FormatToString("Slot Number %d is not valid.\nPlease choose another between %d and %d\n",
+                                         slot, 1, List().GetMaxSlots()),
                           m_slot);
         if (number == d.frame && slot == d.slot && (channel < 1 || channel > UmdDefinitionList::kMaxChannel))
-            return refuse(Format("Channel Number %d is not valid.\nPlease choose another between %d and %d\n", channel,
-                                 1, UmdDefinitionList::kMaxChannel),
+            return refuse(FormatToString("Channel Number %d is not valid.\nPlease choose another between %d and %d\n",
+                                         channel, 1, UmdDefinitionList::kMaxChannel),
                           m_channel);
         // The other two numbers must be usable as well before the combination is taken.
         if (slot < 1 || slot > List().GetMaxSlots())
-            return refuse(Format("Slot Number %d is not valid.\nPlease choose another between %d and %d\n", slot, 1,
-                                 List().GetMaxSlots()),
+            return refuse(FormatToString("Slot Number %d is not valid.\nPlease choose another between %d and %d\n",
+                                         slot, 1, List().GetMaxSlots()),
                           m_slot);
         if (channel < 1 || channel > UmdDefinitionList::kMaxChannel)
-            return refuse(Format("Channel Number %d is not valid.\nPlease choose another between %d and %d\n", channel,
-                                 1, UmdDefinitionList::kMaxChannel),
+            return refuse(FormatToString("Channel Number %d is not valid.\nPlease choose another between %d and %d\n",
+                                         channel, 1, UmdDefinitionList::kMaxChannel),
                           m_channel);
         if (List().FindCombination(number, slot, channel, m_selected) >= 0) {
             char text[200];

@@ -1,26 +1,16 @@
 #include "link/controller/ScProgress.h"
 
 #include "framework/Services.h"
+#include "util/NumberText.h"
 
 #include <cstdarg>
 #include <cstdio>
-
-namespace {
-
-std::string FormatV(const char* format, va_list args)
-{
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    return text;
-}
-
-} // namespace
 
 void IScProgress::SetCaptionText(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string text = FormatV(format, args);
+    std::string text = FormatToStringV(format, args);
     va_end(args);
     SetCaptionString(text);
 }
@@ -29,7 +19,7 @@ void IScProgress::SetDetailText(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string text = FormatV(format, args);
+    std::string text = FormatToStringV(format, args);
     va_end(args);
     SetDetailString(text);
 }

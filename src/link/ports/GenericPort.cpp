@@ -1,19 +1,11 @@
 #include "link/ports/GenericPort.h"
+#include "util/NumberText.h"
 
 #include "framework/Profile.h"
 #include "link/options/CommsProfile.h"
 
 #include <cctype>
 #include <cstdio>
-
-namespace {
-std::string Format(const char* format, auto... args)
-{
-    char text[513];
-    std::snprintf(text, sizeof text, format, args...);
-    return text;
-}
-} // namespace
 
 CGenericPort::CGenericPort(PortNotify owner) : m_owner(std::move(owner)) {}
 
@@ -41,7 +33,7 @@ bool CGenericPort::Open(int mode, const std::string& host, int port)
     m_state = kConnecting;
     if (m_mode == kTcp) {
         m_thread = std::make_unique<CSocketThread>(host, port, m_owner);
-        m_description = Format("ethernet %s - %d", host.c_str(), port);
+        m_description = FormatToString("ethernet %s - %d", host.c_str(), port);
         if (!m_thread->Start()) {
             m_errorText = "Unable to start the connection thread";
             m_state = kFailed;
@@ -73,23 +65,23 @@ bool CGenericPort::OpenSerial(int comNumber, int baud, char parity, int dataBits
     m_serial = std::make_unique<CSerialPort>(m_owner);
     m_serial->m_terminator = '\r';
     if (!m_serial->OpenPort(comNumber, baud, parity, dataBits, stopBits, 0, CSerialPort::kEventRxChar, 512)) {
-        m_description = Format("can't open COM%d", comNumber);
-        m_errorText = Format("Unable to open comm port %d", comNumber);
+        m_description = FormatToString("can't open COM%d", comNumber);
+        m_errorText = FormatToString("Unable to open comm port %d", comNumber);
         m_state = kFailed;
         return false;
     }
     if (!m_serial->StartMonitoring()) {
-        m_description = Format("failed for COM%d", comNumber);
-        m_errorText = Format("Unable to start monitoring comm port %d", comNumber);
+        m_description = FormatToString("failed for COM%d", comNumber);
+        m_errorText = FormatToString("Unable to start monitoring comm port %d", comNumber);
         m_state = kFailed;
         return false;
     }
     m_state = kOpen;
     if (fixed)
-        m_description = Format("COM%d (38400,N,8,1)", comNumber);
+        m_description = FormatToString("COM%d (38400,N,8,1)", comNumber);
     else
-        m_description = Format("COM%d (%d,%c,%d,%d)", comNumber, baud, std::toupper(static_cast<unsigned char>(parity)),
-                               dataBits, stopBits);
+        m_description = FormatToString("COM%d (%d,%c,%d,%d)", comNumber, baud,
+                                       std::toupper(static_cast<unsigned char>(parity)), dataBits, stopBits);
     return true;
 }
 
