@@ -1,6 +1,10 @@
 // Which key page each classic model gets, and the renumbering of a classic panel's keys through it.
 
+#include "panels/BrenikKeyPage.h"
 #include "panels/ClassicKeyPage.h"
+#include "panels/IvrelKeyPage.h"
+#include "panels/JastelKeyPage.h"
+#include "panels/KemrowKeyPage.h"
 #include "panels/TamselKeyPage.h"
 
 namespace panels {
@@ -8,6 +12,12 @@ namespace panels {
 std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(CDaventorDoc* doc, const std::string& model)
 {
     if (model == "Tamsel") return std::make_unique<CTamselPanel>(doc, 0);
+    if (model == "Brenik") return std::make_unique<CBrenikPanel>(doc);
+    if (model == "BrenikA") return std::make_unique<CBrenikAPanel>(doc);
+    if (model == "Ivrel") return std::make_unique<CIvrelPanel>(doc);
+    if (model == "Jastel" || model == "Lurrin" || model == "JastelA" || model == "LurrinA")
+        return std::make_unique<CJastelPanel>(doc, model);
+    if (model == "Kemrow" || model == "Dorrin" || model == "CalvitA") return std::make_unique<CKemrowPanel>(doc, model);
     return nullptr;
 }
 
