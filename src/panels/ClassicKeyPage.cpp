@@ -952,6 +952,57 @@ void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, i
     if (maximum >= newCount) maximum = newCount - 1;
 }
 
+void CClassicKeyPage::InitScrollRange(CPanel& panel, int sources, int destinations)
+{
+    panel.destinationScrollMin = 0;
+    panel.destinationScrollMax = destinations - 1;
+    panel.sourceScrollMin = 0;
+    panel.sourceScrollMax = sources - 1;
+}
+
+void CClassicKeyPage::LoadScrollRange()
+{
+    stepIndex = {workingPanel.destinationScrollMin, workingPanel.destinationScrollMax, workingPanel.sourceScrollMin,
+                 workingPanel.sourceScrollMax};
+}
+
+void CClassicKeyPage::AddScrollRangeExtras(std::vector<PageExtra>& out, int firstId) const
+{
+    const char* names[] = {"destinationMinCombo", "destinationMaxCombo", "sourceMinCombo", "sourceMaxCombo"};
+    const char* labels[] = {"Destination Step Min", "Destination Step Max", "Source Step Min", "Source Step Max"};
+    for (int i = 0; i < 4; ++i) {
+        PageExtra step = MakeExtra(firstId + i, PageExtra::Kind::Combo, PageExtra::Place::Panel, names[i], labels[i]);
+        step.items = i < 2 ? m_destinations : m_sources;
+        step.selection = stepIndex[static_cast<size_t>(i)];
+        out.push_back(step);
+    }
+}
+
+bool CClassicKeyPage::OnScrollRangeExtra(int id, int item, int firstId)
+{
+    if (id < firstId || id > firstId + 3) return false;
+    stepIndex[static_cast<size_t>(id - firstId)] = item;
+    return true;
+}
+
+void CClassicKeyPage::SaveScrollRange()
+{
+    int* fields[] = {&workingPanel.destinationScrollMin, &workingPanel.destinationScrollMax,
+                     &workingPanel.sourceScrollMin, &workingPanel.sourceScrollMax};
+    for (size_t i = 0; i < 4; ++i)
+        if (stepIndex[i] >= 0) *fields[i] = stepIndex[i];
+}
+
+void CClassicKeyPage::RemapScrollRangeOf(bool isSource, const std::vector<int>& map, int newCount)
+{
+    if (!targetPanel) return;
+    CPanel& panel = *targetPanel;
+    if (isSource)
+        RemapScrollRange(panel.sourceScrollMin, panel.sourceScrollMax, map, newCount);
+    else
+        RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, newCount);
+}
+
 void CClassicKeyPage::RemapScrollLists(bool isSource, const std::vector<int>& map, bool clearType, int defaultValue)
 {
     if (!targetPanel) return;

@@ -12,6 +12,7 @@
 #include "model/Panel.h"
 #include "panels/PanelPage.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -320,6 +321,8 @@ public:
     ValueControl openedList = ValueControl::None;     // a value list dropped in place (shortcut 1)
     ValueControl focusedControl = ValueControl::None; // the number or text edit after a right click
     ScrollEditRequest scrollRequest;                  // key -1: none
+    // Pages with a scroll range: the step combos (destination min, max, source min, max); -1 shows none.
+    std::array<int, 4> stepIndex{-1, -1, -1, -1};
 
 protected:
     void OnInitDialog() override;
@@ -346,6 +349,15 @@ protected:
     virtual void TextChosen(KeyButton& key);
     // The address check of leaving the page; false keeps the page.
     bool CheckAddress();
+    // The scroll range of the pages that have one: a new panel's full range, the step combos as extras (ids
+    // firstId to firstId + 3), their load from and save into workingPanel (a combo showing nothing keeps the
+    // stored end) and the renumbering of targetPanel's range.
+    static void InitScrollRange(CPanel& panel, int sources, int destinations);
+    void LoadScrollRange();
+    void AddScrollRangeExtras(std::vector<PageExtra>& out, int firstId) const;
+    bool OnScrollRangeExtra(int id, int item, int firstId);
+    void SaveScrollRange();
+    void RemapScrollRangeOf(bool isSource, const std::vector<int>& map, int newCount);
     // Renumbers the scroll lists (keyText) of the scroll keys of the remapped kind.
     void RemapScrollLists(bool isSource, const std::vector<int>& map, bool clearType, int defaultValue);
     // Renumbers one stored value by the map; false when the value names no row of the map (left alone).

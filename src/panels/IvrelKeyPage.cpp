@@ -254,8 +254,7 @@ void CIvrelPanel::OnInitExtras()
         windowMode[static_cast<size_t>(w)] = std::clamp(workingPanel.keyValue2[static_cast<size_t>(29 + w)], 0, 4);
     }
     windowIndex = 0;
-    stepIndex = {workingPanel.destinationScrollMin, workingPanel.destinationScrollMax, workingPanel.sourceScrollMin,
-                 workingPanel.sourceScrollMax};
+    LoadScrollRange();
     addressVisible = true;
 }
 
@@ -317,14 +316,7 @@ void CIvrelPanel::Extras(std::vector<PageExtra>& out) const
         label.text = WindowLabel(w);
         out.push_back(label);
     }
-    const char* names[] = {"destinationMinCombo", "destinationMaxCombo", "sourceMinCombo", "sourceMaxCombo"};
-    const char* labels[] = {"Destination Step Min", "Destination Step Max", "Source Step Min", "Source Step Max"};
-    for (int i = 0; i < 4; ++i) {
-        E step = MakeExtra(kDestinationMin + i, E::Kind::Combo, E::Place::Panel, names[i], labels[i]);
-        step.items = i < 2 ? m_destinations : m_sources;
-        step.selection = stepIndex[static_cast<size_t>(i)];
-        out.push_back(step);
-    }
+    AddScrollRangeExtras(out, kDestinationMin);
 }
 
 void CIvrelPanel::OnExtra(int id, int item, bool checked, const std::string& text)
@@ -333,7 +325,7 @@ void CIvrelPanel::OnExtra(int id, int item, bool checked, const std::string& tex
     if (id == kWindow) OnWindowChanged(item);
     if (id == kWindowSubPanel) OnWindowSubPanelChanged(item);
     if (id == kWindowMode && item >= 0 && item < 5) windowMode[static_cast<size_t>(windowIndex)] = item;
-    if (id >= kDestinationMin && id <= kSourceMax) stepIndex[static_cast<size_t>(id - kDestinationMin)] = item;
+    OnScrollRangeExtra(id, item, kDestinationMin);
 }
 
 void CIvrelPanel::OnWindowChanged(int window)
@@ -362,19 +354,12 @@ void CIvrelPanel::SaveExtras()
         workingPanel.keyType[static_cast<size_t>(29 + w)] = windowSubPanel[static_cast<size_t>(w)];
         workingPanel.keyValue2[static_cast<size_t>(29 + w)] = windowMode[static_cast<size_t>(w)];
     }
-    // A range end the lists cannot show keeps its stored value.
-    int* fields[] = {&workingPanel.destinationScrollMin, &workingPanel.destinationScrollMax,
-                     &workingPanel.sourceScrollMin, &workingPanel.sourceScrollMax};
-    for (int i = 0; i < 4; ++i)
-        if (stepIndex[static_cast<size_t>(i)] >= 0) *fields[i] = stepIndex[static_cast<size_t>(i)];
+    SaveScrollRange();
 }
 
 void CIvrelPanel::ReadKeyUse(CPanel& panel, const std::string& model)
 {
-    panel.destinationScrollMin = 0;
-    panel.destinationScrollMax = DestinationCount() - 1;
-    panel.sourceScrollMin = 0;
-    panel.sourceScrollMax = SourceCount() - 1;
+    InitScrollRange(panel, SourceCount(), DestinationCount());
     for (int w = 0; w < 2; ++w) {
         panel.keyType[static_cast<size_t>(29 + w)] = 0;
         panel.keyValue2[static_cast<size_t>(29 + w)] = 0;
@@ -390,12 +375,7 @@ void CIvrelPanel::ReadKeyUse(CPanel& panel, const std::string& model)
 void CIvrelPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
                             int defaultValue)
 {
-    if (!targetPanel) return;
-    CPanel& panel = *targetPanel;
-    if (isSource)
-        RemapScrollRange(panel.sourceScrollMin, panel.sourceScrollMax, map, newCount);
-    else
-        RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, newCount);
+    RemapScrollRangeOf(isSource, map, newCount);
     CClassicKeyPage::RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
     RemapScrollLists(isSource, map, clearType, defaultValue);
 }

@@ -40,7 +40,6 @@ public:
     int windowIndex = 0;
     std::array<int, 2> windowSubPanel{};
     std::array<int, 2> windowMode{};
-    std::array<int, 4> stepIndex{-1, -1, -1, -1}; // destination min, max, source min, max
 
 protected:
     void OnInitExtras() override;

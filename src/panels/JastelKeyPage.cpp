@@ -122,8 +122,7 @@ void CJastelPanel::OnInitExtras()
 {
     const int items = static_cast<int>(m_destinations.size()) + 2;
     previewBusIndex = workingPanel.previewBus == kCurrent ? items - 1 : workingPanel.previewBus;
-    stepIndex = {workingPanel.destinationScrollMin, workingPanel.destinationScrollMax, workingPanel.sourceScrollMin,
-                 workingPanel.sourceScrollMax};
+    LoadScrollRange();
     sleepText = std::to_string(workingPanel.showBreakaway);
     brightnessIndex = Brightness(workingPanel);
 }
@@ -255,14 +254,7 @@ void CJastelPanel::Extras(std::vector<PageExtra>& out) const
     preview.items = PreviewItems();
     preview.selection = previewBusIndex;
     out.push_back(preview);
-    const char* names[] = {"destinationMinCombo", "destinationMaxCombo", "sourceMinCombo", "sourceMaxCombo"};
-    const char* labels[] = {"Destination Step Min", "Destination Step Max", "Source Step Min", "Source Step Max"};
-    for (int i = 0; i < 4; ++i) {
-        E step = MakeExtra(kDestinationMin + i, E::Kind::Combo, E::Place::Panel, names[i], labels[i]);
-        step.items = i < 2 ? m_destinations : m_sources;
-        step.selection = stepIndex[static_cast<size_t>(i)];
-        out.push_back(step);
-    }
+    AddScrollRangeExtras(out, kDestinationMin);
     E sleep = MakeExtra(kSleepTimer, E::Kind::Edit, E::Place::Panel, "sleepTimerEdit", "Sleep Timer");
     sleep.text = sleepText;
     sleep.maxLength = 2;
@@ -280,7 +272,7 @@ void CJastelPanel::OnExtra(int id, int item, bool checked, const std::string& te
     (void)checked;
     if (id == kWindow) OnWindowChanged(item);
     if (id == kPreviewBus) previewBusIndex = item;
-    if (id >= kDestinationMin && id <= kSourceMax) stepIndex[static_cast<size_t>(id - kDestinationMin)] = item;
+    OnScrollRangeExtra(id, item, kDestinationMin);
     if (id == kSleepTimer) sleepText = text;
     if (id == kBrightness) brightnessIndex = item;
 }
@@ -299,12 +291,9 @@ bool CJastelPanel::OnKillActive()
 void CJastelPanel::SaveExtras()
 {
     const int items = static_cast<int>(m_destinations.size()) + 2;
-    // A preview bus or range end the lists cannot show keeps its stored value.
+    // A preview bus the list cannot show keeps its stored value.
     if (previewBusIndex >= 0) workingPanel.previewBus = previewBusIndex == items - 1 ? kCurrent : previewBusIndex;
-    int* fields[] = {&workingPanel.destinationScrollMin, &workingPanel.destinationScrollMax,
-                     &workingPanel.sourceScrollMin, &workingPanel.sourceScrollMax};
-    for (int i = 0; i < 4; ++i)
-        if (stepIndex[static_cast<size_t>(i)] >= 0) *fields[i] = stepIndex[static_cast<size_t>(i)];
+    SaveScrollRange();
     const int sleep = ParseDecimalOr(sleepText, -1);
     if (sleep >= 0 && sleep <= 99) workingPanel.showBreakaway = sleep;
     if (brightnessIndex >= 0) Brightness(workingPanel) = brightnessIndex;
@@ -321,10 +310,7 @@ void CJastelPanel::ReadKeyUse(CPanel& panel, const std::string& model)
     for (int i = 0; i < 10; ++i)
         panel.keyValue2[static_cast<size_t>(keypad[i])] = kKeypadCharacters[i];
     panel.previewBus = 0;
-    panel.destinationScrollMin = 0;
-    panel.destinationScrollMax = DestinationCount() - 1;
-    panel.sourceScrollMin = 0;
-    panel.sourceScrollMax = SourceCount() - 1;
+    InitScrollRange(panel, SourceCount(), DestinationCount());
     if (fw::Profile::Default().GetString("Default", "Company", "") == "Helmor") {
         panel.keyText[12] = "SRC-";
         panel.keyText[17] = "DST-";
@@ -362,10 +348,7 @@ void CJastelPanel::RemapKeys(bool isSource, const std::vector<int>& map, int old
             panel.previewBus = (mapped < 0 ? defaultValue : mapped) + 1;
         }
     }
-    if (isSource)
-        RemapScrollRange(panel.sourceScrollMin, panel.sourceScrollMax, map, newCount);
-    else
-        RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, newCount);
+    RemapScrollRangeOf(isSource, map, newCount);
     CClassicKeyPage::RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
     RemapScrollLists(isSource, map, clearType, defaultValue);
 }

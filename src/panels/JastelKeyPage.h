@@ -43,7 +43,6 @@ public:
     std::string WindowLabel(int window) const;
 
     int previewBusIndex = -1;
-    std::array<int, 4> stepIndex{-1, -1, -1, -1}; // destination min, max, source min, max
     std::string sleepText;
     int brightnessIndex = -1;
 
