@@ -120,8 +120,10 @@ std::vector<std::string> CJastelPanel::PreviewItems() const
 
 void CJastelPanel::OnInitExtras()
 {
-    const int items = static_cast<int>(m_destinations.size()) + 2;
-    previewBusIndex = workingPanel.previewBus == kCurrent ? items - 1 : workingPanel.previewBus;
+    const int destinations = static_cast<int>(m_destinations.size());
+    // A preview bus past the destinations shows nothing (rather than "Current") and is kept as it is.
+    const int bus = workingPanel.previewBus;
+    previewBusIndex = bus == kCurrent ? destinations + 1 : bus >= 0 && bus <= destinations ? bus : -1;
     LoadScrollRange();
     sleepText = std::to_string(workingPanel.showBreakaway);
     brightnessIndex = Brightness(workingPanel);

@@ -203,9 +203,10 @@ TEST_F(ClassicPagesTest, ShortNameForms)
         const char* shortCaption;
     };
     const Case cases[] = {
-        {"CAM12", "C12", "CAM\r\n12"},   {"VT", "VT", "VT"},
-        {"CAM-1", "C-1", "CAM\r\n1"},    {"AB-CD", "ACD", "AB\r\nCD"},
-        {"STUDIO-A", "S-A", "STU\r\nO-A"}, {"STUDIO_B2", "SB2", "STU\r\nB2"}, {"Panel Lock", "Pck", "Pan\r\nock"},
+        {"CAM12", "C12", "CAM\r\n12"},       {"VT", "VT", "VT"},
+        {"CAM-1", "C-1", "CAM\r\n1"},        {"AB-CD", "ACD", "AB\r\nCD"},
+        {"STUDIO-A", "S-A", "STU\r\nO-A"},   {"STUDIO_B2", "SB2", "STU\r\nB2"},
+        {"Panel Lock", "Pck", "Pan\r\nock"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(AbbreviateName(c.name), c.abbreviated) << c.name;
@@ -433,6 +434,14 @@ TEST_F(ClassicPagesTest, JastelStringKeysPreviewBusAndValuesWrittenOnlyAtSave)
     page.OnExtra(CJastelPanel::kSleepTimer, -1, false, "");
     prompts.Expect("Please enter an integer between 0 and 99.");
     EXPECT_FALSE(page.OnKillActive());
+
+    // A stored bus on the position "Current" takes in a smaller table keeps its own meaning.
+    CPanel* other = Panel("Jastel", 0x21);
+    other->previewBus = 5; // destination 5 of a table that now has 4
+    CJastelPanel& second = Open<CJastelPanel>(other, std::string("Jastel"));
+    EXPECT_EQ(second.previewBusIndex, -1);
+    second.SaveToPanel();
+    EXPECT_EQ(other->previewBus, 5);
 }
 
 TEST_F(ClassicPagesTest, LurrinTakePresetWindowKeysSwitchTheWindow)
