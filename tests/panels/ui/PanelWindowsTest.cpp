@@ -85,11 +85,13 @@ TEST_F(PanelWindowsTest, PropertiesPageShowsOverrideAndClearingItBringsBackThePr
 TEST_F(PanelWindowsTest, WalkRefusedByAPageLeavesTheSheetOpenAsAPlainOk)
 {
     CPanel* panel = AddPanel(doc, "Jastel", 0x20);
+    doc.ReleaseDeviceAddress(panel->address); // as the panel list does while the sheet runs
     AddPanel(doc, "Jastel", 0x10);
     sandbox.WriteProfile(std::string(kCatalogue) + "[Default]\nAdvanced User=1\n");
     CPanelSheet sheet(&doc, "x", panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
+    dialog.Tabs()->setCurrentIndex(1); // Properties, after the key page
     auto* type = Find<QLineEdit>(&dialog, "panelTypeEdit");
     EXPECT_FALSE(type->isReadOnly());
     type->setText("abc");
@@ -202,13 +204,14 @@ TEST_F(PanelWindowsTest, OtherSettingsPageShowsTheOptionsAndTheirRules)
 {
     doc.SetRouterVersion(8.0f);
     CPanel* panel = AddPanel(doc, "Jastel", 0x20);
+    doc.ReleaseDeviceAddress(panel->address);
     panel->frameUse = 12;
     panel->optionLines = {"TallySalvos=1", "Foo=2"};
     CPanelSheet sheet(&doc, "x", panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
-    ASSERT_EQ(dialog.Tabs()->tabText(1), "Other Settings");
-    dialog.Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(dialog.Tabs()->tabText(2), "Other Settings");
+    dialog.Tabs()->setCurrentIndex(2);
     auto* status = Find<QComboBox>(&dialog, "statusDisplayCombo");
     EXPECT_FALSE(status->isEnabled());
     EXPECT_EQ(status->currentIndex(), -1);
@@ -266,33 +269,37 @@ TEST_F(PanelWindowsTest, KeyTypeSectionOfAnLcdPanelCustomisesTheChosenType)
     CPanel* panel = AddPanel(doc, "Tamsel", 0x20);
     panel->typeCode = 14;
     panel->frameUse = 29;
+    doc.ReleaseDeviceAddress(panel->address); // as the panel list does while the sheet runs
     CPanelSheet sheet(&doc, "x", panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
-    ASSERT_EQ(dialog.Tabs()->tabText(2), "Other Settings");
-    dialog.Tabs()->setCurrentIndex(2);
-    EXPECT_TRUE(Find<QGroupBox>(&dialog, "keyTypeGroup")->isVisibleTo(&dialog));
-    auto* keyTypes = Find<QComboBox>(&dialog, "keyTypeCombo");
-    auto* position = Find<QComboBox>(&dialog, "positionCombo");
+    // The key page comes first; its controls share some names, so the search starts at the page.
+    ASSERT_EQ(dialog.Tabs()->tabText(3), "Other Settings");
+    dialog.Tabs()->setCurrentIndex(3);
+    QWidget* page = dialog.Tabs()->widget(3);
+    EXPECT_TRUE(Find<QGroupBox>(page, "keyTypeGroup")->isVisibleTo(&dialog));
+    auto* keyTypes = Find<QComboBox>(page, "keyTypeCombo");
+    auto* position = Find<QComboBox>(page, "positionCombo");
     keyTypes->setCurrentIndex(20);
     emit keyTypes->activated(20);
-    EXPECT_FALSE(Find<QLineEdit>(&dialog, "legendEdit")->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(page, "legendEdit")->isEnabled());
     position->setCurrentIndex(2);
     emit position->activated(2);
-    EXPECT_TRUE(Find<QCheckBox>(&dialog, "invertCheck")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(page, "invertCheck")->isChecked());
     EXPECT_EQ(keyTypes->itemText(20), "> System Salvo");
-    EXPECT_EQ(Find<QLabel>(&dialog, "lcdPreview")->text(), "LABEL\nSALVO\nNAME");
+    EXPECT_EQ(Find<QLabel>(page, "lcdPreview")->text(), "LABEL\nSALVO\nNAME");
     dialog.accept();
     sheet.SaveToPanel();
     EXPECT_EQ(panel->lcdModeText, "[20,46]");
 
     CPanel* plain = AddPanel(doc, "Jastel", 0x22);
     plain->frameUse = 12;
+    doc.ReleaseDeviceAddress(plain->address);
     CPanelSheet other(&doc, "x", plain->address, true);
     ASSERT_TRUE(other.Build(*plain, true));
     PanelSheetDialog second(other, nullptr);
-    second.Tabs()->setCurrentIndex(1);
-    EXPECT_FALSE(Find<QGroupBox>(&second, "keyTypeGroup")->isVisibleTo(&second));
+    second.Tabs()->setCurrentIndex(2);
+    EXPECT_FALSE(Find<QGroupBox>(second.Tabs()->widget(2), "keyTypeGroup")->isVisibleTo(&second));
 }
 
 } // namespace
