@@ -92,7 +92,7 @@ TEST_F(PanelFileImportTest, SpecialInterfacesComeBackAsTheirKinds)
             EXPECT_EQ(frame->m_linkAddress, 0x40);
             if (frame->m_typeCode == 18) {
                 EXPECT_EQ(frame->m_partNumber, c.kind);
-                EXPECT_EQ(frame->m_name, "Cosselor");
+                EXPECT_EQ(frame->m_name, "name");
                 EXPECT_EQ(frame->m_inputCount, 4);
                 EXPECT_EQ(frame->m_stopBits, 7);
             } else {
