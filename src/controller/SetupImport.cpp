@@ -2,6 +2,7 @@
 
 #include "controller/ScheduleList.h"
 #include "controller/ServerFile.h"
+#include "controller/SetupFiles.h"
 #include "controller/SetupImportFields.h"
 #include "controller/SetupIniFile.h"
 #include "framework/Profile.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -80,11 +82,6 @@ int AddressOfName(const std::string& upper, const std::string& prefix)
     return HexTextToInt(upper.substr(prefix.size(), 2));
 }
 
-std::string Numbered(int n)
-{
-    return std::to_string(n);
-}
-
 // Every group "[...]" of a text in turn (a group without its "]" runs to the end of the text).
 template <typename Fn> void ForEachGroup(const std::string& text, Fn&& fn)
 {
@@ -100,10 +97,7 @@ template <typename Fn> void ForEachGroup(const std::string& text, Fn&& fn)
 class CSetupImport
 {
 public:
-    CSetupImport(const fs::path& folder, std::vector<ListedFile> files, CDaventorDoc& doc)
-        : m_folder(folder), m_files(std::move(files)), m_doc(doc)
-    {
-    }
+    CSetupImport(std::vector<ListedFile> files, CDaventorDoc& doc) : m_files(std::move(files)), m_doc(doc) {}
 
     bool Run(std::string& error);
 
@@ -125,7 +119,6 @@ private:
     bool ReadEvents(const CSetupIniFile& file, std::string& error);
     void ReadTieLines();
 
-    fs::path m_folder;
     std::vector<ListedFile> m_files;
     CDaventorDoc& m_doc;
     CSetupIniFile m_server;
@@ -135,7 +128,7 @@ private:
 void CSetupImport::ReadLevels()
 {
     for (int n = 1; n <= kMaxLevels; ++n) {
-        const std::string line = m_server.GetString("ControlLevels", Numbered(n), "");
+        const std::string line = m_server.GetString("ControlLevels", std::to_string(n), "");
         if (line.empty()) break;
         CLevel& level = *m_doc.Levels()[static_cast<size_t>(n - 1)];
         const char* cursor = line.c_str();
@@ -154,7 +147,7 @@ void CSetupImport::MatchRouterCatalogue(CFrame& frame)
     // First an entry of the type with exactly the frame's size; failing that, the first one at least as large.
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < kMaxRouterEntries; ++i) {
-            const std::string entry = m_catalogue.GetString("Routers", Numbered(i), "EMPTY");
+            const std::string entry = m_catalogue.GetString("Routers", std::to_string(i), "EMPTY");
             if (entry == "EMPTY") break;
             if (m_catalogue.GetInt(entry, "Type", 0) != frame.m_typeCode) continue;
             const int inputs = m_catalogue.GetInt(entry, "Inputs", 0);
@@ -192,7 +185,7 @@ void CSetupImport::ReadRouterFile(const CSetupIniFile& file, int address)
 
     int splits = 0;
     for (int k = 1; k <= kMaxSplits; ++k) {
-        const std::string section = "RouterSplit" + Numbered(k);
+        const std::string section = "RouterSplit" + std::to_string(k);
         const int level = file.GetInt(section, "InternalRouterLevel", -1);
         if (level == -1) break;
         if (k == 1) {
@@ -234,7 +227,7 @@ void CSetupImport::ReadRouterFile(const CSetupIniFile& file, int address)
         // Blocks 1 and 2 are the serial records 0 and 1, blocks 3 to 12 the network records 10 to 19.
         for (int block = 1; block <= 12; ++block) {
             const size_t record = static_cast<size_t>(block <= 2 ? block - 1 : block + 7);
-            if (!ReadPortConfig(file, "PortConfig" + Numbered(block), record >= 10, frame.m_portSettings[record]))
+            if (!ReadPortConfig(file, "PortConfig" + std::to_string(block), record >= 10, frame.m_portSettings[record]))
                 break;
         }
     }
@@ -245,7 +238,7 @@ void CSetupImport::ReadSourcesAndDestinations()
     const int limit = m_doc.GetNameTableSize();
     auto read = [&](const char* section, auto add, auto table) {
         for (int n = 1; n <= limit; ++n) {
-            const std::string line = m_server.GetString(section, Numbered(n), "");
+            const std::string line = m_server.GetString(section, std::to_string(n), "");
             if (line.empty()) break;
             auto* record = add();
             const char* cursor = line.c_str();
@@ -262,14 +255,16 @@ void CSetupImport::ReadSourcesAndDestinations()
             BreakAfterFiveChars(record->m_lcdLegend);
         }
     };
-    read("SourceDefinitions", [&] { return m_doc.AddSource(); }, &CSource::m_divisionInputs);
-    read("DestinationDefinitions", [&] { return m_doc.AddDestination(); }, &CDestination::m_divisionOutputs);
+    read(
+        "SourceDefinitions", [&] { return m_doc.AddSource(); }, &CSource::m_divisionInputs);
+    read(
+        "DestinationDefinitions", [&] { return m_doc.AddDestination(); }, &CDestination::m_divisionOutputs);
 }
 
 void CSetupImport::ReadPorts()
 {
     for (int n = 1; n <= kMaxPorts; ++n) {
-        const std::string section = "Port" + Numbered(n);
+        const std::string section = "Port" + std::to_string(n);
         const std::string protocol = m_server.GetString(section, "Protocol", "");
         if (protocol.empty()) break;
         const std::string description = m_server.GetString(section, "Description", section);
@@ -304,7 +299,7 @@ void CSetupImport::ReadPorts()
 void CSetupImport::ReadSalvos()
 {
     for (int n = 1; n <= kMaxSalvos; ++n) {
-        const std::string line = m_server.GetString("Salvos", Numbered(n), "");
+        const std::string line = m_server.GetString("Salvos", std::to_string(n), "");
         if (line.empty()) break;
         CSalvo& salvo = *m_doc.AddSalvo();
         const char* cursor = line.c_str();
@@ -342,7 +337,7 @@ void CSetupImport::ReadSalvos()
 void CSetupImport::ReadRouteBarring()
 {
     for (size_t d = 0; d < m_doc.Destinations().size(); ++d) {
-        const std::string line = m_server.GetString("RouteBarring", Numbered(static_cast<int>(d) + 1), "");
+        const std::string line = m_server.GetString("RouteBarring", std::to_string(static_cast<int>(d) + 1), "");
         if (line.empty()) continue;
         CDestination& destination = *m_doc.Destinations()[d];
         ForEachGroup(line, [&](const std::string& group) {
@@ -361,7 +356,7 @@ void CSetupImport::ReadRouteBarring()
 bool CSetupImport::ReadEvents(const CSetupIniFile& file, std::string& error)
 {
     for (int n = 1; n <= kMaxEvents; ++n) {
-        const std::string line = file.GetString("Events", Numbered(n), "");
+        const std::string line = file.GetString("Events", std::to_string(n), "");
         if (line.empty()) break;
         const char* cursor = line.c_str();
         const std::string start = GetNextCommaField(cursor);
@@ -373,8 +368,8 @@ bool CSetupImport::ReadEvents(const CSetupIniFile& file, std::string& error)
         const auto startDate = ReadNoonDate(start);
         const auto endDate = ReadNoonDate(end);
         if (!startDate || !endDate) {
-            error = "Event " + Numbered(n) + " of the schedule file has a date that is not a real date: " +
-                    (!startDate ? start : end);
+            error = "Event " + std::to_string(n) +
+                    " of the schedule file has a date that is not a real date: " + (!startDate ? start : end);
             return false;
         }
         CScheduleEvent& event = *m_doc.AddScheduleEvent();
@@ -410,7 +405,7 @@ bool CSetupImport::ReadEvents(const CSetupIniFile& file, std::string& error)
 void CSetupImport::ReadTieLines()
 {
     for (int n = 1; n <= kMaxTieLines; ++n) {
-        const std::string line = m_server.GetString("TieLines", Numbered(n), "");
+        const std::string line = m_server.GetString("TieLines", std::to_string(n), "");
         if (line.empty()) break;
         CTieLine& tie = *m_doc.AddTieLine();
         const char* cursor = line.c_str();
@@ -435,6 +430,18 @@ void CSetupImport::ReadTieLines()
 
 bool CSetupImport::Run(std::string& error)
 {
+    // The files read together stay within what one setup package may hold.
+    std::uintmax_t total = 0;
+    for (const ListedFile& file : m_files) {
+        std::error_code ec;
+        const std::uintmax_t size = fs::file_size(file.path, ec);
+        total += ec ? 0 : size;
+    }
+    if (total > CSetupFiles::kMaxPlainSize) {
+        error = "The setup files of the upload are too large to be read";
+        return false;
+    }
+
     const ListedFile* server = FindListed("SERVER.INI");
     if (!m_server.Load(server->path, error)) return false;
     std::string ignored;
@@ -506,7 +513,7 @@ std::unique_ptr<CDaventorDoc> ImportUploadedSetup(const std::string& folder, std
     }
 
     auto doc = std::make_unique<CDaventorDoc>();
-    CSetupImport import(folder, std::move(files), *doc);
+    CSetupImport import(std::move(files), *doc);
     if (!import.Run(error)) return nullptr;
     doc->SetTitle("Untitled");
     doc->SetModifiedFlag(true);

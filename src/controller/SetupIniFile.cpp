@@ -29,12 +29,12 @@ bool CSetupIniFile::Load(const std::filesystem::path& path, std::string& error)
         return false;
     }
     std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
+    if (!in) {
         error = "Cannot read " + path.filename().string();
         return false;
     }
-    Parse(text.substr(0, kMaxFileSize));
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Parse(text);
     return true;
 }
 

@@ -70,13 +70,15 @@ TEST(DocumentSetup, ImportPutsTheReadSetupInPlaceOfTheDocument)
     doc.SetModifiedFlag(true);
     CDocumentSetup setup(doc);
     std::string message;
-    prompts.ExpectContaining("data recovery", fw::Answer::Yes).Expect("Save changes to /sites/Old.klw?", fw::Answer::Cancel);
+    prompts.ExpectContaining("data recovery", fw::Answer::Yes)
+        .Expect("Save changes to /sites/Old.klw?", fw::Answer::Cancel);
     EXPECT_FALSE(setup.ImportUploadedSetup(folder.string(), message));
     EXPECT_EQ(message, "Aborted");
     ASSERT_EQ(doc.Sources().size(), 1u);
     EXPECT_EQ(doc.Sources()[0]->m_name, "Old") << "a cancelled save keeps the document";
 
-    prompts.ExpectContaining("data recovery", fw::Answer::Yes).Expect("Save changes to /sites/Old.klw?", fw::Answer::No);
+    prompts.ExpectContaining("data recovery", fw::Answer::Yes)
+        .Expect("Save changes to /sites/Old.klw?", fw::Answer::No);
     EXPECT_TRUE(setup.ImportUploadedSetup(folder.string(), message)) << message;
     ASSERT_EQ(doc.Sources().size(), 1u);
     EXPECT_EQ(doc.Sources()[0]->m_name, "Cam");
