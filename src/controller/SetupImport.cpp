@@ -38,6 +38,8 @@ constexpr int kMaxSalvos = 250;
 constexpr int kMaxEvents = 100;
 constexpr int kMaxTieLines = 100;
 constexpr int kMaxRouterEntries = 200;
+// A frame's input and output counts are 16-bit words in the document's file.
+constexpr int kMaxFrameSize = 0xFFFF;
 // Crosspoint words of this generation hold 11-bit source and destination numbers.
 constexpr int kMaxCrosspointNumber = 2048;
 
@@ -174,9 +176,9 @@ void CSetupImport::ReadRouterFile(const CSetupIniFile& file, int address)
     for (const auto& [key, value] : file.Keys("General")) {
         if (SameText(key, "PollDelay")) continue;
         if (SameText(key, "InputSize"))
-            frame.m_inputCount = file.GetInt("General", key, 1);
+            frame.m_inputCount = std::clamp(file.GetInt("General", key, 1), 0, kMaxFrameSize);
         else if (SameText(key, "OutputSize"))
-            frame.m_outputCount = file.GetInt("General", key, 1);
+            frame.m_outputCount = std::clamp(file.GetInt("General", key, 1), 0, kMaxFrameSize);
         else if (SameText(key, "SystemData"))
             ReadSystemData(value, frame.m_frameSettings);
         else if (frame.m_optionLines.count < kMaxFrameOptionLines)
