@@ -61,57 +61,6 @@ void PutMenuLegend(CPanel& panel, size_t slot)
     panel.keyLegend[slot] = text;
 }
 
-// Values and legends of a new panel, slot by slot: menu keys are numbered per block of `block` slots (a menu key
-// never opens the block it lies in) up to `menuLimit`, and the numbered keys of the first two blocks get a menu
-// legend; sources, destinations and levels take the next free number with an empty legend, and run out to
-// "Not used"; every other key gets its type's automatic legend.
-void NumberNewSlots(CPanel& panel, const CDaventorDoc* doc, int block, int menuLimit, int slotCount)
-{
-    const int sources = SourceCount(doc);
-    const int destinations = DestinationCount(doc);
-    int source = 0, destination = 0, level = 0, menu = 0;
-    const int end = std::min(slotCount, CPanel::kKeySlots);
-    for (int s = 0; s < end; ++s) {
-        const size_t slot = static_cast<size_t>(s);
-        if (s % block == 0) menu = 0;
-        panel.keyValue[slot] = 0;
-        int& type = panel.keyType[slot];
-        std::string& legend = panel.keyLegend[slot];
-        if (IsSourceKeyType(type, false)) {
-            if (source < sources) {
-                panel.keyValue[slot] = source++;
-                legend.clear();
-            } else {
-                type = 0;
-            }
-        } else if (IsDestinationKeyType(type, false)) {
-            if (destination < destinations) {
-                panel.keyValue[slot] = destination++;
-                legend.clear();
-            } else {
-                type = 0;
-            }
-        } else if (IsLevelKeyType(type, false)) {
-            if (level < CDaventorDoc::kLevelCount && IsLevelInUse(doc, level)) {
-                panel.keyValue[slot] = level++;
-                legend.clear();
-            } else {
-                type = 0;
-            }
-        } else if (type == kLcdMenuKeyCode) {
-            if (menu == s / block) ++menu;
-            if (menu < menuLimit) {
-                panel.keyValue[slot] = menu++;
-                if (s < 2 * block) PutMenuLegend(panel, slot);
-            } else {
-                type = 0;
-            }
-        } else {
-            legend = KeyTypeTable(KeyTypeRowOfCode(type)).autoLegend;
-        }
-    }
-}
-
 void PutLcdColours(CPanel& panel)
 {
     const LcdColourTable colours = ReadLcdColourDefaults(true);
@@ -120,7 +69,7 @@ void PutLcdColours(CPanel& panel)
 }
 
 // Sixteen codes of "%3d" per line; a line that reads "EMPTY" makes its sixteen slots "Not used".
-void ReadLcdKeyUse(CPanel& panel, const std::string& model, const std::string& key, int first)
+void ReadLcdKeyUseLine(CPanel& panel, const std::string& model, const std::string& key, int first)
 {
     if (!ReadKeyUseLine(model, key, 3, 16, panel.keyType, first))
         for (int s = first; s < first + 16; ++s)
@@ -220,21 +169,25 @@ void RepackLcdMenus(CPanel& panel, const LcdMenuGeometry& g, const std::vector<i
     }
 }
 
+std::string LcdMenuEntryText(int i, const std::string& name)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%2.2d", i + 1);
+    return name.empty() ? std::string(number) : std::string(number) + ": " + name;
+}
+
 std::string LcdMenuEntry(const CPanel& panel, int slotCount, int menuCode, int i)
 {
-    std::string menuName;
     const int end = std::min(slotCount, CPanel::kKeySlots);
     for (int s = 0; s < end; ++s) {
         const size_t slot = static_cast<size_t>(s);
         if (panel.keyType[slot] == menuCode && panel.keyValue[slot] == i && !panel.keyLegend[slot].empty()) {
-            menuName = panel.keyLegend[slot];
-            FlattenButtonText(menuName);
-            break;
+            std::string name = panel.keyLegend[slot];
+            FlattenButtonText(name);
+            return LcdMenuEntryText(i, name);
         }
     }
-    char number[16];
-    std::snprintf(number, sizeof number, "%2.2d", i + 1);
-    return menuName.empty() ? std::string(number) : std::string(number) + ": " + menuName;
+    return LcdMenuEntryText(i, {});
 }
 
 std::vector<std::string> LcdMenuEntries(const CPanel& panel, int slotCount, int menuCode, int count)
@@ -246,53 +199,99 @@ std::vector<std::string> LcdMenuEntries(const CPanel& panel, int slotCount, int 
     return entries;
 }
 
-void InitNewElbricPanel(CPanel& panel, const CDaventorDoc* doc, const std::string& model, int modelKeyCount,
-                        int slotCount)
+void ReadLcdKeyUse(CPanel& panel, const std::string& model, int keys, int modelKeyCount)
 {
-    constexpr int kKeys = 32;
-    constexpr int kPatternEnd = 512;
-    SetCommonPanelDefaults(panel, doc);
-    panel.keyCount = kKeys;
-    for (int k = 0; k < kKeys; ++k) {
+    for (int k = 0; k < keys; ++k) {
         // The 24-key model has no keys 8, 9 and 26 to 31 that change with the menu.
         const bool spare = modelKeyCount == 24 && (k == 8 || k == 9 || k >= 26);
         panel.keyValue2[static_cast<size_t>(k)] = spare ? kLcdStaticMode : kLcdPrimaryMode;
     }
-    for (int s = kKeys; s < kKeys + 16; ++s)
-        panel.keyValue2[static_cast<size_t>(s)] = 0;
+    if (keys == 32)
+        for (int s = keys; s < keys + 16; ++s)
+            panel.keyValue2[static_cast<size_t>(s)] = 0;
     PutLcdColours(panel);
-    ReadLcdKeyUse(panel, model, "KeyUse", 0);
-    ReadLcdKeyUse(panel, model, "KeyUse16", 16);
-    ReadLcdKeyUse(panel, model, "KeyUse32", 32);
-    ReadLcdKeyUse(panel, model, "KeyUse48", 48);
-    // Slots 32 to 63 are the pattern of one menu page.
-    for (int s = 2 * kKeys; s < kPatternEnd; ++s)
-        panel.keyType[static_cast<size_t>(s)] = panel.keyType[static_cast<size_t>(kKeys + s % kKeys)];
-    NumberNewSlots(panel, doc, kKeys, modelKeyCount == 24 ? 21 : 16, slotCount);
+    ReadLcdKeyUseLine(panel, model, "KeyUse", 0);
+    for (int first = 16; first < 2 * keys; first += 16) {
+        char key[16];
+        std::snprintf(key, sizeof key, "KeyUse%2.2d", first);
+        ReadLcdKeyUseLine(panel, model, key, first);
+    }
+    // The pattern repeats over the pages the window lays out (512 slots; 480 for the 48-key model, whose slots
+    // after the pattern are cleared).
+    const int patternEnd = keys == 48 ? 480 : 512;
+    for (int s = 2 * keys; s < patternEnd; ++s)
+        panel.keyType[static_cast<size_t>(s)] = panel.keyType[static_cast<size_t>(keys + s % keys)];
+    if (keys == 48)
+        for (int s = patternEnd; s < CPanel::kKeySlots; ++s) {
+            panel.keyType[static_cast<size_t>(s)] = 0;
+            panel.keyValue[static_cast<size_t>(s)] = 0;
+        }
+}
+
+void NumberLcdSlots(CPanel& panel, const CDaventorDoc* doc, int keys, int modelKeyCount, int slotCount)
+{
+    const int block = keys;
+    const int menuLimit = keys == 48 ? 10 : modelKeyCount == 24 ? 21 : 16;
+    const int sources = SourceCount(doc);
+    const int destinations = DestinationCount(doc);
+    int source = 0, destination = 0, level = 0, menu = 0;
+    const int end = std::min(slotCount, CPanel::kKeySlots);
+    for (int s = 0; s < end; ++s) {
+        const size_t slot = static_cast<size_t>(s);
+        if (s % block == 0) menu = 0;
+        panel.keyValue[slot] = 0;
+        int& type = panel.keyType[slot];
+        std::string& legend = panel.keyLegend[slot];
+        if (IsSourceKeyType(type, false)) {
+            if (source < sources) {
+                panel.keyValue[slot] = source++;
+                legend.clear();
+            } else {
+                type = 0;
+            }
+        } else if (IsDestinationKeyType(type, false)) {
+            if (destination < destinations) {
+                panel.keyValue[slot] = destination++;
+                legend.clear();
+            } else {
+                type = 0;
+            }
+        } else if (IsLevelKeyType(type, false)) {
+            if (level < CDaventorDoc::kLevelCount && IsLevelInUse(doc, level)) {
+                panel.keyValue[slot] = level++;
+                legend.clear();
+            } else {
+                type = 0;
+            }
+        } else if (type == kLcdMenuKeyCode) {
+            if (menu == s / block) ++menu;
+            if (menu < menuLimit) {
+                panel.keyValue[slot] = menu++;
+                if (s < 2 * block) PutMenuLegend(panel, slot);
+            } else {
+                type = 0;
+            }
+        } else {
+            legend = KeyTypeTable(KeyTypeRowOfCode(type)).autoLegend;
+        }
+    }
+}
+
+void InitNewElbricPanel(CPanel& panel, const CDaventorDoc* doc, const std::string& model, int modelKeyCount,
+                        int slotCount)
+{
+    SetCommonPanelDefaults(panel, doc);
+    panel.keyCount = 32;
+    ReadLcdKeyUse(panel, model, 32, modelKeyCount);
+    NumberLcdSlots(panel, doc, 32, modelKeyCount, slotCount);
 }
 
 void InitNewHollinPanel(CPanel& panel, const CDaventorDoc* doc, const std::string& model, int slotCount)
 {
-    constexpr int kKeys = 48;
-    constexpr int kPatternEnd = 480;
     SetCommonPanelDefaults(panel, doc);
-    panel.keyCount = kKeys;
-    for (int k = 0; k < kKeys; ++k)
-        panel.keyValue2[static_cast<size_t>(k)] = kLcdPrimaryMode;
-    PutLcdColours(panel);
-    ReadLcdKeyUse(panel, model, "KeyUse", 0);
-    for (int first = 16; first < 2 * kKeys; first += 16) {
-        char key[16];
-        std::snprintf(key, sizeof key, "KeyUse%2.2d", first);
-        ReadLcdKeyUse(panel, model, key, first);
-    }
-    for (int s = 2 * kKeys; s < kPatternEnd; ++s)
-        panel.keyType[static_cast<size_t>(s)] = panel.keyType[static_cast<size_t>(kKeys + s % kKeys)];
-    for (int s = kPatternEnd; s < std::min(slotCount, CPanel::kKeySlots); ++s) {
-        panel.keyType[static_cast<size_t>(s)] = 0;
-        panel.keyValue[static_cast<size_t>(s)] = 0;
-    }
-    NumberNewSlots(panel, doc, kKeys, 10, slotCount);
+    panel.keyCount = 48;
+    ReadLcdKeyUse(panel, model, 48, 48);
+    NumberLcdSlots(panel, doc, 48, 48, slotCount);
 }
 
 void RemapKeyTypeSlots(CPanel& panel, int slotCount, bool isSource, const std::vector<int>& map, bool clearType,

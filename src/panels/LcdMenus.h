@@ -59,14 +59,22 @@ std::vector<int> LcdKeyModes(const CPanel& panel, const LcdMenuGeometry& geometr
 void RepackLcdMenus(CPanel& panel, const LcdMenuGeometry& geometry, const std::vector<int>& before,
                     const std::vector<int>& after);
 
-// The text of menu list entry i: "%2.2d: %s" with i + 1 and the flattened legend of the first slot below
-// slotCount that holds a key of `menuCode` opening entry i with a legend, or "%2.2d" when there is none.
+// Menu list entry i: "%2.2d: %s" with i + 1 and the menu's name, or "%2.2d" when it has none.
+std::string LcdMenuEntryText(int i, const std::string& name);
+// The entry of menu i named by the flattened legend of the first slot below slotCount that holds a key of
+// `menuCode` opening menu i with a legend.
 std::string LcdMenuEntry(const CPanel& panel, int slotCount, int menuCode, int i);
 std::vector<std::string> LcdMenuEntries(const CPanel& panel, int slotCount, int menuCode, int count);
 
-// New panels. keyCount 32 (also for the 24-key model, whose keys 8, 9 and 26 to 31 start static) or 48; the
-// types come from the model's "KeyUse" lines, menu keys are numbered per block of keyCount slots up to the menu
-// limit, source, destination and level keys take the next free number. slotCount as LcdSlotCount.
+// A new panel of `keys` keys (32 for the Elbric-32 and Elbric-24, 48 for the Elbric-48): the key modes (the
+// 24-key model's keys 8, 9 and 26 to 31 start static), the LCD colours and the types of the model's "KeyUse"
+// lines, slots keys to 2 x keys - 1 being the pattern of one menu page that the following pages repeat.
+void ReadLcdKeyUse(CPanel& panel, const std::string& model, int keys, int modelKeyCount);
+// Values and legends of a new panel's first slotCount slots: menu keys are numbered per block of `keys` slots (a
+// menu key never opens its own block) up to the model's menu limit, those of the first two blocks with a menu
+// legend; sources, destinations and levels take the next free number with an empty legend and run out to "Not
+// used"; every other key gets its type's automatic legend.
+void NumberLcdSlots(CPanel& panel, const CDaventorDoc* doc, int keys, int modelKeyCount, int slotCount);
 void InitNewElbricPanel(CPanel& panel, const CDaventorDoc* doc, const std::string& model, int modelKeyCount,
                         int slotCount);
 void InitNewHollinPanel(CPanel& panel, const CDaventorDoc* doc, const std::string& model, int slotCount);
