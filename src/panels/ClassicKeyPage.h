@@ -1,17 +1,21 @@
 #pragma once
-// The "Key Definition" page of the classic keypads with an LCD menu system (the Tamsel model; eVariant adds the
-// Ethernet controls): name, address and default parameters of the panel, the 16 keys, the menus whose keys change with
-// the shown menu, the parked key and the keypad copy buffer. Everything a window shows lives here, so the page can be
-// driven without one; the widget in ui/ only mirrors these members.
+// The "Key Definition" page shared by every classic keypad model: name, address and default parameters of the
+// panel, the key buttons, the controls of the current key, the parked key and the keypad copy buffer. One class
+// serves every model; what sets a model apart is its descriptor (key-type list, classes, value controls, captions,
+// shortcuts, copy kinds, new-panel rules) and, for what a table cannot say (menus, windows, scroll ranges), a
+// subclass that overrides the hooks below.
 //
-// Key buttons hold the row of the key-type list; the record holds the row's code.
+// Everything a window shows lives here, so a page can be driven without one; the widget in ui/ only mirrors these
+// members. Keys edited on the page reach the record only at SaveToPanel, through a working copy, so Cancel and an
+// unopened page change nothing.
 
 #include "model/Panel.h"
 #include "panels/PanelPage.h"
 
-#include <array>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace panels {
@@ -23,13 +27,15 @@ struct KeyColour
     bool IsSystem() const { return red < 0; }
 };
 
-// One key button's worth of data, mirroring a slot of the record.
+// One key button's worth of data. keyValue is the key's parameter whichever array the record keeps it in;
+// keyValue2 is the second value of the models that have one (Tamsel: "Key changed by Menu"; BrenikA: the
+// destination of a Dest/Source key; Jastel: the character of a string key).
 struct KeyButton
 {
-    int keyType = 0; // row of the key-type list
+    int keyType = 0; // index in the page's key-type list
     int keyValue = 0;
     std::string keyText;
-    int keyValue2 = 0; // "Key changed by Menu"
+    int keyValue2 = 0;
     std::string keyLegend;
     int keyIndex = 0;
     std::string caption;
@@ -48,130 +54,359 @@ enum class ValueControl
     Lock,
     Menu,
     Salvo,
-    Number
+    Number,
+    DestSource, // the source and destination combos together
+    Scroll,     // "Edit Scroll"
+    Text,       // the key's text (and, for StringCharacter keys, a character)
 };
 
-class CTamselPanel : public CPanelPage
+// What a key type is, for the value it takes, its colours and its caption.
+enum class KeyClass
+{
+    None,
+    Source,
+    Destination,
+    Level,
+    Lock,       // lock combo
+    LockNumber, // lock colours, a number instead of a lock kind
+    PanelLock,  // lock colours, no value
+    Menu,
+    LastMenu,
+    Salvo,
+    Number,
+    DestSource,
+    SourceScroll,
+    DestinationScroll,
+    String,
+    StringCharacter,
+    PresetText, // the key's own legend is its caption
+};
+
+// One item of a page's key-type list.
+struct ClassicKeyType
+{
+    std::string name;       // the key-type combo's item
+    int code = 0;           // what the record stores
+    std::string caption;    // when the class gives no name; "\n" = line break
+    std::string autoLegend; // what "Auto Legend" gives a key its class gives no name
+    KeyClass keyClass = KeyClass::None;
+    std::optional<KeyColour> colour = {}; // own background, else the class's
+};
+
+// How a removed source or destination (-1 in the map) leaves a key.
+enum class RemapClear
+{
+    ByClearType, // type 0 when clearType is set, the value becomes defaultValue
+    ToNotUsed,   // always type 0 and value 0
+};
+
+// How "Auto Legend" turns an item text into a legend.
+enum class LegendStyle
+{
+    Centred,      // CentreNameOnTwoLines, for every class
+    SplitAtBreak, // SplitNameAtBreak for salvo and other texts; a lock takes the wrapped caption text; sources,
+                  // destinations and levels keep their legend (see comboLegendForSourceDestination)
+};
+
+// Which name a numbered key of a new panel takes as its legend.
+enum class NewKeyLegend
+{
+    None,      // numbered keys get no legend
+    LcdLegend, // the source's, destination's or level's LCD legend
+    Name,      // the name itself
+};
+
+struct ClassicPageDescriptor
+{
+    std::string family;
+    std::vector<ClassicKeyType> types;
+    int keys = 16;                      // key buttons of the page; a record's keyCount never exceeds it
+    int columns = 4;                    // key buttons per row in the window
+    bool valueInValue2 = false;         // the record keeps the parameter in keyValue2 and the key's text in keyText
+    int copyKind = 0;                   // KeypadCopyBuffer kind written
+    std::vector<int> pasteKinds;        // kinds accepted (empty: own kind only)
+    bool pasteNeedsCount = false;       // the paste button starts enabled only for a non-empty buffer
+    bool menuCopyButtons = false;       // "&Copy Menu"/"P&aste Menu" instead of the keypad buttons
+    std::vector<std::string> lockItems; // lock combo; "Protected Lock" is added per protectedLock
+    int protectedLockFrom = 8;          // generation from which "Protected Lock" is listed; 0 never
+    bool protectedLockOnlyAt = false;   // only at exactly that generation
+    int captionWidth = 5;               // WrapNameToWidth of captions
+    int numberBase = 10;                // the number edit
+    int maxStoredCode = 140;            // a stored code outside 0..max loads as "Not used"
+    bool addressNoneAllowed = false;    // address -1 passes the check
+    bool parkedKey = true;
+    bool middleRight = true;                    // middle and right clicks open the type or value list
+    bool typeChangeClearsLegend = false;        // a new type empties the legend first
+    bool autoNumberOnTypeCombo = true;          // the type combo numbers source, destination and level keys
+    bool shortcutOnSameType = false;            // a shortcut to the key's own type runs again
+    std::vector<std::pair<int, int>> shortcuts; // key code -> type index
+    int subPanelFromCode = -1;                  // a key of this code or above shows "Sub-Panel"; 0 always; -1 never
+    bool showBreakaway = false;                 // the "Show Breakaway" check
+    bool defaultsToAllSubPanels = false;        // the default parameters go into all eight entries
+    RemapClear remapClear = RemapClear::ByClearType;
+    bool remaps = true; // the model renumbers its keys after a table reorder
+    // New panels: the "KeyUse" lines: fields per line, the slots they fill (first line at 0), the line keys.
+    std::vector<std::pair<std::string, int>> keyUseLines = {{"KeyUse", 20}, {"KeyUse20", 20}};
+    std::vector<int> keyUseFirstSlot = {0, 20};
+    bool keyUseTrailingComma = false; // every field, the last included, ends with ','
+    bool counterPerCode = false;      // each numbered code counts from 0 on its own
+    std::vector<int> numberedCodes;   // codes numbered on a new panel (empty: every source, destination, level)
+    NewKeyLegend newKeyLegend = NewKeyLegend::LcdLegend;
+    bool newPanelShowBreakaway = false; // showBreakaway = 1 on a new panel
+    LegendStyle legendStyle = LegendStyle::Centred;
+    bool comboLegendForSourceDestination = false; // SplitAtBreak: a chosen source or destination gives its legend
+    bool secondValueTravels = false;              // parking and the copy buffer carry keyValue2
+    bool parkedKeyAdvances = true;                // each unpark numbers the parked key on
+};
+
+// A control a model adds to the common ones (menus, windows, ranges, checks). The window makes one widget per
+// entry, in order, and hands its changes back through OnExtra.
+struct PageExtra
+{
+    enum class Kind
+    {
+        Combo,
+        Check,
+        Edit,
+        Button,
+        Label,
+    };
+    enum class Place
+    {
+        Panel,    // beside name and address
+        Key,      // with the current key's controls
+        Defaults, // in "Default Parameters"
+    };
+    int id = 0;
+    Kind kind = Kind::Label;
+    Place place = Place::Panel;
+    std::string objectName;
+    std::string label; // a check's or button's text, else the label before it
+    std::vector<std::string> items;
+    int selection = -1;
+    bool checked = false;
+    std::string text;
+    bool visible = true;
+    bool enabled = true;
+    int maxLength = 0;   // edits: 0 = no limit
+    std::string pattern; // edits: accepted input (regular expression), empty = any
+};
+
+inline PageExtra MakeExtra(int id, PageExtra::Kind kind, PageExtra::Place place, std::string objectName,
+                           std::string label = {})
+{
+    PageExtra extra;
+    extra.id = id;
+    extra.kind = kind;
+    extra.place = place;
+    extra.objectName = std::move(objectName);
+    extra.label = std::move(label);
+    return extra;
+}
+
+// A modal window a page asks its window to open (the scroll list of a key).
+struct ScrollEditRequest
+{
+    int key = -1;
+    bool destinations = false;
+    int entries = 8;
+};
+
+class CClassicKeyPage : public CPanelPage
 {
 public:
-    static constexpr int kKeys = 16;
-    static constexpr int kKind = 14; // copy buffer kind written by this page
-    static constexpr int kFrameUseAllMarked = 17;
-    static constexpr int kFrameUseLcd = 26;
+    static constexpr int kParkedKey = -1;
+    static constexpr int kDoubleClick = 0x104D;
+    static constexpr int kSalvoItems = 250;
 
-    CTamselPanel(CDaventorDoc* doc, int eVariant = 0);
+    CClassicKeyPage(CDaventorDoc* doc, const ClassicPageDescriptor& descriptor);
     const char* Caption() const override { return "Key Definition"; }
+    const ClassicPageDescriptor& Descriptor() const { return m_descriptor; }
 
     void SetPanel(CPanel* panel) override { targetPanel = panel, m_panel = panel; }
     void InitNewPanel(const std::string& section) override;
     bool OnKillActive() override;
     void SaveToPanel() override;
     // Renumbers source or destination references of targetPanel; works without the window.
-    void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
-                   int defaultValue);
+    virtual void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
+                           int defaultValue);
 
     // Key button messages. key: the button's index (kParkedKey is the parked key).
-    void OnKeySetFocus(int key);
-    void OnKeyPressed(int key, int code);
-    void OnMiddlePressed(int key);
-    void OnRightPressed(int key);
-    static constexpr int kDoubleClick = 0x104D;
+    virtual void OnKeySetFocus(int key);
+    virtual void OnKeyPressed(int key, int code);
+    virtual void OnMiddlePressed(int key);
+    virtual void OnRightPressed(int key);
 
     // Control events.
-    void OnKeyTypeChanged(int row);
-    void OnKeyValueChanged(ValueControl control, int item);
+    virtual void OnKeyTypeChanged(int index);
+    virtual void OnKeyValueChanged(ValueControl control, int item);
     void OnNumberChanged(const std::string& text);
     void OnAddressChanged(const std::string& text);
-    void OnLegendChanged(const std::string& text);
-    void OnShownMenuChanged(int menu);
-    void OnSubPanelChanged(int subPanel);
-    void OnKeyChangedByMenu(bool checked);
-    void OnCopyKeypad();
-    void OnPasteKeypad();
-    void OnUseEthernet(bool checked);
+    virtual void OnLegendChanged(const std::string& text);
+    virtual void OnSubPanelChanged(int subPanel);
+    virtual void OnDefaultDestinationChanged(int item) { destinationSelection = item; }
+    virtual void OnCopyKeypad();
+    virtual void OnPasteKeypad();
     void RestoreDroppedCombo();
-    void ParkKey();
-    void PasteParkedKey();
+    virtual void ParkKey();
+    virtual void PasteParkedKey();
+    // The model's own controls.
+    virtual void Extras(std::vector<PageExtra>& out) const { (void)out; }
+    virtual void OnExtra(int id, int item, bool checked, const std::string& text)
+    {
+        (void)id, (void)item, (void)checked, (void)text;
+    }
+    // String keys: the key's text and character edits.
+    virtual void OnKeyTextChanged(const std::string& text);
+    virtual void OnCharacterChanged(const std::string& text);
+    // "Edit Scroll": asks the window for the scroll list of the current key; the window hands it back.
+    void OnEditScroll();
+    void OnScrollEdited(int key, const std::string& list);
 
     // Items of the value combos, and the item a value selects in them (-1 when none).
-    const std::vector<std::string>& Items(ValueControl control) const;
-    int ItemOfValue(ValueControl control, int value) const;
-    ValueControl ControlOfRow(int row) const;
+    virtual const std::vector<std::string>& Items(ValueControl control) const;
+    virtual int ItemOfValue(ValueControl control, int value) const;
+    KeyClass ClassOf(int index) const;
+    int CodeOf(int index) const;
+    int IndexOfCode(int code) const;
+    // The class of a stored code (codes without an item have none, unless the model says otherwise).
+    virtual KeyClass ClassOfCode(int code) const;
+    ValueControl ControlOf(int index) const;
+    const ClassicKeyType& TypeOf(int index) const;
     std::string ShowValueControls(KeyButton& key);
-    void ShowKey(KeyButton& key);
-    void StoreKeysToPanel();
-    int MenuCount() const;
+    virtual void ShowKey(KeyButton& key);
+    virtual void StoreKeysToPanel();
     // The level each item of the level lists names.
     const std::vector<int>& LevelNumbers() const { return m_levelNumbers; }
     bool IsAcceptedPasteKind(int kind) const;
+    KeyButton* Button(int key);
+    int KeyCount() const { return static_cast<int>(keyButtons.size()); }
+    // The number of keys the page shows for the record (its keyCount, never more than the page's buttons).
+    int ShownKeys() const;
 
     // State shown by the window.
     CPanel* targetPanel = nullptr;
     CPanel workingPanel;
-    std::array<KeyButton, kKeys> keyButtons;
+    std::vector<KeyButton> keyButtons;
     KeyButton parkedKey;
-    static constexpr int kParkedKey = -1;
     int currentKey = -1;
     std::string name, description;
     int hemlinAddress = -1;
     int subPanelIndex = 0;
+    bool subPanelVisible = false;
     int destinationSelection = 0;
     int levelMask = 0; // bit n = level n
     int lastSource = -1, lastDestination = -1, lastLevel = -1, lastMenu = -1;
-    int keySlotCount = 256;
-    int menuKeyCount = 0;
-    int shownMenu = 0;
-    int previousMenu = 0;
-    int eVariant = 0;
     bool autoLegend = true;
-    bool keyChangedByMenuEnabled = true;
-    bool keyChangedByMenuChecked = false;
+    bool autoLegendEnabled = true;
+    bool showBreakaway = false;
     bool pasteEnabled = false;
-    bool useEthernet = false;
-    bool ipEditEnabled = false;
-    std::string ipText;
+    bool addressVisible = true;
+    bool typeComboEnabled = true;
     std::string legendText; // the "Legend" edit
     std::string numberText; // the number edit
     int typeSelection = 0;  // the key-type combo
     ValueControl shownControl = ValueControl::None;
     int valueSelection = -1;
-    std::vector<std::string> configureMenuItems; // "Configure Menu"
-    std::vector<std::string> menuItems;          // the menu value combo ("Menu " before each)
-    // A combo moved under a key: Undropped when none; the type combo is ValueControl::None with typeDropped.
+    int secondSelection = -1;  // the destination combo of a Dest/Source key
+    std::string keyTextValue;  // the key's text edit
+    std::string characterText; // the key's character edit
+    bool characterShown = false;
+    // A combo moved under a key; the type combo is typeDropped.
     bool typeDropped = false;
     ValueControl droppedValue = ValueControl::None;
     int droppedUnderKey = -1;
     int focusedKey = -1;
     ValueControl openedList = ValueControl::None;     // a value list dropped in place (shortcut 1)
-    ValueControl focusedControl = ValueControl::None; // the number edit after a right click
-    bool ipFocused = false;
+    ValueControl focusedControl = ValueControl::None; // the number or text edit after a right click
+    ScrollEditRequest scrollRequest;                  // key -1: none
 
 protected:
     void OnInitDialog() override;
 
-private:
-    KeyButton* Button(int key);
-    int SlotOfKey(int key, int menu) const;
-    void LoadKeys();
-    void LoadKey(KeyButton& key, int slot);
-    std::string ItemText(ValueControl control, int value) const;
-    std::string MenuEntry(int i) const;
-    void FillMenuLists();
-    void RecountMenuKeys();
-    void ChangeType(KeyButton& key, int row);
-    void SetLegendFrom(KeyButton& key, const std::string& text);
-    void RepackMenus(bool marked, int column, int oldCount);
-    void ShowMenuOf(int menu);
-    int LevelCount() const;
+    // Hooks of the models.
+    // After the common items are filled and before the keys load.
+    virtual void OnInitExtras() {}
+    // The record slot key k shows (-1: none).
+    virtual int SlotOfKey(int key) const { return key; }
+    virtual void LoadKeys();
+    virtual void LoadKey(KeyButton& key, int slot);
+    // Caption and colours of a key whose data was just read (loaded or pasted).
+    virtual void FinishLoadedKey(KeyButton& key);
+    virtual std::string LoadedLegend(std::string legend) const { return legend; }
+    // Whether paste entry k (its type item) goes into key k.
+    virtual bool PastesInto(int key, int type) const
+    {
+        (void)key, (void)type;
+        return true;
+    }
+    // A value combo gave the current key a value: its caption and, with "Auto Legend", its legend.
+    virtual void ValueChosen(KeyButton& key, ValueControl control, const std::string& text);
+    // A string key's text or character changed: its caption and legend follow.
+    virtual void TextChosen(KeyButton& key);
+    // The address check of leaving the page; false keeps the page.
+    bool CheckAddress();
+    // Renumbers the scroll lists (keyText) of the scroll keys of the remapped kind.
+    void RemapScrollLists(bool isSource, const std::vector<int>& map, bool clearType, int defaultValue);
+    // Renumbers one stored value by the map; false when the value names no row of the map (left alone).
+    bool RemapValue(int& value, int& type, const std::vector<int>& map, bool clearType, int defaultValue) const;
+    // The caption a loaded key takes from its class (empty: the type's caption); may reset a value out of range.
+    virtual std::string LoadedCaption(KeyButton& key);
+    // The legend a key takes from an item text in ShowKey (fromCombo false) or a value combo (true); nullopt
+    // leaves the legend.
+    virtual std::optional<std::string> LegendFromText(const KeyButton& key, const std::string& text,
+                                                      bool fromCombo) const;
+    virtual std::string CaptionFromText(const KeyButton& key, const std::string& text) const;
+    virtual void ChangeType(KeyButton& key, int index, bool byShortcut);
+    // Shortcuts the common table does not hold; true when handled.
+    virtual bool OnOwnShortcut(KeyButton& key, int code)
+    {
+        (void)key, (void)code;
+        return false;
+    }
+    // Writes the page's own fields into workingPanel at save (after the common ones, before the keys).
+    virtual void SaveExtras() {}
+    // New panels: after the common defaults and the "KeyUse" lines, the values and legends of the keys.
+    virtual void ReadKeyUse(CPanel& panel, const std::string& model);
+    virtual void NumberNewKeys(CPanel& panel);
+    // Slots RemapKeys walks.
+    virtual int RemapSlotCount() const;
+    // A key's class changed: the model's own controls follow (sub-panel selector).
+    virtual void UpdateSubPanelControls();
+    void AdvanceParkedKey();
+    void SetColours(KeyButton& key) const;
+    void SetLegend(KeyButton& key, const std::string& legend);
+    std::string Wrapped(std::string text) const;
+    int SourceCount() const;
+    int DestinationCount() const;
+    bool LevelInUse(int n) const;
+    virtual std::string ItemText(ValueControl control, int value) const;
+    std::string NameForNewKey(KeyClass cls, int number) const;
 
+    ClassicPageDescriptor m_descriptor;
+    double m_generation = 0;
     std::vector<std::string> m_sources, m_destinations, m_lockItems, m_salvoItems;
     std::vector<std::string> m_levels; // item i names level m_levelNumbers[i]
     std::vector<int> m_levelNumbers;
     std::vector<std::string> m_empty;
+    std::vector<int> m_indexOfCode;
 };
 
-// The sheet's key page of the "Tamsel" model and the record's renumbering hook for it; other models keep the
-// hook installed before.
+// Reads "KeyUse" style lines: up to `fields` numbers of at most two characters, separated by ','; reading stops
+// at the first field that does not match, leaving the remaining slots as they were. Never writes past `types`.
+void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields);
+
+// Renumbers a scroll range after a table reorder: both ends follow the map; a removed start becomes 0, a
+// removed or zero end keeps the range's span, and an end past the new table is cut to its last row. An end the
+// map has no row for stays where it is.
+void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, int newCount);
+
+// The key page of a classic model, null for a model that has none (E-series models, unknown models).
+std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(CDaventorDoc* doc, const std::string& model);
+// Renumbers the keys of a classic panel whose model has a key page; false when it has none.
+bool RemapClassicPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
+                           bool clearType, int defaultValue);
+// Points the record's key renumbering (CPanel::RemapKeys) at RemapClassicPanelKeys.
 void InstallClassicKeyPages();
 
 } // namespace panels

@@ -1,4 +1,4 @@
-#include "panels/ClassicKeyPage.h"
+#include "panels/TamselKeyPage.h"
 
 #include "PanelsTestSupport.h"
 #include "panels/KeyTypes.h"

@@ -3,9 +3,8 @@
 #include "framework/Text.h"
 #include "framework/ui/RefusedInput.h"
 #include "model/DaventorDoc.h"
-#include "model/RoutingRecords.h"
+#include "model/ui/DocumentControls.h"
 #include "panels/ClassicKeyPage.h"
-#include "panels/KeyTypes.h"
 #include "util/ui/ColorButton.h"
 
 #include <QCheckBox>
@@ -19,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace panels {
@@ -61,40 +61,61 @@ QColor Colour(const KeyColour& colour, QPalette::ColorRole role)
     return QColor(colour.red, colour.green, colour.blue);
 }
 
+void Limit(QLineEdit* edit, int maxLength, const QString& pattern)
+{
+    if (maxLength > 0) edit->setMaxLength(maxLength);
+    if (!pattern.isEmpty()) {
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), edit));
+        fw::BeepOnRefusedInput(edit);
+    }
+}
+
 } // namespace
 
-ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) : PanelPageWidget(parent), m_page(page)
+ClassicKeyPageWidget::ClassicKeyPageWidget(CClassicKeyPage& page, QWidget* parent)
+    : PanelPageWidget(parent), m_page(page)
 {
+    const ClassicPageDescriptor& d = page.Descriptor();
     setObjectName("classicKeyPage");
     auto* layout = new QHBoxLayout(this);
 
-    // Keys and the parked key.
+    // Keys and the parked key; many keys scroll rather than push the window past the screen.
     auto* keyBox = new QVBoxLayout;
-    auto* grid = new QGridLayout;
-    for (int k = 0; k < CTamselPanel::kKeys; ++k) {
-        auto* button = new CColorButton(this);
+    auto* keyArea = new QScrollArea(this);
+    keyArea->setWidgetResizable(true);
+    keyArea->setFrameShape(QFrame::NoFrame);
+    auto* keyHolder = new QWidget(keyArea);
+    auto* grid = new QGridLayout(keyHolder);
+    const int columns = std::max(1, d.columns);
+    for (int k = 0; k < page.KeyCount(); ++k) {
+        auto* button = new CColorButton(keyHolder);
         button->setObjectName(QString("key%1").arg(k));
         button->setMinimumSize(56, 44);
-        m_keys[static_cast<size_t>(k)] = button;
-        grid->addWidget(button, k / 4, k % 4);
+        m_keys.push_back(button);
+        grid->addWidget(button, k / columns, k % columns);
     }
-    keyBox->addLayout(grid);
-    auto* parking = new QHBoxLayout;
-    parking->addWidget(new QLabel("Parking Position", this));
+    keyArea->setWidget(keyHolder);
+    keyArea->setMinimumWidth(std::min(columns, 8) * 62 + 24);
+    keyBox->addWidget(keyArea);
     m_parked = new CColorButton(this);
     m_parked->setObjectName("parkedKey");
     m_parked->setMinimumSize(56, 44);
+    auto* parking = new QHBoxLayout;
+    parking->addWidget(new QLabel("Parking Position", this));
     parking->addWidget(m_parked);
+    parking->addStretch();
     keyBox->addLayout(parking);
-    m_copy = new QPushButton("&Copy Menu", this);
-    m_copy->setObjectName("copyMenuButton");
-    m_paste = new QPushButton("P&aste Menu", this);
-    m_paste->setObjectName("pasteMenuButton");
+    m_parked->setVisible(d.parkedKey);
+    parking->itemAt(0)->widget()->setVisible(d.parkedKey);
+    m_copy = new QPushButton(d.menuCopyButtons ? "&Copy Menu" : "&Copy Keypad", this);
+    m_copy->setObjectName(d.menuCopyButtons ? "copyMenuButton" : "copyKeypadButton");
+    m_paste = new QPushButton(d.menuCopyButtons ? "P&aste Menu" : "P&aste Keypad", this);
+    m_paste->setObjectName(d.menuCopyButtons ? "pasteMenuButton" : "pasteKeypadButton");
     auto* copyRow = new QHBoxLayout;
     copyRow->addWidget(m_copy);
     copyRow->addWidget(m_paste);
     keyBox->addLayout(copyRow);
-    layout->addLayout(keyBox);
+    layout->addLayout(keyBox, 1);
 
     // Panel and key controls.
     auto* form = new QGridLayout;
@@ -113,26 +134,18 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) 
     add("Description", m_description);
     m_address = new QLineEdit(this);
     m_address->setObjectName("addressEdit");
-    m_address->setMaxLength(2);
-    m_address->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), m_address));
-    fw::BeepOnRefusedInput(m_address);
-    add("Hemlin Address (Hex.)", m_address);
-    m_useEthernet = new QCheckBox("Use Ethernet", this);
-    m_useEthernet->setObjectName("useEthernetCheck");
-    form->addWidget(m_useEthernet, row++, 1);
-    m_ip = new QLineEdit(this);
-    m_ip->setObjectName("ipAddressEdit");
-    add("IP Address", m_ip);
-    const bool ethernet = m_page.eVariant != 0;
-    m_useEthernet->setVisible(ethernet);
-    m_ip->setVisible(ethernet);
-    form->itemAtPosition(row - 1, 0)->widget()->setVisible(ethernet);
+    Limit(m_address, 2, "[0-9A-Fa-f]{0,2}");
+    m_addressLabel = new QLabel("Hemlin Address (Hex.)", this);
+    form->addWidget(m_addressLabel, row, 0);
+    form->addWidget(m_address, row++, 1);
+    m_panelExtras = new QGridLayout;
+    form->addLayout(m_panelExtras, row++, 0, 1, 2);
 
-    m_configureMenu = Combo(this, "configureMenuCombo");
-    add("Configure Menu", m_configureMenu);
+    m_keyExtras = new QGridLayout;
+    form->addLayout(m_keyExtras, row++, 0, 1, 2);
     m_type = Combo(this, "keyTypeCombo");
-    for (int r = 0; r < kKeyTypeRows; ++r)
-        m_type->addItem(Q(KeyTypeTable(r).name));
+    for (const ClassicKeyType& type : d.types)
+        m_type->addItem(Q(type.name));
     add("Key Type", m_type);
     auto* values = new QVBoxLayout;
     m_sources = Combo(this, "sourceCombo");
@@ -146,13 +159,26 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) 
     auto* numberRow = new QHBoxLayout;
     m_number = new QLineEdit(this);
     m_number->setObjectName("numberEdit");
-    m_number->setMaxLength(4);
-    m_number->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), m_number));
-    fw::BeepOnRefusedInput(m_number);
-    m_decimal = new QLabel("Decimal", this);
+    Limit(m_number, 4, d.numberBase == 16 ? "[0-9A-Fa-f]{0,4}" : "[0-9]{0,4}");
+    m_numberLabel = new QLabel(d.numberBase == 16 ? "Hex." : "Decimal", this);
     numberRow->addWidget(m_number);
-    numberRow->addWidget(m_decimal);
+    numberRow->addWidget(m_numberLabel);
     values->addLayout(numberRow);
+    auto* textRow = new QHBoxLayout;
+    m_keyText = new QLineEdit(this);
+    m_keyText->setObjectName("keyTextEdit");
+    m_keyText->setPlaceholderText("Name");
+    m_characterLabel = new QLabel("Character", this);
+    m_character = new QLineEdit(this);
+    m_character->setObjectName("keyCharacterEdit");
+    m_character->setMaxLength(1);
+    textRow->addWidget(m_keyText);
+    textRow->addWidget(m_characterLabel);
+    textRow->addWidget(m_character);
+    values->addLayout(textRow);
+    m_editScroll = new QPushButton("Edit Scroll", this);
+    m_editScroll->setObjectName("editScrollButton");
+    values->addWidget(m_editScroll);
     form->addWidget(new QLabel("Value", this), row, 0);
     form->addLayout(values, row++, 1);
     m_legend = new QPlainTextEdit(this);
@@ -160,9 +186,6 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) 
     m_legend->setTabChangesFocus(true);
     m_legend->setMaximumHeight(48);
     add("Legend", m_legend);
-    m_changedByMenu = new QCheckBox("Key changed by Menu", this);
-    m_changedByMenu->setObjectName("keyChangedByMenuCheck");
-    form->addWidget(m_changedByMenu, row++, 1);
     m_autoLegend = new QCheckBox("Auto Legend", this);
     m_autoLegend->setObjectName("autoLegendCheck");
     form->addWidget(m_autoLegend, row++, 1);
@@ -172,22 +195,29 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) 
     m_subPanel = Combo(defaults, "subPanelCombo");
     for (int s = 1; s <= 8; ++s)
         m_subPanel->addItem(QString("Sub-panel %1").arg(s));
+    m_subPanelLabel = new QLabel("Sub-Panel", defaults);
     m_defaultDestination = Combo(defaults, "defaultDestinationCombo");
     m_defaultLevels = new QListWidget(defaults);
     m_defaultLevels->setObjectName("defaultLevelsList");
     m_defaultLevels->setSelectionMode(QAbstractItemView::MultiSelection);
-    defaultsLayout->addWidget(new QLabel("Sub-Panel", defaults), 0, 0);
+    m_defaultLevels->setMaximumHeight(96);
+    defaultsLayout->addWidget(m_subPanelLabel, 0, 0);
     defaultsLayout->addWidget(m_subPanel, 0, 1);
     defaultsLayout->addWidget(new QLabel("Destination", defaults), 1, 0);
     defaultsLayout->addWidget(m_defaultDestination, 1, 1);
     defaultsLayout->addWidget(new QLabel("Levels", defaults), 2, 0);
     defaultsLayout->addWidget(m_defaultLevels, 2, 1);
+    m_defaultExtras = new QGridLayout;
+    defaultsLayout->addLayout(m_defaultExtras, 3, 0, 1, 2);
     form->addWidget(defaults, row++, 0, 1, 2);
+    m_showBreakaway = new QCheckBox("Show Breakaway", this);
+    m_showBreakaway->setObjectName("showBreakawayCheck");
+    m_showBreakaway->setVisible(d.showBreakaway);
+    form->addWidget(m_showBreakaway, row++, 1);
     layout->addLayout(form);
 
     // Events.
-    for (int k = 0; k < CTamselPanel::kKeys; ++k) {
-        CColorButton* button = m_keys[static_cast<size_t>(k)];
+    for (CColorButton* button : m_keys) {
         connect(button, &CColorButton::keySetFocus, this,
                 [this](CColorButton* b) { Handle([&] { m_page.OnKeySetFocus(KeyOf(b)); }); });
         connect(button, &CColorButton::keyPressed, this,
@@ -207,6 +237,11 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) 
                 [this, control](int item) { Handle([&] { m_page.OnKeyValueChanged(control, item); }); });
     connect(m_number, &QLineEdit::textEdited, this,
             [this](const QString& text) { Handle([&] { m_page.OnNumberChanged(S(text)); }); });
+    connect(m_keyText, &QLineEdit::textEdited, this,
+            [this](const QString& text) { Handle([&] { m_page.OnKeyTextChanged(S(text)); }); });
+    connect(m_character, &QLineEdit::textEdited, this,
+            [this](const QString& text) { Handle([&] { m_page.OnCharacterChanged(S(text)); }); });
+    connect(m_editScroll, &QPushButton::clicked, this, [this] { Handle([&] { m_page.OnEditScroll(); }); });
     connect(m_address, &QLineEdit::textEdited, this,
             [this](const QString& text) { Handle([&] { m_page.OnAddressChanged(S(text)); }); });
     connect(m_legend, &QPlainTextEdit::textChanged, this, [this] {
@@ -214,15 +249,89 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CTamselPanel& page, QWidget* parent) 
         // The record keeps line breaks as CR LF.
         Handle([&] { m_page.OnLegendChanged(fw::ToCrLf(S(m_legend->toPlainText()))); });
     });
-    connect(m_configureMenu, &QComboBox::activated, this,
-            [this](int menu) { Handle([&] { m_page.OnShownMenuChanged(menu); }); });
     connect(m_subPanel, &QComboBox::activated, this, [this](int s) { Handle([&] { m_page.OnSubPanelChanged(s); }); });
-    connect(m_changedByMenu, &QCheckBox::clicked, this,
-            [this](bool checked) { Handle([&] { m_page.OnKeyChangedByMenu(checked); }); });
+    connect(m_defaultDestination, &QComboBox::activated, this,
+            [this](int item) { Handle([&] { m_page.OnDefaultDestinationChanged(item); }); });
     connect(m_copy, &QPushButton::clicked, this, [this] { Handle([&] { m_page.OnCopyKeypad(); }); });
     connect(m_paste, &QPushButton::clicked, this, [this] { Handle([&] { m_page.OnPasteKeypad(); }); });
-    connect(m_useEthernet, &QCheckBox::clicked, this,
-            [this](bool checked) { Handle([&] { m_page.OnUseEthernet(checked); }); });
+}
+
+void ClassicKeyPageWidget::MakeExtras(const std::vector<PageExtra>& extras)
+{
+    m_extrasMade = true;
+    for (const PageExtra& extra : extras) {
+        QGridLayout* place = extra.place == PageExtra::Place::Panel ? m_panelExtras
+                             : extra.place == PageExtra::Place::Key ? m_keyExtras
+                                                                    : m_defaultExtras;
+        const int row = place->rowCount();
+        QWidget* widget = nullptr;
+        QLabel* label = nullptr;
+        const int id = extra.id;
+        switch (extra.kind) {
+        case PageExtra::Kind::Combo: {
+            auto* combo = new QComboBox(this);
+            connect(combo, &QComboBox::activated, this,
+                    [this, id](int item) { Handle([&] { m_page.OnExtra(id, item, false, {}); }); });
+            widget = combo;
+            break;
+        }
+        case PageExtra::Kind::Check: {
+            auto* check = new QCheckBox(Q(extra.label), this);
+            connect(check, &QCheckBox::clicked, this,
+                    [this, id](bool checked) { Handle([&] { m_page.OnExtra(id, -1, checked, {}); }); });
+            widget = check;
+            break;
+        }
+        case PageExtra::Kind::Edit: {
+            auto* edit = new QLineEdit(this);
+            Limit(edit, extra.maxLength, Q(extra.pattern));
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, id](const QString& text) { Handle([&] { m_page.OnExtra(id, -1, false, S(text)); }); });
+            widget = edit;
+            break;
+        }
+        case PageExtra::Kind::Button: {
+            auto* button = new QPushButton(Q(extra.label), this);
+            connect(button, &QPushButton::clicked, this,
+                    [this, id] { Handle([&] { m_page.OnExtra(id, -1, true, {}); }); });
+            widget = button;
+            break;
+        }
+        case PageExtra::Kind::Label:
+            widget = new QLabel(this);
+            break;
+        }
+        widget->setObjectName(Q(extra.objectName));
+        const bool labelled = extra.kind != PageExtra::Kind::Check && extra.kind != PageExtra::Kind::Button;
+        if (labelled && !extra.label.empty()) {
+            label = new QLabel(Q(extra.label), this);
+            place->addWidget(label, row, 0);
+        }
+        place->addWidget(widget, row, 1);
+        m_extraWidgets.push_back(widget);
+        m_extraLabels.push_back(label);
+    }
+}
+
+void ClassicKeyPageWidget::ShowExtras(const std::vector<PageExtra>& extras)
+{
+    for (size_t i = 0; i < extras.size() && i < m_extraWidgets.size(); ++i) {
+        const PageExtra& extra = extras[i];
+        QWidget* widget = m_extraWidgets[i];
+        widget->setVisible(extra.visible);
+        widget->setEnabled(extra.enabled);
+        if (m_extraLabels[i]) m_extraLabels[i]->setVisible(extra.visible);
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            Fill(combo, extra.items);
+            combo->setCurrentIndex(extra.selection);
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            check->setChecked(extra.checked);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            if (edit->text() != Q(extra.text)) edit->setText(Q(extra.text));
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            label->setText(Q(extra.text));
+        }
+    }
 }
 
 int ClassicKeyPageWidget::KeyOf(CColorButton* button) const
@@ -258,12 +367,12 @@ void ClassicKeyPageWidget::Handle(const std::function<void()>& action)
     Store();
     action();
     Load();
-    OpenRequestedList();
+    OpenRequested();
 }
 
 // The window opens a requested list in place rather than moving it under the key; once open, nothing stays
 // "moved", so the next request opens it again.
-void ClassicKeyPageWidget::OpenRequestedList()
+void ClassicKeyPageWidget::OpenRequested()
 {
     QComboBox* combo = nullptr;
     if (m_page.typeDropped)
@@ -273,20 +382,37 @@ void ClassicKeyPageWidget::OpenRequestedList()
     else if (m_page.openedList != ValueControl::None)
         combo = ValueCombo(m_page.openedList);
     if (m_page.focusedControl == ValueControl::Number && m_number->isVisible()) m_number->setFocus();
-    if (m_page.ipFocused && m_ip->isVisible()) m_ip->setFocus();
+    if (m_page.focusedControl == ValueControl::Text && m_keyText->isVisible()) {
+        m_keyText->setFocus();
+        m_keyText->selectAll();
+    }
     m_page.openedList = m_page.focusedControl = ValueControl::None;
-    m_page.ipFocused = false;
     m_page.RestoreDroppedCombo();
     if (combo && combo->isVisible()) {
         combo->setFocus();
         combo->showPopup();
+    }
+    const ScrollEditRequest request = m_page.scrollRequest;
+    m_page.scrollRequest = {};
+    if (request.key >= 0 && m_page.GetDocument()) {
+        // The scroll list dialog edits a key button; a scratch one carries the key's list there and back.
+        CColorButton scratch;
+        scratch.m_scrollList = m_page.keyButtons[static_cast<size_t>(request.key)].keyText;
+        CScrollList dialog(*m_page.GetDocument(), this);
+        dialog.m_button = &scratch;
+        dialog.m_sources = !request.destinations;
+        dialog.m_short = request.entries == 6;
+        if (dialog.exec() == QDialog::Accepted) {
+            m_page.OnScrollEdited(request.key, scratch.m_scrollList);
+            Load();
+        }
     }
 }
 
 void ClassicKeyPageWidget::ShowButton(CColorButton* button, int key)
 {
     const KeyButton& entry =
-        key == CTamselPanel::kParkedKey ? m_page.parkedKey : m_page.keyButtons[static_cast<size_t>(key)];
+        key == CClassicKeyPage::kParkedKey ? m_page.parkedKey : m_page.keyButtons[static_cast<size_t>(key)];
     button->SetBkColor(Colour(entry.background, QPalette::Button));
     button->SetTextColor(Colour(entry.text, QPalette::ButtonText));
     button->SetText(entry.caption);
@@ -299,9 +425,13 @@ void ClassicKeyPageWidget::ShowButton(CColorButton* button, int key)
 void ClassicKeyPageWidget::Load()
 {
     m_loading = true;
-    for (int k = 0; k < CTamselPanel::kKeys; ++k)
+    std::vector<PageExtra> extras;
+    m_page.Extras(extras);
+    if (!m_extrasMade) MakeExtras(extras);
+    ShowExtras(extras);
+    for (int k = 0; k < static_cast<int>(m_keys.size()); ++k)
         ShowButton(m_keys[static_cast<size_t>(k)], k);
-    ShowButton(m_parked, CTamselPanel::kParkedKey);
+    ShowButton(m_parked, CClassicKeyPage::kParkedKey);
 
     if (m_name->text() != Q(m_page.name)) m_name->setText(Q(m_page.name));
     if (m_description->text() != Q(m_page.description)) m_description->setText(Q(m_page.description));
@@ -309,38 +439,49 @@ void ClassicKeyPageWidget::Load()
     if (m_address->text().toInt(nullptr, 16) != m_page.hemlinAddress ||
         m_address->text().isEmpty() != address.isEmpty())
         m_address->setText(address);
-    m_useEthernet->setChecked(m_page.useEthernet);
-    m_useEthernet->setEnabled(m_page.eVariant == 0);
-    m_ip->setEnabled(m_page.ipEditEnabled);
-    if (m_ip->text() != Q(m_page.ipText)) m_ip->setText(Q(m_page.ipText));
 
     Fill(m_sources, m_page.Items(ValueControl::Source));
     Fill(m_destinations, m_page.Items(ValueControl::Destination));
     Fill(m_levels, m_page.Items(ValueControl::Level));
     Fill(m_locks, m_page.Items(ValueControl::Lock));
-    Fill(m_menus, m_page.menuItems);
+    Fill(m_menus, m_page.Items(ValueControl::Menu));
     Fill(m_salvos, m_page.Items(ValueControl::Salvo));
-    Fill(m_configureMenu, m_page.configureMenuItems);
-    m_configureMenu->setCurrentIndex(m_page.shownMenu);
 
+    m_address->setVisible(m_page.addressVisible);
+    m_addressLabel->setVisible(m_page.addressVisible);
     m_type->setCurrentIndex(m_page.typeSelection);
+    m_type->setEnabled(m_page.typeComboEnabled);
     for (QComboBox* combo : {m_sources, m_destinations, m_levels, m_locks, m_menus, m_salvos})
         combo->setVisible(false);
-    m_number->setVisible(m_page.shownControl == ValueControl::Number);
-    m_decimal->setVisible(m_page.shownControl == ValueControl::Number);
-    if (m_page.shownControl == ValueControl::Number && m_number->text() != Q(m_page.numberText))
+    const ValueControl shown = m_page.shownControl;
+    m_number->setVisible(shown == ValueControl::Number);
+    m_numberLabel->setVisible(shown == ValueControl::Number);
+    if (shown == ValueControl::Number && m_number->text() != Q(m_page.numberText))
         m_number->setText(Q(m_page.numberText));
-    if (QComboBox* combo = ValueCombo(m_page.shownControl)) {
+    m_keyText->setVisible(shown == ValueControl::Text);
+    m_character->setVisible(shown == ValueControl::Text && m_page.characterShown);
+    m_characterLabel->setVisible(m_character->isVisibleTo(this));
+    if (m_keyText->text() != Q(m_page.keyTextValue)) m_keyText->setText(Q(m_page.keyTextValue));
+    if (m_character->text() != Q(m_page.characterText)) m_character->setText(Q(m_page.characterText));
+    m_editScroll->setVisible(shown == ValueControl::Scroll);
+    if (shown == ValueControl::DestSource) {
+        m_sources->setVisible(true);
+        m_sources->setCurrentIndex(m_page.valueSelection);
+        m_destinations->setVisible(true);
+        m_destinations->setCurrentIndex(m_page.secondSelection);
+    } else if (QComboBox* combo = ValueCombo(shown)) {
         combo->setVisible(true);
         combo->setCurrentIndex(m_page.valueSelection);
     }
     const QString legend = Q(fw::FromCrLf(m_page.legendText));
     if (m_legend->toPlainText() != legend) m_legend->setPlainText(legend);
-    m_changedByMenu->setChecked(m_page.keyChangedByMenuChecked);
-    m_changedByMenu->setEnabled(m_page.keyChangedByMenuEnabled);
     m_autoLegend->setChecked(m_page.autoLegend);
+    m_autoLegend->setEnabled(m_page.autoLegendEnabled);
     m_paste->setEnabled(m_page.pasteEnabled);
+    m_showBreakaway->setChecked(m_page.showBreakaway);
 
+    m_subPanel->setVisible(m_page.subPanelVisible);
+    m_subPanelLabel->setVisible(m_page.subPanelVisible);
     m_subPanel->setCurrentIndex(m_page.subPanelIndex);
     Fill(m_defaultDestination, m_page.Items(ValueControl::Destination));
     m_defaultDestination->setCurrentIndex(m_page.destinationSelection);
@@ -352,7 +493,8 @@ void ClassicKeyPageWidget::Load()
     }
     for (int i = 0; i < m_defaultLevels->count(); ++i)
         m_defaultLevels->item(i)->setSelected((m_page.levelMask >> m_page.LevelNumbers()[static_cast<size_t>(i)]) & 1);
-    if (m_page.currentKey >= 0 && !m_keys[static_cast<size_t>(m_page.currentKey)]->hasFocus() && isVisible())
+    if (m_page.currentKey >= 0 && m_page.currentKey < static_cast<int>(m_keys.size()) &&
+        !m_keys[static_cast<size_t>(m_page.currentKey)]->hasFocus() && isVisible())
         m_keys[static_cast<size_t>(m_page.currentKey)]->setFocus();
     m_loading = false;
 }
@@ -362,8 +504,8 @@ void ClassicKeyPageWidget::Store()
     m_page.name = S(m_name->text());
     m_page.description = S(m_description->text());
     m_page.OnAddressChanged(S(m_address->text()));
-    if (m_page.ipEditEnabled) m_page.ipText = S(m_ip->text());
     m_page.autoLegend = m_autoLegend->isChecked();
+    m_page.showBreakaway = m_showBreakaway->isChecked();
     // A default destination the list cannot show stays as it is.
     if (m_defaultDestination->currentIndex() >= 0) m_page.destinationSelection = m_defaultDestination->currentIndex();
     int mask = 0;

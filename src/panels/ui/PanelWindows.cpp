@@ -118,7 +118,7 @@ bool RunModalSheet(CPanelSheet& sheet, QWidget* parent)
 
 PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent)
 {
-    if (auto* keys = dynamic_cast<CTamselPanel*>(&page)) return new ClassicKeyPageWidget(*keys, parent);
+    if (auto* keys = dynamic_cast<CClassicKeyPage*>(&page)) return new ClassicKeyPageWidget(*keys, parent);
     if (auto* properties = dynamic_cast<CPanelProperty*>(&page)) return new PropertyPageWidget(*properties, parent);
     if (auto* joystick = dynamic_cast<CEJoystick*>(&page)) return new JoystickPageWidget(*joystick, parent);
     if (auto* lcd = dynamic_cast<CLCDProperty*>(&page)) return new LcdPropertyWidget(*lcd, parent);

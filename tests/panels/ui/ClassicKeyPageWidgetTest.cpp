@@ -1,8 +1,8 @@
 #include "panels/ui/ClassicKeyPageWidget.h"
 
 #include "../PanelsTestSupport.h"
-#include "panels/ClassicKeyPage.h"
 #include "panels/PanelSheet.h"
+#include "panels/TamselKeyPage.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "util/ui/ColorButton.h"

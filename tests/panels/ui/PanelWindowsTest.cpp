@@ -266,22 +266,25 @@ TEST_F(PanelWindowsTest, KeyTypeSectionOfAnLcdPanelCustomisesTheChosenType)
     CPanel* panel = AddPanel(doc, "Tamsel", 0x20);
     panel->typeCode = 14;
     panel->frameUse = 29;
+    doc.ReleaseDeviceAddress(panel->address); // as the panel list does while the sheet runs
     CPanelSheet sheet(&doc, "x", panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
-    ASSERT_EQ(dialog.Tabs()->tabText(2), "Other Settings");
-    dialog.Tabs()->setCurrentIndex(2);
-    EXPECT_TRUE(Find<QGroupBox>(&dialog, "keyTypeGroup")->isVisibleTo(&dialog));
-    auto* keyTypes = Find<QComboBox>(&dialog, "keyTypeCombo");
-    auto* position = Find<QComboBox>(&dialog, "positionCombo");
+    // The key page comes first; its controls share some names, so the search starts at the page.
+    ASSERT_EQ(dialog.Tabs()->tabText(3), "Other Settings");
+    dialog.Tabs()->setCurrentIndex(3);
+    QWidget* page = dialog.Tabs()->widget(3);
+    EXPECT_TRUE(Find<QGroupBox>(page, "keyTypeGroup")->isVisibleTo(&dialog));
+    auto* keyTypes = Find<QComboBox>(page, "keyTypeCombo");
+    auto* position = Find<QComboBox>(page, "positionCombo");
     keyTypes->setCurrentIndex(20);
     emit keyTypes->activated(20);
-    EXPECT_FALSE(Find<QLineEdit>(&dialog, "legendEdit")->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>(page, "legendEdit")->isEnabled());
     position->setCurrentIndex(2);
     emit position->activated(2);
-    EXPECT_TRUE(Find<QCheckBox>(&dialog, "invertCheck")->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>(page, "invertCheck")->isChecked());
     EXPECT_EQ(keyTypes->itemText(20), "> System Salvo");
-    EXPECT_EQ(Find<QLabel>(&dialog, "lcdPreview")->text(), "LABEL\nSALVO\nNAME");
+    EXPECT_EQ(Find<QLabel>(page, "lcdPreview")->text(), "LABEL\nSALVO\nNAME");
     dialog.accept();
     sheet.SaveToPanel();
     EXPECT_EQ(panel->lcdModeText, "[20,46]");

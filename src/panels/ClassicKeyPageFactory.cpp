@@ -1,0 +1,35 @@
+// Which key page each classic model gets, and the renumbering of a classic panel's keys through it.
+
+#include "panels/ClassicKeyPage.h"
+#include "panels/TamselKeyPage.h"
+
+namespace panels {
+
+std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(CDaventorDoc* doc, const std::string& model)
+{
+    if (model == "Tamsel") return std::make_unique<CTamselPanel>(doc, 0);
+    return nullptr;
+}
+
+bool RemapClassicPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
+                           bool clearType, int defaultValue)
+{
+    // E-series records (TamselE and the other E models) keep packed value words that the classic pages would
+    // read as table rows; they are not renumbered here.
+    std::unique_ptr<CClassicKeyPage> page = MakeClassicKeyPage(nullptr, panel.model);
+    if (!page) return false;
+    page->SetPanel(&panel);
+    page->RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
+    return true;
+}
+
+void InstallClassicKeyPages()
+{
+    // The record's renumbering reaches the pages through the panel services; installing twice changes nothing.
+    CPanel::GetServices().remapKeyPage = [](CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount,
+                                            int newCount, bool clearType, int defaultValue) {
+        RemapClassicPanelKeys(panel, isSource, map, oldCount, newCount, clearType, defaultValue);
+    };
+}
+
+} // namespace panels
