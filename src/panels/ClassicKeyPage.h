@@ -392,9 +392,10 @@ protected:
     std::vector<int> m_indexOfCode;
 };
 
-// Reads "KeyUse" style lines: up to `fields` numbers of at most two characters, separated by ','; reading stops
-// at the first field that does not match, leaving the remaining slots as they were. Never writes past `types`.
-void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields);
+// Reads "KeyUse" style lines: up to `fields` numbers of at most `width` characters (a sign counts), separated by
+// ','; reading stops at the first field that does not match, leaving the remaining slots as they were. Never
+// writes past `types`.
+void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields, int width = 2);
 
 // Renumbers a scroll range after a table reorder: both ends follow the map; a removed start becomes 0, a
 // removed or zero end keeps the range's span, and an end past the new table is cut to its last row. An end the

@@ -1,13 +1,24 @@
 // Which key page each classic model gets, and the renumbering of a classic panel's keys through it.
 
 #include "panels/ClassicKeyPage.h"
+#include "panels/ElbricKeyPage.h"
+#include "panels/MorvelKeyPage.h"
+#include "panels/NestraKeyPage.h"
+#include "panels/OlbrinKeyPage.h"
 #include "panels/TamselKeyPage.h"
+#include "panels/TevrinKeyPage.h"
 
 namespace panels {
 
 std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(CDaventorDoc* doc, const std::string& model)
 {
     if (model == "Tamsel") return std::make_unique<CTamselPanel>(doc, 0);
+    if (auto elbric = CElbricPanel::ForModel(doc, model)) return elbric;
+    if (model == "Morvel") return std::make_unique<CMorvelPanel>(doc);
+    if (model == "Nestra") return std::make_unique<CNestraPanel>(doc);
+    if (model == "Olbrin") return std::make_unique<COlbrinPanel>(doc);
+    if (model == "Tevrin" || model == "Pelwin" || model == "Rendal" || model == "Sorvin")
+        return std::make_unique<CTevrinPanel>(doc);
     return nullptr;
 }
 

@@ -1,9 +1,10 @@
 #include "panels/LcdMenus.h"
 
+#include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "model/RoutingRecords.h"
-#include "panels/ClassicDefaults.h"
+#include "panels/ClassicKeyPage.h"
 #include "panels/KeyTypes.h"
 #include "panels/LcdProperty.h"
 #include "util/Legends.h"
@@ -71,7 +72,10 @@ void PutLcdColours(CPanel& panel)
 // Sixteen codes of "%3d" per line; a line that reads "EMPTY" makes its sixteen slots "Not used".
 void ReadLcdKeyUseLine(CPanel& panel, const std::string& model, const std::string& key, int first)
 {
-    if (!ReadKeyUseLine(model, key, 3, 16, panel.keyType, first))
+    const std::string line = fw::Profile::Default().GetString(model, key, "EMPTY");
+    if (line != "EMPTY")
+        ReadKeyUseLine(line, panel.keyType, first, 16, 3);
+    else
         for (int s = first; s < first + 16; ++s)
             panel.keyType[static_cast<size_t>(s)] = 0;
 }
@@ -212,7 +216,7 @@ void ReadLcdKeyUse(CPanel& panel, const std::string& model, int keys, int modelK
     PutLcdColours(panel);
     ReadLcdKeyUseLine(panel, model, "KeyUse", 0);
     for (int first = 16; first < 2 * keys; first += 16) {
-        char key[16];
+        char key[32];
         std::snprintf(key, sizeof key, "KeyUse%2.2d", first);
         ReadLcdKeyUseLine(panel, model, key, first);
     }
@@ -228,12 +232,11 @@ void ReadLcdKeyUse(CPanel& panel, const std::string& model, int keys, int modelK
         }
 }
 
-void NumberLcdSlots(CPanel& panel, const CDaventorDoc* doc, int keys, int modelKeyCount, int slotCount)
+void NumberLcdSlots(CPanel& panel, int keys, int modelKeyCount, int slotCount, int sources, int destinations,
+                    int levelMask)
 {
     const int block = keys;
     const int menuLimit = keys == 48 ? 10 : modelKeyCount == 24 ? 21 : 16;
-    const int sources = SourceCount(doc);
-    const int destinations = DestinationCount(doc);
     int source = 0, destination = 0, level = 0, menu = 0;
     const int end = std::min(slotCount, CPanel::kKeySlots);
     for (int s = 0; s < end; ++s) {
@@ -257,7 +260,7 @@ void NumberLcdSlots(CPanel& panel, const CDaventorDoc* doc, int keys, int modelK
                 type = 0;
             }
         } else if (IsLevelKeyType(type, false)) {
-            if (level < CDaventorDoc::kLevelCount && IsLevelInUse(doc, level)) {
+            if (level < CDaventorDoc::kLevelCount && (levelMask >> level) & 1) {
                 panel.keyValue[slot] = level++;
                 legend.clear();
             } else {
@@ -274,35 +277,6 @@ void NumberLcdSlots(CPanel& panel, const CDaventorDoc* doc, int keys, int modelK
         } else {
             legend = KeyTypeTable(KeyTypeRowOfCode(type)).autoLegend;
         }
-    }
-}
-
-void InitNewElbricPanel(CPanel& panel, const CDaventorDoc* doc, const std::string& model, int modelKeyCount,
-                        int slotCount)
-{
-    SetCommonPanelDefaults(panel, doc);
-    panel.keyCount = 32;
-    ReadLcdKeyUse(panel, model, 32, modelKeyCount);
-    NumberLcdSlots(panel, doc, 32, modelKeyCount, slotCount);
-}
-
-void InitNewHollinPanel(CPanel& panel, const CDaventorDoc* doc, const std::string& model, int slotCount)
-{
-    SetCommonPanelDefaults(panel, doc);
-    panel.keyCount = 48;
-    ReadLcdKeyUse(panel, model, 48, 48);
-    NumberLcdSlots(panel, doc, 48, 48, slotCount);
-}
-
-void RemapKeyTypeSlots(CPanel& panel, int slotCount, bool isSource, const std::vector<int>& map, bool clearType,
-                       int defaultValue)
-{
-    const int end = std::min(slotCount, CPanel::kKeySlots);
-    for (int k = 0; k < end; ++k) {
-        const size_t s = static_cast<size_t>(k);
-        const int code = panel.keyType[s];
-        if (isSource ? IsSourceKeyType(code, false) : IsDestinationKeyType(code, false))
-            RemapKeyValue(panel.keyType[s], panel.keyValue[s], map, clearType, defaultValue);
     }
 }
 

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-class CDaventorDoc;
 class CPanel;
 
 namespace panels {
@@ -74,14 +73,8 @@ void ReadLcdKeyUse(CPanel& panel, const std::string& model, int keys, int modelK
 // menu key never opens its own block) up to the model's menu limit, those of the first two blocks with a menu
 // legend; sources, destinations and levels take the next free number with an empty legend and run out to "Not
 // used"; every other key gets its type's automatic legend.
-void NumberLcdSlots(CPanel& panel, const CDaventorDoc* doc, int keys, int modelKeyCount, int slotCount);
-void InitNewElbricPanel(CPanel& panel, const CDaventorDoc* doc, const std::string& model, int modelKeyCount,
-                        int slotCount);
-void InitNewHollinPanel(CPanel& panel, const CDaventorDoc* doc, const std::string& model, int slotCount);
-
-// Renumbers the source (isSource) or destination keys in the first slotCount slots of a panel whose key types
-// are the codes of the key-type list; a value the map has no entry for is left alone.
-void RemapKeyTypeSlots(CPanel& panel, int slotCount, bool isSource, const std::vector<int>& map, bool clearType,
-                       int defaultValue);
+// levelMask: bit n set for each level n in use.
+void NumberLcdSlots(CPanel& panel, int keys, int modelKeyCount, int slotCount, int sources, int destinations,
+                    int levelMask);
 
 } // namespace panels

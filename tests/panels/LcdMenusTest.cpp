@@ -1,7 +1,7 @@
 #include "panels/LcdMenus.h"
 
 #include "PanelsTestSupport.h"
-#include "panels/ClassicDefaults.h"
+#include "panels/ElbricKeyPage.h"
 #include "support/ProfileSandbox.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +154,13 @@ struct LcdNewPanelTest : ::testing::Test
         AddLevels(doc, 0x05);
         AddNames(doc, 3, 2);
     }
+    void InitNew(const std::string& model, float generation)
+    {
+        doc.SetRouterVersion(generation);
+        std::unique_ptr<CElbricPanel> page = CElbricPanel::ForModel(&doc, model);
+        page->SetPanel(&panel);
+        page->InitNewPanel(model);
+    }
     daventor_test::ProfileSandbox sandbox;
     CDaventorDoc doc;
     CPanel panel;
@@ -162,7 +169,7 @@ struct LcdNewPanelTest : ::testing::Test
 TEST_F(LcdNewPanelTest, ElbricMenuPatternRepeatsPerBlockAndNumbersWithinIt)
 {
     sandbox.WriteProfile("[Elbric-32]\nKeyUse32=14\n");
-    InitNewElbricPanel(panel, &doc, "Elbric-32", 32, 2400);
+    InitNew("Elbric-32", 8.0f);
     EXPECT_EQ(panel.keyCount, 32);
     for (int s = 32; s < 512; s += 32) {
         ASSERT_EQ(panel.keyType[static_cast<size_t>(s)], kLcdMenuKeyCode) << s;
@@ -179,7 +186,7 @@ TEST_F(LcdNewPanelTest, ElbricMenuPatternRepeatsPerBlockAndNumbersWithinIt)
 TEST_F(LcdNewPanelTest, ElbricKeysOfTheFirstBlockSkipTheirOwnMenuAndRunOut)
 {
     sandbox.WriteProfile("[Elbric-24]\nKeyUse=14,14,10,10,10,10,12,12,12,11,11,11,9\n");
-    InitNewElbricPanel(panel, &doc, "Elbric-24", 24, 512);
+    InitNew("Elbric-24", 7.0f);
     EXPECT_EQ(panel.keyValue[0], 1);
     EXPECT_EQ(panel.keyValue[1], 2);
     EXPECT_EQ(panel.keyLegend[0], "Menu\r\n  2 ");
@@ -198,7 +205,7 @@ TEST_F(LcdNewPanelTest, HollinLimitsMenusToTenAndClearsTheSlotsAfterThePattern)
 {
     std::string line = "[Elbric-48]\nKeyUse48=14,14,14,14,14,14,14,14,14,14,14,14\n";
     sandbox.WriteProfile(line);
-    InitNewHollinPanel(panel, &doc, "Elbric-48", 2400);
+    InitNew("Elbric-48", 10.0f);
     EXPECT_EQ(panel.keyCount, 48);
     // Block 1 skips value 1, so its twelve menu keys get 0, 2, 3, ..., 9 and the last two run out.
     const int expected[] = {0, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -227,11 +234,11 @@ TEST(KeyUseReadingTest, FieldsStopAtTheFirstMismatch)
     };
     for (const Case& c : cases) {
         std::vector<int> types(4, -7);
-        ReadKeyUseCodes(c.line, c.width, 4, types, 0);
+        ReadKeyUseLine(c.line, types, 0, 4, c.width);
         EXPECT_EQ(types, c.expected) << c.line;
     }
     std::vector<int> types(3, -7);
-    ReadKeyUseCodes("1,2,3,4", 2, 4, types, 1);
+    ReadKeyUseLine("1,2,3,4", types, 1, 4);
     EXPECT_EQ(types, (std::vector<int>{-7, 1, 2}));
 }
 
