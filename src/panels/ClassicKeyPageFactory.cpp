@@ -1,7 +1,11 @@
 // Which key page each classic model gets, and the renumbering of a classic panel's keys through it.
 
+#include "panels/BrenikKeyPage.h"
 #include "panels/ClassicKeyPage.h"
 #include "panels/ElbricKeyPage.h"
+#include "panels/IvrelKeyPage.h"
+#include "panels/JastelKeyPage.h"
+#include "panels/KemrowKeyPage.h"
 #include "panels/MorvelKeyPage.h"
 #include "panels/NestraKeyPage.h"
 #include "panels/OlbrinKeyPage.h"
@@ -19,6 +23,12 @@ std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(CDaventorDoc* doc, const std
     if (model == "Olbrin") return std::make_unique<COlbrinPanel>(doc);
     if (model == "Tevrin" || model == "Pelwin" || model == "Rendal" || model == "Sorvin")
         return std::make_unique<CTevrinPanel>(doc);
+    if (model == "Brenik") return std::make_unique<CBrenikPanel>(doc);
+    if (model == "BrenikA") return std::make_unique<CBrenikAPanel>(doc);
+    if (model == "Ivrel") return std::make_unique<CIvrelPanel>(doc);
+    if (model == "Jastel" || model == "Lurrin" || model == "JastelA" || model == "LurrinA")
+        return std::make_unique<CJastelPanel>(doc, model);
+    if (model == "Kemrow" || model == "Dorrin" || model == "CalvitA") return std::make_unique<CKemrowPanel>(doc, model);
     return nullptr;
 }
 

@@ -135,4 +135,37 @@ TEST_F(ClassicKeyPageWidgetTest, TheSheetWindowShowsThePage)
     ClearRegisteredPageMakers();
 }
 
+TEST_F(ClassicKeyPageWidgetTest, EveryClassicModelOpensItsKeyPageFromThePanelSheet)
+{
+    int address = 0x40;
+    for (const char* model :
+         {"Brenik", "BrenikA", "Ivrel", "Jastel", "Lurrin", "JastelA", "LurrinA", "Kemrow", "Dorrin", "CalvitA"}) {
+        CPanel* record = AddPanel(doc, model, ++address, "Desk");
+        doc.ReleaseDeviceAddress(address); // as the panel list does while the sheet runs
+        for (bool ok : {false, true}) {
+            CPanelSheet sheet(&doc, model, record->address, true);
+            ASSERT_TRUE(sheet.Build(*record, true)) << model;
+            PanelSheetDialog dialog(sheet, nullptr);
+            auto* page = dynamic_cast<ClassicKeyPageWidget*>(dialog.Tabs()->widget(0));
+            ASSERT_NE(page, nullptr) << model;
+            // Every model's page fits the smallest screen the program supports.
+            EXPECT_LE(page->minimumSizeHint().width(), 1366) << model;
+            EXPECT_LE(page->minimumSizeHint().height(), 700) << model;
+            auto* type = Find<QComboBox>(page, "keyTypeCombo");
+            ASSERT_GT(type->count(), 3) << model;
+            auto* key1 = Find<CColorButton>(page, "key1");
+            emit key1->keySetFocus(key1);
+            Find<QLineEdit>(page, "nameEdit")->setText("Studio");
+            if (ok) {
+                dialog.accept();
+                ASSERT_EQ(dialog.result(), QDialog::Accepted) << model;
+                sheet.SaveToPanel();
+            } else {
+                dialog.reject();
+            }
+            EXPECT_EQ(record->name, ok ? "Studio" : "Desk") << model;
+        }
+    }
+}
+
 } // namespace

@@ -88,11 +88,13 @@ TEST_F(PanelWindowsTest, PropertiesPageShowsOverrideAndClearingItBringsBackThePr
 TEST_F(PanelWindowsTest, WalkRefusedByAPageLeavesTheSheetOpenAsAPlainOk)
 {
     CPanel* panel = AddPanel(doc, "Jastel", 0x20);
+    doc.ReleaseDeviceAddress(panel->address); // as the panel list does while the sheet runs
     AddPanel(doc, "Jastel", 0x10);
     sandbox.WriteProfile(std::string(kCatalogue) + "[Default]\nAdvanced User=1\n");
     CPanelSheet sheet(&doc, "x", panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
+    dialog.Tabs()->setCurrentIndex(1); // Properties, after the key page
     auto* type = Find<QLineEdit>(&dialog, "panelTypeEdit");
     EXPECT_FALSE(type->isReadOnly());
     type->setText("abc");
@@ -205,13 +207,14 @@ TEST_F(PanelWindowsTest, OtherSettingsPageShowsTheOptionsAndTheirRules)
 {
     doc.SetRouterVersion(8.0f);
     CPanel* panel = AddPanel(doc, "Jastel", 0x20);
+    doc.ReleaseDeviceAddress(panel->address);
     panel->frameUse = 12;
     panel->optionLines = {"TallySalvos=1", "Foo=2"};
     CPanelSheet sheet(&doc, "x", panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
-    ASSERT_EQ(dialog.Tabs()->tabText(1), "Other Settings");
-    dialog.Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(dialog.Tabs()->tabText(2), "Other Settings");
+    dialog.Tabs()->setCurrentIndex(2);
     auto* status = Find<QComboBox>(&dialog, "statusDisplayCombo");
     EXPECT_FALSE(status->isEnabled());
     EXPECT_EQ(status->currentIndex(), -1);
@@ -294,11 +297,12 @@ TEST_F(PanelWindowsTest, KeyTypeSectionOfAnLcdPanelCustomisesTheChosenType)
 
     CPanel* plain = AddPanel(doc, "Jastel", 0x22);
     plain->frameUse = 12;
+    doc.ReleaseDeviceAddress(plain->address);
     CPanelSheet other(&doc, "x", plain->address, true);
     ASSERT_TRUE(other.Build(*plain, true));
     PanelSheetDialog second(other, nullptr);
-    second.Tabs()->setCurrentIndex(1);
-    EXPECT_FALSE(Find<QGroupBox>(&second, "keyTypeGroup")->isVisibleTo(&second));
+    second.Tabs()->setCurrentIndex(2);
+    EXPECT_FALSE(Find<QGroupBox>(second.Tabs()->widget(2), "keyTypeGroup")->isVisibleTo(&second));
 }
 
 } // namespace

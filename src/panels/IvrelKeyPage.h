@@ -1,0 +1,57 @@
+#pragma once
+// The key page of the Ivrel keypad (29 keys; also a frame's local panel): keys for the panel as a whole or for
+// sub-panels 1 to 8, two display windows (kept in slots 29 and 30), scroll keys and a scroll range.
+
+#include "panels/ClassicKeyPage.h"
+
+#include <array>
+
+namespace panels {
+
+class CIvrelPanel : public CClassicKeyPage
+{
+public:
+    static constexpr int kKind = 23;
+    static constexpr int kKeys = 29;
+    enum Extra
+    {
+        kWindow = 1,
+        kWindowSubPanel,
+        kWindowMode,
+        kWindowLabel1,
+        kWindowLabel2,
+        kDestinationMin,
+        kDestinationMax,
+        kSourceMin,
+        kSourceMax,
+    };
+
+    explicit CIvrelPanel(CDaventorDoc* doc);
+    static const ClassicPageDescriptor& IvrelDescriptor();
+
+    void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
+                   int defaultValue) override;
+    void Extras(std::vector<PageExtra>& out) const override;
+    void OnExtra(int id, int item, bool checked, const std::string& text) override;
+    void OnDefaultDestinationChanged(int item) override;
+    void OnWindowChanged(int window);
+    void OnWindowSubPanelChanged(int subPanel);
+
+    int windowIndex = 0;
+    std::array<int, 2> windowSubPanel{};
+    std::array<int, 2> windowMode{};
+    std::array<int, 4> stepIndex{-1, -1, -1, -1}; // destination min, max, source min, max
+
+protected:
+    void OnInitExtras() override;
+    std::string LoadedCaption(KeyButton& key) override;
+    void UpdateSubPanelControls() override;
+    void SaveExtras() override;
+    void ReadKeyUse(CPanel& panel, const std::string& model) override;
+    int RemapSlotCount() const override { return kKeys; }
+
+private:
+    std::string WindowLabel(int window) const;
+};
+
+} // namespace panels
