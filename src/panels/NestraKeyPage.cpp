@@ -9,31 +9,19 @@ const KeyColour kLevelEnableColour{0, 0, 128};
 ClassicPageDescriptor MakeNestraDescriptor()
 {
     using K = KeyClass;
-    ClassicPageDescriptor d;
-    d.family = "Nestra";
-    d.types = CNestraPanel::CommonTypes();
-    d.types.insert(d.types.end(), {
-                                      {"Undo Take", 32, "Undo\nTake", "UNDO\r\nTAKE", K::None},
-                                      {"Destination Scroll", 33, "Dest\nscroll", "", K::DestinationScroll},
-                                      {"Source Scroll", 34, "Srce\nscroll", "", K::SourceScroll},
-                                      {"Source Key", 35, "", "", K::Source},
-                                      {"Destination Key", 36, "", "", K::Destination},
-                                      {"Salvo Key", 37, "Salvo", "SALVO", K::Salvo},
-                                      {"Enable Key", 38, "Ena\n-ble", "ENBLE", K::None},
-                                  });
-    d.keys = CNestraPanel::kKeys;
+    std::vector<ClassicKeyType> types = CNestraPanel::CommonTypes();
+    types.insert(types.end(), {
+                                  {"Undo Take", 32, "Undo\nTake", "UNDO\r\nTAKE", K::None},
+                                  {"Destination Scroll", 33, "Dest\nscroll", "", K::DestinationScroll},
+                                  {"Source Scroll", 34, "Srce\nscroll", "", K::SourceScroll},
+                                  {"Source Key", 35, "", "", K::Source},
+                                  {"Destination Key", 36, "", "", K::Destination},
+                                  {"Salvo Key", 37, "Salvo", "SALVO", K::Salvo},
+                                  {"Enable Key", 38, "Ena\n-ble", "ENBLE", K::None},
+                              });
+    ClassicPageDescriptor d =
+        TextKeyDescriptor("Nestra", std::move(types), CNestraPanel::kKeys, CNestraPanel::kKind, 39, 7);
     d.columns = 8;
-    d.valueInValue2 = true;
-    d.copyKind = CNestraPanel::kKind;
-    d.captionWidth = 4;
-    d.maxStoredCode = 39;
-    d.shortcuts = {{'N', 0}, {'K', 17}, {'T', 13}, {'S', 10}, {'D', 11}};
-    d.remapClear = RemapClear::ToNotUsed;
-    d.keyUseLines = {{"KeyUse", 20}, {"KeyUse20", 20}, {"KeyUse40", 7}};
-    d.keyUseFirstSlot = {0, 20, 40};
-    d.keyUseTrailingComma = true;
-    d.newKeyLegend = NewKeyLegend::None;
-    d.legendStyle = LegendStyle::SplitAtBreak;
     return d;
 }
 

@@ -14,34 +14,22 @@ constexpr std::array<int, 8> kWindowKeys = {0, 3, 6, 9, 1, 4, 7, 10};
 ClassicPageDescriptor MakeTevrinDescriptor()
 {
     using K = KeyClass;
-    ClassicPageDescriptor d;
-    d.family = "Tevrin";
-    d.types = CNestraPanel::CommonTypes();
-    d.types.insert(d.types.end(),
-                   {
-                       {"Source Key", 32, "", "", K::Source},
-                       {"Source Preset Key", 33, "", "", K::Source},
-                       {"Destination Key", 34, "", "", K::Destination},
-                       {"Salvo Key", 35, "Salvo", "SALVO", K::Salvo},
-                       {"Destination Shift Key", 36, "Dest\nShift", "DEST\r\nSHFT", K::None},
-                       {"Destination Scroll", 37, "Dest\nScrol", "", K::DestinationScroll},
-                       {"Source Scroll", 38, "Srce\nScrol", "", K::SourceScroll},
-                       {"Enable Key", 39, "Ena\n-ble", "ENBLE", K::None},
-                       {"Preset, clear+add string 1 or add string 2       (Ordel Only)", 40, "", "", K::String},
-                   });
-    d.keys = CTevrinPanel::kKeys;
+    std::vector<ClassicKeyType> types = CNestraPanel::CommonTypes();
+    types.insert(types.end(),
+                 {
+                     {"Source Key", 32, "", "", K::Source},
+                     {"Source Preset Key", 33, "", "", K::Source},
+                     {"Destination Key", 34, "", "", K::Destination},
+                     {"Salvo Key", 35, "Salvo", "SALVO", K::Salvo},
+                     {"Destination Shift Key", 36, "Dest\nShift", "DEST\r\nSHFT", K::None},
+                     {"Destination Scroll", 37, "Dest\nScrol", "", K::DestinationScroll},
+                     {"Source Scroll", 38, "Srce\nScrol", "", K::SourceScroll},
+                     {"Enable Key", 39, "Ena\n-ble", "ENBLE", K::None},
+                     {"Preset, clear+add string 1 or add string 2       (Ordel Only)", 40, "", "", K::String},
+                 });
+    ClassicPageDescriptor d =
+        TextKeyDescriptor("Tevrin", std::move(types), CTevrinPanel::kKeys, CTevrinPanel::kKind, 41, 4);
     d.columns = 6;
-    d.valueInValue2 = true;
-    d.copyKind = CTevrinPanel::kKind;
-    d.captionWidth = 4;
-    d.maxStoredCode = 41;
-    d.shortcuts = {{'N', 0}, {'K', 17}, {'T', 13}, {'S', 10}, {'D', 11}};
-    d.remapClear = RemapClear::ToNotUsed;
-    d.keyUseLines = {{"KeyUse", 20}, {"KeyUse20", 20}, {"KeyUse40", 4}};
-    d.keyUseFirstSlot = {0, 20, 40};
-    d.keyUseTrailingComma = true;
-    d.newKeyLegend = NewKeyLegend::None;
-    d.legendStyle = LegendStyle::SplitAtBreak;
     return d;
 }
 

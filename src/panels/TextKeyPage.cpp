@@ -24,6 +24,28 @@ std::string StringKeyLegend(const std::string& text, char character)
     return legend;
 }
 
+ClassicPageDescriptor TextKeyDescriptor(std::string family, std::vector<ClassicKeyType> types, int keys, int copyKind,
+                                        int maxStoredCode, int lastLineFields)
+{
+    ClassicPageDescriptor d;
+    d.family = std::move(family);
+    d.types = std::move(types);
+    d.keys = keys;
+    d.valueInValue2 = true;
+    d.copyKind = copyKind;
+    d.captionWidth = 4;
+    d.maxStoredCode = maxStoredCode;
+    // N, K, T, S, D: "Not used", "Panel Lock", "Take Preset" and the two preset-string keys.
+    d.shortcuts = {{'N', 0}, {'K', 17}, {'T', 13}, {'S', 10}, {'D', 11}};
+    d.remapClear = RemapClear::ToNotUsed;
+    d.keyUseLines = {{"KeyUse", 20}, {"KeyUse20", 20}, {"KeyUse40", lastLineFields}};
+    d.keyUseFirstSlot = {0, 20, 40};
+    d.keyUseTrailingComma = true;
+    d.newKeyLegend = NewKeyLegend::None;
+    d.legendStyle = LegendStyle::SplitAtBreak;
+    return d;
+}
+
 CTextKeyPage::CTextKeyPage(CDaventorDoc* doc, const ClassicPageDescriptor& descriptor, TextKeyLayout layout)
     : CClassicKeyPage(doc, descriptor), m_layout(std::move(layout))
 {

@@ -26,6 +26,12 @@ struct TextKeyLayout
     bool previewCurrent = true;        // the preview bus offers "Current"
 };
 
+// The settings the string and scroll keypads share: parameters in keyValue2, captions of 4, the N, K, T, S and D
+// shortcuts, removed rows clearing their keys, "KeyUse" lines of twenty codes from slot 0 (the last holding
+// lastLineFields), no numbering of new keys and legends split at a break.
+ClassicPageDescriptor TextKeyDescriptor(std::string family, std::vector<ClassicKeyType> types, int keys, int copyKind,
+                                        int maxStoredCode, int lastLineFields);
+
 class CTextKeyPage : public CClassicKeyPage
 {
 public:
