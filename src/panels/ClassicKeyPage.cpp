@@ -651,7 +651,7 @@ void CClassicKeyPage::OnEditScroll()
 {
     KeyButton* key = Button(currentKey);
     if (!key || ControlOf(key->keyType) != ValueControl::Scroll) return;
-    scrollRequest = {currentKey, ClassOf(key->keyType) == KeyClass::DestinationScroll, 8};
+    scrollRequest = {currentKey, ClassOf(key->keyType) == KeyClass::DestinationScroll, ScrollEntries()};
 }
 
 void CClassicKeyPage::OnScrollEdited(int key, const std::string& list)

@@ -261,6 +261,8 @@ public:
     virtual void OnCharacterChanged(const std::string& text);
     // "Edit Scroll": asks the window for the scroll list of the current key; the window hands it back.
     void OnEditScroll();
+    // Entries of a scroll list the scroll window offers.
+    virtual int ScrollEntries() const { return 8; }
     void OnScrollEdited(int key, const std::string& list);
 
     // Items of the value combos, and the item a value selects in them (-1 when none).

@@ -77,10 +77,16 @@ bool CTevrinPanel::Allowed(int key, int index) const
     return IsCodeAllowed(workingPanel.typeCode, key, CodeOf(index));
 }
 
+int CTevrinPanel::ScrollEntries() const
+{
+    // The window's working copy once it is open; the record itself when renumbering without a window.
+    const CPanel* panel = m_opened || !targetPanel ? &workingPanel : targetPanel;
+    return panel->typeCode == kRestrictedType ? 6 : 8;
+}
+
 int CTevrinPanel::ScrollListChars() const
 {
-    const CPanel* panel = targetPanel ? targetPanel : &workingPanel;
-    return panel->typeCode == kRestrictedType ? 18 : 24;
+    return 3 * ScrollEntries();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

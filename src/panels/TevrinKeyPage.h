@@ -47,6 +47,7 @@ protected:
     void LoadKey(KeyButton& key, int slot) override;
     bool PastesInto(int key, int type) const override;
     int ScrollListChars() const override;
+    int ScrollEntries() const override;
 
 private:
     bool Allowed(int key, int index) const;

@@ -296,7 +296,11 @@ TEST_F(FamilyPageTest, TevrinWindowsAndRestrictedKeys)
     panel->subpanelDestination[5] = 3;
     panel->keyType[12] = 10; // restricted on this panel
     panel->keyType[30] = 35;
+    panel->keyType[31] = 38; // source scroll
     CTevrinPanel& page = Open<CTevrinPanel>();
+    page.OnKeySetFocus(31);
+    page.OnEditScroll();
+    EXPECT_EQ(page.scrollRequest.entries, 6);
     EXPECT_EQ(page.keyButtons[12].keyType, 0);
     EXPECT_EQ(page.WindowLabel(5), "DST4");
     page.OnKeySetFocus(4);
