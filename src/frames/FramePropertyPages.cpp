@@ -7,6 +7,8 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/PortProtocols.h"
+#include "panels/ClassicKeyPage.h"
+#include "panels/PanelSheet.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
@@ -95,29 +97,7 @@ const char* const CFrameProperty::kStandardNames[15] = {
     "Auto Detect", "625",  "525",      "1080i_50", "1080p_25", "1080i_60", "1080p_30", "1080i_5994",
     "1080p_2997",  "720p", "525+1080", "525+720",  "625+1080", "625+720",  "Variable"};
 
-namespace {
-CFrameProperty::FillPanelKeys& FillHook()
-{
-    static CFrameProperty::FillPanelKeys hook;
-    return hook;
-}
-CFrameProperty::ConfigurePanel& ConfigureHook()
-{
-    static CFrameProperty::ConfigurePanel hook;
-    return hook;
-}
-} // namespace
-
-void CFrameProperty::SetPanelServices(FillPanelKeys fill, ConfigurePanel configure)
-{
-    FillHook() = std::move(fill);
-    ConfigureHook() = std::move(configure);
-}
-
-CFrameProperty::CFrameProperty(CDaventorDoc* doc)
-    : CFramePage(doc), m_fillPanelKeys(FillHook()), m_configurePanel(ConfigureHook())
-{
-}
+CFrameProperty::CFrameProperty(CDaventorDoc* doc) : CFramePage(doc) {}
 
 std::string CFrameProperty::ProtocolSection(int number) const
 {
@@ -315,7 +295,12 @@ void CFrameProperty::SetupLocalPanel(bool keepKeys)
     panel.model = catalogue::ReadText(model, "Part Number", "");
     panel.address = -1;
     panel.name = m_frame->m_name;
-    if (!keepKeys && m_fillPanelKeys) m_fillPanelKeys(panel, model);
+    if (keepKeys) return;
+    // A key page made only to fill the model's default keys into the embedded panel.
+    if (std::unique_ptr<panels::CClassicKeyPage> page = panels::MakeClassicKeyPage(m_doc, model)) {
+        page->SetPanel(&panel);
+        page->InitNewPanel(model);
+    }
 }
 
 void CFrameProperty::OnLocalPanel(int choice)
@@ -334,7 +319,10 @@ void CFrameProperty::OnConfigure()
     }
     CPanel& panel = m_frame->m_localPanel;
     if (panel.model != "BrenikA" && panel.model != "Ivrel") return;
-    if (m_configurePanel && m_configurePanel(panel, panel.model)) m_doc->SetModifiedFlag();
+    panels::CPanelSheet sheet(m_doc, panel.model + " Local Panel", -1, false);
+    if (!sheet.BuildKeyPage(panel) || !m_runLocalPanel || !m_runLocalPanel(sheet)) return;
+    sheet.SaveToPanel();
+    m_doc->SetModifiedFlag();
 }
 
 void CFrameProperty::OnMasterFrame()

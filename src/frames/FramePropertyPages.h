@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace panels {
+class CPanelSheet;
+}
+
 class CPanel;
 
 // A dotted IPv4 address of four decimal numbers 0 to 255.
@@ -34,14 +38,10 @@ public:
     static constexpr size_t kOptionLineLength = 100;
     static const char* const kStandardNames[15];
 
-    // The local panel's key definition windows belong to the panel pages. The first fills a model's default
-    // keys into the embedded panel; the second runs the model's page on it (true for OK). Without them the
-    // keys are left as they are and "Configure" opens nothing.
-    using FillPanelKeys = std::function<void(CPanel& panel, const std::string& model)>;
-    using ConfigurePanel = std::function<bool(CPanel& panel, const std::string& model)>;
-
-    // The panel pages install these once for every properties page made from then on.
-    static void SetPanelServices(FillPanelKeys fill, ConfigurePanel configure);
+    // "Configure" shows the local panel's key page in a sheet of its own; the window (or a test) runs it, true
+    // for OK. Without a runner "Configure" opens nothing.
+    using LocalPanelRunner = std::function<bool(panels::CPanelSheet& sheet)>;
+    void SetLocalPanelRunner(LocalPanelRunner run) { m_runLocalPanel = std::move(run); }
 
     explicit CFrameProperty(CDaventorDoc* doc);
     const char* Caption() const override { return "Properties"; }
@@ -121,8 +121,7 @@ public:
     std::string m_freeText;
     int m_defaultStandard = 0;
 
-    FillPanelKeys m_fillPanelKeys;
-    ConfigurePanel m_configurePanel;
+    LocalPanelRunner m_runLocalPanel;
 
 protected:
     void OnInitDialog() override;

@@ -158,6 +158,18 @@ bool CPanelSheet::Build(CPanel& panel, bool forEdit, const std::string& section)
     return true;
 }
 
+bool CPanelSheet::BuildKeyPage(CPanel& panel)
+{
+    m_pages.clear();
+    m_kinds.clear();
+    std::unique_ptr<CPanelPage> page = MakePage(PageKind::Key, m_doc, panel.model);
+    if (!page) return false;
+    page->SetPanel(&panel);
+    m_pages.push_back(std::move(page));
+    m_kinds.push_back(PageKind::Key);
+    return true;
+}
+
 CPanelPage* CPanelSheet::Page(PageKind kind) const
 {
     for (size_t i = 0; i < m_kinds.size(); ++i)

@@ -60,6 +60,8 @@ public:
     // Makes the model's pages and gives them the record; a new panel's key page then fills the record from
     // `section`. False, and no pages, when the model is none the sheets know.
     bool Build(CPanel& panel, bool forEdit, const std::string& section = {});
+    // The key page of the panel's model alone (a frame's local panel); false when the model has none.
+    bool BuildKeyPage(CPanel& panel);
     // After OK: each page's SaveToPanel in sheet order (the key page first).
     void SaveToPanel();
 

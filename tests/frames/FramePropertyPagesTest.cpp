@@ -1,8 +1,11 @@
 #include "frames/FramePropertyPages.h"
+
 #include "frames/FramePortPages.h"
 #include "frames/FrameSheet.h"
 #include "model/ControllerRecords.h"
 #include "model/RoutingRecords.h"
+#include "panels/ClassicKeyPage.h"
+#include "panels/PanelSheet.h"
 #include "support/ScriptedPrompter.h"
 
 #include "FramesTestSupport.h"
@@ -24,7 +27,8 @@ const char* kCatalogue = "[Protocols]\n0=PROTO-A\n1=PROTO-B\n2=PROTO-C\n"
                          "[Kestrin-32]\nType=32\n"
                          "[PORT-36]\nType=36\n"
                          "[DA-44]\nType=44\n"
-                         "[Ivrel]\nType=23\nFrame Use=70\nPart Number=Ivrel\n";
+                         "[Ivrel]\nType=23\nFrame Use=70\nPart Number=Ivrel\n"
+                         "[BrenikA]\nType=4\nFrame Use=12\nPart Number=BrenikA\n";
 
 struct PropertyPagesTest : ::testing::Test
 {
@@ -212,15 +216,13 @@ TEST_F(PropertyPagesTest, LocalPanelChoicesByFrameSize)
             EXPECT_EQ(page.IsPanelChoiceEnabled(i), c.enabled[static_cast<size_t>(i)]) << c.part << " " << i;
     }
 
-    std::string filledModel;
-    CFrameProperty::SetPanelServices([&](CPanel&, const std::string& model) { filledModel = model; }, nullptr);
+    frame->m_localPanel.keyCount = 5;
     CFrameProperty page(&doc);
-    CFrameProperty::SetPanelServices(nullptr, nullptr);
     Open(page);
-    EXPECT_TRUE(filledModel.empty()); // opening keeps the panel's keys
+    EXPECT_EQ(frame->m_localPanel.keyCount, 5); // opening keeps the panel's keys
     frame->m_name = "Frame 9";
     page.OnLocalPanel(CFrameProperty::kIvrel);
-    EXPECT_EQ(filledModel, "Ivrel");
+    EXPECT_EQ(frame->m_localPanel.keyCount, 29); // the Ivrel page's new-panel keys
     EXPECT_EQ(frame->m_localPanel.typeCode, 23);
     EXPECT_EQ(frame->m_localPanel.frameUse, 0); // 61 or more is no frame use
     EXPECT_EQ(frame->m_localPanel.description, "Local Panel");
@@ -237,11 +239,45 @@ TEST_F(PropertyPagesTest, ConfigureWithoutDestinationsWarns)
     EXPECT_EQ(page.m_localPanel, CFrameProperty::kNoPanel);
     EXPECT_FALSE(page.IsPanelChoiceEnabled(CFrameProperty::kBrenik));
     bool configured = false;
-    page.m_configurePanel = [&](CPanel&, const std::string&) { return configured = true; };
+    page.SetLocalPanelRunner([&](panels::CPanelSheet&) { return configured = true; });
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Sources and Destinations not setup. Please return to the main frame and choose them.");
     page.OnConfigure();
     EXPECT_FALSE(configured);
+}
+
+TEST_F(PropertyPagesTest, ConfigureRunsTheLocalPanelsKeyPageAndKeepsItOnlyOnOk)
+{
+    doc.AddDestination()->m_name = "MON";
+    doc.AddSource()->m_name = "CAM";
+    frame->m_partNumber = "SMALL-10";
+    frame->m_inputCount = 16;
+    CFrameProperty page(&doc);
+    Open(page);
+    page.OnLocalPanel(CFrameProperty::kBrenikA);
+    ASSERT_EQ(frame->m_localPanel.model, "BrenikA");
+    std::string caption;
+    bool ok = false;
+    page.SetLocalPanelRunner([&](panels::CPanelSheet& sheet) {
+        caption = sheet.Caption();
+        panels::CPanelPage* key = sheet.Page(panels::PageKind::Key);
+        EXPECT_EQ(sheet.Pages().size(), 1u);
+        if (!key) return false;
+        key->Open();
+        auto* keys = static_cast<panels::CClassicKeyPage*>(key);
+        keys->name = "Local";
+        // The local panel has no address of its own; the page accepts that.
+        EXPECT_TRUE(keys->OnKillActive());
+        return ok;
+    });
+    page.OnConfigure();
+    EXPECT_EQ(caption, "BrenikA Local Panel");
+    EXPECT_EQ(frame->m_localPanel.name, frame->m_name);
+    EXPECT_FALSE(doc.IsModified());
+    ok = true;
+    page.OnConfigure();
+    EXPECT_EQ(frame->m_localPanel.name, "Local");
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(PropertyPagesTest, BindingKeepsTheBoundPort)

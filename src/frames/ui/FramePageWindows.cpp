@@ -10,6 +10,8 @@
 #include "frames/ui/VelFcSetupPageWidget.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
+#include "panels/PanelSheet.h"
+#include "panels/ui/PanelWindows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -542,6 +544,10 @@ PropertiesPageWidget::PropertiesPageWidget(CFrameProperty& page, QWidget* parent
         Store();
         m_page.OnProtocolChanged();
         Load();
+    });
+    m_page.SetLocalPanelRunner([this](panels::CPanelSheet& sheet) {
+        panels::PanelSheetDialog dialog(sheet, this);
+        return dialog.exec() == QDialog::Accepted;
     });
     connect(m_configure, &QPushButton::clicked, this, [this] {
         Store();
