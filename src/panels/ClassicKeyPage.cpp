@@ -44,7 +44,7 @@ KeyColour ClassColour(KeyClass cls)
 
 } // namespace
 
-void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields)
+void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields, int width)
 {
     size_t pos = 0;
     for (int field = 0; field < fields; ++field) {
@@ -52,19 +52,19 @@ void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first,
         if (slot < 0 || static_cast<size_t>(slot) >= types.size()) return;
         while (pos < line.size() && std::isspace(static_cast<unsigned char>(line[pos])))
             ++pos;
-        size_t width = 0;
+        int used = 0;
         int sign = 1;
         if (pos < line.size() && (line[pos] == '-' || line[pos] == '+')) {
             sign = line[pos] == '-' ? -1 : 1;
             ++pos;
-            ++width;
+            ++used;
         }
         int value = 0;
         int digits = 0;
-        while (width < 2 && pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos]))) {
+        while (used < width && pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos]))) {
             value = value * 10 + (line[pos] - '0');
             ++pos;
-            ++width;
+            ++used;
             ++digits;
         }
         if (digits == 0) return;
@@ -651,7 +651,7 @@ void CClassicKeyPage::OnEditScroll()
 {
     KeyButton* key = Button(currentKey);
     if (!key || ControlOf(key->keyType) != ValueControl::Scroll) return;
-    scrollRequest = {currentKey, ClassOf(key->keyType) == KeyClass::DestinationScroll, 8};
+    scrollRequest = {currentKey, ClassOf(key->keyType) == KeyClass::DestinationScroll, ScrollEntries()};
 }
 
 void CClassicKeyPage::OnScrollEdited(int key, const std::string& list)

@@ -262,6 +262,8 @@ public:
     virtual void OnCharacterChanged(const std::string& text);
     // "Edit Scroll": asks the window for the scroll list of the current key; the window hands it back.
     void OnEditScroll();
+    // Entries of a scroll list the scroll window offers.
+    virtual int ScrollEntries() const { return 8; }
     void OnScrollEdited(int key, const std::string& list);
 
     // Items of the value combos, and the item a value selects in them (-1 when none).
@@ -404,9 +406,10 @@ protected:
     std::vector<int> m_indexOfCode;
 };
 
-// Reads "KeyUse" style lines: up to `fields` numbers of at most two characters, separated by ','; reading stops
-// at the first field that does not match, leaving the remaining slots as they were. Never writes past `types`.
-void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields);
+// Reads "KeyUse" style lines: up to `fields` numbers of at most `width` characters (a sign counts), separated by
+// ','; reading stops at the first field that does not match, leaving the remaining slots as they were. Never
+// writes past `types`.
+void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields, int width = 2);
 
 // Renumbers a scroll range after a table reorder: both ends follow the map; a removed start becomes 0, a
 // removed or zero end keeps the range's span, and an end past the new table is cut to its last row. An end the

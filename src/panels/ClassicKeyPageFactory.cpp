@@ -2,16 +2,27 @@
 
 #include "panels/BrenikKeyPage.h"
 #include "panels/ClassicKeyPage.h"
+#include "panels/ElbricKeyPage.h"
 #include "panels/IvrelKeyPage.h"
 #include "panels/JastelKeyPage.h"
 #include "panels/KemrowKeyPage.h"
+#include "panels/MorvelKeyPage.h"
+#include "panels/NestraKeyPage.h"
+#include "panels/OlbrinKeyPage.h"
 #include "panels/TamselKeyPage.h"
+#include "panels/TevrinKeyPage.h"
 
 namespace panels {
 
 std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(CDaventorDoc* doc, const std::string& model)
 {
     if (model == "Tamsel") return std::make_unique<CTamselPanel>(doc, 0);
+    if (auto elbric = CElbricPanel::ForModel(doc, model)) return elbric;
+    if (model == "Morvel") return std::make_unique<CMorvelPanel>(doc);
+    if (model == "Nestra") return std::make_unique<CNestraPanel>(doc);
+    if (model == "Olbrin") return std::make_unique<COlbrinPanel>(doc);
+    if (model == "Tevrin" || model == "Pelwin" || model == "Rendal" || model == "Sorvin")
+        return std::make_unique<CTevrinPanel>(doc);
     if (model == "Brenik") return std::make_unique<CBrenikPanel>(doc);
     if (model == "BrenikA") return std::make_unique<CBrenikAPanel>(doc);
     if (model == "Ivrel") return std::make_unique<CIvrelPanel>(doc);

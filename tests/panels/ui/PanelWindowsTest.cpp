@@ -52,11 +52,14 @@ TEST_F(PanelWindowsTest, PropertiesPageShowsOverrideAndClearingItBringsBackThePr
     panel->computerInterface = 1;
     panel->baudRate = 2;
     AddPanel(doc, "Nestra", 0x21);
+    // As CPanel::Edit runs the sheet: the panel's own address is free meanwhile.
+    doc.ReleaseDeviceAddress(panel->address);
     CPanelSheet sheet(&doc, SheetCaption(*panel), panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
-    ASSERT_EQ(dialog.Tabs()->count(), 1) << "no key page is registered: the sheet shows the pages it has";
-    EXPECT_EQ(dialog.Tabs()->tabText(0), "Properties");
+    ASSERT_EQ(dialog.Tabs()->count(), 2);
+    EXPECT_EQ(dialog.Tabs()->tabText(1), "Properties");
+    dialog.Tabs()->setCurrentIndex(1);
 
     auto* override = Find<QCheckBox>(&dialog, "overrideDefaultCheck");
     auto* baud = Find<QComboBox>(&dialog, "baudRateCombo");

@@ -1,0 +1,427 @@
+#include "panels/ElbricKeyPage.h"
+#include "panels/MorvelKeyPage.h"
+#include "panels/NestraKeyPage.h"
+#include "panels/OlbrinKeyPage.h"
+#include "panels/TevrinKeyPage.h"
+
+#include "PanelsTestSupport.h"
+#include "panels/KeyTypes.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+using namespace panels;
+using namespace panels_test;
+
+namespace {
+
+struct FamilyPageTest : ::testing::Test
+{
+    FamilyPageTest()
+    {
+        AddLevels(doc, 0x05); // levels 1 and 3
+        AddNames(doc, 3, 4);
+    }
+    CPanel& NewPanel(const std::string& model, int typeCode = 0)
+    {
+        panel = AddPanel(doc, model, 0x20);
+        panel->typeCode = typeCode;
+        return *panel;
+    }
+    // Opens the page as the sheet does: the panel's own address is free while the sheet runs.
+    template <class Page, class... Args> Page& Open(Args... args)
+    {
+        doc.ReleaseDeviceAddress(panel->address);
+        auto made = std::make_unique<Page>(&doc, args...);
+        Page& page = *made;
+        page.SetPanel(panel);
+        page.Open();
+        opened = std::move(made);
+        return page;
+    }
+
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::ScriptedPrompter prompts;
+    CDaventorDoc doc;
+    CPanel* panel = nullptr;
+    std::unique_ptr<CClassicKeyPage> opened;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// New panels
+
+TEST_F(FamilyPageTest, OlbrinCountsPerCodeAndStopsLevelsAtAGap)
+{
+    sandbox.WriteProfile("[Olbrin]\nKeyUse=10,10,40,12,6,42,11,41,41,7,1,5\n");
+    NewPanel("Olbrin", 16);
+    COlbrinPanel page(&doc);
+    page.SetPanel(panel);
+    page.InitNewPanel("Olbrin");
+    EXPECT_EQ(panel->keyCount, 80);
+    EXPECT_EQ(panel->showBreakaway, 1);
+    const int types[] = {10, 10, 40, 12, 0, 0, 11, 41, 41, 7, 1, 5};
+    const int values[] = {0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    for (size_t k = 0; k < 12; ++k) {
+        EXPECT_EQ(panel->keyType[k], types[k]) << k;
+        EXPECT_EQ(panel->keyValue[k], values[k]) << k;
+    }
+    EXPECT_EQ(panel->keyLegend[10], "LOCK");
+    EXPECT_EQ(panel->keyLegend[11], "SALV");
+}
+
+TEST_F(FamilyPageTest, MorvelNumbersSourcesUntilTheyRunOut)
+{
+    sandbox.WriteProfile("[Morvel]\nKeyUse=10,11,1,20,19,28,3,7\n");
+    NewPanel("Morvel", 9);
+    CMorvelPanel page(&doc);
+    page.SetPanel(panel);
+    page.InitNewPanel("Morvel");
+    EXPECT_EQ(panel->keyCount, 40);
+    const int types[] = {10, 11, 1, 20, 0, 28, 3, 7};
+    const int values[] = {0, 1, 0, 2, 0, 0, 0, 0};
+    const char* legends[] = {"", "", "TAKE", "", "", "SALVO", "LOCK", ""};
+    for (size_t k = 0; k < 8; ++k) {
+        EXPECT_EQ(panel->keyType[k], types[k]) << k;
+        EXPECT_EQ(panel->keyValue[k], values[k]) << k;
+        EXPECT_EQ(panel->keyLegend[k], legends[k]) << k;
+    }
+    // Windows follow the destinations; previews are not limited by them.
+    EXPECT_EQ(panel->subpanelDestination[5], 0);
+    EXPECT_EQ(panel->subpanelDestination[3], 3);
+    EXPECT_EQ(panel->previewDestination[5], 5);
+    EXPECT_EQ(panel->previewLevels[7], 0x05);
+}
+
+TEST_F(FamilyPageTest, NestraNewPanelCarriesKeypadCharactersAndMakerTexts)
+{
+    sandbox.WriteProfile("[Default]\nCompany=Helmor\n[Nestra]\nKeyUse=2,3,4,10,11,37,35\n"
+                         "KeyUse40=12,13,14,15,16,17,18,19\n");
+    NewPanel("Nestra", 12);
+    CNestraPanel page(&doc);
+    page.SetPanel(panel);
+    page.InitNewPanel("Nestra");
+    EXPECT_EQ(panel->keyCount, 47);
+    EXPECT_EQ(panel->keyText[15], "SRC-");
+    EXPECT_EQ(panel->keyText[23], "DST-");
+    EXPECT_EQ(panel->keyText[16], "--------");
+    const std::string keypad = "7894561230";
+    const int keypadKeys[] = {20, 21, 22, 28, 29, 30, 36, 37, 38, 45};
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(panel->keyValue2[static_cast<size_t>(keypadKeys[i])], keypad[i]);
+    EXPECT_EQ(panel->keyValue2[19], '-');
+    // Level 1 is defined, level 2 is not, level 3 is.
+    EXPECT_EQ(panel->keyLegend[0], "L1");
+    EXPECT_EQ(panel->keyType[1], 0);
+    EXPECT_EQ(panel->keyLegend[2], "L3");
+    EXPECT_EQ(panel->keyLegend[3], "-------");
+    EXPECT_EQ(panel->keyLegend[4], "-------\r\n-");
+    EXPECT_EQ(panel->keyLegend[5], "SALVO");
+    EXPECT_EQ(panel->keyLegend[6], "");
+    for (size_t k = 40; k < 47; ++k)
+        EXPECT_EQ(panel->keyType[k], static_cast<int>(k) - 28);
+    EXPECT_EQ(panel->destinationScrollMax, 3);
+    EXPECT_EQ(panel->sourceScrollMax, 2);
+}
+
+TEST_F(FamilyPageTest, TevrinNewPanelTextsAndLegends)
+{
+    sandbox.WriteProfile("[Default]\nCompany=Helmor\n[Tevrin]\nKeyUse40=13,39,36,12,14\n");
+    NewPanel("Tevrin", 10);
+    CTevrinPanel page(&doc);
+    page.SetPanel(panel);
+    page.InitNewPanel("Tevrin");
+    EXPECT_EQ(panel->keyCount, 44);
+    EXPECT_EQ(panel->keyText[20], "SRC-");
+    EXPECT_EQ(panel->keyText[26], "DST-");
+    EXPECT_EQ(panel->keyText[0], "------");
+    EXPECT_EQ(panel->keyValue2[42], '0');
+    EXPECT_EQ(panel->keyValue2[23], '7');
+    EXPECT_EQ(panel->keyLegend[40], "TAKE");
+    EXPECT_EQ(panel->keyLegend[41], "ENBLE");
+    EXPECT_EQ(panel->keyLegend[43], "CLEAR");
+    EXPECT_EQ(panel->keyType[39], 0);
+}
+
+TEST_F(FamilyPageTest, ElbricAndHollinNewPanelsOpenWithTheirMenuCounts)
+{
+    sandbox.WriteProfile("[Elbric-32]\nKeyUse32=14\n[Elbric-48]\nKeyUse48=14,14,14,14,14,14,14,14,14,14,14,14\n");
+    struct Case
+    {
+        const char* model;
+        int entries;
+    };
+    for (const Case& c : {Case{"Elbric-32", 75}, Case{"Elbric-24", 99}, Case{"Elbric-48", 50}}) {
+        NewPanel(c.model);
+        std::unique_ptr<CElbricPanel> fresh = CElbricPanel::ForModel(&doc, c.model);
+        fresh->SetPanel(panel);
+        fresh->InitNewPanel(c.model);
+        doc.ReleaseDeviceAddress(panel->address);
+        std::unique_ptr<CElbricPanel> page = CElbricPanel::ForModel(&doc, c.model);
+        page->SetPanel(panel);
+        page->Open();
+        EXPECT_EQ(page->configureMenuItems.size(), static_cast<size_t>(c.entries)) << c.model;
+    }
+    // Elbric-48: menu keys of the pattern take the values 0 to 9 only, and the slots after it are "Not used".
+    EXPECT_EQ(panel->keyValue[49], 2);
+    EXPECT_EQ(panel->keyType[57], 0);
+    EXPECT_EQ(panel->keyType[480], 0);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// LCD menus
+
+struct ElbricPageTest : FamilyPageTest
+{
+    CElbricPanel& OpenElbric(int primary)
+    {
+        NewPanel("Elbric-32");
+        panel->keyCount = 32;
+        panel->frameUse = 1;
+        for (int k = 0; k < 32; ++k)
+            panel->keyValue2[static_cast<size_t>(k)] = k < primary ? 1 : 0;
+        // Every menu slot tells its menu and column apart.
+        for (int s = 32; s < 2400; ++s) {
+            panel->keyType[static_cast<size_t>(s)] = 10;
+            panel->keyValue[static_cast<size_t>(s)] = s % 3;
+        }
+        return Open<CElbricPanel>(32, 32);
+    }
+};
+
+TEST_F(ElbricPageTest, ModesChangeTheListsAndTOnlyActsOnTheOwnKeys)
+{
+    CElbricPanel& page = OpenElbric(32);
+    EXPECT_EQ(page.configureMenuItems.size(), 75u);
+    page.OnKeySetFocus(31);
+    page.OnMenuModeChanged(kLcdSecondaryMode);
+    EXPECT_EQ(page.configureMenuItems.size(), 39u);
+    EXPECT_EQ(page.secondaryMenuItems.size(), 1185u);
+
+    // T makes a key in mode 2 static, and does nothing while a menu is shown.
+    page.OnKeyPressed(31, 'T');
+    EXPECT_EQ(page.keyButtons[31].keyValue2, kLcdStaticMode);
+    EXPECT_EQ(page.configureMenuItems.size(), 77u); // (2400 - 32) / 31 + 1
+    page.OnShownMenuChanged(2, 0);
+    page.OnKeyPressed(4, 'T');
+    EXPECT_EQ(page.keyButtons[4].keyValue2, kLcdPrimaryMode);
+}
+
+TEST_F(ElbricPageTest, AModeChangeKeepsTheKeysShownInAMenu)
+{
+    CElbricPanel& page = OpenElbric(4);
+    page.OnShownMenuChanged(3, 0);
+    page.OnKeySetFocus(2);
+    page.OnKeyPressed(2, 'N');
+    page.OnShownMenuChanged(0, 0);
+    // Key 2 of menu 3 is "Not used"; moving key 0 to mode 2 closes the primary columns up around it.
+    page.OnKeySetFocus(0);
+    page.OnMenuModeChanged(kLcdSecondaryMode);
+    page.OnShownMenuChanged(3, 0);
+    EXPECT_EQ(page.keyButtons[2].keyType, 0);
+    EXPECT_EQ(page.keyButtons[1].keyType, KeyTypeRowOfCode(10));
+}
+
+TEST_F(ElbricPageTest, PasteAcceptsTheMenuKindsOnly)
+{
+    // A Brenik copy leaves the paste disabled.
+    doc.m_keypadCopyBuffer.typeCode = 1;
+    doc.m_keypadCopyBuffer.keyCount = 22;
+    EXPECT_FALSE(OpenElbric(10).pasteEnabled);
+
+    // A 48-key copy pastes into the first 32 keys; while menu 5 is shown only the keys that change with it take
+    // their entries.
+    KeypadCopyBuffer& buffer = doc.m_keypadCopyBuffer;
+    buffer.typeCode = 19;
+    buffer.keyCount = 48;
+    for (size_t k = 0; k < 48; ++k)
+        buffer.keyType[k] = KeyTypeRowOfCode(22);
+    CElbricPanel& elbric = Open<CElbricPanel>(32, 32);
+    EXPECT_TRUE(elbric.pasteEnabled);
+    elbric.OnShownMenuChanged(5, 0);
+    elbric.OnPasteKeypad();
+    EXPECT_EQ(elbric.keyButtons[9].keyType, KeyTypeRowOfCode(22));
+    EXPECT_NE(elbric.keyButtons[10].keyType, KeyTypeRowOfCode(22));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Selectors and windows
+
+TEST_F(FamilyPageTest, OlbrinSelectorFollowsTheSubPanelKeys)
+{
+    NewPanel("Olbrin", 16);
+    panel->keyCount = 80;
+    COlbrinPanel& page = Open<COlbrinPanel>();
+    EXPECT_FALSE(page.subPanelVisible);
+    page.OnKeySetFocus(3);
+    page.OnKeyTypeChanged(36); // "Sub-Panel 3 Source"
+    EXPECT_TRUE(page.subPanelVisible);
+    page.OnKeyTypeChanged(9);
+    EXPECT_FALSE(page.subPanelVisible);
+    page.OnKeyPressed(3, 'K');
+    EXPECT_EQ(page.keyButtons[3].caption, "Lock");
+    EXPECT_EQ(page.shownControl, ValueControl::Number);
+}
+
+TEST_F(FamilyPageTest, MorvelTakeKeysLeadTheWindows)
+{
+    NewPanel("Morvel", 9);
+    panel->keyCount = 40;
+    panel->keyType[5] = 2;
+    panel->subpanelDestination[5] = 2;
+    panel->keyType[7] = 7; // a code without an item
+    CMorvelPanel& page = Open<CMorvelPanel>();
+    EXPECT_EQ(page.WindowLabel(5), "DST3");
+    EXPECT_EQ(page.WindowLabel(4), "Window 5");
+    page.OnKeySetFocus(5);
+    EXPECT_EQ(page.subPanelIndex, 5);
+    EXPECT_EQ(page.destinationSelection, 2);
+    EXPECT_EQ(page.keyButtons[7].keyType, 0);
+    // Opening changed nothing; OK stores the code without an item as "Not used".
+    EXPECT_EQ(panel->keyType[7], 7);
+    ASSERT_TRUE(page.OnKillActive());
+    page.SaveToPanel();
+    EXPECT_EQ(panel->keyType[7], 0);
+}
+
+TEST_F(FamilyPageTest, TevrinWindowsAndRestrictedKeys)
+{
+    const std::pair<const char*, int> models[] = {{"Pelwin", 2}, {"Rendal", 4}, {"Sorvin", 6}, {"Tevrin", 8}};
+    for (auto [model, windows] : models)
+        EXPECT_EQ(CTevrinPanel::WindowCount(model), windows) << model;
+
+    NewPanel("Tevrin", 11);
+    panel->keyCount = 44;
+    panel->keyType[4] = 13; // window 6's take key
+    panel->subpanelDestination[5] = 3;
+    panel->keyType[12] = 10; // restricted on this panel
+    panel->keyType[30] = 35;
+    panel->keyType[31] = 38; // source scroll
+    CTevrinPanel& page = Open<CTevrinPanel>();
+    page.OnKeySetFocus(31);
+    page.OnEditScroll();
+    EXPECT_EQ(page.scrollRequest.entries, 6);
+    EXPECT_EQ(page.keyButtons[12].keyType, 0);
+    EXPECT_EQ(page.WindowLabel(5), "DST4");
+    page.OnKeySetFocus(4);
+    EXPECT_EQ(page.subPanelIndex, 5);
+
+    page.OnKeyPressed(5, 'S');
+    EXPECT_EQ(page.CodeOf(page.keyButtons[5].keyType), 0);
+    page.OnKeyPressed(25, 'S');
+    EXPECT_EQ(page.CodeOf(page.keyButtons[25].keyType), 10);
+    page.OnKeySetFocus(30);
+    page.ParkKey();
+    page.OnKeySetFocus(12);
+    page.PasteParkedKey();
+    EXPECT_EQ(page.CodeOf(page.keyButtons[12].keyType), 0);
+
+    // A pasted keypad leaves the window keys alone and obeys the restrictions.
+    KeypadCopyBuffer& buffer = doc.m_keypadCopyBuffer;
+    buffer.typeCode = CTevrinPanel::kKind;
+    buffer.keyCount = 44;
+    for (size_t k = 0; k < 44; ++k)
+        buffer.keyType[k] = 10; // "Preset clear+add string"
+    page.OnPasteKeypad();
+    EXPECT_EQ(page.CodeOf(page.keyButtons[4].keyType), 13);
+    EXPECT_EQ(page.CodeOf(page.keyButtons[2].keyType), 0);
+    EXPECT_EQ(page.CodeOf(page.keyButtons[21].keyType), 10);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Preview bus and renumbering
+
+TEST_F(FamilyPageTest, PreviewBusCurrentKeepsItsMeaning)
+{
+    for (const char* model : {"Nestra", "Tevrin"}) {
+        NewPanel(model);
+        panel->keyCount = 10;
+        panel->previewBus = kPreviewBusCurrent;
+        CTextKeyPage& page =
+            std::string(model) == "Nestra" ? static_cast<CTextKeyPage&>(Open<CNestraPanel>()) : Open<CTevrinPanel>();
+        ASSERT_TRUE(page.OnKillActive());
+        page.SaveToPanel();
+        EXPECT_EQ(panel->previewBus, kPreviewBusCurrent) << model;
+        page.OnExtra(CTextKeyPage::kPreviewBus, 3, false, {});
+        page.SaveToPanel();
+        EXPECT_EQ(panel->previewBus, 3) << model;
+    }
+}
+
+TEST_F(FamilyPageTest, RenumberingFollowsEachFamilysRules)
+{
+    // Morvel: destinations renumber the previews, sources the keys.
+    NewPanel("Morvel");
+    panel->keyCount = 40;
+    panel->keyType[0] = 10;
+    panel->keyValue[0] = 2;
+    panel->keyType[1] = 12;
+    panel->keyValue[1] = 9; // outside the map: left alone
+    panel->previewDestination = {0, 1, 2, 3, 4, 5, 6, 7};
+    CMorvelPanel morvel(nullptr);
+    morvel.SetPanel(panel);
+    morvel.RemapKeys(false, {1, 0, -1}, 3, 3, true, 0);
+    EXPECT_EQ(panel->keyValue[0], 2);
+    EXPECT_EQ((std::array<int, 4>{panel->previewDestination[0], panel->previewDestination[1],
+                                  panel->previewDestination[2], panel->previewDestination[3]}),
+              (std::array<int, 4>{1, 0, 0, 3}));
+    morvel.RemapKeys(true, {1, 0, -1}, 3, 3, true, 0);
+    EXPECT_EQ(panel->keyType[0], 0);
+    EXPECT_EQ(panel->keyValue[1], 9);
+
+    // Nestra: limits, preview bus, keys (a removed row clears the key) and scroll lists.
+    NewPanel("Nestra");
+    panel->keyCount = 47;
+    panel->sourceScrollMin = 1;
+    panel->sourceScrollMax = 3;
+    panel->keyType[0] = 35;
+    panel->keyValue2[0] = 3;
+    panel->keyType[1] = 34;
+    panel->keyText[1] = "001004002FFFFFFFFFFFFFFF";
+    CNestraPanel nestra(nullptr);
+    nestra.SetPanel(panel);
+    nestra.RemapKeys(true, {0, 2, 1, -1}, 4, 3, false, 0);
+    EXPECT_EQ(panel->sourceScrollMin, 2);
+    EXPECT_EQ(panel->sourceScrollMax, 2);
+    EXPECT_EQ(panel->keyType[0], 0);
+    EXPECT_EQ(panel->keyText[1], "001001003FFFFFFFFFFFFFFF");
+    for (int bus : {0, 2, kPreviewBusCurrent, 9}) {
+        panel->previewBus = bus;
+        nestra.RemapKeys(false, {3, 2, 1, 0}, 4, 4, false, 0);
+        EXPECT_EQ(panel->previewBus, bus == 2 ? 3 : bus) << bus;
+    }
+
+    // Tevrin: six scroll entries on a panel of type code 11, eight on others.
+    for (int typeCode : {11, 9}) {
+        NewPanel("Tevrin", typeCode);
+        panel->keyCount = 44;
+        panel->keyType[30] = 38;
+        panel->keyText[30] = "001002003004005006007008";
+        CTevrinPanel tevrin(nullptr);
+        tevrin.SetPanel(panel);
+        tevrin.RemapKeys(true, {7, 6, 5, 4, 3, 2, 1, 0}, 8, 8, false, 0);
+        EXPECT_EQ(panel->keyText[30], typeCode == 11 ? "008007006005004003" : "008007006005004003002001");
+    }
+
+    // Olbrin: the clear flag decides.
+    NewPanel("Olbrin");
+    panel->keyCount = 80;
+    panel->keyType[0] = 3;
+    panel->keyValue[0] = 1;
+    COlbrinPanel olbrin(nullptr);
+    olbrin.SetPanel(panel);
+    olbrin.RemapKeys(false, {0, -1}, 2, 1, false, 5);
+    EXPECT_EQ(panel->keyType[0], 3);
+    EXPECT_EQ(panel->keyValue[0], 5);
+}
+
+TEST(StringKeyTest, CaptionAndLegendOfAStringKey)
+{
+    EXPECT_EQ(StringKeyCaption("-ABC", 0), "-ABC");
+    EXPECT_EQ(StringKeyLegend("-ABC", 0), "ABC");
+    EXPECT_EQ(StringKeyLegend("-", 0), "-");
+    EXPECT_EQ(StringKeyCaption("CAMERA", '5'), "CAME\n5");
+    EXPECT_EQ(StringKeyLegend("CAMERA", '5'), "CAMERA\r\n5");
+}
+
+} // namespace
