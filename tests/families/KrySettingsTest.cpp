@@ -89,7 +89,7 @@ TEST(KryPage, TimingPlanesAndOffsetChoices)
     EXPECT_EQ(page.offsetChoice, 1);
     page.SelectTimingPlane(1);
     EXPECT_EQ(page.manualOffset, 172);
-    EXPECT_EQ(page.reference, 1);
+    EXPECT_EQ(page.format, 1);
     page.format = 3;
     page.SelectTimingPlane(0);
     EXPECT_EQ(page.manualOffset, 352);
