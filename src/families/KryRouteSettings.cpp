@@ -69,7 +69,7 @@ std::vector<KryChoice> KryFinTypeChoices(bool mapGeneration)
 
 void CKryRouteSettingsModel::Load(const CFrame& frame)
 {
-    slots = frame.m_krySlots;
+    outputSlots = frame.m_krySlots;
     addresses = frame.m_subFrameAddresses;
     SetMode(frame.m_kryMapMode);
 }
@@ -87,7 +87,7 @@ int CKryRouteSettingsModel::CommonValue(const std::vector<int>& selected, Field 
     for (size_t i = 0; i < selected.size(); ++i) {
         const int s = selected[i];
         if (s < 0 || s >= CFrame::kKrySubFrames * CFrame::kKrySlots) return -1;
-        const KrySlot& slot = slots[U(s / CFrame::kKrySlots)][U(s % CFrame::kKrySlots)];
+        const KrySlot& slot = outputSlots[U(s / CFrame::kKrySlots)][U(s % CFrame::kKrySlots)];
         const int value = field == kOutputs ? slot.m_mode : (field == kRedundancy ? slot.m_cardType : slot.m_third);
         if (i == 0)
             common = value;
@@ -102,15 +102,16 @@ void CKryRouteSettingsModel::Apply(const std::vector<int>& selected, Field field
     if (value < 0) return;
     for (int s : selected) {
         if (s < 0 || s >= CFrame::kKrySubFrames * CFrame::kKrySlots) continue;
-        KrySlot& slot = slots[U(s / CFrame::kKrySlots)][U(s % CFrame::kKrySlots)];
+        KrySlot& slot = outputSlots[U(s / CFrame::kKrySlots)][U(s % CFrame::kKrySlots)];
         (field == kOutputs ? slot.m_mode : (field == kRedundancy ? slot.m_cardType : slot.m_third)) = value;
     }
 }
 
 bool CKryRouteSettingsModel::Store(CFrame& frame) const
 {
-    if (map && map->HasDdCardOption() && map->ChecksDdCardPlacement() && !map->ValidateDdCards(slots)) return false;
-    frame.m_krySlots = slots;
+    if (map && map->HasDdCardOption() && map->ChecksDdCardPlacement() && !map->ValidateDdCards(outputSlots))
+        return false;
+    frame.m_krySlots = outputSlots;
     frame.m_subFrameAddresses = addresses;
     frame.m_kryMapMode = mode;
     frame.m_kryMap = map;

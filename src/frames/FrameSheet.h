@@ -7,6 +7,7 @@
 #include "frames/FrameMainPages.h"
 #include "frames/FramePortPages.h"
 #include "frames/FramePropertyPages.h"
+#include "frames/KryPages.h"
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
 #include "frames/RouterPages.h"
@@ -48,6 +49,9 @@ public:
     CVelFcFrameSetupDlg m_velFcSetup;
     CFrameData m_data;
     CAddaPro m_adda;
+    CKRY m_kry;
+    CKRYSlot m_krySlot;
+    CKryCroltLumo m_kryCroltLumo;
 
     // The chooser the main pages run for "Change Frame".
     void SetChooser(const CFrameMainPage::RunChooser& chooser);

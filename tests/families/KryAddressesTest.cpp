@@ -111,7 +111,7 @@ TEST(KryRouteSettings, SelectedSlots)
     model.Apply({0, 1}, CKryRouteSettingsModel::kOutputs, 16);
     EXPECT_EQ(model.CommonValue({0, 1}, CKryRouteSettingsModel::kOutputs), 16);
     model.Apply({0}, CKryRouteSettingsModel::kRedundancy, -1);
-    EXPECT_EQ(model.slots[0][0].m_cardType, 0);
+    EXPECT_EQ(model.outputSlots[0][0].m_cardType, 0);
     model.SetMode(19);
     EXPECT_EQ(model.frameCount, 4);
     ASSERT_TRUE(model.Store(frame));

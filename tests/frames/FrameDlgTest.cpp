@@ -397,12 +397,6 @@ TEST_F(FrameDlgTest, OkRefusesACountOfThreeCharacters)
     EXPECT_FALSE(dlg.OnOK());
 }
 
-bool FakeKryWriter(CToskObject* root, CToskTextBuffer*, CFrame* frame)
-{
-    root->AddObject("KryRouter")->AddTextAttribute("name", frame->m_name);
-    return true;
-}
-
 TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
 {
     CFrame* kry = frames_test::AddFrame(doc, 48, 0x40, "Kry", "KRY-ROUTER");
@@ -417,7 +411,6 @@ TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
     prompts.Expect("Export not supported");
     dlg.OnExport();
 
-    SetKryRouterToskWriter(&FakeKryWriter);
     dlg.Select(3);
     ASSERT_EQ(dlg.Lines()[3].frame, kry);
     files.ExpectCancel();
@@ -437,7 +430,7 @@ TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
     EXPECT_EQ(file.rfind("################# DUMMY ###################\r\nobj Configsettings() {\r\n", 0), 0u) << file;
     EXPECT_NE(file.find("fromDaventor = \"2.5\""), std::string::npos);
     EXPECT_NE(file.find("systemName = \"Studio\""), std::string::npos);
-    EXPECT_NE(file.find("obj KryRouter() {"), std::string::npos);
+    EXPECT_NE(file.find("\t\tobj KRY() {"), std::string::npos);
     EXPECT_NE(file.find("KnownLevels"), std::string::npos);
     EXPECT_EQ(doc.StoreToBytes(), bytes);
 
@@ -448,7 +441,6 @@ TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
     prompts.Expect("Error generating VELTOFC TOSK");
     dlg.OnExport();
     EXPECT_FALSE(std::filesystem::exists(sandbox.Dir().Path() / "velto.tosk"));
-    SetKryRouterToskWriter(nullptr);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "families/KryMap.h"
 #include "framework/Prompt.h"
 #include "model/Frame.h"
 #include "util/ui/ScreenFit.h"
@@ -509,7 +510,6 @@ void KryConfigWidget::CheckAddress(QLineEdit* edit)
 
 void KryConfigWidget::Load()
 {
-    m_model.Load(m_frame);
     ShowModel();
 }
 
@@ -582,7 +582,6 @@ void KryConfigWidget::ReadControls()
 void KryConfigWidget::Store()
 {
     ReadControls();
-    m_model.Store(m_frame);
 }
 
 void KryConfigWidget::OnPlane(int index)
@@ -815,7 +814,6 @@ KryRouteSettingsWidget::KryRouteSettingsWidget(CKryRouteSettingsModel& model, CF
 void KryRouteSettingsWidget::Load()
 {
     m_filling = true;
-    m_model.Load(m_frame);
     m_mode->clear();
     for (const KryChoice& c : KryModeChoices(m_model.mapGeneration))
         m_mode->addItem(Q(c.text), c.data);
@@ -873,9 +871,9 @@ void KryRouteSettingsWidget::OnSelection()
 {
     if (m_filling) return;
     const std::vector<int> selected = Selected();
-    const bool slots = !selected.empty();
+    const bool anySlot = !selected.empty();
     const bool finShown = m_model.mapGeneration || (m_model.map && m_model.map->HasDdCardOption());
-    m_outputGroup->setVisible(slots);
+    m_outputGroup->setVisible(anySlot);
     m_finType->setVisible(finShown);
     auto show = [&](QComboBox* box, CKryRouteSettingsModel::Field field) {
         const int common = m_model.CommonValue(selected, field);
@@ -888,7 +886,7 @@ void KryRouteSettingsWidget::OnSelection()
             box->setCurrentIndex(box->findData(common));
         }
     };
-    if (!slots) return;
+    if (!anySlot) return;
     show(m_outputs, CKryRouteSettingsModel::kOutputs);
     show(m_redundancy, CKryRouteSettingsModel::kRedundancy);
     show(m_finType, CKryRouteSettingsModel::kFinType);

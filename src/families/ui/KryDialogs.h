@@ -103,7 +103,8 @@ private:
     bool m_filling = false;
 };
 
-// The "KRY Router Configuration" page's controls over its model.
+// The "KRY Router Configuration" page's controls over its model: Load shows the model, Store reads the controls
+// back into it; the page writes the model into the frame.
 class KryConfigWidget : public QWidget
 {
     Q_OBJECT
