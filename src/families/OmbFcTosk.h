@@ -51,7 +51,7 @@ const char* OmbCardTypeName(int code); // "OMB-CARD-NONE" ... "TARVIK-FC", "unkn
 // Why the storage cannot be written (a card type outside 0 to 6, more than 5 sub-frames), or the empty text.
 std::string OmbStorageProblem(const COmbFcConfigStorage& storage);
 
-// "KnownFrames"/"OMB" with the router settings, timing planes, their exceptions and the outputSlots. False, with
+// "KnownFrames"/"OMB" with the router settings, timing planes, their exceptions and the slots. False, with
 // nothing added, when OmbStorageProblem finds a fault. The frame is not changed.
 bool WriteOmbFcTosk(CToskObject* node, CToskTextBuffer* buffer, CFrame* frame);
 // The same with the system controllers, the route map and the cards' path numbers. False, with nothing added,

@@ -64,11 +64,11 @@ const char* VelFcExceptionTypeName(int type)
 
 std::string VelFcStorageProblem(const CVelFcConfigStorage& storage)
 {
-    auto slotProblem = [](const std::array<VelFcSlot, 4>& outputSlots, const char* side) -> std::string {
-        for (size_t i = 0; i < outputSlots.size(); ++i)
-            if (outputSlots[i].m_count < 0 || outputSlots[i].m_count > kMaxChannels)
+    auto slotProblem = [](const std::array<VelFcSlot, 4>& slots, const char* side) -> std::string {
+        for (size_t i = 0; i < slots.size(); ++i)
+            if (slots[i].m_count < 0 || slots[i].m_count > kMaxChannels)
                 return std::string(side) + " slot " + std::to_string(i + 1) + " has " +
-                       std::to_string(outputSlots[i].m_count) + " channels; a card has at most 128";
+                       std::to_string(slots[i].m_count) + " channels; a card has at most 128";
         return {};
     };
     std::string problem = slotProblem(storage.m_inputSlots, "Input");
@@ -122,10 +122,10 @@ bool WriteVelFcTosk(CToskObject* root, CToskTextBuffer* /*buffer*/, CFrame* fram
     }
 
     const VelFcChannelNumbers numbers = AssignVelFcChannelNumbers(s);
-    CToskObject* outputSlots = config->AddObject("KnownSlotConfig");
+    CToskObject* slots = config->AddObject("KnownSlotConfig");
     for (size_t k = 0; k < s.m_inputSlots.size(); ++k) {
         const VelFcSlot& slot = s.m_inputSlots[k];
-        CToskObject* node = outputSlots->AddIndexedObject("InputSlot", static_cast<int>(k) + 1);
+        CToskObject* node = slots->AddIndexedObject("InputSlot", static_cast<int>(k) + 1);
         node->AddTextAttribute("CardType", VelFcCardTypeName(slot.m_cardType));
         node->AddIntAttribute("CardInputs", slot.m_count);
         for (int m = 0; m < slot.m_count; ++m)
@@ -134,7 +134,7 @@ bool WriteVelFcTosk(CToskObject* root, CToskTextBuffer* /*buffer*/, CFrame* fram
     }
     for (size_t k = 0; k < s.m_outputSlots.size(); ++k) {
         const VelFcSlot& slot = s.m_outputSlots[k];
-        CToskObject* node = outputSlots->AddIndexedObject("OutputSlot", static_cast<int>(k) + 1);
+        CToskObject* node = slots->AddIndexedObject("OutputSlot", static_cast<int>(k) + 1);
         node->AddTextAttribute("CardType", VelFcCardTypeName(slot.m_cardType));
         node->AddIntAttribute("CardOutputs", slot.m_count);
         for (int m = 0; m < slot.m_count; ++m)

@@ -1,6 +1,6 @@
 #pragma once
 // The Tosk configuration tree of a Velto frame controller: chassis, references, timing planes and their
-// exceptions, the channel numbers of the eight card outputSlots, the destination map and the audio settings.
+// exceptions, the channel numbers of the eight card slots, the destination map and the audio settings.
 
 #include "model/storages/VelFcChannelNumbers.h"
 

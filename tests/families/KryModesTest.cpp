@@ -144,7 +144,7 @@ TEST_F(DdModeTest, DdCardsInBothTopAndBottomSlotsAreRefused)
     SetDd(3);
     SetDd(19);
     daventor_test::ScriptedPrompter prompts;
-    prompts.Expect("It is not valid to have DD cards in both top and bottom outputSlots for this system configuration");
+    prompts.Expect("It is not valid to have DD cards in both top and bottom slots for this system configuration");
     EXPECT_FALSE(m_map.ValidateDdCards(m_frame->m_krySlots));
     // Another mode accepts any placement.
     EXPECT_TRUE(GetKryMapForMode(0).ValidateDdCards(m_frame->m_krySlots));
