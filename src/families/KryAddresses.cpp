@@ -18,17 +18,6 @@ const char* const kBadFrom = "Enter valid 'From' number";
 const char* const kBadTo = "Enter valid 'To; number";
 const char* const kNoRoom = "Not enough ip addresses, Change count or base ip address";
 
-// A decimal number, or -1 for text that is not one.
-int ReadNumber(const std::string& text)
-{
-    size_t b = text.find_first_not_of(" \t");
-    size_t e = text.find_last_not_of(" \t");
-    if (b == std::string::npos) return -1;
-    const std::string digits = text.substr(b, e - b + 1);
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoi(digits);
-}
-
 const uint8_t kKry10Map[74] = {32, 33, 34, 35, 36, 37, 38, 39, 0,  1,  2,  3,   4,   5,   6,   7,   16, 17, 18,
                                19, 20, 21, 22, 23, 48, 49, 50, 51, 52, 53, 54,  55,  40,  41,  42,  43, 44, 45,
                                46, 47, 8,  9,  10, 11, 12, 13, 14, 15, 24, 25,  26,  27,  28,  29,  30, 31, 56,
@@ -44,6 +33,16 @@ void AddRows(std::vector<std::string>& labels, int count, const char* kind)
 }
 
 } // namespace
+
+int KryReadNumber(const std::string& text)
+{
+    const size_t b = text.find_first_not_of(" \t");
+    const size_t e = text.find_last_not_of(" \t");
+    if (b == std::string::npos) return -1;
+    const std::string digits = text.substr(b, e - b + 1);
+    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(digits);
+}
 
 KryCardLayout KryCardLayoutFor(int frameType)
 {
@@ -143,9 +142,9 @@ std::string CKryCardAddressModel::SetRange(const std::string& frameText, const s
 {
     std::array<uint8_t, 4> base{};
     if (!KryParseIp(baseIp, base)) return kInvalidIp;
-    const int frame = ReadNumber(frameText);
-    const int from = ReadNumber(fromText);
-    const int to = ReadNumber(toText);
+    const int frame = KryReadNumber(frameText);
+    const int from = KryReadNumber(fromText);
+    const int to = KryReadNumber(toText);
     if (frame < 1 || frame > 4) return "Enter valid frame number";
     if (from < 1 || from > kPositions) return kBadFrom;
     if (to < 1 || to > kPositions) return kBadTo;
@@ -207,8 +206,8 @@ std::string CKrySnmpDeviceModel::SetRange(const std::string& fromText, const std
 {
     std::array<uint8_t, 4> base{};
     if (!KryParseIp(baseIp, base)) return kInvalidIp;
-    const int from = ReadNumber(fromText);
-    const int to = ReadNumber(toText);
+    const int from = KryReadNumber(fromText);
+    const int to = KryReadNumber(toText);
     // The grid has 32 device rows: a number beyond them names no device.
     if (from < 1 || from > kRows) return kBadFrom;
     if (to < 1 || to > kRows) return kBadTo;

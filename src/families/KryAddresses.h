@@ -12,6 +12,9 @@
 
 class CFrame;
 
+// A decimal number typed in a field, or -1 for text that is not one.
+int KryReadNumber(const std::string& text);
+
 // The card layouts: 0 "KRY26" (4 frames, 74 rows), 1 "KRY16" (1 frame, 42 rows), 2 "KRY10" (1 frame, 25 rows).
 struct KryCardLayout
 {

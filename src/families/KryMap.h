@@ -25,7 +25,7 @@ enum KryCardKind : int32_t
     KryCardCrosspoint = 3,
 };
 
-// The card codes of the 72 outputSlots of a frame, the same in every mode: the top three bits give the kind (0x20
+// The card codes of the 72 slots of a frame, the same in every mode: the top three bits give the kind (0x20
 // output, 0x40 input, 0x60 crosspoint, 0x80 monitor), the low five bits the card's ordinal within its kind.
 extern const std::array<uint8_t, 72> KryCardCodes;
 

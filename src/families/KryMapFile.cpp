@@ -17,9 +17,11 @@
 #include "families/KryTosk.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "framework/Text.h"
 #include "model/Frame.h"
 #include "util/NumberText.h"
 #include "util/tosk/ToskObject.h"
+#include "util/tosk/ToskTextBuffer.h"
 
 namespace {
 
@@ -337,4 +339,33 @@ bool WriteKryRouterToskFromMapFile(CToskObject& node, CFrame& frame)
     }
     network->AddIntAttribute("forceIpViaGorse", force ? 1 : 0);
     return true;
+}
+
+void ExportKryMapFileTosk(CFrame& frame)
+{
+    fw::FileRequest request;
+    request.save = true;
+    request.defaultExtension = "tosk";
+    request.initialName = "FrameConfig";
+    request.filter = "Tosk Files (*.tosk)|*.tosk||";
+    request.overwritePrompt = true;
+    const auto chosen = fw::GetFileChooser().ChooseFile(request);
+    if (!chosen) return;
+    CToskObject root;
+    root.SetName("Configsettings()");
+    if (!WriteKryRouterToskFromMapFile(root, frame)) return;
+    CToskTextBuffer buffer;
+    root.Write(buffer, 0);
+    const std::filesystem::path path(*chosen);
+    fw::TextFileWriter file;
+    if (!file.Open(path)) {
+        fw::MessageBox("Failed to open export file");
+        return;
+    }
+    if (!buffer.WriteToFile(&file) || !file.Close()) {
+        file.Close();
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        fw::MessageBox("Save failed!");
+    }
 }

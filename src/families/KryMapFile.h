@@ -22,3 +22,7 @@ class CToskObject;
 // user may have written as the default map). Stores the file's "SubFrameCount" as the frame's sub-frame count.
 // False, after telling the user, when no map file can be had.
 bool WriteKryRouterToskFromMapFile(CToskObject& node, CFrame& frame);
+
+// Writes that tree, under "Configsettings()", to a Tosk file the user chooses (the route settings page offers it
+// beside the router mode whose map file it reads). Failures are told to the user.
+void ExportKryMapFileTosk(CFrame& frame);

@@ -378,10 +378,9 @@ template <int Mode> bool CKryMapMode<Mode>::ValidateDdCards(const KryOutputCardR
                 const int a = records[U(f)][U(j)].m_third;
                 const int b = records[U(f)][U(j + 16)].m_third;
                 if ((a == 1 && b != 0) || (b == 1 && a != 0)) {
-                    fw::MessageBox(
-                        "It is not valid to have DD cards in both top and bottom outputSlots for this system "
-                        "configuration",
-                        fw::Buttons::Ok);
+                    fw::MessageBox("It is not valid to have DD cards in both top and bottom slots for this system "
+                                   "configuration",
+                                   fw::Buttons::Ok);
                     return false;
                 }
             }

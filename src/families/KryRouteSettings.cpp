@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "families/KryAddresses.h"
 #include "families/KryMapFile.h"
 #include "families/KryModes.h"
 #include "framework/Profile.h"
@@ -14,17 +15,6 @@ size_t U(int i)
 }
 
 constexpr int kListKeys = 200;
-
-// A decimal number, or -1 for text that is not one.
-int ReadNumber(const std::string& text)
-{
-    size_t b = text.find_first_not_of(" \t");
-    size_t e = text.find_last_not_of(" \t");
-    if (b == std::string::npos) return -1;
-    const std::string digits = text.substr(b, e - b + 1);
-    if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
-    return std::stoi(digits);
-}
 
 template <typename Take> void ReadList(const char* section, Take take)
 {
@@ -126,8 +116,8 @@ int CKryPriorityModel::CellValue(const std::string& text)
 
 std::string CKryPriorityModel::SetRange(const std::string& startText, const std::string& endText, int priority)
 {
-    const int start = ReadNumber(startText);
-    const int end = ReadNumber(endText);
+    const int start = KryReadNumber(startText);
+    const int end = KryReadNumber(endText);
     if (start < 1 || start > CFrame::kOutputPriorities) return "Enter valid 'From' number";
     if (end < 1 || end > CFrame::kOutputPriorities) return "Enter valid 'To; number";
     for (int o = start; o <= end; ++o)
@@ -148,7 +138,7 @@ void CKryCroltLumoModel::Load(const CFrame& frame, int mode)
     for (int g = 0; g < 3; ++g) {
         KryCroltGroup& group = groups[U(g)];
         group.used = file.GetString("General", kUsed[g], "").substr(0, 100) == "Used";
-        const int start = ReadNumber(file.GetString("General", kStart[g], "").substr(0, 100));
+        const int start = KryReadNumber(file.GetString("General", kStart[g], "").substr(0, 100));
         group.firstOutput = start >= 0 ? start : kDefaultStart[g];
         for (int k = 0; k < 9; ++k)
             group.choices[U(k)] = Unpack(frame.m_kryCroltLumoWords, g, k);

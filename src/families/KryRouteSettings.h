@@ -37,7 +37,7 @@ public:
     void Load(const CFrame& frame);
     // Mode changed: its frame count and map object.
     void SetMode(int mode);
-    // The common value of a field over the selected outputSlots (frame * 32 + slot), or -1 when they differ or none is
+    // The common value of a field over the selected slots (frame * 32 + slot), or -1 when they differ or none is
     // selected.
     int CommonValue(const std::vector<int>& selected, Field field) const;
     // Writes the value into every selected slot; -1 writes nothing.

@@ -15,7 +15,7 @@ class CToskObject;
 class CToskTextBuffer;
 struct KryHardwareData;
 
-// The largest last output crosspoint of the frame's eight level outputSlots.
+// The largest last output crosspoint of the frame's eight level slots.
 int KryFrameOutputSize(const CFrame& frame);
 
 // Writes the tree under the node. False, with the reason in `problem`, when the mode's data is incomplete.

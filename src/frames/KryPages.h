@@ -1,6 +1,6 @@
 #pragma once
 // The pages of a Kry router frame's sheet: "KRY Router Configuration" (its settings, network lines and
-// exceptions), "Route Settings" (router mode, frame addresses, output outputSlots) and "KRY Crolt LUMO Mapping". Each
+// exceptions), "Route Settings" (router mode, frame addresses, output slots) and "KRY Crolt LUMO Mapping". Each
 // keeps a model of families/ that it loads when first shown and writes into the frame.
 
 #include "families/KryRouteSettings.h"

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "families/KryMap.h"
+#include "families/KryMapFile.h"
 #include "framework/Prompt.h"
 #include "model/Frame.h"
 #include "util/ui/ScreenFit.h"
@@ -775,6 +776,8 @@ KryRouteSettingsWidget::KryRouteSettingsWidget(CKryRouteSettingsModel& model, CF
     left->addLayout(form);
     auto* priority = Button(this, "Set Op Priority", "setOpPriorityButton");
     left->addWidget(priority);
+    auto* mapExport = Button(this, "Export From Map File", "exportMapFileButton");
+    left->addWidget(mapExport);
     left->addStretch();
     layout->addLayout(left);
     m_tree = new QTreeWidget(this);
@@ -809,6 +812,7 @@ KryRouteSettingsWidget::KryRouteSettingsWidget(CKryRouteSettingsModel& model, CF
             [this] { OnField(m_redundancy, CKryRouteSettingsModel::kRedundancy); });
     connect(m_finType, &QComboBox::activated, this, [this] { OnField(m_finType, CKryRouteSettingsModel::kFinType); });
     connect(priority, &QPushButton::clicked, this, [this] { CKryOpPriSetting(m_frame, this).exec(); });
+    connect(mapExport, &QPushButton::clicked, this, [this] { ExportKryMapFileTosk(m_frame); });
 }
 
 void KryRouteSettingsWidget::Load()

@@ -3,6 +3,7 @@
 #include "families/KryFixture.h"
 #include "model/Frame.h"
 #include "support/ProfileSandbox.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QCheckBox>
@@ -164,6 +165,10 @@ TEST(KryDialogs, RouteSettingsAndCroltLumoPages)
     emit outputs->activated(outputs->currentIndex());
     EXPECT_EQ(model.outputSlots[0][1].m_mode, 16);
     EXPECT_TRUE(Find<QLineEdit>(&page, "frameAddress2Edit")->isHidden());
+    daventor_test::ScriptedFileChooser files;
+    files.ExpectCancel();
+    Find<QPushButton>(&page, "exportMapFileButton")->click();
+    EXPECT_EQ(files.Requests().back().initialName, "FrameConfig");
 
     CKryCroltLumoModel lumo;
     lumo.Load(frame, 0);
