@@ -237,7 +237,10 @@ TEST_F(FrameDlgTest, EditSheetsCarryThePagesOfTheFrameType)
          [](CFrameSheet& s) {
              return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_velEthernet, &s.m_veltoAudio};
          }},
-        {48, "KRY", [](CFrameSheet& s) { return std::vector<CFramePage*>{&s.m_legacyMain}; }},
+        {48, "KRY",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_kry, &s.m_krySlot, &s.m_kryCroltLumo};
+         }},
         {49, "NO-DATA",
          [](CFrameSheet& s) {
              return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties};
