@@ -1,5 +1,7 @@
 #include "families/KryMap.h"
 
+#include "families/KryData.h"
+
 #include <algorithm>
 
 const std::array<uint8_t, 72> KryCardCodes = [] {
@@ -21,16 +23,6 @@ const std::array<uint8_t, 72> KryCardCodes = [] {
 
 namespace {
 
-// The hardware wiring of the Crolt links was not handed over with the rest of the router data; until it is, each
-// table is the straight wiring (position i to position i), which the tables' own form (entries 1 to 288) allows.
-const std::array<std::array<uint16_t, 288>, 5> kCroltTables = [] {
-    std::array<std::array<uint16_t, 288>, 5> t{};
-    for (auto& table : t)
-        for (size_t i = 0; i < table.size(); ++i)
-            table[i] = static_cast<uint16_t>(i + 1);
-    return t;
-}();
-
 template <typename T, size_t N> bool InRange(int i, const std::array<T, N>&)
 {
     return i >= 0 && static_cast<size_t>(i) < N;
@@ -43,23 +35,11 @@ size_t U(int i)
 
 } // namespace
 
-const std::array<uint16_t, 288>* KryCroltTable(int number)
+const std::array<uint16_t, 288>* KryCroltTable(const KryHardwareData* data, int number)
 {
-    switch (number) {
-    case 1:
-        return &kCroltTables[0];
-    case 2:
-        return &kCroltTables[1];
-    case 3:
-        return &kCroltTables[2];
-    case 4:
-    case 5:
-        return &kCroltTables[3];
-    case 6:
-        return &kCroltTables[4];
-    default:
-        return nullptr;
-    }
+    const int slot = KryCroltTableSlot(number);
+    if (!data || slot < 0 || !data->croltTables[U(slot)]) return nullptr;
+    return &*data->croltTables[U(slot)];
 }
 
 int KryCardRecord::SetInput(int i, KryPath p)
@@ -356,7 +336,7 @@ void CKryMap::FillCroltLink(int c, int v, const KryCroltLink& rec)
     const int s = rec.start;
     const int d = rec.destBase;
     if (rec.start == kKryUnset || rec.table < 0 || rec.table > 6) return;
-    const std::array<uint16_t, 288>* table = KryCroltTable(rec.table);
+    const std::array<uint16_t, 288>* table = KryCroltTable(m_data, rec.table);
     if (rec.table != 0 && table == nullptr) return;
     // Wiring entries are 1-based positions; the modulus is taken on the non-negative residue.
     auto value = [&](int x, int i) {

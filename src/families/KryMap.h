@@ -12,6 +12,8 @@
 
 #include "model/Frame.h"
 
+struct KryHardwareData;
+
 using KryPath = uint16_t;
 inline constexpr KryPath kKryUnset = 65535;
 
@@ -23,8 +25,8 @@ enum KryCardKind : int32_t
     KryCardCrosspoint = 3,
 };
 
-// The card codes of the 72 slots of a frame, the same in every mode: the top three bits give the kind (0x20 output,
-// 0x40 input, 0x60 crosspoint, 0x80 monitor), the low five bits the card's ordinal within its kind.
+// The card codes of the 72 slots of a frame, the same in every mode: the top three bits give the kind (0x20
+// output, 0x40 input, 0x60 crosspoint, 0x80 monitor), the low five bits the card's ordinal within its kind.
 extern const std::array<uint8_t, 72> KryCardCodes;
 
 // One frame slot's card: its kind, sizes, double-density state and path numbers.
@@ -160,6 +162,11 @@ public:
     virtual void Build() = 0;
     virtual void BuildForFrame(const CFrame& frame) = 0;
 
+    // The hardware data (route map rows, Crolt wiring tables) the next builds read; null means none. The caller
+    // keeps it alive while it builds.
+    void SetHardwareData(const KryHardwareData* data) { m_data = data; }
+    const KryHardwareData* GetHardwareData() const { return m_data; }
+
     // The mode data (read by the mode classes and by tests).
     KryPath GetSourcePathNumber(int frame, int card, int index) const;
     const KryDestBlockSetup& GetDestBlockSetup(int block) const { return m_destBlockSetup[static_cast<size_t>(block)]; }
@@ -193,8 +200,9 @@ protected:
     std::array<KryDestBlockSetup, kDestBlocks> m_destBlockSetup{};
     uint16_t m_frameCount = 1;
     std::array<std::array<KryCardRecord, kSlots>, kFrames> m_cards{};
+    const KryHardwareData* m_data = nullptr;
 };
 
-// The five wiring tables of the Crolt links: each a permutation of the link's 288 positions, entries 1 to 288.
-// Table numbers 1, 2, 3 and 6 select one table each, 4 and 5 the same one; nullptr for any other number.
-const std::array<uint16_t, 288>* KryCroltTable(int number);
+// The wiring table a link's table number selects in the hardware data (KryData.h): a permutation of the link's 288
+// positions, entries 1 to 288. Null for a number that selects none and for a table the data does not hold.
+const std::array<uint16_t, 288>* KryCroltTable(const KryHardwareData* data, int number);

@@ -14,3 +14,15 @@ bool EnsureKryMapFile(const std::filesystem::path& path);
 // The mode's frame count ("SubFrameCount", 1 when empty or missing) and whether the top or bottom Crolt block is
 // "Used". A missing file reads as all keys missing.
 void ReadKryMapFileSummary(int mode, int& frameCount, bool& croltUsed);
+
+class CFrame;
+class CToskObject;
+
+// Writes a Kry router tree for the frame from its mode's map file (falling back to "Map.ini" beside it, which the
+// user may have written as the default map). Stores the file's "SubFrameCount" as the frame's sub-frame count.
+// False, after telling the user, when no map file can be had.
+bool WriteKryRouterToskFromMapFile(CToskObject& node, CFrame& frame);
+
+// Writes that tree, under "Configsettings()", to a Tosk file the user chooses (the route settings page offers it
+// beside the router mode whose map file it reads). Failures are told to the user.
+void ExportKryMapFileTosk(CFrame& frame);

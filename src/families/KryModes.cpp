@@ -1,6 +1,9 @@
 #include "families/KryModes.h"
 
+#include "families/KryData.h"
+
 #include <memory>
+#include <vector>
 
 #include "framework/Prompt.h"
 
@@ -320,11 +323,12 @@ std::array<KryDestBlockSetup, 6> DestBlockSetupFor(int mode)
     return t;
 }
 
-// Only mode 0's route data came with the router documentation; the other modes' data rows are left unset (no
-// route entries) rather than invented.
-void LoadRouteMap(int mode, std::array<std::array<std::array<KryPathPair, 6>, 2>, 8>& map)
+// Only mode 0's route data came with the router documentation; the other modes' data rows come from the hardware
+// data file and stay unset without it (a writer refuses such a mode before building it).
+void LoadRouteMap(int mode, const KryHardwareData* data, std::array<std::array<std::array<KryPathPair, 6>, 2>, 8>& map)
 {
-    for (int e = kModes[U(mode)].routeRows; e < 8; ++e)
+    const int rows = kModes[U(mode)].routeRows;
+    for (int e = rows; e < 8; ++e)
         for (auto& level : map[U(e)])
             level.fill(KryPathPair{0, 0});
     if (mode == 0) {
@@ -336,6 +340,9 @@ void LoadRouteMap(int mode, std::array<std::array<std::array<KryPathPair, 6>, 2>
         map[1][0][1] = {1441, 1441};
         map[1][1][0] = {865, 577};
         map[1][1][1] = {865, 865};
+    } else if (data && data->routeMaps[U(mode)]) {
+        for (int e = 0; e < rows; ++e)
+            map[U(e)] = (*data->routeMaps[U(mode)])[U(e)];
     }
 }
 
@@ -498,7 +505,7 @@ template <int Mode> void CKryMapMode<Mode>::Build()
     const XptOut out = XptOutputBasesFor(Mode);
     for (size_t r = 0; r < out.size(); ++r)
         m_xptOutputBases[r / 2][r % 2] = out[r];
-    LoadRouteMap(Mode, m_routeMap);
+    LoadRouteMap(Mode, m_data, m_routeMap);
     if (m.crolt) m_croltLinks = CroltLinksFor(Mode);
     m_destBlockSetup = DestBlockSetupFor(Mode);
     if (LoadsSharedBlocks(Mode)) {
@@ -591,4 +598,36 @@ int GetKryModeFrameCount(int mode)
     int flag = 0;
     GetKryMapForModeFrameCount(mode, count, flag);
     return count;
+}
+
+std::string KryModeMissingData(int mode, const KryHardwareData& data)
+{
+    if (mode < 0 || mode >= kKryModeCount) mode = 5;
+    std::vector<std::string> missing;
+    if (mode != 0 && !data.routeMaps[U(mode)]) {
+        const std::string& problem = data.routeMapProblems[U(mode)];
+        missing.push_back("the route map of router mode " + std::to_string(mode) + " ([" + KryRouteMapSection(mode) +
+                          "]" + (problem.empty() ? "" : ": " + problem) + ")");
+    }
+    if (kModes[U(mode)].crolt) {
+        const Links links = CroltLinksFor(mode);
+        std::array<bool, kKryCroltTableSlots> named{};
+        for (const auto& link : links)
+            for (const KryCroltLink& rec : link) {
+                const int slot = KryCroltTableSlot(rec.table);
+                if (rec.start == kKryUnset || rec.kind == 4 || slot < 0 || data.croltTables[U(slot)] || named[U(slot)])
+                    continue;
+                named[U(slot)] = true;
+                const std::string& problem = data.croltTableProblems[U(slot)];
+                missing.push_back("Crolt wiring table " + std::to_string(rec.table) + " ([" +
+                                  KryCroltTableSection(slot) + "]" + (problem.empty() ? "" : ": " + problem) + ")");
+            }
+    }
+    if (missing.empty()) return {};
+    std::string text = "Kry router mode " + std::to_string(mode) +
+                       " cannot be written: Daventor does not have the hardware data it needs:";
+    for (const std::string& m : missing)
+        text += "\n- " + m;
+    text += "\nAdd it to " + KryHardwareDataPath().string() + ".";
+    return text;
 }

@@ -3,6 +3,8 @@
 // sources and destinations, the card sizes, the Crolt links, the partner rule and the mode's data tables.
 // Mode 15 alone offers double-density (DD) output cards and reads the frame record's DD flags while it builds.
 
+#include <string>
+
 #include "families/KryMap.h"
 
 inline constexpr int kKryModeCount = CFrame::kKryModeCount;
@@ -63,3 +65,7 @@ CKryMap& GetKryMapForMode(int mode);
 // The frame count of the mode's object (the mode-5 object's for an unknown mode) and the flag byte, always 0.
 void GetKryMapForModeFrameCount(int mode, int& count, int& flag);
 int GetKryModeFrameCount(int mode);
+
+// Empty when every table the mode needs is at hand; else a message naming each missing route map or Crolt wiring
+// table and the file to put it in.
+std::string KryModeMissingData(int mode, const KryHardwareData& data);

@@ -1,6 +1,7 @@
 #include "frames/FrameExport.h"
 
 #include "compile/tosk/NameTableExport.h"
+#include "families/KryTosk.h"
 #include "families/OmbFcTosk.h"
 #include "families/VelFcTosk.h"
 #include "framework/Profile.h"
@@ -14,7 +15,6 @@
 #include <system_error>
 
 namespace {
-FrameToskWriter g_kryWriter = nullptr;
 
 void Say(const std::string& text)
 {
@@ -68,14 +68,9 @@ void Export(CDaventorDoc& doc, CFrame& frame, const std::string& version, const 
 }
 } // namespace
 
-void SetKryRouterToskWriter(FrameToskWriter writer)
-{
-    g_kryWriter = writer;
-}
-
 void ExportKryFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion)
 {
-    Export(doc, frame, programVersion, "FrameConfig", g_kryWriter, "Error creating export name table", true);
+    Export(doc, frame, programVersion, "FrameConfig", &BuildKryRouterTosk, "Error creating export name table", true);
 }
 
 void ExportVeltoFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion)

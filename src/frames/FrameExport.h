@@ -1,7 +1,6 @@
 #pragma once
 // Writing one frame's configuration as a Tosk file for its controller (Kry routers, Velto frame controllers and
-// Omb routers). The Velto writer is called directly; the Kry writer is still installed by its family until it
-// is complete.
+// Omb routers). The family writers are called directly.
 
 #include <string>
 
@@ -11,9 +10,6 @@ class CToskObject;
 class CToskTextBuffer;
 
 using FrameToskWriter = bool (*)(CToskObject* root, CToskTextBuffer* buffer, CFrame* frame);
-
-// Install (or, with null, remove) the family writers. Without one the export reports the family's failure.
-void SetKryRouterToskWriter(FrameToskWriter writer);
 
 // The Kry (type 48) and Velto frame-controller (type 58) exports; the user picks the file. Nothing in the
 // document changes.

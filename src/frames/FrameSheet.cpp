@@ -8,7 +8,8 @@
 CFrameSheet::CFrameSheet(CDaventorDoc* doc, std::string caption)
     : m_physicalRouter(doc), m_daxHarrowRouter(doc), m_helmorRouter(doc), m_ports(doc), m_devices(doc),
       m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc),
-      m_velFcSetup(doc), m_velFcReference(doc), m_velFcAudio(doc), m_ombGeneral(doc), m_ombSlots(doc), m_data(doc), m_adda(doc), m_doc(doc), m_caption(std::move(caption))
+      m_velFcSetup(doc), m_velFcReference(doc), m_velFcAudio(doc), m_ombGeneral(doc), m_ombSlots(doc), m_data(doc),
+      m_adda(doc), m_kry(doc), m_krySlot(doc), m_kryCroltLumo(doc), m_doc(doc), m_caption(std::move(caption))
 {
 }
 
@@ -96,6 +97,16 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
     if (part.find("ADDA") != std::string::npos) {
         m_adda.SetFrame(frame);
         m_pages.push_back(&m_adda);
+    }
+    if (type == 48) {
+        m_kry.SetKryFrame(frame);
+        m_pages.push_back(&m_kry);
+        // The route settings and the Crolt-Lumo choices belong to the same frame record; they follow its
+        // configuration page so that they can be edited at all.
+        m_krySlot.SetFrame(frame);
+        m_pages.push_back(&m_krySlot);
+        m_kryCroltLumo.SetFrame(frame);
+        m_pages.push_back(&m_kryCroltLumo);
     }
 }
 

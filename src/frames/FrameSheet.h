@@ -7,6 +7,7 @@
 #include "frames/FrameMainPages.h"
 #include "frames/FramePortPages.h"
 #include "frames/FramePropertyPages.h"
+#include "frames/KryPages.h"
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
 #include "frames/OmbFcGeneralPage.h"
@@ -55,6 +56,9 @@ public:
     COmbFcFrameSetupDlg m_ombSlots;
     CFrameData m_data;
     CAddaPro m_adda;
+    CKRY m_kry;
+    CKRYSlot m_krySlot;
+    CKryCroltLumo m_kryCroltLumo;
 
     // The chooser the main pages run for "Change Frame".
     void SetChooser(const CFrameMainPage::RunChooser& chooser);

@@ -138,6 +138,11 @@ public:
     int m_kryMapFlag = 0;       // not stored
     std::array<int, kKrySubFrames> m_subFrameAddresses{};
     std::array<std::array<std::array<uint8_t, 4>, kKryNodes>, kKrySubFrames> m_nodeAddresses{};
+    // The card address layout of a Kry router: 0 KRY26, 1 KRY16, 2 KRY10. Not stored here: the Kry page keeps it
+    // in the frame's settings list (type 40) and sets it from there.
+    int m_kryIpFrameType = 0;
+    // The Crolt-Lumo choices, two words per Crolt group (top, bottom, middle), 3 bits per connection; not stored.
+    std::array<uint32_t, 6> m_kryCroltLumoWords{};
     int m_nullSource = -1;
 
 private:

@@ -1,6 +1,7 @@
 #include "compile/image/ImageBlocks.h"
 #include "compile/tosk/Compressor.h"
 #include "compile/tosk/NameTableExport.h"
+#include "compile/tosk/NamesToskExport.h"
 #include "compile/tosk/ToskFiles.h"
 #include "framework/Version.h"
 #include "model/DaventorDoc.h"
@@ -9,12 +10,18 @@
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -389,6 +396,43 @@ TEST_F(ToskFilesTest, NameTableFileExpandsToTheNameTable)
                                                                " } \n");
 
     EXPECT_FALSE(WriteNameTableBinFile(m_folder.Path() / "missing", m_doc));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NameTableTest, NamesExportGoldenAndFailures)
+{
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::ScriptedFileChooser files;
+    daventor_test::ScriptedPrompter prompts;
+    files.ExpectCancel();
+    ExportNamesToTosk(m_doc); // cancelled: nothing written, nothing said
+
+    const std::filesystem::path path = sandbox.Dir().Path() / "names.tosk";
+    files.ExpectFile(path);
+    ExportNamesToTosk(m_doc);
+    EXPECT_EQ(files.Requests().back().defaultExtension, "tosk");
+    EXPECT_EQ(files.Requests().back().filter, "TOSK Nametable (*.tosk)|*.tosk||");
+    EXPECT_EQ(files.Requests().back().initialName, "Nametable");
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::filesystem::path golden = std::filesystem::path(DAVENTOR_TEST_DATA) / "compile" / "names_tosk" /
+                                         "Nametable.tosk";
+    if (std::getenv("DAVENTOR_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(golden.parent_path());
+        std::ofstream(golden, std::ios::binary) << text.str();
+    }
+    std::ifstream expected(golden, std::ios::binary);
+    std::stringstream expectedText;
+    expectedText << expected.rdbuf();
+    EXPECT_EQ(text.str(), expectedText.str());
+
+    files.ExpectFile(sandbox.Dir().Path() / "missing" / "names.tosk");
+    prompts.Expect("Failed to open export file");
+    ExportNamesToTosk(m_doc);
 }
 
 } // namespace

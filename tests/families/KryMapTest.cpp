@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "families/KryData.h"
 #include "families/KryModes.h"
 #include "support/ScriptedPrompter.h"
 
@@ -181,9 +182,22 @@ TEST(KryMap, RouteEntriesAndRoutePaths)
 TEST(KryMap, CroltFills)
 {
     auto straight = std::make_unique<CKryMap02>();
+    // Without the wiring tables a link that needs one fills nothing.
     straight->Build();
-    EXPECT_EQ(straight->GetCroltPath(1152, 0), 289);
-    EXPECT_EQ(straight->GetCroltPath(1439, 0), 289 + 287);
+    EXPECT_EQ(straight->GetCroltPath(1152, 0), kKryUnset);
+    // A test wiring (table 1 reversed, table 2 straight) is followed entry by entry.
+    auto data = std::make_unique<KryHardwareData>();
+    KryCroltWiring reversed{}, identity{};
+    for (int i = 0; i < 288; ++i) {
+        reversed[static_cast<size_t>(i)] = static_cast<uint16_t>(288 - i);
+        identity[static_cast<size_t>(i)] = static_cast<uint16_t>(i + 1);
+    }
+    data->croltTables[0] = reversed;
+    data->croltTables[1] = identity;
+    straight->SetHardwareData(data.get());
+    straight->Build();
+    EXPECT_EQ(straight->GetCroltPath(1152, 0), 289 + 287);
+    EXPECT_EQ(straight->GetCroltPath(1439, 0), 289);
     EXPECT_EQ(straight->GetCroltPath(1440, 0), 1153);
     EXPECT_EQ(straight->GetCroltPath(1152, 1), kKryUnset);
     KryCroltLink link;

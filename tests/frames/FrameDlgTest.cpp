@@ -237,7 +237,10 @@ TEST_F(FrameDlgTest, EditSheetsCarryThePagesOfTheFrameType)
          [](CFrameSheet& s) {
              return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_velEthernet, &s.m_veltoAudio};
          }},
-        {48, "KRY", [](CFrameSheet& s) { return std::vector<CFramePage*>{&s.m_legacyMain}; }},
+        {48, "KRY",
+         [](CFrameSheet& s) {
+             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_kry, &s.m_krySlot, &s.m_kryCroltLumo};
+         }},
         {49, "NO-DATA",
          [](CFrameSheet& s) {
              return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties};
@@ -403,12 +406,6 @@ TEST_F(FrameDlgTest, OkRefusesACountOfThreeCharacters)
     EXPECT_FALSE(dlg.OnOK());
 }
 
-bool FakeKryWriter(CToskObject* root, CToskTextBuffer*, CFrame* frame)
-{
-    root->AddObject("KryRouter")->AddTextAttribute("name", frame->m_name);
-    return true;
-}
-
 TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
 {
     CFrame* kry = frames_test::AddFrame(doc, 48, 0x40, "Kry", "KRY-ROUTER");
@@ -423,7 +420,6 @@ TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
     prompts.Expect("Export not supported");
     dlg.OnExport();
 
-    SetKryRouterToskWriter(&FakeKryWriter);
     dlg.Select(3);
     ASSERT_EQ(dlg.Lines()[3].frame, kry);
     files.ExpectCancel();
@@ -443,7 +439,7 @@ TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
     EXPECT_EQ(file.rfind("################# DUMMY ###################\r\nobj Configsettings() {\r\n", 0), 0u) << file;
     EXPECT_NE(file.find("fromDaventor = \"2.5\""), std::string::npos);
     EXPECT_NE(file.find("systemName = \"Studio\""), std::string::npos);
-    EXPECT_NE(file.find("obj KryRouter() {"), std::string::npos);
+    EXPECT_NE(file.find("\t\tobj KRY() {"), std::string::npos);
     EXPECT_NE(file.find("KnownLevels"), std::string::npos);
     EXPECT_EQ(doc.StoreToBytes(), bytes);
 
@@ -454,7 +450,6 @@ TEST_F(FrameDlgTest, ExportWritesTheFamilyTreeOrReportsWhyNot)
     prompts.Expect("Error generating VELTOFC TOSK");
     dlg.OnExport();
     EXPECT_FALSE(std::filesystem::exists(sandbox.Dir().Path() / "velto.tosk"));
-    SetKryRouterToskWriter(nullptr);
 
     // An Omb router writes its frame controller's tree with the system controllers and route map.
     CFrame* omb = frames_test::AddFrame(doc, 60, 0x42, "Omb", "OMB-ROUTER");

@@ -470,7 +470,7 @@ TEST_F(PropertyPagesTest, SheetPagesByFrameType)
     const Case cases[] = {
         {"GEN-96", 10, 1, {"Main", "Properties", "Frame System Data"}},
         {"VEL-47", 47, 1, {"Main", "Properties", "Port Protocol Settings", "Audio Configuration"}},
-        {"KRY", 48, 1, {"Main"}},
+        {"KRY", 48, 1, {"Main", "KRY Router Configuration", "Route Settings", "KRY Crolt LUMO Mapping"}},
         {"SER", 49, 0, {"Main", "Properties"}},
         {"3rd Party Port Router", 10, 1, {"Main"}},
         {"Non-Helmor Router", 10, 1, {"Main", "Properties"}},

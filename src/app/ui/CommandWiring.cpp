@@ -3,6 +3,7 @@
 #include "app/CommandTable.h"
 #include "app/ui/MainFrame.h"
 #include "compile/csv/NamesCsv.h"
+#include "compile/tosk/NamesToskExport.h"
 #include "compile/image/ImageFile.h"
 #include "compile/print/SystemSetupPrint.h"
 #include "compile/ui/PrintDialogs.h"
@@ -79,6 +80,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     // Names exchanged with spreadsheets.
     frame.SetHandler(cmd::ExportNamesCsv, [&doc] { csv::ExportNamesCsv(doc); });
     frame.SetHandler(cmd::ExportHalvicon, [&doc] { controller::ExportNamesToHalvicon(doc); });
+    frame.SetHandler(cmd::ExportTosk, [&doc] { ExportNamesToTosk(doc); });
     frame.SetHandler(cmd::ImportNamesCsv, [&frame, &doc] {
         csv::ImportNamesCsv(doc);
         frame.RefreshView();

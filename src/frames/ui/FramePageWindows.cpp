@@ -1,4 +1,7 @@
 #include "frames/ui/FramePageWindows.h"
+
+#include "families/ui/KryDialogs.h"
+#include "frames/KryPages.h"
 #include "frames/ui/PageControls.h"
 
 #include "frames/AddaPage.h"
@@ -63,6 +66,29 @@ const QStringList kSplitTexts = {"No",         "Two parts", "Three parts", "Four
                                  "Five parts", "Six parts", "Seven parts", "Eight parts"};
 } // namespace
 
+namespace {
+
+// A Kry page's widget (families/ui) in the sheet: it shows and reads the page's model.
+template <typename Widget> class KryPageHost : public FramePageWidget
+{
+public:
+    KryPageHost(Widget* inner, QWidget* parent) : FramePageWidget(parent), m_inner(inner)
+    {
+        setObjectName(inner->objectName() + "Host");
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        inner->setParent(this);
+        layout->addWidget(inner);
+    }
+    void Load() override { m_inner->Load(); }
+    void Store() override { m_inner->Store(); }
+
+private:
+    Widget* m_inner;
+};
+
+} // namespace
+
 FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent)
 {
     if (auto* p = dynamic_cast<CNewFrame*>(&page)) return new LegacyMainPageWidget(*p, parent);
@@ -76,6 +102,12 @@ FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent)
     if (auto* p = dynamic_cast<CVelFcReferenceDlg*>(&page)) return new VelFcReferencePageWidget(*p, parent);
     if (auto* p = dynamic_cast<COmbFcGeneralSetupDlg*>(&page)) return new OmbFcGeneralPageWidget(*p, parent);
     if (auto* p = dynamic_cast<COmbFcFrameSetupDlg*>(&page)) return new OmbFcSlotsPageWidget(*p, parent);
+    if (auto* p = dynamic_cast<CKRY*>(&page); p && p->GetFrame())
+        return new KryPageHost<KryConfigWidget>(new KryConfigWidget(p->Model(), *p->GetFrame()), parent);
+    if (auto* p = dynamic_cast<CKRYSlot*>(&page); p && p->GetFrame())
+        return new KryPageHost<KryRouteSettingsWidget>(new KryRouteSettingsWidget(p->Model(), *p->GetFrame()), parent);
+    if (auto* p = dynamic_cast<CKryCroltLumo*>(&page))
+        return new KryPageHost<KryCroltLumoWidget>(new KryCroltLumoWidget(p->Model()), parent);
     return nullptr;
 }
 

@@ -47,6 +47,15 @@ FtpLogin ReadLudrinFtpLogin(const fw::Profile& profile)
     return login;
 }
 
+FtpLogin ReadKryFtpLogin(const fw::Profile& profile)
+{
+    FtpLogin login;
+    login.user = profile.GetString(kSection, kKryFtpUser, "");
+    login.port = profile.GetInt(kSection, kKryFtpPort, kDefaultLudrinFtpPort);
+    login.password = fw::Settings::Default().ReadText("", kKryFtpPassword).value_or("");
+    return login;
+}
+
 bool StoreLudrinFtpPassword(fw::Profile& profile, const std::string& password)
 {
     if (!fw::Settings::Default().WriteText("", kLudrinFtpPassword, password)) return false;

@@ -26,10 +26,13 @@
 //                           (for example "Device COM1=/dev/ttyUSB0")
 //   "Ludrin FTP Port"       FTP port of the generation-10 frame controllers                    21
 //   "Ludrin FTP User"       their FTP login name (for the target types that need a login)      root
+//   "Kry FTP Port"          FTP port of the Kry frame controllers                              21
+//   "Kry FTP User"          their FTP login name                                               ""
 //
 // The FTP password of the frame controllers is a secret: it is kept in the settings store, which only its owner
 // can read, under "Ludrin FTP Password", never in the profile. A password that an older profile still holds in
-// clear under the same key is read until a new one is set, which removes that copy.
+// clear under the same key is read until a new one is set, which removes that copy. The Kry frame controllers'
+// password is kept the same way under "Kry FTP Password" (empty when not set).
 
 #include <array>
 #include <string>
@@ -65,6 +68,9 @@ inline constexpr const char* kStandard = "Standard";
 inline constexpr const char* kLudrinFtpPort = "Ludrin FTP Port";
 inline constexpr const char* kLudrinFtpUser = "Ludrin FTP User";
 inline constexpr const char* kLudrinFtpPassword = "Ludrin FTP Password";
+inline constexpr const char* kKryFtpPort = "Kry FTP Port";
+inline constexpr const char* kKryFtpUser = "Kry FTP User";
+inline constexpr const char* kKryFtpPassword = "Kry FTP Password";
 
 inline constexpr int kDefaultPort = 1;
 inline constexpr int kDefaultBaudIndexForPorts = 7;
@@ -90,6 +96,8 @@ struct FtpLogin
 };
 // The frame controllers' FTP login as it is stored now.
 FtpLogin ReadLudrinFtpLogin(const fw::Profile& profile);
+// The Kry frame controllers' FTP login.
+FtpLogin ReadKryFtpLogin(const fw::Profile& profile);
 // Keeps a new FTP password in the settings store and then removes a clear copy from the profile. False when the
 // store could not be written; the password in use is then unchanged.
 bool StoreLudrinFtpPassword(fw::Profile& profile, const std::string& password);

@@ -256,3 +256,48 @@ TEST(PageControls, RefusedTypingBeeps)
     EXPECT_EQ(number->text(), "12");
     EXPECT_EQ(fw::WarningBeepCount(), before + 3);
 }
+
+namespace {
+
+TEST_F(FramePageWindowsTest, KryFrameSheetOpensItsKryPages)
+{
+    NewFrame("KRY-ROUTER", 48);
+    frame->m_name = "KRY";
+    frame->m_linkAddress = 0x40;
+    frame->m_inputCount = frame->m_outputCount = 576;
+    frame->m_divisions[0].m_lastOutput = 576;
+    frame->m_optionLines.count = 1;
+    frame->m_optionLines.lines[0] = "Custom=1";
+    CFrameSheet sheet(&doc, "Frame Properties");
+    sheet.Build(frame, false);
+    {
+        FrameSheetDialog whole(sheet, nullptr);
+        ASSERT_EQ(whole.Tabs()->count(), 4);
+        EXPECT_EQ(whole.Tabs()->tabText(1), "KRY Router Configuration");
+        EXPECT_EQ(whole.Tabs()->tabText(2), "Route Settings");
+        EXPECT_EQ(whole.Tabs()->tabText(3), "KRY Crolt LUMO Mapping");
+    }
+    // A new Kry frame has its defaults before any page is shown.
+    EXPECT_EQ(frame->m_audioExceptions.size(), 30u);
+
+    // The Kry pages in a sheet of their own, so that the main page's checks stay out of this test.
+    PageSheetDialog dialog({&sheet.m_kry, &sheet.m_krySlot, &sheet.m_kryCroltLumo}, "KRY", "krySheet",
+                           &CreateFramePageWindow, nullptr);
+    QWidget* kry = Find<QWidget>(&dialog, "kryConfigPage");
+    ASSERT_NE(kry, nullptr);
+    Find<QComboBox>(kry, "psuBricksCombo")->setCurrentIndex(1);
+    dialog.Tabs()->setCurrentIndex(1);
+    // Leaving the configuration page stored it and kept the other line.
+    EXPECT_EQ(frame->m_audioExceptions.size(), 29u);
+    EXPECT_EQ(frame->m_audioExceptions[2].m_value, 1);
+    EXPECT_EQ(frame->m_optionLines.lines[0], "Custom=1");
+    EXPECT_GE(frame->m_optionLines.Find("TallyMode=27"), 0);
+    EXPECT_EQ(Find<QTreeWidget>(&dialog, "outputTree")->topLevelItemCount(), 1);
+    dialog.Tabs()->setCurrentIndex(2);
+    Find<QWidget>(&dialog, "kryCroltLumoPage");
+    dialog.accept();
+    sheet.CommitPages();
+    EXPECT_EQ(frame->m_audioExceptions.size(), 29u);
+}
+
+} // namespace

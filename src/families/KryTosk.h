@@ -1,0 +1,42 @@
+#pragma once
+// The Kry router's configuration as a Tosk tree for its frame controllers: frames and network nodes, router
+// defaults, timing planes, exceptions and output priorities, network settings, every card of every sub-frame with
+// its path numbers, the route map, the Crolt map and boundaries, the shared-path pairs and the monitoring
+// destinations. The numbers come from the map object of the frame's router mode, rebuilt here for the frame.
+//
+// A mode whose hardware data (KryData.h) is not all there is refused: nothing is added under the node and the
+// reason names what is missing.
+
+#include <array>
+#include <string>
+
+class CFrame;
+class CToskObject;
+class CToskTextBuffer;
+struct KryHardwareData;
+
+// The largest last output crosspoint of the frame's eight level slots.
+int KryFrameOutputSize(const CFrame& frame);
+
+// Writes the tree under the node. False, with the reason in `problem`, when the mode's data is incomplete.
+bool WriteKryRouterTosk(CToskObject& node, const CFrame& frame, const KryHardwareData& data, std::string& problem);
+
+// The family writer of the frame export and the download: reads the data file beside the profile, writes the
+// tree, and tells the user what is missing when the mode cannot be written.
+bool BuildKryRouterTosk(CToskObject* root, CToskTextBuffer* buffer, CFrame* frame);
+
+// Parts of the tree that the map-file writer (KryMapFile.h) writes the same way.
+struct KryToskSettingNodes
+{
+    CToskObject* routerConfig;
+    CToskObject* defaults;
+    CToskObject* exceptions;
+    std::array<CToskObject*, 4> planes; // TimingPlane(1) .. TimingPlane(4)
+};
+// The frame's "Defaults" entries as settings and its other ADDA entries as Exception(n), n counting on from
+// `exception`.
+void WriteKrySettings(const KryToskSettingNodes& nodes, const CFrame& frame, int& exception);
+// "SubFrameAddress" and NetNode(1) .. NetNode(74) of sub-frame g (0-based).
+void WriteKryNetNodes(CToskObject& subFrame, const CFrame& frame, int g);
+// OutputMonitor(h) and InputMonitor(h) after the real outputs, when the frame has a monitoring card.
+void WriteKryMonitoringDests(CToskObject& node, const CFrame& frame, int outputSize);

@@ -1,0 +1,70 @@
+#include "frames/KryPages.h"
+
+#include "families/KryMap.h"
+#include "framework/Prompt.h"
+#include "model/Frame.h"
+
+namespace {
+constexpr int kMinOffset = 10;
+constexpr int kMaxOffset = 20000;
+} // namespace
+
+void CKRY::SetKryFrame(CFrame* frame)
+{
+    SetFrame(frame);
+    if (frame) CKryPageModel::FillFrameDefaults(*frame);
+}
+
+void CKRY::OnInitDialog()
+{
+    if (m_frame) m_model.Load(*m_frame);
+}
+
+bool CKRY::OnKillActive()
+{
+    if (!m_initialised || !m_frame) return true;
+    if (m_model.offsetChoice == 0 && (m_model.manualOffset < kMinOffset || m_model.manualOffset > kMaxOffset)) {
+        fw::MessageBox("Please enter an integer between 10 and 20000.", fw::Buttons::Ok, fw::Icon::Warning);
+        return false;
+    }
+    m_model.Store(*m_frame);
+    return true;
+}
+
+void CKRY::SaveToFrame()
+{
+    OnKillActive();
+}
+
+void CKRYSlot::OnInitDialog()
+{
+    if (m_frame) m_model.Load(*m_frame);
+}
+
+bool CKRYSlot::OnKillActive()
+{
+    const CKryMap* map = m_model.map;
+    if (!m_initialised || !map || !map->HasDdCardOption() || !map->ChecksDdCardPlacement()) return true;
+    return map->ValidateDdCards(m_model.outputSlots);
+}
+
+void CKRYSlot::SaveToFrame()
+{
+    if (m_frame) m_model.Store(*m_frame);
+}
+
+void CKryCroltLumo::OnInitDialog()
+{
+    if (m_frame) m_model.Load(*m_frame, m_frame->m_kryMapMode);
+}
+
+bool CKryCroltLumo::OnKillActive()
+{
+    if (m_initialised && m_frame) m_model.Store(*m_frame);
+    return true;
+}
+
+void CKryCroltLumo::SaveToFrame()
+{
+    OnKillActive();
+}

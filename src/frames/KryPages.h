@@ -1,0 +1,60 @@
+#pragma once
+// The pages of a Kry router frame's sheet: "KRY Router Configuration" (its settings, network lines and
+// exceptions), "Route Settings" (router mode, frame addresses, output slots) and "KRY Crolt LUMO Mapping". Each
+// keeps a model of families/ that it loads when first shown and writes into the frame.
+
+#include "families/KryRouteSettings.h"
+#include "families/KrySettings.h"
+#include "frames/FramePage.h"
+
+class CKRY : public CFramePage
+{
+public:
+    explicit CKRY(CDaventorDoc* doc) : CFramePage(doc) {}
+    const char* Caption() const override { return "KRY Router Configuration"; }
+    // Keeps the frame and gives a new Kry frame (empty settings list) its defaults.
+    void SetKryFrame(CFrame* frame);
+    // Stores the page into the frame each time it is left; false (staying) for a manual offset out of range.
+    bool OnKillActive() override;
+    CKryPageModel& Model() { return m_model; }
+
+protected:
+    void OnInitDialog() override;
+    void SaveToFrame() override;
+
+private:
+    CKryPageModel m_model;
+};
+
+class CKRYSlot : public CFramePage
+{
+public:
+    explicit CKRYSlot(CDaventorDoc* doc) : CFramePage(doc) {}
+    const char* Caption() const override { return "Route Settings"; }
+    // False (staying) when the mode refuses the DD card placement.
+    bool OnKillActive() override;
+    CKryRouteSettingsModel& Model() { return m_model; }
+
+protected:
+    void OnInitDialog() override;
+    void SaveToFrame() override;
+
+private:
+    CKryRouteSettingsModel m_model;
+};
+
+class CKryCroltLumo : public CFramePage
+{
+public:
+    explicit CKryCroltLumo(CDaventorDoc* doc) : CFramePage(doc) {}
+    const char* Caption() const override { return "KRY Crolt LUMO Mapping"; }
+    bool OnKillActive() override;
+    CKryCroltLumoModel& Model() { return m_model; }
+
+protected:
+    void OnInitDialog() override;
+    void SaveToFrame() override;
+
+private:
+    CKryCroltLumoModel m_model;
+};
