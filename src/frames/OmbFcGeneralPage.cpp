@@ -91,6 +91,7 @@ void COmbFcGeneralSetupDlg::OnInitDialog()
     if (!m_frame) return;
     COmbFcConfigStorage& s = Working();
     s = m_frame->m_ombStorage;
+    m_scratch.m_snmpStorage = m_frame->m_snmpStorage;
     m_chassisText = std::to_string(s.m_subFrameCount);
     m_controllersText = std::to_string(s.m_sysConCount);
     m_xptRedundancy = s.m_xptRedundancy;
@@ -200,10 +201,13 @@ void COmbFcGeneralSetupDlg::OnEnableMulticast(bool on)
         Text(i) = kUnset;
 }
 
-void COmbFcGeneralSetupDlg::RunGrid(const std::function<bool(CFrame&)>& run)
+void COmbFcGeneralSetupDlg::RunOnCopy(const std::function<bool(CFrame&)>& run)
 {
     COmbFcConfigStorage before = Working();
-    if (!run(m_scratch)) Working() = before;
+    CSnmpConfigStorage devices = m_scratch.m_snmpStorage;
+    if (run(m_scratch)) return;
+    Working() = before;
+    m_scratch.m_snmpStorage = devices;
 }
 
 bool COmbFcGeneralSetupDlg::OnKillActive()
@@ -244,4 +248,5 @@ void COmbFcGeneralSetupDlg::SaveToFrame()
     const auto slots = m_frame->m_ombStorage.m_slots;
     m_frame->m_ombStorage = s;
     m_frame->m_ombStorage.m_slots = slots;
+    m_frame->m_snmpStorage = m_scratch.m_snmpStorage;
 }

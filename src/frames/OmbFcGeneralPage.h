@@ -25,8 +25,9 @@ public:
     // The working copy of the frame's storage.
     COmbFcConfigStorage& Working() { return m_scratch.m_ombStorage; }
     const COmbFcConfigStorage& Working() const { return m_scratch.m_ombStorage; }
-    // Runs a timing-plane grid over the working copy; `run` returns true when the grid was stored (OK).
-    void RunGrid(const std::function<bool(CFrame&)>& run);
+    // Runs a timing-plane grid or the SNMP device window over the working copy (the frame's SNMP devices are
+    // copied too); `run` returns true when the window was closed with OK, else the copy is put back.
+    void RunOnCopy(const std::function<bool(CFrame&)>& run);
 
     // Handlers.
     void OnPlaneSelected(int plane);
@@ -62,7 +63,7 @@ private:
     void Mirror();
     std::string& Text(int index) { return m_addresses[static_cast<size_t>(index)]; }
 
-    CFrame m_scratch; // holds the working copy, so the grids can run over it as over a frame
+    CFrame m_scratch; // holds the working copies, so the grids and SNMP window can run over it as over a frame
     std::array<std::string, kAddresses> m_addresses;
 };
 

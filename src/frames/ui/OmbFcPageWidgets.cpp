@@ -1,5 +1,6 @@
 #include "frames/ui/OmbFcPageWidgets.h"
 
+#include "families/ui/KryDialogs.h"
 #include "frames/OmbFcGeneralPage.h"
 #include "frames/OmbFcSlotsPage.h"
 #include "frames/ui/OmbTimingPlaneGridDlg.h"
@@ -175,7 +176,7 @@ OmbFcGeneralPageWidget::OmbFcGeneralPageWidget(COmbFcGeneralSetupDlg& page, QWid
     }
     auto runGrid = [this](bool inputs) {
         Store();
-        m_page.RunGrid([this, inputs](CFrame& frame) {
+        m_page.RunOnCopy([this, inputs](CFrame& frame) {
             OmbTimingPlaneGridDlg dialog(frame, inputs, this);
             return dialog.exec() == QDialog::Accepted;
         });
@@ -184,7 +185,13 @@ OmbFcGeneralPageWidget::OmbFcGeneralPageWidget(COmbFcGeneralSetupDlg& page, QWid
     connect(outputTp, &QPushButton::clicked, this, [runGrid] { runGrid(false); });
     connect(info, &QPushButton::clicked, this,
             [] { fw::MessageBox(COmbFcGeneralSetupDlg::kNetworkInformation, fw::Buttons::Ok, fw::Icon::Information); });
-    snmp->setEnabled(false);
+    connect(snmp, &QPushButton::clicked, this, [this] {
+        Store();
+        m_page.RunOnCopy([this](CFrame& frame) {
+            CKRYSnmpDevice dialog(frame, this);
+            return dialog.exec() == QDialog::Accepted;
+        });
+    });
 }
 
 void OmbFcGeneralPageWidget::Load()

@@ -115,6 +115,13 @@ TEST_F(FamilyPages, OmbPagesOpenTheGridsOverTheirCopy)
     EXPECT_EQ(frame->m_ombStorage.m_inputTimingPlanes[0], 1) << "the grid fills the page's copy";
     EXPECT_EQ(sheet.m_ombGeneral.Working().m_inputTimingPlanes[31], 3);
 
+    // The SNMP devices of the frame are edited in the Kry family's window, over the page's copy too.
+    OnNextModal([](QDialog& devices) {
+        EXPECT_EQ(devices.objectName(), "krySnmpDeviceDialog");
+        devices.accept();
+    });
+    Find<QPushButton>(general, "addSnmpDeviceButton")->click();
+
     ShowTab(dialog, "OMB Slots");
     QWidget* slotPage = Find<QWidget>(&dialog, "ombSlotsPage");
     auto* grid = Find<QTableWidget>(slotPage, "slotGrid");
