@@ -286,6 +286,14 @@ bool CSetupTransfer::DownloadSchedule()
     m_status.clear();
     IScProgress& progress = m_link.GetProgress();
     progress.Show();
+    // Whatever stops the download, the progress window does not stay behind its message.
+    struct HideAtEnd
+    {
+        IScProgress& progress;
+        ~HideAtEnd() { progress.Hide(); }
+    } hide{progress};
+    // Without it the schedule's folder would be made under the working folder.
+    EnsureSetupDirectory();
     if (!m_link.IsOpen() || !m_link.GetPort() || !m_link.PollController())
     {
         m_status = "Ordel is not ready.";
@@ -315,6 +323,5 @@ bool CSetupTransfer::DownloadSchedule()
                    "Timecode mode must be turned on.";
         return false;
     }
-    progress.Hide();
     return true;
 }

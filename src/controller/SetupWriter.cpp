@@ -6,6 +6,7 @@
 #include "controller/SetupFileWriter.h"
 #include "controller/SetupImport.h"
 #include "controller/UsersFile.h"
+#include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
@@ -279,6 +280,16 @@ void CDocumentSetup::ReplaceSetupFiles(const std::string&, const std::string&)
 bool CDocumentSetup::WriteScheduleIni(const std::string& folder)
 {
     return ::WriteScheduleIni(m_doc, folder);
+}
+
+CScDocumentInfo LinkDocumentInfo(const CDaventorDoc& doc)
+{
+    CScDocumentInfo info;
+    info.title = doc.GetTitle();
+    info.routerVersion = static_cast<int>(doc.GetRouterVersion());
+    info.salvoToFire = doc.GetSalvoToFire();
+    info.salvoCount = static_cast<int>(doc.Salvos().size());
+    return info;
 }
 
 bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error)

@@ -60,6 +60,10 @@ private:
 };
 
 class CScInterface;
+struct CScDocumentInfo;
+// What a controller link is told of the document it works for (its setup name comes from the title).
+CScDocumentInfo LinkDocumentInfo(const CDaventorDoc& doc);
+
 // Writes, packs, downloads and activates the document's setup over a connected link; the options window's
 // Download runs it.
 bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error);

@@ -336,6 +336,7 @@ TEST_F(SetupTransferTest, ScheduleGoesAloneAndOnlyIntoASafeFolder)
     m_sim.ClearLines();
     EXPECT_FALSE(m_transfer->DownloadSchedule());
     EXPECT_EQ(m_transfer->GetErrorText(), "Unable to create schedule.ini file");
+    EXPECT_FALSE(m_link->GetProgress().IsShown()) << "a failed download leaves no progress window";
     EXPECT_EQ(m_sim.CountLines(".&MEMRES"), 0);
     EXPECT_FALSE(fs::exists(m_dir.Path() / "EVIL"));
 

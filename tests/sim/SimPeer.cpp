@@ -66,8 +66,15 @@ void SimPeer::InstallDefaults()
     m_handlers[".&SIDE"] = [](const std::string&, SimState& s) { return One(".&SIDE," + s.side + "\r"); };
     m_handlers[".&UPDATES,"] = ack;
     m_handlers[".&COMMIT"] = ack;
-    m_handlers[".&STOPSCHED"] = ack;
-    m_handlers[".&STARTSCHED"] = ack;
+    // The scheduler runs or stops as told, so the next ".&SCHEDACTIVE" tells the change.
+    m_handlers[".&STOPSCHED"] = [](const std::string&, SimState& s) {
+        s.scheduleState = "NO";
+        return One(".A\r");
+    };
+    m_handlers[".&STARTSCHED"] = [](const std::string&, SimState& s) {
+        s.scheduleState = "YES";
+        return One(".A\r");
+    };
     m_handlers[".&SCHEDACTIVE"] = [](const std::string&, SimState& s) {
         return One(".&SCHEDACTIVE," + s.scheduleState + "\r");
     };

@@ -219,6 +219,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     });
 
     frame.SetHandler(cmd::Users, edit(&controller::RunControllerUsers));
+    frame.SetHandler(cmd::Scheduler, edit(&controller::RunScheduler));
     frame.SetHandler(cmd::EngineeringSettings, edit(&controller::RunEngineeringSettings));
     frame.SetHandler(cmd::UserStatus, edit(&controller::RunLiveUserStatus));
 

@@ -1,5 +1,5 @@
 #pragma once
-// Entry points of the controller's user, tally, UMD and destination group windows.
+// Entry points of the controller's user, tally, UMD, destination group, engineering and scheduler windows.
 
 #include <string>
 #include <vector>
@@ -20,6 +20,10 @@ void RunLiveUserStatus(CDaventorDoc& doc, QWidget* parent);
 // "Engineering Settings": asks whether the controller is off-air, then the engineering window (connects from the
 // profile).
 void RunEngineeringSettings(CDaventorDoc& doc, QWidget* parent);
+
+// "Scheduler": the document's timed events and the running controller's scheduler (connects from the profile);
+// OK replaces the document's events.
+void RunScheduler(CDaventorDoc& doc, QWidget* parent);
 
 // "Destination Groups" over the destination editor's working rows (in their current order); OK writes the group
 // links of those rows. The sources are the document's. Returns true on OK.

@@ -563,6 +563,8 @@ TEST_F(AppShell, EveryEditorAndStatusCommandReachesItsWindow)
                             cmd::DataTable3,
                             cmd::TieLines,
                             cmd::ScOptions,
+                            cmd::Scheduler,
+                            cmd::EngineeringSettings,
                             cmd::Users,
                             cmd::RouteStatus,
                             cmd::EngineeringPanel,
