@@ -2,6 +2,7 @@
 
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "panels/EKeyDefinitionPage.h"
 #include "panels/JoystickPage.h"
 #include "panels/LcdProperty.h"
 #include "panels/OtherSettingsPage.h"
@@ -67,7 +68,9 @@ std::unique_ptr<CPanelPage> MakePage(PageKind kind, CDaventorDoc* doc, const std
     Registry& registry = GetRegistry();
     if (kind == PageKind::Key) {
         auto it = registry.keyPages.find(model);
-        return it != registry.keyPages.end() && it->second ? it->second(doc, model) : nullptr;
+        if (it != registry.keyPages.end() && it->second) return it->second(doc, model);
+        if (const int type = EKeyPageTypeOfModel(model)) return std::make_unique<CEKeyDefinitionPage>(doc, type);
+        return nullptr;
     }
     if (auto it = registry.pages.find(kind); it != registry.pages.end() && it->second) return it->second(doc);
     switch (kind) {
