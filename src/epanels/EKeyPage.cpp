@@ -32,7 +32,6 @@ constexpr int kDescriptionLength = 32;
 constexpr int kModeImpliedDestination = 6;
 constexpr int kModeImpliedLevel = 7;
 constexpr int kModeDestinationOnly = 1;
-constexpr int kLcdSlots = 2048;
 
 // The page classes, by the spec of each model's template.
 const EKeyPageClass kBrenik{"CBrenikFamilyE",    4,     100,  false, false,
@@ -330,10 +329,9 @@ void CEKeyPage::OnInitDialog()
     FillSubPanelDefaults();
     FillPreviewBus();
     if (m_class.lcd) {
-        shownPrimaryMenu = shownSecondaryMenu = 0;
-        ShowMenuKeys(0, 0);
-        CountMenuKeys();
-        FillMenuCombos();
+        m_menus = std::make_unique<CLcdMenus>(workingPanel, KeyLimit());
+        m_menus->Open();
+        PullKeysFromMenus();
     } else {
         LoadKeys();
     }
@@ -953,87 +951,67 @@ void CEKeyPage::OnDisplayChanged()
 // LCD menus. MENU MODULE: these place the keys of the shown menus; menus other than menu 1, the group changes and
 // the menu names are the menu module's, which takes over these operations.
 
-void CEKeyPage::CountMenuKeys()
+void CEKeyPage::PushKeysToMenus()
 {
-    primaryMenuKeys = secondaryMenuKeys = 0;
-    for (int k = 0; k < KeyLimit(); ++k) {
-        const int mode = keyButtons[static_cast<size_t>(k)].character;
-        primaryMenuKeys += mode == 1;
-        secondaryMenuKeys += mode == 2;
+    if (!m_menus) return;
+    for (int k = 0; k < std::min(KeyLimit(), m_menus->KeyCount()); ++k) {
+        const EKeyButton& button = keyButtons[static_cast<size_t>(k)];
+        LcdKey& key = m_menus->Key(k);
+        key.function = button.function;
+        key.value = button.value;
+        key.custom = button.custom;
+        key.customText = button.customLegend;
     }
-    primaryMenuCount = primaryMenuKeys == 0 ? 34 : std::min(1584 / primaryMenuKeys + 1, 34);
-    secondaryMenuCount = secondaryMenuKeys == 0 ? 5 : std::min(208 / secondaryMenuKeys + 1, 5);
 }
 
-void CEKeyPage::FillMenuCombos()
+void CEKeyPage::PullKeysFromMenus()
 {
-    CKeyFunctionList::FillMenuCombo(workingPanel, &primaryMenus, 1, primaryMenuCount, shownPrimaryMenu);
-    CKeyFunctionList::FillMenuCombo(workingPanel, &secondaryMenus, 2, secondaryMenuCount, shownSecondaryMenu);
-}
-
-void CEKeyPage::ShowMenuKeys(int primary, int secondary)
-{
-    menuModeEnabled = primary == 0 && secondary == 0;
-    int primaryRank = 0, secondaryRank = 0;
-    for (int k = 0; k < KeyLimit(); ++k) {
-        EKeyButton& key = keyButtons[static_cast<size_t>(k)];
-        key.character = workingPanel.keyValue2[static_cast<size_t>(k)];
-        int slot = k;
-        if (key.character == 1 && primary != 0) slot = 128 + (primary - 1) * primaryMenuKeys + primaryRank;
-        if (key.character == 2 && secondary != 0) slot = 1840 + (secondary - 1) * secondaryMenuKeys + secondaryRank;
-        primaryRank += key.character == 1;
-        secondaryRank += key.character == 2;
-        LoadKey(key, slot < kLcdSlots ? slot : k);
+    if (!m_menus) return;
+    for (int k = 0; k < std::min(KeyLimit(), m_menus->KeyCount()); ++k) {
+        EKeyButton& button = keyButtons[static_cast<size_t>(k)];
+        const LcdKey& key = m_menus->Key(k);
+        button.function = key.function;
+        button.value = key.value;
+        button.character = key.mode;
+        button.custom = key.custom;
+        button.customLegend = key.customText;
+        Recolour(button);
+        RefreshKeyCaption(button);
     }
-    shownPrimaryMenu = primary;
-    shownSecondaryMenu = secondary;
-}
-
-void CEKeyPage::StoreShownKeys(int primary, int secondary)
-{
-    auto store = [&](const EKeyButton& key, int slot, int mode) {
-        if (slot < 0 || slot >= kLcdSlots) return;
-        const auto s = static_cast<size_t>(slot);
-        workingPanel.keyType[s] = key.function;
-        workingPanel.keyValue[s] = key.value;
-        workingPanel.keyValue2[s] = mode;
-        workingPanel.keyLegendCustom[s] = key.custom ? 1 : 0;
-        if (key.custom) workingPanel.keyLegend[s] = key.customLegend;
+    shownPrimaryMenu = m_menus->ShownPrimary();
+    shownSecondaryMenu = m_menus->ShownSecondary();
+    primaryMenuKeys = m_menus->PrimaryMenuKeys();
+    secondaryMenuKeys = m_menus->SecondaryMenuKeys();
+    primaryMenuCount = m_menus->PrimaryMenuCount();
+    secondaryMenuCount = m_menus->SecondaryMenuCount();
+    auto fill = [](KeyChoiceList& combo, const std::vector<std::string>& items, int shown) {
+        combo.Clear();
+        for (const std::string& item : items)
+            combo.Add(item, combo.Count());
+        combo.SelectIfValid(shown);
     };
-    int primaryRank = 0, secondaryRank = 0;
-    for (int k = 0; k < KeyLimit(); ++k) {
-        const EKeyButton& key = keyButtons[static_cast<size_t>(k)];
-        const int mode = key.character;
-        if (mode == 1) {
-            if (primary != -1) store(key, primary == 0 ? k : 128 + (primary - 1) * primaryMenuKeys + primaryRank, 1);
-            ++primaryRank;
-        } else if (mode == 2) {
-            if (secondary != -1)
-                store(key, secondary == 0 ? k : 1840 + (secondary - 1) * secondaryMenuKeys + secondaryRank, 2);
-            ++secondaryRank;
-        } else {
-            store(key, k, mode);
-        }
-        workingPanel.keyValue2[static_cast<size_t>(k)] = mode;
-    }
+    fill(primaryMenus, m_menus->PrimaryMenuItems(), shownPrimaryMenu);
+    fill(secondaryMenus, m_menus->SecondaryMenuItems(), shownSecondaryMenu);
+    menuModeEnabled = m_menus->IsModeEnabled();
+    if (const EKeyButton* current = Button(currentKey)) menuModeSelection = current->character;
 }
 
 void CEKeyPage::OnMenuModeChanged(int mode)
 {
-    menuModeSelection = mode;
     EKeyButton* key = Current();
-    if (!key || currentKey == kParkedKey || shownPrimaryMenu != 0 || shownSecondaryMenu != 0) return;
-    if (mode < 0 || mode > 2 || mode == key->character) return;
-    key->character = mode;
-    CountMenuKeys();
-    FillMenuCombos();
+    if (!m_menus || !key || currentKey == kParkedKey || !m_menus->IsModeEnabled()) return;
+    PushKeysToMenus();
+    m_menus->ChangeMode(currentKey, mode);
+    PullKeysFromMenus();
+    menuModeSelection = key->character;
 }
 
 void CEKeyPage::OnMenuChanged(int primary, int secondary)
 {
-    StoreShownKeys(shownPrimaryMenu, shownSecondaryMenu);
-    ShowMenuKeys(std::clamp(primary, 0, primaryMenuCount - 1), std::clamp(secondary, 0, secondaryMenuCount - 1));
-    FillMenuCombos();
+    if (!m_menus) return;
+    PushKeysToMenus();
+    m_menus->SelectMenus(primary, secondary);
+    PullKeysFromMenus();
 }
 
 void CEKeyPage::OnMenuTop()
@@ -1043,36 +1021,32 @@ void CEKeyPage::OnMenuTop()
 
 void CEKeyPage::OnMenuClear()
 {
-    // The shown keys are stored first, so edits not yet stored (the static keys' included) are not lost.
-    StoreShownKeys(shownPrimaryMenu, shownSecondaryMenu);
-    int primaryRank = 0, secondaryRank = 0;
-    for (int k = 0; k < KeyLimit(); ++k) {
-        const int mode = keyButtons[static_cast<size_t>(k)].character;
-        int slot = k;
-        if (mode == 0) continue;
-        if (mode == 1 && shownPrimaryMenu != 0) slot = 128 + (shownPrimaryMenu - 1) * primaryMenuKeys + primaryRank;
-        if (mode == 2 && shownSecondaryMenu != 0)
-            slot = 1840 + (shownSecondaryMenu - 1) * secondaryMenuKeys + secondaryRank;
-        primaryRank += mode == 1;
-        secondaryRank += mode == 2;
-        if (slot >= kLcdSlots) continue;
-        const auto s = static_cast<size_t>(slot);
-        workingPanel.keyType[s] = 0;
-        workingPanel.keyValue[s] = 0;
-        workingPanel.keyLegend[s].clear();
-        workingPanel.keyLegendCustom[s] = 0;
-    }
-    ShowMenuKeys(shownPrimaryMenu, shownSecondaryMenu);
+    if (!m_menus) return;
+    PushKeysToMenus();
+    m_menus->Clear();
+    PullKeysFromMenus();
 }
 
 void CEKeyPage::OnMenuShortcut(int key)
 {
     const EKeyButton* button = Button(key);
-    if (!button) return;
-    int primary = shownPrimaryMenu, secondary = shownSecondaryMenu;
-    if (button->function == kFnPrimaryMenu && button->value < primaryMenuCount) primary = button->value;
-    if (button->function == kFnSecondaryMenu && button->value < secondaryMenuCount) secondary = button->value;
-    OnMenuChanged(primary, secondary);
+    if (!m_menus || !button) return;
+    PushKeysToMenus();
+    m_menus->MenuShortcut(button->function, button->value);
+    PullKeysFromMenus();
+}
+
+void CEKeyPage::OnMenuNamesChanged()
+{
+    if (!m_menus) return;
+    PushKeysToMenus();
+    m_menus->Reshow();
+    PullKeysFromMenus();
+    RefreshKeyCaption(parkedKey);
+    if (EKeyButton* key = Current()) {
+        SelectKeyFunction(key->function);
+        ShowKey(*key); // a menu list in 2511 shows the new names
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1140,7 +1114,8 @@ void CEKeyPage::SaveToPanel()
         workingPanel.showBreakaway = showBreakaway ? 1 : 0;
     }
     if (m_class.lcd) {
-        StoreShownKeys(shownPrimaryMenu, shownSecondaryMenu);
+        PushKeysToMenus();
+        if (m_menus) m_menus->StoreShownKeys();
     } else {
         for (int k = 0; k < KeyLimit(); ++k) {
             const EKeyButton& key = keyButtons[static_cast<size_t>(k)];

@@ -11,6 +11,7 @@
 #include "epanels/KeyChoiceList.h"
 #include "epanels/KeyFunctions.h"
 #include "epanels/KeyModes.h"
+#include "epanels/LcdMenus.h"
 #include "model/Panel.h"
 
 #include <array>
@@ -159,16 +160,15 @@ public:
     void OnDisplayChanged();
     void ShowDisplay(int display);
 
-    // --- LCD menus (the menu module plugs in here) --------------------------------------------------------------
-    void ShowMenuKeys(int primary, int secondary);
-    void StoreShownKeys(int primary, int secondary);
-    void CountMenuKeys();
-    void FillMenuCombos();
+    // --- LCD menus: the menu module holds the shown keys; the buttons mirror them ------------------------------
     void OnMenuModeChanged(int mode);
     void OnMenuChanged(int primary, int secondary);
     void OnMenuTop();
     void OnMenuClear();
     void OnMenuShortcut(int key);
+    // After "Menu Names" wrote new names into the working copy.
+    void OnMenuNamesChanged();
+    CLcdMenus* Menus() { return m_menus.get(); }
 
     EKeyButton* Button(int key);
     const EKeyButton* Button(int key) const;
@@ -239,6 +239,8 @@ public:
 private:
     void OnInitDialog();
     void ShowKey(EKeyButton& key);
+    void PushKeysToMenus();
+    void PullKeysFromMenus();
     void ShowValueControls(int kind);
     void ReadValueControls(EKeyButton& key);
     void ShowLegendOf(const EKeyButton& key);
@@ -264,6 +266,7 @@ private:
     int m_typeCode;
     CKeyFunctionList m_keyFunctions;
     std::optional<CKeyModeList> m_keyModes;
+    std::unique_ptr<CLcdMenus> m_menus; // LCD pages, once opened
     int m_shownDisplay = -1;
     std::array<int, 3> m_ownCounters{}; // without a document
 };

@@ -476,7 +476,7 @@ TEST_F(EKeyPageTest, TheMenuShortcutBeyondTheMenusDoesNothingAndClearKeepsUnstor
     p.OnKeyPressed(0, CEKeyPage::kDoubleClick);
     EXPECT_EQ(p.shownPrimaryMenu, 4);
     EXPECT_EQ(p.primaryMenus.selection, 4);
-    EXPECT_EQ(p.primaryMenus.texts[4], "Menu 5");
+    EXPECT_EQ(p.primaryMenus.texts[4], "05: Menu 5");
 
     // Menu 5's keys: clearing it empties them, not the edit of the menu key shown before.
     Choose(1, kSource);
@@ -485,6 +485,35 @@ TEST_F(EKeyPageTest, TheMenuShortcutBeyondTheMenusDoesNothingAndClearKeepsUnstor
     p.OnMenuTop();
     EXPECT_EQ(p.keyButtons[0].function, 14);
     EXPECT_EQ(p.keyButtons[0].value, 4);
+}
+
+TEST_F(EKeyPageTest, LcdKeysChangeGroupOnlyOnTheFirstMenusAndNamedMenusReachTheKeys)
+{
+    MakeDoc();
+    CEKeyPage& p = NewPanel(24, "TamselE");
+    p.OnKeySetFocus(1);
+    p.OnMenuModeChanged(0);
+    EXPECT_EQ(p.keyButtons[1].character, 0);
+    EXPECT_EQ(p.primaryMenuKeys, 15);
+    EXPECT_EQ(p.menuModeSelection, 0);
+    p.OnMenuChanged(2, 0);
+    EXPECT_FALSE(p.menuModeEnabled);
+    p.OnKeySetFocus(2);
+    p.OnMenuModeChanged(2);
+    EXPECT_EQ(p.keyButtons[2].character, 1);
+
+    Choose(3, 14);
+    p.list2511.selection = 1;
+    p.OnKeyValueChanged();
+    p.workingPanel.menuNames[1] = "MAIN\r\nMENU";
+    p.OnMenuNamesChanged();
+    EXPECT_EQ(p.keyButtons[3].caption, "MAIN\r\nMENU");
+    EXPECT_EQ(p.list2511.texts[1], "02: MAIN MENU");
+    EXPECT_EQ(p.primaryMenus.texts[1], "02: MAIN MENU");
+    ASSERT_TRUE(p.OnKillActive());
+    p.SaveToPanel();
+    EXPECT_EQ(panel->keyValue2[1], 0);
+    EXPECT_EQ(panel->menuNames[1], "MAIN\r\nMENU");
 }
 
 TEST_F(EKeyPageTest, FennowKeepsItsHiddenKeysAndANonLcdTypeIsLeftAlone)

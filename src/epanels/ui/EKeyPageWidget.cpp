@@ -2,6 +2,7 @@
 
 #include "epanels/EKeyPage.h"
 #include "epanels/ui/KeyChoiceCombo.h"
+#include "epanels/ui/MenuNamesDlg.h"
 #include "framework/Text.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
@@ -384,12 +385,6 @@ QWidget* EKeyPageWidget::BuildMenus()
     row->addWidget(top);
     row->addWidget(clear);
     row->addWidget(m_menuNames);
-    // LCD PREVIEW: the preview of the current key's display sits here.
-    m_previewSlot = new QWidget(box);
-    m_previewSlot->setObjectName("lcdPreviewSlot");
-    new QHBoxLayout(m_previewSlot);
-    m_previewSlot->layout()->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_previewSlot);
     row->addStretch();
     auto menus = [this] { return std::pair(m_primaryMenu->currentIndex(), m_secondaryMenu->currentIndex()); };
     connect(m_primaryMenu, &QComboBox::activated, this, [this, menus] {
@@ -402,8 +397,7 @@ QWidget* EKeyPageWidget::BuildMenus()
     });
     connect(top, &QPushButton::clicked, this, [this] { Handle([&] { m_page.OnMenuTop(); }); });
     connect(clear, &QPushButton::clicked, this, [this] { Handle([&] { m_page.OnMenuClear(); }); });
-    // MENU MODULE: the Menu Names dialog opens from here.
-    m_menuNames->setEnabled(false);
+    connect(m_menuNames, &QPushButton::clicked, this, [this] { OnMenuNames(); });
     return box;
 }
 
@@ -475,6 +469,17 @@ void EKeyPageWidget::OnEditScroll()
     dialog.m_button = &holder;
     dialog.m_sources = !destinations;
     if (dialog.exec() == QDialog::Accepted) Handle([&] { m_page.SetScrollList(holder.m_scrollList); });
+}
+
+void EKeyPageWidget::OnMenuNames()
+{
+    if (m_loading) return;
+    Store();
+    CMenuNamesDlg dialog(m_page.primaryMenuCount, m_page.secondaryMenuCount, m_page.workingPanel, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    dialog.CopyNamesToPanel(m_page.workingPanel);
+    m_page.OnMenuNamesChanged();
+    Load();
 }
 
 void EKeyPageWidget::ShowButton(CColorButton* button, int key)
@@ -554,7 +559,7 @@ void EKeyPageWidget::Load()
     }
     if (m_menuMode) {
         m_menuMode->setCurrentIndex(m_page.menuModeSelection);
-        m_menuMode->setEnabled(m_page.menuModeEnabled);
+        m_menuMode->setEnabled(m_page.menuModeEnabled && m_page.currentKey >= 0);
         Show(m_primaryMenu, m_page.primaryMenus);
         Show(m_secondaryMenu, m_page.secondaryMenus);
         m_primaryMenu->setCurrentIndex(m_page.shownPrimaryMenu);

@@ -34,14 +34,13 @@ public:
 
     // The button of a key (kParkedKey: the parked key); null when the key has none.
     CColorButton* KeyButton(int key) const;
-    // LCD PREVIEW: the place where the LCD key preview of the current key is shown (LCD pages only).
-    QWidget* PreviewSlot() const { return m_previewSlot; }
 
 private:
     void Handle(const std::function<void()>& action);
     int KeyOf(const CColorButton* button) const;
     void ShowButton(CColorButton* button, int key);
     void OnEditScroll();
+    void OnMenuNames();
     void BuildKeys(QWidget* box);
     QWidget* BuildKeyGroup();
     QWidget* BuildPanelInfo();
@@ -89,7 +88,6 @@ private:
     QComboBox* m_primaryMenu = nullptr;
     QComboBox* m_secondaryMenu = nullptr;
     QPushButton* m_menuNames = nullptr;
-    QWidget* m_previewSlot = nullptr;
 };
 
 } // namespace epanels
