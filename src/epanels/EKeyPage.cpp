@@ -14,40 +14,62 @@ namespace epanels {
 
 namespace {
 
-constexpr int kFnPanelLock = 1;
-constexpr int kFnSecondaryMenu = 9;
-constexpr int kFnSource = 10;
-constexpr int kFnDestination = 11;
-constexpr int kFnLevel = 12;
-constexpr int kFnPrimaryMenu = 14;
-constexpr int kFnEnable = 22;
-constexpr int kFnSourcePreset = 26;
-constexpr int kFnTake = 29;
-constexpr int kFnTakeClear = 58;
-constexpr int kFnDestinationMode = 59;
-constexpr int kFnDestinationScroll = 71;
-constexpr int kFnSourceScroll = 72;
 constexpr int kNameLength = 16;
 constexpr int kDescriptionLength = 32;
 constexpr int kModeImpliedDestination = 6;
 constexpr int kModeImpliedLevel = 7;
 constexpr int kModeDestinationOnly = 1;
 
-// The page classes, by the spec of each model's template.
-const EKeyPageClass kBrenik{"CBrenikFamilyE",    4,     100,  false, false,
-                            DisplayModule::None, false, true, false, kClearLevels | kClearSources | kClearDestinations,
-                            {0, 0, 0},           0};
-const EKeyPageClass kIvrel{"CIvrelE", 2,     29,    true, true,         DisplayModule::SubPanels,
-                           false,     false, false, 0,    {60, 61, 62}, 61};
-const EKeyPageClass kJastel{"CJastelE", 16,    36,    true,         true,         DisplayModule::LevelKeys,
-                            false,      false, false, kClearLevels, {33, 34, 36}, 34};
-const EKeyPageClass kMorvel{
-    "CMorvelE", 8, 40, false, true, DisplayModule::TakeKeys, false, false, false, kClearSourcePresets, {0, 0, 0}, 0};
-const EKeyPageClass kNestra{"CNestraE", 16,    47,   true,         true,         DisplayModule::Fixed,
-                            false,      false, true, kClearLevels, {33, 34, 36}, 34};
-const EKeyPageClass kTevrin{"CTevrinE", 16,    44,   true,         true,         DisplayModule::TakeKeys,
-                            false,      false, true, kClearLevels, {33, 34, 36}, 34};
-const EKeyPageClass kLcd{"CEPanelLcd", 1, 48, false, false, DisplayModule::None, true, false, false, 0, {0, 0, 0}, 0};
+// The page classes: what each model's page offers and which rules it applies.
+const EKeyPageClass kBrenik{.className = "CBrenikFamilyE",
+                            .panelKind = 4,
+                            .buttons = 100,
+                            .buddies = true,
+                            .clearRules = kClearLevels | kClearSources | kClearDestinations};
+const EKeyPageClass kIvrel{.className = "CIvrelE",
+                           .panelKind = 2,
+                           .buttons = 29,
+                           .textKeys = true,
+                           .modeList = true,
+                           .displays = DisplayModule::SubPanels,
+                           .legendCodes = {60, 61, 62},
+                           .characterCode = 61};
+const EKeyPageClass kJastel{.className = "CJastelE",
+                            .panelKind = 16,
+                            .buttons = 36,
+                            .textKeys = true,
+                            .modeList = true,
+                            .displays = DisplayModule::LevelKeys,
+                            .clearRules = kClearLevels,
+                            .legendCodes = {33, 34, 36},
+                            .characterCode = 34};
+const EKeyPageClass kMorvel{.className = "CMorvelE",
+                            .panelKind = 8,
+                            .buttons = 40,
+                            .modeList = true,
+                            .displays = DisplayModule::TakeKeys,
+                            .clearRules = kClearSourcePresets};
+const EKeyPageClass kNestra{.className = "CNestraE",
+                            .panelKind = 16,
+                            .buttons = 47,
+                            .textKeys = true,
+                            .modeList = true,
+                            .displays = DisplayModule::Fixed,
+                            .textListLocked = true,
+                            .clearRules = kClearLevels,
+                            .legendCodes = {33, 34, 36},
+                            .characterCode = 34};
+const EKeyPageClass kTevrin{.className = "CTevrinE",
+                            .panelKind = 16,
+                            .buttons = 44,
+                            .textKeys = true,
+                            .modeList = true,
+                            .displays = DisplayModule::TakeKeys,
+                            .textListLocked = true,
+                            .clearRules = kClearLevels,
+                            .legendCodes = {33, 34, 36},
+                            .characterCode = 34};
+const EKeyPageClass kLcd{.className = "CEPanelLcd", .panelKind = 1, .buttons = 48, .lcd = true};
 
 std::vector<int> Range(int first, int last)
 {
@@ -70,7 +92,7 @@ const std::vector<int> kMiddleBlock{1199, 1200, 1194, 1195, 1223, 1224, 1225, 11
 
 bool IsTake(int function)
 {
-    return function == kFnTake || function == kFnTakeClear;
+    return function == keyfn::kTake || function == keyfn::kTakeClear;
 }
 
 int ParseHexAddress(const std::string& text)
@@ -419,9 +441,9 @@ void CEKeyPage::Recolour(EKeyButton& key) const
 
 std::string CEKeyPage::GetKeyLegend(const EKeyButton& key) const
 {
-    const bool textLegend = m_class.textKeys && key.function != 0 &&
-                            std::find(std::begin(m_class.legendCodes), std::end(m_class.legendCodes), key.function) !=
-                                std::end(m_class.legendCodes);
+    const bool textLegend =
+        m_class.textKeys && key.function != 0 &&
+        std::find(m_class.legendCodes.begin(), m_class.legendCodes.end(), key.function) != m_class.legendCodes.end();
     std::string text;
     if (textLegend) {
         text = key.text.size() < 5 ? key.text : key.text.substr(0, 4);
@@ -438,10 +460,10 @@ void CEKeyPage::RefreshKeyCaption(EKeyButton& key)
     m_keyFunctions.FormatKeyValue(key.function, key.value, caption);
     if (key.custom) {
         caption = key.customLegend;
-    } else if (key.function == kFnPrimaryMenu && key.value >= 0 && key.value < 34 &&
+    } else if (key.function == keyfn::kPrimaryMenu && key.value >= 0 && key.value < 34 &&
                !workingPanel.menuNames[static_cast<size_t>(key.value)].empty()) {
         caption = workingPanel.menuNames[static_cast<size_t>(key.value)];
-    } else if (key.function == kFnSecondaryMenu && key.value >= 0 && key.value < 5 &&
+    } else if (key.function == keyfn::kSecondaryMenu && key.value >= 0 && key.value < 5 &&
                !workingPanel.secondaryMenuNames[static_cast<size_t>(key.value)].empty()) {
         caption = workingPanel.secondaryMenuNames[static_cast<size_t>(key.value)];
     }
@@ -537,9 +559,9 @@ void CEKeyPage::ShowKey(EKeyButton& key)
         ShowValueControls(kind);
         switch (kind) {
         case 2:
-            if (m_class.lcd && key.function == kFnPrimaryMenu)
+            if (m_class.lcd && key.function == keyfn::kPrimaryMenu)
                 CKeyFunctionList::FillMenuCombo(workingPanel, &list2511, 1, primaryMenuCount, key.value);
-            else if (m_class.lcd && key.function == kFnSecondaryMenu)
+            else if (m_class.lcd && key.function == keyfn::kSecondaryMenu)
                 CKeyFunctionList::FillMenuCombo(workingPanel, &list2511, 2, secondaryMenuCount, key.value);
             else
                 m_keyFunctions.FillSingleList(key.function, &list2511, key.value);
@@ -562,7 +584,7 @@ void CEKeyPage::ShowKey(EKeyButton& key)
             break;
         }
     }
-    if (m_class.lcd) menuModeSelection = key.character;
+    if (m_class.lcd) menuModeSelection = &key == &parkedKey ? -1 : key.character;
     Recolour(key);
     if (m_class.lcd)
         RefreshKeyCaption(key);
@@ -724,19 +746,19 @@ void CEKeyPage::OnKeyPressed(int key, int code)
         SetKeyFunction(0);
         break;
     case 'K':
-        SetKeyFunction(kFnPanelLock);
+        SetKeyFunction(keyfn::kPanelLock);
         break;
     case 'E':
-        SetKeyFunction(kFnEnable);
+        SetKeyFunction(keyfn::kEnable);
         break;
     case 'S':
-        Shortcut(kFnSource, 0);
+        Shortcut(keyfn::kSource, 0);
         break;
     case 'D':
-        Shortcut(kFnDestination, 1);
+        Shortcut(keyfn::kDestination, 1);
         break;
     case 'L':
-        Shortcut(kFnLevel, 2);
+        Shortcut(keyfn::kLevel, 2);
         break;
     case 'P':
         ParkKey();
@@ -796,7 +818,7 @@ bool CEKeyPage::EditScrollTarget(bool& destinations) const
 {
     const EKeyButton* key = Button(currentKey);
     if (!key || !m_class.textKeys) return false;
-    destinations = key->function == kFnDestinationScroll;
+    destinations = key->function == keyfn::kDestinationScroll;
     return true;
 }
 
@@ -834,7 +856,8 @@ void CEKeyPage::StoreSubPanel(int subPanel)
     if (subPanel < 0 || subPanel > 7) return;
     int& levels = workingPanel.subpanelLevels[static_cast<size_t>(subPanel)];
     levels = LevelMaskOfItems(subLevelMask, subLevelNumbers, levels);
-    workingPanel.subpanelDestination[static_cast<size_t>(subPanel)] = subDestinations.selection;
+    if (subDestinations.selection >= 0)
+        workingPanel.subpanelDestination[static_cast<size_t>(subPanel)] = subDestinations.selection;
 }
 
 void CEKeyPage::OnSubPanelChanged(int subPanel)
@@ -878,9 +901,9 @@ void CEKeyPage::UpdateKeyDisplay(const EKeyButton& key)
 {
     if (&key == &parkedKey || key.keyIndex < 0 || key.keyIndex > 4) return;
     EPanelDisplay& display = workingPanel.displays[static_cast<size_t>(key.keyIndex)];
-    if (key.function == kFnLevel)
+    if (key.function == keyfn::kLevel)
         display = {kModeImpliedLevel, (key.value >> 8) & 0xFF, key.value & 0xFF};
-    else if (key.function == kFnDestinationMode)
+    else if (key.function == keyfn::kDestinationMode)
         display = {kModeDestinationOnly, 0, 0};
 }
 
@@ -1091,12 +1114,14 @@ void CEKeyPage::ApplyClearingRules()
         int& function = workingPanel.keyType[static_cast<size_t>(k)];
         const int value = workingPanel.keyValue[static_cast<size_t>(k)];
         // A level key's value is its place in the list of defined levels; it names no level beyond that list.
-        if ((rules & kClearLevels) && function == kFnLevel && (value & 0xFF) >= static_cast<int>(levelNumbers.size()))
+        if ((rules & kClearLevels) && function == keyfn::kLevel &&
+            (value & 0xFF) >= static_cast<int>(levelNumbers.size()))
             function = 0;
-        if ((rules & kClearSources) && function == kFnSource && (value & 0x1FFF) >= sources) function = 0;
-        if ((rules & kClearDestinations) && function == kFnDestination && (value & 0x1FFF) >= destinations)
+        if ((rules & kClearSources) && function == keyfn::kSource && (value & 0x1FFF) >= sources) function = 0;
+        if ((rules & kClearDestinations) && function == keyfn::kDestination && (value & 0x1FFF) >= destinations)
             function = 0;
-        if ((rules & kClearSourcePresets) && function == kFnSourcePreset && (value & 0x1FFF) >= sources) function = 0;
+        if ((rules & kClearSourcePresets) && function == keyfn::kSourcePreset && (value & 0x1FFF) >= sources)
+            function = 0;
     }
 }
 
@@ -1106,8 +1131,9 @@ void CEKeyPage::SaveToPanel()
     workingPanel.name = name;
     workingPanel.description = description;
     workingPanel.address = hemlinAddress;
-    workingPanel.previewBus = previewValues.selection;
-    workingPanel.previewBusType = previewTypes.selection & 0xFFFF;
+    // A stored preview the lists cannot show (a destination removed since) is kept rather than lost.
+    if (previewValues.selection >= 0) workingPanel.previewBus = previewValues.selection;
+    if (previewTypes.selection >= 0) workingPanel.previewBusType = previewTypes.selection & 0xFFFF;
     if (m_class.buddies) {
         for (size_t i = 0; i < buddyAddress.size(); ++i)
             workingPanel.buddyPanelAddress[i] = buddyAddress[i];

@@ -44,18 +44,18 @@ enum ClearRule : unsigned
 // One page class.
 struct EKeyPageClass
 {
-    const char* className;
-    int panelKind; // the key-function (and key-mode) list's kind
-    int buttons;   // key buttons of the page
-    bool textKeys; // keys carry a text and a character
-    bool modeList; // the page has a key-mode list
-    DisplayModule displays;
-    bool lcd;            // menus, "Override default" legends and the menu mode in the key's character field
-    bool buddies;        // nine buddy addresses and "Show Breakaway"
-    bool textListLocked; // list 2513 is shown disabled for the string kinds
-    unsigned clearRules;
-    int legendCodes[3]; // functions whose default legend is the key's text (0: none)
-    int characterCode;  // of those, the one that adds the key's character on a second line
+    const char* className = "";
+    int panelKind = 0;     // the key-function (and key-mode) list's kind
+    int buttons = 0;       // key buttons of the page
+    bool textKeys = false; // keys carry a text and a character
+    bool modeList = false; // the page has a key-mode list
+    DisplayModule displays = DisplayModule::None;
+    bool lcd = false;            // menus, "Override default" legends and the menu mode in the key's character field
+    bool buddies = false;        // nine buddy addresses and "Show Breakaway"
+    bool textListLocked = false; // list 2513 is shown disabled for the string kinds
+    unsigned clearRules = 0;
+    std::array<int, 3> legendCodes{}; // functions whose default legend is the key's text (0: none)
+    int characterCode = 0;            // of those, the one that adds the key's character on a second line
 };
 
 // The page class of an E-series type code, null for any other type.

@@ -254,6 +254,27 @@ TEST_F(EKeyPageTest, LeavingThePageChecksTheAddressAndTheIpAddress)
     EXPECT_TRUE(p.OnKillActive());
 }
 
+TEST_F(EKeyPageTest, PreviewAndSubPanelDefaultsShowWhatTheListsHold)
+{
+    MakeDoc(6, 5);
+    NewPanel(29);
+    panel->previewBusType = 2;
+    panel->previewBus = 9; // a destination removed since
+    panel->subpanelDestination[1] = 7;
+    CEKeyPage& p = Reopen();
+    EXPECT_TRUE(p.previewTypeVisible);
+    EXPECT_TRUE(p.previewValueVisible);
+    EXPECT_EQ(p.previewValues.selection, -1);
+    p.OnPreviewTypeChanged(1);
+    EXPECT_FALSE(p.previewValueVisible);
+    p.OnSubPanelChanged(1);
+    EXPECT_EQ(p.subDestinations.selection, 0); // beyond the list: the first destination
+    ASSERT_TRUE(p.OnKillActive());
+    p.SaveToPanel();
+    EXPECT_EQ(panel->previewBusType, 1);
+    EXPECT_EQ(panel->previewBus, 9);
+}
+
 TEST_F(EKeyPageTest, ValueControlsFollowTheKindAndTheStringListIsLockedOnlyForStrings)
 {
     MakeDoc();

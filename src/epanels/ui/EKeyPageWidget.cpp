@@ -505,8 +505,11 @@ void EKeyPageWidget::Load()
 
     SetText(m_name, m_page.name);
     SetText(m_description, m_page.description);
-    if (m_address->text().toInt(nullptr, 16) != m_page.hemlinAddress || m_address->text().isEmpty())
-        m_address->setText(AddressText(m_page.hemlinAddress));
+    // An address being retyped (the edit emptied) stays as the user left it.
+    const bool sameAddress = m_address->text().isEmpty() ? m_page.hemlinAddress == 0 && m_shown
+                                                         : m_address->text().toInt(nullptr, 16) == m_page.hemlinAddress;
+    if (!sameAddress) m_address->setText(AddressText(m_page.hemlinAddress));
+    m_shown = true;
     m_useEthernet->setChecked(m_page.useEthernet);
     m_ip->setEnabled(m_page.ipEnabled);
     SetText(m_ip, m_page.ipText);

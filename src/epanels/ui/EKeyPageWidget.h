@@ -50,6 +50,7 @@ private:
 
     CEKeyPage& m_page;
     bool m_loading = false;
+    bool m_shown = false;              // Load ran once
     std::vector<CColorButton*> m_keys; // by key index
     std::vector<CColorButton*> m_templateButtons;
     CColorButton* m_parked = nullptr;
