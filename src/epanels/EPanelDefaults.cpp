@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "epanels/KeyFunctions.h"
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
@@ -13,14 +14,6 @@ namespace epanels {
 
 namespace {
 
-constexpr int kFnSource = 10;
-constexpr int kFnDestination = 11;
-constexpr int kFnLevel = 12;
-constexpr int kFnPrimaryMenu = 14;
-constexpr int kFnSourcePreset = 26;
-constexpr int kFnTake = 29;
-constexpr int kFnAddStringOrCharacter = 34;
-constexpr int kFnDestinationMode = 59;
 constexpr int kDot = '.';
 constexpr int kKeyUseLines = 10;
 constexpr int kKeyUseBlock = 16;
@@ -140,16 +133,16 @@ void ReadKeyUse(CPanel& panel, const std::string& model, const fw::Profile& prof
             } else if (autoValues) {
                 int* counter = nullptr;
                 switch (function) {
-                case kFnPrimaryMenu:
+                case keyfn::kPrimaryMenu:
                     counter = &counters[0];
                     break;
-                case kFnSource:
+                case keyfn::kSource:
                     counter = &counters[1];
                     break;
-                case kFnDestination:
+                case keyfn::kDestination:
                     counter = &counters[2];
                     break;
-                case kFnLevel:
+                case keyfn::kLevel:
                     counter = &counters[3];
                     break;
                 default:
@@ -170,7 +163,7 @@ void ClearUndefinedLevels(CPanel& panel, const NewPanelTables& tables)
 {
     const int count = std::clamp(panel.keyCount, 0, CPanel::kKeySlots);
     for (int k = 0; k < count; ++k)
-        if (panel.keyType[k] == kFnLevel && !IsDefinedLevel(panel.keyValue[k], tables)) panel.keyType[k] = 0;
+        if (panel.keyType[k] == keyfn::kLevel && !IsDefinedLevel(panel.keyValue[k], tables)) panel.keyType[k] = 0;
 }
 
 void ClearBeyond(CPanel& panel, int function, int available)
@@ -186,13 +179,14 @@ void ClearSurplusTakes(CPanel& panel, const NewPanelTables& tables)
     const int count = std::clamp(panel.keyCount, 0, CPanel::kKeySlots);
     int takes = 0;
     for (int k = 0; k < count; ++k)
-        if (panel.keyType[k] == kFnTake && ++takes > tables.destinationCount) panel.keyType[k] = 0;
+        if (panel.keyType[k] == keyfn::kTake && ++takes > tables.destinationCount) panel.keyType[k] = 0;
 }
 
 void SetKeypadCharacters(CPanel& panel, std::initializer_list<std::pair<int, char>> places)
 {
     for (auto [key, character] : places)
-        if (key < CPanel::kKeySlots && panel.keyType[key] == kFnAddStringOrCharacter) panel.keyValue2[key] = character;
+        if (key < CPanel::kKeySlots && panel.keyType[key] == keyfn::kAddStringOrCharacter)
+            panel.keyValue2[key] = character;
 }
 
 void InitLcd(const std::string& model, CPanel& panel, const NewPanelTables& tables, const fw::Profile& profile)
@@ -253,8 +247,8 @@ bool InitNewEPanel(const std::string& model, CPanel& panel, const NewPanelTables
         SetCommonDefaults(panel, tables);
         ReadKeyUse(panel, model, profile, false);
         ClearUndefinedLevels(panel, tables);
-        ClearBeyond(panel, kFnSource, tables.sourceCount);
-        ClearBeyond(panel, kFnDestination, tables.destinationCount);
+        ClearBeyond(panel, keyfn::kSource, tables.sourceCount);
+        ClearBeyond(panel, keyfn::kDestination, tables.destinationCount);
         return true;
     case PageClass::Ivrel:
         panel.keyCount = 29;
@@ -273,7 +267,7 @@ bool InitNewEPanel(const std::string& model, CPanel& panel, const NewPanelTables
             panel.displays[k] = {6, k < tables.destinationCount ? k : 0, 0};
         SetCommonDefaults(panel, tables);
         ReadKeyUse(panel, model, profile, false);
-        ClearBeyond(panel, kFnSourcePreset, tables.sourceCount);
+        ClearBeyond(panel, keyfn::kSourcePreset, tables.sourceCount);
         ClearSurplusTakes(panel, tables);
         return true;
     case PageClass::Jastel: {
@@ -290,12 +284,12 @@ bool InitNewEPanel(const std::string& model, CPanel& panel, const NewPanelTables
                                                       {23, '6'}, {27, '1'}, {28, '2'}, {29, '3'}, {34, '0'}};
         for (int l = 0; l < panel.keyCount; ++l) {
             const int function = panel.keyType[l];
-            if (function == kFnLevel && l > 0 && l < panel.displayCount) {
+            if (function == keyfn::kLevel && l > 0 && l < panel.displayCount) {
                 panel.displays[l] = {7, 0, panel.keyValue[l] & 0xFFFF};
-            } else if (function == kFnAddStringOrCharacter) {
+            } else if (function == keyfn::kAddStringOrCharacter) {
                 for (auto [key, character] : keypad)
                     if (key == l) panel.keyValue2[l] = character;
-            } else if (function == kFnDestinationMode && l == 0) {
+            } else if (function == keyfn::kDestinationMode && l == 0) {
                 panel.displays[0] = {1, 0, 0};
             }
         }

@@ -20,6 +20,23 @@ struct KeyColour
     bool operator==(const KeyColour&) const = default;
 };
 
+// The function codes the pages and the new-panel defaults refer to by name.
+namespace keyfn {
+inline constexpr int kPanelLock = 1;
+inline constexpr int kSecondaryMenu = 9;
+inline constexpr int kSource = 10;
+inline constexpr int kDestination = 11;
+inline constexpr int kLevel = 12;
+inline constexpr int kPrimaryMenu = 14;
+inline constexpr int kEnable = 22;
+inline constexpr int kSourcePreset = 26;
+inline constexpr int kTake = 29;
+inline constexpr int kAddStringOrCharacter = 34;
+inline constexpr int kTakeClear = 58;
+inline constexpr int kDestinationMode = 59;
+inline constexpr int kDestinationScroll = 71;
+} // namespace keyfn
+
 struct KeyFunctionEntry
 {
     uint8_t code;

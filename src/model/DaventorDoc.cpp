@@ -5,15 +5,15 @@
 #include "framework/Text.h"
 #include "model/Frame.h"
 #include "model/KlwClasses.h"
-#include "model/PortProtocols.h"
 #include "model/Panel.h"
+#include "model/PortProtocols.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <random>
 #include <unistd.h>
 
@@ -33,8 +33,7 @@ template <class T> T* Append(std::vector<std::unique_ptr<T>>& items)
 template <class T> int RemoveOne(std::vector<std::unique_ptr<T>>& items, const T* record)
 {
     auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == record; });
-    if (it == items.end())
-        return 0;
+    if (it == items.end()) return 0;
     items.erase(it);
     return 1;
 }
@@ -58,8 +57,7 @@ int CountToLastNonZero(const int32_t* values, int count)
 {
     int n = 0;
     for (int i = 0; i < count; ++i)
-        if (values[i] != 0)
-            n = i + 1;
+        if (values[i] != 0) n = i + 1;
     return n;
 }
 
@@ -67,12 +65,14 @@ int CountToLastNonEmpty(const std::string* texts, int count)
 {
     int n = 0;
     for (int i = 0; i < count; ++i)
-        if (!texts[i].empty())
-            n = i + 1;
+        if (!texts[i].empty()) n = i + 1;
     return n;
 }
 
-int CompareInts(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int CompareInts(int a, int b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
 
 void CopyPaddedName(char* field, const std::string& text, int width)
 {
@@ -117,22 +117,23 @@ void CDaventorDoc::SetRouterVersion(float generation)
 int CDaventorDoc::GetNameTableSize() const
 {
     const float g = m_routerVersion;
-    if (g < 4.0f)
-        return 32;
-    if (g < 5.0f)
-        return 80;
-    if (g < 6.0f)
-        return 160;
-    if (g < 7.0f)
-        return 240;
-    if (g < 8.0f)
-        return 480;
+    if (g < 4.0f) return 32;
+    if (g < 5.0f) return 80;
+    if (g < 6.0f) return 160;
+    if (g < 7.0f) return 240;
+    if (g < 8.0f) return 480;
     return kMaxNames;
 }
 
-int CDaventorDoc::GetDeviceAddressLimit() const { return m_routerVersion < 8.0f ? 64 : kMaxDeviceAddresses; }
+int CDaventorDoc::GetDeviceAddressLimit() const
+{
+    return m_routerVersion < 8.0f ? 64 : kMaxDeviceAddresses;
+}
 
-int32_t CDaventorDoc::IsKrySystem() const { return m_routerVersion == 9.0f ? m_krySystem : 0; }
+int32_t CDaventorDoc::IsKrySystem() const
+{
+    return m_routerVersion == 9.0f ? m_krySystem : 0;
+}
 
 // --- change flags ------------------------------------------------------------------------------------------
 
@@ -141,7 +142,10 @@ void CDaventorDoc::MarkAddressChanged(int address, int mark)
     if (address >= 0 && address <= 255)
         m_downloadChanges.addresses[static_cast<size_t>(address)] = static_cast<uint32_t>(mark) & 0xFF;
 }
-void CDaventorDoc::MarkSourcesChanged(int flag) { m_downloadChanges.sources = static_cast<uint32_t>(flag); }
+void CDaventorDoc::MarkSourcesChanged(int flag)
+{
+    m_downloadChanges.sources = static_cast<uint32_t>(flag);
+}
 void CDaventorDoc::MarkDestinationsChanged(int flag)
 {
     m_downloadChanges.destinations = static_cast<uint32_t>(flag);
@@ -160,8 +164,7 @@ void CDaventorDoc::MarkPhysicalInputsChanged(int flag)
 int CDaventorDoc::FindFreeDeviceAddress(int start) const
 {
     const int limit = GetDeviceAddressLimit();
-    if (start < 0 || start >= limit)
-        return -1;
+    if (start < 0 || start >= limit) return -1;
     // The bound is tested before the mark so the scan never reads past the table.
     int a = start;
     while (a < limit && m_deviceAddresses[static_cast<size_t>(a)] == 1)
@@ -176,8 +179,7 @@ int CDaventorDoc::FindFreeDeviceAddress(int start) const
 
 int CDaventorDoc::ClaimDeviceAddress(int address)
 {
-    if (address < 0 || address >= GetDeviceAddressLimit() || m_deviceAddresses[static_cast<size_t>(address)])
-        return 0;
+    if (address < 0 || address >= GetDeviceAddressLimit() || m_deviceAddresses[static_cast<size_t>(address)]) return 0;
     m_deviceAddresses[static_cast<size_t>(address)] = 1;
     MarkAddressChanged(address, 1);
     return 1;
@@ -185,8 +187,7 @@ int CDaventorDoc::ClaimDeviceAddress(int address)
 
 int CDaventorDoc::ReleaseDeviceAddress(int address)
 {
-    if (address < 0 || address >= GetDeviceAddressLimit() || !m_deviceAddresses[static_cast<size_t>(address)])
-        return 0;
+    if (address < 0 || address >= GetDeviceAddressLimit() || !m_deviceAddresses[static_cast<size_t>(address)]) return 0;
     m_deviceAddresses[static_cast<size_t>(address)] = 0;
     MarkAddressChanged(address, 1);
     return 1;
@@ -219,27 +220,71 @@ void CDaventorDoc::MarkUsedDeviceAddresses()
 
 // --- records -----------------------------------------------------------------------------------------------
 
-CFrame* CDaventorDoc::AddFrame() { return Append(m_frames); }
-CLevel* CDaventorDoc::AddLevel() { return Append(m_levels); }
-CSource* CDaventorDoc::AddSource() { return Append(m_sources); }
-CDestination* CDaventorDoc::AddDestination() { return Append(m_destinations); }
-CPanel* CDaventorDoc::AddPanel() { return Append(m_panels); }
+CFrame* CDaventorDoc::AddFrame()
+{
+    return Append(m_frames);
+}
+CLevel* CDaventorDoc::AddLevel()
+{
+    return Append(m_levels);
+}
+CSource* CDaventorDoc::AddSource()
+{
+    return Append(m_sources);
+}
+CDestination* CDaventorDoc::AddDestination()
+{
+    return Append(m_destinations);
+}
+CPanel* CDaventorDoc::AddPanel()
+{
+    return Append(m_panels);
+}
 void CDaventorDoc::AddSpecialInterface(std::unique_ptr<fw::Serializable> object)
 {
-    if (object)
-        m_specialInterfaces.push_back(std::move(object));
+    if (object) m_specialInterfaces.push_back(std::move(object));
 }
-CSalvo* CDaventorDoc::AddSalvo() { return Append(m_salvos); }
-CXpt* CDaventorDoc::AddCrosspointMapping() { return Append(m_crosspointMappings); }
-CXpt* CDaventorDoc::AddRouteMapping() { return Append(m_routeMappings); }
-CDataTable* CDaventorDoc::AddDataTable() { return Append(m_dataTables); }
-CScheduleEvent* CDaventorDoc::AddScheduleEvent() { return Append(m_scheduleEvents); }
-CTieLine* CDaventorDoc::AddTieLine() { return Append(m_tieLines); }
-CScPort* CDaventorDoc::AddScPort() { return Append(m_scPorts); }
-CScUser* CDaventorDoc::AddScUser() { return Append(m_scUsers); }
+CSalvo* CDaventorDoc::AddSalvo()
+{
+    return Append(m_salvos);
+}
+CXpt* CDaventorDoc::AddCrosspointMapping()
+{
+    return Append(m_crosspointMappings);
+}
+CXpt* CDaventorDoc::AddRouteMapping()
+{
+    return Append(m_routeMappings);
+}
+CDataTable* CDaventorDoc::AddDataTable()
+{
+    return Append(m_dataTables);
+}
+CScheduleEvent* CDaventorDoc::AddScheduleEvent()
+{
+    return Append(m_scheduleEvents);
+}
+CTieLine* CDaventorDoc::AddTieLine()
+{
+    return Append(m_tieLines);
+}
+CScPort* CDaventorDoc::AddScPort()
+{
+    return Append(m_scPorts);
+}
+CScUser* CDaventorDoc::AddScUser()
+{
+    return Append(m_scUsers);
+}
 
-int CDaventorDoc::RemoveFrame(const CFrame* frame) { return RemoveOne(m_frames, frame); }
-int CDaventorDoc::RemovePanel(const CPanel* panel) { return RemoveOne(m_panels, panel); }
+int CDaventorDoc::RemoveFrame(const CFrame* frame)
+{
+    return RemoveOne(m_frames, frame);
+}
+int CDaventorDoc::RemovePanel(const CPanel* panel)
+{
+    return RemoveOne(m_panels, panel);
+}
 
 int CDaventorDoc::RemoveScUser(const CScUser* user)
 {
@@ -247,8 +292,7 @@ int CDaventorDoc::RemoveScUser(const CScUser* user)
         if (m_scUsers[i].get() == user) {
             // Nothing may keep pointing at the removed user.
             for (auto& other : m_scUsers) {
-                if (other->m_parent == user)
-                    other->m_parent = nullptr;
+                if (other->m_parent == user) other->m_parent = nullptr;
                 std::erase(other->m_members, const_cast<CScUser*>(user));
             }
             m_scUsers.erase(m_scUsers.begin() + static_cast<std::ptrdiff_t>(i));
@@ -262,46 +306,91 @@ std::unique_ptr<fw::Serializable> CDaventorDoc::DetachSpecialInterface(const fw:
 {
     auto it = std::find_if(m_specialInterfaces.begin(), m_specialInterfaces.end(),
                            [&](const auto& p) { return p.get() == object; });
-    if (it == m_specialInterfaces.end())
-        return nullptr;
+    if (it == m_specialInterfaces.end()) return nullptr;
     std::unique_ptr<fw::Serializable> taken = std::move(*it);
     m_specialInterfaces.erase(it);
     return taken;
 }
 
-void CDaventorDoc::RemoveAllFrames() { m_frames.clear(); }
-void CDaventorDoc::RemoveAllLevels() { m_levels.clear(); }
-void CDaventorDoc::RemoveAllSources() { m_sources.clear(); }
-void CDaventorDoc::RemoveAllDestinations() { m_destinations.clear(); }
-void CDaventorDoc::RemoveAllPanels() { m_panels.clear(); }
-void CDaventorDoc::RemoveAllSpecialInterfaces() { m_specialInterfaces.clear(); }
-void CDaventorDoc::RemoveAllSalvos() { m_salvos.clear(); }
-void CDaventorDoc::RemoveAllCrosspointMappings() { m_crosspointMappings.clear(); }
-void CDaventorDoc::RemoveAllRouteMappings() { m_routeMappings.clear(); }
-void CDaventorDoc::RemoveAllDataTables() { m_dataTables.clear(); }
-void CDaventorDoc::RemoveAllScheduleEvents() { m_scheduleEvents.clear(); }
-void CDaventorDoc::RemoveAllTieLines() { m_tieLines.clear(); }
-void CDaventorDoc::RemoveAllScPorts() { m_scPorts.clear(); }
-void CDaventorDoc::RemoveAllScUsers() { m_scUsers.clear(); }
-void CDaventorDoc::RemoveAllInputs() { m_inputs.clear(); }
+void CDaventorDoc::RemoveAllFrames()
+{
+    m_frames.clear();
+}
+void CDaventorDoc::RemoveAllLevels()
+{
+    m_levels.clear();
+}
+void CDaventorDoc::RemoveAllSources()
+{
+    m_sources.clear();
+}
+void CDaventorDoc::RemoveAllDestinations()
+{
+    m_destinations.clear();
+}
+void CDaventorDoc::RemoveAllPanels()
+{
+    m_panels.clear();
+}
+void CDaventorDoc::RemoveAllSpecialInterfaces()
+{
+    m_specialInterfaces.clear();
+}
+void CDaventorDoc::RemoveAllSalvos()
+{
+    m_salvos.clear();
+}
+void CDaventorDoc::RemoveAllCrosspointMappings()
+{
+    m_crosspointMappings.clear();
+}
+void CDaventorDoc::RemoveAllRouteMappings()
+{
+    m_routeMappings.clear();
+}
+void CDaventorDoc::RemoveAllDataTables()
+{
+    m_dataTables.clear();
+}
+void CDaventorDoc::RemoveAllScheduleEvents()
+{
+    m_scheduleEvents.clear();
+}
+void CDaventorDoc::RemoveAllTieLines()
+{
+    m_tieLines.clear();
+}
+void CDaventorDoc::RemoveAllScPorts()
+{
+    m_scPorts.clear();
+}
+void CDaventorDoc::RemoveAllScUsers()
+{
+    m_scUsers.clear();
+}
+void CDaventorDoc::RemoveAllInputs()
+{
+    m_inputs.clear();
+}
 
 CInput* CDaventorDoc::CreateInputAt(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_inputs.size())
-        return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= m_inputs.size()) return nullptr;
     m_inputs[static_cast<size_t>(index)] = std::make_unique<CInput>();
     return m_inputs[static_cast<size_t>(index)].get();
 }
 
 int CDaventorDoc::DeleteInputAt(int index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_inputs.size() || !m_inputs[static_cast<size_t>(index)])
-        return 0;
+    if (index < 0 || static_cast<size_t>(index) >= m_inputs.size() || !m_inputs[static_cast<size_t>(index)]) return 0;
     m_inputs[static_cast<size_t>(index)].reset();
     return 1;
 }
 
-void CDaventorDoc::AppendEmptyInputSlot() { m_inputs.emplace_back(); }
+void CDaventorDoc::AppendEmptyInputSlot()
+{
+    m_inputs.emplace_back();
+}
 
 void CDaventorDoc::ResetInputs()
 {
@@ -311,8 +400,7 @@ void CDaventorDoc::ResetInputs()
 
 CLevel* CDaventorDoc::GetLevel(int index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_levels.size())
-        return nullptr;
+    if (index < 0 || static_cast<size_t>(index) >= m_levels.size()) return nullptr;
     return m_levels[static_cast<size_t>(index)].get();
 }
 
@@ -320,8 +408,7 @@ CTieLine* CDaventorDoc::FindTieLine(int word1, int word2, int first, int second,
 {
     for (size_t i = 0; i < m_tieLines.size(); ++i) {
         const CTieLine& t = *m_tieLines[i];
-        if (t.m_sourceLevel != word1 || t.m_destinationLevel != word2)
-            continue;
+        if (t.m_sourceLevel != word1 || t.m_destinationLevel != word2) continue;
         const int pair = t.FindPair(first, second);
         if (pair >= 0) {
             position = (pair << 16) | static_cast<int>(i & 0xFFFF);
@@ -335,30 +422,25 @@ CTieLine* CDaventorDoc::FindTieLine(int word1, int word2, int first, int second,
 CScPort* CDaventorDoc::FindScPort(int number) const
 {
     for (const auto& port : m_scPorts)
-        if (port->GetPortIndex() == number)
-            return port.get();
+        if (port->GetPortIndex() == number) return port.get();
     return nullptr;
 }
 
 CScUser* CDaventorDoc::FindScUserById(int id, int fallback) const
 {
     for (const auto& user : m_scUsers)
-        if (user->m_id == (id & 0xFF))
-            return user.get();
+        if (user->m_id == (id & 0xFF)) return user.get();
     if (fallback != -1)
         for (const auto& user : m_scUsers)
-            if (user->m_id == fallback)
-                return user.get();
+            if (user->m_id == fallback) return user.get();
     return nullptr;
 }
 
 CScUser* CDaventorDoc::FindScUserByName(const std::string& name) const
 {
-    if (name.empty())
-        return nullptr;
+    if (name.empty()) return nullptr;
     for (const auto& user : m_scUsers)
-        if (user->m_name == name)
-            return user.get();
+        if (user->m_name == name) return user.get();
     return nullptr;
 }
 
@@ -374,8 +456,7 @@ int CDaventorDoc::GetDefinedLevelMask() const
 {
     int mask = 0;
     for (size_t i = 0; i < m_levels.size() && i < 8; ++i)
-        if (m_levels[i]->m_enabled)
-            mask |= 1 << i;
+        if (m_levels[i]->m_enabled) mask |= 1 << i;
     return mask;
 }
 
@@ -389,11 +470,9 @@ void CDaventorDoc::RebuildLevelFrameRefs()
         for (int d = 0; d < divisions; ++d) {
             const FrameDivision& div = frame.m_divisions[static_cast<size_t>(d)];
             const int k = div.m_level;
-            if (k < 0 || static_cast<size_t>(k) >= m_levels.size())
-                continue;
+            if (k < 0 || static_cast<size_t>(k) >= m_levels.size()) continue;
             CLevel& level = *m_levels[static_cast<size_t>(k)];
-            if (level.m_refCount >= CLevel::kMaxRefs)
-                continue;
+            if (level.m_refCount >= CLevel::kMaxRefs) continue;
             CLevelDivisionRef& ref = level.m_refs[static_cast<size_t>(level.m_refCount++)];
             ref.firstSource = div.m_firstSource;
             ref.lastSource = div.m_lastSource;
@@ -417,8 +496,7 @@ MenuState CDaventorDoc::GetMenuState() const
 
 void CDaventorDoc::UpdateMenuStates()
 {
-    if (m_host)
-        m_host->UpdateMenuStates(GetMenuState());
+    if (m_host) m_host->UpdateMenuStates(GetMenuState());
 }
 
 CDaventorDoc::TransferGuard::TransferGuard(CDaventorDoc& doc) : m_doc(doc)
@@ -443,10 +521,14 @@ struct BuiltInUser
     uint8_t id;
 };
 const BuiltInUser kBuiltInUsers[] = {
-    {"", "Internal Control", 0x15, 100, 0},          {"", "Panel Default", 0x05, 50, 0},
-    {"", "Protocol Default", 0x05, 50, 0},           {"Internal Control", "SNMP", 0x10, -1, 0xF0},
-    {"Internal Control", "Tielines", 0x10, -1, 0xFA}, {"Internal Control", "Scheduler", 0x10, -1, 0xFC},
-    {"Internal Control", "Setup Port", 0x14, -1, 0xC0}, {"Internal Control", "System", 0x14, -1, 0xFF},
+    {"", "Internal Control", 0x15, 100, 0},
+    {"", "Panel Default", 0x05, 50, 0},
+    {"", "Protocol Default", 0x05, 50, 0},
+    {"Internal Control", "SNMP", 0x10, -1, 0xF0},
+    {"Internal Control", "Tielines", 0x10, -1, 0xFA},
+    {"Internal Control", "Scheduler", 0x10, -1, 0xFC},
+    {"Internal Control", "Setup Port", 0x14, -1, 0xC0},
+    {"Internal Control", "System", 0x14, -1, 0xFF},
 };
 } // namespace
 
@@ -465,8 +547,7 @@ void CDaventorDoc::UpdateDefaultUsers()
         }
     }
     for (size_t b = 0; b < std::size(kBuiltInUsers); ++b) {
-        if (present[b])
-            continue;
+        if (present[b]) continue;
         CScUser* user = AddScUser();
         user->m_group = kBuiltInUsers[b].parent;
         user->m_name = kBuiltInUsers[b].name;
@@ -481,15 +562,13 @@ void CDaventorDoc::UpdateDefaultUsers()
         user->m_parent = nullptr;
     }
     auto isGroupName = [&](const std::string& name) {
-        return std::any_of(m_scUsers.begin(), m_scUsers.end(), [&](const auto& u) {
-            return (u->m_flags & CScUser::kFlagGroup) && u->m_name == name;
-        });
+        return std::any_of(m_scUsers.begin(), m_scUsers.end(),
+                           [&](const auto& u) { return (u->m_flags & CScUser::kFlagGroup) && u->m_name == name; });
     };
 
     // 3-4: panel users.
     std::erase_if(m_scUsers, [&](const std::unique_ptr<CScUser>& user) {
-        if (!(user->m_flags & CScUser::kFlagPanel))
-            return false;
+        if (!(user->m_flags & CScUser::kFlagPanel)) return false;
         const bool hasPanel = std::any_of(m_panels.begin(), m_panels.end(),
                                           [&](const auto& p) { return p->address == user->m_priority; });
         return !(hasPanel && isGroupName(user->m_group));
@@ -514,8 +593,7 @@ void CDaventorDoc::UpdateDefaultUsers()
 
     // 5-6: protocol users, numbered by controller port position from 1.
     std::erase_if(m_scUsers, [&](const std::unique_ptr<CScUser>& user) {
-        if (!(user->m_flags & CScUser::kFlagProtocol))
-            return false;
+        if (!(user->m_flags & CScUser::kFlagProtocol)) return false;
         const int64_t position = static_cast<int64_t>(user->m_priority) - 1;
         return !(position >= 0 && position < static_cast<int64_t>(m_scPorts.size()) &&
                  m_scPorts[static_cast<size_t>(position)]->GetProtocol() != "HEMLIN");
@@ -552,26 +630,20 @@ void CDaventorDoc::UpdateDefaultUsers()
     uint8_t groupId = 0;
     for (auto& user : m_scUsers) {
         user->m_parent = FindScUserByName(user->m_group);
-        if (user->m_parent)
-            user->m_parent->m_members.push_back(user.get());
-        if (user->m_flags & CScUser::kFlagGroup)
-            user->m_id = ++groupId;
+        if (user->m_parent) user->m_parent->m_members.push_back(user.get());
+        if (user->m_flags & CScUser::kFlagGroup) user->m_id = ++groupId;
     }
 }
 
 namespace {
-template <class Record> int ValidateName(const std::string& name, const Record* self,
-                                        const std::vector<std::unique_ptr<Record>>& all)
+template <class Record>
+int ValidateName(const std::string& name, const Record* self, const std::vector<std::unique_ptr<Record>>& all)
 {
-    if (name.empty())
-        return 1;
-    if (name.size() > 8)
-        return 2;
+    if (name.empty()) return 1;
+    if (name.size() > 8) return 2;
     for (const auto& other : all)
-        if (other.get() != self && other->m_name == name)
-            return 3;
-    if (name.find_first_of("% \\\"") != std::string::npos)
-        return 4;
+        if (other.get() != self && other->m_name == name) return 3;
+    if (name.find_first_of("% \\\"") != std::string::npos) return 4;
     return 0;
 }
 } // namespace
@@ -588,8 +660,7 @@ int CDaventorDoc::ValidateDestinationName(const std::string& name, const CDestin
 
 bool CDaventorDoc::IsKryFrameLevelFlagged(const CFrame& frame, int level) const
 {
-    if (frame.m_typeCode != 48)
-        return false;
+    if (frame.m_typeCode != 48) return false;
     const int divisions = std::clamp(frame.m_divisionCount, 0, CFrame::kDivisions);
     for (int d = 0; d < divisions; ++d) {
         const FrameDivision& div = frame.m_divisions[static_cast<size_t>(d)];
@@ -601,11 +672,9 @@ bool CDaventorDoc::IsKryFrameLevelFlagged(const CFrame& frame, int level) const
 
 int CDaventorDoc::GetAddressOwnerKind(int address) const
 {
-    if (std::any_of(m_panels.begin(), m_panels.end(), [&](const auto& p) { return p->address == address; }))
-        return 1;
-    if (std::any_of(m_frames.begin(), m_frames.end(), [&](const auto& f) {
-            return f->m_linkAddress == address || f->m_secondLinkAddress == address;
-        }))
+    if (std::any_of(m_panels.begin(), m_panels.end(), [&](const auto& p) { return p->address == address; })) return 1;
+    if (std::any_of(m_frames.begin(), m_frames.end(),
+                    [&](const auto& f) { return f->m_linkAddress == address || f->m_secondLinkAddress == address; }))
         return 2;
     return 1;
 }
@@ -631,50 +700,39 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
         ar.WriteWord(static_cast<uint16_t>(v));
         for (const std::string* t : {&m_systemName, &m_systemVersion, &m_author, &m_notes})
             ar.WriteString(*t);
-        if (v == 14 || v > 16)
-            ar.WriteString(m_job);
+        if (v == 14 || v > 16) ar.WriteString(m_job);
         ar.WriteFloat(m_routerVersion);
-        if (v > 12)
-            ar.WriteWord(static_cast<uint16_t>(m_advancedFrame));
+        if (v > 12) ar.WriteWord(static_cast<uint16_t>(m_advancedFrame));
         ar.WriteObjectArray(m_frames);
         ar.WriteObjectArray(m_levels);
         ar.WriteObjectArray(m_sources);
         ar.WriteObjectArray(m_destinations);
         ar.WriteObjectArray(m_panels);
-        if (v > 1)
-            ar.WriteObjectArray(m_specialInterfaces);
-        if (v > 5)
-            ar.WriteObjectArray(m_salvos);
+        if (v > 1) ar.WriteObjectArray(m_specialInterfaces);
+        if (v > 5) ar.WriteObjectArray(m_salvos);
         if (v > 6) {
             ar.WriteObjectArray(m_crosspointMappings);
             ar.WriteObjectArray(m_dataTables);
         }
-        if (v > 13)
-            ar.WriteObjectArray(m_inputs);
-        if (v > 14)
-            ar.WriteObjectArray(m_scheduleEvents);
-        if (v > 15)
-            ar.WriteObjectArray(m_tieLines);
+        if (v > 13) ar.WriteObjectArray(m_inputs);
+        if (v > 14) ar.WriteObjectArray(m_scheduleEvents);
+        if (v > 15) ar.WriteObjectArray(m_tieLines);
         if (v > 14) {
             ar.WriteLong(m_controllerSettings.present);
             if (m_controllerSettings.present) {
                 ar.WriteObjectArray(m_scPorts);
                 for (const auto& t : m_controllerSettings.texts)
                     ar.WriteString(t);
-                if (v > 28)
-                    ar.WriteDword(m_controllerSettings.word);
+                if (v > 28) ar.WriteDword(m_controllerSettings.word);
             }
         }
         if (v > 17) {
             ar.WriteDword(static_cast<uint32_t>(m_scUsers.size()));
             ar.WriteObjectArray(m_scUsers);
         }
-        if (v > 23)
-            ar.WriteLong(m_salvoToFire);
-        if (v > 25)
-            ar.WriteObjectArray(m_routeMappings);
-        if (v > 35)
-            ar.WriteLong(m_krySystem);
+        if (v > 23) ar.WriteLong(m_salvoToFire);
+        if (v > 25) ar.WriteObjectArray(m_routeMappings);
+        if (v > 35) ar.WriteLong(m_krySystem);
         if (v > 40) {
             for (int32_t t : {m_schedulerSettings.EarlyTime, m_schedulerSettings.LateTime,
                               m_schedulerSettings.ProcessDelay, m_schedulerSettings.TimeChangeWindow})
@@ -703,8 +761,7 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
     m_systemVersion = ar.ReadString();
     m_author = ar.ReadString();
     m_notes = ar.ReadString();
-    if (f == 14 || f > 16)
-        m_job = ar.ReadString();
+    if (f == 14 || f > 16) m_job = ar.ReadString();
     SetRouterVersion(ar.ReadFloat());
     ar.Context().generation = m_routerVersion;
     m_advancedFrame = f > 12 ? ar.ReadWord() : 0;
@@ -736,36 +793,29 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
     // Second guarded block: panels and items 7 to 17.
     try {
         ar.ReadObjectArray(m_panels, kMaxDeviceAddresses);
-        if (f > 1)
-            ar.ReadObjectArray(m_specialInterfaces, kMaxDeviceAddresses);
-        if (f > 5)
-            ar.ReadObjectArray(m_salvos);
+        if (f > 1) ar.ReadObjectArray(m_specialInterfaces, kMaxDeviceAddresses);
+        if (f > 5) ar.ReadObjectArray(m_salvos);
         if (f > 6) {
             ar.ReadObjectArray(m_crosspointMappings);
             ar.ReadObjectArray(m_dataTables);
         }
-        if (f > 14)
-            ar.ReadObjectArray(m_inputs, kInputSlots, fw::Archive::NullSlots::Allowed);
-        if (f > 14)
-            ar.ReadObjectArray(m_scheduleEvents);
-        if (f > 15)
-            ar.ReadObjectArray(m_tieLines);
+        if (f > 14) ar.ReadObjectArray(m_inputs, kInputSlots, fw::Archive::NullSlots::Allowed);
+        if (f > 14) ar.ReadObjectArray(m_scheduleEvents);
+        if (f > 15) ar.ReadObjectArray(m_tieLines);
         if (f > 15) {
             m_controllerSettings.present = ar.ReadLong();
             if (m_controllerSettings.present) {
                 ar.ReadObjectArray(m_scPorts);
                 for (auto& t : m_controllerSettings.texts)
                     t = ar.ReadString();
-                if (f > 28)
-                    m_controllerSettings.word = ar.ReadDword();
+                if (f > 28) m_controllerSettings.word = ar.ReadDword();
             }
         }
         if (f > 17) {
             ar.ReadDword(); // the user count repeats the array's own
             ar.ReadObjectArray(m_scUsers, kMaxScUsers);
         }
-        if (f > 23)
-            m_salvoToFire = ar.ReadLong();
+        if (f > 23) m_salvoToFire = ar.ReadLong();
         if (f > 25) {
             ar.ReadObjectArray(m_routeMappings);
             // Files 26 to 30 kept a level number where later ones keep the level bit.
@@ -796,8 +846,7 @@ void CDaventorDoc::Serialize(fw::Archive& ar)
     // Third guarded block: the Kry system flag.
     if (f > 35) {
         try {
-            if (m_ignoreErrorVersion != 36)
-                m_krySystem = ar.ReadLong();
+            if (m_ignoreErrorVersion != 36) m_krySystem = ar.ReadLong();
         } catch (const std::exception&) {
             if (f == 36) {
                 say("Could not load KLW file (version 36).\nPlease try again 'File->Open' to try and load ignoring "
@@ -856,6 +905,7 @@ void CDaventorDoc::DeleteContents()
     RemoveAllScUsers();
     RemoveAllRouteMappings();
     m_salvoToFire = 0;
+    m_keyShortcutCounters.clear();
     ClearDeviceAddresses();
 }
 
@@ -886,8 +936,7 @@ bool CDaventorDoc::OnNewDocument()
     m_advancedFrame = 1;
     m_schedulerSettings = CSchedulerSettings{};
     UpdateMenuStates();
-    if (m_host)
-        m_host->UpdateButtonStates();
+    if (m_host) m_host->UpdateButtonStates();
     m_krySystem = 0;
     return true;
 }
@@ -1003,8 +1052,7 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
 
     if (!ok || staging.m_loadFailed) {
         m_loadFailed = 1;
-        if (!message.empty())
-            fw::MessageBox(message, fw::Buttons::Ok, fw::Icon::Error);
+        if (!message.empty()) fw::MessageBox(message, fw::Buttons::Ok, fw::Icon::Error);
         return false;
     }
 
@@ -1021,13 +1069,11 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
     TakeContentsFrom(staging);
     SetPathName(path);
     m_modified = staging.m_modified; // a load by a retry road asks for a re-save
-    if (m_host)
-        m_host->AddToRecentFileList(path);
+    if (m_host) m_host->AddToRecentFileList(path);
 
     m_downloadChanges.SetSections();
     UpdateMenuStates();
-    if (m_host)
-        m_host->UpdateButtonStates();
+    if (m_host) m_host->UpdateButtonStates();
     return true;
 }
 
@@ -1088,8 +1134,7 @@ bool CDaventorDoc::WriteFileSafely(const std::string& path, std::string& reason)
     size_t done = 0;
     while (!error && done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0)
             error = n < 0 ? errno : EIO;
         else
@@ -1117,8 +1162,7 @@ bool CDaventorDoc::DoSave(const std::string& path, bool replace)
         if (newName.empty() && replace) {
             newName = m_title.substr(0, 8);
             const size_t cut = newName.find_first_of(" #%;/\\");
-            if (cut != std::string::npos)
-                newName.resize(cut);
+            if (cut != std::string::npos) newName.resize(cut);
         }
     }
     if (path.empty()) {
@@ -1132,19 +1176,16 @@ bool CDaventorDoc::DoSave(const std::string& path, bool replace)
         request.filter = kFilter;
         request.overwritePrompt = true;
         std::optional<std::string> chosen = fw::GetFileChooser().ChooseFile(request);
-        if (!chosen)
-            return false;
+        if (!chosen) return false;
         newName = *chosen;
         if (folder.empty())
             profile.WriteString("File Paths", "Save File", std::filesystem::path(newName).parent_path().string());
     }
 
-    if (m_host)
-        m_host->BeginWaitCursor();
+    if (m_host) m_host->BeginWaitCursor();
     std::string reason;
     const bool ok = WriteFileSafely(newName, reason);
-    if (m_host)
-        m_host->EndWaitCursor();
+    if (m_host) m_host->EndWaitCursor();
     if (!ok) {
         fw::MessageBox(fw::FileErrorText(kFailedSave, newName, reason), fw::Buttons::Ok, fw::Icon::Error);
         return false;
@@ -1152,38 +1193,39 @@ bool CDaventorDoc::DoSave(const std::string& path, bool replace)
     if (replace) {
         SetPathName(newName);
         m_modified = false;
-        if (m_host)
-            m_host->AddToRecentFileList(newName);
+        if (m_host) m_host->AddToRecentFileList(newName);
     }
     return true;
 }
 
 bool CDaventorDoc::OnFileSave()
 {
-    if (!m_pathName.empty() && ::access(m_pathName.c_str(), R_OK | W_OK) == 0)
-        return DoSave(m_pathName, true);
+    if (!m_pathName.empty() && ::access(m_pathName.c_str(), R_OK | W_OK) == 0) return DoSave(m_pathName, true);
     return DoSave(std::string(), true);
 }
 
-bool CDaventorDoc::OnFileSaveAs() { return DoSave(std::string(), true); }
+bool CDaventorDoc::OnFileSaveAs()
+{
+    return DoSave(std::string(), true);
+}
 
 bool CDaventorDoc::SaveToPath(const std::string& path)
 {
-    if (path.empty())
-        return false;
+    if (path.empty()) return false;
     return DoSave(path, false);
 }
 
 bool CDaventorDoc::SaveModified()
 {
-    if (!m_modified)
-        return true;
+    if (!m_modified) return true;
     std::string name = !m_pathName.empty() ? fw::PathText(m_pathName) : m_title;
-    if (name.empty())
-        name = "Untitled";
+    if (name.empty()) name = "Untitled";
     switch (fw::MessageBox("Save changes to " + name + "?", fw::Buttons::YesNoCancel, fw::Icon::Question)) {
-    case fw::Answer::Cancel: return false;
-    case fw::Answer::Yes: return OnFileSave();
-    default: return true;
+    case fw::Answer::Cancel:
+        return false;
+    case fw::Answer::Yes:
+        return OnFileSave();
+    default:
+        return true;
     }
 }

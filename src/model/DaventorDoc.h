@@ -110,6 +110,9 @@ public:
     // --- document-wide values -------------------------------------------------------------------------------
     std::string m_systemName, m_systemVersion, m_author, m_notes, m_job;
     KeypadCopyBuffer m_keypadCopyBuffer;
+    // The next source, destination and level that the S, D and L shortcuts of each E-series key page class give;
+    // they start afresh with each document.
+    std::map<std::string, std::array<int, 3>> m_keyShortcutCounters;
     CSchedulerSettings m_schedulerSettings;
     std::array<uint16_t, 8> m_levelMap{1, 2, 4, 8, 16, 32, 64, 128}; // external-controller level map
     ControllerSettings m_controllerSettings;
@@ -280,7 +283,9 @@ public:
     std::vector<uint8_t> StoreToBytes();
 
 private:
-    struct StagingTag {};
+    struct StagingTag
+    {
+    };
     explicit CDaventorDoc(StagingTag);
     // False with the system's reason when the file could not be written.
     bool WriteFileSafely(const std::string& path, std::string& reason);

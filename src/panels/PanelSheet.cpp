@@ -3,6 +3,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "panels/ClassicKeyPage.h"
+#include "panels/EKeyDefinitionPage.h"
 #include "panels/JoystickPage.h"
 #include "panels/LcdProperty.h"
 #include "panels/OtherSettingsPage.h"
@@ -69,6 +70,7 @@ std::unique_ptr<CPanelPage> MakePage(PageKind kind, CDaventorDoc* doc, const std
     if (kind == PageKind::Key) {
         auto it = registry.keyPages.find(model);
         if (it != registry.keyPages.end() && it->second) return it->second(doc, model);
+        if (const int type = EKeyPageTypeOfModel(model)) return std::make_unique<CEKeyDefinitionPage>(doc, type);
         return MakeClassicKeyPage(doc, model);
     }
     if (auto it = registry.pages.find(kind); it != registry.pages.end() && it->second) return it->second(doc);

@@ -3,8 +3,8 @@
 // and the walk to the neighbouring panel ("Prev.&z Panel" / "Ne&xt Panel"). The widgets of the sheet are made
 // by whoever runs it (a window, or a test that drives the pages directly).
 //
-// The key definition pages of the panel models are made by the makers registered here by model string; a model
-// without a registered maker gets its sheet without a key page.
+// The E-series models get their key page from this folder; the classic key pages are made by the makers
+// registered here by model string. A model without either gets its sheet without a key page.
 
 #include "panels/PanelPage.h"
 

@@ -1,9 +1,11 @@
 #include "panels/ui/PanelWindows.h"
 
+#include "epanels/ui/EKeyPageWidget.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "panels/ClassicKeyPage.h"
+#include "panels/EKeyDefinitionPage.h"
 #include "panels/JoystickPage.h"
 #include "panels/LcdProperty.h"
 #include "panels/OtherSettingsPage.h"
@@ -119,11 +121,30 @@ bool RunModalSheet(CPanelSheet& sheet, QWidget* parent)
 PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent)
 {
     if (auto* keys = dynamic_cast<CClassicKeyPage*>(&page)) return new ClassicKeyPageWidget(*keys, parent);
+    if (auto* eKeys = dynamic_cast<CEKeyDefinitionPage*>(&page)) return new EKeyPageHost(eKeys->Page(), parent);
     if (auto* properties = dynamic_cast<CPanelProperty*>(&page)) return new PropertyPageWidget(*properties, parent);
     if (auto* joystick = dynamic_cast<CEJoystick*>(&page)) return new JoystickPageWidget(*joystick, parent);
     if (auto* lcd = dynamic_cast<CLCDProperty*>(&page)) return new LcdPropertyWidget(*lcd, parent);
     if (auto* other = dynamic_cast<CAdvPanProps*>(&page)) return new OtherSettingsPageWidget(*other, parent);
     return nullptr;
+}
+
+EKeyPageHost::EKeyPageHost(epanels::CEKeyPage& page, QWidget* parent)
+    : PanelPageWidget(parent), m_inner(new epanels::EKeyPageWidget(page, this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_inner);
+}
+
+void EKeyPageHost::Load()
+{
+    m_inner->Load();
+}
+
+void EKeyPageHost::Store()
+{
+    m_inner->Store();
 }
 
 // --- sheet ---------------------------------------------------------------------------------------------------

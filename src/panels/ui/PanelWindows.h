@@ -23,6 +23,11 @@ class CHexEdit;
 class QLineEdit;
 class QPlainTextEdit;
 
+namespace epanels {
+class CEKeyPage;
+class EKeyPageWidget;
+} // namespace epanels
+
 namespace panels {
 
 class CAdvPanProps;
@@ -97,6 +102,20 @@ private:
     QListWidget* m_list;
     QLabel* m_count;
     QCheckBox* m_increment;
+};
+
+// The sheet's tab of an E-series key page: the page's own window inside.
+class EKeyPageHost : public PanelPageWidget
+{
+    Q_OBJECT
+public:
+    EKeyPageHost(epanels::CEKeyPage& page, QWidget* parent);
+    void Load() override;
+    void Store() override;
+    epanels::EKeyPageWidget* Inner() const { return m_inner; }
+
+private:
+    epanels::EKeyPageWidget* m_inner;
 };
 
 class PropertyPageWidget : public PanelPageWidget

@@ -111,10 +111,13 @@ TEST_F(PanelWindowsTest, JoystickPageListsInUseLevelsAndKeepsAnUnknownSource)
     panel->typeCode = 34;
     panel->jsSrc[0] = 7; // beyond the three sources
     panel->jsLevel[1] = 0b1000;
+    doc.ReleaseDeviceAddress(panel->address); // as CPanel::Edit does while the sheet runs
     CPanelSheet sheet(&doc, "x", panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
-    ASSERT_EQ(dialog.Tabs()->tabText(0), "Joystick");
+    ASSERT_EQ(dialog.Tabs()->tabText(0), "Key Definition");
+    dialog.Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(dialog.Tabs()->tabText(1), "Joystick");
     auto* levels = Find<QListWidget>(&dialog, "levelList2");
     ASSERT_EQ(levels->count(), 3);
     EXPECT_EQ(levels->item(2)->text(), "L4");
@@ -239,10 +242,13 @@ TEST_F(PanelWindowsTest, LcdPageRefusesOrangeForAnOffState)
     panel->frameUse = 26;
     panel->lcdColours = {};
     panel->lcdColours[1] = 204;
+    doc.ReleaseDeviceAddress(panel->address);
     CPanelSheet sheet(&doc, "x", panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
-    ASSERT_EQ(dialog.Tabs()->tabText(0), "LCD Properties");
+    ASSERT_EQ(dialog.Tabs()->tabText(0), "Key Definition");
+    dialog.Tabs()->setCurrentIndex(1);
+    ASSERT_EQ(dialog.Tabs()->tabText(1), "LCD Properties");
     auto* keyTypes = Find<QComboBox>(&dialog, "keyTypeCombo");
     auto* colours = Find<QComboBox>(&dialog, "colourCombo");
     EXPECT_EQ(colours->count(), 9);
