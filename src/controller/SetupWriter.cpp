@@ -3,6 +3,7 @@
 #include "compile/tosk/ToskFiles.h"
 #include "controller/PanelIniFile.h"
 #include "controller/ServerFile.h"
+#include "controller/SetupDifferences.h"
 #include "controller/SetupFileWriter.h"
 #include "controller/UsersFile.h"
 #include "model/DaventorDoc.h"
@@ -262,20 +263,30 @@ bool CDocumentSetup::ImportUploadedSetup(const std::string&, std::string& messag
     return false;
 }
 
-int CDocumentSetup::WriteSetupDifferences(const std::string&, const std::string&, const std::string&, IProgressBar*)
+int CDocumentSetup::WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
+                                          const std::string& differencesFile, IProgressBar* bar)
 {
-    m_error = "Live update is not available in this version.";
-    return -4;
+    return ::WriteSetupDifferences(storedFolder, newFolder, differencesFile, bar);
 }
 
-void CDocumentSetup::ReplaceSetupFiles(const std::string&, const std::string&)
+void CDocumentSetup::ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder)
 {
-    // Only reached after differences were sent, which this version never does.
+    ::ReplaceSetupFiles(m_doc, newFolder, storedFolder);
 }
 
 bool CDocumentSetup::WriteScheduleIni(const std::string& folder)
 {
     return ::WriteScheduleIni(m_doc, folder);
+}
+
+CScDocumentInfo SetupLinkInfo(const CDaventorDoc& doc)
+{
+    CScDocumentInfo info;
+    info.title = doc.GetTitle();
+    info.routerVersion = static_cast<int>(doc.GetRouterVersion());
+    info.salvoToFire = doc.GetSalvoToFire();
+    info.salvoCount = static_cast<int>(doc.Salvos().size());
+    return info;
 }
 
 bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error)

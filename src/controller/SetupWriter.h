@@ -3,6 +3,7 @@
 // files, settings file, users file and schedule file.
 
 #include "controller/SetupTransfer.h"
+#include "link/controller/ScInterface.h"
 
 #include <functional>
 #include <string>
@@ -58,6 +59,9 @@ private:
     CDaventorDoc& m_doc;
     std::string m_error;
 };
+
+// What a controller link needs of the document it works for.
+CScDocumentInfo SetupLinkInfo(const CDaventorDoc& doc);
 
 class CScInterface;
 // Writes, packs, downloads and activates the document's setup over a connected link; the options window's

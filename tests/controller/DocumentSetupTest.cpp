@@ -47,6 +47,5 @@ TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
     std::string message;
     EXPECT_FALSE(setup.ImportUploadedSetup(sandbox.Dir().Path().string(), message));
     EXPECT_FALSE(message.empty());
-    EXPECT_LT(setup.WriteSetupDifferences("a", "b", "c", nullptr), 0);
     setupfiles::SetStampSource({});
 }

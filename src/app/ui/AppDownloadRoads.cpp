@@ -1,15 +1,19 @@
 #include "app/ui/AppDownloadRoads.h"
 
+#include "controller/ui/OrdelManagerDlg.h"
 #include "frames/ludrin/LudrinTransfer.h"
 #include "framework/Prompt.h"
 #include "link/ui/PasswordDlg.h"
 #include "link/ui/RouterMemoryCommands.h"
 #include "model/DaventorDoc.h"
 
-void AppDownloadRoads::DownloadLudrinSetup() { CLudrinTransfer(m_doc).DownloadSetup(); }
+void AppDownloadRoads::DownloadLudrinSetup()
+{
+    CLudrinTransfer(m_doc).DownloadSetup();
+}
 
-// The Kry routers' files and the system controller's setup set are written by code this version does not have;
-// saying so is better than a download that silently does nothing.
+// The Kry routers' files are written by code this version does not have; saying so is better than a download that
+// silently does nothing.
 void AppDownloadRoads::DownloadKryConfig()
 {
     fw::MessageBox("Downloading to Kry routers is not available in this version of Daventor.", fw::Buttons::Ok,
@@ -18,9 +22,7 @@ void AppDownloadRoads::DownloadKryConfig()
 
 void AppDownloadRoads::RunControllerManager()
 {
-    fw::MessageBox("The master device is a system controller: downloading its setup is not available in this "
-                   "version of Daventor.",
-                   fw::Buttons::Ok, fw::Icon::Information);
+    controller::RunControllerManager(m_doc, m_parent);
 }
 
 bool AppDownloadRoads::CheckPassword()
@@ -30,6 +32,12 @@ bool AppDownloadRoads::CheckPassword()
     return dialog.exec() == QDialog::Accepted;
 }
 
-int AppDownloadRoads::FindMasterRoutingDevice() { return RunFindMasterRoutingDevice(); }
+int AppDownloadRoads::FindMasterRoutingDevice()
+{
+    return RunFindMasterRoutingDevice();
+}
 
-void AppDownloadRoads::DownloadToRouter() { RunDownloadToRouter(m_doc); }
+void AppDownloadRoads::DownloadToRouter()
+{
+    RunDownloadToRouter(m_doc);
+}

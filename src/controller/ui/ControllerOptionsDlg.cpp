@@ -40,12 +40,7 @@ bool RunControllerOptions(CDaventorDoc& doc, QWidget* parent, bool* downloaded)
     std::unique_ptr<CScInterface> link;
     {
         WaitCursor wait;
-        CScDocumentInfo info;
-        info.title = doc.GetTitle();
-        info.routerVersion = static_cast<int>(doc.GetRouterVersion());
-        info.salvoToFire = doc.GetSalvoToFire();
-        info.salvoCount = static_cast<int>(doc.Salvos().size());
-        link = std::make_unique<CScInterface>(PortNotify{}, info);
+        link = std::make_unique<CScInterface>(PortNotify{}, SetupLinkInfo(doc));
         link->ConnectFromProfile(true);
     }
     if (!dialog.Initialise(std::move(link))) return false;
