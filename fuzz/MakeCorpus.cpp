@@ -112,6 +112,7 @@ void SetupSeeds()
     if (full.PackDirectory(whole.string(), "\\*.*") != CSetupFiles::kOk) fuzz::Fail("cannot pack the sample setup");
     Seed("setup_unpack", "compressed-sample",
          std::string(1, '\1') + std::string(full.GetBuffer(), full.GetBuffer() + full.GetBufferSize()));
+    Seed("setup_import", "plain-sample", fuzz::ReadFile(whole.string() + ".txt"));
 }
 
 void CodecSeeds()
@@ -238,7 +239,7 @@ int main(int argc, char** argv)
     }
     fuzz::Init();
     g_root = argv[1];
-    for (const char* target : {"klw_open", "doc_outputs", "panel_import", "csv_import", "setup_unpack",
+    for (const char* target : {"klw_open", "doc_outputs", "panel_import", "csv_import", "setup_unpack", "setup_import",
                                "controller_replies", "device_replies", "ftp_replies", "codec"}) {
         std::error_code ignored;
         fs::remove_all(g_root / target, ignored);

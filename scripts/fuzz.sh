@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
-all=(klw_open doc_outputs panel_import csv_import setup_unpack controller_replies device_replies ftp_replies codec)
+all=(klw_open doc_outputs panel_import csv_import setup_unpack setup_import controller_replies device_replies ftp_replies codec)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -24,7 +24,7 @@ cmake --build build/fuzz -j "${FUZZ_JOBS:-$(nproc)}" --target "${targets[@]/#/fu
 max_len() {
   case "$1" in
     klw_open|doc_outputs|codec) echo 65536 ;;
-    csv_import|setup_unpack) echo 16384 ;;
+    csv_import|setup_unpack|setup_import) echo 16384 ;;
     panel_import) echo 8192 ;;
     *) echo 4096 ;;
   esac

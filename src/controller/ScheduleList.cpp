@@ -199,22 +199,29 @@ std::optional<std::string> NoticeTime(const std::string& text)
     return time;
 }
 
+std::optional<int64_t> LocalTime(int day, int month, int year, int hour)
+{
+    if (year < 1900 || year > 3000 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    std::tm local{};
+    local.tm_mday = day;
+    local.tm_mon = month - 1;
+    local.tm_year = year - 1900;
+    local.tm_hour = hour;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    // mktime rolls 31 February over into March; such a date is refused instead.
+    if (t == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1) return std::nullopt;
+    return static_cast<int64_t>(t);
+}
+
 std::optional<int64_t> ParseDate(const std::string& text)
 {
     int day = 0, month = 0, year = 0;
     char end = 0;
     if (std::sscanf(text.c_str(), "%d/%d/%d%c", &day, &month, &year, &end) != 3) return std::nullopt;
     if (year >= 0 && year < 100) year += 2000;
-    if (year < 1970 || year > 3000 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
-    std::tm local{};
-    local.tm_mday = day;
-    local.tm_mon = month - 1;
-    local.tm_year = year - 1900;
-    local.tm_isdst = -1;
-    const std::time_t t = std::mktime(&local);
-    // mktime rolls 31 February over into March; such a date is refused instead.
-    if (t == static_cast<std::time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1) return std::nullopt;
-    return static_cast<int64_t>(t);
+    if (year < 1970) return std::nullopt;
+    return LocalTime(day, month, year, 0);
 }
 
 } // namespace controller::schedule

@@ -79,6 +79,8 @@ std::optional<std::string> NoticeTime(const std::string& text);
 // Local midnight of a "%d/%d/%d" day/month/year text (a year below 100 is in this century); nothing for a text
 // that is not a real date, such as 31/2/2009.
 std::optional<int64_t> ParseDate(const std::string& text);
+// The local time of that hour of a calendar day (years 1900 to 3000); nothing for a day that does not exist.
+std::optional<int64_t> LocalTime(int day, int month, int year, int hour);
 
 } // namespace schedule
 

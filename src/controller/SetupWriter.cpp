@@ -5,6 +5,7 @@
 #include "controller/ServerFile.h"
 #include "controller/SetupDifferences.h"
 #include "controller/SetupFileWriter.h"
+#include "controller/SetupImport.h"
 #include "controller/UsersFile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -256,11 +257,13 @@ bool CDocumentSetup::WriteControllerFiles(const std::string& folder, const std::
     return ::WriteControllerFiles(m_doc, folder, softwareVersion, &m_error);
 }
 
-bool CDocumentSetup::ImportUploadedSetup(const std::string&, std::string& message)
+bool CDocumentSetup::ImportUploadedSetup(const std::string& folder, std::string& message)
 {
-    message = "Reading a setup back into the document is not available in this version.";
-    m_error = message;
-    return false;
+    m_error.clear();
+    std::unique_ptr<CDaventorDoc> imported = controller::ImportUploadedSetup(folder, message);
+    if (imported && !m_doc.OpenImportedDocument(*imported)) message = "Aborted";
+    if (!message.empty()) m_error = message;
+    return message.empty();
 }
 
 int CDocumentSetup::WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,

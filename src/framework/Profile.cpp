@@ -255,8 +255,11 @@ std::string Profile::GetString(const std::string& section, const std::string& ke
 int Profile::GetInt(const std::string& section, const std::string& key, int def) const
 {
     auto value = Lookup(m_path, section, key);
-    if (!value) return def;
-    const std::string& v = *value;
+    return value ? ParseInt(*value, def) : def;
+}
+
+int Profile::ParseInt(std::string_view v, int def)
+{
     size_t i = 0;
     bool negative = false;
     if (i < v.size() && (v[i] == '-' || v[i] == '+')) {

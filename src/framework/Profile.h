@@ -36,6 +36,8 @@ public:
 
     // A section or key name as the profile reads it back: the blanks and tabs around it are not part of it.
     static std::string TrimName(std::string_view name);
+    // A value as an integer read takes it: the signed decimal number at its start, `def` when there is none.
+    static int ParseInt(std::string_view value, int def);
 
     std::string GetString(const std::string& section, const std::string& key, const std::string& def) const;
     int GetInt(const std::string& section, const std::string& key, int def) const;

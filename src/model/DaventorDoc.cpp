@@ -927,6 +927,23 @@ void CDaventorDoc::TakeContentsFrom(CDaventorDoc& other)
     SetRouterVersion(m_routerVersion);
 }
 
+bool CDaventorDoc::OpenImportedDocument(CDaventorDoc& imported)
+{
+    if (!SaveModified())
+        return false;
+    TakeContentsFrom(imported);
+    m_pathName.clear();
+    m_title = "Untitled";
+    m_modified = true;
+    m_downloadChanges.SetSections();
+    UpdateMenuStates();
+    if (m_host) {
+        m_host->UpdateButtonStates();
+        m_host->ContentsReplaced();
+    }
+    return true;
+}
+
 bool CDaventorDoc::OnOpenDocument(const std::string& path)
 {
     m_loadFailed = 0;

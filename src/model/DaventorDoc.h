@@ -263,6 +263,10 @@ public:
     // document, its path and its file as they were.
     bool OnOpenDocument(const std::string& path);
     void DeleteContents();
+    // Puts a document built elsewhere (a setup read back from a controller) in place of this one's contents,
+    // after offering to save them; false, with nothing changed, when the user cancelled. The result is untitled
+    // and modified, and `imported` is left empty.
+    bool OpenImportedDocument(CDaventorDoc& imported);
     bool SaveModified();
     // path empty: ask for a name. replace: the document takes the new path.
     bool DoSave(const std::string& path, bool replace = true);

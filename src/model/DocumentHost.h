@@ -29,4 +29,6 @@ public:
     // Busy cursor around long file work.
     virtual void BeginWaitCursor() {}
     virtual void EndWaitCursor() {}
+    // The document's contents were replaced from outside a file command: title and views should follow.
+    virtual void ContentsReplaced() {}
 };

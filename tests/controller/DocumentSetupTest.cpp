@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
 {
     daventor_test::ProfileSandbox sandbox;
@@ -41,11 +43,44 @@ TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
         EXPECT_EQ(files.count(name), 1u) << name;
     EXPECT_NE(files.at("server.ini").find("1=Cam,"), std::string::npos);
     EXPECT_EQ(store.activated, "MYSITE");
+    setupfiles::SetStampSource({});
+}
 
-    // What the adapter cannot do yet says so instead of pretending.
+TEST(DocumentSetup, ImportPutsTheReadSetupInPlaceOfTheDocument)
+{
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::ScriptedPrompter prompts;
+    const std::filesystem::path folder = sandbox.Dir().Path() / "Upload";
+    std::filesystem::create_directories(folder);
+    {
+        CDaventorDoc site;
+        site.SetRouterVersion(8.0f);
+        site.AddSource()->m_name = "Cam";
+        site.AddFrame()->m_linkAddress = 3;
+        ASSERT_TRUE(WriteControllerFiles(site, folder.string(), "1.20"));
+    }
+
+    CDaventorDoc doc;
+    doc.SetPathName("/sites/Old.klw");
+    doc.AddSource()->m_name = "Old";
+    doc.SetModifiedFlag(true);
     CDocumentSetup setup(doc);
     std::string message;
-    EXPECT_FALSE(setup.ImportUploadedSetup(sandbox.Dir().Path().string(), message));
-    EXPECT_FALSE(message.empty());
-    setupfiles::SetStampSource({});
+    prompts.ExpectContaining("data recovery", fw::Answer::Yes)
+        .Expect("Save changes to /sites/Old.klw?", fw::Answer::Cancel);
+    EXPECT_FALSE(setup.ImportUploadedSetup(folder.string(), message));
+    EXPECT_EQ(message, "Aborted");
+    ASSERT_EQ(doc.Sources().size(), 1u);
+    EXPECT_EQ(doc.Sources()[0]->m_name, "Old") << "a cancelled save keeps the document";
+
+    prompts.ExpectContaining("data recovery", fw::Answer::Yes)
+        .Expect("Save changes to /sites/Old.klw?", fw::Answer::No);
+    EXPECT_TRUE(setup.ImportUploadedSetup(folder.string(), message)) << message;
+    ASSERT_EQ(doc.Sources().size(), 1u);
+    EXPECT_EQ(doc.Sources()[0]->m_name, "Cam");
+    EXPECT_EQ(doc.Frames().size(), 1u);
+    EXPECT_EQ(doc.GetRouterVersion(), 8.0f);
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.IsModified());
 }

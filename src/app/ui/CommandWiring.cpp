@@ -11,6 +11,7 @@
 #include "app/RecordEditing.h"
 #include "framework/Version.h"
 #include "compile/image/ImageBlocks.h"
+#include "controller/NamesExport.h"
 #include "controller/SetupWriter.h"
 #include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/CmdSchDlg.h"
@@ -77,6 +78,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
 
     // Names exchanged with spreadsheets.
     frame.SetHandler(cmd::ExportNamesCsv, [&doc] { csv::ExportNamesCsv(doc); });
+    frame.SetHandler(cmd::ExportHalvicon, [&doc] { controller::ExportNamesToHalvicon(doc); });
     frame.SetHandler(cmd::ImportNamesCsv, [&frame, &doc] {
         csv::ImportNamesCsv(doc);
         frame.RefreshView();

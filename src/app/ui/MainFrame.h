@@ -64,6 +64,7 @@ public:
     void AddToRecentFileList(const std::string& path) override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    void ContentsReplaced() override { RefreshView(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,88 @@
+// The names and users written for the control program: a golden file, and the file dialog it is chosen through.
+#include "controller/NamesExport.h"
+
+#include "controller/SetupFileWriter.h"
+#include "model/DaventorDoc.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedFileChooser.h"
+#include "support/TempDir.h"
+
+#include "framework/Profile.h"
+#include "framework/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NamesExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
+        m_doc.SetRouterVersion(8.0f);
+        CLevel* video = m_doc.AddLevel();
+        video->m_name = "Video";
+        video->m_enabled = 1;
+        CSource* cam = m_doc.AddSource();
+        cam->m_name = "Cam 1";
+        cam->m_levelEnable[0] = 1;
+        cam->m_divisionInputs[0][0] = 1;
+        CDestination* mon = m_doc.AddDestination();
+        mon->m_name = "Mon 1";
+        mon->m_levelEnable[0] = 1;
+        mon->m_divisionOutputs[0][0] = 1;
+        mon->m_controllerDefinition = "4,5,6";
+        m_doc.AddScPort()->SetLine("Desk,SANDAR,3,422,,38400,O,7,1,0");
+        CScUser* group = m_doc.AddScUser();
+        group->m_name = "Ops";
+        group->m_flags = CScUser::kFlagGroup;
+        CScUser* ann = m_doc.AddScUser();
+        ann->m_name = "Ann";
+        ann->m_group = "Ops";
+        ann->m_id = 5;
+    }
+    void TearDown() override { setupfiles::SetStampSource({}); }
+
+    daventor_test::ProfileSandbox m_sandbox;
+    daventor_test::TempDir m_dir;
+    CDaventorDoc m_doc;
+};
+
+TEST_F(NamesExportTest, WritesNamesAndUsersWithoutPorts)
+{
+    fw::Profile::Default().WriteString("File Paths", "INI File", m_dir.Path().string());
+    m_dir.Write("Pellorn.ini", "[Halvicon]\r\nOwn=1\r\n");
+    daventor_test::ScriptedFileChooser files;
+    files.ExpectFile(m_dir.File("Pellorn.ini"));
+    controller::ExportNamesToHalvicon(m_doc);
+
+    const fw::FileRequest request = files.Requests().at(0);
+    EXPECT_TRUE(request.save);
+    EXPECT_TRUE(request.overwritePrompt);
+    EXPECT_EQ(request.initialName, "Pellorn.ini");
+    EXPECT_EQ(request.defaultExtension, "ini");
+    EXPECT_EQ(request.filter, "Initialisation Files (*.ini)|*.ini||");
+    EXPECT_EQ(request.initialFolder, m_dir.Path().string());
+
+    // The file is made anew: what the control program kept there is gone.
+    const fs::path golden = fs::path(DAVENTOR_TEST_DATA) / "controller" / "names_export" / "Pellorn.ini";
+    std::string expected;
+    ASSERT_TRUE(fw::ReadBinaryFile(golden, expected));
+    EXPECT_EQ(m_dir.Read("Pellorn.ini"), expected);
+}
+
+TEST_F(NamesExportTest, CancelWritesNothing)
+{
+    daventor_test::ScriptedFileChooser files;
+    files.ExpectCancel();
+    controller::ExportNamesToHalvicon(m_doc);
+    EXPECT_EQ(files.Requests().at(0).initialFolder, "C:\\Helmor\\Halvicon");
+    EXPECT_TRUE(fs::is_empty(m_dir.Path()));
+}
+
+} // namespace

@@ -1,0 +1,158 @@
+// Panel files of an upload back into panels and special interfaces: the key table forms, the special interface
+// kinds, and the positions a file may claim.
+#include "controller/SetupImport.h"
+
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/Panel.h"
+#include "model/ParallelPort.h"
+#include "support/ProfileSandbox.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PanelFileImportTest : public ::testing::Test
+{
+protected:
+    int Import(const std::string& text, int address = 0x31)
+    {
+        return controller::ImportPanelFile(m_doc, m_dir.Write("Panel31.ini", text).string(), address);
+    }
+
+    daventor_test::ProfileSandbox m_sandbox;
+    daventor_test::TempDir m_dir;
+    CDaventorDoc m_doc;
+};
+
+std::vector<int> Head(const std::vector<int>& table, size_t n)
+{
+    return {table.begin(), table.begin() + static_cast<std::ptrdiff_t>(n)};
+}
+
+TEST_F(PanelFileImportTest, KeyTablesTakeRunsAndStopAtTheirEnd)
+{
+    ASSERT_EQ(Import("[PanelDefinition]\nframe type=6\npanel type=8\nbuttons=20\nbreak away=1\n"
+                     "key use1=5,+1+3+2,7\nkey use2=+9+5000+0\n"
+                     "key number1=3,+2+2+1,,\n"
+                     "key char1=A,&66,\nkey string1=ab,,cd\nkey legend1=LONGNAME\n"),
+              1);
+    ASSERT_EQ(m_doc.Panels().size(), 1u);
+    const CPanel& panel = *m_doc.Panels()[0];
+    EXPECT_EQ(panel.keyCount, 20);
+    EXPECT_EQ(panel.showBreakaway, 1);
+    EXPECT_EQ(Head(panel.keyType, 6), (std::vector<int>{5, 1, 3, 5, 7, 9}));
+    EXPECT_EQ(panel.keyType.size(), static_cast<size_t>(CPanel::kKeySlots));
+    EXPECT_EQ(panel.keyType.back(), 9) << "a run fills the table up to its end and no further";
+    EXPECT_EQ(Head(panel.keyValue, 4), (std::vector<int>{2, 1, 2, 0}));
+    EXPECT_EQ(Head(panel.keyValue2, 3), (std::vector<int>{65, 66, 0}));
+    EXPECT_EQ(panel.keyText[0], "ab");
+    EXPECT_EQ(panel.keyText[2], "cd");
+    EXPECT_EQ(panel.keyLegend[0], "LONGN\r\nAME");
+    EXPECT_EQ(panel.name, "name");
+    EXPECT_EQ(panel.description, "defdescr");
+    EXPECT_EQ(panel.subpanelDestination[0], 0) << "a missing default destination is 1, less 1";
+    EXPECT_FALSE(m_doc.IsDeviceAddressFree(0x31));
+}
+
+TEST_F(PanelFileImportTest, SpecialInterfacesComeBackAsTheirKinds)
+{
+    struct Case
+    {
+        const char* definition;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"frame type=0\npanel type=7\npanel name=\nport key map1=2,3\n", "Harnick"},
+        {"frame type=0\npanel type=2\n", "Corvane"},
+        {"frame type=18\npanel type=0\nmode=RS\nports=4,5,6,7\n", "Cosselor"},
+        {"frame type=50\npanel type=50\npanel name=P\n[PortConfig11]\nProtocol=4\nPortNumber=5000\n", "frame 50"},
+        {"frame type=35\npanel type=1\n", "Drevis-MCS"},
+        {"frame type=0\npanel type=10\n", ""},
+        {"frame type=35\npanel type=4\n", ""},
+    };
+    for (const Case& c : cases) {
+        CDaventorDoc doc;
+        const std::string path = m_dir.Write("Panel40.ini", std::string("[PanelDefinition]\n") + c.definition).string();
+        EXPECT_EQ(controller::ImportPanelFile(doc, path, 0x40), 0) << c.kind;
+        EXPECT_TRUE(doc.Panels().empty()) << c.kind;
+        ASSERT_EQ(doc.SpecialInterfaceList().size(), *c.kind ? 1u : 0u) << c.kind;
+        if (!*c.kind) continue;
+        const fw::Serializable* made = doc.SpecialInterfaceList()[0].get();
+        if (const auto* port = dynamic_cast<const CParallelPort*>(made)) {
+            EXPECT_EQ(port->m_model, c.kind);
+            EXPECT_EQ(port->m_linkAddress, 0x40);
+            if (port->m_model == "Harnick") {
+                EXPECT_EQ(port->m_name, "Harnick");
+                EXPECT_EQ(port->m_pinMap[0][0], 1);
+                EXPECT_EQ(port->m_pinMap[0][1], 2);
+            }
+        } else if (const auto* frame = dynamic_cast<const CFrame*>(made)) {
+            EXPECT_EQ(frame->m_linkAddress, 0x40);
+            if (frame->m_typeCode == 18) {
+                EXPECT_EQ(frame->m_partNumber, c.kind);
+                EXPECT_EQ(frame->m_name, "name");
+                EXPECT_EQ(frame->m_inputCount, 4);
+                EXPECT_EQ(frame->m_stopBits, 7);
+            } else {
+                EXPECT_EQ(frame->m_typeCode, 50);
+                EXPECT_EQ(frame->m_name, "P");
+                EXPECT_EQ(frame->m_portSettings[10][0], 4);
+                EXPECT_EQ(frame->m_portSettings[10][2] | (frame->m_portSettings[10][3] << 8), 5000);
+            }
+        } else {
+            const auto* panel = dynamic_cast<const CPanel*>(made);
+            ASSERT_TRUE(panel);
+            EXPECT_EQ(panel->model, c.kind);
+            EXPECT_EQ(panel->name, "name") << "the panel file's default name";
+        }
+        EXPECT_FALSE(doc.IsDeviceAddressFree(0x40)) << c.kind;
+    }
+}
+
+TEST_F(PanelFileImportTest, MenuKeysStayInsideTheTables)
+{
+    // An LCD panel without a single menu key, and positions far outside the 2400 legends.
+    ASSERT_EQ(Import("[PanelDefinition]\nframe type=17\npanel type=14\nbuttons=4\nvirtual max=99999\n"
+                     "key use1=14,9,14,9\nkey number1=1,99999,-5,1\n"
+                     "key legend1=L0,L1,L2\nlegend key1=1,3,99999,-7\n"
+                     "legmap1=1,2,99999,X,5000,1,X,0,-3,X\n"
+                     "menu keys1=0,0,2\nkey colours=1,2,3,4,5,6,7,8,9\n"),
+              1);
+    const CPanel& panel = *m_doc.Panels()[0];
+    EXPECT_EQ(panel.keyValue2[2], 2);
+    EXPECT_EQ(Head(std::vector<int>(panel.keyValue2.begin() + 200, panel.keyValue2.end()), 9),
+              (std::vector<int>{3, 12, 15, 51, 63, 204, 207, 255, 0}));
+    EXPECT_EQ(panel.keyLegend.size(), static_cast<size_t>(CPanel::kKeySlots));
+    EXPECT_EQ(panel.keyType.size(), static_cast<size_t>(CPanel::kKeySlots));
+}
+
+TEST_F(PanelFileImportTest, MenuKeyLegendsFollowTheirPages)
+{
+    // Two keys, key 0 a menu key (character 1) and key 1 a page key of menu 0; legmap names work entry 1 for
+    // legend 0 and work entry 2 for legend 1.
+    ASSERT_EQ(Import("[PanelDefinition]\nframe type=17\npanel type=14\nbuttons=2\nvirtual max=2\n"
+                     "key use1=14,9\nkey number1=1,2\nkey legend1=MENU,PAGE\n"
+                     "legmap1=1,0,X,2,1,X\nmenu keys1=1,0\n"),
+              1);
+    const CPanel& panel = *m_doc.Panels()[0];
+    EXPECT_EQ(panel.keyLegend[0], "XXMENU") << "work entry 0 after the map prefixed it";
+    EXPECT_EQ(panel.keyLegend[1], "XXPAGE");
+}
+
+TEST_F(PanelFileImportTest, OtherFilesKeepTheirCommonSettings)
+{
+    EXPECT_EQ(Import("[General]\nPollDelay=1\nSystemData=0,A,B\nUsePhysical=1\n\n[PanelDefinition]\n"
+                     "frame type=99\npanel type=1\npanel name=Odd\n"),
+              0);
+    ASSERT_EQ(m_doc.Panels().size(), 1u);
+    const CPanel& panel = *m_doc.Panels()[0];
+    EXPECT_EQ(panel.name, "Odd");
+    EXPECT_EQ(panel.systemDataBytes[0], 10);
+    EXPECT_EQ(panel.systemDataBytes[1], 11);
+    EXPECT_EQ(panel.systemDataBytes[2], 255);
+    EXPECT_EQ(panel.optionLines, (std::vector<std::string>{"UsePhysical=1"}));
+}
+
+} // namespace
