@@ -101,24 +101,24 @@ void COrdelManagerCore::Download()
     Finish(ok, failure, "Download Complete");
 }
 
-void COrdelManagerCore::MakeActive()
+void COrdelManagerCore::RunOnSelected(bool allowed, bool (CScInterface::*command)(const std::string&), const char* done)
 {
-    if (!m_link || !m_controls.makeActive) return;
+    if (!m_link || !allowed) return;
     const std::string name = m_selectedName;
-    const bool ok = m_link->ActivateSetup(name);
+    const bool ok = (m_link.get()->*command)(name);
     const std::string failure = m_link->GetErrorText();
     if (ok) RefreshTree(true);
-    Finish(ok, failure, "Setup " + name + " is active");
+    Finish(ok, failure, "Setup " + name + done);
+}
+
+void COrdelManagerCore::MakeActive()
+{
+    RunOnSelected(m_controls.makeActive, &CScInterface::ActivateSetup, " is active");
 }
 
 void COrdelManagerCore::Delete()
 {
-    if (!m_link || !m_controls.remove) return;
-    const std::string name = m_selectedName;
-    const bool ok = m_link->DeleteSetup(name);
-    const std::string failure = m_link->GetErrorText();
-    if (ok) RefreshTree(true);
-    Finish(ok, failure, "Setup " + name + " deleted");
+    RunOnSelected(m_controls.remove, &CScInterface::DeleteSetup, " deleted");
 }
 
 void COrdelManagerCore::LiveUpdate()

@@ -73,7 +73,8 @@ private:
     bool RefreshTree(bool show);
     void TakeTreeStatus();
     void UpdateLiveUpdate();
-    void Failed();
+    // Make Active and Delete: the link's command on the selected setup, then the tree read again.
+    void RunOnSelected(bool allowed, bool (CScInterface::*command)(const std::string&), const char* done);
     void Finish(bool ok, const std::string& failure, const std::string& success);
     std::unique_ptr<CSetupTransfer> MakeTransfer(CDocumentSetup& setup);
 

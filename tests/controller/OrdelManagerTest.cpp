@@ -188,13 +188,21 @@ TEST_F(OrdelManagerTest, MakeActiveAndDeleteWorkOnStoredSetupsOnly)
     EXPECT_FALSE(m_manager.GetControls().remove);
 }
 
-TEST_F(OrdelManagerTest, UploadReadsTheStoredSetupIntoTheUploadFolder)
+TEST_F(OrdelManagerTest, UploadReadsTheStoredSetupBackIntoTheDocument)
 {
     ASSERT_TRUE(Open());
     m_manager.Download();
     m_manager.Select(Find("MYSITE"));
     m_peer.ClearLines();
+    // The read-back becomes the document: the edit made since the download is gone again.
+    m_doc.Sources()[0]->m_name = "Cam 9";
+    m_prompts.ExpectContaining("data recovery", fw::Answer::Yes);
     m_manager.Upload();
+    EXPECT_EQ(m_manager.StatusText(), "Upload complete");
+    ASSERT_EQ(m_doc.Sources().size(), 1u);
+    EXPECT_EQ(m_doc.Sources()[0]->m_name, "Cam 1");
+    ASSERT_EQ(m_doc.Frames().size(), 1u);
+    EXPECT_EQ(m_doc.Frames()[0]->m_linkAddress, 3);
     const sim::SetupFolder held = m_setups.Store().setups.at("MYSITE");
     for (const auto& [name, bytes] : held) {
         std::string read;
