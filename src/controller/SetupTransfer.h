@@ -54,6 +54,8 @@ public:
     std::string DifferencesFolder() const;
     std::string DifferencesFile() const;
     std::string ScheduleFolder() const;
+    // Where a setup read back from the controller is unpacked (into a folder named by its header).
+    std::string UploadFolder() const;
 
     // Pause after writing setup files before they are read again (milliseconds); tests shorten it.
     void SetSettleTime(int ms) { m_settleMs = ms; }

@@ -3,6 +3,7 @@
 #include "compile/tosk/ToskFiles.h"
 #include "controller/PanelIniFile.h"
 #include "controller/ServerFile.h"
+#include "controller/SetupDifferences.h"
 #include "controller/SetupFileWriter.h"
 #include "controller/SetupImport.h"
 #include "controller/UsersFile.h"
@@ -266,15 +267,15 @@ bool CDocumentSetup::ImportUploadedSetup(const std::string& folder, std::string&
     return message.empty();
 }
 
-int CDocumentSetup::WriteSetupDifferences(const std::string&, const std::string&, const std::string&, IProgressBar*)
+int CDocumentSetup::WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
+                                          const std::string& differencesFile, IProgressBar* bar)
 {
-    m_error = "Live update is not available in this version.";
-    return -4;
+    return ::WriteSetupDifferences(storedFolder, newFolder, differencesFile, bar);
 }
 
-void CDocumentSetup::ReplaceSetupFiles(const std::string&, const std::string&)
+void CDocumentSetup::ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder)
 {
-    // Only reached after differences were sent, which this version never does.
+    ::ReplaceSetupFiles(m_doc, newFolder, storedFolder);
 }
 
 bool CDocumentSetup::WriteScheduleIni(const std::string& folder)

@@ -3,6 +3,7 @@
 // files, settings file, users file and schedule file.
 
 #include "controller/SetupTransfer.h"
+#include "link/controller/ScInterface.h"
 
 #include <functional>
 #include <string>

@@ -43,10 +43,6 @@ TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
         EXPECT_EQ(files.count(name), 1u) << name;
     EXPECT_NE(files.at("server.ini").find("1=Cam,"), std::string::npos);
     EXPECT_EQ(store.activated, "MYSITE");
-
-    // What the adapter cannot do yet says so instead of pretending.
-    CDocumentSetup setup(doc);
-    EXPECT_LT(setup.WriteSetupDifferences("a", "b", "c", nullptr), 0);
     setupfiles::SetStampSource({});
 }
 

@@ -6,6 +6,12 @@
 //   ".$DIR2MEM,name"         prepare the compressed image of a stored setup    -> ".&WAIT", ".&BUFFERSIZE,n"
 //   ".&MEMREAD"              the next block of that image, then spare bytes    -> ".&BIN,<letters>"
 //   ".&SETUP,name"           activate a stored setup                           -> ".&WAIT", ".A" (".&SETUPERRORS")
+//   ".&GETTREE"              the stored setups, under a folder when one is set -> ".&DIRTREE,>A<>B<"
+//   ".&DELSETUP,name"        delete a stored setup                             -> ".A" (".E" when unknown)
+//   ".&KEY,file,sect,k=v"    one key of a live update, held until the commit   -> ".A"
+//   ".&COMMIT", ".&DATABASE" take the held keys / save them                    -> ".A"
+// Faults of the read-back: an announced size other than the image's, an image replaced by any bytes (a truncated
+// package, one with hostile names), spoiled block sums; the peer's own faults (silence, ".E") apply as well.
 // The controller's unpacking is its own (zlib and the package layout, read independently of the program's
 // code), so a download test proves that the bytes on the wire make the same files.
 
@@ -41,6 +47,15 @@ struct SetupStore
     int spareBytes = 1;
     bool badUploadSums = false;
     int readRequests = 0;
+    long long announcedSize = -1; // >= 0: the BUFFERSIZE announced instead of the image's
+    // The tree: the stored setups, inside this folder when it is not empty; `treeOverride` replaces it whole.
+    std::string treeFolder;
+    std::string treeOverride;
+    std::vector<std::string> deleted;
+    std::vector<std::string> pendingKeys;   // ".&KEY" lines since the last commit, without the carriage return
+    std::vector<std::string> committedKeys; // keys the controller took
+    int commits = 0;
+    int databaseSaves = 0;
 };
 
 class SetupSim

@@ -1,5 +1,6 @@
 #include "app/ui/AppDownloadRoads.h"
 
+#include "controller/ui/OrdelManagerDlg.h"
 #include "frames/ludrin/LudrinTransfer.h"
 #include "frames/ui/KryDownloadRoad.h"
 #include "framework/Prompt.h"
@@ -17,13 +18,9 @@ void AppDownloadRoads::DownloadKryConfig()
     RunKryDownloadRoad(m_doc, m_parent);
 }
 
-// The system controller's setup set is written by code this version does not have; saying so is better than a
-// download that silently does nothing.
 void AppDownloadRoads::RunControllerManager()
 {
-    fw::MessageBox("The master device is a system controller: downloading its setup is not available in this "
-                   "version of Daventor.",
-                   fw::Buttons::Ok, fw::Icon::Information);
+    controller::RunControllerManager(m_doc, m_parent);
 }
 
 bool AppDownloadRoads::CheckPassword()

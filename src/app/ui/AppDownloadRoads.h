@@ -1,6 +1,6 @@
 #pragma once
-// The download roads the program offers: the external controller's file set at generation 10, and the router
-// master's memory download at the router-card generations.
+// The download roads the program offers: the external controller's file set at generation 10, the router
+// master's memory download at the router-card generations, and the system controller's manager.
 
 #include "app/DownloadRoad.h"
 

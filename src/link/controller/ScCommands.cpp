@@ -73,6 +73,11 @@ long long ParseField(const std::string& field, long long empty)
 
 } // namespace
 
+bool CScInterface::SameSetupName(const std::string& a, const std::string& b)
+{
+    return EqualNoCase(a, b);
+}
+
 bool CScInterface::SetRouteUpdates(bool on)
 {
     if (!LinkOpen()) {
@@ -195,7 +200,7 @@ bool CScInterface::GetActiveSetup()
 bool CScInterface::CheckActiveSetup()
 {
     if (!GetActiveSetup()) return false;
-    if (m_activeSetup == m_setupName) return true;
+    if (SameSetupName(m_activeSetup, m_setupName)) return true;
     SetStatus("Active Setup is %s, while setup %s is being edited", m_activeSetup.c_str(), m_setupName.c_str());
     return false;
 }
@@ -358,7 +363,7 @@ bool CScInterface::GetSetupTree(std::vector<SetupTreeItem>* tree, bool show)
             SetupTreeItem item;
             item.name = name;
             item.parent = itemAtDepth[static_cast<size_t>(depth - 1)];
-            item.image = EqualNoCase(name, m_activeSetup) ? 1 : 0;
+            item.image = SameSetupName(name, m_activeSetup) ? 1 : 0;
             tree->push_back(item);
             itemAtDepth[static_cast<size_t>(depth)] = static_cast<int>(tree->size()) - 1;
         } else

@@ -152,6 +152,8 @@ public:
     // The setup name for a document title: the text before the last ".", without spaces, in upper case, at
     // most 8 characters; characters that cannot stand in a protocol field or a folder name are left out.
     static std::string MakeSetupName(const std::string& title);
+    // Whether two setup names name the same setup: the controller does not tell case apart.
+    static bool SameSetupName(const std::string& a, const std::string& b);
 
 private:
     struct ConnectRequest

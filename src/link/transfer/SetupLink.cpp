@@ -34,8 +34,7 @@ std::string EncodeSetupLetters(const uint8_t* bytes, size_t count)
     std::string text;
     text.reserve(count * 2 + 2);
     unsigned sum = 0;
-    for (size_t i = 0; i < count; ++i)
-    {
+    for (size_t i = 0; i < count; ++i) {
         text.push_back(static_cast<char>('A' + (bytes[i] >> 4)));
         text.push_back(static_cast<char>('A' + (bytes[i] & 0x0F)));
         sum += bytes[i];
@@ -48,20 +47,15 @@ std::string EncodeSetupLetters(const uint8_t* bytes, size_t count)
 bool DecodeMemoryReadReply(const std::string& reply, std::vector<uint8_t>& bytes)
 {
     size_t at = 0;
-    if (at < reply.size() && reply[at] == '.')
-        ++at;
-    if (at < reply.size() && reply[at] == '&')
-        ++at;
-    if (reply.compare(at, 4, "BIN,") != 0)
-        return false;
+    if (at < reply.size() && reply[at] == '.') ++at;
+    if (at < reply.size() && reply[at] == '&') ++at;
+    if (reply.compare(at, 4, "BIN,") != 0) return false;
     at += 4;
     size_t end = reply.find('\r', at);
-    if (end == std::string::npos)
-        end = reply.size();
+    if (end == std::string::npos) end = reply.size();
     const size_t letters = end - at;
     // At least one byte and its sum, in whole pairs.
-    if (letters < 4 || letters % 2 != 0)
-        return false;
+    if (letters < 4 || letters % 2 != 0) return false;
     std::vector<uint8_t> decoded;
     decoded.reserve(letters / 2);
     for (size_t i = at; i < end; i += 2)
@@ -71,8 +65,7 @@ bool DecodeMemoryReadReply(const std::string& reply, std::vector<uint8_t>& bytes
     unsigned total = 0;
     for (uint8_t byte : decoded)
         total += byte;
-    if ((total & 0xFF) != sum)
-        return false;
+    if ((total & 0xFF) != sum) return false;
     bytes.insert(bytes.end(), decoded.begin(), decoded.end());
     return true;
 }
@@ -91,16 +84,14 @@ int CSetupLink::ReadWithProgress(std::string& reply, int polls)
 {
     reply.clear();
     CGenericPort* port = m_link.GetPort();
-    if (!port)
-        return 0;
+    if (!port) return 0;
     return port->ReadReplyWithProgress(reply, polls, m_link.GetProgress().GetProgressCtrl());
 }
 
 bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, bool replaceFiles)
 {
     m_status.clear();
-    if (!m_link.GetPort() || size < 0 || (size > 0 && !bytes))
-    {
+    if (!m_link.GetPort() || size < 0 || (size > 0 && !bytes)) {
         Status("Could not open connection");
         return false;
     }
@@ -112,8 +103,7 @@ bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, b
 
     std::string reply;
     m_link.SendString(".&MEMRES," + std::to_string(total) + "\r");
-    if (!IsAck(reply, ReadWithProgress(reply, 1000)))
-    {
+    if (!IsAck(reply, ReadWithProgress(reply, 1000))) {
         Status("Failed to Reserve Memory");
         return false;
     }
@@ -121,8 +111,7 @@ bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, b
     progress.SetCaptionString("Downloading Data");
     progress.EnableAbort(true);
     const int payload = std::max(1, m_link.GetPacketPayload());
-    while (remaining > 0)
-    {
+    while (remaining > 0) {
         const int count = std::min(payload, remaining);
         const uint8_t* chunk = bytes + (total - remaining);
         const std::string line = ".&MEMWRITE," + EncodeSetupLetters(chunk, static_cast<size_t>(count)) + "\r";
@@ -132,16 +121,14 @@ bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, b
         progress.SetProgressPos(static_cast<int>(static_cast<long long>(total - remaining) * 90 / total));
         const double done = static_cast<double>(total - remaining) / total * plainSize;
         progress.SetDetailText("Downloaded %dKB of %dKB", static_cast<int>(done) / 1024, plainSize / 1024);
-        if (!IsAck(reply, m_link.ReadReply(reply, 500)))
-        {
+        if (!IsAck(reply, m_link.ReadReply(reply, 500))) {
             progress.EnableAbort(false);
             Status("ERROR : Packet %d Failed", packets);
             return false;
         }
         ++packets;
         remaining -= count;
-        if (progress.IsAborted())
-        {
+        if (progress.IsAborted()) {
             progress.EnableAbort(false);
             m_link.PollController(); // brings the controller back to reading commands
             m_status.clear();
@@ -153,14 +140,12 @@ bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, b
     progress.SetCaptionString("Decompressing Setup");
     m_link.SendString(replaceFiles ? ".&MEM2DIR\r" : ".&MEM2DIR,KEEPFILES\r");
     int length = ReadWithProgress(reply, 1000);
-    if (length < 3 || reply != ".&WAIT\r")
-    {
+    if (length < 3 || reply != ".&WAIT\r") {
         Status("ERROR : Decompression Failed to Start");
         return false;
     }
     ReadWithProgress(reply, 8000);
-    if (reply != ".&MEMDELED\r")
-    {
+    if (reply != ".&MEMDELED\r") {
         Status("ERROR : Decompression Failed");
         return false;
     }
@@ -174,27 +159,33 @@ bool CSetupLink::UploadBuffer(const std::string& name, std::vector<uint8_t>& byt
 {
     m_status.clear();
     bytes.clear();
-    if (!m_link.GetPort())
-    {
+    if (!m_link.GetPort()) {
         Status("Could not open connection");
         return false;
     }
     IScProgress& progress = m_link.GetProgress();
     std::string reply;
     m_link.SendString(".$DIR2MEM," + name + "\r");
-    if (m_link.ReadReply(reply, 200) < 3 || reply != ".&WAIT\r")
+    if (m_link.ReadReply(reply, 200) < 3 || reply != ".&WAIT\r") {
+        Status("Error when uploading - the controller did not prepare setup %s", name.c_str());
         return false;
+    }
     ReadWithProgress(reply, 5000);
     const std::string key = ".&BUFFERSIZE,";
     const auto at = reply.find(key);
-    if (at == std::string::npos)
-        return false;
     long long announced = 0;
-    size_t i = at + key.size();
+    size_t i = at == std::string::npos ? reply.size() : at + key.size();
+    const size_t digits = i;
     for (; i < reply.size() && reply[i] >= '0' && reply[i] <= '9' && announced <= kMaxUploadSize; ++i)
         announced = announced * 10 + (reply[i] - '0');
-    if (i == at + key.size() || announced <= 0 || announced > kMaxUploadSize)
+    if (at == std::string::npos || i == digits) {
+        Status("Error when uploading - the controller did not announce the size of setup %s", name.c_str());
         return false;
+    }
+    if (announced <= 0 || announced > kMaxUploadSize) {
+        Status("Error when uploading - the controller announced an invalid setup size");
+        return false;
+    }
     const int size = static_cast<int>(announced);
 
     progress.SetCaptionString("Uploading configuration");
@@ -202,18 +193,17 @@ bool CSetupLink::UploadBuffer(const std::string& name, std::vector<uint8_t>& byt
     progress.SetProgressPos(0);
     std::vector<uint8_t> received;
     received.reserve(static_cast<size_t>(size) + 3);
-    // Blocks are asked for until more than the announced size has come, so the controller ends the data with a
-    // spare byte or two. Every block must bring at least one byte, so this asks at most size + 1 times.
-    while (static_cast<int>(received.size()) <= size)
-    {
+    // Blocks are asked for until the announced size has come, and no further: a controller that ends its data
+    // with a spare byte or two in the last block has them cut off. Every block must bring at least one byte, so
+    // this asks at most size times.
+    while (static_cast<int>(received.size()) < size) {
         const int got = static_cast<int>(received.size());
         progress.SetProgressPos(static_cast<int>(static_cast<long long>(got) * 100 / size));
         progress.SetDetailText("Uploading %dKB of %dKB", got / 1024, size / 1024);
         m_link.SendString(".&MEMREAD\r");
         const bool ok = m_link.ReadReply(reply, 100) > 0 && DecodeMemoryReadReply(reply, received) &&
                         static_cast<int>(received.size()) > got && static_cast<int>(received.size()) <= size + 2;
-        if (!ok)
-        {
+        if (!ok) {
             Status("Error when uploading - Checksum did not match");
             return false;
         }
@@ -232,10 +222,8 @@ bool CSetupLink::SendDifferences(const std::string& differencesFile)
 
     std::ifstream file(differencesFile, std::ios::binary);
     std::string text;
-    if (file)
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file || file.bad() || text.empty())
-    {
+    if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file || file.bad() || text.empty()) {
         // Covers a file that cannot be read as well: nothing was sent, so nothing may be reported as sent.
         Status("No Differences To Download");
         return false;
@@ -243,22 +231,17 @@ bool CSetupLink::SendDifferences(const std::string& differencesFile)
 
     size_t at = 0;
     std::string reply;
-    while (at < text.size())
-    {
+    while (at < text.size()) {
         size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
+        if (end == std::string::npos) end = text.size();
         std::string line = text.substr(at, end - at);
         at = end + 1;
         // The file is written in text form: a carriage return before the line feed is not part of the line.
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+        if (!line.empty() && line.back() == '\r') line.pop_back();
         progress.SetProgressPos(static_cast<int>(std::min(at, text.size()) * 100 / text.size()));
-        if (line.size() <= 2)
-            continue;
+        if (line.size() <= 2) continue;
         m_link.SendString(line + "\r");
-        if (!IsAck(reply, m_link.ReadReply(reply, 1000)))
-        {
+        if (!IsAck(reply, m_link.ReadReply(reply, 1000))) {
             Status("ERROR: Failed to send difference line");
             return false;
         }

@@ -81,6 +81,9 @@ void CScProgressDlg::ShowWindow(bool show)
     }
     adjustSize();
     if (m_centreOn) move(m_centreOn->geometry().center() - rect().center());
+    // Under a modal window (the controller manager) a plain window takes no clicks: the Abort button would be
+    // out of reach. Modal on top of it, the window takes them; elsewhere it leaves the program usable.
+    if (!isVisible()) setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
     QDialog::show();
 }
 

@@ -5,6 +5,7 @@
 #include "link/ui/PortNotifier.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,6 +59,20 @@ TEST(ScProgressDlg, TextsAndBarReachTheControls)
 
     window.SetCaptionString(std::string(600, 'x'));
     EXPECT_EQ(window.findChild<QLabel*>("stageText")->text().size(), 511);
+}
+
+TEST(ScProgressDlg, AbortStaysWithinReachUnderAModalWindow)
+{
+    QDialog manager;
+    manager.setModal(true);
+    manager.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &manager);
+    CScProgressDlg window;
+    window.Show();
+    // The modal manager would otherwise swallow every click meant for Abort.
+    EXPECT_EQ(QApplication::activeModalWidget(), &window);
+    window.Hide();
+    EXPECT_EQ(QApplication::activeModalWidget(), &manager);
 }
 
 TEST(ScProgressDlg, LinksMakeWindowsOnceInstalled)
