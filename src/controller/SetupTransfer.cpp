@@ -38,8 +38,7 @@ void CSetupTransfer::EnsureSetupDirectory()
 {
     const std::string& folder = m_link.GetSetupDirectoryText();
     // A link made for a generation-10 document has not looked its folder up yet.
-    if (folder.empty() || folder == "DEFPATH")
-        m_link.SetupDirectory();
+    if (folder.empty() || folder == "DEFPATH") m_link.SetupDirectory();
 }
 
 bool CSetupTransfer::CreateFolder(const std::string& folder)
@@ -52,26 +51,22 @@ bool CSetupTransfer::CreateFolder(const std::string& folder)
 void CSetupTransfer::Settle() const
 {
     // The writers' files are given a moment to reach the disk before they are packed or compared.
-    if (m_settleMs > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(m_settleMs));
+    if (m_settleMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(m_settleMs));
 }
 
 bool CSetupTransfer::PackFolder(const std::string& folder, const std::string& pattern)
 {
     IScProgress& progress = m_link.GetProgress();
     int code = m_files.PackDirectory(folder, pattern);
-    if (code != CSetupFiles::kOk)
-    {
+    if (code != CSetupFiles::kOk) {
         m_status = CSetupFiles::GetErrorText(code);
         return false;
     }
-    if (m_files.GetFileCount() == 0)
-    {
+    if (m_files.GetFileCount() == 0) {
         m_status = "Failed to create temporary files";
         return false;
     }
-    if (m_files.GetCompressedSize() == 0)
-        return false;
+    if (m_files.GetCompressedSize() == 0) return false;
     progress.SetDetailText("Setup File Size: %dKb", m_files.GetPlainSize() / 1024);
     return true;
 }
@@ -81,13 +76,11 @@ bool CSetupTransfer::CreateSetupFiles()
     m_status.clear();
     m_link.GetProgress().SetCaptionString("Creating Setup Files");
     const std::string folder = SetupFolder();
-    if (m_link.GetSetupName().empty() || !CreateFolder(folder))
-    {
+    if (m_link.GetSetupName().empty() || !CreateFolder(folder)) {
         m_status = "Failed to create directory...";
         return false;
     }
-    if (!m_document.WriteControllerFiles(folder, m_link.GetStoredSoftwareVersion()))
-    {
+    if (!m_document.WriteControllerFiles(folder, m_link.GetStoredSoftwareVersion())) {
         m_status = "Failed to create setup files";
         return false;
     }
@@ -97,8 +90,8 @@ bool CSetupTransfer::CreateSetupFiles()
 
 bool CSetupTransfer::MemoryDownload(bool replaceFiles)
 {
-    bool ok = m_transfer.MemoryDownload(m_files.GetBuffer(), m_files.GetBufferSize(), m_files.GetPlainSize(),
-                                        replaceFiles);
+    bool ok =
+        m_transfer.MemoryDownload(m_files.GetBuffer(), m_files.GetBufferSize(), m_files.GetPlainSize(), replaceFiles);
     m_status = m_transfer.GetErrorText();
     return ok;
 }
@@ -106,16 +99,14 @@ bool CSetupTransfer::MemoryDownload(bool replaceFiles)
 bool CSetupTransfer::DownloadSetup(bool activate)
 {
     m_status.clear();
-    if (!m_link.IsOpen() || !m_link.GetPort())
-    {
+    if (!m_link.IsOpen() || !m_link.GetPort()) {
         m_status = "Could not open connection";
         return false;
     }
     IScProgress& progress = m_link.GetProgress();
     progress.Show();
     progress.SetFooterString("");
-    if (!m_link.PollController())
-    {
+    if (!m_link.PollController()) {
         m_status = m_link.GetErrorText();
         progress.Hide();
         return false;
@@ -125,14 +116,11 @@ bool CSetupTransfer::DownloadSetup(bool activate)
     m_link.GetSoftwareVersion();
 
     bool result = false;
-    if (CreateSetupFiles() && MemoryDownload(true))
-    {
+    if (CreateSetupFiles() && MemoryDownload(true)) {
         result = true;
-        if (activate)
-        {
+        if (activate) {
             result = m_link.ActivateSetup(m_link.GetSetupName());
-            if (!result)
-                m_status = m_link.GetErrorText();
+            if (!result) m_status = m_link.GetErrorText();
         }
         m_link.FireSalvoAfterDownload();
     }
@@ -144,15 +132,13 @@ bool CSetupTransfer::DownloadSetup(bool activate)
 bool CSetupTransfer::UploadSetup(const std::string& name)
 {
     m_status.clear();
-    if (!m_link.IsOpen() || !m_link.GetPort())
-    {
+    if (!m_link.IsOpen() || !m_link.GetPort()) {
         m_status = "Could not open connection";
         return false;
     }
     IScProgress& progress = m_link.GetProgress();
     progress.Show();
-    if (!m_link.PollController())
-    {
+    if (!m_link.PollController()) {
         m_status = m_link.GetErrorText();
         progress.Hide();
         return false;
@@ -169,23 +155,19 @@ bool CSetupTransfer::UploadSetup(const std::string& name)
         m_status = "Error when uploading - invalid setup name";
     else if (!m_transfer.UploadBuffer(name, bytes))
         m_status = m_transfer.GetErrorText();
-    else
-    {
+    else {
         progress.SetCaptionString("Decompressing setup to local disk");
         CSetupFiles package;
         package.Attach(bytes.data(), static_cast<int>(bytes.size()));
         std::string parent = m_link.GetSetupDirectoryText();
-        if (!parent.empty() && parent.back() == '/')
-            parent.pop_back();
+        if (!parent.empty() && parent.back() == '/') parent.pop_back();
         int code = package.UnpackToDirectory(parent);
         if (code != CSetupFiles::kOk)
             m_status = CSetupFiles::GetErrorText(code);
-        else
-        {
+        else {
             progress.SetCaptionString("Upload complete");
             std::string message;
-            if (!m_document.ImportUploadedSetup(package.GetFolder(), message))
-                m_status = message;
+            if (!m_document.ImportUploadedSetup(package.GetFolder(), message)) m_status = message;
             result = true;
         }
     }
@@ -199,13 +181,11 @@ int CSetupTransfer::WriteDifferences()
     m_status.clear();
     IScProgress& progress = m_link.GetProgress();
     progress.SetCaptionString("Comparing With Downloaded Setup");
-    if (m_link.GetSetupName().empty() || !CreateFolder(DifferencesFolder()))
-    {
+    if (m_link.GetSetupName().empty() || !CreateFolder(DifferencesFolder())) {
         m_status = "Failed to create directory...";
         return -5;
     }
-    if (!m_document.WriteControllerFiles(DifferencesFolder(), m_link.GetStoredSoftwareVersion()))
-    {
+    if (!m_document.WriteControllerFiles(DifferencesFolder(), m_link.GetStoredSoftwareVersion())) {
         m_status = "Failed to create setup files";
         return -4;
     }
@@ -224,15 +204,13 @@ bool CSetupTransfer::SendDifferences()
 bool CSetupTransfer::SendLiveUpdate()
 {
     m_status.clear();
-    if (!m_link.IsOpen() || !m_link.GetPort())
-    {
+    if (!m_link.IsOpen() || !m_link.GetPort()) {
         m_status = "Could not open connection";
         return false;
     }
     IScProgress& progress = m_link.GetProgress();
     progress.Show();
-    if (!m_link.PollController())
-    {
+    if (!m_link.PollController()) {
         m_status = m_link.GetErrorText();
         progress.Hide();
         return true;
@@ -241,37 +219,24 @@ bool CSetupTransfer::SendLiveUpdate()
     m_link.GetSoftwareVersion();
 
     const int n = WriteDifferences();
-    if (n < 0)
-    {
+    if (n < 0) {
         static const char* const texts[] = {
-            "Can't update when routers have been added/deleted",
-            "Can't update when panels have been added/deleted",
-            "Can't update when device addresses have been changed",
-            "Can't create differences file (write protected?)",
+            "Can't update when routers have been added/deleted",    "Can't update when panels have been added/deleted",
+            "Can't update when device addresses have been changed", "Can't create differences file (write protected?)",
             "Can't create differences directory (invalid path)",
         };
         m_status = n >= -5 ? texts[-n - 1] : "Failed to create setup files";
-    }
-    else if (n == 0)
-    {
-        if (!DownloadSchedule())
-            m_status = "No Differences To Send";
-    }
-    else if (n <= kMaxLiveDifferences)
-    {
-        if (SendDifferences())
-        {
-            if (m_link.CommitServer())
-            {
+    } else if (n == 0) {
+        if (!DownloadSchedule()) m_status = "No Differences To Send";
+    } else if (n <= kMaxLiveDifferences) {
+        if (SendDifferences()) {
+            if (m_link.CommitServer()) {
                 m_document.ReplaceSetupFiles(DifferencesFolder(), SetupFolder());
                 DownloadSchedule();
-            }
-            else
+            } else
                 m_status = m_link.GetErrorText();
         }
-    }
-    else
-    {
+    } else {
         char text[80];
         std::snprintf(text, sizeof text, "Too Many Differences For Live Update (%d)", n);
         m_status = text;
@@ -286,31 +251,25 @@ bool CSetupTransfer::DownloadSchedule()
     m_status.clear();
     IScProgress& progress = m_link.GetProgress();
     progress.Show();
-    if (!m_link.IsOpen() || !m_link.GetPort() || !m_link.PollController())
-    {
+    if (!m_link.IsOpen() || !m_link.GetPort() || !m_link.PollController()) {
         m_status = "Ordel is not ready.";
         return false;
     }
     const std::string state = m_link.GetScheduleState();
-    if (state == "UNKNOWN" || state == "OFF")
-        return false;
+    if (state == "UNKNOWN" || state == "OFF") return false;
     const std::string folder = ScheduleFolder();
     // The active setup's name comes from the controller and becomes a folder here.
     if (!CSetupFiles::IsSafeName(m_link.GetActiveSetupName()) || !CreateFolder(folder) ||
-        !m_document.WriteScheduleIni(folder))
-    {
+        !m_document.WriteScheduleIni(folder)) {
         m_status = "Unable to create schedule.ini file";
         return false;
     }
-    if (!PackFolder(folder, "\\schedule.ini"))
-        return false;
-    if (!MemoryDownload(false))
-    {
+    if (!PackFolder(folder, "\\schedule.ini")) return false;
+    if (!MemoryDownload(false)) {
         m_status = "Download failed";
         return false;
     }
-    if (!m_link.ReloadSchedule())
-    {
+    if (!m_link.ReloadSchedule()) {
         m_status = "Ordel reported that download was successful but reloading the schedule failed.\n"
                    "Timecode mode must be turned on.";
         return false;

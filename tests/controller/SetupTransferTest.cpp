@@ -120,7 +120,8 @@ TEST_F(SetupTransferTest, DownloadedSetupUnpacksInTheControllerAsTheSameFiles)
                                      [](const std::string& line) { return line.rfind(".&UPDATES,", 0) == 0; });
     ASSERT_NE(firstUpdates, lines.end());
     EXPECT_EQ(*firstUpdates, ".&UPDATES,OFF\r");
-    EXPECT_LT(firstUpdates - lines.begin(), std::find(lines.begin(), lines.end(), ".&MEMRES," + std::to_string(size) + "\r") - lines.begin());
+    EXPECT_LT(firstUpdates - lines.begin(),
+              std::find(lines.begin(), lines.end(), ".&MEMRES," + std::to_string(size) + "\r") - lines.begin());
     EXPECT_EQ(lines.back(), ".&UPDATES,ON\r");
     EXPECT_TRUE(fs::exists(m_dir.Path() / "Ordel/MYSITE/Settings.ini"));
 }
@@ -138,8 +139,7 @@ TEST_F(SetupTransferTest, MemoryWriteLinesSplitAtThePayloadAndCarryTheirSums)
     EXPECT_EQ(link.GetErrorText(), "ERROR : Decompression Failed");
     std::vector<size_t> lengths;
     for (const auto& line : m_sim.Lines())
-        if (line.rfind(".&MEMWRITE,", 0) == 0)
-            lengths.push_back(line.size());
+        if (line.rfind(".&MEMWRITE,", 0) == 0) lengths.push_back(line.size());
     EXPECT_EQ(lengths, (std::vector<size_t>{11 + 2000 + 3, 11 + 2000 + 3, 11 + 2 + 3}));
     EXPECT_EQ(Count(".&MEMRES,2001\r"), 1);
 
@@ -160,7 +160,9 @@ TEST_F(SetupTransferTest, MemoryWriteLinesSplitAtThePayloadAndCarryTheirSums)
 TEST_F(SetupTransferTest, StoredSetupComesBackIntoTheSetupFolder)
 {
     std::string big(3500, 'x');
-    m_setups.Change([&](sim::SetupStore& s) { s.setups["SITE"] = {{"Settings.ini", "[General]\n"}, {"Big.ini", big}}; });
+    m_setups.Change([&](sim::SetupStore& s) {
+        s.setups["SITE"] = {{"Settings.ini", "[General]\n"}, {"Big.ini", big}};
+    });
     ASSERT_TRUE(m_transfer->UploadSetup("SITE")) << m_transfer->GetErrorText();
     EXPECT_EQ(m_dir.Read("Ordel/SITE/Big.ini"), big);
     EXPECT_EQ(m_dir.Read("Ordel/SITE/Settings.ini"), "[General]\n");
@@ -189,8 +191,7 @@ TEST_F(SetupTransferTest, BrokenOrHostileUploadsAreRefused)
         {"traversal name", [&](sim::SetupStore& s) { s.uploadOverride = hostile; },
          CSetupFiles::GetErrorText(CSetupFiles::kUnsafeName)},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         m_setups.Change([&](sim::SetupStore& s) {
             s = sim::SetupStore{};
@@ -228,8 +229,7 @@ TEST_F(SetupTransferTest, LiveUpdateSendsUpToTheLimitOfDifferences)
         {200, 0, "Too Many Differences For Live Update (200)"},
         {-3, 0, "Can't update when device addresses have been changed"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.differences);
         m_document.differences = c.differences;
         m_document.replaced = 0;
@@ -281,8 +281,7 @@ TEST(SetupLinkCodecTest, MemoryReadRepliesNeedTheirSum)
         {".&BIN,ABA\r", false, {}},
         {".&TXT," + sim::SimPeer::EncodeLetters({1}) + "\r", false, {}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         std::vector<uint8_t> bytes;
         EXPECT_EQ(DecodeMemoryReadReply(c.reply, bytes), c.ok) << c.reply;
         EXPECT_EQ(bytes, c.bytes) << c.reply;
