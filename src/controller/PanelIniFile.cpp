@@ -1,11 +1,13 @@
 #include "controller/PanelIniFile.h"
 
 #include "compile/tosk/ToskFiles.h"
+#include "controller/LcdKeySections.h"
 #include "controller/SetupFileWriter.h"
 #include "framework/Profile.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
+#include "panels/LcdModes.h"
 #include "util/KeyValueLines.h"
 #include "util/SetupFileLines.h"
 
@@ -15,12 +17,6 @@
 using setupfiles::Format;
 
 namespace {
-
-LcdPanelSections& Sections()
-{
-    static LcdPanelSections sections;
-    return sections;
-}
 
 bool IsOneOf(int type, std::initializer_list<int> types)
 {
@@ -72,19 +68,7 @@ std::string ClassicKeyLines(const CPanel& p, int type)
         for (size_t i = 0; i < 8; ++i)
             text += Format(i ? ",%d" : "%d", p.previewLevels[i]);
     }
-    const int group = p.keyCount % 20 == 0 ? 20 : 16;
-    for (int k = 0; k < virtualButtons; ++k) {
-        if (k % group == 0) text += Format("\nkey use%d=", k / group + 1);
-        const int use = At(p.keyType, k);
-        text += Format("%d,", use < 0 || use > 1024 ? 0 : use);
-    }
-    if (!IsOneOf(type, {11, 12, 20, 23})) {
-        for (int k = 0; k < virtualButtons; ++k) {
-            if (k % group == 0) text += Format("\nkey number%d=", k / group + 1);
-            const int number = At(p.keyValue, k);
-            text += Format("%d,", number == 0xFFFF ? 0 : number + 1);
-        }
-    }
+    text += KeyUseAndNumberLines(p, virtualButtons, !IsOneOf(type, {11, 12, 20, 23}));
     if (IsOneOf(type, {11, 12, 20, 3, 5, 21, 22, 23})) {
         const int n = std::clamp(type == 23 ? 31 : p.keyCount, 0, CPanel::kKeySlots);
         if (type != 23) {
@@ -116,17 +100,56 @@ std::string ClassicKeyLines(const CPanel& p, int type)
     return text;
 }
 
+// The definition of the interfaces kept in frame records: the status display (5), the tally routers (10, 33) and
+// the panel expander (18).
+void WriteFrameInterfaceDefinition(fw::TextFileWriter& file, const CFrame& frame)
+{
+    const int type = frame.m_typeCode;
+    const std::string identity = "panel name=" + frame.m_name + "\npanel description=" + frame.m_description + "\n";
+    if (type == 18) {
+        // Mode, line standard and the four port choices share the frame's setting words.
+        file.WriteString(Format("\n[PanelDefinition]\nframe type=%d\n", type) + identity);
+        file.WriteString(Format("mode=%s\nrs mode=%s\nports=%d,%d,%d,%d\n", frame.m_inputCount == 0 ? "HEMLIN" : "RS",
+                                frame.m_outputCount == 0 ? "RS232" : "RS422", frame.m_inputCount, frame.m_outputCount,
+                                frame.m_protocol, frame.m_stopBits));
+        return;
+    }
+    if (type == 5) {
+        file.WriteString(Format("\n[PanelDefinition]\nport=%d\n", 1) + identity +
+                         Format("frame type=%d\npanel type=19\n", type));
+        std::string destinations = "default destinations=";
+        for (int d = 1; d <= 64; ++d)
+            destinations += Format(d == 1 ? "%d" : ",%d", d);
+        file.WriteString(destinations + "\nview mode=0\n");
+        return;
+    }
+    // Tally routers: the tally table lives in the embedded panel, 24 words a port (16 input tallies, then 8
+    // output tallies), the output port types in its first four sub-panel level words.
+    file.WriteString(Format("\n[PanelDefinition]\nframe type=%d\n", type) + identity);
+    int32_t system[13] = {0};
+    std::copy(frame.m_frameSettings.begin(), frame.m_frameSettings.end(), system + 1);
+    WriteKeyValueLine(file, "SystemData", system, 13, false, 16);
+    file.WriteString(Format("level index=%d\n", frame.m_divisions[0].m_level));
+    int32_t outputTypes[4];
+    for (size_t i = 0; i < 4; ++i)
+        outputTypes[i] = frame.m_localPanel.subpanelLevels[i];
+    WriteKeyValueLine(file, "output port type", outputTypes, 4, false, 10);
+    const std::vector<int>& table = frame.m_localPanel.keyValue;
+    for (int port = 0; port < 4; ++port) {
+        int32_t inputs[16];
+        for (int i = 0; i < 16; ++i)
+            inputs[i] = At(table, port * 24 + i);
+        WriteKeyValueLine(file, Format("input key map%d", port + 1), inputs, 16, false, 10);
+    }
+    for (int port = 0; port < 4; ++port) {
+        int32_t outputs[8];
+        for (int i = 0; i < 8; ++i)
+            outputs[i] = At(table, port * 24 + 16 + i);
+        WriteKeyValueLine(file, Format("output key map%d", port + 1), outputs, 8, false, 10);
+    }
+}
+
 } // namespace
-
-void SetLcdPanelSections(LcdPanelSections sections)
-{
-    Sections() = std::move(sections);
-}
-
-bool HasLcdPanelSections()
-{
-    return Sections().modesText && Sections().keySections;
-}
 
 bool IsLcdPanelType(int type)
 {
@@ -138,7 +161,6 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
     const int type = panel.typeCode;
     if (CPanel::IsLcdEType(type) || CPanel::IsKeyEType(type)) return WritePanelBinFile(folder, panel) ? 1 : 0;
     const bool lcd = IsLcdPanelType(type);
-    if (lcd && !HasLcdPanelSections()) return 0;
 
     const std::string path = folder + Format("/Panel%02X.ini", panel.address & 0xFF);
     fw::TextFileWriter file;
@@ -151,7 +173,7 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
     text += "[PanelDefinition]\nport=1\npanel name=" + panel.name + "\npanel description=" + panel.description +
             Format("\nframe type=%d\npanel type=%d\n", panel.frameUse, type);
     if (lcd) {
-        const std::string modes = Sections().modesText(panel);
+        const std::string modes = panels::GetLcdModesText(&panel);
         if (!modes.empty()) text += "LcdModes=" + modes + "\n";
     }
     text += Format("buttons=%d\n", panel.keyCount + (type == 23 ? 2 : 0));
@@ -167,7 +189,7 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
     text += Format("joystick sources=%d,%d,%d,%d,%d,%d,%d,%d", s[0] + 1, s[1] + 1, s[2] + 1, s[3] + 1, s[4] + 1,
                    s[5] + 1, s[6] + 1, s[7] + 1);
     if (lcd)
-        text += Sections().keySections(panel, softwareVersion) + "\n";
+        text += LcdKeySections(panel, softwareVersion) + "\n";
     else
         text += ClassicKeyLines(panel, type);
     text += "\n";
@@ -182,8 +204,7 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
     return 1;
 }
 
-int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& device, const std::string& stamp,
-                                   std::string* error)
+int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& device, const std::string& stamp)
 {
     auto* panel = dynamic_cast<CPanel*>(&device);
     auto* frame = dynamic_cast<CFrame*>(&device);
@@ -195,14 +216,10 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
         address = frame->m_linkAddress;
     else if (port)
         address = port->m_linkAddress;
-    else if (frame && IsOneOf(frame->m_typeCode, {5, 10, 18, 33})) {
-        if (error)
-            *error =
-                Format("The panel file of interface \"%s\" cannot be written by this version", frame->m_name.c_str());
-        return 0;
-    } else {
+    else if (frame && IsOneOf(frame->m_typeCode, {5, 10, 18, 33}))
+        address = frame->m_linkAddress;
+    else
         return -1;
-    }
 
     const std::string path = folder + Format("/Panel%02X.ini", address & 0xFF);
     fw::TextFileWriter file;
@@ -212,7 +229,7 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
         file.WriteString("\n[PanelDefinition]\npanel name=" + panel->name +
                          "\npanel description=" + panel->description +
                          Format("\nframe type=%d\npanel type=%d\n", panel->frameUse, panel->typeCode));
-    } else if (frame) {
+    } else if (frame && (frame->m_typeCode == 49 || frame->m_typeCode == 50)) {
         file.WriteString(
             Format("\n[PanelDefinition]\nframe type=%d\npanel type=%d\n", frame->m_typeCode, frame->m_typeCode) +
             "panel name=" + frame->m_name + "\npanel description=" + frame->m_description + "\n");
@@ -220,6 +237,8 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
             file.WriteString(Format("[PortConfig%d]\n", block));
             setupfiles::WritePortConfigLines(file, frame->m_portSettings[static_cast<size_t>(block - 1)], block > 10);
         }
+    } else if (frame) {
+        WriteFrameInterfaceDefinition(file, *frame);
     } else {
         file.WriteString("\n[PanelDefinition]\npanel name=" + port->m_name +
                          "\npanel description=" + port->m_description +
@@ -237,5 +256,9 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
                               16, true, 10);
     }
     file.WriteString("\n");
-    return setupfiles::FinishSetupFile(file, stamp) ? 1 : 0;
+    if (!setupfiles::FinishSetupFile(file, stamp)) return 0;
+    // The tally routers' own settings join section "General" without replacing what the file already says.
+    if (frame && (frame->m_typeCode == 10 || frame->m_typeCode == 33))
+        setupfiles::AddOptionLines(path, frame->m_optionLines, false, true);
+    return 1;
 }

@@ -19,7 +19,6 @@ bool ApplySchedulerValues(CDaventorDoc& doc, const SchedulerValues& values)
             changed = true;
         }
     }
-    if (changed)
-        doc.SetModifiedFlag(true);
+    if (changed) doc.SetModifiedFlag(true);
     return changed;
 }

@@ -73,7 +73,8 @@ bool FinishSetupFile(fw::TextFileWriter& file, const std::string& stamp)
     return VerifyVersionControlStamp(path, stamp);
 }
 
-void AddOptionLines(const std::filesystem::path& path, const FrameOptionLines& lines, bool renameKeys)
+void AddOptionLines(const std::filesystem::path& path, const FrameOptionLines& lines, bool renameKeys,
+                    bool keepExisting)
 {
     static const std::pair<const char*, const char*> kRenamed[] = {
         {"Kestrin:RED_PSU", "RedPSU"}, {"Kestrin:RED_CTRL", "RedCtrl"},
@@ -98,6 +99,7 @@ void AddOptionLines(const std::filesystem::path& path, const FrameOptionLines& l
             for (const auto& [from, to] : kRenamed)
                 if (key == from) key = to;
         }
+        if (keepExisting && profile.HasKey("General", key)) continue;
         profile.WriteString("General", key, value);
     }
 }

@@ -25,8 +25,10 @@ bool OpenSetupFile(fw::TextFileWriter& file, const std::filesystem::path& path);
 bool FinishSetupFile(fw::TextFileWriter& file, const std::string& stamp);
 
 // Adds the frame's option lines to section "General" of a written file. Lines with an empty key or a key that
-// starts with '_' are skipped. With renameKeys the six frame-option keys take the names the controller reads.
-void AddOptionLines(const std::filesystem::path& path, const FrameOptionLines& lines, bool renameKeys);
+// starts with '_' are skipped. With renameKeys the six frame-option keys take the names the controller reads; with
+// keepExisting a key the section already holds is left as written.
+void AddOptionLines(const std::filesystem::path& path, const FrameOptionLines& lines, bool renameKeys,
+                    bool keepExisting = false);
 
 // The lines of a "[PortConfig%d]" block (the caller writes the section line) for a 40-byte port record, in its
 // serial or its network form.

@@ -202,11 +202,6 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
     };
     const PanelFileWriters& writers = Writers();
     const auto writePanel = writers.panel ? writers.panel : WritePanelFiles;
-    if (!writers.panel && !HasLcdPanelSections()) {
-        for (const auto& panel : doc.Panels())
-            if (IsLcdPanelType(panel->typeCode))
-                return fail("LCD panel files cannot be written: the LCD panel sections are not available");
-    }
 
     doc.UpdateDefaultUsers();
 
@@ -235,7 +230,7 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
     for (const auto& device : doc.SpecialInterfaceList()) {
         if (!HasPanelForm(*device)) continue;
         const int written = writers.specialInterface ? writers.specialInterface(folder, *device, stamp)
-                                                     : WriteSpecialInterfacePanelFile(folder, *device, stamp, error);
+                                                     : WriteSpecialInterfacePanelFile(folder, *device, stamp);
         if (written == 0) return false;
     }
 

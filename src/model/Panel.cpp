@@ -324,8 +324,7 @@ void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageL
                                    int& y) const
 {
     if (IsKeyEType(typeCode)) {
-        if (const auto& layout = GetServices().layoutELegends)
-            layout(*this, dpiX, dpiY, lineHeight, pageLeft, pageRight, x, y);
+        AdvanceELegendPosition(dpiX, dpiY, lineHeight, pageLeft, pageRight, x, y, nullptr);
         return;
     }
     int cellW = 0, cellH = 0, indent = 0;
@@ -371,6 +370,36 @@ void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageL
         y += 2 * h + cellH;
         x = pageLeft + cellW;
     }
+}
+
+int CPanel::ELegendCellSize(int type)
+{
+    if (type == 33 || type == 34 || type == 36) return 175;
+    return IsKeyEType(type) ? 152 : 0;
+}
+
+void CPanel::AdvanceELegendPosition(int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x, int& y,
+                                    const std::function<void(int key, int cellX, int cellY)>& place) const
+{
+    const int cell = ELegendCellSize(typeCode);
+    if (cell == 0) return;
+    const int w = cell * dpiX / 300, h = cell * dpiY / 300;
+    y += 4 * lineHeight;
+    const int keys = std::clamp(keyCount, 0, kKeySlots);
+    int k = 0;
+    x += w;
+    for (bool firstRow = true; k < keys; firstRow = false) {
+        int placed = 0;
+        for (; k < keys && x < pageRight - w; ++k, ++placed) {
+            if (place) place(k, x, y);
+            x += w;
+        }
+        // A page too narrow for one cell from its left edge would never take the rest: the sheet ends there.
+        if (placed == 0 && !firstRow) break;
+        y += 2 * lineHeight + h;
+        x = pageLeft + w;
+    }
+    x = pageLeft + w;
 }
 
 int CPanel::CheckLcdLegendLimit(double generation) const

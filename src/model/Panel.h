@@ -46,6 +46,13 @@ public:
     // lineHeight the panel printing font's text height plus external leading; pageLeft/pageRight the page
     // rectangle's edges.
     void AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x, int& y) const;
+    // The key cell of an E-series key panel's legend sheet in 1/300 inch (0 for other types).
+    static int ELegendCellSize(int type);
+    // The layout of an E-series key panel's legend sheet: after the four header lines, rows of key cells from one
+    // cell width in (the first row from x, later rows from pageLeft); `place` (when given) is told each key's
+    // cell. Ends with x one cell width in from pageLeft and y below the last row.
+    void AdvanceELegendPosition(int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x, int& y,
+                                const std::function<void(int key, int cellX, int cellY)>& place) const;
     // 1 = the user wants to rectify the overriding LCD legends, 0 = go on. generation: the document's.
     int CheckLcdLegendLimit(double generation) const;
     // The 12-byte header of a panel data block; -1 when capacity is below 12.
@@ -66,10 +73,6 @@ public:
         std::function<void(CPanel&, bool, const std::vector<int>&, int, int, bool, int)> remapKeyPage;
         // Fills `target` with the E-series form of a classic panel; false when it cannot.
         std::function<bool(const CPanel&, CPanel&, const CDaventorDoc*)> convertToEPanel;
-        // Advances the print position over an E-series key panel's legends.
-        std::function<void(const CPanel&, int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x,
-                           int& y)>
-            layoutELegends;
     };
     static Services& GetServices();
 

@@ -30,8 +30,8 @@ public:
     {
         int x1, y1, x2, y2;
     };
-    int DpiX() const override { return 300; }
-    int DpiY() const override { return 300; }
+    int DpiX() const override { return dpi; }
+    int DpiY() const override { return dpi; }
     void SelectFont(print::Font f) override { m_font = f; }
     int LineHeight() const override { return m_font == print::Font::Printing ? 50 : 40; }
     int TextWidth(const std::string& t) const override { return 10 * static_cast<int>(t.size()); }
@@ -41,6 +41,7 @@ public:
 
     std::vector<Text> texts;
     std::vector<Line> lines;
+    int dpi = 300;
 
 private:
     print::Font m_font = print::Font::Printing;
@@ -158,8 +159,7 @@ TEST(SystemSetupPrint, TextFileMatchesGolden)
     print::PrintSystemSetup(doc, MakeJob(profile), nullptr, nullptr, &text);
 
     const std::string goldenPath = std::string(DAVENTOR_TEST_DATA) + "/compile/setup_printout/expected.txt";
-    if (std::getenv("DAVENTOR_WRITE_GOLDEN"))
-        fw::WriteTextFile(goldenPath, text);
+    if (std::getenv("DAVENTOR_WRITE_GOLDEN")) fw::WriteTextFile(goldenPath, text);
     std::string golden;
     ASSERT_TRUE(fw::ReadTextFile(goldenPath, golden));
     EXPECT_EQ(text, golden);
@@ -245,8 +245,7 @@ TEST(SystemSetupPrint, NameListsStartANewPageOnlyBelowEarlierSections)
             one.currentPage = page;
             print::PrintSystemSetup(doc, job, &dev, &one, nullptr);
             for (const auto& t : dev.texts)
-                if (t.text == "Control System Sources")
-                    return page;
+                if (t.text == "Control System Sources") return page;
         }
         return 0;
     };
@@ -292,8 +291,7 @@ TEST(SystemSetupPrint, PagesAreComposedAndOnlyTheCurrentOneDrawn)
     // Every non-empty text line is drawn on exactly one page (the column line repeats on later pages).
     size_t textLines = 0;
     for (size_t pos = 0; (pos = text.find('\n', pos)) != std::string::npos; ++pos)
-        if (pos > 0 && text[pos - 1] != '\n')
-            ++textLines;
+        if (pos > 0 && text[pos - 1] != '\n') ++textLines;
     EXPECT_GE(drawn, textLines);
     EXPECT_LE(drawn, textLines + static_cast<size_t>(info.lastPage));
 }
@@ -386,6 +384,87 @@ TEST(PanelLegend, NamesColoursBrenikLimitsAndUnknownModels)
     EXPECT_TRUE(none.texts.empty());
     EXPECT_EQ(keep.top, 20);
     EXPECT_EQ(keep.left, 10);
+}
+
+TEST(PanelLegend, EPanelCellsMarksAndRowsAtTwoResolutions)
+{
+    CDaventorDoc doc;
+    CPanel panel;
+    panel.model = "TevrinE";
+    panel.typeCode = 33;
+    panel.keyCount = 20;
+    panel.keyLegend[0] = "AB\nCD";
+    panel.keyLegend[1] = "CAM-1";
+    print::LegendSettings settings;
+    settings.colours[print::kDefaultColour] = print::MakeRgb(1, 2, 3);
+
+    RecordingDevice dev;
+    const print::Rect page{0, 0, 1750, 3000}; // ten cells wide: eight a row
+    print::Rect pos{0, 100, 1750, 3000};
+    print::PrintEPanelLegends(panel, doc, settings, dev, page, pos);
+    EXPECT_EQ(dev.texts[0].text, "TevrinE PANEL LEGENDS");
+    // First cell at (175, 300): a two-line legend centred as a block of 80 in 175.
+    ASSERT_GE(dev.texts.size(), 7u);
+    EXPECT_EQ(dev.texts[3].text, "AB");
+    EXPECT_EQ(dev.texts[3].y, 300 + 47);
+    EXPECT_EQ(dev.texts[4].y, 300 + 47 + 40);
+    EXPECT_EQ(dev.texts[3].colour, print::MakeRgb(1, 2, 3));
+    EXPECT_EQ(dev.texts[5].text, "CAM"); // broken at the dash
+    EXPECT_EQ(dev.texts[6].text, "1");
+    EXPECT_EQ(dev.texts[5].x, 350 + (175 - 30) / 2);
+    // Eight marks of 7 a cell, every key with or without text.
+    ASSERT_EQ(dev.lines.size(), 20u * 8u);
+    EXPECT_EQ(dev.lines[0].x1, 175);
+    EXPECT_EQ(dev.lines[0].x2, 168);
+    EXPECT_EQ(dev.lines[1].y2, 293);
+    // Key 8 starts the second row one cell in from the page edge.
+    EXPECT_EQ(dev.lines[8 * 8].x1, 175);
+    EXPECT_EQ(dev.lines[8 * 8].y1, 300 + 100 + 175);
+    EXPECT_EQ(pos.top, 300 + 3 * (100 + 175));
+    EXPECT_EQ(pos.left, 0);
+    int ax = 0, ay = 100;
+    panel.AdvanceLegendPosition(300, 300, 50, 0, 1750, ax, ay);
+    EXPECT_EQ(ay, pos.top);
+
+    RecordingDevice low;
+    low.dpi = 96;
+    print::Rect lowPos{0, 100, 560, 3000};
+    print::PrintEPanelLegends(panel, doc, settings, low, {0, 0, 560, 3000}, lowPos);
+    EXPECT_EQ(low.lines[0].x1, 56);
+    EXPECT_EQ(low.lines[0].x2, 54);
+    EXPECT_EQ(low.lines[8 * 8].y1, 300 + 100 + 56);
+
+    // No room for a single cell: the sheet ends.
+    RecordingDevice narrow;
+    print::Rect narrowPos{0, 100, 300, 3000};
+    print::PrintEPanelLegends(panel, doc, settings, narrow, {0, 0, 300, 3000}, narrowPos);
+    EXPECT_TRUE(narrow.lines.empty());
+}
+
+TEST(PanelLegend, EPanelDefaultNamesAndColours)
+{
+    CDaventorDoc doc;
+    for (int i = 0; i < 4; ++i)
+        doc.AddSource()->m_printedLegend = "S" + std::to_string(i);
+    CPanel panel;
+    panel.model = "IvrelE";
+    panel.typeCode = 28;
+    panel.keyCount = 3;
+    panel.keyType[0] = panel.keyType[1] = panel.keyType[2] = 10;
+    panel.keyValue[0] = 3;
+    panel.keyValue[1] = 3 | (2 << 13); // on sub-panel 3: still source 3
+    panel.keyValue[2] = 9;             // beyond the sources: no text, marks still drawn
+    print::LegendSettings settings;
+    settings.colours[print::kSourceColour] = print::MakeRgb(0, 0, 200);
+    RecordingDevice dev;
+    print::Rect pos{0, 0, 3000, 3000};
+    print::PrintLegend(panel, doc, settings, dev, {0, 0, 3000, 3000}, pos);
+    ASSERT_EQ(dev.texts.size(), 3u + 3u);
+    EXPECT_EQ(dev.texts[5].text, "");
+    EXPECT_EQ(dev.texts[3].text, "S3");
+    EXPECT_EQ(dev.texts[4].text, "S3");
+    EXPECT_EQ(dev.texts[3].colour, print::MakeRgb(0, 0, 200));
+    EXPECT_EQ(dev.lines.size(), 3u * 8u);
 }
 
 TEST(PrintOptions, ProfileRoundTripWithDefaults)

@@ -136,8 +136,7 @@ TEST(SetupFilesTest, UntrustedPackagesAreRefusedBeforeAnythingIsWritten)
         {"not a zlib stream", garbage, CSetupFiles::kDecompressFailed},
         {"shorter than its length", {1, 0}, CSetupFiles::kDecompressFailed},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir parent;
         fs::create_directories(parent.Path() / "inner");
@@ -197,11 +196,20 @@ TEST(SetupFilesTest, UnpackNeverWritesThroughALinkInTheSetupFolder)
 TEST(SetupFilesTest, ErrorTexts)
 {
     const std::pair<int, const char*> texts[] = {
-        {1, "Buffer size mismatch"},   {2, "Not enough memory"},         {3, "Error reading file(s)"},
-        {4, "Error writing file(s)"},  {5, "Write length error"},        {6, "Can't create/open file"},
-        {7, "Can't create directory"}, {8, "Packet format error"},       {9, "Failed to Compress"},
-        {10, "Failed to Decompress"},  {11, "Unknown SetupFiles Error Code"}, {12, "File Failed Validate"},
-        {0, "Unknown SetupFiles Error Code"}, {99, "Unknown SetupFiles Error Code"},
+        {1, "Buffer size mismatch"},
+        {2, "Not enough memory"},
+        {3, "Error reading file(s)"},
+        {4, "Error writing file(s)"},
+        {5, "Write length error"},
+        {6, "Can't create/open file"},
+        {7, "Can't create directory"},
+        {8, "Packet format error"},
+        {9, "Failed to Compress"},
+        {10, "Failed to Decompress"},
+        {11, "Unknown SetupFiles Error Code"},
+        {12, "File Failed Validate"},
+        {0, "Unknown SetupFiles Error Code"},
+        {99, "Unknown SetupFiles Error Code"},
     };
     for (const auto& [code, text] : texts)
         EXPECT_EQ(CSetupFiles::GetErrorText(code), text) << code;

@@ -292,11 +292,7 @@ TEST_F(SetupWriterTest, FailuresAreReported)
         EXPECT_FALSE(WriteControllerFiles(m_doc, missing, "1.20"));
     }
 
-    // LCD panels need the sections the program installs; without them the set would be incomplete.
     m_doc.AddPanel()->typeCode = 14;
-    std::string error;
-    EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", &error));
-    EXPECT_NE(error.find("LCD panel files"), std::string::npos);
     int written = 0;
     SetPanelFileWriters({[&](const std::string&, CPanel&, const std::string&) { return ++written, 0; }, {}});
     // A panel file that fails does not stop the run.
@@ -575,15 +571,83 @@ TEST_F(SetupWriterTest, SpecialInterfacePanelFiles)
     EXPECT_NE(exp.find("[PortConfig20]"), std::string::npos);
     EXPECT_NE(exp.find(std::string("TimeStamp=") + kStamp), std::string::npos);
     EXPECT_FALSE(fs::exists(m_dir.File("Panel43.ini")));
+}
 
-    // An interface whose panel file this version cannot write stops the run with the reason.
-    auto hemlin = std::make_unique<CFrame>();
-    hemlin->m_linkAddress = 0x44;
-    hemlin->m_typeCode = 18;
-    m_doc.AddSpecialInterface(std::move(hemlin));
+// A site with an LCD panel and every kind of special interface that has a panel file: the whole set is written.
+TEST_F(SetupWriterTest, LcdPanelAndEveryInterfaceKindMatchGoldenSet)
+{
+    BuildSite();
+    CPanel* lcd = m_doc.AddPanel();
+    lcd->address = 0x30;
+    lcd->name = "Studio";
+    lcd->description = "LCD keys";
+    lcd->frameUse = 26;
+    lcd->typeCode = 14;
+    lcd->keyCount = 16;
+    lcd->hasLcdModes = 1;
+    lcd->lcdModeText = "[1,1A,SRC]F0,[2,2B]";
+    for (int k = 0; k < 16; ++k) {
+        lcd->keyValue2[static_cast<size_t>(k)] = k < 2 ? 1 : 0;
+        lcd->keyType[static_cast<size_t>(k)] = k < 2 ? 14 : 10;
+        lcd->keyValue[static_cast<size_t>(k)] = k < 2 ? k : k - 2;
+    }
+    lcd->keyLegend[1] = "NEWS";
+    for (int k = 16; k < 20; ++k) {
+        lcd->keyType[static_cast<size_t>(k)] = 11;
+        lcd->keyValue[static_cast<size_t>(k)] = k - 16;
+    }
+
+    auto status = std::make_unique<CFrame>();
+    status->m_linkAddress = 0x50;
+    status->m_typeCode = 5;
+    status->m_name = "Status";
+    status->m_description = "Status display";
+    m_doc.AddSpecialInterface(std::move(status));
+    for (int type : {10, 33}) {
+        auto tally = std::make_unique<CFrame>();
+        tally->m_linkAddress = 0x41 + type;
+        tally->m_typeCode = type;
+        tally->m_name = "Tally";
+        tally->m_description = "Tally router";
+        tally->m_divisions[0].m_level = 1;
+        tally->m_frameSettings[0] = 0x12;
+        for (size_t port = 0; port < 4; ++port)
+            tally->m_localPanel.subpanelLevels[port] = static_cast<int>(port);
+        for (size_t i = 0; i < 96; ++i)
+            tally->m_localPanel.keyValue[i] = static_cast<int>(i % 24 + 1);
+        tally->m_optionLines.lines[0] = "ReportDelay=5";
+        tally->m_optionLines.lines[1] = "TallyDepth=2";
+        tally->m_optionLines.count = 2;
+        m_doc.AddSpecialInterface(std::move(tally));
+    }
+    auto expander = std::make_unique<CFrame>();
+    expander->m_linkAddress = 0x52;
+    expander->m_typeCode = 18;
+    expander->m_name = "Expander";
+    expander->m_inputCount = 1;
+    expander->m_outputCount = 1;
+    expander->m_protocol = 49;
+    expander->m_stopBits = -1;
+    m_doc.AddSpecialInterface(std::move(expander));
+
+    daventor_test::ScriptedPrompter prompts;
     std::string error;
-    EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", &error));
-    EXPECT_NE(error.find("cannot be written"), std::string::npos);
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.16c", &error)) << error;
+    const fs::path golden = fs::path(DAVENTOR_TEST_DATA) / "controller" / "lcd_interfaces";
+    const bool update = std::getenv("DAVENTOR_UPDATE_GOLDEN") != nullptr;
+    if (update) fs::create_directories(golden);
+    for (const char* name : {"Panel30.ini", "Panel50.ini", "Panel4B.ini", "Panel62.ini", "Panel52.ini"}) {
+        const std::string written = Read(name);
+        if (update) fw::WriteBinaryFile(golden / name, written);
+        std::string expected;
+        ASSERT_TRUE(fw::ReadBinaryFile(golden / name, expected)) << name;
+        EXPECT_EQ(written, expected) << name;
+    }
+    // The tally routers' option lines join "General" without replacing the delays.
+    const std::string tally = Read("Panel4B.ini");
+    EXPECT_NE(tally.find("ReportDelay=100\r\n"), std::string::npos);
+    EXPECT_NE(tally.find("TallyDepth=2"), std::string::npos);
+    EXPECT_EQ(tally.find("ReportDelay=5"), std::string::npos);
 }
 
 TEST_F(SetupWriterTest, BuiltInPanelTakesTheFrameAddress)

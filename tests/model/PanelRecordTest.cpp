@@ -418,15 +418,26 @@ TEST(PanelRecord, LegendLayoutAlwaysEnds)
     p.AdvanceLegendPosition(300, 300, 10, 0, 100, x, y); // cells wider than the page
     EXPECT_EQ(y, 40 + 10 * (20 + 175));
 
-    // Key E-series panels are laid out by their own legend printer.
+    // Key E-series panels: cells by type code; a page ten cells wide takes eight a row.
     CPanel e;
     e.typeCode = 33;
     e.model = "TevrinE";
-    CPanel::GetServices().layoutELegends = [](const CPanel&, int, int, int, int, int, int&, int& py) { py += 7; };
+    e.keyCount = 20;
     x = y = 0;
-    e.AdvanceLegendPosition(300, 300, 10, 0, 1000, x, y);
-    EXPECT_EQ(y, 7);
-    CPanel::GetServices().layoutELegends = nullptr;
+    e.AdvanceLegendPosition(300, 300, 10, 0, 1750, x, y);
+    EXPECT_EQ(y, 40 + 3 * (20 + 175));
+    EXPECT_EQ(x, 175);
+    x = y = 0;
+    e.AdvanceLegendPosition(96, 96, 10, 0, 560, x, y);
+    EXPECT_EQ(y, 40 + 3 * (20 + 56));
+    // A page with no room for a cell ends the sheet instead of adding empty rows for ever.
+    x = y = 0;
+    e.AdvanceLegendPosition(300, 300, 10, 0, 300, x, y);
+    EXPECT_EQ(y, 40 + (20 + 175));
+    e.typeCode = 28;
+    x = y = 0;
+    e.AdvanceLegendPosition(300, 300, 10, 0, 1520, x, y);
+    EXPECT_EQ(y, 40 + 3 * (20 + 152));
 
     CPanel none;
     none.model = "Garrik";

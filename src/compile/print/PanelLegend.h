@@ -5,7 +5,6 @@
 #include "compile/print/PrintDevice.h"
 
 #include <array>
-#include <functional>
 #include <string>
 
 class CDaventorDoc;
@@ -26,7 +25,14 @@ struct LegendSettings
     static LegendSettings Load(const fw::Profile& profile);
 };
 
-enum LegendColour { kDefaultColour, kSourceColour, kDestinationColour, kLevelColour, kLockColour };
+enum LegendColour
+{
+    kDefaultColour,
+    kSourceColour,
+    kDestinationColour,
+    kLevelColour,
+    kLockColour
+};
 
 // Key size of a model in 1/300 inch; false for a model that prints no sheet.
 struct KeySize
@@ -39,9 +45,10 @@ bool GetKeySize(const std::string& model, KeySize& size);
 // colour index.
 std::string LegendText(const CPanel& panel, const CDaventorDoc& doc, int key, LegendColour& colour);
 
-// The E-series panels' own sheet, installed by their subsystem; without one they print nothing.
-using ELegendPrinter = std::function<void(const CPanel&, const CDaventorDoc&, PrintDevice&, Rect&)>;
-void SetELegendPrinter(ELegendPrinter printer);
+// The sheet of an E-series key panel (types 28 to 34 and 36): a cell of the key cap's size per key with cut
+// marks, its legend (or, on the name models, the name of what an unnamed key selects) centred in it.
+void PrintEPanelLegends(const CPanel& panel, const CDaventorDoc& doc, const LegendSettings& settings,
+                        PrintDevice& device, const Rect& drawRect, Rect& position);
 
 // Draws the panel's sheet from position.left/top; gives back in position the left edge of the drawing rectangle
 // (drawRect) and the top of the next free row, exactly as CPanel::AdvanceLegendPosition advances it.

@@ -1,6 +1,7 @@
 #include "panels/ui/PanelWindows.h"
 
 #include "epanels/ui/EKeyPageWidget.h"
+#include "epanels/ui/LcdButtonView.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
@@ -657,10 +658,8 @@ OtherSettingsPageWidget::OtherSettingsPageWidget(CAdvPanProps& page, QWidget* pa
     m_invert->setObjectName("invertCheck");
     m_autoCentre = new QCheckBox("Auto Centre", m_lcdGroup);
     m_autoCentre->setObjectName("autoCentreCheck");
-    m_preview = new QLabel(m_lcdGroup);
+    m_preview = new CLcdButtonView(m_lcdGroup);
     m_preview->setObjectName("lcdPreview");
-    m_preview->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_preview->setFrameShape(QFrame::Box);
     m_copyMode = new QPushButton("Set All Panels", m_lcdGroup);
     m_copyMode->setObjectName("copyModeButton");
     gl->addWidget(new QLabel("Key Type", m_lcdGroup), 0, 0);
@@ -754,22 +753,10 @@ void OtherSettingsPageWidget::Load()
     m_autoLabel->setEnabled(m_page.legendSourceEnabled);
     for (size_t f = 0; f < m_colours.size(); ++f)
         SelectIndex(m_colours[f], m_page.colourSelection[f]);
-    // The preview's two lines of five characters; '&' ends a line early.
-    QString lines = fw::ToQString(m_page.previewLabel) + "\n";
-    const QString preview = fw::ToQString(m_page.previewText);
-    for (int i = 0, col = 0; i < preview.size(); ++i) {
-        if (preview[i] == '&') {
-            lines += '\n';
-            col = 0;
-            continue;
-        }
-        lines += preview[i];
-        if (++col == 5 && i + 1 < preview.size() && preview[i + 1] != '&') {
-            lines += '\n';
-            col = 0;
-        }
-    }
-    m_preview->setText(lines);
+    m_preview->SetColourSet(0);
+    m_preview->SetLabel(m_page.previewLabel);
+    m_preview->SetMode(m_page.previewMode);
+    m_preview->SetText(m_page.previewText);
     m_copyMode->setEnabled(m_page.copyModeEnabled);
     m_copyColours->setEnabled(m_page.copyColoursEnabled);
     m_loading = false;

@@ -14,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class CLcdButtonView;
 class QLabel;
 class QGroupBox;
 class QListWidget;
@@ -190,7 +191,7 @@ private:
     QCheckBox* m_invert;
     QCheckBox* m_autoCentre;
     std::array<QComboBox*, 6> m_colours{};
-    QLabel* m_preview;
+    CLcdButtonView* m_preview;
     QPushButton* m_copyMode;
     QPushButton* m_copyColours;
     QComboBox* m_statusDisplay;

@@ -1,4 +1,5 @@
 #include "panels/ui/PanelWindows.h"
+#include "epanels/ui/LcdButtonView.h"
 
 #include "../PanelsTestSupport.h"
 #include "model/DaventorDoc.h"
@@ -296,7 +297,10 @@ TEST_F(PanelWindowsTest, KeyTypeSectionOfAnLcdPanelCustomisesTheChosenType)
     emit position->activated(2);
     EXPECT_TRUE(Find<QCheckBox>(page, "invertCheck")->isChecked());
     EXPECT_EQ(keyTypes->itemText(20), "> System Salvo");
-    EXPECT_EQ(Find<QLabel>(page, "lcdPreview")->text(), "LABEL\nSALVO\nNAME");
+    const auto& preview = Find<CLcdButtonView>(page, "lcdPreview")->Grid();
+    EXPECT_EQ(preview.DrawnLabel(), "LABEL");
+    EXPECT_EQ(preview.Text().substr(0, 5), "SALVO");
+    EXPECT_EQ(preview.GetMode() & 3, 2); // text at the bottom: the label line
     dialog.accept();
     sheet.SaveToPanel();
     EXPECT_EQ(panel->lcdModeText, "[20,46]");

@@ -1,0 +1,23 @@
+#pragma once
+// The key sections of an LCD panel's file ("Panel%02X.ini" of panel types 14, 17, 18 and 19): key colours, the
+// physical menu keys, and the virtual keys of the menu and sub-menu pages with their numbers and legends. Software
+// from "1.16" on takes the packed form (menu pages packed together, runs compressed, legends listed once); older
+// software the plain form.
+
+#include <string>
+
+class CPanel;
+
+// Plain text comparison, as the controller's version texts compare.
+bool UsesPackedLcdKeySections(const std::string& softwareVersion);
+// How many physical menu keys the model has (16, 32 or 48).
+int LcdMenuKeyCount(int panelType);
+
+// The sections as they follow the joystick lines; the panel record is not changed.
+std::string LcdKeySections(const CPanel& panel, const std::string& softwareVersion);
+std::string PackedLcdKeySections(const CPanel& panel);
+std::string PlainLcdKeySections(const CPanel& panel);
+
+// The "key use" and "key number" lines of the first `used` key slots, 20 to a line when the button count is a
+// multiple of 20, else 16; the form every panel file without packed tables shares.
+std::string KeyUseAndNumberLines(const CPanel& panel, int used, bool withNumbers);
