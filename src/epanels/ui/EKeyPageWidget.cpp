@@ -388,12 +388,12 @@ QWidget* EKeyPageWidget::BuildMenus()
     row->addStretch();
     auto menus = [this] { return std::pair(m_primaryMenu->currentIndex(), m_secondaryMenu->currentIndex()); };
     connect(m_primaryMenu, &QComboBox::activated, this, [this, menus] {
-        const auto [p, s] = menus();
-        Handle([&] { m_page.OnMenuChanged(p, s); });
+        const auto shown = menus();
+        Handle([&] { m_page.OnMenuChanged(shown.first, shown.second); });
     });
     connect(m_secondaryMenu, &QComboBox::activated, this, [this, menus] {
-        const auto [p, s] = menus();
-        Handle([&] { m_page.OnMenuChanged(p, s); });
+        const auto shown = menus();
+        Handle([&] { m_page.OnMenuChanged(shown.first, shown.second); });
     });
     connect(top, &QPushButton::clicked, this, [this] { Handle([&] { m_page.OnMenuTop(); }); });
     connect(clear, &QPushButton::clicked, this, [this] { Handle([&] { m_page.OnMenuClear(); }); });

@@ -232,9 +232,11 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CClassicKeyPage& page, QWidget* paren
         {m_sources, ValueControl::Source}, {m_destinations, ValueControl::Destination},
         {m_levels, ValueControl::Level},   {m_locks, ValueControl::Lock},
         {m_menus, ValueControl::Menu},     {m_salvos, ValueControl::Salvo}};
-    for (auto [combo, control] : valueCombos)
-        connect(combo, &QComboBox::activated, this,
+    for (const auto& entry : valueCombos) {
+        const ValueControl control = entry.second;
+        connect(entry.first, &QComboBox::activated, this,
                 [this, control](int item) { Handle([&] { m_page.OnKeyValueChanged(control, item); }); });
+    }
     connect(m_number, &QLineEdit::textEdited, this,
             [this](const QString& text) { Handle([&] { m_page.OnNumberChanged(S(text)); }); });
     connect(m_keyText, &QLineEdit::textEdited, this,
