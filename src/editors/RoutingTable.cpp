@@ -8,6 +8,7 @@
 #include "framework/Prompt.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
+#include "panels/ClassicKeyPage.h"
 #include "util/Legends.h"
 
 #include <algorithm>
@@ -604,7 +605,7 @@ template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
     const int kind = Traits::kKind;
     if (remapPanels) {
         for (auto& panel : m_doc.Panels())
-            panel->RemapKeys(kIsSource, map, m_initialRows, newRows, removeFlag != 0, defaultNumber);
+            panels::RemapPanelKeys(*panel, kIsSource, map, m_initialRows, newRows, removeFlag != 0, defaultNumber);
         for (auto& object : m_doc.SpecialInterfaceList()) {
             if (auto* port = dynamic_cast<CParallelPort*>(object.get())) {
                 if (!map.empty())

@@ -287,7 +287,7 @@ int CPanel::Edit(CDaventorDoc* doc)
     return code;
 }
 
-void CPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool removeFlag,
+void CPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int /*newCount*/, bool /*removeFlag*/,
                        int defaultValue)
 {
     auto remap = [&](int& value) {
@@ -306,18 +306,6 @@ void CPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount,
     if (!isSource)
         for (int& d : subpanelDestination)
             remap(d);
-
-    static const char* const kKeyPageModels[] = {"Tamsel",    "TamselE", "Garrik",  "Elbric-32", "FennowE", "Elbric-24",
-                                                 "Elbric-48", "HollinE", "BrenikA", "Jastel",    "Lurrin",  "JastelA",
-                                                 "LurrinA",   "Kemrow",  "Dorrin",  "CalvitA",   "Morvel",  "Nestra",
-                                                 "Olbrin",    "Tevrin",  "Ivrel"};
-    const auto& page = GetServices().remapKeyPage;
-    if (!page) return;
-    for (const char* m : kKeyPageModels)
-        if (model == m) {
-            page(*this, isSource, map, oldCount, newCount, removeFlag, defaultValue);
-            return;
-        }
 }
 
 void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x,

@@ -69,8 +69,6 @@ public:
         // The property sheet of a panel (pages by model, SaveToPanel on OK); returns the sheet's end code,
         // 0 after Cancel or for a model without a sheet.
         std::function<int(CPanel&, CDaventorDoc*)> edit;
-        // Renumbers the keys of a classic model through its key page (the six RemapKeys arguments).
-        std::function<void(CPanel&, bool, const std::vector<int>&, int, int, bool, int)> remapKeyPage;
         // Fills `target` with the E-series form of a classic panel; false when it cannot.
         std::function<bool(const CPanel&, CPanel&, const CDaventorDoc*)> convertToEPanel;
     };

@@ -421,7 +421,9 @@ std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(CDaventorDoc* doc, const std
 // Renumbers the keys of a classic panel whose model has a key page; false when it has none.
 bool RemapClassicPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                            bool clearType, int defaultValue);
-// Points the record's key renumbering (CPanel::RemapKeys) at RemapClassicPanelKeys.
-void InstallClassicKeyPages();
+// A reorder of sources or destinations: the record's own references (CPanel::RemapKeys), then the keys of the
+// models that renumber through their key page.
+void RemapPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
+                    bool clearType, int defaultValue);
 
 } // namespace panels

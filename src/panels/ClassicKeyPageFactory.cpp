@@ -10,7 +10,10 @@
 #include "panels/NestraKeyPage.h"
 #include "panels/OlbrinKeyPage.h"
 #include "panels/TamselKeyPage.h"
+
 #include "panels/TevrinKeyPage.h"
+#include <algorithm>
+#include <iterator>
 
 namespace panels {
 
@@ -44,13 +47,17 @@ bool RemapClassicPanelKeys(CPanel& panel, bool isSource, const std::vector<int>&
     return true;
 }
 
-void InstallClassicKeyPages()
+void RemapPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
+                    bool clearType, int defaultValue)
 {
-    // The record's renumbering reaches the pages through the panel services; installing twice changes nothing.
-    CPanel::GetServices().remapKeyPage = [](CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount,
-                                            int newCount, bool clearType, int defaultValue) {
+    panel.RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
+    // The models whose keys follow a reorder through their key page.
+    static const char* const kKeyPageModels[] = {"Tamsel",    "TamselE", "Garrik",  "Elbric-32", "FennowE", "Elbric-24",
+                                                 "Elbric-48", "HollinE", "BrenikA", "Jastel",    "Lurrin",  "JastelA",
+                                                 "LurrinA",   "Kemrow",  "Dorrin",  "CalvitA",   "Morvel",  "Nestra",
+                                                 "Olbrin",    "Tevrin",  "Ivrel"};
+    if (std::find(std::begin(kKeyPageModels), std::end(kKeyPageModels), panel.model) != std::end(kKeyPageModels))
         RemapClassicPanelKeys(panel, isSource, map, oldCount, newCount, clearType, defaultValue);
-    };
 }
 
 } // namespace panels

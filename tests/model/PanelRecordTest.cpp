@@ -323,17 +323,6 @@ TEST(PanelRecord, RemapKeys)
     p.joystickSources = {0, 1, 2, 3, 4, -1, 3, 0};
     p.RemapKeys(true, map, 4, 3, true, 9);
     EXPECT_EQ(p.joystickSources, (std::array<int, 8>{2, 9, 0, 1, 4, -1, 1, 2}));
-
-    int calls = 0;
-    CPanel::GetServices().remapKeyPage = [&](CPanel&, bool, const std::vector<int>&, int, int, bool, int) { ++calls; };
-    p.model = "Tevrin";
-    p.RemapKeys(true, map, 4, 3, true, 9);
-    p.model = "Brenik";
-    p.RemapKeys(true, map, 4, 3, true, 9);
-    p.model = "MorvelE";
-    p.RemapKeys(true, map, 4, 3, true, 9);
-    EXPECT_EQ(calls, 1);
-    CPanel::GetServices().remapKeyPage = nullptr;
 }
 
 TEST(PanelRecord, BlockHeader)

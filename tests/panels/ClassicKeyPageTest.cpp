@@ -207,8 +207,7 @@ TEST_F(TamselPageTest, RemapRenumbersSourceKeysAndLeavesUnknownValuesAlone)
         map[static_cast<size_t>(i)] = 9 - i;
     map[5] = -1;
 
-    InstallClassicKeyPages();
-    panel->RemapKeys(true, map, 10, 9, false, 7);
+    RemapPanelKeys(*panel, true, map, 10, 9, false, 7);
     EXPECT_EQ(panel->keyType[0], 10);
     EXPECT_EQ(panel->keyValue[0], 7);
     EXPECT_EQ(panel->keyValue[1], 7);
@@ -217,7 +216,7 @@ TEST_F(TamselPageTest, RemapRenumbersSourceKeysAndLeavesUnknownValuesAlone)
     EXPECT_EQ(panel->keyValue[2000], 7);
 
     panel->keyValue[0] = 5;
-    panel->RemapKeys(true, map, 10, 9, true, 0);
+    RemapPanelKeys(*panel, true, map, 10, 9, true, 0);
     EXPECT_EQ(panel->keyType[0], 0);
     ClearRegisteredPageMakers();
 }
@@ -448,7 +447,6 @@ TEST_F(TamselPageTest, SavingCopiesTheWorkingRecordOnlyWhenThePageWasShown)
 TEST_F(TamselPageTest, OnlyTheClassicModelGetsThisPageAndItsRenumbering)
 {
     MakeDoc(8.0f);
-    InstallClassicKeyPages();
     CPanelSheet sheet(&doc, "", panel->address, false);
     ASSERT_TRUE(sheet.Build(*panel, true));
     EXPECT_NE(dynamic_cast<CTamselPanel*>(sheet.Page(PageKind::Key)), nullptr);
@@ -462,7 +460,7 @@ TEST_F(TamselPageTest, OnlyTheClassicModelGetsThisPageAndItsRenumbering)
     panel->keyValue[0] = 0x2001; // sub-panel 2, number 1
     panel->keyType[1] = 10;
     panel->keyValue[1] = 1;
-    panel->RemapKeys(true, std::vector<int>(0x3000, 5), 0x3000, 0x3000, false, 0);
+    RemapPanelKeys(*panel, true, std::vector<int>(0x3000, 5), 0x3000, 0x3000, false, 0);
     EXPECT_EQ(panel->keyValue[0], 0x2001);
     EXPECT_EQ(panel->keyValue[1], 1);
     ClearRegisteredPageMakers();

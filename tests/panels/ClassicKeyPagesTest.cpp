@@ -102,6 +102,30 @@ TEST_F(ClassicPagesTest, RemapBoundsTheMapAndFollowsEachModelsClearRule)
     EXPECT_FALSE(RemapClassicPanelKeys(e, true, {5}, 1, 6, true, 0));
 }
 
+// A reorder renumbers the record's own references, and the keys only of the models that renumber through their page.
+TEST_F(ClassicPagesTest, ReorderRenumbersKeysOnlyOfModelsWithARenumberingPage)
+{
+    const std::vector<int> map = {2, -1, 0, 1};
+    for (const char* model : {"Tevrin", "Brenik", "MorvelE"}) {
+        CPanel panel;
+        panel.model = model;
+        panel.keyCount = 16;
+        for (int k = 0; k < 4; ++k) {
+            panel.keyType[static_cast<size_t>(k)] = 10;
+            panel.keyValue[static_cast<size_t>(k)] = k;
+        }
+        panel.subpanelDestination = {0, 1, 2, 3, 0, 0, 0, 0};
+        CPanel expected;
+        expected.CopyFrom(panel);
+        expected.RemapKeys(false, map, 4, 3, true, 9);
+        if (std::string(model) == "Tevrin") RemapClassicPanelKeys(expected, false, map, 4, 3, true, 9);
+        RemapPanelKeys(panel, false, map, 4, 3, true, 9);
+        EXPECT_EQ(panel.subpanelDestination, expected.subpanelDestination) << model;
+        EXPECT_EQ(panel.keyValue, expected.keyValue) << model;
+        EXPECT_EQ(panel.keyType, expected.keyType) << model;
+    }
+}
+
 TEST_F(ClassicPagesTest, AddressNoneIsAcceptedOnlyWhereAFramesLocalPanelLives)
 {
     MakeDoc();

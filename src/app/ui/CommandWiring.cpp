@@ -191,7 +191,6 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     panels::InstallPanelSheet();
     // Classic panels become E-series panels on load and import; panel files are written with the E-series image
     // writer, which the panels folder cannot reach itself.
-    panels::InstallClassicKeyPages();
     InstallPanelConversion();
     panels::InstallPanelFileWindows();
     panels::GetPanelFileServices().buildImage = [](CPanel& panel, uint8_t* buffer, int capacity, int& position) {

@@ -125,7 +125,6 @@ TEST_F(ClassicKeyPageWidgetTest, MenuLegendAndMenuChoiceGoThroughThePage)
 
 TEST_F(ClassicKeyPageWidgetTest, TheSheetWindowShowsThePage)
 {
-    InstallClassicKeyPages();
     CPanelSheet sheet(&doc, "Tamsel", panel->address, true);
     ASSERT_TRUE(sheet.Build(*panel, true));
     PanelSheetDialog dialog(sheet, nullptr);
