@@ -121,10 +121,8 @@ struct ClassicPageDescriptor
 {
     std::string family;
     std::vector<ClassicKeyType> types;
-    int keys = 16;   // key buttons of the page; a record's keyCount never exceeds it
-    int columns = 4; // key buttons per row in the window
-    // Row and column of each key button in the window, in key order; empty: rows of `columns` in key order.
-    std::vector<std::pair<int, int>> keyPositions;
+    int keys = 16;                      // key buttons of the page; a record's keyCount never exceeds it
+    int columns = 4;                    // key buttons per row in the window
     bool valueInValue2 = false;         // the record keeps the parameter in keyValue2 and the key's text in keyText
     int copyKind = 0;                   // KeypadCopyBuffer kind written
     std::vector<int> pasteKinds;        // kinds accepted (empty: own kind only)
@@ -160,6 +158,9 @@ struct ClassicPageDescriptor
     bool comboLegendForSourceDestination = false; // SplitAtBreak: a chosen source or destination gives its legend
     bool secondValueTravels = false;              // parking and the copy buffer carry keyValue2
     bool parkedKeyAdvances = true;                // each unpark numbers the parked key on
+
+    // Row and column of each key button in the window, in key order; empty: rows of `columns` in key order.
+    std::vector<std::pair<int, int>> keyPositions;
 };
 
 // A control a model adds to the common ones (menus, windows, ranges, checks). The window makes one widget per
@@ -322,15 +323,16 @@ public:
     ValueControl droppedValue = ValueControl::None;
     int droppedUnderKey = -1;
     int focusedKey = -1;
-    ValueControl openedList = ValueControl::None; // a value list dropped in place (shortcut 1)
-    // A model's own value list (the id of its extra; 0 none) moved under droppedUnderKey by a right click, or
-    // dropped in place by the shortcut 1.
-    int droppedExtra = 0;
-    int openedExtra = 0;
+    ValueControl openedList = ValueControl::None;     // a value list dropped in place (shortcut 1)
     ValueControl focusedControl = ValueControl::None; // the number or text edit after a right click
     ScrollEditRequest scrollRequest;                  // key -1: none
     // Pages with a scroll range: the step combos (destination min, max, source min, max); -1 shows none.
     std::array<int, 4> stepIndex{-1, -1, -1, -1};
+
+    // A model's own value list (the id of its extra; 0 none) moved under droppedUnderKey by a right click, or
+    // dropped in place by the shortcut 1.
+    int droppedExtra = 0;
+    int openedExtra = 0;
 
 protected:
     void OnInitDialog() override;
