@@ -158,6 +158,9 @@ struct ClassicPageDescriptor
     bool comboLegendForSourceDestination = false; // SplitAtBreak: a chosen source or destination gives its legend
     bool secondValueTravels = false;              // parking and the copy buffer carry keyValue2
     bool parkedKeyAdvances = true;                // each unpark numbers the parked key on
+
+    // Row and column of each key button in the window, in key order; empty: rows of `columns` in key order.
+    std::vector<std::pair<int, int>> keyPositions;
 };
 
 // A control a model adds to the common ones (menus, windows, ranges, checks). The window makes one widget per
@@ -325,6 +328,11 @@ public:
     ScrollEditRequest scrollRequest;                  // key -1: none
     // Pages with a scroll range: the step combos (destination min, max, source min, max); -1 shows none.
     std::array<int, 4> stepIndex{-1, -1, -1, -1};
+
+    // A model's own value list (the id of its extra; 0 none) moved under droppedUnderKey by a right click, or
+    // dropped in place by the shortcut 1.
+    int droppedExtra = 0;
+    int openedExtra = 0;
 
 protected:
     void OnInitDialog() override;
