@@ -139,26 +139,6 @@ bool CDualGridCtrl::SetCellColour(int column, int row, uint32_t colour)
     return true;
 }
 
-bool CDualGridCtrl::GetCellSymbol(int column, int row, char& symbol) const
-{
-    return m_model.GetCellSymbol(column, row, symbol);
-}
-
-bool CDualGridCtrl::GetCellText(int column, int row, std::string& text) const
-{
-    return m_model.GetCellText(column, row, text);
-}
-
-bool CDualGridCtrl::GetCellColour(int column, int row, uint32_t& colour) const
-{
-    return m_model.GetCellColour(column, row, colour);
-}
-
-bool CDualGridCtrl::GetCellLabels(int column, int row, std::string& rowLabel, std::string& columnLabel) const
-{
-    return m_model.GetCellLabels(column, row, rowLabel, columnLabel);
-}
-
 DualGridCellPos CDualGridCtrl::HitTest(const QPoint& point) const
 {
     return m_layout.HitTest(point.x(), point.y(), horizontalScrollBar()->value(), verticalScrollBar()->value(),

@@ -45,6 +45,7 @@ public:
 
     explicit CDualGridCtrl(QWidget* parent = nullptr);
 
+    // What the grid holds; its getters are the control's (symbol, text, colour and labels of a cell).
     const CDualGridModel& Model() const { return m_model; }
     const DualGridLayout& Layout() const { return m_layout; }
 
@@ -57,10 +58,6 @@ public:
     bool SetCellSymbol(int column, int row, char symbol);
     bool SetCellText(int column, int row, const std::string& text);
     bool SetCellColour(int column, int row, uint32_t colour);
-    bool GetCellSymbol(int column, int row, char& symbol) const;
-    bool GetCellText(int column, int row, std::string& text) const;
-    bool GetCellColour(int column, int row, uint32_t& colour) const;
-    bool GetCellLabels(int column, int row, std::string& rowLabel, std::string& columnLabel) const;
     // The cell under a point of the window's client area (column and row -1 for none).
     DualGridCellPos HitTest(const QPoint& point) const;
     // The tool tip shown at a point of the client area, empty off the cells.

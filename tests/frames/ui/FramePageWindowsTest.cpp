@@ -333,15 +333,15 @@ TEST_F(FramePageWindowsTest, KryConfigPageShowsTheRouteMapOfTheFramesMode)
         EXPECT_EQ(grid->ControlId(), 1125);
         std::string rowLabel;
         std::string columnLabel;
-        ASSERT_TRUE(grid->GetCellLabels(7, 11, rowLabel, columnLabel));
+        ASSERT_TRUE(grid->Model().GetCellLabels(7, 11, rowLabel, columnLabel));
         EXPECT_EQ(rowLabel, "Destinations 1440-1727 level 1");
         EXPECT_EQ(columnLabel, "Sources 2016-2303");
-        EXPECT_FALSE(grid->GetCellLabels(8, 0, rowLabel, columnLabel));
+        EXPECT_FALSE(grid->Model().GetCellLabels(8, 0, rowLabel, columnLabel));
         // Mode 0 routes source block 1 to destination block 1 on level 1, and nothing to destination block 2.
         char symbol = 0;
-        EXPECT_TRUE(grid->GetCellSymbol(1, 3, symbol));
+        EXPECT_TRUE(grid->Model().GetCellSymbol(1, 3, symbol));
         EXPECT_EQ(symbol, 'X');
-        EXPECT_TRUE(grid->GetCellSymbol(0, 4, symbol));
+        EXPECT_TRUE(grid->Model().GetCellSymbol(0, 4, symbol));
         EXPECT_EQ(symbol, '\0');
 
         const DualGridLayout& l = grid->Layout();
