@@ -1,6 +1,7 @@
 #include "frames/ui/FramePageWindows.h"
 
 #include "families/ui/KryDialogs.h"
+#include "families/ui/KryRouteMapDlg.h"
 #include "frames/KryPages.h"
 
 #include "frames/AddaPage.h"
@@ -46,6 +47,23 @@ private:
     Widget* m_inner;
 };
 
+// The configuration page of a Kry frame also shows the route map of the frame's router mode; the map only reads
+// the frame record.
+class KryConfigHost : public KryPageHost<KryConfigWidget>
+{
+public:
+    KryConfigHost(KryConfigWidget* inner, const CFrame& frame, QWidget* parent) : KryPageHost(inner, parent)
+    {
+        auto* button = new QPushButton("Show Router Map", this);
+        button->setObjectName("routerMapButton");
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(button);
+        static_cast<QVBoxLayout*>(layout())->addLayout(row);
+        connect(button, &QPushButton::clicked, this, [this, &frame] { ShowKryRouteMap(frame, this); });
+    }
+};
+
 } // namespace
 
 FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent)
@@ -62,7 +80,7 @@ FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent)
     if (auto* p = dynamic_cast<COmbFcGeneralSetupDlg*>(&page)) return new OmbFcGeneralPageWidget(*p, parent);
     if (auto* p = dynamic_cast<COmbFcFrameSetupDlg*>(&page)) return new OmbFcSlotsPageWidget(*p, parent);
     if (auto* p = dynamic_cast<CKRY*>(&page); p && p->GetFrame())
-        return new KryPageHost<KryConfigWidget>(new KryConfigWidget(p->Model(), *p->GetFrame()), parent);
+        return new KryConfigHost(new KryConfigWidget(p->Model(), *p->GetFrame()), *p->GetFrame(), parent);
     if (auto* p = dynamic_cast<CKRYSlot*>(&page); p && p->GetFrame())
         return new KryPageHost<KryRouteSettingsWidget>(new KryRouteSettingsWidget(p->Model(), *p->GetFrame()), parent);
     if (auto* p = dynamic_cast<CKryCroltLumo*>(&page))

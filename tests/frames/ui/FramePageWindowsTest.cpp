@@ -1,4 +1,7 @@
 #include "frames/ui/FramePageWindows.h"
+#include "families/KryData.h"
+#include "families/KryModes.h"
+#include "families/ui/DualGridCtrl.h"
 #include "frames/FrameSheet.h"
 #include "frames/ui/FrameWindows.h"
 #include "frames/ui/PageControls.h"
@@ -12,12 +15,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolTip>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -298,6 +307,83 @@ TEST_F(FramePageWindowsTest, KryFrameSheetOpensItsKryPages)
     dialog.accept();
     sheet.CommitPages();
     EXPECT_EQ(frame->m_audioExceptions.size(), 29u);
+}
+
+// The configuration page shows the route map of the frame's mode in a dual grid view: source blocks across,
+// destination blocks and their levels down.
+TEST_F(FramePageWindowsTest, KryConfigPageShowsTheRouteMapOfTheFramesMode)
+{
+    NewFrame("KRY-ROUTER", 48);
+    frame->m_kryMapMode = 0;
+    CFrameSheet sheet(&doc, "Frame Properties");
+    sheet.Build(frame, false);
+    PageSheetDialog dialog({&sheet.m_kry}, "KRY", "krySheet", &CreateFramePageWindow, nullptr);
+    auto* show = Find<QPushButton>(&dialog, "routerMapButton");
+    ASSERT_NE(show, nullptr);
+
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        auto* map = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(map, nullptr);
+        opened = true;
+        EXPECT_EQ(map->windowTitle(), "KRY Router Map - Mode 0");
+        auto* view = map->findChild<CDualGridView*>();
+        auto* grid = map->findChild<CDualGridCtrl*>("Grid");
+        ASSERT_TRUE(view && grid);
+        EXPECT_EQ(grid->ControlId(), 1125);
+        std::string rowLabel;
+        std::string columnLabel;
+        ASSERT_TRUE(grid->Model().GetCellLabels(7, 11, rowLabel, columnLabel));
+        EXPECT_EQ(rowLabel, "Destinations 1440-1727 level 1");
+        EXPECT_EQ(columnLabel, "Sources 2016-2303");
+        EXPECT_FALSE(grid->Model().GetCellLabels(8, 0, rowLabel, columnLabel));
+        // Mode 0 routes source block 1 to destination block 1 on level 1, and nothing to destination block 2.
+        char symbol = 0;
+        EXPECT_TRUE(grid->Model().GetCellSymbol(1, 3, symbol));
+        EXPECT_EQ(symbol, 'X');
+        EXPECT_TRUE(grid->Model().GetCellSymbol(0, 4, symbol));
+        EXPECT_EQ(symbol, '\0');
+
+        const DualGridLayout& l = grid->Layout();
+        const QPoint point(l.CellLeft(1) + l.cell / 2, l.CellTop(3) + l.cell / 2);
+        std::vector<std::array<int, 3>> clicks;
+        QObject::connect(grid, &CDualGridCtrl::CellClicked, [&clicks](int code, int column, int row) {
+            clicks.push_back({code, column, row});
+        });
+        QWidget* viewport = grid->viewport();
+        const QPointF global = viewport->mapToGlobal(QPointF(point));
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(point), global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent right(QEvent::MouseButtonPress, QPointF(point), global, Qt::RightButton, Qt::RightButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &right);
+        EXPECT_EQ(clicks, (std::vector<std::array<int, 3>>{{1125, 1, 3}}));
+
+        QHelpEvent help(QEvent::ToolTip, point, global.toPoint());
+        QApplication::sendEvent(viewport, &help);
+        EXPECT_EQ(QToolTip::text(), "Destinations 288-575 level 1 - Sources 288-575");
+        EXPECT_EQ(grid->ToolTipAt(QPoint(2, 2)), "") << "the corner is no cell";
+
+        // The window fits the smallest screen and the grid follows the view when it is resized.
+        EXPECT_LE(map->frameGeometry().width(), 1366);
+        EXPECT_LE(map->frameGeometry().height(), 768);
+        map->resize(300, 250);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->geometry(), view->rect());
+        EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+        EXPECT_EQ(grid->verticalScrollBar()->maximum(), l.totalHeight - viewport->height());
+        map->reject();
+    });
+    show->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(frame->m_kryMapMode, 0);
+
+    // A mode whose route map Daventor is not given says what is missing and opens nothing.
+    frame->m_kryMapMode = 15;
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect(KryModeMissingData(15, LoadKryHardwareData(KryHardwareDataPath())));
+    show->click();
 }
 
 } // namespace

@@ -24,7 +24,7 @@ namespace {
 class TestSheet : public fw::LazySheet
 {
 public:
-    explicit TestSheet(std::set<int> refuse = {}) : LazySheet("Sheet", "testSheet", nullptr), refuse(std::move(refuse))
+    explicit TestSheet(std::set<int> refused = {}) : LazySheet("Sheet", "testSheet", nullptr), refuse(std::move(refused))
     {
         Start({"First", "Name & Address", "Third"});
     }
