@@ -24,6 +24,7 @@
 #include "frames/ui/VelFcSetupPageWidget.h"
 #include "frames/ui/VeltoAudioPageWidget.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
