@@ -543,7 +543,7 @@ void CClassicKeyPage::OnMiddlePressed(int key)
     if (key != currentKey || !Button(key) || typeDropped) return;
     RestoreDroppedCombo();
     typeDropped = true;
-    droppedUnderKey = key;
+    droppedUnderKey = m_descriptor.dropUnderKey ? key : -1;
 }
 
 void CClassicKeyPage::OnRightPressed(int key)
@@ -563,7 +563,7 @@ void CClassicKeyPage::OnRightPressed(int key)
     if (control == ValueControl::None || (droppedValue == control && !typeDropped)) return;
     RestoreDroppedCombo();
     droppedValue = control;
-    droppedUnderKey = key;
+    droppedUnderKey = m_descriptor.dropUnderKey ? key : -1;
 }
 
 void CClassicKeyPage::RestoreDroppedCombo()

@@ -137,6 +137,7 @@ struct ClassicPageDescriptor
     bool addressNoneAllowed = false;    // address -1 passes the check
     bool parkedKey = true;
     bool middleRight = true;                    // middle and right clicks open the type or value list
+    bool dropUnderKey = true;                   // ... under the key (else where the list stands)
     bool typeChangeClearsLegend = false;        // a new type empties the legend first
     bool autoNumberOnTypeCombo = true;          // the type combo numbers source, destination and level keys
     bool shortcutOnSameType = false;            // a shortcut to the key's own type runs again

@@ -64,6 +64,7 @@ ClassicPageDescriptor CJastelPanel::Descriptor(bool isA)
     d.maxStoredCode = 41;
     d.shortcuts = {{'D', 11}, {'K', 17}, {'N', 0}, {'S', 10}, {'T', 13}};
     d.remapClear = isA ? RemapClear::ByClearType : RemapClear::ToNotUsed;
+    d.dropUnderKey = false;
     d.keyUseLines = {{"KeyUse", 20}, {"KeyUse20", isA ? 16 : 12}};
     d.keyUseFirstSlot = {0, 20};
     d.newKeyLegend = NewKeyLegend::None;

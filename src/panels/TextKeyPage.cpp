@@ -91,6 +91,7 @@ ClassicPageDescriptor TextKeyDescriptor(std::string family, std::vector<ClassicK
     // N, K, T, S, D: "Not used", "Panel Lock", "Take Preset" and the two preset-string keys.
     d.shortcuts = {{'N', 0}, {'K', 17}, {'T', 13}, {'S', 10}, {'D', 11}};
     d.remapClear = RemapClear::ToNotUsed;
+    d.dropUnderKey = false;
     d.keyUseLines = {{"KeyUse", 20}, {"KeyUse20", 20}, {"KeyUse40", lastLineFields}};
     d.keyUseFirstSlot = {0, 20, 40};
     d.keyUseTrailingComma = true;

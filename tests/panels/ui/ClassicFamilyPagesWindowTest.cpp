@@ -263,6 +263,20 @@ TEST_F(FamilyWindowTest, ListsDropDownUnderTheClickedKey)
     EXPECT_EQ(popup->y(), std::min(under.y(), screen.bottom() + 1 - popup->height()));
     EXPECT_TRUE(screen.contains(popup->geometry()));
     type->hidePopup();
+
+    // The preset-string keypads drop their lists where they stand.
+    ClassicKeyPageWidget& tevrin = Show<CTevrinPanel>("Tevrin");
+    tevrin.resize(tevrin.sizeHint());
+    tevrin.move(0, 0);
+    tevrin.show();
+    type = Find<QComboBox>("keyTypeCombo");
+    key1 = Key(1);
+    emit key1->keySetFocus(key1);
+    emit key1->middlePressed(key1);
+    popup = type->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    EXPECT_NE(popup->x(), key1->mapToGlobal(QPoint(20, 0)).x());
+    type->hidePopup();
 }
 
 } // namespace
