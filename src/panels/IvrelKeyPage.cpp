@@ -280,7 +280,8 @@ void CIvrelPanel::UpdateSubPanelControls()
 {
     const bool was = subPanelVisible;
     CClassicKeyPage::UpdateSubPanelControls();
-    if (was && !subPanelVisible) {
+    // Without sub-panel keys both windows show sub-panel 1, from the opening on.
+    if (!subPanelVisible && (was || windowSubPanel != std::array<int, 2>{0, 0})) {
         windowSubPanel = {0, 0};
         OnWindowSubPanelChanged(windowIndex, 0);
     }

@@ -425,10 +425,14 @@ TEST_F(ClassicPagesTest, IvrelWindowsKeepTheirOwnSubPanelAndMode)
     EXPECT_TRUE(boxes[CIvrelPanel::kWindow1Mode].visible);
     EXPECT_FALSE(boxes[CIvrelPanel::kWindow2Mode].visible);
     EXPECT_EQ(boxes[CIvrelPanel::kWindow2Mode].selection, 1);
-    plain.OnExtra(CIvrelPanel::kWindow, 1, false, {});
-    boxes = shown(plain);
+    EXPECT_EQ(boxes[CIvrelPanel::kWindow1SubPanel].selection, 0);
     EXPECT_EQ(boxes[CIvrelPanel::kWindow2SubPanel].selection, 0);
-    EXPECT_TRUE(boxes[CIvrelPanel::kWindow2Mode].visible);
+    plain.OnExtra(CIvrelPanel::kWindow, 1, false, {});
+    EXPECT_TRUE(shown(plain)[CIvrelPanel::kWindow2Mode].visible);
+    plain.SaveToPanel();
+    EXPECT_EQ(panel->keyType[29], 0);
+    EXPECT_EQ(panel->keyType[30], 0);
+    EXPECT_EQ(panel->keyValue2[30], 1);
 }
 
 TEST_F(ClassicPagesTest, IvrelRemapRenumbersKeysScrollListsAndTheRange)
