@@ -570,6 +570,7 @@ void CClassicKeyPage::RestoreDroppedCombo()
 {
     typeDropped = false;
     droppedValue = ValueControl::None;
+    droppedExtra = 0;
     droppedUnderKey = -1;
 }
 

@@ -165,6 +165,9 @@ struct ClassicPageDescriptor
     bool autoLegendAfterFocus = false;
     // The key-type list paints and orders its items by colour group: a colour key and the codes it colours.
     std::vector<std::pair<int, std::vector<int>>> typeColourGroups;
+
+    // Row and column of each key button in the window, in key order; empty: rows of `columns` in key order.
+    std::vector<std::pair<int, int>> keyPositions;
 };
 
 // A control a model adds to the common ones (menus, windows, ranges, checks). The window makes one widget per
@@ -336,6 +339,11 @@ public:
     ScrollEditRequest scrollRequest;                  // key -1: none
     // Pages with a scroll range: the step combos (destination min, max, source min, max); -1 shows none.
     std::array<int, 4> stepIndex{-1, -1, -1, -1};
+
+    // A model's own value list (the id of its extra; 0 none) moved under droppedUnderKey by a right click, or
+    // dropped in place by the shortcut 1.
+    int droppedExtra = 0;
+    int openedExtra = 0;
 
 protected:
     void OnInitDialog() override;

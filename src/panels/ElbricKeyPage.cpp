@@ -2,7 +2,6 @@
 
 #include "model/DaventorDoc.h"
 #include "panels/KeyTypes.h"
-#include "panels/TamselKeyPage.h"
 #include "util/Legends.h"
 
 #include <algorithm>
@@ -13,39 +12,54 @@ namespace {
 
 constexpr int kMenuCode = kLcdMenuKeyCode;
 constexpr int kSecondaryCode = kLcdSecondaryMenuKeyCode;
-constexpr int kLastMenuCode = kLcdLastMenuKeyCode;
 const KeyColour kMenuColour{128, 128, 0};
 
-// A menu item longer than 9 characters shows only what follows its number ("Menu 03: " is nine).
-std::string MenuCaptionPart(const std::string& item)
+// The Elbric-24 arranges its 32 buttons in three rows: keys 0 to 7 with 8 and 9 set apart to their right, keys 10
+// to 17, and keys 18 to 25 with 26 to 31 to their right.
+std::vector<std::pair<int, int>> Elbric24Positions()
 {
-    return item.size() > 9 ? item.substr(9, 10) : item;
+    std::vector<std::pair<int, int>> positions;
+    for (int k = 0; k < 32; ++k) {
+        if (k < 8)
+            positions.emplace_back(0, k);
+        else if (k < 10)
+            positions.emplace_back(0, k + 1);
+        else if (k < 18)
+            positions.emplace_back(1, k - 10);
+        else if (k < 26)
+            positions.emplace_back(2, k - 18);
+        else
+            positions.emplace_back(2, k - 17);
+    }
+    return positions;
 }
 
-ClassicPageDescriptor MakeDescriptor(int keys)
+ClassicPageDescriptor MakeDescriptor(int keys, int modelKeys)
 {
-    ClassicPageDescriptor d = CTamselPanel::TamselDescriptor();
+    ClassicPageDescriptor d = CMenuKeyPage::KeyTypeListDescriptor();
     d.family = keys == 48 ? "Elbric-48" : "Elbric";
     // Secondary menu keys wear the menu colours.
     d.types[static_cast<size_t>(KeyTypeRowOfCode(kSecondaryCode))].colour = kMenuColour;
     d.keys = keys;
     d.columns = 16;
+    if (modelKeys == 24) d.keyPositions = Elbric24Positions();
     d.copyKind = keys == 48 ? 19 : 17;
     d.pasteKinds = keys == 48 ? std::vector<int>{14, 17, 18, 19} : std::vector<int>{14, 17, 18, 19, 24, 26, 35};
     return d;
 }
 
-const ClassicPageDescriptor& LcdDescriptor(int keys)
+const ClassicPageDescriptor& LcdDescriptor(int keys, int modelKeys)
 {
-    static const ClassicPageDescriptor elbric = MakeDescriptor(32);
-    static const ClassicPageDescriptor hollin = MakeDescriptor(48);
-    return keys == 48 ? hollin : elbric;
+    static const ClassicPageDescriptor elbric32 = MakeDescriptor(32, 32);
+    static const ClassicPageDescriptor elbric24 = MakeDescriptor(32, 24);
+    static const ClassicPageDescriptor hollin = MakeDescriptor(48, 48);
+    return keys == 48 ? hollin : modelKeys == 24 ? elbric24 : elbric32;
 }
 
 } // namespace
 
-CElbricPanel::CElbricPanel(CDaventorDoc* doc, int keys, int modelKeys)
-    : CClassicKeyPage(doc, LcdDescriptor(keys)), modelKeyCount(modelKeys)
+CElbricPanel::CElbricPanel(CDaventorDoc* doc, int keys, int modelKeys, int variant)
+    : CMenuKeyPage(doc, LcdDescriptor(keys, modelKeys), variant, 512), modelKeyCount(modelKeys)
 {
     keySlotCount = LcdSlotCount(m_generation);
     m_geometry = {keys, keys, keySlotCount};
@@ -59,14 +73,6 @@ std::unique_ptr<CElbricPanel> CElbricPanel::ForModel(CDaventorDoc* doc, const st
     return nullptr;
 }
 
-KeyClass CElbricPanel::ClassOfCode(int code) const
-{
-    // The predicates know destination codes the list has no row for (137 to 142).
-    if (IsSourceKeyType(code, false)) return KeyClass::Source;
-    if (IsDestinationKeyType(code, false)) return KeyClass::Destination;
-    return CClassicKeyPage::ClassOfCode(code);
-}
-
 std::vector<int> CElbricPanel::Modes() const
 {
     std::vector<int> modes;
@@ -78,23 +84,6 @@ std::vector<int> CElbricPanel::Modes() const
 int CElbricPanel::SlotOfKey(int key) const
 {
     return m_geometry.SlotOfKey(Modes(), key, shownMenu, shownSecondaryMenu);
-}
-
-const std::vector<std::string>& CElbricPanel::Items(ValueControl control) const
-{
-    return control == ValueControl::Menu ? menuItems : CClassicKeyPage::Items(control);
-}
-
-std::string CElbricPanel::ItemText(ValueControl control, int value) const
-{
-    const std::string text = CClassicKeyPage::ItemText(control, value);
-    return control == ValueControl::Menu ? MenuCaptionPart(text) : text;
-}
-
-std::string CElbricPanel::LoadedLegend(std::string legend) const
-{
-    BreakAfterFiveChars(legend);
-    return legend;
 }
 
 std::string CElbricPanel::SecondaryCaption(int value) const
@@ -118,22 +107,33 @@ void CElbricPanel::FillMenuCombos()
     // With no key in mode 1 one column is assumed; the panel records that in the slot after its keys.
     if (std::count(modes.begin(), modes.end(), kLcdPrimaryMode) == 0)
         workingPanel.keyValue2[static_cast<size_t>(m_geometry.base)] = 1;
-    configureMenuItems = LcdMenuEntries(workingPanel, keySlotCount, kMenuCode, m_geometry.PrimaryEntries(modes));
-    menuItems.clear();
-    for (const std::string& entry : configureMenuItems)
-        menuItems.push_back("Menu " + entry);
+    FillMenuList(kMenuCode, m_geometry.PrimaryEntries(modes), configureMenuItems, menuItems);
+    // Without a key in mode 2 the secondary lists are hidden and keep their items.
     const int secondary = m_geometry.SecondaryEntries(modes);
-    if (secondary > 0) {
-        secondaryMenuItems = LcdMenuEntries(workingPanel, keySlotCount, kSecondaryCode, secondary);
-        secondaryValueItems.clear();
-        for (const std::string& entry : secondaryMenuItems)
-            secondaryValueItems.push_back("Menu " + entry);
-    }
+    if (secondary > 0) FillMenuList(kSecondaryCode, secondary, secondaryMenuItems, secondaryValueItems);
     shownMenu = std::min(shownMenu, static_cast<int>(configureMenuItems.size()) - 1);
     if (secondary == 0)
         shownSecondaryMenu = 0;
     else
         shownSecondaryMenu = std::min(shownSecondaryMenu, secondary - 1);
+}
+
+std::vector<std::string>* CElbricPanel::MenuList(int code)
+{
+    return code == kSecondaryCode ? &secondaryMenuItems : CMenuKeyPage::MenuList(code);
+}
+
+std::vector<std::string>* CElbricPanel::MenuValues(int code)
+{
+    return code == kSecondaryCode ? &secondaryValueItems : CMenuKeyPage::MenuValues(code);
+}
+
+int CElbricPanel::ValueListOf(const KeyButton& key) const
+{
+    const int code = CodeOf(key.keyType);
+    if (code == kSecondaryCode) return kSecondaryMenuValue;
+    if (IsEndStopKeyType(code, false)) return kEndStop;
+    return 0;
 }
 
 void CElbricPanel::FillEndStops(const KeyButton& key)
@@ -160,6 +160,7 @@ void CElbricPanel::OnInitExtras()
     autoLegend = false;
     modeEnabled = workingPanel.frameUse != 0;
     FillMenuCombos();
+    InitEthernet();
 }
 
 void CElbricPanel::Extras(std::vector<PageExtra>& out) const
@@ -197,11 +198,12 @@ void CElbricPanel::Extras(std::vector<PageExtra>& out) const
     endStop.selection = key && key->keyValue < static_cast<int>(endStopItems.size()) ? key->keyValue : -1;
     endStop.visible = IsEndStopKeyType(code, false) != 0;
     out.push_back(endStop);
+    AddEthernetExtras(out);
 }
 
 void CElbricPanel::OnExtra(int id, int item, bool checked, const std::string& text)
 {
-    (void)checked, (void)text;
+    if (OnEthernetExtra(id, checked, text)) return;
     switch (id) {
     case kConfigureMenu:
         OnShownMenuChanged(item, shownSecondaryMenu);
@@ -230,6 +232,22 @@ void CElbricPanel::OnKeySetFocus(int key)
 {
     CClassicKeyPage::OnKeySetFocus(key);
     if (KeyButton* button = Button(currentKey)) FillEndStops(*button);
+}
+
+void CElbricPanel::OnRightPressed(int key)
+{
+    KeyButton* button = Button(key);
+    const int list = button && key == currentKey ? ValueListOf(*button) : 0;
+    if (list == 0) {
+        CClassicKeyPage::OnRightPressed(key);
+        return;
+    }
+    // The secondary menu and end-stop lists move under the key as the common value lists do.
+    if (droppedExtra == list && !typeDropped) return;
+    FillEndStops(*button);
+    RestoreDroppedCombo();
+    droppedExtra = list;
+    droppedUnderKey = key;
 }
 
 void CElbricPanel::ShowKey(KeyButton& key)
@@ -263,11 +281,6 @@ void CElbricPanel::ChangeType(KeyButton& key, int index, bool byShortcut)
     }
 }
 
-void CElbricPanel::ValueChosen(KeyButton& key, ValueControl control, const std::string& text)
-{
-    CClassicKeyPage::ValueChosen(key, control, control == ValueControl::Menu ? MenuCaptionPart(text) : text);
-}
-
 void CElbricPanel::OnSecondaryMenuValueChanged(int item)
 {
     RestoreDroppedCombo();
@@ -288,96 +301,33 @@ void CElbricPanel::OnEndStopChanged(int item)
 
 bool CElbricPanel::OnOwnShortcut(KeyButton& key, int code)
 {
-    const int typeCode = CodeOf(key.keyType);
-    auto showMenuOfKey = [&]() {
-        if (typeCode == kMenuCode)
-            ShowPrimaryMenu(key.keyValue);
-        else if (typeCode == kLastMenuCode)
-            ShowPrimaryMenu(previousMenu);
-        else if (typeCode == kSecondaryCode)
-            ShowSecondaryMenu(key.keyValue);
-    };
-    switch (code) {
-    case 'T':
-        if (shownMenu == 0) OnMenuModeChanged(key.keyValue2 == kLcdStaticMode ? kLcdPrimaryMode : kLcdStaticMode);
+    if (code == '1') {
+        // The secondary menu and end-stop lists drop down in place as the common value lists do.
+        const int list = ValueListOf(key);
+        if (list == 0) return false;
+        FillEndStops(key);
+        openedExtra = list;
         return true;
-    case 'M':
-        if (typeCode == kMenuCode || typeCode == kLastMenuCode || typeCode == kSecondaryCode) {
-            showMenuOfKey();
-        } else {
-            const int menuRow = KeyTypeRowOfCode(kMenuCode);
-            if (menuRow != key.keyType) ChangeType(key, menuRow, true);
-        }
-        return true;
-    case kDoubleClick:
-        showMenuOfKey();
-        return true;
-    case '1':
-        if (typeCode == kSecondaryCode)
-            openedList = ValueControl::None; // the secondary value combo is the model's own; the window shows it
-        return false;
-    default:
-        return false;
     }
+    return CMenuKeyPage::OnOwnShortcut(key, code);
 }
 
-void CElbricPanel::ShowPrimaryMenu(int menu)
+bool CElbricPanel::OpenMenuOfKey(const KeyButton& key)
 {
-    if (menu >= 0 && menu < static_cast<int>(configureMenuItems.size())) OnShownMenuChanged(menu, shownSecondaryMenu);
-}
-
-void CElbricPanel::ShowSecondaryMenu(int menu)
-{
+    if (CodeOf(key.keyType) != kSecondaryCode) return CMenuKeyPage::OpenMenuOfKey(key);
+    const int menu = key.keyValue;
     if (menu >= 0 && menu < static_cast<int>(secondaryMenuItems.size())) OnShownMenuChanged(shownMenu, menu);
+    return true;
 }
 
-void CElbricPanel::OnLegendChanged(const std::string& text)
+void CElbricPanel::ToggleChangedByMenu(KeyButton& key)
 {
-    CClassicKeyPage::OnLegendChanged(text);
-    KeyButton* key = Button(currentKey);
-    if (!key) return;
-    const int code = CodeOf(key->keyType);
-    if (code != kMenuCode && code != kSecondaryCode) return;
-    std::vector<std::string>& list = code == kMenuCode ? configureMenuItems : secondaryMenuItems;
-    std::vector<std::string>& values = code == kMenuCode ? menuItems : secondaryValueItems;
-    const int v = key->keyValue;
-    if (v < 0 || v >= static_cast<int>(list.size()) || v >= static_cast<int>(values.size())) return;
-    std::string flat = text;
-    FlattenButtonText(flat);
-    const std::string entry = LcdMenuEntryText(v, flat);
-    list[static_cast<size_t>(v)] = entry;
-    values[static_cast<size_t>(v)] = "Menu " + entry;
-    key->caption = Wrapped(MenuCaptionPart(values[static_cast<size_t>(v)]));
-}
-
-void CElbricPanel::PasteParkedKey()
-{
-    CClassicKeyPage::PasteParkedKey();
-    const int code = CodeOf(parkedKey.keyType);
-    if (code != kMenuCode && code != kSecondaryCode) return;
-    const std::vector<std::string>& values = code == kMenuCode ? menuItems : secondaryValueItems;
-    int& v = parkedKey.keyValue;
-    if (v + 1 < static_cast<int>(values.size())) {
-        ++v;
-        parkedKey.caption = Wrapped(MenuCaptionPart(values[static_cast<size_t>(v)]));
-    }
-}
-
-bool CElbricPanel::PastesInto(int key, int type) const
-{
-    (void)type;
-    return shownMenu == 0 || keyButtons[static_cast<size_t>(key)].keyValue2 != kLcdStaticMode;
+    // A key in mode 2 becomes static as well; the list need not be enabled.
+    OnMenuModeChanged(key.keyValue2 == kLcdStaticMode ? kLcdPrimaryMode : kLcdStaticMode);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Menus
-
-void CElbricPanel::StoreKeysToPanel()
-{
-    CClassicKeyPage::StoreKeysToPanel();
-    for (size_t k = 0; k < keyButtons.size(); ++k)
-        workingPanel.keyValue2[k] = keyButtons[k].keyValue2;
-}
 
 void CElbricPanel::OnShownMenuChanged(int primary, int secondary)
 {
@@ -389,12 +339,8 @@ void CElbricPanel::OnShownMenuChanged(int primary, int secondary)
     shownMenu = primary;
     shownSecondaryMenu = secondary;
     modeEnabled = workingPanel.frameUse != 0 && shownMenu == 0;
-    LoadKeys();
-    if (KeyButton* key = Button(currentKey)) {
-        typeSelection = key->keyType;
-        ShowValueControls(*key);
-        FillEndStops(*key);
-    }
+    ReloadShownKeys();
+    if (KeyButton* key = Button(currentKey)) FillEndStops(*key);
 }
 
 void CElbricPanel::OnMenuModeChanged(int mode)
@@ -417,13 +363,6 @@ void CElbricPanel::OnMenuModeChanged(int mode)
     ShowValueControls(*key);
 }
 
-bool CElbricPanel::OnKillActive()
-{
-    if (!CheckAddress()) return false;
-    StoreKeysToPanel();
-    return !(m_doc && workingPanel.CheckLcdLegendLimit(m_doc->GetRouterVersion()) == 1);
-}
-
 // ---------------------------------------------------------------------------------------------------------------
 // Without the window
 
@@ -434,10 +373,9 @@ void CElbricPanel::ReadKeyUse(CPanel& panel, const std::string& model)
 
 void CElbricPanel::NumberNewKeys(CPanel& panel)
 {
-    int levels = 0;
-    for (int n = 0; n < CDaventorDoc::kLevelCount; ++n)
-        if (LevelInUse(n)) levels |= 1 << n;
-    NumberLcdSlots(panel, m_descriptor.keys, modelKeyCount, keySlotCount, SourceCount(), DestinationCount(), levels);
+    const int keys = m_descriptor.keys;
+    const int menuLimit = keys == 48 ? 10 : modelKeyCount == 24 ? 21 : 16;
+    NumberMenuSlots(panel, keys, menuLimit, 2 * keys, false);
 }
 
 } // namespace panels

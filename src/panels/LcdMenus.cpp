@@ -55,20 +55,6 @@ MenuArea AreaOf(const LcdMenuGeometry& g, const std::vector<int>& modes, int mod
     return area;
 }
 
-void PutMenuLegend(CPanel& panel, size_t slot)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "Menu\r\n %2d ", panel.keyValue[slot] + 1);
-    panel.keyLegend[slot] = text;
-}
-
-void PutLcdColours(CPanel& panel)
-{
-    const LcdColourTable colours = ReadLcdColourDefaults(true);
-    for (int i = 0; i < kLcdColourSlots; ++i)
-        panel.keyValue2[static_cast<size_t>(kColourSlot + i)] = colours[static_cast<size_t>(i)];
-}
-
 // Sixteen codes of "%3d" per line; a line that reads "EMPTY" makes its sixteen slots "Not used".
 void ReadLcdKeyUseLine(CPanel& panel, const std::string& model, const std::string& key, int first)
 {
@@ -81,6 +67,13 @@ void ReadLcdKeyUseLine(CPanel& panel, const std::string& model, const std::strin
 }
 
 } // namespace
+
+void PutLcdColours(CPanel& panel)
+{
+    const LcdColourTable colours = ReadLcdColourDefaults(true);
+    for (int i = 0; i < kLcdColourSlots; ++i)
+        panel.keyValue2[static_cast<size_t>(kColourSlot + i)] = colours[static_cast<size_t>(i)];
+}
 
 int LcdMenuGeometry::PrimaryKeys(const std::vector<int>& modes) const
 {
@@ -230,54 +223,6 @@ void ReadLcdKeyUse(CPanel& panel, const std::string& model, int keys, int modelK
             panel.keyType[static_cast<size_t>(s)] = 0;
             panel.keyValue[static_cast<size_t>(s)] = 0;
         }
-}
-
-void NumberLcdSlots(CPanel& panel, int keys, int modelKeyCount, int slotCount, int sources, int destinations,
-                    int levelMask)
-{
-    const int block = keys;
-    const int menuLimit = keys == 48 ? 10 : modelKeyCount == 24 ? 21 : 16;
-    int source = 0, destination = 0, level = 0, menu = 0;
-    const int end = std::min(slotCount, CPanel::kKeySlots);
-    for (int s = 0; s < end; ++s) {
-        const size_t slot = static_cast<size_t>(s);
-        if (s % block == 0) menu = 0;
-        panel.keyValue[slot] = 0;
-        int& type = panel.keyType[slot];
-        std::string& legend = panel.keyLegend[slot];
-        if (IsSourceKeyType(type, false)) {
-            if (source < sources) {
-                panel.keyValue[slot] = source++;
-                legend.clear();
-            } else {
-                type = 0;
-            }
-        } else if (IsDestinationKeyType(type, false)) {
-            if (destination < destinations) {
-                panel.keyValue[slot] = destination++;
-                legend.clear();
-            } else {
-                type = 0;
-            }
-        } else if (IsLevelKeyType(type, false)) {
-            if (level < CDaventorDoc::kLevelCount && (levelMask >> level) & 1) {
-                panel.keyValue[slot] = level++;
-                legend.clear();
-            } else {
-                type = 0;
-            }
-        } else if (type == kLcdMenuKeyCode) {
-            if (menu == s / block) ++menu;
-            if (menu < menuLimit) {
-                panel.keyValue[slot] = menu++;
-                if (s < 2 * block) PutMenuLegend(panel, slot);
-            } else {
-                type = 0;
-            }
-        } else {
-            legend = KeyTypeTable(KeyTypeRowOfCode(type)).autoLegend;
-        }
-    }
 }
 
 } // namespace panels

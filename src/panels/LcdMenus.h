@@ -69,12 +69,7 @@ std::vector<std::string> LcdMenuEntries(const CPanel& panel, int slotCount, int 
 // 24-key model's keys 8, 9 and 26 to 31 start static), the LCD colours and the types of the model's "KeyUse"
 // lines, slots keys to 2 x keys - 1 being the pattern of one menu page that the following pages repeat.
 void ReadLcdKeyUse(CPanel& panel, const std::string& model, int keys, int modelKeyCount);
-// Values and legends of a new panel's first slotCount slots: menu keys are numbered per block of `keys` slots (a
-// menu key never opens its own block) up to the model's menu limit, those of the first two blocks with a menu
-// legend; sources, destinations and levels take the next free number with an empty legend and run out to "Not
-// used"; every other key gets its type's automatic legend.
-// levelMask: bit n set for each level n in use.
-void NumberLcdSlots(CPanel& panel, int keys, int modelKeyCount, int slotCount, int sources, int destinations,
-                    int levelMask);
+// The twenty LCD colours of the profile section "LCD Colours" into keyValue2 of slots 200 to 219.
+void PutLcdColours(CPanel& panel);
 
 } // namespace panels

@@ -4,11 +4,11 @@
 // definition in every menu, menu m keeping one slot per marked key from 16 + (m-1) x menuKeyCount. Key buttons
 // hold the row of the key-type list; the record holds the row's code.
 
-#include "panels/ClassicKeyPage.h"
+#include "panels/MenuKeyPage.h"
 
 namespace panels {
 
-class CTamselPanel : public CClassicKeyPage
+class CTamselPanel : public CMenuKeyPage
 {
 public:
     static constexpr int kKeys = 16;
@@ -19,66 +19,38 @@ public:
     {
         kConfigureMenu = 1,
         kKeyChangedByMenu,
-        kUseEthernet,
-        kIpAddress,
     };
 
     explicit CTamselPanel(CDaventorDoc* doc, int eVariant = 0);
     static const ClassicPageDescriptor& TamselDescriptor();
 
-    bool OnKillActive() override;
-    void SaveToPanel() override;
-
     void OnKeySetFocus(int key) override;
-    void OnLegendChanged(const std::string& text) override;
     void OnShownMenuChanged(int menu);
     void OnKeyChangedByMenu(bool checked);
-    void OnUseEthernet(bool checked);
-    void PasteParkedKey() override;
     void Extras(std::vector<PageExtra>& out) const override;
     void OnExtra(int id, int item, bool checked, const std::string& text) override;
 
-    const std::vector<std::string>& Items(ValueControl control) const override;
-    KeyClass ClassOfCode(int code) const override;
     ValueControl ControlOfRow(int row) const { return ControlOf(row); }
-    void StoreKeysToPanel() override;
     int MenuCount() const;
 
-    int keySlotCount = 256;
     int menuKeyCount = 0;
-    int shownMenu = 0;
-    int previousMenu = 0;
-    int eVariant = 0;
     bool keyChangedByMenuEnabled = true;
     bool keyChangedByMenuChecked = false;
-    bool useEthernet = false;
-    bool ipEditEnabled = false;
-    std::string ipText;
-    std::vector<std::string> configureMenuItems; // "Configure Menu"
-    std::vector<std::string> menuItems;          // the menu value combo ("Menu " before each)
-    bool ipFocused = false;
 
 protected:
     void OnInitExtras() override;
     int SlotOfKey(int key) const override;
-    std::string LoadedLegend(std::string legend) const override;
-    std::string ItemText(ValueControl control, int value) const override;
-    bool OnOwnShortcut(KeyButton& key, int code) override;
-    bool PastesInto(int key, int type) const override;
-    void SaveExtras() override;
     void ReadKeyUse(CPanel& panel, const std::string& model) override;
     void NumberNewKeys(CPanel& panel) override;
-    int RemapSlotCount() const override { return keySlotCount; }
-    void ValueChosen(KeyButton& key, ValueControl control, const std::string& text) override;
+    void ChangeShownMenu(int menu) override { OnShownMenuChanged(menu); }
+    void ToggleChangedByMenu(KeyButton& key) override;
+    bool ChecksLegendRoom() const override { return workingPanel.frameUse == kFrameUseLcd; }
 
 private:
     int SlotOfKey(int key, int menu) const;
-    std::string MenuEntry(int i) const;
     void FillMenuLists();
     void RecountMenuKeys();
     void RepackMenus(bool marked, int column, int oldCount);
-    void ShowMenuOf(int menu);
-    void InitLcdDefaults(CPanel& panel) const;
 };
 
 } // namespace panels

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace panels;
 using namespace panels_test;
 
@@ -242,6 +244,131 @@ TEST_F(ElbricPageTest, PasteAcceptsTheMenuKindsOnly)
     elbric.OnPasteKeypad();
     EXPECT_EQ(elbric.keyButtons[9].keyType, KeyTypeRowOfCode(22));
     EXPECT_NE(elbric.keyButtons[10].keyType, KeyTypeRowOfCode(22));
+}
+
+TEST_F(ElbricPageTest, ShortcutsAndClicksOpenTheSecondaryMenuAndEndStopLists)
+{
+    CElbricPanel& page = OpenElbric(4);
+    page.OnKeySetFocus(5);
+    page.OnMenuModeChanged(kLcdSecondaryMode); // gives the secondary value list its entries
+    constexpr int kRightClick = -1;
+    struct Case
+    {
+        int code;
+        int action; // a shortcut, or kRightClick
+        int opened, dropped;
+        size_t endStops; // items of the end-stop list after the action, 0 when not filled
+    };
+    const Case cases[] = {
+        {9, '1', CElbricPanel::kSecondaryMenuValue, 0, 0},
+        {9, kRightClick, 0, CElbricPanel::kSecondaryMenuValue, 0},
+        {47, '1', CElbricPanel::kEndStop, 0, 1 + 4},         // "No End Stop" and the destinations
+        {50, kRightClick, 0, CElbricPanel::kEndStop, 1 + 3}, // and the sources
+        {10, '1', 0, 0, 0},                                  // a source key opens the common list
+    };
+    for (const Case& c : cases) {
+        page.RestoreDroppedCombo();
+        page.openedExtra = 0;
+        page.OnKeySetFocus(6);
+        page.OnKeyTypeChanged(KeyTypeRowOfCode(c.code));
+        page.endStopItems.clear();
+        if (c.action == kRightClick)
+            page.OnRightPressed(6);
+        else
+            page.OnKeyPressed(6, c.action);
+        EXPECT_EQ(page.openedExtra, c.opened) << c.code;
+        EXPECT_EQ(page.droppedExtra, c.dropped) << c.code;
+        EXPECT_EQ(page.droppedUnderKey, c.dropped ? 6 : -1) << c.code;
+        EXPECT_EQ(page.endStopItems.size(), c.endStops) << c.code;
+    }
+    EXPECT_EQ(page.openedList, ValueControl::Source);
+
+    // A right click acts on the current key only; a middle click or a choice from the list puts the list back.
+    page.OnKeyTypeChanged(KeyTypeRowOfCode(9));
+    page.RestoreDroppedCombo();
+    page.OnRightPressed(7);
+    EXPECT_EQ(page.droppedExtra, 0);
+    page.OnRightPressed(6);
+    page.OnMiddlePressed(6);
+    EXPECT_EQ(page.droppedExtra, 0);
+    EXPECT_TRUE(page.typeDropped);
+    page.OnRightPressed(6);
+    page.OnSecondaryMenuValueChanged(2);
+    EXPECT_EQ(page.droppedExtra, 0);
+    EXPECT_EQ(page.keyButtons[6].keyValue, 2);
+
+    // M and a double click on a secondary menu key show its menu.
+    page.OnKeyPressed(6, 'M');
+    EXPECT_EQ(page.shownSecondaryMenu, 2);
+    page.OnShownMenuChanged(0, 0);
+    page.OnKeyPressed(6, CClassicKeyPage::kDoubleClick);
+    EXPECT_EQ(page.shownSecondaryMenu, 2);
+}
+
+TEST_F(ElbricPageTest, TheElbric24KeepsItsOwnKeyLayout)
+{
+    struct Position
+    {
+        int key, row, column;
+    };
+    const Position positions[] = {{0, 0, 0},  {7, 0, 7},  {8, 0, 9},  {9, 0, 10},  {10, 1, 0}, {17, 1, 7},
+                                  {18, 2, 0}, {25, 2, 7}, {26, 2, 9}, {30, 2, 13}, {31, 2, 14}};
+    const std::unique_ptr<CElbricPanel> elbric24 = CElbricPanel::ForModel(&doc, "Elbric-24");
+    const std::vector<std::pair<int, int>>& layout = elbric24->Descriptor().keyPositions;
+    ASSERT_EQ(layout.size(), 32u);
+    for (const Position& p : positions)
+        EXPECT_EQ(layout[static_cast<size_t>(p.key)], std::make_pair(p.row, p.column)) << p.key;
+    const std::set<std::pair<int, int>> distinct(layout.begin(), layout.end());
+    EXPECT_EQ(distinct.size(), 32u);
+    // The other models keep rows of 16 in key order.
+    for (const char* model : {"Elbric-32", "Elbric-48"}) {
+        EXPECT_TRUE(CElbricPanel::ForModel(&doc, model)->Descriptor().keyPositions.empty()) << model;
+        EXPECT_EQ(CElbricPanel::ForModel(&doc, model)->Descriptor().columns, 16) << model;
+    }
+}
+
+TEST_F(FamilyPageTest, HollinEthernetVariantChecksStoresAndReloadsItsAddress)
+{
+    NewPanel("Elbric-48");
+    panel->keyCount = 48;
+    panel->ipAddress = "10.0.0.7";
+    panel->useEthernet = 0;
+    auto extra = [](const CElbricPanel& page, const std::string& name) {
+        std::vector<PageExtra> extras;
+        page.Extras(extras);
+        for (const PageExtra& e : extras)
+            if (e.objectName == name) return e;
+        ADD_FAILURE() << name;
+        return PageExtra{};
+    };
+    CElbricPanel& page = Open<CElbricPanel>(48, 48, 1);
+    const PageExtra check = extra(page, "useEthernetCheck");
+    EXPECT_TRUE(check.visible && check.checked && !check.enabled);
+    const PageExtra ip = extra(page, "ipAddressEdit");
+    EXPECT_TRUE(ip.visible && ip.enabled);
+    EXPECT_EQ(ip.text, "10.0.0.7");
+
+    for (const char* text : {"", "255.255.255.255", "10.0.0.300", "panel"}) {
+        prompts.Expect("The IP address you have entered is not valid. Please enter a valid IP address");
+        page.OnExtra(CMenuKeyPage::kIpAddress, -1, false, text);
+        EXPECT_FALSE(page.OnKillActive()) << text;
+        EXPECT_TRUE(page.ipFocused) << text;
+    }
+    page.OnExtra(CMenuKeyPage::kIpAddress, -1, false, "192.168.1.20");
+    ASSERT_TRUE(page.OnKillActive());
+    page.SaveToPanel();
+    EXPECT_EQ(panel->ipAddress, "192.168.1.20");
+    EXPECT_EQ(panel->useEthernet, 1);
+    EXPECT_EQ(Open<CElbricPanel>(48, 48, 1).ipText, "192.168.1.20");
+
+    // Without the variant the controls stay hidden, nothing is checked, and the panel keeps no address.
+    CElbricPanel& plain = Open<CElbricPanel>(48, 48, 0);
+    EXPECT_FALSE(extra(plain, "useEthernetCheck").visible);
+    EXPECT_FALSE(extra(plain, "ipAddressEdit").visible);
+    ASSERT_TRUE(plain.OnKillActive());
+    plain.SaveToPanel();
+    EXPECT_EQ(panel->ipAddress, "");
+    EXPECT_EQ(panel->useEthernet, 0);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "compile/ui/PrintDialogs.h"
 
 #include "compile/ui/QtPrintDevice.h"
+#include "framework/ui/DialogButtons.h"
 
 #include "framework/Profile.h"
 #include "framework/ui/QtText.h"
@@ -115,10 +116,8 @@ CPrintOptionsDlg::CPrintOptionsDlg(fw::Profile& profile, QWidget* parent)
     fontRow->addWidget(m_fontSize);
     fontRow->addWidget(change);
     layout->addLayout(fontRow);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = fw::OkCancelButtons(this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(change, &QPushButton::clicked, this, [this] { OnChangeFont(); });
     chooseFont = [this](QFont& f) { return RunFontDialog(f, this, true); };
     ShowFont();

@@ -2,6 +2,7 @@
 
 #include "controller/SchedulerSettings.h"
 #include "framework/Prompt.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/RefusedInput.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ScreenFit.h"
@@ -34,9 +35,7 @@ CCmdSchDlg::CCmdSchDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_
         grid->addWidget(new QLabel(QString::fromLatin1(units[i]), group), i, 2);
         m_edits[static_cast<size_t>(i)] = edit;
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CCmdSchDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CCmdSchDlg::reject);
+    auto* buttons = fw::OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);

@@ -5,7 +5,9 @@
 #include "controller/ui/ScPortEditDlg.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WidgetMakers.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ScreenFit.h"
@@ -56,16 +58,6 @@ void RunControllerOptions(CDaventorDoc& doc, QWidget* parent)
 
 } // namespace controller
 
-namespace {
-QPushButton* MakeButton(const char* text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-} // namespace
-
 CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_core(doc), m_sendSetup(&DownloadDocumentSetup)
 {
@@ -88,10 +80,10 @@ CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent)
     m_ports->setRootIsDecorated(false);
     m_ports->setHeaderLabels({"Port", "Name", "Protocol", "Comms Settings", "Standard"});
     m_ports->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_add = MakeButton("Add", "addButton", m_portsGroup);
-    m_edit = MakeButton("Edit", "editButton", m_portsGroup);
-    m_remove = MakeButton("Remove", "removeButton", m_portsGroup);
-    m_reset = MakeButton("Re&set Ports", "resetPortsButton", m_portsGroup);
+    m_add = fw::MakePlainButton(m_portsGroup, "addButton", "Add");
+    m_edit = fw::MakePlainButton(m_portsGroup, "editButton", "Edit");
+    m_remove = fw::MakePlainButton(m_portsGroup, "removeButton", "Remove");
+    m_reset = fw::MakePlainButton(m_portsGroup, "resetPortsButton", "Re&set Ports");
     auto* portButtons = new QHBoxLayout;
     for (QPushButton* b : {m_add, m_edit, m_remove, m_reset})
         portButtons->addWidget(b);
@@ -108,11 +100,9 @@ CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent)
     m_virtualIp->setObjectName(QStringLiteral("virtualIpCheck"));
     schedulerRow->addWidget(m_virtualIp);
 
-    m_download = MakeButton("Do&wnload", "downloadButton", this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_download = fw::MakePlainButton(this, "downloadButton", "Do&wnload");
+    auto* buttons = fw::OkCancelButtons(this);
     buttons->addButton(m_download, QDialogButtonBox::ActionRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSCConfig::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSCConfig::reject);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hardwareGroup);

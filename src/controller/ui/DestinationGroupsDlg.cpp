@@ -1,7 +1,9 @@
 #include "controller/ui/DestinationGroupsDlg.h"
 
 #include "controller/ui/ControllerUserDialogs.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WidgetMakers.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ScreenFit.h"
 
@@ -17,43 +19,28 @@
 
 namespace controller {
 
-namespace {
-QPushButton* Button(const char* text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
-QListWidget* List(const char* name, QWidget* parent)
-{
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    return list;
-}
-} // namespace
-
 CDestinationGroups::CDestinationGroups(CDaventorDoc& doc, const std::vector<CDestination*>& destinations,
                                        QWidget* parent)
     : QDialog(parent), m_destinations(destinations)
 {
     FitToScreen(this);
     setWindowTitle(QStringLiteral("Destination Groups"));
-    m_ungrouped = List("destinationsList", this);
-    m_groupList = List("groupsList", this);
-    m_members = List("membersList", this);
-    m_make = Button(">>", "makeGroupButton", this);
-    m_dissolve = Button("<<", "dissolveGroupButton", this);
-    m_add = Button(">>", "addMemberButton", this);
-    m_remove = Button("<<", "removeMemberButton", this);
-    m_up = Button("Up", "upButton", this);
-    m_down = Button("Down", "downButton", this);
+    m_ungrouped = fw::MakeList(this, "destinationsList");
+    m_groupList = fw::MakeList(this, "groupsList");
+    m_members = fw::MakeList(this, "membersList");
+    m_make = fw::MakeButton(this, "makeGroupButton", ">>");
+    m_dissolve = fw::MakeButton(this, "dissolveGroupButton", "<<");
+    m_add = fw::MakeButton(this, "addMemberButton", ">>");
+    m_remove = fw::MakeButton(this, "removeMemberButton", "<<");
+    m_up = fw::MakeButton(this, "upButton", "Up");
+    m_down = fw::MakeButton(this, "downButton", "Down");
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("statusText"));
     m_idleSource = new QComboBox(this);
     m_idleSource->setObjectName(QStringLiteral("idleSourceCombo"));
     for (size_t i = 0; i < doc.Sources().size(); ++i)
         m_idleSource->addItem(fw::ToQString(doc.Sources()[i]->m_name), static_cast<int>(i));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = fw::OkCancelButtons(this);
 
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Destinations"), this), 0, 0);
@@ -75,8 +62,6 @@ CDestinationGroups::CDestinationGroups(CDaventorDoc& doc, const std::vector<CDes
     layout->addWidget(m_status);
     layout->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &CDestinationGroups::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CDestinationGroups::reject);
     connect(m_make, &QPushButton::clicked, this, &CDestinationGroups::OnMakeGroup);
     connect(m_dissolve, &QPushButton::clicked, this, &CDestinationGroups::OnDissolveGroup);
     connect(m_add, &QPushButton::clicked, this, &CDestinationGroups::OnAddMember);

@@ -3,6 +3,7 @@
 #include "controller/ui/ControllerUserDialogs.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "link/controller/ScInterface.h"
 #include "link/ui/CommsParametersDlg.h"
@@ -25,14 +26,6 @@ namespace controller {
 
 namespace {
 
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
-
 } // namespace
 
 CScLogTypes::CScLogTypes(QWidget* parent) : QDialog(parent)
@@ -47,7 +40,7 @@ CScLogTypes::CScLogTypes(QWidget* parent) : QDialog(parent)
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(fw::OkCancelButtons(this));
 }
 
 uint32_t CScLogTypes::ListedMask() const
@@ -75,7 +68,7 @@ CPerThreadLogging::CPerThreadLogging(const std::vector<std::string>& threads, QW
         m_list->addItem(fw::ToQString(name));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_list);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(fw::OkCancelButtons(this));
 }
 
 std::string CPerThreadLogging::Chosen() const

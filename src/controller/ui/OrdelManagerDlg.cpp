@@ -2,6 +2,8 @@
 
 #include "controller/ui/ControllerOptionsDlg.h"
 #include "framework/Text.h"
+#include "framework/ui/WaitCursor.h"
+#include "framework/ui/WidgetMakers.h"
 #include "util/ui/ScreenFit.h"
 
 #include <QApplication>
@@ -26,14 +28,6 @@ QString FromText(const std::string& text)
     return QString::fromStdString(fw::Cp1252ToUtf8(text));
 }
 
-QPushButton* MakeButton(const char* text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
-
 QLabel* MakeLabel(const char* name, Qt::Alignment alignment, QWidget* parent)
 {
     auto* label = new QLabel(parent);
@@ -41,14 +35,6 @@ QLabel* MakeLabel(const char* name, Qt::Alignment alignment, QWidget* parent)
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
-
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -78,11 +64,11 @@ COrdelManager::COrdelManager(CDaventorDoc& doc, QWidget* parent) : QDialog(paren
     m_size->setText(QStringLiteral("Size: 0KB"));
     m_version = MakeLabel("versionText", Qt::AlignRight, current);
     m_version->setEnabled(false);
-    m_download = MakeButton("Download", "downloadButton", current);
+    m_download = fw::MakePlainButton(current, "downloadButton", "Download");
     m_download->setDefault(true);
     m_activate = new QCheckBox(QStringLiteral("Activate After Download"), current);
     m_activate->setObjectName(QStringLiteral("activateCheck"));
-    m_liveUpdate = MakeButton("Live Update", "liveUpdateButton", current);
+    m_liveUpdate = fw::MakePlainButton(current, "liveUpdateButton", "Live Update");
     m_status = MakeLabel("statusText", Qt::AlignLeft, current);
     m_status->setWordWrap(true);
     m_status->setFrameShape(QFrame::StyledPanel);
@@ -102,9 +88,9 @@ COrdelManager::COrdelManager(CDaventorDoc& doc, QWidget* parent) : QDialog(paren
     m_tree->setHeaderHidden(true);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_treeStatus = MakeLabel("treeStatusText", Qt::AlignRight, stored);
-    m_makeActive = MakeButton("Make Active", "makeActiveButton", stored);
-    m_delete = MakeButton("Delete", "deleteButton", stored);
-    m_upload = MakeButton("Upload", "uploadButton", stored);
+    m_makeActive = fw::MakePlainButton(stored, "makeActiveButton", "Make Active");
+    m_delete = fw::MakePlainButton(stored, "deleteButton", "Delete");
+    m_upload = fw::MakePlainButton(stored, "uploadButton", "Upload");
     auto* storedButtons = new QHBoxLayout;
     for (QPushButton* button : {m_makeActive, m_delete, m_upload})
         storedButtons->addWidget(button);
@@ -113,7 +99,7 @@ COrdelManager::COrdelManager(CDaventorDoc& doc, QWidget* parent) : QDialog(paren
     storedLayout->addWidget(m_treeStatus);
     storedLayout->addLayout(storedButtons);
 
-    m_close = MakeButton("Close", "closeButton", this);
+    m_close = fw::MakePlainButton(this, "closeButton", "Close");
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(m_close, QDialogButtonBox::RejectRole);
     connect(m_close, &QPushButton::clicked, this, &COrdelManager::reject);
@@ -140,7 +126,7 @@ bool COrdelManager::Initialise()
 {
     bool opened = false;
     {
-        WaitCursor wait;
+        const fw::WaitCursor wait;
         opened = m_core.Open([this] {
             // The question about the ports is answered; the options window is not to wait behind a busy cursor.
             QApplication::restoreOverrideCursor();

@@ -2,7 +2,9 @@
 
 #include "controller/ui/TslDefinePage.h"
 #include "framework/Prompt.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WidgetMakers.h"
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 #include "model/RoutingRecords.h"
@@ -23,12 +25,6 @@
 namespace controller {
 
 namespace {
-QLineEdit* MakeEdit(const char* name, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
 
 // The framework's validation of an integer edit: a message and the focus on the edit when it fails.
 bool ReadInt(QLineEdit* edit, int low, int high, int& out)
@@ -69,12 +65,12 @@ CPortStdConPage::CPortStdConPage(CDaventorDoc& doc, QWidget* parent) : PortSetti
     setObjectName(QStringLiteral("commonSettingsPage"));
     auto* refresh = new QGroupBox(QStringLiteral("Refresh Messages"), this);
     auto* refreshForm = new QFormLayout(refresh);
-    m_refreshRate = MakeEdit("refreshRateEdit", refresh);
+    m_refreshRate = fw::MakeEdit(refresh, "refreshRateEdit");
     m_refreshStart = new QComboBox(refresh);
     m_refreshStart->setObjectName(QStringLiteral("refreshStartCombo"));
     m_refreshEnd = new QComboBox(refresh);
     m_refreshEnd->setObjectName(QStringLiteral("refreshEndCombo"));
-    m_refreshLevels = MakeEdit("refreshLevelsEdit", refresh);
+    m_refreshLevels = fw::MakeEdit(refresh, "refreshLevelsEdit");
     auto* range = new QWidget(refresh);
     auto* rangeLayout = new QHBoxLayout(range);
     rangeLayout->setContentsMargins(0, 0, 0, 0);
@@ -87,9 +83,9 @@ CPortStdConPage::CPortStdConPage(CDaventorDoc& doc, QWidget* parent) : PortSetti
 
     auto* remap = new QGroupBox(QStringLiteral("Remapping"), this);
     auto* remapForm = new QFormLayout(remap);
-    m_sourceOffset = MakeEdit("sourceOffsetEdit", remap);
-    m_destinationOffset = MakeEdit("destinationOffsetEdit", remap);
-    m_levelMap = MakeEdit("levelMappingEdit", remap);
+    m_sourceOffset = fw::MakeEdit(remap, "sourceOffsetEdit");
+    m_destinationOffset = fw::MakeEdit(remap, "destinationOffsetEdit");
+    m_levelMap = fw::MakeEdit(remap, "levelMappingEdit");
     remapForm->addRow(QStringLiteral("Source Offset"), m_sourceOffset);
     remapForm->addRow(QStringLiteral("Dest. Offset"), m_destinationOffset);
     remapForm->addRow(QStringLiteral("Level Mapping"), m_levelMap);
@@ -195,9 +191,7 @@ CPortSettingsSheet::CPortSettingsSheet(CDaventorDoc& doc, const std::string& lab
         page->Prop().LoadLines(&m_lines);
         m_tabs->addTab(page, page->PageTitle());
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CPortSettingsSheet::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CPortSettingsSheet::reject);
+    auto* buttons = fw::OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
     layout->addWidget(buttons);

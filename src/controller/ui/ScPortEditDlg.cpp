@@ -4,7 +4,9 @@
 #include "controller/ui/PortSettingsSheet.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WidgetMakers.h"
 #include "util/ui/DialogHelpers.h"
 #include "util/ui/ScreenFit.h"
 
@@ -24,13 +26,6 @@ const char* const kTcpEntry = "TCP/IP Port";
 const char* const kBauds[] = {"300",   "600",   "1200",  "2400",  "4800",  "9600",
                               "14400", "19200", "38400", "57600", "115200"};
 
-QComboBox* MakeCombo(const char* name, QWidget* parent, const QStringList& items = {})
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(QString::fromLatin1(name));
-    combo->addItems(items);
-    return combo;
-}
 } // namespace
 
 CScPortEditDlg::CScPortEditDlg(CDaventorDoc& doc, CScPortTable& table, int editIndex, QWidget* parent)
@@ -53,19 +48,19 @@ CScPortEditDlg::CScPortEditDlg(CDaventorDoc& doc, CScPortTable& table, int editI
         }
         return text;
     };
-    m_port = MakeCombo("portCombo", this);
+    m_port = fw::MakeCombo(this, "portCombo");
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("nameEdit"));
-    m_protocol = MakeCombo("protocolCombo", this);
+    m_protocol = fw::MakeCombo(this, "protocolCombo");
     QStringList bauds;
     for (const char* b : kBauds)
         bauds << QString::fromLatin1(b);
-    m_baud = MakeCombo("baudCombo", this, bauds);
-    m_parity = MakeCombo("parityCombo", this, {"None", "Odd", "Even", "Mark"});
-    m_dataBits = MakeCombo("dataBitsCombo", this, {"7", "8"});
-    m_stopBits = MakeCombo("stopBitsCombo", this, {"1", "2"});
-    m_line = MakeCombo("lineCombo", this);
-    m_pinout = MakeCombo("pinoutCombo", this);
+    m_baud = fw::MakeCombo(this, "baudCombo", bauds);
+    m_parity = fw::MakeCombo(this, "parityCombo", {"None", "Odd", "Even", "Mark"});
+    m_dataBits = fw::MakeCombo(this, "dataBitsCombo", {"7", "8"});
+    m_stopBits = fw::MakeCombo(this, "stopBitsCombo", {"1", "2"});
+    m_line = fw::MakeCombo(this, "lineCombo");
+    m_pinout = fw::MakeCombo(this, "pinoutCombo");
     m_serverCheck = new QCheckBox(QStringLiteral("Server"), this);
     m_serverCheck->setObjectName(QStringLiteral("serverCheck"));
     m_tcpPort = new QLineEdit(this);
@@ -91,15 +86,13 @@ CScPortEditDlg::CScPortEditDlg(CDaventorDoc& doc, CScPortTable& table, int editI
     m_configure = new QPushButton(QStringLiteral("Configure"), this);
     m_configure->setObjectName(QStringLiteral("configureButton"));
     m_configure->setAutoDefault(false);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = fw::OkCancelButtons(this);
     // Enter does nothing here; only the buttons close the editor.
     for (QAbstractButton* b : buttons->buttons())
         if (auto* push = qobject_cast<QPushButton*>(b)) {
             push->setAutoDefault(false);
             push->setDefault(false);
         }
-    connect(buttons, &QDialogButtonBox::accepted, this, &CScPortEditDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CScPortEditDlg::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(m_configure);

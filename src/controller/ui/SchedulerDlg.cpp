@@ -3,7 +3,9 @@
 #include "controller/SetupWriter.h"
 #include "controller/ui/ControllerUserDialogs.h"
 #include "framework/Prompt.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WidgetMakers.h"
 #include "link/controller/ScInterface.h"
 #include "link/ui/PortNotifier.h"
 #include "model/DaventorDoc.h"
@@ -33,14 +35,6 @@ namespace {
 
 constexpr int kClockMs = 20000;
 constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-
-QPushButton* Button(const char* text, const char* name, QWidget* parent)
-{
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
-    return button;
-}
 
 QSpinBox* TimeField(const char* name, int maximum, QWidget* parent)
 {
@@ -128,9 +122,7 @@ CSCEventEdit::CSCEventEdit(const CDaventorDoc& doc, CScheduleEvent& event, bool 
     grid->addWidget(m_end, row++, 1);
     grid->addWidget(new QLabel(QStringLiteral("Days"), this), row, 0, Qt::AlignTop);
     grid->addWidget(m_days, row++, 1);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSCEventEdit::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* buttons = fw::OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(buttons);
@@ -265,13 +257,13 @@ CSchedulerDlg::CSchedulerDlg(CDaventorDoc& doc, QWidget* parent, Connector conne
     m_last->setObjectName(QStringLiteral("lastEventText"));
     m_next = new QLabel(this);
     m_next->setObjectName(QStringLiteral("nextEventsText"));
-    auto* add = Button("Add", "addButton", this);
-    m_edit = Button("Edit", "editButton", this);
-    m_delete = Button("Delete", "deleteButton", this);
-    m_start = Button("Start", "startButton", this);
-    m_stop = Button("Stop", "stopButton", this);
-    m_download = Button("Download", "downloadButton", this);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* add = fw::MakePlainButton(this, "addButton", "Add");
+    m_edit = fw::MakePlainButton(this, "editButton", "Edit");
+    m_delete = fw::MakePlainButton(this, "deleteButton", "Delete");
+    m_start = fw::MakePlainButton(this, "startButton", "Start");
+    m_stop = fw::MakePlainButton(this, "stopButton", "Stop");
+    m_download = fw::MakePlainButton(this, "downloadButton", "Download");
+    auto* buttons = fw::OkCancelButtons(this);
 
     auto* side = new QVBoxLayout;
     for (QPushButton* button : {add, m_edit, m_delete, m_start, m_stop, m_download})
@@ -294,8 +286,6 @@ CSchedulerDlg::CSchedulerDlg(CDaventorDoc& doc, QWidget* parent, Connector conne
     connect(m_start, &QPushButton::clicked, this, &CSchedulerDlg::OnStart);
     connect(m_stop, &QPushButton::clicked, this, &CSchedulerDlg::OnStop);
     connect(m_download, &QPushButton::clicked, this, &CSchedulerDlg::OnDownload);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSchedulerDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSchedulerDlg::reject);
     connect(m_list->header(), &QHeaderView::sectionClicked, this, &CSchedulerDlg::OnSort);
     connect(m_list, &QTreeWidget::itemSelectionChanged, this, &CSchedulerDlg::UpdateStatus);
     connect(m_notifier, &CPortNotifier::portMessage, this, [this](unsigned message, unsigned, int) {

@@ -1,4 +1,5 @@
 #include "controller/ui/TslDefinePage.h"
+#include "framework/ui/WidgetMakers.h"
 #include "util/NumberText.h"
 
 #include "controller/ui/ControllerUserDialogs.h"
@@ -20,27 +21,6 @@
 
 namespace controller {
 
-namespace {
-
-QComboBox* Combo(const QString& name, QWidget* parent, std::initializer_list<const char*> items = {})
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    for (const char* item : items)
-        combo->addItem(QString::fromLatin1(item));
-    return combo;
-}
-
-QLineEdit* Edit(const char* name, int maxLength, QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-} // namespace
-
 CTslDefinePage::CTslDefinePage(const std::string& tag, CDaventorDoc& doc, QWidget* parent)
     : PortSettingsPageWidget(parent), m_doc(doc), m_page(tag)
 {
@@ -50,12 +30,12 @@ CTslDefinePage::CTslDefinePage(const std::string& tag, CDaventorDoc& doc, QWidge
     m_add->setObjectName(QStringLiteral("addButton"));
     m_remove = new QPushButton(QStringLiteral("Remove"), this);
     m_remove->setObjectName(QStringLiteral("removeButton"));
-    m_address = Edit("addressEdit", 4, this);
-    m_slot = Edit("slotEdit", 2, this);
-    m_channel = Edit("channelEdit", 1, this);
-    m_maxSlots = Combo(QStringLiteral("maxSlotsCombo"), this, {"10", "3"});
-    m_brightness = Combo(QStringLiteral("brightnessCombo"), this, {"Full", "Medium", "Low"});
-    m_hardware = Combo(QStringLiteral("hardwareCombo"), this, {"Single 8", "Dual 8", "Single 16"});
+    m_address = fw::MakeEdit(this, "addressEdit", 4);
+    m_slot = fw::MakeEdit(this, "slotEdit", 2);
+    m_channel = fw::MakeEdit(this, "channelEdit", 1);
+    m_maxSlots = fw::MakeCombo(this, QStringLiteral("maxSlotsCombo"), {"10", "3"});
+    m_brightness = fw::MakeCombo(this, QStringLiteral("brightnessCombo"), {"Full", "Medium", "Low"});
+    m_hardware = fw::MakeCombo(this, QStringLiteral("hardwareCombo"), {"Single 8", "Dual 8", "Single 16"});
     BuildDisplay(m_left, "left");
     BuildDisplay(m_right, "right");
 
@@ -133,11 +113,11 @@ CTslDefinePage::CTslDefinePage(const std::string& tag, CDaventorDoc& doc, QWidge
 void CTslDefinePage::BuildDisplay(DisplayControls& c, const char* side)
 {
     const QString s = QString::fromLatin1(side);
-    c.type = Combo(s + QStringLiteral("TypeCombo"), this,
-                   {"None", "Dest. Status", "Dest. Name", "Level Name", "Source Name", "Static Text"});
-    c.mode = Combo(s + QStringLiteral("ModeCombo"), this);
-    c.index = Combo(s + QStringLiteral("IndexCombo"), this);
-    c.level = Combo(s + QStringLiteral("LevelCombo"), this);
+    c.type = fw::MakeCombo(this, s + QStringLiteral("TypeCombo"),
+                           {"None", "Dest. Status", "Dest. Name", "Level Name", "Source Name", "Static Text"});
+    c.mode = fw::MakeCombo(this, s + QStringLiteral("ModeCombo"));
+    c.index = fw::MakeCombo(this, s + QStringLiteral("IndexCombo"));
+    c.level = fw::MakeCombo(this, s + QStringLiteral("LevelCombo"));
     c.text = new QLineEdit(this);
     c.text->setObjectName(s + QStringLiteral("TextEdit"));
     c.text->setMaxLength(static_cast<int>(UmdDisplay::kMaxText));

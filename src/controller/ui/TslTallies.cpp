@@ -1,6 +1,7 @@
 #include "controller/ui/TslTallies.h"
 
 #include "controller/ui/ControllerUserDialogs.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ScreenFit.h"
@@ -27,14 +28,12 @@ CTslTallies::CTslTallies(CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefin
     m_explanation = new QPlainTextEdit(this);
     m_explanation->setObjectName(QStringLiteral("explanationEdit"));
     m_explanation->setReadOnly(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = fw::OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildDefinition("A", m_controlsA));
     layout->addWidget(BuildDefinition("B", m_controlsB));
     layout->addWidget(m_explanation);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CTslTallies::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CTslTallies::reject);
 
     Show(a, m_controlsA);
     Show(b, m_controlsB);

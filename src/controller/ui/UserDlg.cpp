@@ -1,6 +1,7 @@
 #include "controller/ui/UserDlg.h"
 
 #include "controller/ui/ControllerUserDialogs.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ScreenFit.h"
@@ -64,7 +65,7 @@ CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(
     m_destinationBar = new QListWidget(this);
     m_destinationBar->setObjectName(QStringLiteral("destinationBarringList"));
     m_destinationBar->setSelectionMode(QAbstractItemView::MultiSelection);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = fw::OkCancelButtons(this);
 
     auto* groupButtons = new QHBoxLayout;
     groupButtons->addWidget(m_newGroup);
@@ -89,8 +90,6 @@ CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(
     layout->addLayout(columns);
     layout->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &CUserDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CUserDlg::reject);
     connect(m_newGroup, &QPushButton::clicked, this, &CUserDlg::OnNewGroup);
     connect(m_copyGroup, &QPushButton::clicked, this, &CUserDlg::OnCopyGroup);
     connect(m_deleteGroup, &QPushButton::clicked, this, &CUserDlg::OnDeleteGroup);

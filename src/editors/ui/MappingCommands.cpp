@@ -1,6 +1,8 @@
 #include "editors/ui/MappingCommands.h"
 
-#include "editors/ui/MappingDialogs.h"
+#include "editors/ui/CDataMap.h"
+#include "editors/ui/CRouteMappingWin.h"
+#include "editors/ui/CXptDlg.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 

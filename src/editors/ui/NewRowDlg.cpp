@@ -1,6 +1,7 @@
 #include "editors/ui/NewRowDlg.h"
 
 #include "framework/Prompt.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "util/ui/EntryEdits.h"
 #include "util/ui/ScreenFit.h"
@@ -99,11 +100,7 @@ CNewRowDlg::CNewRowDlg(CDaventorDoc& doc, const TableEditorBase& editor, bool in
     }
     layout->addLayout(audioRow);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
-    connect(buttons, &QDialogButtonBox::accepted, this, &CNewRowDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CNewRowDlg::reject);
+    auto* buttons = fw::OkCancelButtons(this);
     layout->addWidget(buttons);
 }
 

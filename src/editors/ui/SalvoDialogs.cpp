@@ -1,6 +1,9 @@
 #include "editors/ui/SalvoDialogs.h"
 
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WaitCursor.h"
+#include "framework/ui/WidgetMakers.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ColumnList.h"
 #include "util/ui/EntryEdits.h"
@@ -26,14 +29,6 @@ namespace {
 
 // Eight level columns side by side must fit the screen whatever the level names.
 constexpr int kLevelColumnChars = 10;
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
 
 QFont FixedFont(QFont font)
 {
@@ -65,20 +60,6 @@ void SyncRows(QListWidget* list, int count, TextOf textOf)
             list->addItem(text);
         }
     }
-}
-
-QHBoxLayout* OkCancel(QDialog* dialog)
-{
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* ok = Button(dialog, "okButton", QStringLiteral("OK"));
-    ok->setDefault(true);
-    auto* cancel = Button(dialog, "cancelButton", QStringLiteral("Cancel"));
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    return row;
 }
 
 } // namespace
@@ -154,16 +135,16 @@ CSalvoEdit::CSalvoEdit(CDaventorDoc& doc, CSalvo& salvo, QWidget* parent) : QDia
     top->addLayout(choice);
 
     auto* buttons = new QHBoxLayout;
-    auto* add = Button(this, "addButton", QStringLiteral("&Add"));
-    m_insert = Button(this, "insertButton", QStringLiteral("&Insert"));
-    m_delete = Button(this, "deleteButton", QStringLiteral("De&lete"));
-    auto* apply = Button(this, "applyButton", QStringLiteral("Apply changes"));
-    auto* read = Button(this, "readStatusButton", QStringLiteral("Read Status"));
-    auto* test = Button(this, "testSalvoButton", QStringLiteral("Test Salvo"));
+    auto* add = fw::MakePlainButton(this, "addButton", QStringLiteral("&Add"));
+    m_insert = fw::MakePlainButton(this, "insertButton", QStringLiteral("&Insert"));
+    m_delete = fw::MakePlainButton(this, "deleteButton", QStringLiteral("De&lete"));
+    auto* apply = fw::MakePlainButton(this, "applyButton", QStringLiteral("Apply changes"));
+    auto* read = fw::MakePlainButton(this, "readStatusButton", QStringLiteral("Read Status"));
+    auto* test = fw::MakePlainButton(this, "testSalvoButton", QStringLiteral("Test Salvo"));
     for (QPushButton* b : {add, m_insert, m_delete, apply, read, test})
         buttons->addWidget(b);
     top->addLayout(buttons);
-    top->addLayout(OkCancel(this));
+    top->addLayout(fw::OkCancelRow(this));
 
     m_name->setText(fw::ToQString(m_editor.m_name));
     m_description->setText(fw::ToQString(m_editor.m_description));
@@ -266,9 +247,10 @@ void CSalvoEdit::OnDelete()
 void CSalvoEdit::OnReadStatus()
 {
     ReadControls();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_editor.ReadStatus();
-    QApplication::restoreOverrideCursor();
+    {
+        const fw::WaitCursor wait;
+        m_editor.ReadStatus();
+    }
     RefreshList();
     ShowControls();
 }
@@ -318,10 +300,10 @@ CSalvoDlg::CSalvoDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_do
     m_list = List(this, "salvoList");
     middle->addWidget(m_list, 1);
     auto* side = new QVBoxLayout;
-    auto* add = Button(this, "newButton", QStringLiteral("&New"));
-    auto* edit = Button(this, "editButton", QStringLiteral("&Edit"));
-    auto* copy = Button(this, "copyButton", QStringLiteral("&Copy"));
-    auto* remove = Button(this, "deleteButton", QStringLiteral("&Delete"));
+    auto* add = fw::MakePlainButton(this, "newButton", QStringLiteral("&New"));
+    auto* edit = fw::MakePlainButton(this, "editButton", QStringLiteral("&Edit"));
+    auto* copy = fw::MakePlainButton(this, "copyButton", QStringLiteral("&Copy"));
+    auto* remove = fw::MakePlainButton(this, "deleteButton", QStringLiteral("&Delete"));
     for (QPushButton* b : {add, edit, copy, remove})
         side->addWidget(b);
     side->addStretch(1);
@@ -339,7 +321,7 @@ CSalvoDlg::CSalvoDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_do
     fire->addWidget(new QLabel(QStringLiteral("Salvo To Fire"), this));
     fire->addWidget(m_fireEdit);
     top->addLayout(fire);
-    top->addLayout(OkCancel(this));
+    top->addLayout(fw::OkCancelRow(this));
 
     RefreshRows(0);
     ShowFire();
@@ -522,24 +504,24 @@ CRouteBar::CRouteBar(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_ed
     top->addWidget(barred);
 
     auto* buttons = new QHBoxLayout;
-    m_previous = Button(this, "previousButton", QStringLiteral("&Previous"));
-    m_next = Button(this, "nextButton", QStringLiteral("&Next"));
-    m_add = Button(this, "addButton", QStringLiteral("Add"));
-    m_remove = Button(this, "removeButton", QStringLiteral("Remove"));
+    m_previous = fw::MakePlainButton(this, "previousButton", QStringLiteral("&Previous"));
+    m_next = fw::MakePlainButton(this, "nextButton", QStringLiteral("&Next"));
+    m_add = fw::MakePlainButton(this, "addButton", QStringLiteral("Add"));
+    m_remove = fw::MakePlainButton(this, "removeButton", QStringLiteral("Remove"));
     m_action = new QComboBox(this);
     m_action->setObjectName("actionCombo");
     m_action->addItem(QStringLiteral("- select action -"), RouteBarEditor::kSelectAction);
     m_action->addItem(QStringLiteral("XY - By Number"), RouteBarEditor::kByNumber);
     m_action->addItem(QStringLiteral("XY - By Name"), RouteBarEditor::kByName);
     m_action->addItem(QStringLiteral("Clear Table"), RouteBarEditor::kClearTable);
-    m_setTable = Button(this, "setTableButton", QStringLiteral("Set Table"));
+    m_setTable = fw::MakePlainButton(this, "setTableButton", QStringLiteral("Set Table"));
     m_setTable->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_next),
                        static_cast<QWidget*>(m_add), static_cast<QWidget*>(m_remove),
                        static_cast<QWidget*>(m_action), static_cast<QWidget*>(m_setTable)})
         buttons->addWidget(w);
     top->addLayout(buttons);
-    top->addLayout(OkCancel(this));
+    top->addLayout(fw::OkCancelRow(this));
 
     RefreshList();
     ShowControls();
@@ -656,14 +638,15 @@ void CRouteBar::OnSetTable()
 {
     const int action = m_action->currentData().toInt();
     if (m_editor.ConfirmAction(action)) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        m_list->hide();
-        m_calculating->show();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        m_editor.PerformAction(action);
-        m_calculating->hide();
-        m_list->show();
-        QApplication::restoreOverrideCursor();
+        {
+            const fw::WaitCursor wait;
+            m_list->hide();
+            m_calculating->show();
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_editor.PerformAction(action);
+            m_calculating->hide();
+            m_list->show();
+        }
         RefreshList();
         ShowControls();
     }

@@ -2,7 +2,9 @@
 
 #include "editors/ui/TableEditorDlg.h"
 #include "framework/Prompt.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WidgetMakers.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ColumnList.h"
 #include "util/ui/EntryEdits.h"
@@ -23,16 +25,6 @@
 #include <QVBoxLayout>
 
 namespace editors {
-
-namespace {
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-} // namespace
 
 // --- System Levels --------------------------------------------------------------------------------------------
 
@@ -71,9 +63,9 @@ CLevelDlg::CLevelDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_ed
     form->addRow(QStringLiteral("Printed"), m_printed);
     form->addRow(QStringLiteral("LCD button"), m_lcd);
     form->addRow(m_autoAssign);
-    auto* add = Button(this, "addButton", QStringLiteral("&Add"));
-    m_delete = Button(this, "deleteButton", QStringLiteral("&Delete"));
-    auto* ok = Button(this, "okButton", QStringLiteral("OK"));
+    auto* add = fw::MakePlainButton(this, "addButton", QStringLiteral("&Add"));
+    m_delete = fw::MakePlainButton(this, "deleteButton", QStringLiteral("&Delete"));
+    auto* ok = fw::MakePlainButton(this, "okButton", QStringLiteral("OK"));
     ok->setDefault(true);
     form->addRow(add, m_delete);
     form->addRow(ok);
@@ -207,11 +199,9 @@ CExtSCLevMap::CExtSCLevMap(CDaventorDoc& doc, QWidget* parent) : QDialog(parent)
     m_actioned = new QListWidget(this);
     m_actioned->setObjectName("actionedList");
     m_actioned->setSelectionMode(QAbstractItemView::MultiSelection);
-    auto* add = Button(this, "addButton", QStringLiteral(">>"));
-    auto* remove = Button(this, "deleteButton", QStringLiteral("Delete"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    auto* add = fw::MakePlainButton(this, "addButton", QStringLiteral(">>"));
+    auto* remove = fw::MakePlainButton(this, "deleteButton", QStringLiteral("Delete"));
+    auto* buttons = fw::OkCancelButtons(this);
     grid->addWidget(new QLabel(QStringLiteral("Triggered Level"), this), 0, 0);
     grid->addWidget(m_triggered, 1, 0);
     grid->addWidget(new QLabel(QStringLiteral("Levels"), this), 2, 0);
@@ -233,8 +223,6 @@ CExtSCLevMap::CExtSCLevMap(CDaventorDoc& doc, QWidget* parent) : QDialog(parent)
     connect(m_triggered, &QComboBox::currentIndexChanged, this, &CExtSCLevMap::OnTriggeredChange);
     connect(add, &QPushButton::clicked, this, &CExtSCLevMap::OnAdd);
     connect(remove, &QPushButton::clicked, this, &CExtSCLevMap::OnDelete);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CExtSCLevMap::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CExtSCLevMap::reject);
 }
 
 void CExtSCLevMap::RefillActioned()
@@ -356,10 +344,8 @@ CSysVersionDlg::CSysVersionDlg(QWidget* parent) : QDialog(parent)
     m_routerVersion->setCurrentIndex(-1);
     m_limits = new QLabel(this);
     m_limits->setObjectName("limitsLabel");
-    auto* changeDefault = Button(this, "changeDefaultButton", QStringLiteral("Change Default"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    auto* changeDefault = fw::MakePlainButton(this, "changeDefaultButton", QStringLiteral("Change Default"));
+    auto* buttons = fw::OkCancelButtons(this);
     grid->addWidget(m_slave, 4, 0);
     grid->addWidget(m_advanced, 5, 0);
     grid->addWidget(m_routerLabel, 0, 1);
@@ -375,8 +361,6 @@ CSysVersionDlg::CSysVersionDlg(QWidget* parent) : QDialog(parent)
         OnUpdateControls();
     });
     connect(changeDefault, &QPushButton::clicked, this, &CSysVersionDlg::OnChangeDefault);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CSysVersionDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CSysVersionDlg::reject);
 }
 
 void CSysVersionDlg::Prepare()

@@ -8,6 +8,7 @@
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WaitCursor.h"
 #include "util/Legends.h"
 #include "util/ui/EntryEdits.h"
 #include "util/ui/ScreenFit.h"
@@ -45,27 +46,6 @@ std::string LegendFromEdit(const QString& text)
 namespace {
 
 constexpr int kLevelNameChars = 10;
-
-// The destination OK can scan every pair of rows; the cursor says so until OK ends, whichever way it ends.
-class WaitCursor
-{
-public:
-    explicit WaitCursor(bool show) : m_shown(show)
-    {
-        if (m_shown)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor()
-    {
-        if (m_shown)
-            QApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 } // namespace
 
@@ -611,7 +591,8 @@ void CTableEditorDlg::OnExtraButton()
 
 void CTableEditorDlg::accept()
 {
-    const WaitCursor wait(!m_editor->IsSourceTable());
+    // The destination OK can scan every pair of rows; the cursor says so until OK ends, whichever way it ends.
+    const fw::WaitCursor wait(!m_editor->IsSourceTable());
     ReadShown();
     const int row = CurrentRow();
     if (row >= 0) {

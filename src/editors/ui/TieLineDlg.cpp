@@ -1,6 +1,8 @@
 #include "editors/ui/TieLineDlg.h"
 
 #include "framework/ui/QtText.h"
+#include "framework/ui/WaitCursor.h"
+#include "framework/ui/WidgetMakers.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ScreenFit.h"
 
@@ -18,42 +20,6 @@
 #include <QVBoxLayout>
 
 namespace editors {
-
-namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& text)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(maxLength);
-    return e;
-}
-
-QComboBox* Combo(QWidget* parent, const char* name)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    return c;
-}
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 CTieLineDlg::CTieLineDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_editor(doc)
 {
@@ -77,12 +43,12 @@ CTieLineDlg::CTieLineDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), 
     m_settings = new QGroupBox(QStringLiteral("Selected Tie-Line Settings (No Selection)"), this);
     m_settings->setObjectName("settingsGroup");
     auto* grid = new QGridLayout(m_settings);
-    m_sourceLevel = Combo(m_settings, "sourceLevelCombo");
-    m_destinationLevel = Combo(m_settings, "destinationLevelCombo");
-    m_idleSource = Combo(m_settings, "idleSourceCombo");
-    m_output = Edit(m_settings, "outputEdit", TieLineEditor::kNumberChars);
-    m_input = Edit(m_settings, "inputEdit", TieLineEditor::kNumberChars);
-    m_idleTime = Edit(m_settings, "idleTimeEdit", TieLineEditor::kIdleTimeChars);
+    m_sourceLevel = fw::MakeCombo(m_settings, "sourceLevelCombo");
+    m_destinationLevel = fw::MakeCombo(m_settings, "destinationLevelCombo");
+    m_idleSource = fw::MakeCombo(m_settings, "idleSourceCombo");
+    m_output = fw::MakeEdit(m_settings, "outputEdit", TieLineEditor::kNumberChars);
+    m_input = fw::MakeEdit(m_settings, "inputEdit", TieLineEditor::kNumberChars);
+    m_idleTime = fw::MakeEdit(m_settings, "idleTimeEdit", TieLineEditor::kIdleTimeChars);
     m_autoIdle = new QCheckBox(QStringLiteral("Auto Idl&e"), m_settings);
     m_autoIdle->setObjectName("autoIdleCheck");
     m_checkRoute = new QCheckBox(QStringLiteral("Check Source Level &Route"), m_settings);
@@ -104,11 +70,11 @@ CTieLineDlg::CTieLineDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), 
     top->addWidget(m_settings);
 
     auto* buttons = new QHBoxLayout;
-    auto* add = Button(this, "addButton", QStringLiteral("&Add"));
-    m_copy = Button(this, "copyButton", QStringLiteral("&Copy"));
-    m_delete = Button(this, "deleteButton", QStringLiteral("&Delete"));
-    auto* ok = Button(this, "okButton", QStringLiteral("OK"));
-    auto* cancel = Button(this, "cancelButton", QStringLiteral("Cancel"));
+    auto* add = fw::MakePlainButton(this, "addButton", QStringLiteral("&Add"));
+    m_copy = fw::MakePlainButton(this, "copyButton", QStringLiteral("&Copy"));
+    m_delete = fw::MakePlainButton(this, "deleteButton", QStringLiteral("&Delete"));
+    auto* ok = fw::MakePlainButton(this, "okButton", QStringLiteral("OK"));
+    auto* cancel = fw::MakePlainButton(this, "cancelButton", QStringLiteral("Cancel"));
     ok->setDefault(true);
     for (QPushButton* b : {add, m_copy, m_delete})
         buttons->addWidget(b);
@@ -141,7 +107,7 @@ CTieLineDlg::~CTieLineDlg() = default;
 
 bool CTieLineDlg::Prepare()
 {
-    WaitCursor wait;
+    const fw::WaitCursor wait;
     m_filling = true;
     FillLevelCombo(m_sourceLevel);
     m_filling = false;

@@ -1,5 +1,6 @@
 #include "epanels/ui/MenuNamesDlg.h"
 
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "util/ui/ScreenFit.h"
 
@@ -53,13 +54,11 @@ CMenuNamesDlg::CMenuNamesDlg(int primaryMenuCount, int secondaryMenuCount, const
     form->addRow("Menu Type", m_type);
     form->addRow("Menu Number", m_number);
     form->addRow("Legend / Name", m_name);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = fw::OkCancelButtons(this);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
 
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_type, &QComboBox::currentIndexChanged, this, [this] { OnMenuTypeChanged(); });
     connect(m_number, &QComboBox::currentIndexChanged, this, [this] { OnMenuNumberChanged(); });
     connect(m_name, &QPlainTextEdit::textChanged, this, [this] { OnMenuNameChanged(); });

@@ -1,5 +1,7 @@
 #include "frames/ui/FramePageWidgets.h"
 #include "frames/ui/PageControls.h"
+#include "framework/ui/DialogButtons.h"
+#include "framework/ui/WidgetMakers.h"
 
 #include "frames/FramePage.h"
 #include "frames/LudrinDevices.h"
@@ -75,14 +77,14 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
     auto* layout = new QVBoxLayout(this);
     auto* identity = new QGroupBox("Frame Configuration", this);
     auto* form = new QFormLayout(identity);
-    m_partNumber = Edit(identity, "partNumberEdit");
+    m_partNumber = fw::MakeEdit(identity, "partNumberEdit");
     m_partNumber->setReadOnly(true);
-    m_typeCode = Edit(identity, "frameTypeEdit");
+    m_typeCode = fw::MakeEdit(identity, "frameTypeEdit");
     m_typeCode->setReadOnly(true);
-    m_name = Edit(identity, "nameEdit", static_cast<int>(CLudrinRouter::kNameLength));
-    m_description = Edit(identity, "descriptionEdit", static_cast<int>(CLudrinRouter::kDescriptionLength));
+    m_name = fw::MakeEdit(identity, "nameEdit", static_cast<int>(CLudrinRouter::kNameLength));
+    m_description = fw::MakeEdit(identity, "descriptionEdit", static_cast<int>(CLudrinRouter::kDescriptionLength));
     m_address = HexEdit(identity, "addressEdit");
-    m_splitCount = Combo(identity, "splitCountCombo");
+    m_splitCount = fw::MakeCombo(identity, "splitCountCombo");
     for (const char* text : kSplitTexts)
         m_splitCount->addItem(text);
     m_automatic = new QCheckBox("Automatic Settings", identity);
@@ -106,7 +108,7 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
     for (int k = 0; k < CLudrinRouter::kRows; ++k) {
         const QString n = QString::number(k + 1);
         RowControls row{};
-        row.frameLevel = Combo(rows, "frameLevelCombo" + n);
+        row.frameLevel = fw::MakeCombo(rows, "frameLevelCombo" + n);
         row.name = new QLineEdit(rows);
         row.name->setObjectName("splitNameEdit" + n);
         row.name->setMaxLength(1);
@@ -128,7 +130,7 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
                     Load();
                 });
         }
-        row.controlLevel = Combo(rows, "controlLevelCombo" + n);
+        row.controlLevel = fw::MakeCombo(rows, "controlLevelCombo" + n);
         grid->addWidget(row.controlLevel, k + 1, 12);
         m_rows.push_back(row);
     }
@@ -204,12 +206,12 @@ HelmorRouterPageWidget::HelmorRouterPageWidget(CHelmorRouter& page, QWidget* par
 {
     setObjectName("identityPage");
     auto* form = new QFormLayout(this);
-    m_partNumber = Edit(this, "partNumberEdit");
+    m_partNumber = fw::MakeEdit(this, "partNumberEdit");
     m_partNumber->setEnabled(false);
-    m_typeCode = Edit(this, "frameTypeEdit");
+    m_typeCode = fw::MakeEdit(this, "frameTypeEdit");
     m_typeCode->setEnabled(false);
-    m_name = Edit(this, "nameEdit", static_cast<int>(CLudrinRouter::kNameLength));
-    m_description = Edit(this, "descriptionEdit", static_cast<int>(CLudrinRouter::kDescriptionLength));
+    m_name = fw::MakeEdit(this, "nameEdit", static_cast<int>(CLudrinRouter::kNameLength));
+    m_description = fw::MakeEdit(this, "descriptionEdit", static_cast<int>(CLudrinRouter::kDescriptionLength));
     m_address = HexEdit(this, "addressEdit");
     form->addRow("Part Number", m_partNumber);
     form->addRow("Frame Type", m_typeCode);
@@ -245,17 +247,17 @@ PortSetupDialog::PortSetupDialog(CLudrinPortSetupDlg& dlg, QWidget* parent) : QD
     setObjectName("portSetupDialog");
     setWindowTitle("Port Settings");
     auto* form = new QFormLayout(this);
-    m_interface = Combo(this, "interfaceCombo");
-    m_protocol = Combo(this, "protocolCombo");
+    m_interface = fw::MakeCombo(this, "interfaceCombo");
+    m_protocol = fw::MakeCombo(this, "protocolCombo");
     form->addRow("Interface", m_interface);
     form->addRow("Protocol", m_protocol);
 
     m_serialBox = new QWidget(this);
     auto* serial = new QFormLayout(m_serialBox);
-    m_baud = Combo(m_serialBox, "baudRateCombo");
-    m_parity = Combo(m_serialBox, "parityCombo");
-    m_dataBits = Combo(m_serialBox, "dataBitsCombo");
-    m_stopBits = Combo(m_serialBox, "stopBitsCombo");
+    m_baud = fw::MakeCombo(m_serialBox, "baudRateCombo");
+    m_parity = fw::MakeCombo(m_serialBox, "parityCombo");
+    m_dataBits = fw::MakeCombo(m_serialBox, "dataBitsCombo");
+    m_stopBits = fw::MakeCombo(m_serialBox, "stopBitsCombo");
     m_rs232 = new QRadioButton("RS232", m_serialBox);
     m_rs232->setObjectName("rs232Radio");
     m_rs422 = new QRadioButton("RS422", m_serialBox);
@@ -280,17 +282,17 @@ PortSetupDialog::PortSetupDialog(CLudrinPortSetupDlg& dlg, QWidget* parent) : QD
     form->addRow(m_portBox);
     m_addressLabel = new QLabel("Server IP", this);
     m_addressLabel->setObjectName("addressLabel");
-    m_address = Edit(this, "addressEdit", 15);
+    m_address = fw::MakeEdit(this, "addressEdit", 15);
     form->addRow(m_addressLabel, m_address);
 
     m_sourceOffset = NumberEdit(this, "sourceOffsetEdit");
     m_destOffset = NumberEdit(this, "destinationOffsetEdit");
     m_validStart = NumberEdit(this, "validStartEdit");
     m_validStop = NumberEdit(this, "validStopEdit");
-    m_validLevels = Edit(this, "validLevelsEdit", 17);
+    m_validLevels = fw::MakeEdit(this, "validLevelsEdit", 17);
     m_controlling = new QCheckBox("Controlling Protocol", this);
     m_controlling->setObjectName("controllingCheck");
-    m_controllingLevels = Edit(this, "controllingLevelsEdit", 17);
+    m_controllingLevels = fw::MakeEdit(this, "controllingLevelsEdit", 17);
     m_updates = new QCheckBox("Use updates as takes", this);
     m_updates->setObjectName("updatesAsTakesCheck");
     m_poll = new QCheckBox("Periodic Poll", this);
@@ -301,7 +303,7 @@ PortSetupDialog::PortSetupDialog(CLudrinPortSetupDlg& dlg, QWidget* parent) : QD
     m_interrogateInterval = NumberEdit(this, "interrogateIntervalEdit");
     m_interrogateOnConnection = new QCheckBox("Interrogate routes on connection/startup", this);
     m_interrogateOnConnection->setObjectName("interrogateOnConnectionCheck");
-    m_default = Button(this, "Default", "defaultButton");
+    m_default = fw::MakeButton(this, "defaultButton", "Default");
     form->addRow("Source Offset", m_sourceOffset);
     form->addRow("Dest. Offset", m_destOffset);
     form->addRow("Valid Start", m_validStart);
@@ -314,12 +316,8 @@ PortSetupDialog::PortSetupDialog(CLudrinPortSetupDlg& dlg, QWidget* parent) : QD
     form->addRow(m_interrogate, m_interrogateInterval);
     form->addRow(QString(), m_interrogateOnConnection);
     form->addRow(QString(), m_default);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    auto* buttons = fw::OkCancelButtons(this);
     form->addRow(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     m_dlg.OnInitDialog();
     Push();
@@ -445,9 +443,9 @@ PortsPageWidget::PortsPageWidget(CLudrinPortsDlg& page, QWidget* parent) : Frame
     m_list->setObjectName("portList");
     inner->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
-    m_add = Button(m_group, "&Add", "addButton");
-    m_edit = Button(m_group, "&Edit", "editButton");
-    m_remove = Button(m_group, "&Remove", "removeButton");
+    m_add = fw::MakeButton(m_group, "addButton", "&Add");
+    m_edit = fw::MakeButton(m_group, "editButton", "&Edit");
+    m_remove = fw::MakeButton(m_group, "removeButton", "&Remove");
     buttons->addWidget(m_add);
     buttons->addWidget(m_edit);
     buttons->addWidget(m_remove);
@@ -522,18 +520,14 @@ DeviceBindDialog::DeviceBindDialog(CLudrinDeviceBindDlg& dlg, QWidget* parent) :
     m_toInterface->setObjectName("bindInterfaceRadio");
     m_toProtocol = new QRadioButton("Bind to protocol", bindGroup);
     m_toProtocol->setObjectName("bindProtocolRadio");
-    m_interfaces = Combo(bindGroup, "interfaceCombo");
-    m_protocols = Combo(bindGroup, "protocolCombo");
+    m_interfaces = fw::MakeCombo(bindGroup, "interfaceCombo");
+    m_protocols = fw::MakeCombo(bindGroup, "protocolCombo");
     form->addRow(m_toInterface, m_interfaces);
     form->addRow(m_toProtocol, m_protocols);
     layout->addWidget(bindGroup);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = fw::OkCancelButtons(this);
     buttons->button(QDialogButtonBox::Ok)->setText("Ok");
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     m_dlg.OnInitDialog();
     for (const auto& device : m_dlg.Devices())
@@ -578,8 +572,8 @@ DevicesPageWidget::DevicesPageWidget(CLudrinDevicesDlg& page, QWidget* parent) :
     m_list->setObjectName("deviceList");
     inner->addWidget(m_list);
     auto* buttons = new QHBoxLayout;
-    m_add = Button(m_group, "&Add", "addButton");
-    m_remove = Button(m_group, "&Remove", "removeButton");
+    m_add = fw::MakeButton(m_group, "addButton", "&Add");
+    m_remove = fw::MakeButton(m_group, "removeButton", "&Remove");
     buttons->addWidget(m_add);
     buttons->addWidget(m_remove);
     inner->addLayout(buttons);
@@ -621,69 +615,33 @@ void DevicesPageWidget::Store()
 
 PageSheetDialog::PageSheetDialog(const std::vector<CFramePage*>& pages, const QString& caption,
                                  const QString& objectName, WidgetMaker makeWidget, QWidget* parent)
-    : QDialog(parent), m_pages(pages), m_makeWidget(std::move(makeWidget))
+    : LazySheet(caption, objectName, parent), m_pages(pages), m_makeWidget(std::move(makeWidget))
 {
     FitToScreen(this);
-    setObjectName(objectName);
-    setWindowTitle(caption);
-    auto* layout = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName("pageTabs");
-    layout->addWidget(m_tabs);
-    layout->addWidget(OkCancel(this));
-    for (CFramePage* page : m_pages) {
-        m_tabs->addTab(new QWidget(m_tabs), LiteralCaption(page->Caption()));
-        m_widgets.push_back(nullptr);
-    }
-    if (!m_pages.empty()) ShowPage(0);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_switching || index == m_current) return;
-        if (!LeavePage(m_current)) {
-            m_switching = true;
-            m_tabs->setCurrentIndex(m_current);
-            m_switching = false;
-            return;
-        }
-        ShowPage(index);
-    });
+    QStringList captions;
+    for (const CFramePage* page : m_pages)
+        captions << page->Caption();
+    Start(captions);
 }
 
-void PageSheetDialog::ShowPage(int index)
+QWidget* PageSheetDialog::MakePage(int index, QWidget* tabs)
 {
-    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
-    const auto at = static_cast<size_t>(index);
-    CFramePage* page = m_pages[at];
-    if (!m_widgets[at]) {
-        page->Open();
-        FramePageWidget* widget = m_makeWidget ? m_makeWidget(*page, m_tabs) : nullptr;
-        m_widgets[at] = widget;
-        if (widget) {
-            m_switching = true;
-            QWidget* placeholder = m_tabs->widget(index);
-            m_tabs->removeTab(index);
-            delete placeholder;
-            m_tabs->insertTab(index, widget, LiteralCaption(page->Caption()));
-            m_tabs->setCurrentIndex(index);
-            m_switching = false;
-        }
-    }
-    if (FramePageWidget* widget = m_widgets[at]) widget->Load();
-    m_current = index;
+    CFramePage* page = m_pages[static_cast<size_t>(index)];
+    page->Open();
+    return m_makeWidget ? m_makeWidget(*page, tabs) : nullptr;
 }
 
-bool PageSheetDialog::LeavePage(int index)
+void PageSheetDialog::EnterPage(int, QWidget* widget)
 {
-    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return true;
-    FramePageWidget* widget = m_widgets[static_cast<size_t>(index)];
-    if (widget) widget->Store();
+    if (widget) static_cast<FramePageWidget*>(widget)->Load();
+}
+
+bool PageSheetDialog::LeavePage(int index, QWidget* widget)
+{
+    auto* page = static_cast<FramePageWidget*>(widget);
+    if (page) page->Store();
     const bool ok = m_pages[static_cast<size_t>(index)]->OnKillActive();
     // A refused page shows what it proposes (the first free address, for one).
-    if (widget) widget->Load();
+    if (page) page->Load();
     return ok;
-}
-
-void PageSheetDialog::accept()
-{
-    if (!LeavePage(m_current)) return;
-    QDialog::accept();
 }

@@ -1,3 +1,5 @@
+#include "framework/ui/LazySheet.h"
+
 #pragma once
 // The windows of the frame pages: each widget shows one page object and hands the user's input back to it.
 // Load() writes the page's values into the controls, Store() reads them back.
@@ -17,7 +19,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class QTabWidget;
 
 class CFramePage;
 class CHelmorRouter;
@@ -39,28 +40,22 @@ public:
 // Makes the widget of a page object (null for a page kind without one).
 FramePageWidget* CreateFramePageWidget(CFramePage& page, QWidget* parent);
 
-// A property sheet of pages in tabs. A page's window is made when the page is first shown; leaving a page asks it
-// first and stays on it when it refuses; OK leaves the current page the same way.
-class PageSheetDialog : public QDialog
+// The sheet of a frame's pages (or a special interface's), with the pages' windows from `makeWidget`.
+class PageSheetDialog : public fw::LazySheet
 {
     Q_OBJECT
 public:
     using WidgetMaker = std::function<FramePageWidget*(CFramePage&, QWidget*)>;
     PageSheetDialog(const std::vector<CFramePage*>& pages, const QString& caption, const QString& objectName,
                     WidgetMaker makeWidget, QWidget* parent);
-    void accept() override;
-    QTabWidget* Tabs() const { return m_tabs; }
 
 private:
-    void ShowPage(int index);
-    bool LeavePage(int index);
+    QWidget* MakePage(int index, QWidget* tabs) override;
+    void EnterPage(int index, QWidget* widget) override;
+    bool LeavePage(int index, QWidget* widget) override;
 
     std::vector<CFramePage*> m_pages;
     WidgetMaker m_makeWidget;
-    QTabWidget* m_tabs;
-    std::vector<FramePageWidget*> m_widgets;
-    int m_current = -1;
-    bool m_switching = false;
 };
 
 class RouterPageWidget : public FramePageWidget

@@ -3,6 +3,7 @@
 #include "frames/FrameDlg.h"
 #include "frames/ui/FramePageWidgets.h"
 #include "frames/ui/FramePageWindows.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -26,15 +27,6 @@
 #include <memory>
 
 namespace {
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
 
 const char* const kFilterObjectNames[7] = {
     "analogueVideoRadio", "serialVideoRadio", "analogueAudioRadio", "digitalAudioRadio", "extendedVideoRadio",
@@ -85,7 +77,7 @@ FrameTypeChooserDialog::FrameTypeChooserDialog(CFrameList& chooser, QWidget* par
     m_currentRange = new QCheckBox("Only Show Current Product Range", this);
     m_currentRange->setObjectName("currentRangeCheck");
     right->addWidget(m_currentRange);
-    right->addWidget(OkCancel(this));
+    right->addWidget(fw::OkCancelButtons(this));
     layout->addLayout(right);
 
     m_currentRange->setChecked(m_chooser.m_onlyCurrentRange);
@@ -139,61 +131,37 @@ FrameSheetDialog::FrameSheetDialog(CFrameSheet& sheet, QWidget* parent)
 
 // --- frame list ---------------------------------------------------------------------------------------------
 
-FrameListDialog::FrameListDialog(CDaventorDoc& doc, QWidget* parent) : QDialog(parent)
+FrameListDialog::FrameListDialog(CDaventorDoc& doc, QWidget* parent)
+    : RecordListDialog("System Frames", "frameListDialog", parent)
 {
     FitToScreen(this);
-    setObjectName("frameListDialog");
-    setWindowTitle("System Frames");
     m_model = new CFrameDlg(
         doc, [this](CFrameList& chooser) { return RunChooserWindow(chooser, this); },
         [this](CFrameSheet& sheet) { return RunSheetWindow(sheet, this); });
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
     m_list = new CColumnList({{"Part Number", 16}, {"Name", 21}, {"Address", 10}}, this);
     m_list->setObjectName("frameList");
-    left->addWidget(m_list);
+    ListColumn()->addWidget(m_list);
     auto* countRow = new QHBoxLayout;
     m_count = new QLabel("0", this);
     m_count->setObjectName("countLabel");
     countRow->addWidget(m_count);
     countRow->addWidget(new QLabel("Frames Defined", this));
-    left->addLayout(countRow);
-    layout->addLayout(left);
-    auto* right = new QVBoxLayout;
-    struct ButtonSpec
-    {
-        const char* text;
-        const char* name;
-        std::function<void(CFrameDlg&)> command;
-    };
-    const ButtonSpec specs[] = {{"&New", "newButton", &CFrameDlg::OnNew},
-                                {"&Edit", "editButton", &CFrameDlg::OnEdit},
-                                {"&Copy", "copyButton", &CFrameDlg::OnCopy},
-                                {"&Delete", "deleteButton", &CFrameDlg::OnDelete},
-                                {"Export", "exportButton", &CFrameDlg::OnExport}};
-    for (const ButtonSpec& spec : specs) {
-        auto* button = new QPushButton(spec.text, this);
-        button->setObjectName(spec.name);
-        right->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, command = spec.command] {
-            m_model->Select(m_list->currentRow());
-            command(*m_model);
-            Refresh();
-        });
-    }
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    right->addWidget(ok);
-    right->addStretch();
-    layout->addLayout(right);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
-        m_model->Select(m_list->currentRow());
-        m_model->OnEdit();
-        Refresh();
-    });
+    ListColumn()->addLayout(countRow);
+    AddCommand("&New", "newButton", [this] { m_model->OnNew(); });
+    AddCommand("&Edit", "editButton", [this] { m_model->OnEdit(); });
+    AddCommand("&Copy", "copyButton", [this] { m_model->OnCopy(); });
+    AddCommand("&Delete", "deleteButton", [this] { m_model->OnDelete(); });
+    AddCommand("Export", "exportButton", [this] { m_model->OnExport(); });
+    AddOk();
+    CommandColumn()->addStretch();
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { RunCommand([this] { m_model->OnEdit(); }); });
     m_model->OnInitDialog();
     Refresh();
+}
+
+void FrameListDialog::TakeSelection()
+{
+    m_model->Select(m_list->currentRow());
 }
 
 FrameListDialog::~FrameListDialog()

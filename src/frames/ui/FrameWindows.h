@@ -1,3 +1,5 @@
+#include "framework/ui/RecordListDialog.h"
+
 #pragma once
 // The frame list window, the frame type chooser and the frame property sheet, with the entry points the main
 // window calls.
@@ -49,7 +51,7 @@ public:
     FrameSheetDialog(CFrameSheet& sheet, QWidget* parent);
 };
 
-class FrameListDialog : public QDialog
+class FrameListDialog : public fw::RecordListDialog
 {
     Q_OBJECT
 public:
@@ -57,9 +59,11 @@ public:
     ~FrameListDialog() override;
     void accept() override;
     CFrameDlg& Model() { return *m_model; }
-    void Refresh();
+    void Refresh() override;
 
 private:
+    void TakeSelection() override;
+
     CFrameDlg* m_model;
     QListWidget* m_list;
     QLabel* m_count;

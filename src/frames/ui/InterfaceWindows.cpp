@@ -7,6 +7,7 @@
 #include "frames/ui/ParallelInterfaceWindows.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
+#include "framework/ui/WidgetMakers.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/ParallelPort.h"
@@ -42,7 +43,7 @@ QLineEdit* HexEdit(QWidget* parent)
 
 QComboBox* Combo(QWidget* parent, const QString& name, const std::vector<std::string>& items)
 {
-    return page_controls::Combo(parent, name, ToList(items));
+    return fw::MakeCombo(parent, name, fw::ToQStringList(items));
 }
 
 // Name, address and description rows shared by most pages.
@@ -55,8 +56,8 @@ struct IdentityRows
 IdentityRows AddIdentityRows(QWidget* page, QFormLayout* form, size_t nameLength, size_t descriptionLength,
                              const char* addressLabel = "Hemlin Address (Hex.)")
 {
-    IdentityRows rows{Edit(page, "nameEdit", nameLength), HexEdit(page),
-                      Edit(page, "descriptionEdit", descriptionLength)};
+    IdentityRows rows{fw::MakeEdit(page, "nameEdit", nameLength), HexEdit(page),
+                      fw::MakeEdit(page, "descriptionEdit", descriptionLength)};
     form->addRow("Name", rows.name);
     form->addRow(addressLabel, rows.address);
     form->addRow("Description", rows.description);
@@ -212,14 +213,14 @@ StatusDisplayPageWidget::StatusDisplayPageWidget(CStatusDisplay& page, QWidget* 
 {
     setObjectName("statusDisplayPage");
     auto* form = new QFormLayout(this);
-    m_address = Edit(this, "addressEdit");
+    m_address = fw::MakeEdit(this, "addressEdit");
     m_address->setValidator(new QRegularExpressionValidator(QRegularExpression("-?[0-9]{0,9}"), m_address));
     fw::BeepOnRefusedInput(m_address);
-    m_hexAddress = Edit(this, "hexAddressEdit");
+    m_hexAddress = fw::MakeEdit(this, "hexAddressEdit");
     m_hexAddress->setEnabled(false);
-    m_name = Edit(this, "nameEdit", CStatusDisplay::kNameLength);
-    m_625 = Radio(this, "625 Line", "line625Radio");
-    m_525 = Radio(this, "525 Line", "line525Radio");
+    m_name = fw::MakeEdit(this, "nameEdit", CStatusDisplay::kNameLength);
+    m_625 = fw::MakeRadio(this, "line625Radio", "625 Line");
+    m_525 = fw::MakeRadio(this, "line525Radio", "525 Line");
     std::vector<std::string> options(std::begin(CStatusDisplay::kDisplayOptions),
                                      std::end(CStatusDisplay::kDisplayOptions));
     m_option = Combo(this, "displayOptionCombo", options);
@@ -269,8 +270,8 @@ ExpanderPageWidget::ExpanderPageWidget(CExpander& page, QWidget* parent) : Frame
     m_description = rows.description;
     auto* modes = new QHBoxLayout;
     auto* modeGroup = new QButtonGroup(this);
-    m_hemlin = Radio(this, "Hemlin", "hemlinRadio");
-    m_rsMode = Radio(this, "RS Mode", "rsModeRadio");
+    m_hemlin = fw::MakeRadio(this, "hemlinRadio", "Hemlin");
+    m_rsMode = fw::MakeRadio(this, "rsModeRadio", "RS Mode");
     modeGroup->addButton(m_hemlin);
     modeGroup->addButton(m_rsMode);
     modes->addWidget(m_hemlin);
@@ -278,8 +279,8 @@ ExpanderPageWidget::ExpanderPageWidget(CExpander& page, QWidget* parent) : Frame
     form->addRow("Mode", modes);
     auto* standards = new QHBoxLayout;
     m_rsGroup = new QButtonGroup(this);
-    m_rs232 = Radio(this, "RS232", "rs232Radio");
-    m_rs422 = Radio(this, "RS422", "rs422Radio");
+    m_rs232 = fw::MakeRadio(this, "rs232Radio", "RS232");
+    m_rs422 = fw::MakeRadio(this, "rs422Radio", "RS422");
     m_rsGroup->addButton(m_rs232);
     m_rsGroup->addButton(m_rs422);
     standards->addWidget(m_rs232);
@@ -408,7 +409,7 @@ PortConfigPageWidget::PortConfigPageWidget(CSIPortConfig& page, QWidget* parent)
     m_description = rows.description;
     for (int p = 0; p < CSIPortConfig::kPorts; ++p) {
         const QString n = QString::number(p + 1);
-        auto* combo = page_controls::Combo(this, "portCombo" + n);
+        auto* combo = fw::MakeCombo(this, "portCombo" + n);
         for (const auto& choice : m_page.Choices())
             combo->addItem(fw::ToQString(choice.text), choice.port);
         auto* info = new QLabel(this);
@@ -476,21 +477,18 @@ void BrintelPageWidget::Store()
 
 // --- the list -----------------------------------------------------------------------------------------------
 
-InterfaceListDialog::InterfaceListDialog(CDaventorDoc& doc, QWidget* parent) : QDialog(parent)
+InterfaceListDialog::InterfaceListDialog(CDaventorDoc& doc, QWidget* parent)
+    : RecordListDialog("Special Interfaces", "interfaceListDialog", parent)
 {
     FitToScreen(this);
-    setObjectName("interfaceListDialog");
-    setWindowTitle("Special Interfaces");
     m_model = new CInterfaceDlg(doc, WindowRunners(doc, this));
-    auto* layout = new QHBoxLayout(this);
-    auto* lists = new QVBoxLayout;
 
     auto* availableBox = new QGroupBox("Interfaces Available", this);
     auto* availableLayout = new QVBoxLayout(availableBox);
     m_available = new CColumnList({{"Part Number", 16}, {"Description", 30}}, availableBox);
     m_available->setObjectName("availableList");
     availableLayout->addWidget(m_available);
-    lists->addWidget(availableBox);
+    ListColumn()->addWidget(availableBox);
 
     auto* definedBox = new QGroupBox("Interfaces Defined", this);
     auto* definedLayout = new QVBoxLayout(definedBox);
@@ -504,37 +502,17 @@ InterfaceListDialog::InterfaceListDialog(CDaventorDoc& doc, QWidget* parent) : Q
     countRow->addWidget(m_count);
     countRow->addStretch();
     definedLayout->addLayout(countRow);
-    lists->addWidget(definedBox);
-    layout->addLayout(lists);
+    ListColumn()->addWidget(definedBox);
 
-    auto* buttons = new QVBoxLayout;
-    struct ButtonSpec
-    {
-        const char* text;
-        const char* name;
-        void (CInterfaceDlg::*command)();
-    };
-    const ButtonSpec specs[] = {{"&New", "newButton", &CInterfaceDlg::OnNew},
-                                {"&Edit", "editButton", &CInterfaceDlg::OnEdit},
-                                {"&Copy", "copyButton", &CInterfaceDlg::OnCopy},
-                                {"&Delete", "deleteButton", &CInterfaceDlg::OnDelete},
-                                {"E&xport", "exportButton", &CInterfaceDlg::OnExport}};
-    for (const ButtonSpec& spec : specs) {
-        auto* button = new QPushButton(spec.text, this);
-        button->setObjectName(spec.name);
-        buttons->addWidget(button);
-        connect(button, &QPushButton::clicked, this, [this, command = spec.command] { Run(command); });
-    }
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    buttons->addWidget(ok);
-    buttons->addStretch();
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] {
-        if (m_model->OnOK()) accept();
-    });
-    connect(m_available, &QListWidget::itemDoubleClicked, this, [this] { Run(&CInterfaceDlg::OnNew); });
-    connect(m_defined, &QListWidget::itemDoubleClicked, this, [this] { Run(&CInterfaceDlg::OnEdit); });
+    AddCommand("&New", "newButton", [this] { m_model->OnNew(); });
+    AddCommand("&Edit", "editButton", [this] { m_model->OnEdit(); });
+    AddCommand("&Copy", "copyButton", [this] { m_model->OnCopy(); });
+    AddCommand("&Delete", "deleteButton", [this] { m_model->OnDelete(); });
+    AddCommand("E&xport", "exportButton", [this] { m_model->OnExport(); });
+    AddOk();
+    CommandColumn()->addStretch();
+    connect(m_available, &QListWidget::itemDoubleClicked, this, [this] { RunCommand([this] { m_model->OnNew(); }); });
+    connect(m_defined, &QListWidget::itemDoubleClicked, this, [this] { RunCommand([this] { m_model->OnEdit(); }); });
 
     m_model->OnInitDialog();
     for (const auto& line : m_model->AvailableLines())
@@ -547,12 +525,15 @@ InterfaceListDialog::~InterfaceListDialog()
     delete m_model;
 }
 
-void InterfaceListDialog::Run(void (CInterfaceDlg::*command)())
+void InterfaceListDialog::accept()
+{
+    if (m_model->OnOK()) QDialog::accept();
+}
+
+void InterfaceListDialog::TakeSelection()
 {
     m_model->SelectAvailable(m_available->currentRow());
     m_model->Select(m_defined->currentRow());
-    (m_model->*command)();
-    Refresh();
 }
 
 void InterfaceListDialog::Refresh()

@@ -1,3 +1,5 @@
+#include "framework/ui/RecordListDialog.h"
+
 #pragma once
 // The special interface list window, the property sheet of one interface and the windows of its pages, with
 // the entry points the main window calls.
@@ -149,17 +151,18 @@ private:
     QLineEdit *m_address, *m_name, *m_description;
 };
 
-class InterfaceListDialog : public QDialog
+class InterfaceListDialog : public fw::RecordListDialog
 {
     Q_OBJECT
 public:
     InterfaceListDialog(CDaventorDoc& doc, QWidget* parent);
     ~InterfaceListDialog() override;
+    void accept() override;
     CInterfaceDlg& Model() { return *m_model; }
-    void Refresh();
+    void Refresh() override;
 
 private:
-    void Run(void (CInterfaceDlg::*command)());
+    void TakeSelection() override;
 
     CInterfaceDlg* m_model;
     QListWidget* m_available;

@@ -8,6 +8,7 @@
 #include "framework/Prompt.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
+#include "framework/ui/WidgetMakers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,7 @@ namespace {
 // An address control: four dotted parts; the page keeps them as "%03d.%03d.%03d.%03d".
 QLineEdit* AddressEdit(QWidget* parent, const QString& name)
 {
-    QLineEdit* edit = Edit(parent, name);
+    QLineEdit* edit = fw::MakeEdit(parent, name);
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(R"(^\d{0,3}\.\d{0,3}\.\d{0,3}\.\d{0,3}$|^\d{0,3}(\.\d{0,3}){0,3}$)"), edit));
     fw::BeepOnRefusedInput(edit);
@@ -72,15 +73,15 @@ OmbFcGeneralPageWidget::OmbFcGeneralPageWidget(COmbFcGeneralSetupDlg& page, QWid
 
     auto* router = new QGroupBox("Router", this);
     auto* r = new QFormLayout(router);
-    m_chassis = Edit(router, "chassisCountEdit");
+    m_chassis = fw::MakeEdit(router, "chassisCountEdit");
     m_chassis->setValidator(new QIntValidator(0, 99, m_chassis));
-    m_controllers = Edit(router, "controllerCountEdit");
+    m_controllers = fw::MakeEdit(router, "controllerCountEdit");
     m_controllers->setValidator(new QIntValidator(0, 9, m_controllers));
-    m_redundancy = Combo(router, "redundancyCombo", {"No", "Yes-Manual", "Yes-Automatic"});
-    m_equalisation = Combo(router, "equalisationCombo", {"Off", "On"});
-    m_reclocking = Combo(router, "reclockingCombo", {"On", "Off"});
-    m_bypass = Combo(router, "bypassCombo", {"Off", "On"});
-    m_slewRate = Combo(router, "slewRateCombo", {"HD", "SD", "Auto"});
+    m_redundancy = fw::MakeCombo(router, "redundancyCombo", {"No", "Yes-Manual", "Yes-Automatic"});
+    m_equalisation = fw::MakeCombo(router, "equalisationCombo", {"Off", "On"});
+    m_reclocking = fw::MakeCombo(router, "reclockingCombo", {"On", "Off"});
+    m_bypass = fw::MakeCombo(router, "bypassCombo", {"Off", "On"});
+    m_slewRate = fw::MakeCombo(router, "slewRateCombo", {"HD", "SD", "Auto"});
     r->addRow("Number of Chassis", m_chassis);
     r->addRow("Number of Vanmor", m_controllers);
     r->addRow("Crosspoint Redundancy", m_redundancy);
@@ -92,24 +93,24 @@ OmbFcGeneralPageWidget::OmbFcGeneralPageWidget(COmbFcGeneralSetupDlg& page, QWid
 
     auto* planes = new QGroupBox("Timing Planes", this);
     auto* t = new QFormLayout(planes);
-    m_plane = Combo(planes, "timingPlaneCombo", {"1", "2", "3", "4"});
-    m_reference = Combo(planes, "referenceCombo", {"50Hz", "59.94Hz"});
-    m_switchPoint = Combo(planes, "switchPointCombo", {"Frame", "Field"});
+    m_plane = fw::MakeCombo(planes, "timingPlaneCombo", {"1", "2", "3", "4"});
+    m_reference = fw::MakeCombo(planes, "referenceCombo", {"50Hz", "59.94Hz"});
+    m_switchPoint = fw::MakeCombo(planes, "switchPointCombo", {"Frame", "Field"});
     m_switchPoint->setEnabled(false);
     QStringList offsets;
     for (const char* name : COmbFcGeneralSetupDlg::kOffsetNames)
         offsets << name;
-    m_offset = Combo(planes, "switchPointOffsetCombo", offsets);
+    m_offset = fw::MakeCombo(planes, "switchPointOffsetCombo", offsets);
     m_manualOffset = RangeEdit(planes, "manualOffsetEdit", 10, 20000);
-    m_defaultPlane = Combo(planes, "defaultTimingPlaneCombo", {"1", "2", "3", "4"});
+    m_defaultPlane = fw::MakeCombo(planes, "defaultTimingPlaneCombo", {"1", "2", "3", "4"});
     t->addRow("Timing Plane Selection", m_plane);
     t->addRow("Reference", m_reference);
     t->addRow("Switch Point", m_switchPoint);
     t->addRow("Switch Point Offset", m_offset);
     t->addRow("Manual Offset", m_manualOffset);
     t->addRow("Default Timing Plane", m_defaultPlane);
-    auto* inputTp = Button(planes, "Set InputTp", "setInputTpButton");
-    auto* outputTp = Button(planes, "Set Output Tp", "setOutputTpButton");
+    auto* inputTp = fw::MakeButton(planes, "setInputTpButton", "Set InputTp");
+    auto* outputTp = fw::MakeButton(planes, "setOutputTpButton", "Set Output Tp");
     auto* grids = new QHBoxLayout;
     grids->addWidget(inputTp);
     grids->addWidget(outputTp);
@@ -129,7 +130,7 @@ OmbFcGeneralPageWidget::OmbFcGeneralPageWidget(COmbFcGeneralSetupDlg& page, QWid
         n->addWidget(m_addresses[static_cast<size_t>(i)], i + 1, 1);
         n->addWidget(m_addresses[static_cast<size_t>(i + 4)], i + 1, 2);
     }
-    m_multicast = Check(network, "Enable Multicast", "enableMulticastCheck");
+    m_multicast = fw::MakeCheck(network, "enableMulticastCheck", "Enable Multicast");
     n->addWidget(m_multicast, 5, 0, 1, 3);
     const char* multicastRows[4] = {"Control Redundant", "Control Main", "I/O Redundant", "I/O Main"};
     for (int i = 0; i < 4; ++i) {
@@ -140,8 +141,8 @@ OmbFcGeneralPageWidget::OmbFcGeneralPageWidget(COmbFcGeneralSetupDlg& page, QWid
         n->addWidget(m_addresses[static_cast<size_t>(i + 8)], i + 6, 1);
         n->addWidget(m_addresses[static_cast<size_t>(i + 12)], i + 6, 2);
     }
-    auto* snmp = Button(network, "Add SNMP Device", "addSnmpDeviceButton");
-    auto* info = Button(network, "SC Network Information", "networkInformationButton");
+    auto* snmp = fw::MakeButton(network, "addSnmpDeviceButton", "Add SNMP Device");
+    auto* info = fw::MakeButton(network, "networkInformationButton", "SC Network Information");
     n->addWidget(snmp, 10, 1);
     n->addWidget(info, 10, 2);
     layout->addWidget(network, 1, 0, 1, 2);
@@ -252,7 +253,7 @@ OmbFcSlotsPageWidget::OmbFcSlotsPageWidget(COmbFcFrameSetupDlg& page, QWidget* p
     setObjectName("ombSlotsPage");
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    m_subFrame = Combo(this, "frameNumberCombo");
+    m_subFrame = fw::MakeCombo(this, "frameNumberCombo");
     m_caption = new QLabel(this);
     m_caption->setObjectName("frameCaption");
     top->addWidget(new QLabel("Frame No.", this));
@@ -276,21 +277,21 @@ OmbFcSlotsPageWidget::OmbFcSlotsPageWidget(COmbFcFrameSetupDlg& page, QWidget* p
 
     auto* fill = new QGroupBox("Set Range", this);
     auto* f = new QGridLayout(fill);
-    m_useCard = Check(fill, "Card Type", "useCardCheck");
-    m_useInputs = Check(fill, "Inputs", "useInputsCheck");
-    m_useOutputs = Check(fill, "Outputs", "useOutputsCheck");
-    m_useAddressM = Check(fill, "Start Ip AddressM", "useAddressMCheck");
-    m_useAddressR = Check(fill, "Start Ip AddressR", "useAddressRCheck");
-    m_card = Combo(fill, "cardCombo");
+    m_useCard = fw::MakeCheck(fill, "useCardCheck", "Card Type");
+    m_useInputs = fw::MakeCheck(fill, "useInputsCheck", "Inputs");
+    m_useOutputs = fw::MakeCheck(fill, "useOutputsCheck", "Outputs");
+    m_useAddressM = fw::MakeCheck(fill, "useAddressMCheck", "Start Ip AddressM");
+    m_useAddressR = fw::MakeCheck(fill, "useAddressRCheck", "Start Ip AddressR");
+    m_card = fw::MakeCombo(fill, "cardCombo");
     for (const OmbCardChoice& c : OmbCardChoices())
         m_card->addItem(c.name, c.code);
-    m_inputs = Edit(fill, "inputsEdit");
-    m_outputs = Edit(fill, "outputsEdit");
-    m_addressM = Edit(fill, "startAddressMEdit");
-    m_addressR = Edit(fill, "startAddressREdit");
-    m_from = Edit(fill, "fromSlotEdit");
-    m_to = Edit(fill, "toSlotEdit");
-    auto* set = Button(fill, "Set", "setButton");
+    m_inputs = fw::MakeEdit(fill, "inputsEdit");
+    m_outputs = fw::MakeEdit(fill, "outputsEdit");
+    m_addressM = fw::MakeEdit(fill, "startAddressMEdit");
+    m_addressR = fw::MakeEdit(fill, "startAddressREdit");
+    m_from = fw::MakeEdit(fill, "fromSlotEdit");
+    m_to = fw::MakeEdit(fill, "toSlotEdit");
+    auto* set = fw::MakeButton(fill, "setButton", "Set");
     f->addWidget(m_useCard, 0, 0);
     f->addWidget(m_card, 0, 1);
     f->addWidget(m_useInputs, 1, 0);
@@ -312,9 +313,9 @@ OmbFcSlotsPageWidget::OmbFcSlotsPageWidget(COmbFcFrameSetupDlg& page, QWidget* p
     m_multicastLabel = new QLabel("Multicast IPs", this);
     m_mainLabel = new QLabel("IP A (IO Network Main)", this);
     m_redundantLabel = new QLabel(" IP B (IO Network Redundant)", this);
-    m_main = Edit(this, "multicastMainEdit");
+    m_main = fw::MakeEdit(this, "multicastMainEdit");
     m_main->setEnabled(false);
-    m_redundant = Edit(this, "multicastRedundantEdit");
+    m_redundant = fw::MakeEdit(this, "multicastRedundantEdit");
     m_redundant->setEnabled(false);
     multicast->addWidget(m_multicastLabel);
     multicast->addWidget(m_mainLabel);

@@ -1,5 +1,6 @@
 #include "frames/ui/OmbTimingPlaneGridDlg.h"
 
+#include "framework/ui/DialogButtons.h"
 #include "util/ui/ScreenFit.h"
 
 #include <QComboBox>
@@ -57,10 +58,8 @@ OmbTimingPlaneGridDlg::OmbTimingPlaneGridDlg(CFrame& frame, bool inputs, QWidget
     fill->addStretch();
     layout->addLayout(fill);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = fw::OkCancelButtons(this);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &OmbTimingPlaneGridDlg::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(set, &QPushButton::clicked, this, &OmbTimingPlaneGridDlg::OnSet);
     connect(m_table, &QTableWidget::itemChanged, this, &OmbTimingPlaneGridDlg::OnItemChanged);
     Fill();

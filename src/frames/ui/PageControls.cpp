@@ -2,6 +2,8 @@
 
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
+#include "framework/ui/WidgetMakers.h"
+#include "util/ui/DialogHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,20 +14,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 
 namespace page_controls {
 
-QLineEdit* Edit(QWidget* parent, const QString& name, int maxLength)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    if (maxLength > 0) edit->setMaxLength(maxLength);
-    return edit;
-}
-
 QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly)
 {
-    auto* edit = Edit(parent, name);
+    auto* edit = fw::MakeEdit(parent, name);
     edit->setValidator(new QIntValidator(-99999, 999999, edit));
     fw::BeepOnRefusedInput(edit);
     edit->setReadOnly(readOnly);
@@ -34,49 +29,10 @@ QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly)
 
 QLineEdit* HexEdit(QWidget* parent, const QString& name)
 {
-    auto* edit = Edit(parent, name, 2);
+    auto* edit = fw::MakeEdit(parent, name, 2);
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9A-Fa-f]{0,2}"), edit));
     fw::BeepOnRefusedInput(edit);
     return edit;
-}
-
-QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items)
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
-QCheckBox* Check(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    return box;
-}
-
-QRadioButton* Radio(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* radio = new QRadioButton(text, parent);
-    radio->setObjectName(name);
-    return radio;
-}
-
-QPushButton* Button(QWidget* parent, const QString& text, const QString& name)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
-}
-
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
 }
 
 QString Hex(int value)
@@ -93,7 +49,7 @@ int FromHex(const QLineEdit* edit, int empty)
 
 QLineEdit* RangeEdit(QWidget* parent, const QString& name, int low, int high)
 {
-    QLineEdit* edit = Edit(parent, name);
+    QLineEdit* edit = fw::MakeEdit(parent, name);
     edit->setValidator(new QIntValidator(low, high, edit));
     fw::BeepOnRefusedInput(edit);
     return edit;
@@ -110,6 +66,24 @@ QStringList ToList(const std::vector<std::string>& texts)
     for (const auto& text : texts)
         list << fw::ToQString(text);
     return list;
+}
+
+void SetItems(QComboBox* combo, const std::vector<std::string>& texts, int current)
+{
+    SetComboItems(combo, fw::ToQStringList(texts));
+    combo->setCurrentIndex(current < combo->count() ? current : -1);
+}
+
+void Refocus(QWidget* widget)
+{
+    QTimer::singleShot(0, widget, [widget] { widget->setFocus(); });
+}
+
+const QStringList& SplitTexts()
+{
+    static const QStringList texts = {"No",         "Two parts", "Three parts", "Four parts",
+                                      "Five parts", "Six parts", "Seven parts", "Eight parts"};
+    return texts;
 }
 
 } // namespace page_controls

@@ -1,6 +1,6 @@
 #pragma once
-// The small control makers the frame and interface page windows share: every control gets the object name by which
-// tests and the page code find it, and hexadecimal address edits take two digits at most.
+// The controls the frame and interface page windows share beyond the framework's makers: number, range and
+// hexadecimal edits (two digits at most) that beep on a refused key, and the exception editor's wiring.
 
 #include <QPushButton>
 #include <QStringList>
@@ -9,28 +9,17 @@
 #include <string>
 #include <vector>
 
-class QCheckBox;
 class QComboBox;
-class QDialog;
-class QDialogButtonBox;
 class QLineEdit;
 class QPushButton;
-class QRadioButton;
 class QWidget;
 
 namespace page_controls {
 
-QLineEdit* Edit(QWidget* parent, const QString& name, int maxLength = 0);
 QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly = false);
 QLineEdit* HexEdit(QWidget* parent, const QString& name);
 // A number from low to high; other keys are refused with a beep.
 QLineEdit* RangeEdit(QWidget* parent, const QString& name, int low, int high);
-QComboBox* Combo(QWidget* parent, const QString& name, const QStringList& items = {});
-QCheckBox* Check(QWidget* parent, const QString& text, const QString& name);
-QRadioButton* Radio(QWidget* parent, const QString& text, const QString& name);
-QPushButton* Button(QWidget* parent, const QString& text, const QString& name);
-// OK and Cancel wired to the dialog's accept and reject.
-QDialogButtonBox* OkCancel(QDialog* dialog);
 
 // The buttons and the list of an exception editor (audio, converter and timing-plane pages): each runs the page's
 // handler through `act`, which stores the window into the page before and shows the page after.
@@ -54,5 +43,12 @@ QString Hex(int value);
 int FromHex(const QLineEdit* edit, int empty = -1);
 int Number(const QLineEdit* edit);
 QStringList ToList(const std::vector<std::string>& texts);
+// Replaces the combo's items only when they differ (the user's open list stays put), then selects `current`
+// (nothing when it is out of range).
+void SetItems(QComboBox* combo, const std::vector<std::string>& texts, int current);
+// A refused edit gets the focus back once the event that left it is over.
+void Refocus(QWidget* widget);
+// The choices of a frame's split count: "No" split up to "Eight parts".
+const QStringList& SplitTexts();
 
 } // namespace page_controls

@@ -3,8 +3,10 @@
 
 #include "frames/ParallelInterface.h"
 #include "frames/TallyRouter.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
+#include "framework/ui/WidgetMakers.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/ParallelPort.h"
@@ -89,10 +91,10 @@ ParallelInterfaceDialog::ParallelInterfaceDialog(CPInterfaceDlg& page, QWidget* 
 
     auto* identity = new QGroupBox(sheet);
     auto* form = new QFormLayout(identity);
-    m_name = Edit(identity, "nameEdit");
+    m_name = fw::MakeEdit(identity, "nameEdit");
     m_address = HexEdit(identity, "addressEdit");
-    m_description = Edit(identity, "descriptionEdit");
-    m_header = Edit(identity, "headerEdit");
+    m_description = fw::MakeEdit(identity, "descriptionEdit");
+    m_header = fw::MakeEdit(identity, "headerEdit");
     form->addRow("Name", m_name);
     form->addRow("Hemlin (Hex.)", m_address);
     form->addRow("Description", m_description);
@@ -100,9 +102,9 @@ ParallelInterfaceDialog::ParallelInterfaceDialog(CPInterfaceDlg& page, QWidget* 
 
     auto* portBox = new QGroupBox("Port", sheet);
     auto* portForm = new QFormLayout(portBox);
-    m_port = Combo(portBox, "portCombo");
-    m_panel = Combo(portBox, "panelCombo");
-    m_use = Combo(portBox, "useCombo");
+    m_port = fw::MakeCombo(portBox, "portCombo");
+    m_panel = fw::MakeCombo(portBox, "panelCombo");
+    m_use = fw::MakeCombo(portBox, "useCombo");
     FillNumbers(m_port, 1, page.PortCount());
     FillNumbers(m_panel, 1, 8);
     for (const PortUse& use : PortUses())
@@ -124,10 +126,10 @@ ParallelInterfaceDialog::ParallelInterfaceDialog(CPInterfaceDlg& page, QWidget* 
         connect(key, &CColorButton::keyPressed, this, &ParallelInterfaceDialog::OnKeyPressed);
     }
     auto* entryRow = new QHBoxLayout;
-    m_sources = Combo(keyBox, "sourceCombo");
-    m_destinations = Combo(keyBox, "destinationCombo");
-    m_salvos = Combo(keyBox, "salvoCombo");
-    m_number = Edit(keyBox, "numberEdit", 4);
+    m_sources = fw::MakeCombo(keyBox, "sourceCombo");
+    m_destinations = fw::MakeCombo(keyBox, "destinationCombo");
+    m_salvos = fw::MakeCombo(keyBox, "salvoCombo");
+    m_number = fw::MakeEdit(keyBox, "numberEdit", 4);
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,4}"), m_number));
     fw::BeepOnRefusedInput(m_number);
     m_numberLabel = new QLabel("Decimal", keyBox);
@@ -141,9 +143,9 @@ ParallelInterfaceDialog::ParallelInterfaceDialog(CPInterfaceDlg& page, QWidget* 
 
     auto* groupBox = new QGroupBox("Panel Group", sheet);
     auto* groupForm = new QFormLayout(groupBox);
-    m_group = Combo(groupBox, "groupCombo");
-    m_groupDestination = Combo(groupBox, "groupDestinationCombo");
-    m_check = Combo(groupBox, "checkCombo");
+    m_group = fw::MakeCombo(groupBox, "groupCombo");
+    m_groupDestination = fw::MakeCombo(groupBox, "groupDestinationCombo");
+    m_check = fw::MakeCombo(groupBox, "checkCombo");
     m_levels = new QListWidget(groupBox);
     m_levels->setObjectName("levelList");
     m_levels->setSelectionMode(QAbstractItemView::MultiSelection);
@@ -164,7 +166,7 @@ ParallelInterfaceDialog::ParallelInterfaceDialog(CPInterfaceDlg& page, QWidget* 
     layout->addWidget(groupBox, 0, 2, 2, 1);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
-    outer->addWidget(OkCancel(this));
+    outer->addWidget(fw::OkCancelButtons(this));
 
     Load();
 
@@ -374,11 +376,11 @@ TallyRouterDialog::TallyRouterDialog(CTallyRouter& dialog, QWidget* parent) : QD
     auto* identity = new QGroupBox(this);
     auto* form = new QFormLayout(identity);
     m_address = HexEdit(identity, "addressEdit");
-    m_name = Edit(identity, "nameEdit");
-    m_description = Edit(identity, "descriptionEdit");
-    m_header = Edit(identity, "headerEdit");
-    m_level = Combo(identity, "levelCombo");
-    m_depth = Edit(identity, "depthEdit", 2);
+    m_name = fw::MakeEdit(identity, "nameEdit");
+    m_description = fw::MakeEdit(identity, "descriptionEdit");
+    m_header = fw::MakeEdit(identity, "headerEdit");
+    m_level = fw::MakeCombo(identity, "levelCombo");
+    m_depth = fw::MakeEdit(identity, "depthEdit", 2);
     m_depth->setValidator(new QIntValidator(0, 99, m_depth));
     fw::BeepOnRefusedInput(m_depth);
     m_advanced = new QCheckBox("Advanced", identity);
@@ -396,11 +398,11 @@ TallyRouterDialog::TallyRouterDialog(CTallyRouter& dialog, QWidget* parent) : QD
 
     auto* inputBox = new QGroupBox("Input Tallies", this);
     auto* inputGrid = new QGridLayout(inputBox);
-    m_inputPort = Combo(inputBox, "inputPortCombo");
-    m_inputLevel = Combo(inputBox, "inputLevelCombo");
+    m_inputPort = fw::MakeCombo(inputBox, "inputPortCombo");
+    m_inputLevel = fw::MakeCombo(inputBox, "inputLevelCombo");
     m_inputLevelLabel = new QLabel("Input Level", inputBox);
     m_inputLevelLabel->setObjectName("inputLevelLabel");
-    m_inputDestinations = Combo(inputBox, "inputDestinationCombo");
+    m_inputDestinations = fw::MakeCombo(inputBox, "inputDestinationCombo");
     FillNumbers(m_inputPort, 1, CTallyRouter::kPorts);
     Fill(m_inputLevel, dialog.LevelLines());
     Fill(m_inputDestinations, dialog.DestinationLines());
@@ -412,13 +414,13 @@ TallyRouterDialog::TallyRouterDialog(CTallyRouter& dialog, QWidget* parent) : QD
 
     auto* outputBox = new QGroupBox("Output Tallies", this);
     auto* outputGrid = new QGridLayout(outputBox);
-    m_outputPort = Combo(outputBox, "outputPortCombo");
-    m_outputType = Combo(outputBox, "outputTypeCombo");
-    m_outputLevel = Combo(outputBox, "outputLevelCombo");
+    m_outputPort = fw::MakeCombo(outputBox, "outputPortCombo");
+    m_outputType = fw::MakeCombo(outputBox, "outputTypeCombo");
+    m_outputLevel = fw::MakeCombo(outputBox, "outputLevelCombo");
     m_outputLevelLabel = new QLabel("Output Level", outputBox);
     m_outputLevelLabel->setObjectName("outputLevelLabel");
-    m_outputDestinations = Combo(outputBox, "outputDestinationCombo");
-    m_outputSources = Combo(outputBox, "outputSourceCombo");
+    m_outputDestinations = fw::MakeCombo(outputBox, "outputDestinationCombo");
+    m_outputSources = fw::MakeCombo(outputBox, "outputSourceCombo");
     FillNumbers(m_outputPort, 1, CTallyRouter::kPorts);
     for (const char* type : {"Unused", "Forward", "Reverse", "Mirror I/P"})
         m_outputType->addItem(type);
@@ -463,7 +465,7 @@ TallyRouterDialog::TallyRouterDialog(CTallyRouter& dialog, QWidget* parent) : QD
     layout->addWidget(inputBox);
     layout->addWidget(outputBox);
     layout->addWidget(cellBox);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(fw::OkCancelButtons(this));
 
     Load();
     ShowLevelControls();

@@ -3,6 +3,7 @@
 #include "frames/VelFcReferencePage.h"
 #include "frames/ui/PageControls.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WidgetMakers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,17 +25,17 @@ VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWi
     auto* layout = new QVBoxLayout(this);
     auto* planes = new QGroupBox("Timing Planes", this);
     auto* form = new QFormLayout(planes);
-    m_plane = Combo(planes, "timingPlaneCombo", {"1", "2"});
-    m_switchPoint = Combo(planes, "switchPointCombo", {"Frame", "Field"});
+    m_plane = fw::MakeCombo(planes, "timingPlaneCombo", {"1", "2"});
+    m_switchPoint = fw::MakeCombo(planes, "switchPointCombo", {"Frame", "Field"});
     m_switchPoint->setEnabled(false);
-    m_reference = Combo(planes, "referenceCombo", {"Reference1", "Reference2"});
+    m_reference = fw::MakeCombo(planes, "referenceCombo", {"Reference1", "Reference2"});
     m_reference->setEnabled(false);
     QStringList offsets;
     for (const char* name : CVelFcReferenceDlg::kOffsetNames)
         offsets << name;
-    m_offset = Combo(planes, "switchPointOffsetCombo", offsets);
+    m_offset = fw::MakeCombo(planes, "switchPointOffsetCombo", offsets);
     m_manualOffset = RangeEdit(planes, "manualOffsetEdit", 0, 20000);
-    m_defaultPlane = Combo(planes, "defaultTimingPlaneCombo", {"1", "2"});
+    m_defaultPlane = fw::MakeCombo(planes, "defaultTimingPlaneCombo", {"1", "2"});
     form->addRow("Timing Plane Selection", m_plane);
     form->addRow("Switch Point", m_switchPoint);
     form->addRow("Reference", m_reference);
@@ -43,7 +44,7 @@ VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWi
     form->addRow("Default Timing Plane", m_defaultPlane);
     layout->addWidget(planes);
 
-    m_advanced = Check(this, "Use Advanced Settings", "advancedCheck");
+    m_advanced = fw::MakeCheck(this, "advancedCheck", "Use Advanced Settings");
     layout->addWidget(m_advanced);
     m_advancedArea = new QGroupBox("Advanced Setting", this);
     m_advancedArea->setObjectName("advancedArea");
@@ -57,8 +58,8 @@ VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWi
     m_list->setColumnWidth(0, 110);
     m_list->setColumnWidth(1, 95);
     m_list->setColumnWidth(2, 62);
-    auto* add = Button(m_advancedArea, "New Exception", "newExceptionButton");
-    m_delete = Button(m_advancedArea, "Delete Exception", "deleteExceptionButton");
+    auto* add = fw::MakeButton(m_advancedArea, "newExceptionButton", "New Exception");
+    m_delete = fw::MakeButton(m_advancedArea, "deleteExceptionButton", "Delete Exception");
     current->addWidget(m_list);
     current->addWidget(add);
     current->addWidget(m_delete);
@@ -67,11 +68,11 @@ VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWi
     m_editor = new QGroupBox("New Exceptions", m_advancedArea);
     m_editor->setObjectName("exceptionEditor");
     auto* e = new QFormLayout(m_editor);
-    m_exceptionType = Combo(m_editor, "exceptionTypeCombo", {"Timing Plane"});
-    m_value = Combo(m_editor, "valueCombo", {"Timing Plane1", "Timing Plane2"});
+    m_exceptionType = fw::MakeCombo(m_editor, "exceptionTypeCombo", {"Timing Plane"});
+    m_value = fw::MakeCombo(m_editor, "valueCombo", {"Timing Plane1", "Timing Plane2"});
     // The input range takes no part in a timing-plane exception.
-    m_inFirst = Edit(m_editor, "inputFirstEdit");
-    m_inLast = Edit(m_editor, "inputLastEdit");
+    m_inFirst = fw::MakeEdit(m_editor, "inputFirstEdit");
+    m_inLast = fw::MakeEdit(m_editor, "inputLastEdit");
     m_inFirst->setEnabled(false);
     m_inLast->setEnabled(false);
     m_outFirst = RangeEdit(m_editor, "outputFirstEdit", 1, 1024);
@@ -82,8 +83,8 @@ VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWi
     auto* outputs = new QHBoxLayout;
     outputs->addWidget(m_outFirst);
     outputs->addWidget(m_outLast);
-    auto* ok = Button(m_editor, "OK", "editorOkButton");
-    auto* cancel = Button(m_editor, "Cancel", "editorCancelButton");
+    auto* ok = fw::MakeButton(m_editor, "editorOkButton", "OK");
+    auto* cancel = fw::MakeButton(m_editor, "editorCancelButton", "Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

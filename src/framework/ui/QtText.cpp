@@ -16,4 +16,12 @@ std::string FromQString(const QString& text)
     return Utf8ToCp1252(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
+QStringList ToQStringList(const std::vector<std::string>& cp1252)
+{
+    QStringList list;
+    for (const std::string& text : cp1252)
+        list << ToQString(text);
+    return list;
+}
+
 } // namespace fw

@@ -1,5 +1,6 @@
 #include "model/ui/DocumentControls.h"
 
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
@@ -112,12 +113,10 @@ CScrollList::CScrollList(const CDaventorDoc& document, QWidget* parent) : QDialo
     remove->setObjectName(QStringLiteral("removeButton"));
     auto* clearButton = new QPushButton(QStringLiteral("Clear"), this);
     clearButton->setObjectName(QStringLiteral("clearButton"));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = fw::OkCancelButtons(this);
     connect(add, &QPushButton::clicked, this, &CScrollList::OnAdd);
     connect(remove, &QPushButton::clicked, this, &CScrollList::OnRemove);
     connect(clearButton, &QPushButton::clicked, this, &CScrollList::OnClear);
-    connect(buttons, &QDialogButtonBox::accepted, this, &CScrollList::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &CScrollList::reject);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(m_heading, 0, 0);

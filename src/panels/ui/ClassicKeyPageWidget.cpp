@@ -112,7 +112,10 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CClassicKeyPage& page, QWidget* paren
         button->setObjectName(QString("key%1").arg(k));
         button->setMinimumSize(56, 44);
         m_keys.push_back(button);
-        grid->addWidget(button, k / columns, k % columns);
+        const size_t at = static_cast<size_t>(k);
+        const auto [keyRow, keyColumn] =
+            at < d.keyPositions.size() ? d.keyPositions[at] : std::pair<int, int>{k / columns, k % columns};
+        grid->addWidget(button, keyRow, keyColumn);
     }
     keyArea->setWidget(keyHolder);
     keyArea->setMinimumWidth(std::min(columns, 8) * 62 + 24);
@@ -360,6 +363,7 @@ void ClassicKeyPageWidget::MakeExtras(const std::vector<PageExtra>& extras)
         place->addWidget(widget, row, 1);
         m_extraWidgets.push_back(widget);
         m_extraLabels.push_back(label);
+        m_extraIds.push_back(id);
     }
 }
 
@@ -413,6 +417,13 @@ void ClassicKeyPageWidget::SelectType(int index)
         m_type->setCurrentIndex(-1);
 }
 
+QWidget* ClassicKeyPageWidget::ExtraWidget(int id) const
+{
+    for (size_t i = 0; i < m_extraIds.size(); ++i)
+        if (m_extraIds[i] == id) return m_extraWidgets[i];
+    return nullptr;
+}
+
 int ClassicKeyPageWidget::KeyOf(CColorButton* button) const
 {
     for (size_t k = 0; k < m_keys.size(); ++k)
@@ -454,13 +465,17 @@ void ClassicKeyPageWidget::Handle(const std::function<void()>& action)
 void ClassicKeyPageWidget::OpenRequested()
 {
     QComboBox* combo = nullptr;
-    const int under = m_page.typeDropped || m_page.droppedValue != ValueControl::None ? m_page.droppedUnderKey : -1;
+    const bool moved = m_page.typeDropped || m_page.droppedValue != ValueControl::None || m_page.droppedExtra;
+    const int under = moved ? m_page.droppedUnderKey : -1;
     if (m_page.typeDropped)
         combo = m_type;
     else if (m_page.droppedValue != ValueControl::None)
         combo = ValueCombo(m_page.droppedValue);
     else if (m_page.openedList != ValueControl::None)
         combo = ValueCombo(m_page.openedList);
+    else if (m_page.droppedExtra || m_page.openedExtra)
+        combo = qobject_cast<QComboBox*>(ExtraWidget(m_page.droppedExtra ? m_page.droppedExtra : m_page.openedExtra));
+    m_page.openedExtra = 0;
     if (m_page.focusedControl == ValueControl::Number && m_number->isVisible()) m_number->setFocus();
     if (m_page.focusedControl == ValueControl::Text && m_keyText->isVisible()) {
         m_keyText->setFocus();

@@ -38,6 +38,7 @@ private:
     void SelectType(int index);
     void MakeExtras(const std::vector<PageExtra>& extras);
     void ShowExtras(const std::vector<PageExtra>& extras);
+    QWidget* ExtraWidget(int id) const;
 
     CClassicKeyPage& m_page;
     bool m_loading = false;
@@ -75,6 +76,7 @@ private:
     // One widget per extra, in the order the page lists them, and the label before it (null when none).
     std::vector<QWidget*> m_extraWidgets;
     std::vector<QLabel*> m_extraLabels;
+    std::vector<int> m_extraIds;
     bool m_extrasMade = false;
 };
 

@@ -2,7 +2,9 @@
 
 #include "epanels/ui/EKeyPageWidget.h"
 #include "epanels/ui/LcdButtonView.h"
+#include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WidgetMakers.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "panels/ClassicKeyPage.h"
@@ -40,35 +42,9 @@ namespace panels {
 
 namespace {
 
-QDialogButtonBox* OkCancel(QDialog* dialog)
-{
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    return buttons;
-}
-
-QComboBox* MakeCombo(QWidget* parent, const QString& name, const QStringList& items = {})
-{
-    auto* combo = new QComboBox(parent);
-    combo->setObjectName(name);
-    combo->addItems(items);
-    return combo;
-}
-
 void FillCombo(QComboBox* combo, const std::vector<std::string>& texts)
 {
-    QStringList items;
-    for (const std::string& t : texts)
-        items << fw::ToQString(t);
-    QStringList current;
-    for (int i = 0; i < combo->count(); ++i)
-        current << combo->itemText(i);
-    if (current == items) return;
-    combo->clear();
-    combo->addItems(items);
+    SetComboItems(combo, fw::ToQStringList(texts));
 }
 
 void SelectIndex(QComboBox* combo, int index)
@@ -150,16 +126,10 @@ void EKeyPageHost::Store()
 
 // --- sheet ---------------------------------------------------------------------------------------------------
 
-PanelSheetDialog::PanelSheetDialog(CPanelSheet& sheet, QWidget* parent) : QDialog(parent), m_sheet(sheet)
+PanelSheetDialog::PanelSheetDialog(CPanelSheet& sheet, QWidget* parent)
+    : LazySheet(fw::ToQString(sheet.Caption()), "panelSheet", parent), m_sheet(sheet)
 {
     FitToScreen(this);
-    setObjectName("panelSheet");
-    setWindowTitle(fw::ToQString(sheet.Caption()));
-    auto* layout = new QVBoxLayout(this);
-    m_tabs = new QTabWidget(this);
-    m_tabs->setObjectName("pageTabs");
-    layout->addWidget(m_tabs);
-    auto* bottom = new QHBoxLayout;
     if (sheet.HasWalkButtons()) {
         auto* prev = new QPushButton("Prev.&z Panel", this);
         prev->setObjectName("prevPanelButton");
@@ -169,69 +139,39 @@ PanelSheetDialog::PanelSheetDialog(CPanelSheet& sheet, QWidget* parent) : QDialo
         next->setEnabled(sheet.nextEnabled != 0);
         connect(prev, &QPushButton::clicked, this, [this] { Walk(CPanelSheet::kEndPrev); });
         connect(next, &QPushButton::clicked, this, [this] { Walk(CPanelSheet::kEndNext); });
-        bottom->addWidget(prev);
-        bottom->addWidget(next);
+        ButtonRow()->addWidget(prev);
+        ButtonRow()->addWidget(next);
     }
-    bottom->addStretch();
-    bottom->addWidget(OkCancel(this));
-    layout->addLayout(bottom);
-    for (const auto& page : sheet.Pages()) {
-        m_tabs->addTab(new QWidget(m_tabs), LiteralCaption(page->Caption()));
-        m_widgets.push_back(nullptr);
-    }
-    if (!sheet.Pages().empty()) ShowPage(0);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_switching || index == m_current) return;
-        if (!LeavePage(m_current)) {
-            m_switching = true;
-            m_tabs->setCurrentIndex(m_current);
-            m_switching = false;
-            return;
-        }
-        ShowPage(index);
-    });
+    QStringList captions;
+    for (const auto& page : sheet.Pages())
+        captions << page->Caption();
+    Start(captions);
 }
 
-void PanelSheetDialog::ShowPage(int index)
+QWidget* PanelSheetDialog::MakePage(int index, QWidget* tabs)
 {
-    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return;
     CPanelPage* page = m_sheet.Pages()[static_cast<size_t>(index)].get();
-    PanelPageWidget*& widget = m_widgets[static_cast<size_t>(index)];
-    if (!widget) {
-        widget = CreatePanelPageWidget(*page, m_tabs);
-        if (widget) {
-            page->Open();
-            m_switching = true;
-            QWidget* placeholder = m_tabs->widget(index);
-            m_tabs->removeTab(index);
-            delete placeholder;
-            m_tabs->insertTab(index, widget, LiteralCaption(page->Caption()));
-            m_tabs->setCurrentIndex(index);
-            m_switching = false;
-        }
-    }
-    if (widget) {
-        page->OnSetActive();
-        widget->Load();
-    }
-    m_current = index;
+    PanelPageWidget* widget = CreatePanelPageWidget(*page, tabs);
+    if (widget) page->Open();
+    return widget;
 }
 
-bool PanelSheetDialog::LeavePage(int index)
+void PanelSheetDialog::EnterPage(int index, QWidget* widget)
 {
-    if (index < 0 || index >= static_cast<int>(m_widgets.size())) return true;
-    PanelPageWidget* widget = m_widgets[static_cast<size_t>(index)];
+    if (!widget) return;
+    m_sheet.Pages()[static_cast<size_t>(index)]->OnSetActive();
+    static_cast<PanelPageWidget*>(widget)->Load();
+}
+
+bool PanelSheetDialog::LeavePage(int index, QWidget* widget)
+{
+    // A page without a window has nothing to refuse.
     if (!widget) return true;
-    widget->Store();
+    auto* page = static_cast<PanelPageWidget*>(widget);
+    page->Store();
     const bool ok = m_sheet.Pages()[static_cast<size_t>(index)]->OnKillActive();
-    widget->Load();
+    page->Load();
     return ok;
-}
-
-void PanelSheetDialog::accept()
-{
-    if (!LeavePage(m_current)) return;
-    QDialog::accept();
 }
 
 void PanelSheetDialog::Walk(int endCode)
@@ -251,9 +191,9 @@ NewPanelDialog::NewPanelDialog(CNewPanel& chooser, QWidget* parent) : QDialog(pa
     setWindowTitle("New Panel");
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel("Panel Type", this));
-    m_types = MakeCombo(this, "panelTypeCombo");
+    m_types = fw::MakeCombo(this, "panelTypeCombo");
     layout->addWidget(m_types);
-    layout->addWidget(OkCancel(this));
+    layout->addWidget(fw::OkCancelButtons(this));
     m_chooser.OnInitDialog();
     for (const auto& item : m_chooser.items)
         m_types->addItem(fw::ToQString(item.label), item.typeCode);
@@ -269,14 +209,13 @@ void NewPanelDialog::accept()
 // --- System Panels -------------------------------------------------------------------------------------------
 
 PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_model(
-                                       doc, [this](CNewPanel& chooser) { return runChooser && runChooser(chooser); },
-                                       [this](CPanelSheet& sheet) { return runSheet && runSheet(sheet); },
-                                       [this](CPanel& panel) { return editPanel ? editPanel(panel) : 0; })
+    : RecordListDialog("System Panels", "panelListDialog", parent), m_doc(doc),
+      m_model(
+          doc, [this](CNewPanel& chooser) { return runChooser && runChooser(chooser); },
+          [this](CPanelSheet& sheet) { return runSheet && runSheet(sheet); },
+          [this](CPanel& panel) { return editPanel ? editPanel(panel) : 0; })
 {
     FitToScreen(this);
-    setObjectName("panelListDialog");
-    setWindowTitle("System Panels");
     runChooser = [this](CNewPanel& chooser) {
         NewPanelDialog dialog(chooser, this);
         return dialog.exec() == QDialog::Accepted;
@@ -284,41 +223,24 @@ PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
     runSheet = [this](CPanelSheet& sheet) { return RunModalSheet(sheet, this); };
     editPanel = [this](CPanel& panel) { return panel.Edit(&m_doc); };
 
-    auto* layout = new QHBoxLayout(this);
-    auto* left = new QVBoxLayout;
     m_list = new CColumnList({{"Part Number", 16}, {"Name", 21}, {"Address", 10}}, this);
     m_list->setObjectName("panelList");
     m_list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_list->setMinimumWidth(420);
-    left->addWidget(m_list);
+    ListColumn()->addWidget(m_list);
     auto* countRow = new QHBoxLayout;
     m_count = new QLabel("0", this);
     m_count->setObjectName("countLabel");
     countRow->addWidget(m_count);
     countRow->addWidget(new QLabel("Panels Defined", this));
     countRow->addStretch();
-    left->addLayout(countRow);
-    layout->addLayout(left);
+    ListColumn()->addLayout(countRow);
 
-    auto* right = new QVBoxLayout;
-    struct ButtonSpec
-    {
-        const char* text;
-        const char* name;
-        void (CPanelDlg::*operation)();
-    };
-    const ButtonSpec specs[] = {{"&New", "newButton", &CPanelDlg::OnNewPanel},
-                                {"&Edit", "editButton", &CPanelDlg::OnEditPanel},
-                                {"&Copy", "copyButton", &CPanelDlg::OnCopyPanel},
-                                {"&Delete", "deleteButton", &CPanelDlg::OnDeletePanel}};
-    for (const ButtonSpec& spec : specs) {
-        auto* button = new QPushButton(spec.text, this);
-        button->setObjectName(spec.name);
-        button->setAutoDefault(false);
-        auto operation = spec.operation;
-        connect(button, &QPushButton::clicked, this, [this, operation] { Run(operation); });
-        right->addWidget(button);
-    }
+    auto* right = CommandColumn();
+    AddCommand("&New", "newButton", [this] { m_model.OnNewPanel(); })->setAutoDefault(false);
+    AddCommand("&Edit", "editButton", [this] { m_model.OnEditPanel(); })->setAutoDefault(false);
+    AddCommand("&Copy", "copyButton", [this] { m_model.OnCopyPanel(); })->setAutoDefault(false);
+    AddCommand("&Delete", "deleteButton", [this] { m_model.OnDeletePanel(); })->setAutoDefault(false);
     const PanelFileActions& files = GetPanelFileActions();
     const std::pair<const char*, const std::function<void(CPanelDlg&)>*> fileButtons[] = {
         {"Export", &files.exportPanel}, {"Import", &files.importPanel}, {"FTP Export", &files.exportEPanelFile}};
@@ -345,24 +267,17 @@ PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
     incrementLayout->addWidget(new QLabel("default", increment));
     right->addWidget(increment);
     right->addStretch();
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("okButton");
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    right->addWidget(ok);
-    layout->addLayout(right);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { Run(&CPanelDlg::OnEditPanel); });
+    AddOk()->setDefault(true);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { RunCommand([this] { m_model.OnEditPanel(); }); });
 
     m_model.OnInitDialog();
     Refresh();
 }
 
-void PanelListDialog::Run(void (CPanelDlg::*operation)())
+void PanelListDialog::TakeSelection()
 {
     m_model.incrementDestination = m_increment->isChecked() ? 1 : 0;
     m_model.selection = m_list->currentRow();
-    (m_model.*operation)();
-    Refresh();
 }
 
 void PanelListDialog::Refresh()
@@ -383,18 +298,19 @@ PropertyPageWidget::PropertyPageWidget(CPanelProperty& page, QWidget* parent) : 
 
     auto* joystick = new QGroupBox("Joystick Port", this);
     auto* jl = new QGridLayout(joystick);
-    m_mode = MakeCombo(joystick, "modeCombo",
-                       {"Disabled", "Momentary", "Permanent", "Binary-non inverted", "Binary inverted", "GPI Mode"});
+    m_mode =
+        fw::MakeCombo(joystick, "modeCombo",
+                      {"Disabled", "Momentary", "Permanent", "Binary-non inverted", "Binary inverted", "GPI Mode"});
     jl->addWidget(new QLabel("Mode", joystick), 0, 0);
     jl->addWidget(m_mode, 0, 1);
     m_levels = MakeLevelList(joystick, "levelList");
     jl->addWidget(new QLabel("Level", joystick), 1, 0);
     jl->addWidget(m_levels, 1, 1, 3, 1);
-    m_destination = MakeCombo(joystick, "destinationCombo");
+    m_destination = fw::MakeCombo(joystick, "destinationCombo");
     jl->addWidget(new QLabel("Destination", joystick), 4, 0);
     jl->addWidget(m_destination, 4, 1);
     for (int i = 0; i < 8; ++i) {
-        m_sources[static_cast<size_t>(i)] = MakeCombo(joystick, QString("sourceCombo%1").arg(i + 1));
+        m_sources[static_cast<size_t>(i)] = fw::MakeCombo(joystick, QString("sourceCombo%1").arg(i + 1));
         jl->addWidget(new QLabel(QString("Source %1").arg(i + 1), joystick), 5 + i, 0);
         jl->addWidget(m_sources[static_cast<size_t>(i)], 5 + i, 1);
     }
@@ -407,7 +323,7 @@ PropertyPageWidget::PropertyPageWidget(CPanelProperty& page, QWidget* parent) : 
     cl->addWidget(m_computerInterface, 0, 0, 1, 2);
     m_protocolLabel = new QLabel("Protocol", computer);
     cl->addWidget(m_protocolLabel, 1, 0);
-    m_protocols = MakeCombo(computer, "protocolCombo");
+    m_protocols = fw::MakeCombo(computer, "protocolCombo");
     cl->addWidget(m_protocols, 1, 1);
     m_listAll = new QCheckBox("List All", computer);
     m_listAll->setObjectName("listAllCheck");
@@ -418,10 +334,10 @@ PropertyPageWidget::PropertyPageWidget(CPanelProperty& page, QWidget* parent) : 
     auto* comms = new QGroupBox("Communication", computer);
     comms->setObjectName("commsGroup");
     auto* ml = new QGridLayout(comms);
-    m_baud = MakeCombo(comms, "baudRateCombo", {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"});
-    m_dataBits = MakeCombo(comms, "dataBitsCombo", {"7", "8"});
-    m_parity = MakeCombo(comms, "parityCombo", {"None", "Odd", "Even", "Space", "Mark"});
-    m_stopBits = MakeCombo(comms, "stopBitsCombo", {"1", "2"});
+    m_baud = fw::MakeCombo(comms, "baudRateCombo", {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"});
+    m_dataBits = fw::MakeCombo(comms, "dataBitsCombo", {"7", "8"});
+    m_parity = fw::MakeCombo(comms, "parityCombo", {"None", "Odd", "Even", "Space", "Mark"});
+    m_stopBits = fw::MakeCombo(comms, "stopBitsCombo", {"1", "2"});
     const char* commsLabels[] = {"Baud Rate", "Data Bits", "Parity", "Stop Bits"};
     QComboBox* commsCombos[] = {m_baud, m_dataBits, m_parity, m_stopBits};
     m_commsLabels.push_back(comms);
@@ -568,9 +484,9 @@ JoystickPageWidget::JoystickPageWidget(CEJoystick& page, QWidget* parent) : Pane
     for (int j = 0; j < CEJoystick::kJoysticks; ++j) {
         const size_t i = static_cast<size_t>(j);
         layout->addWidget(new QLabel(QString("Joystick %1").arg(j + 1), this), j + 1, 0);
-        m_modes[i] = MakeCombo(this, QString("modeCombo%1").arg(j + 1), {"Disabled", "Momentary", "Permanent"});
-        m_sources[i] = MakeCombo(this, QString("sourceCombo%1").arg(j + 1));
-        m_destinations[i] = MakeCombo(this, QString("destinationCombo%1").arg(j + 1));
+        m_modes[i] = fw::MakeCombo(this, QString("modeCombo%1").arg(j + 1), {"Disabled", "Momentary", "Permanent"});
+        m_sources[i] = fw::MakeCombo(this, QString("sourceCombo%1").arg(j + 1));
+        m_destinations[i] = fw::MakeCombo(this, QString("destinationCombo%1").arg(j + 1));
         m_levels[i] = MakeLevelList(this, QString("levelList%1").arg(j + 1));
         m_levels[i]->setMaximumHeight(60);
         layout->addWidget(m_modes[i], j + 1, 1);
@@ -612,9 +528,9 @@ OtherSettingsPageWidget::OtherSettingsPageWidget(CAdvPanProps& page, QWidget* pa
     auto* status = new QGroupBox("Route Status Displays", this);
     auto* sl = new QGridLayout(status);
     m_statusDisplay =
-        MakeCombo(status, "statusDisplayCombo", {"Show Source Selector Name", "Show Physical Input Name"});
+        fw::MakeCombo(status, "statusDisplayCombo", {"Show Source Selector Name", "Show Physical Input Name"});
     m_levelDisplay =
-        MakeCombo(status, "levelDisplayCombo", {"Only First Level Selected", "First Valid Level Selected"});
+        fw::MakeCombo(status, "levelDisplayCombo", {"Only First Level Selected", "First Valid Level Selected"});
     m_showBreakaway = new QCheckBox("Show Breakaway", status);
     m_showBreakaway->setObjectName("showBreakawayCheck");
     m_showTieLines = new QCheckBox("Show Tie-Lines", status);
@@ -647,12 +563,13 @@ OtherSettingsPageWidget::OtherSettingsPageWidget(CAdvPanProps& page, QWidget* pa
     m_lcdGroup = new QGroupBox("Configure Display Mode by Key Type", this);
     m_lcdGroup->setObjectName("keyTypeGroup");
     auto* gl = new QGridLayout(m_lcdGroup);
-    m_keyTypes = MakeCombo(m_lcdGroup, "keyTypeCombo");
-    m_position = MakeCombo(m_lcdGroup, "positionCombo", {"No Ext. Text", "Ext. Text at Top", "Ext. Text at Bottom"});
+    m_keyTypes = fw::MakeCombo(m_lcdGroup, "keyTypeCombo");
+    m_position =
+        fw::MakeCombo(m_lcdGroup, "positionCombo", {"No Ext. Text", "Ext. Text at Top", "Ext. Text at Bottom"});
     m_legendLabel = new QLabel("Legend", m_lcdGroup);
     m_legend = new QLineEdit(m_lcdGroup);
     m_legend->setObjectName("legendEdit");
-    m_legendSource = MakeCombo(m_lcdGroup, "legendSourceCombo", {"Selector Name", "LCD Name"});
+    m_legendSource = fw::MakeCombo(m_lcdGroup, "legendSourceCombo", {"Selector Name", "LCD Name"});
     m_autoLabel = new QLabel("Auto", m_lcdGroup);
     m_invert = new QCheckBox("Invert Ext. Text", m_lcdGroup);
     m_invert->setObjectName("invertCheck");
@@ -680,7 +597,7 @@ OtherSettingsPageWidget::OtherSettingsPageWidget(CAdvPanProps& page, QWidget* pa
         QStringList items;
         for (const std::string& name : CAdvPanProps::ColourChoices(f))
             items << fw::ToQString(name);
-        m_colours[static_cast<size_t>(f)] = MakeCombo(m_lcdGroup, colourNames[f], items);
+        m_colours[static_cast<size_t>(f)] = fw::MakeCombo(m_lcdGroup, colourNames[f], items);
         gl->addWidget(new QLabel(colourLabels[f], m_lcdGroup), 5 + f, 0);
         gl->addWidget(m_colours[static_cast<size_t>(f)], 5 + f, 1);
     }
@@ -793,8 +710,8 @@ LcdPropertyWidget::LcdPropertyWidget(CLCDProperty& page, QWidget* parent) : Pane
     QStringList keyTypes;
     for (const char* item : CLCDProperty::KeyTypeItems())
         keyTypes << item;
-    m_keyTypes = MakeCombo(this, "keyTypeCombo", keyTypes);
-    m_colours = MakeCombo(this, "colourCombo");
+    m_keyTypes = fw::MakeCombo(this, "keyTypeCombo", keyTypes);
+    m_colours = fw::MakeCombo(this, "colourCombo");
     layout->addWidget(new QLabel("Key Type", this), 0, 0);
     layout->addWidget(m_keyTypes, 0, 1);
     layout->addWidget(new QLabel("Colour", this), 1, 0);

@@ -1,3 +1,6 @@
+#include "framework/ui/LazySheet.h"
+#include "framework/ui/RecordListDialog.h"
+
 #pragma once
 // The "System Panels" window, the "New Panel" model choice, the panel property sheet window with its walk
 // buttons, and the windows of the Properties and Joystick pages; with the entry points the main window calls.
@@ -49,25 +52,20 @@ public:
 // The widget of a page of this folder; null for a page without one.
 PanelPageWidget* CreatePanelPageWidget(CPanelPage& page, QWidget* parent);
 
-// Pages are made when first shown; leaving a page asks it first and stays when it refuses.
-class PanelSheetDialog : public QDialog
+// The panel property sheet, with its walk buttons to the previous and next panel.
+class PanelSheetDialog : public fw::LazySheet
 {
     Q_OBJECT
 public:
     PanelSheetDialog(CPanelSheet& sheet, QWidget* parent);
-    void accept() override;
-    QTabWidget* Tabs() const { return m_tabs; }
 
 private:
-    void ShowPage(int index);
-    bool LeavePage(int index);
+    QWidget* MakePage(int index, QWidget* tabs) override;
+    void EnterPage(int index, QWidget* widget) override;
+    bool LeavePage(int index, QWidget* widget) override;
     void Walk(int endCode);
 
     CPanelSheet& m_sheet;
-    QTabWidget* m_tabs;
-    std::vector<PanelPageWidget*> m_widgets;
-    int m_current = -1;
-    bool m_switching = false;
 };
 
 class NewPanelDialog : public QDialog
@@ -82,13 +80,13 @@ private:
     QComboBox* m_types;
 };
 
-class PanelListDialog : public QDialog
+class PanelListDialog : public fw::RecordListDialog
 {
     Q_OBJECT
 public:
     PanelListDialog(CDaventorDoc& doc, QWidget* parent);
     CPanelDlg& Model() { return m_model; }
-    void Refresh();
+    void Refresh() override;
 
     // What the list opens; the modal windows by default (tests put their own in).
     std::function<bool(CNewPanel&)> runChooser;
@@ -96,7 +94,7 @@ public:
     std::function<int(CPanel&)> editPanel;
 
 private:
-    void Run(void (CPanelDlg::*operation)());
+    void TakeSelection() override;
 
     CDaventorDoc& m_doc;
     CPanelDlg m_model;

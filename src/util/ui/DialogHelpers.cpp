@@ -54,6 +54,17 @@ void SelectComboItemByData(QComboBox* combo, int data)
     combo->setCurrentIndex(index >= 0 ? index : 0);
 }
 
+bool SetComboItems(QComboBox* combo, const QStringList& items)
+{
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemText(i);
+    if (shown == items) return false;
+    combo->clear();
+    combo->addItems(items);
+    return true;
+}
+
 bool SetListBoxString(QListWidget* list, int line, const QString& text)
 {
     if (!list || line < 0) return false;

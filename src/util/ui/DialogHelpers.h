@@ -2,6 +2,7 @@
 // Small helpers over combo boxes, list widgets and widget texts. Item data is the Qt::UserRole value of an item.
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QListWidget;
@@ -16,6 +17,9 @@ int FindComboItemByData(const QComboBox* combo, int data);
 int GetComboIndexByData(const QComboBox* combo, int data);
 // Selects the first item holding data, else the first item; nothing when the list is empty.
 void SelectComboItemByData(QComboBox* combo, int data);
+// Replaces the combo box's items only when they differ, so an unchanged list keeps its selection. True when
+// replaced.
+bool SetComboItems(QComboBox* combo, const QStringList& items);
 // Appends empty lines until the line exists, then sets its text when it differs; the line keeps its selection and
 // item data. True when anything changed.
 bool SetListBoxString(QListWidget* list, int line, const QString& text);

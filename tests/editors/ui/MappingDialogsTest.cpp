@@ -1,4 +1,9 @@
-#include "editors/ui/MappingDialogs.h"
+#include "editors/ui/CDataMap.h"
+#include "editors/ui/CNewByte.h"
+#include "editors/ui/CRouteMappingWin.h"
+#include "editors/ui/CSpecialRouteMap.h"
+#include "editors/ui/CXptDlg.h"
+#include "editors/ui/CXptEdit.h"
 #include "editors/ui/MappingCommands.h"
 
 #include "editors/EditorFixture.h"

@@ -1,8 +1,10 @@
 #include "panels/ui/ClassicKeyPageWidget.h"
 
 #include "../PanelsTestSupport.h"
+#include "panels/ElbricKeyPage.h"
 #include "panels/IvrelKeyPage.h"
 #include "panels/KemrowKeyPage.h"
+#include "panels/KeyTypes.h"
 #include "panels/MorvelKeyPage.h"
 #include "panels/OlbrinKeyPage.h"
 #include "panels/PanelSheet.h"
@@ -16,11 +18,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
-
 #include <QTabWidget>
+
 #include <algorithm>
 
 #include <gtest/gtest.h>
@@ -277,6 +280,60 @@ TEST_F(FamilyWindowTest, ListsDropDownUnderTheClickedKey)
     ASSERT_TRUE(popup->isVisible());
     EXPECT_NE(popup->x(), key1->mapToGlobal(QPoint(20, 0)).x());
     type->hidePopup();
+}
+
+// The Elbric-24 window lays its keys out in its own rows, and a key's shortcut or right click drops the
+// secondary menu and end-stop lists.
+TEST(ClassicFamilyPagesWindowTest, Elbric24KeysAndTheirOwnValueLists)
+{
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::ScriptedPrompter prompts;
+    CDaventorDoc doc;
+    AddLevels(doc, 0b0101);
+    AddNames(doc, 4, 3);
+    CPanel* panel = AddPanel(doc, "Elbric-24", 0x20, "Desk");
+    panel->keyCount = 32;
+    panel->keyValue2[0] = kLcdSecondaryMode;
+    panel->keyType[1] = 9;
+    panel->keyType[2] = 47;
+    doc.ReleaseDeviceAddress(0x20);
+    std::unique_ptr<CElbricPanel> page = CElbricPanel::ForModel(&doc, "Elbric-24");
+    page->SetPanel(panel);
+    page->Open();
+    ClassicKeyPageWidget widget(*page, nullptr);
+    widget.Load();
+    widget.show();
+
+    auto cell = [&](int key) {
+        auto* button = widget.findChild<CColorButton*>(QString("key%1").arg(key));
+        auto* grid = button ? qobject_cast<QGridLayout*>(button->parentWidget()->layout()) : nullptr;
+        int row = -1, column = -1, rows = 0, columns = 0;
+        if (grid) grid->getItemPosition(grid->indexOf(button), &row, &column, &rows, &columns);
+        return std::make_pair(row, column);
+    };
+    EXPECT_EQ(cell(8), std::make_pair(0, 9));
+    EXPECT_EQ(cell(10), std::make_pair(1, 0));
+    EXPECT_EQ(cell(31), std::make_pair(2, 14));
+
+    struct Case
+    {
+        int key;
+        bool rightClick;
+        const char* list;
+    };
+    for (const Case& c : {Case{1, false, "secondaryMenuValueCombo"}, Case{2, true, "endStopCombo"}}) {
+        auto* key = widget.findChild<CColorButton*>(QString("key%1").arg(c.key));
+        auto* list = widget.findChild<QComboBox*>(c.list);
+        ASSERT_TRUE(key && list) << c.list;
+        emit key->keySetFocus(key);
+        if (c.rightClick)
+            emit key->rightPressed(key);
+        else
+            emit key->keyPressed(key, '1');
+        EXPECT_TRUE(list->view()->isVisible()) << c.list;
+        list->hidePopup();
+    }
+    EXPECT_EQ(widget.findChild<QComboBox*>("endStopCombo")->itemText(0), "No End Stop");
 }
 
 } // namespace
