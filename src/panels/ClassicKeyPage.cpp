@@ -117,6 +117,14 @@ int CClassicKeyPage::IndexOfCode(int code) const
     return m_indexOfCode[static_cast<size_t>(code)];
 }
 
+int CClassicKeyPage::ListItemOf(int index) const
+{
+    const int listed = m_descriptor.listedTypes < 0
+                           ? static_cast<int>(m_descriptor.types.size())
+                           : std::min(m_descriptor.listedTypes, static_cast<int>(m_descriptor.types.size()));
+    return index >= 0 && index < listed ? index : -1;
+}
+
 KeyClass CClassicKeyPage::ClassOfCode(int code) const
 {
     return ClassOf(IndexOfCode(code));
@@ -276,6 +284,8 @@ void CClassicKeyPage::OnInitDialog()
     UpdateSubPanelControls();
     currentKey = -1;
     OnKeySetFocus(0);
+    // Key 0 is chosen, but the check waits for a key button to take the focus in the window.
+    if (m_descriptor.autoLegendAfterFocus) autoLegendEnabled = false;
 }
 
 void CClassicKeyPage::UpdateSubPanelControls()
@@ -533,7 +543,7 @@ void CClassicKeyPage::OnMiddlePressed(int key)
     if (key != currentKey || !Button(key) || typeDropped) return;
     RestoreDroppedCombo();
     typeDropped = true;
-    droppedUnderKey = key;
+    droppedUnderKey = m_descriptor.dropUnderKey ? key : -1;
 }
 
 void CClassicKeyPage::OnRightPressed(int key)
@@ -553,7 +563,7 @@ void CClassicKeyPage::OnRightPressed(int key)
     if (control == ValueControl::None || (droppedValue == control && !typeDropped)) return;
     RestoreDroppedCombo();
     droppedValue = control;
-    droppedUnderKey = key;
+    droppedUnderKey = m_descriptor.dropUnderKey ? key : -1;
 }
 
 void CClassicKeyPage::RestoreDroppedCombo()
@@ -1004,7 +1014,8 @@ void CClassicKeyPage::RemapScrollRangeOf(bool isSource, const std::vector<int>& 
         RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, newCount);
 }
 
-void CClassicKeyPage::RemapScrollLists(bool isSource, const std::vector<int>& map, bool clearType, int defaultValue)
+void CClassicKeyPage::RemapScrollLists(bool isSource, const std::vector<int>& map, bool clearType, int defaultValue,
+                                       int chars)
 {
     if (!targetPanel) return;
     CPanel& panel = *targetPanel;
@@ -1013,7 +1024,8 @@ void CClassicKeyPage::RemapScrollLists(bool isSource, const std::vector<int>& ma
         const KeyClass cls = ClassOfCode(panel.keyType[static_cast<size_t>(k)]);
         if (cls != (isSource ? KeyClass::SourceScroll : KeyClass::DestinationScroll)) continue;
         std::string& list = panel.keyText[static_cast<size_t>(k)];
-        RemapHexTriplets(list, std::span<const int>(map), static_cast<int>(list.size()), clearType, defaultValue);
+        RemapHexTriplets(list, std::span<const int>(map), chars < 0 ? static_cast<int>(list.size()) : chars, clearType,
+                         defaultValue);
     }
 }
 

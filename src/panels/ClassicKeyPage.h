@@ -137,6 +137,7 @@ struct ClassicPageDescriptor
     bool addressNoneAllowed = false;    // address -1 passes the check
     bool parkedKey = true;
     bool middleRight = true;                    // middle and right clicks open the type or value list
+    bool dropUnderKey = true;                   // ... under the key (else where the list stands)
     bool typeChangeClearsLegend = false;        // a new type empties the legend first
     bool autoNumberOnTypeCombo = true;          // the type combo numbers source, destination and level keys
     bool shortcutOnSameType = false;            // a shortcut to the key's own type runs again
@@ -158,6 +159,12 @@ struct ClassicPageDescriptor
     bool comboLegendForSourceDestination = false; // SplitAtBreak: a chosen source or destination gives its legend
     bool secondValueTravels = false;              // parking and the copy buffer carry keyValue2
     bool parkedKeyAdvances = true;                // each unpark numbers the parked key on
+    // Types from this index on are kept from the record but not offered by the key-type list (-1: all offered).
+    int listedTypes = -1;
+    // "Auto Legend" stays disabled after opening until a key button itself takes the focus.
+    bool autoLegendAfterFocus = false;
+    // The key-type list paints and orders its items by colour group: a colour key and the codes it colours.
+    std::vector<std::pair<int, std::vector<int>>> typeColourGroups;
 
     // Row and column of each key button in the window, in key order; empty: rows of `columns` in key order.
     std::vector<std::pair<int, int>> keyPositions;
@@ -174,6 +181,7 @@ struct PageExtra
         Edit,
         Button,
         Label,
+        List, // multiple selection; rows = bit i for row i
     };
     enum class Place
     {
@@ -188,6 +196,7 @@ struct PageExtra
     std::string label; // a check's or button's text, else the label before it
     std::vector<std::string> items;
     int selection = -1;
+    int rows = 0; // List: the selected rows, bit i = row i
     bool checked = false;
     std::string text;
     bool visible = true;
@@ -254,7 +263,7 @@ public:
     void RestoreDroppedCombo();
     virtual void ParkKey();
     virtual void PasteParkedKey();
-    // The model's own controls.
+    // The model's own controls. A List extra hands back the mask of its selected rows as `item`.
     virtual void Extras(std::vector<PageExtra>& out) const { (void)out; }
     virtual void OnExtra(int id, int item, bool checked, const std::string& text)
     {
@@ -275,6 +284,8 @@ public:
     KeyClass ClassOf(int index) const;
     int CodeOf(int index) const;
     int IndexOfCode(int code) const;
+    // The key-type list's item of a type index, -1 for a type the list does not offer.
+    int ListItemOf(int index) const;
     // The class of a stored code (codes without an item have none, unless the model says otherwise).
     virtual KeyClass ClassOfCode(int code) const;
     ValueControl ControlOf(int index) const;
@@ -368,8 +379,9 @@ protected:
     bool OnScrollRangeExtra(int id, int item, int firstId);
     void SaveScrollRange();
     void RemapScrollRangeOf(bool isSource, const std::vector<int>& map, int newCount);
-    // Renumbers the scroll lists (keyText) of the scroll keys of the remapped kind.
-    void RemapScrollLists(bool isSource, const std::vector<int>& map, bool clearType, int defaultValue);
+    // Renumbers the scroll lists (keyText) of the scroll keys of the remapped kind, over their first `chars`
+    // characters (-1: the whole list).
+    void RemapScrollLists(bool isSource, const std::vector<int>& map, bool clearType, int defaultValue, int chars = -1);
     // Renumbers one stored value by the map; false when the value names no row of the map (left alone).
     bool RemapValue(int& value, int& type, const std::vector<int>& map, bool clearType, int defaultValue) const;
     // The caption a loaded key takes from its class (empty: the type's caption); may reset a value out of range.

@@ -280,9 +280,10 @@ void CIvrelPanel::UpdateSubPanelControls()
 {
     const bool was = subPanelVisible;
     CClassicKeyPage::UpdateSubPanelControls();
-    if (was && !subPanelVisible) {
+    // Without sub-panel keys both windows show sub-panel 1, from the opening on.
+    if (!subPanelVisible && (was || windowSubPanel != std::array<int, 2>{0, 0})) {
         windowSubPanel = {0, 0};
-        OnWindowSubPanelChanged(0);
+        OnWindowSubPanelChanged(windowIndex, 0);
     }
 }
 
@@ -301,15 +302,23 @@ void CIvrelPanel::Extras(std::vector<PageExtra>& out) const
     window.items = {"Window 1", "Window 2"};
     window.selection = windowIndex;
     out.push_back(window);
-    E sub = MakeExtra(kWindowSubPanel, E::Kind::Combo, E::Place::Defaults, "windowSubPanelCombo", "Window Sub-Panel");
-    sub.items = SubPanelItems();
-    sub.selection = windowSubPanel[static_cast<size_t>(windowIndex)];
-    sub.visible = subPanelVisible;
-    out.push_back(sub);
-    E mode = MakeExtra(kWindowMode, E::Kind::Combo, E::Place::Defaults, "windowModeCombo", "Mode");
-    mode.items = kModes;
-    mode.selection = windowMode[static_cast<size_t>(windowIndex)];
-    out.push_back(mode);
+    // Each window has its own sub-panel and mode boxes; the chosen window's are shown, the sub-panel box only
+    // while some key serves sub-panel 2 or higher.
+    for (int w = 0; w < 2; ++w) {
+        const std::string n = std::to_string(w + 1);
+        E sub = MakeExtra(w == 0 ? kWindow1SubPanel : kWindow2SubPanel, E::Kind::Combo, E::Place::Defaults,
+                          "window" + n + "SubPanelCombo", "Window Sub-Panel");
+        sub.items = SubPanelItems();
+        sub.selection = windowSubPanel[static_cast<size_t>(w)];
+        sub.visible = subPanelVisible && w == windowIndex;
+        out.push_back(sub);
+        E mode = MakeExtra(w == 0 ? kWindow1Mode : kWindow2Mode, E::Kind::Combo, E::Place::Defaults,
+                           "window" + n + "ModeCombo", "Mode");
+        mode.items = kModes;
+        mode.selection = windowMode[static_cast<size_t>(w)];
+        mode.visible = w == windowIndex;
+        out.push_back(mode);
+    }
     for (int w = 0; w < 2; ++w) {
         E label = MakeExtra(w == 0 ? kWindowLabel1 : kWindowLabel2, E::Kind::Label, E::Place::Defaults,
                             w == 0 ? "window1Label" : "window2Label", w == 0 ? "Window 1" : "Window 2");
@@ -323,8 +332,9 @@ void CIvrelPanel::OnExtra(int id, int item, bool checked, const std::string& tex
 {
     (void)checked, (void)text;
     if (id == kWindow) OnWindowChanged(item);
-    if (id == kWindowSubPanel) OnWindowSubPanelChanged(item);
-    if (id == kWindowMode && item >= 0 && item < 5) windowMode[static_cast<size_t>(windowIndex)] = item;
+    if (id == kWindow1SubPanel || id == kWindow2SubPanel) OnWindowSubPanelChanged(id == kWindow2SubPanel ? 1 : 0, item);
+    if ((id == kWindow1Mode || id == kWindow2Mode) && item >= 0 && item < static_cast<int>(kModes.size()))
+        windowMode[id == kWindow2Mode ? 1 : 0] = item;
     OnScrollRangeExtra(id, item, kDestinationMin);
 }
 
@@ -333,13 +343,13 @@ void CIvrelPanel::OnWindowChanged(int window)
     if (window < 0 || window > 1) return;
     windowIndex = window;
     if (!subPanelVisible) windowSubPanel = {0, 0};
-    OnWindowSubPanelChanged(windowSubPanel[static_cast<size_t>(windowIndex)]);
+    OnWindowSubPanelChanged(windowIndex, windowSubPanel[static_cast<size_t>(windowIndex)]);
 }
 
-void CIvrelPanel::OnWindowSubPanelChanged(int subPanel)
+void CIvrelPanel::OnWindowSubPanelChanged(int window, int subPanel)
 {
-    if (subPanel < 0 || subPanel >= 8) return;
-    windowSubPanel[static_cast<size_t>(windowIndex)] = subPanel;
+    if (window < 0 || window > 1 || subPanel < 0 || subPanel >= 8) return;
+    windowSubPanel[static_cast<size_t>(window)] = subPanel;
     OnSubPanelChanged(subPanel);
 }
 

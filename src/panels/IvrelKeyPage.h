@@ -16,8 +16,10 @@ public:
     enum Extra
     {
         kWindow = 1,
-        kWindowSubPanel,
-        kWindowMode,
+        kWindow1SubPanel,
+        kWindow2SubPanel,
+        kWindow1Mode,
+        kWindow2Mode,
         kWindowLabel1,
         kWindowLabel2,
         kDestinationMin,
@@ -35,7 +37,8 @@ public:
     void OnExtra(int id, int item, bool checked, const std::string& text) override;
     void OnDefaultDestinationChanged(int item) override;
     void OnWindowChanged(int window);
-    void OnWindowSubPanelChanged(int subPanel);
+    // Window w (0 or 1) shows `subPanel`; "Default Parameters" follow it.
+    void OnWindowSubPanelChanged(int window, int subPanel);
 
     int windowIndex = 0;
     std::array<int, 2> windowSubPanel{};

@@ -1,9 +1,9 @@
 #include "panels/JastelKeyPage.h"
 
-#include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/RoutingRecords.h"
+#include "panels/NestraKeyPage.h"
 #include "util/Legends.h"
 #include "util/NumberText.h"
 
@@ -20,35 +20,11 @@ using K = KeyClass;
 
 std::vector<ClassicKeyType> JastelTypes()
 {
-    const KeyColour navy{0, 0, 128}, maroon{128, 0, 0};
-    std::vector<ClassicKeyType> types = {
-        {"Not used ", 0, "", "", K::None},
-        {"Destination Mode", 1, "Dest\nMode", "DEST\r\nMODE", K::None},
-    };
-    for (int level = 1; level <= 8; ++level) {
-        const std::string n = std::to_string(level);
-        types.push_back({"Level " + n + " enable", level + 1, "Lvl " + n, "Lvl " + n, K::None, navy});
-    }
+    // The types up to code 30 are those of the other preset-string keypads.
+    std::vector<ClassicKeyType> types = CNestraPanel::CommonTypes();
+    types.erase(std::remove_if(types.begin(), types.end(), [](const ClassicKeyType& t) { return t.code > 30; }),
+                types.end());
     const std::vector<ClassicKeyType> rest = {
-        {"Preset clear+add string", 10, "", "", K::String},
-        {"Preset, clear+add string or add character", 11, "", "", K::StringCharacter},
-        {"Clear Preset", 12, "Clear", "CLEAR", K::None},
-        {"Take Preset", 13, "Take", "TAKE", K::None},
-        {"Next Destination", 14, "Next\nDest", "NEXT\r\nDEST", K::None},
-        {"Previous Destination", 15, "Prev\nDest", "PREV\r\nDEST", K::None},
-        {"Current Source/Preset toggle mode", 16, "Srce\nTog", "SRCE\r\nTOG", K::None},
-        {"Panel Lock", 17, "Lock", "LOCK", K::None, maroon},
-        {"Chop Source", 18, "Chop", "CHOP", K::None},
-        {"Next source", 19, "Next\nSrce", "NEXT\r\nSRCE", K::None},
-        {"Previous source", 20, "Prev\nSrce", "PREV\r\nSRCE", K::None},
-        {"Next Source/Destination", 21, "Next", "NEXT", K::None},
-        {"Previous Source/Destination", 22, "Prev", "PREV", K::None},
-        {"Name Table Index Mode", 23, "By\nNum", "NAME\r\nNUM", K::None},
-        {"Destination Lock", 25, "Dest\nLock", "DEST\r\nLOCK", K::None, maroon},
-        {"System Destination Lock", 27, "Sys\nLock", "SYS\r\nLOCK", K::None},
-        {"Dumb Panel", 28, "Dumb", "DUMB", K::None},
-        {"Preset append string", 29, "", "", K::String},
-        {"Preset delete last character", 30, "DEL", "DEL", K::None},
         {"System Salvo 1", 31, "Salvo\n1", "SALVO\r\n1", K::None},
         {"Level Shift", 32, "Lvl\nShft", "LVL\r\nSHFT", K::None},
         {"Destination Take", 33, "Dest\nTake", "DEST\r\nTAKE", K::None},
@@ -64,14 +40,11 @@ std::vector<ClassicKeyType> JastelTypes()
     return types;
 }
 
-// Keys of the keypad ('7', '8', '9', '4', '5', '6', '1', '2', '3', '0') on a new panel.
-const int kKeypadJastel[] = {14, 15, 16, 19, 20, 21, 24, 25, 26, 30};
-const int kKeypadJastelA[] = {15, 16, 17, 21, 22, 23, 27, 28, 29, 34};
-const char kKeypadCharacters[] = "7894561230";
-
-bool IsLevelCode(int code)
+// A new panel's key texts and the keys of the digits 0 to 9.
+TextKeyLayout JastelLayout(bool isA)
 {
-    return code >= 2 && code <= 9;
+    if (isA) return {"--------", {34, 27, 28, 29, 21, 22, 23, 15, 16, 17}, {12, 17}, true};
+    return {"------", {30, 24, 25, 26, 19, 20, 21, 14, 15, 16}, {12, 17}, true};
 }
 
 } // namespace
@@ -91,6 +64,7 @@ ClassicPageDescriptor CJastelPanel::Descriptor(bool isA)
     d.maxStoredCode = 41;
     d.shortcuts = {{'D', 11}, {'K', 17}, {'N', 0}, {'S', 10}, {'T', 13}};
     d.remapClear = isA ? RemapClear::ByClearType : RemapClear::ToNotUsed;
+    d.dropUnderKey = false;
     d.keyUseLines = {{"KeyUse", 20}, {"KeyUse20", isA ? 16 : 12}};
     d.keyUseFirstSlot = {0, 20};
     d.newKeyLegend = NewKeyLegend::None;
@@ -100,7 +74,8 @@ ClassicPageDescriptor CJastelPanel::Descriptor(bool isA)
 
 CJastelPanel::CJastelPanel(CDaventorDoc* doc, const std::string& model)
     : CClassicKeyPage(doc, Descriptor(model == "JastelA" || model == "LurrinA")),
-      m_isA(model == "JastelA" || model == "LurrinA"), m_lurrin(model == "Lurrin" || model == "LurrinA")
+      m_isA(model == "JastelA" || model == "LurrinA"), m_layout(JastelLayout(m_isA)),
+      m_lurrin(model == "Lurrin" || model == "LurrinA")
 {
     brightnessIndex = m_isA ? 2 : -1;
 }
@@ -110,20 +85,11 @@ int& CJastelPanel::Brightness(CPanel& panel) const
     return m_isA ? panel.keyValue[0] : panel.systemDataBytes[0];
 }
 
-std::vector<std::string> CJastelPanel::PreviewItems() const
-{
-    std::vector<std::string> items{"None"};
-    items.insert(items.end(), m_destinations.begin(), m_destinations.end());
-    items.push_back("Current");
-    return items;
-}
-
 void CJastelPanel::OnInitExtras()
 {
-    const int destinations = static_cast<int>(m_destinations.size());
     // A preview bus past the destinations shows nothing (rather than "Current") and is kept as it is.
-    const int bus = workingPanel.previewBus;
-    previewBusIndex = bus == kCurrent ? destinations + 1 : bus >= 0 && bus <= destinations ? bus : -1;
+    previewBusIndex =
+        PreviewBusEntry(workingPanel.previewBus, static_cast<int>(m_destinations.size()), m_layout.previewCurrent);
     LoadScrollRange();
     sleepText = std::to_string(workingPanel.showBreakaway);
     brightnessIndex = Brightness(workingPanel);
@@ -141,11 +107,11 @@ std::string CJastelPanel::WindowLabel(int window) const
 
 void CJastelPanel::UpdateKeyCaption(KeyButton& key, bool withLegend)
 {
-    const int code = CodeOf(key.keyType);
+    const int level = LevelOfEnableCode(CodeOf(key.keyType));
     const KeyClass cls = ClassOf(key.keyType);
-    if (IsLevelCode(code)) {
-        if (LevelInUse(code - 2))
-            key.caption = Wrapped(m_doc->GetLevel(code - 2)->m_name);
+    if (level >= 0) {
+        if (LevelInUse(level))
+            key.caption = Wrapped(m_doc->GetLevel(level)->m_name);
         else
             key.keyType = 0;
     } else if (cls == KeyClass::Source || cls == KeyClass::Destination || cls == KeyClass::Salvo) {
@@ -253,7 +219,7 @@ void CJastelPanel::Extras(std::vector<PageExtra>& out) const
         out.push_back(label);
     }
     E preview = MakeExtra(kPreviewBus, E::Kind::Combo, E::Place::Panel, "previewBusCombo", "Preview Bus");
-    preview.items = PreviewItems();
+    preview.items = PreviewBusItems(m_destinations, m_layout.previewCurrent);
     preview.selection = previewBusIndex;
     out.push_back(preview);
     AddScrollRangeExtras(out, kDestinationMin);
@@ -292,9 +258,9 @@ bool CJastelPanel::OnKillActive()
 
 void CJastelPanel::SaveExtras()
 {
-    const int items = static_cast<int>(m_destinations.size()) + 2;
     // A preview bus the list cannot show keeps its stored value.
-    if (previewBusIndex >= 0) workingPanel.previewBus = previewBusIndex == items - 1 ? kCurrent : previewBusIndex;
+    StorePreviewBus(previewBusIndex, static_cast<int>(m_destinations.size()), m_layout.previewCurrent,
+                    workingPanel.previewBus);
     SaveScrollRange();
     const int sleep = ParseDecimalOr(sleepText, -1);
     if (sleep >= 0 && sleep <= 99) workingPanel.showBreakaway = sleep;
@@ -303,20 +269,7 @@ void CJastelPanel::SaveExtras()
 
 void CJastelPanel::ReadKeyUse(CPanel& panel, const std::string& model)
 {
-    const std::string text = m_isA ? "--------" : "------";
-    for (int k = 0; k < m_descriptor.keys; ++k) {
-        panel.keyText[static_cast<size_t>(k)] = text;
-        panel.keyValue2[static_cast<size_t>(k)] = '-';
-    }
-    const int* keypad = m_isA ? kKeypadJastelA : kKeypadJastel;
-    for (int i = 0; i < 10; ++i)
-        panel.keyValue2[static_cast<size_t>(keypad[i])] = kKeypadCharacters[i];
-    panel.previewBus = 0;
-    InitScrollRange(panel, SourceCount(), DestinationCount());
-    if (fw::Profile::Default().GetString("Default", "Company", "") == "Helmor") {
-        panel.keyText[12] = "SRC-";
-        panel.keyText[17] = "DST-";
-    }
+    InitTextKeys(panel, m_descriptor.keys, m_layout, SourceCount(), DestinationCount());
     panel.showBreakaway = 60;
     Brightness(panel) = 2;
     CClassicKeyPage::ReadKeyUse(panel, model);
@@ -327,9 +280,9 @@ void CJastelPanel::NumberNewKeys(CPanel& panel)
     for (int k = 0; k < m_descriptor.keys; ++k) {
         const size_t s = static_cast<size_t>(k);
         int& code = panel.keyType[s];
-        if (IsLevelCode(code)) {
-            if (LevelInUse(code - 2))
-                panel.keyLegend[s] = Wrapped(m_doc->GetLevel(code - 2)->m_name);
+        if (const int level = LevelOfEnableCode(code); level >= 0) {
+            if (LevelInUse(level))
+                panel.keyLegend[s] = Wrapped(m_doc->GetLevel(level)->m_name);
             else
                 code = 0;
         } else {
@@ -342,14 +295,7 @@ void CJastelPanel::RemapKeys(bool isSource, const std::vector<int>& map, int old
                              int defaultValue)
 {
     if (!targetPanel) return;
-    CPanel& panel = *targetPanel;
-    if (!isSource && panel.previewBus != 0 && panel.previewBus != kCurrent) {
-        const int row = panel.previewBus - 1;
-        if (row >= 0 && static_cast<size_t>(row) < map.size()) {
-            const int mapped = map[static_cast<size_t>(row)];
-            panel.previewBus = (mapped < 0 ? defaultValue : mapped) + 1;
-        }
-    }
+    if (!isSource) RemapPreviewBus(targetPanel->previewBus, map, defaultValue);
     RemapScrollRangeOf(isSource, map, newCount);
     CClassicKeyPage::RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
     RemapScrollLists(isSource, map, clearType, defaultValue);

@@ -3,7 +3,7 @@
 // common keys they have string keys (a preset text and, for one type, a character), scroll keys, five windows on
 // keys 0 to 4 with defaults of their own, a preview bus, a scroll range, a sleep timer and a brightness.
 
-#include "panels/ClassicKeyPage.h"
+#include "panels/TextKeyPage.h"
 
 #include <array>
 
@@ -24,7 +24,7 @@ public:
         kSleepTimer,
         kBrightness,
     };
-    static constexpr int kCurrent = 255; // previewBus of the current destination
+    static constexpr int kCurrent = kPreviewBusCurrent; // previewBus of the current destination
 
     // model: "Jastel", "Lurrin", "JastelA" or "LurrinA".
     CJastelPanel(CDaventorDoc* doc, const std::string& model);
@@ -60,9 +60,9 @@ protected:
 private:
     void UpdateKeyCaption(KeyButton& key, bool withLegend);
     int& Brightness(CPanel& panel) const;
-    std::vector<std::string> PreviewItems() const;
 
     bool m_isA;
+    TextKeyLayout m_layout;
     bool m_lurrin; // the windows are shown and follow the "Take Preset" window keys
 };
 

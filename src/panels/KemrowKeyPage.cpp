@@ -101,6 +101,7 @@ ClassicPageDescriptor CKemrowPanel::Descriptor(const std::string& model)
     d.newKeyLegend = NewKeyLegend::None;
     d.newPanelShowBreakaway = true;
     d.legendStyle = LegendStyle::SplitAtBreak;
+    d.autoLegendAfterFocus = true;
     return d;
 }
 

@@ -98,26 +98,31 @@ void CMorvelPanel::Extras(std::vector<PageExtra>& out) const
     destination.items = Items(ValueControl::Destination);
     destination.selection = ItemOfValue(ValueControl::Destination, previewDestination);
     out.push_back(destination);
-    for (int n : LevelNumbers()) {
-        PageExtra level = MakeExtra(kPreviewLevel + n, PageExtra::Kind::Check, PageExtra::Place::Defaults,
-                                    "previewLevel" + std::to_string(n + 1), ItemText(ValueControl::Level, n));
-        level.checked = (previewLevelMask >> n) & 1;
-        out.push_back(level);
-    }
+    PageExtra levels =
+        MakeExtra(kPreviewLevels, PageExtra::Kind::List, PageExtra::Place::Defaults, "previewLevelsList", "Levels");
+    levels.items = Items(ValueControl::Level);
+    const std::vector<int>& numbers = LevelNumbers();
+    for (size_t row = 0; row < numbers.size(); ++row)
+        if ((previewLevelMask >> numbers[row]) & 1) levels.rows |= 1 << row;
+    out.push_back(levels);
 }
 
 void CMorvelPanel::OnExtra(int id, int item, bool checked, const std::string& text)
 {
-    (void)text;
+    (void)checked, (void)text;
     if (id == kWindow) {
         OnSubPanelChanged(item);
     } else if (id == kPreviewSubPanel) {
         OnPreviewSubPanelChanged(item);
     } else if (id == kPreviewDestination) {
         if (item >= 0) previewDestination = item;
-    } else if (id >= kPreviewLevel && id < kPreviewLevel + 8) {
-        const int bit = 1 << (id - kPreviewLevel);
-        previewLevelMask = checked ? previewLevelMask | bit : previewLevelMask & ~bit;
+    } else if (id == kPreviewLevels) {
+        // Rows stand for the levels in use; the bits of levels the list cannot show stay as they are.
+        const std::vector<int>& numbers = LevelNumbers();
+        for (size_t row = 0; row < numbers.size(); ++row) {
+            const int bit = 1 << numbers[row];
+            previewLevelMask = (item >> row) & 1 ? previewLevelMask | bit : previewLevelMask & ~bit;
+        }
     }
 }
 

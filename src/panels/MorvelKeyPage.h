@@ -19,8 +19,8 @@ public:
         kWindow = 1,
         kPreviewSubPanel,
         kPreviewDestination,
-        kWindowLabel = 100,  // + window
-        kPreviewLevel = 200, // + level
+        kPreviewLevels,
+        kWindowLabel = 100, // + window
     };
 
     explicit CMorvelPanel(CDaventorDoc* doc);

@@ -58,7 +58,10 @@ ClassicPageDescriptor MakeOlbrinDescriptor()
         {"Sub-Panel 6 Source", 55, "", "", K::Source},
         {"Sub-Panel 7 Source", 56, "", "", K::Source},
         {"Sub-Panel 8 Source", 57, "", "", K::Source},
+        // A source key the list has no item for: shown with no item chosen and stored back as it came.
+        {"", kUnlistedSourceCode, "", "", K::Source},
     };
+    d.listedTypes = static_cast<int>(d.types.size()) - 1;
     d.keys = COlbrinPanel::kKeys;
     d.columns = 20;
     d.copyKind = COlbrinPanel::kKind;
@@ -81,6 +84,7 @@ ClassicPageDescriptor MakeOlbrinDescriptor()
     d.newKeyLegend = NewKeyLegend::None;
     d.newPanelShowBreakaway = true;
     d.legendStyle = LegendStyle::SplitAtBreak;
+    d.autoLegendAfterFocus = true;
     return d;
 }
 
@@ -93,10 +97,5 @@ const ClassicPageDescriptor& COlbrinPanel::OlbrinDescriptor()
 }
 
 COlbrinPanel::COlbrinPanel(CDaventorDoc* doc) : CClassicKeyPage(doc, OlbrinDescriptor()) {}
-
-KeyClass COlbrinPanel::ClassOfCode(int code) const
-{
-    return code == kUnlistedSourceCode ? KeyClass::Source : CClassicKeyPage::ClassOfCode(code);
-}
 
 } // namespace panels

@@ -30,6 +30,11 @@ ClassicPageDescriptor MakeTevrinDescriptor()
     ClassicPageDescriptor d =
         TextKeyDescriptor("Tevrin", std::move(types), CTevrinPanel::kKeys, CTevrinPanel::kKind, 41, 4);
     d.columns = 6;
+    // The key-type list paints and orders its items by these groups.
+    d.typeColourGroups = {
+        {0, {0, 1, 21, 22, 23, 28, 35, 39}}, {1, {2, 3, 4, 5, 6, 7, 8, 9}}, {2, {10, 11, 12, 13, 29, 30, 31, 33, 40}},
+        {3, {14, 15, 34, 36, 37}},           {4, {16, 18, 19, 20, 32, 38}}, {5, {17, 25, 27}},
+    };
     return d;
 }
 

@@ -24,6 +24,59 @@ std::string StringKeyLegend(const std::string& text, char character)
     return legend;
 }
 
+int LevelOfEnableCode(int code)
+{
+    return code >= 2 && code <= 9 ? code - 2 : -1;
+}
+
+std::vector<std::string> PreviewBusItems(const std::vector<std::string>& destinations, bool withCurrent)
+{
+    std::vector<std::string> items = {"None"};
+    items.insert(items.end(), destinations.begin(), destinations.end());
+    if (withCurrent) items.push_back("Current");
+    return items;
+}
+
+int PreviewBusEntry(int bus, int destinations, bool withCurrent)
+{
+    if (bus == kPreviewBusCurrent) return withCurrent ? destinations + 1 : -1;
+    return bus >= 0 && bus <= destinations ? bus : -1;
+}
+
+void StorePreviewBus(int entry, int destinations, bool withCurrent, int& bus)
+{
+    if (entry < 0) return;
+    bus = withCurrent && entry == destinations + 1 ? kPreviewBusCurrent : entry;
+}
+
+void RemapPreviewBus(int& bus, const std::vector<int>& map, int defaultValue)
+{
+    if (bus == kPreviewBusCurrent) return;
+    const int row = bus - 1;
+    if (row < 0 || static_cast<size_t>(row) >= map.size()) return;
+    const int mapped = map[static_cast<size_t>(row)];
+    bus = (mapped < 0 ? defaultValue : mapped) + 1;
+}
+
+void InitTextKeys(CPanel& panel, int keys, const TextKeyLayout& layout, int sources, int destinations)
+{
+    for (size_t k = 0; k < static_cast<size_t>(keys); ++k) {
+        panel.keyText[k] = layout.newKeyText;
+        panel.keyValue2[k] = '-';
+    }
+    for (size_t digit = 0; digit < layout.keypad.size(); ++digit)
+        panel.keyValue2[static_cast<size_t>(layout.keypad[digit])] = '0' + static_cast<int>(digit);
+    panel.previewBus = 0;
+    panel.destinationScrollMin = 0;
+    panel.destinationScrollMax = destinations - 1;
+    panel.sourceScrollMin = 0;
+    panel.sourceScrollMax = sources - 1;
+    if (fw::Profile::Default().GetString("Default", "Company", "") == "Helmor") {
+        panel.keyText[static_cast<size_t>(layout.makerTextKeys.first)] = "SRC-";
+        panel.keyText[static_cast<size_t>(layout.makerTextKeys.second)] = "DST-";
+    }
+}
+
 ClassicPageDescriptor TextKeyDescriptor(std::string family, std::vector<ClassicKeyType> types, int keys, int copyKind,
                                         int maxStoredCode, int lastLineFields)
 {
@@ -38,6 +91,7 @@ ClassicPageDescriptor TextKeyDescriptor(std::string family, std::vector<ClassicK
     // N, K, T, S, D: "Not used", "Panel Lock", "Take Preset" and the two preset-string keys.
     d.shortcuts = {{'N', 0}, {'K', 17}, {'T', 13}, {'S', 10}, {'D', 11}};
     d.remapClear = RemapClear::ToNotUsed;
+    d.dropUnderKey = false;
     d.keyUseLines = {{"KeyUse", 20}, {"KeyUse20", 20}, {"KeyUse40", lastLineFields}};
     d.keyUseFirstSlot = {0, 20, 40};
     d.keyUseTrailingComma = true;
@@ -51,18 +105,9 @@ CTextKeyPage::CTextKeyPage(CDaventorDoc* doc, const ClassicPageDescriptor& descr
 {
 }
 
-int CTextKeyPage::LevelOfCode(int code)
+int CTextKeyPage::PreviewBusCount() const
 {
-    return code >= 2 && code <= 9 ? code - 2 : -1;
-}
-
-std::vector<std::string> CTextKeyPage::PreviewBusItems() const
-{
-    std::vector<std::string> items = {"None"};
-    const std::vector<std::string>& names = Items(ValueControl::Destination);
-    items.insert(items.end(), names.begin(), names.end());
-    if (m_layout.previewCurrent) items.push_back("Current");
-    return items;
+    return static_cast<int>(Items(ValueControl::Destination).size());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -71,7 +116,7 @@ std::vector<std::string> CTextKeyPage::PreviewBusItems() const
 std::string CTextKeyPage::LoadedCaption(KeyButton& key)
 {
     const int code = CodeOf(key.keyType);
-    const int level = LevelOfCode(code);
+    const int level = LevelOfEnableCode(code);
     if (level >= 0) {
         // A level that is not defined leaves its key "Not used".
         if (!LevelInUse(level)) {
@@ -117,7 +162,7 @@ void CTextKeyPage::ShowKey(KeyButton& key)
         TextChosen(key);
         return;
     }
-    const int level = LevelOfCode(CodeOf(key.keyType));
+    const int level = LevelOfEnableCode(CodeOf(key.keyType));
     if (level >= 0) {
         SetColours(key);
         ShowValueControls(key);
@@ -137,78 +182,32 @@ void CTextKeyPage::ShowKey(KeyButton& key)
 
 void CTextKeyPage::OnInitExtras()
 {
-    const int bus = workingPanel.previewBus;
-    const int count = static_cast<int>(PreviewBusItems().size());
-    if (bus == kPreviewBusCurrent)
-        previewBusSelection = m_layout.previewCurrent ? count - 1 : -1;
-    else
-        previewBusSelection = bus >= 0 && bus < count ? bus : -1;
-    destinationStepMin = workingPanel.destinationScrollMin;
-    destinationStepMax = workingPanel.destinationScrollMax;
-    sourceStepMin = workingPanel.sourceScrollMin;
-    sourceStepMax = workingPanel.sourceScrollMax;
+    previewBusSelection = PreviewBusEntry(workingPanel.previewBus, PreviewBusCount(), m_layout.previewCurrent);
+    LoadScrollRange();
 }
 
 void CTextKeyPage::Extras(std::vector<PageExtra>& out) const
 {
     PageExtra bus =
         MakeExtra(kPreviewBus, PageExtra::Kind::Combo, PageExtra::Place::Defaults, "previewBusCombo", "Preview Bus");
-    bus.items = PreviewBusItems();
+    bus.items = PreviewBusItems(Items(ValueControl::Destination), m_layout.previewCurrent);
     bus.selection = previewBusSelection;
     out.push_back(bus);
-    const std::pair<int, std::pair<const char*, const char*>> steps[] = {
-        {kDestinationStepMin, {"destinationStepMinCombo", "Destination Step Min."}},
-        {kDestinationStepMax, {"destinationStepMaxCombo", "Destination Step Max."}},
-        {kSourceStepMin, {"sourceStepMinCombo", "Source Step Min."}},
-        {kSourceStepMax, {"sourceStepMaxCombo", "Source Step Max."}},
-    };
-    const int values[] = {destinationStepMin, destinationStepMax, sourceStepMin, sourceStepMax};
-    for (size_t i = 0; i < 4; ++i) {
-        PageExtra step = MakeExtra(steps[i].first, PageExtra::Kind::Combo, PageExtra::Place::Panel,
-                                   steps[i].second.first, steps[i].second.second);
-        const ValueControl names = i < 2 ? ValueControl::Destination : ValueControl::Source;
-        step.items = Items(names);
-        step.selection = ItemOfValue(names, values[i]);
-        out.push_back(step);
-    }
+    AddScrollRangeExtras(out, kDestinationStepMin);
 }
 
 void CTextKeyPage::OnExtra(int id, int item, bool checked, const std::string& text)
 {
     (void)checked, (void)text;
     if (item < 0) return;
-    switch (id) {
-    case kPreviewBus:
-        previewBusSelection = item;
-        break;
-    case kDestinationStepMin:
-        destinationStepMin = item;
-        break;
-    case kDestinationStepMax:
-        destinationStepMax = item;
-        break;
-    case kSourceStepMin:
-        sourceStepMin = item;
-        break;
-    case kSourceStepMax:
-        sourceStepMax = item;
-        break;
-    default:
-        break;
-    }
+    if (id == kPreviewBus) previewBusSelection = item;
+    OnScrollRangeExtra(id, item, kDestinationStepMin);
 }
 
 void CTextKeyPage::SaveExtras()
 {
-    const int current = static_cast<int>(PreviewBusItems().size()) - 1;
-    // A stored bus the list could not show (the current destination where "Current" is not offered) is kept.
-    if (previewBusSelection >= 0)
-        workingPanel.previewBus =
-            m_layout.previewCurrent && previewBusSelection == current ? kPreviewBusCurrent : previewBusSelection;
-    workingPanel.destinationScrollMin = destinationStepMin;
-    workingPanel.destinationScrollMax = destinationStepMax;
-    workingPanel.sourceScrollMin = sourceStepMin;
-    workingPanel.sourceScrollMax = sourceStepMax;
+    StorePreviewBus(previewBusSelection, PreviewBusCount(), m_layout.previewCurrent, workingPanel.previewBus);
+    SaveScrollRange();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -216,22 +215,7 @@ void CTextKeyPage::SaveExtras()
 
 void CTextKeyPage::ReadKeyUse(CPanel& panel, const std::string& model)
 {
-    const int keys = m_descriptor.keys;
-    for (size_t k = 0; k < static_cast<size_t>(keys); ++k) {
-        panel.keyText[k] = m_layout.newKeyText;
-        panel.keyValue2[k] = '-';
-    }
-    for (size_t digit = 0; digit < m_layout.keypad.size(); ++digit)
-        panel.keyValue2[static_cast<size_t>(m_layout.keypad[digit])] = '0' + static_cast<int>(digit);
-    panel.previewBus = 0;
-    panel.destinationScrollMin = 0;
-    panel.destinationScrollMax = DestinationCount() - 1;
-    panel.sourceScrollMin = 0;
-    panel.sourceScrollMax = SourceCount() - 1;
-    if (fw::Profile::Default().GetString("Default", "Company", "") == "Helmor") {
-        panel.keyText[static_cast<size_t>(m_layout.makerTextKeys.first)] = "SRC-";
-        panel.keyText[static_cast<size_t>(m_layout.makerTextKeys.second)] = "DST-";
-    }
+    InitTextKeys(panel, m_descriptor.keys, m_layout, SourceCount(), DestinationCount());
     CClassicKeyPage::ReadKeyUse(panel, model);
 }
 
@@ -241,7 +225,7 @@ void CTextKeyPage::NumberNewKeys(CPanel& panel)
     // defined), a string key after its text, every other key gets its type's legend.
     for (size_t k = 0; k < static_cast<size_t>(m_descriptor.keys); ++k) {
         int& code = panel.keyType[k];
-        const int level = LevelOfCode(code);
+        const int level = LevelOfEnableCode(code);
         const KeyClass cls = ClassOfCode(code);
         if (level >= 0) {
             if (LevelInUse(level))
@@ -261,23 +245,10 @@ void CTextKeyPage::RemapKeys(bool isSource, const std::vector<int>& map, int old
                              int defaultValue)
 {
     if (!targetPanel) return;
-    CPanel& panel = *targetPanel;
-    const int bus = panel.previewBus - 1;
-    if (!isSource && panel.previewBus != kPreviewBusCurrent && bus >= 0 && static_cast<size_t>(bus) < map.size()) {
-        // A removed destination takes the default value.
-        const int mapped = map[static_cast<size_t>(bus)];
-        panel.previewBus = (mapped == -1 ? defaultValue : mapped) + 1;
-    }
-    if (isSource)
-        RemapScrollRange(panel.sourceScrollMin, panel.sourceScrollMax, map, newCount);
-    else
-        RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, newCount);
+    if (!isSource) RemapPreviewBus(targetPanel->previewBus, map, defaultValue);
+    RemapScrollRangeOf(isSource, map, newCount);
     CClassicKeyPage::RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
-    const KeyClass scroll = isSource ? KeyClass::SourceScroll : KeyClass::DestinationScroll;
-    const int keys = std::min(RemapSlotCount(), CPanel::kKeySlots);
-    for (size_t k = 0; k < static_cast<size_t>(keys); ++k)
-        if (ClassOfCode(panel.keyType[k]) == scroll)
-            RemapHexTriplets(panel.keyText[k], std::span<const int>(map), ScrollListChars(), clearType, defaultValue);
+    RemapScrollLists(isSource, map, clearType, defaultValue, ScrollListChars());
 }
 
 } // namespace panels

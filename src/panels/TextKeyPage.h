@@ -26,6 +26,23 @@ struct TextKeyLayout
     bool previewCurrent = true;        // the preview bus offers "Current"
 };
 
+// The level a level-enable key (codes 2 to 9) names, -1 for other codes.
+int LevelOfEnableCode(int code);
+
+// The "Preview Bus" list: "None", the destinations and, where the layout offers it, "Current".
+std::vector<std::string> PreviewBusItems(const std::vector<std::string>& destinations, bool withCurrent);
+// The list entry a stored preview bus (0 none, n destination n - 1, kPreviewBusCurrent) shows; -1 for a value the
+// list cannot show.
+int PreviewBusEntry(int bus, int destinations, bool withCurrent);
+// A list entry back into the stored preview bus; -1 (a value the list could not show) keeps the stored one.
+void StorePreviewBus(int entry, int destinations, bool withCurrent, int& bus);
+// Renumbers a preview bus after a destination reorder; a removed destination takes defaultValue, and "None",
+// "Current" and a bus the map has no row for stay.
+void RemapPreviewBus(int& bus, const std::vector<int>& map, int defaultValue);
+// A new panel's key texts, keypad characters, preview bus and full scroll range, and the "SRC-" and "DST-" keys
+// when the profile's company is "Helmor".
+void InitTextKeys(CPanel& panel, int keys, const TextKeyLayout& layout, int sources, int destinations);
+
 // The settings the string and scroll keypads share: parameters in keyValue2, captions of 4, the N, K, T, S and D
 // shortcuts, removed rows clearing their keys, "KeyUse" lines of twenty codes from slot 0 (the last holding
 // lastLineFields), no numbering of new keys and legends split at a break.
@@ -38,10 +55,7 @@ public:
     enum Extra
     {
         kPreviewBus = 50,
-        kDestinationStepMin,
-        kDestinationStepMax,
-        kSourceStepMin,
-        kSourceStepMax,
+        kDestinationStepMin, // the four step combos from here
     };
 
     CTextKeyPage(CDaventorDoc* doc, const ClassicPageDescriptor& descriptor, TextKeyLayout layout);
@@ -55,7 +69,6 @@ public:
     // Selection of "Preview Bus": 0 none, n destination n - 1, the entry after the destinations "Current"; -1 for
     // a stored value the list cannot show, which is then kept.
     int previewBusSelection = 0;
-    int destinationStepMin = 0, destinationStepMax = 0, sourceStepMin = 0, sourceStepMax = 0;
 
 protected:
     void OnInitExtras() override;
@@ -69,9 +82,7 @@ protected:
     // Characters of a scroll list the renumbering reads.
     virtual int ScrollListChars() const { return 24; }
 
-    // The level a level-enable key (codes 2 to 9) names, -1 for other codes.
-    static int LevelOfCode(int code);
-    std::vector<std::string> PreviewBusItems() const;
+    int PreviewBusCount() const;
 
     TextKeyLayout m_layout;
 };

@@ -411,6 +411,76 @@ TEST_F(FamilyPageTest, MorvelTakeKeysLeadTheWindows)
     EXPECT_EQ(panel->keyType[7], 0);
 }
 
+// Code 58 is a source key the type list has no item for: it loads as a source key with nothing chosen in the
+// list, travels through parking, and is stored back as 58.
+TEST_F(FamilyPageTest, OlbrinSourceCodeWithoutAnItemIsKept)
+{
+    NewPanel("Olbrin", 16);
+    panel->keyCount = 80;
+    panel->keyType[2] = 58;
+    panel->keyValue[2] = 1;
+    panel->keyType[3] = 58;
+    panel->keyValue[3] = 9; // past the sources
+    COlbrinPanel& page = Open<COlbrinPanel>();
+    const KeyButton& key = page.keyButtons[2];
+    EXPECT_EQ(page.ClassOf(key.keyType), KeyClass::Source);
+    EXPECT_EQ(page.ListItemOf(key.keyType), -1);
+    EXPECT_EQ(key.caption, "SRC2");
+    EXPECT_EQ(key.background, (KeyColour{0, 128, 128}));
+    EXPECT_EQ(page.keyButtons[3].keyValue, 0);
+    page.OnKeySetFocus(2);
+    EXPECT_EQ(page.shownControl, ValueControl::Source);
+    EXPECT_EQ(page.valueSelection, 1);
+    page.OnKeyPressed(2, 'P');
+    page.OnKeyPressed(5, 'U');
+    EXPECT_EQ(page.keyButtons[5].keyValue, 1);
+    ASSERT_TRUE(page.OnKillActive());
+    page.SaveToPanel();
+    EXPECT_EQ(panel->keyType[2], 58);
+    EXPECT_EQ(panel->keyValue[2], 1);
+    EXPECT_EQ(panel->keyType[3], 58);
+    EXPECT_EQ(panel->keyValue[3], 0);
+    EXPECT_EQ(panel->keyType[5], 58);
+}
+
+// The preview levels are a multiple-selection list of the levels in use; a level the list cannot show keeps its
+// bit, and each sub-panel keeps its own selection through a switch, a save and a reopening.
+TEST_F(FamilyPageTest, MorvelPreviewLevelsListStoresAndReloads)
+{
+    NewPanel("Morvel", 9);
+    panel->keyCount = 40;
+    panel->previewLevels[0] = 0x05 | 0x10; // levels 1 and 3, and level 5 which is not in use
+    panel->previewLevels[1] = 0x04;
+    auto levelsList = [](const CMorvelPanel& page) {
+        std::vector<PageExtra> extras;
+        page.Extras(extras);
+        for (const PageExtra& extra : extras)
+            if (extra.id == CMorvelPanel::kPreviewLevels) return extra;
+        ADD_FAILURE() << "no preview levels list";
+        return PageExtra{};
+    };
+    {
+        CMorvelPanel& page = Open<CMorvelPanel>();
+        const PageExtra list = levelsList(page);
+        EXPECT_EQ(list.kind, PageExtra::Kind::List);
+        EXPECT_EQ(list.items, (std::vector<std::string>{"L1", "L3"}));
+        EXPECT_EQ(list.rows, 0b11);
+        page.OnExtra(CMorvelPanel::kPreviewLevels, 0b10, false, {});
+        EXPECT_EQ(page.previewLevelMask, 0x04 | 0x10);
+        page.OnExtra(CMorvelPanel::kPreviewSubPanel, 1, false, {});
+        EXPECT_EQ(levelsList(page).rows, 0b10);
+        page.OnExtra(CMorvelPanel::kPreviewLevels, 0b01, false, {});
+        page.OnExtra(CMorvelPanel::kPreviewSubPanel, 0, false, {});
+        EXPECT_EQ(levelsList(page).rows, 0b10);
+        ASSERT_TRUE(page.OnKillActive());
+        page.SaveToPanel();
+    }
+    EXPECT_EQ(panel->previewLevels[0], 0x14);
+    EXPECT_EQ(panel->previewLevels[1], 0x01);
+    CMorvelPanel& reopened = Open<CMorvelPanel>();
+    EXPECT_EQ(levelsList(reopened).rows, 0b10);
+}
+
 TEST_F(FamilyPageTest, TevrinWindowsAndRestrictedKeys)
 {
     const std::pair<const char*, int> models[] = {{"Pelwin", 2}, {"Rendal", 4}, {"Sorvin", 6}, {"Tevrin", 8}};
@@ -473,6 +543,16 @@ TEST_F(FamilyPageTest, PreviewBusCurrentKeepsItsMeaning)
         page.SaveToPanel();
         EXPECT_EQ(panel->previewBus, 3) << model;
     }
+    // A bus one past the destinations names no entry: the list shows nothing and the value is kept, never turned
+    // into "Current".
+    NewPanel("Nestra");
+    panel->keyCount = 10;
+    panel->previewBus = 5; // four destinations
+    CNestraPanel& page = Open<CNestraPanel>();
+    EXPECT_EQ(page.previewBusSelection, -1);
+    ASSERT_TRUE(page.OnKillActive());
+    page.SaveToPanel();
+    EXPECT_EQ(panel->previewBus, 5);
 }
 
 TEST_F(FamilyPageTest, RenumberingFollowsEachFamilysRules)

@@ -6,10 +6,13 @@
 #include "panels/IvrelKeyPage.h"
 #include "panels/JastelKeyPage.h"
 #include "panels/KemrowKeyPage.h"
+#include "panels/OlbrinKeyPage.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace panels;
 using namespace panels_test;
@@ -334,7 +337,7 @@ TEST_F(ClassicPagesTest, IvrelSubPanelSelectorsFollowTheKeys)
     page.OnKeySetFocus(2);
     page.OnKeyTypeChanged(45); // "Sub-Panel 2 Source", code 60
     EXPECT_TRUE(page.subPanelVisible);
-    page.OnWindowSubPanelChanged(3);
+    page.OnWindowSubPanelChanged(0, 3);
     EXPECT_EQ(page.subPanelIndex, 3);
     page.OnKeyTypeChanged(0);
     EXPECT_FALSE(page.subPanelVisible);
@@ -359,6 +362,77 @@ TEST_F(ClassicPagesTest, IvrelSubPanelSelectorsFollowTheKeys)
     EXPECT_EQ(panel->keyValue2[7], 4);
     EXPECT_EQ(panel->keyType[7], 20);
     EXPECT_EQ(panel->keyType[29], 0);
+}
+
+// Each display window has its own sub-panel and mode boxes, shown for the chosen window only (the sub-panel box
+// only while a key serves sub-panel 2 or higher), and each pair reaches its own slot.
+TEST_F(ClassicPagesTest, IvrelWindowsKeepTheirOwnSubPanelAndMode)
+{
+    MakeDoc();
+    CPanel* panel = Panel("Ivrel");
+    panel->keyCount = 29;
+    panel->keyType[2] = 60; // a sub-panel 2 key
+    panel->keyType[29] = 4;
+    panel->keyValue2[29] = 2;
+    panel->keyType[30] = 6;
+    panel->keyValue2[30] = 3;
+    struct Shown
+    {
+        int selection;
+        bool visible;
+    };
+    auto shown = [](const CIvrelPanel& page) {
+        std::vector<PageExtra> extras;
+        page.Extras(extras);
+        std::map<int, Shown> result;
+        for (const PageExtra& extra : extras)
+            result[extra.id] = {extra.selection, extra.visible};
+        return result;
+    };
+    CIvrelPanel& page = Open<CIvrelPanel>(panel);
+    auto boxes = shown(page);
+    EXPECT_EQ(boxes[CIvrelPanel::kWindow1SubPanel].selection, 4);
+    EXPECT_TRUE(boxes[CIvrelPanel::kWindow1SubPanel].visible);
+    EXPECT_EQ(boxes[CIvrelPanel::kWindow2SubPanel].selection, 6);
+    EXPECT_FALSE(boxes[CIvrelPanel::kWindow2SubPanel].visible);
+    EXPECT_EQ(boxes[CIvrelPanel::kWindow1Mode].selection, 2);
+    EXPECT_TRUE(boxes[CIvrelPanel::kWindow1Mode].visible);
+    EXPECT_EQ(boxes[CIvrelPanel::kWindow2Mode].selection, 3);
+    EXPECT_FALSE(boxes[CIvrelPanel::kWindow2Mode].visible);
+
+    page.OnExtra(CIvrelPanel::kWindow, 1, false, {});
+    boxes = shown(page);
+    EXPECT_FALSE(boxes[CIvrelPanel::kWindow1SubPanel].visible);
+    EXPECT_TRUE(boxes[CIvrelPanel::kWindow2SubPanel].visible);
+    EXPECT_TRUE(boxes[CIvrelPanel::kWindow2Mode].visible);
+    EXPECT_EQ(page.subPanelIndex, 6);
+    page.OnExtra(CIvrelPanel::kWindow2SubPanel, 7, false, {});
+    page.OnExtra(CIvrelPanel::kWindow2Mode, 1, false, {});
+    EXPECT_EQ(page.subPanelIndex, 7);
+    ASSERT_TRUE(page.OnKillActive());
+    page.SaveToPanel();
+    EXPECT_EQ(panel->keyType[29], 4);
+    EXPECT_EQ(panel->keyValue2[29], 2);
+    EXPECT_EQ(panel->keyType[30], 7);
+    EXPECT_EQ(panel->keyValue2[30], 1);
+
+    // Without sub-panel keys only the chosen window's mode box shows, and both windows show sub-panel 1.
+    panel->keyType[2] = 0;
+    CIvrelPanel& plain = Open<CIvrelPanel>(panel);
+    boxes = shown(plain);
+    EXPECT_FALSE(boxes[CIvrelPanel::kWindow1SubPanel].visible);
+    EXPECT_FALSE(boxes[CIvrelPanel::kWindow2SubPanel].visible);
+    EXPECT_TRUE(boxes[CIvrelPanel::kWindow1Mode].visible);
+    EXPECT_FALSE(boxes[CIvrelPanel::kWindow2Mode].visible);
+    EXPECT_EQ(boxes[CIvrelPanel::kWindow2Mode].selection, 1);
+    EXPECT_EQ(boxes[CIvrelPanel::kWindow1SubPanel].selection, 0);
+    EXPECT_EQ(boxes[CIvrelPanel::kWindow2SubPanel].selection, 0);
+    plain.OnExtra(CIvrelPanel::kWindow, 1, false, {});
+    EXPECT_TRUE(shown(plain)[CIvrelPanel::kWindow2Mode].visible);
+    plain.SaveToPanel();
+    EXPECT_EQ(panel->keyType[29], 0);
+    EXPECT_EQ(panel->keyType[30], 0);
+    EXPECT_EQ(panel->keyValue2[30], 1);
 }
 
 TEST_F(ClassicPagesTest, IvrelRemapRenumbersKeysScrollListsAndTheRange)
@@ -531,6 +605,33 @@ TEST_F(ClassicPagesTest, KemrowModelsKeyCountsLegendsAndCounters)
         EXPECT_EQ(panel->keyLegend[6], "TAKE") << c.model;
         EXPECT_EQ(panel->keyValue[8], 1) << c.model; // levels share one counter
         EXPECT_EQ(panel->keyType[20], c.slot20) << c.model;
+    }
+}
+
+// On the Kemrow and Olbrin pages "Auto Legend" stays disabled after opening until a key takes the focus; other
+// pages leave it enabled.
+TEST_F(ClassicPagesTest, AutoLegendWaitsForAKeyOnTheKemrowAndOlbrinPages)
+{
+    MakeDoc();
+    CPanel* kemrow = Panel("Kemrow", 0x20);
+    CPanel* olbrin = Panel("Olbrin", 0x21);
+    CPanel* ivrel = Panel("Ivrel", 0x22);
+    struct Case
+    {
+        CClassicKeyPage* page;
+        bool enabledOnOpening;
+    };
+    const Case cases[] = {{&Open<CKemrowPanel>(kemrow, std::string("Kemrow")), false},
+                          {&Open<CKemrowPanel>(kemrow, std::string("CalvitA")), false},
+                          {&Open<COlbrinPanel>(olbrin), false},
+                          {&Open<CIvrelPanel>(ivrel), true}};
+    for (const Case& c : cases) {
+        const std::string family = c.page->Descriptor().family;
+        EXPECT_EQ(c.page->autoLegendEnabled, c.enabledOnOpening) << family;
+        EXPECT_TRUE(c.page->autoLegend) << family;
+        EXPECT_EQ(c.page->currentKey, 0) << family;
+        c.page->OnKeySetFocus(3);
+        EXPECT_TRUE(c.page->autoLegendEnabled) << family;
     }
 }
 

@@ -6,7 +6,9 @@
 #include "model/ui/DocumentControls.h"
 #include "panels/ClassicKeyPage.h"
 #include "util/ui/ColorButton.h"
+#include "util/ui/KeyTypeCombo.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -18,8 +20,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace panels {
 
@@ -59,6 +64,21 @@ QColor Colour(const KeyColour& colour, QPalette::ColorRole role)
 {
     if (colour.IsSystem()) return QPalette().color(role);
     return QColor(colour.red, colour.green, colour.blue);
+}
+
+// Drops a combo's list down under a key: its top-left corner 20 pixels right of the key's left edge and 1 pixel
+// below its bottom edge, kept on the key's screen.
+void DropUnder(QComboBox* combo, QWidget* key)
+{
+    QWidget* list = combo->view() ? combo->view()->window() : nullptr;
+    if (!list || !list->isVisible()) return;
+    QPoint at = key->mapToGlobal(QPoint(20, key->height() + 1));
+    if (const QScreen* screen = key->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - list->width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - list->height())));
+    }
+    list->move(at);
 }
 
 void Limit(QLineEdit* edit, int maxLength, const QString& pattern)
@@ -146,9 +166,22 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CClassicKeyPage& page, QWidget* paren
 
     m_keyExtras = new QGridLayout;
     form->addLayout(m_keyExtras, row++, 0, 1, 2);
-    m_type = Combo(this, "keyTypeCombo");
-    for (const ClassicKeyType& type : d.types)
-        m_type->addItem(Q(type.name));
+    if (d.typeColourGroups.empty()) {
+        m_type = new QComboBox(this);
+    } else {
+        // Filled in type order first: the list takes an item's position as its key type, then regroups them.
+        m_type = new CKeyTypeCombo(this);
+    }
+    m_type->setObjectName("keyTypeCombo");
+    for (int i = 0; i < static_cast<int>(d.types.size()) && page.ListItemOf(i) >= 0; ++i)
+        m_type->addItem(Q(d.types[static_cast<size_t>(i)].name));
+    if (auto* coloured = qobject_cast<CKeyTypeCombo*>(m_type))
+        for (const auto& [colourKey, codes] : d.typeColourGroups) {
+            std::vector<int> items;
+            for (int code : codes)
+                items.push_back(page.IndexOfCode(code));
+            coloured->SetTypeColours(colourKey, items);
+        }
     add("Key Type", m_type);
     auto* values = new QVBoxLayout;
     m_sources = Combo(this, "sourceCombo");
@@ -230,7 +263,8 @@ ClassicKeyPageWidget::ClassicKeyPageWidget(CClassicKeyPage& page, QWidget* paren
         connect(button, &CColorButton::rightPressed, this,
                 [this](CColorButton* b) { Handle([&] { m_page.OnRightPressed(KeyOf(b)); }); });
     }
-    connect(m_type, &QComboBox::activated, this, [this](int r) { Handle([&] { m_page.OnKeyTypeChanged(r); }); });
+    connect(m_type, &QComboBox::activated, this,
+            [this](int at) { Handle([&] { m_page.OnKeyTypeChanged(TypeOfRow(at)); }); });
     const std::pair<QComboBox*, ValueControl> valueCombos[] = {
         {m_sources, ValueControl::Source}, {m_destinations, ValueControl::Destination},
         {m_levels, ValueControl::Level},   {m_locks, ValueControl::Lock},
@@ -305,6 +339,20 @@ void ClassicKeyPageWidget::MakeExtras(const std::vector<PageExtra>& extras)
         case PageExtra::Kind::Label:
             widget = new QLabel(this);
             break;
+        case PageExtra::Kind::List: {
+            auto* list = new QListWidget(this);
+            list->setSelectionMode(QAbstractItemView::MultiSelection);
+            list->setMaximumHeight(96);
+            connect(list, &QListWidget::itemSelectionChanged, this, [this, id, list] {
+                if (m_loading) return;
+                int rows = 0;
+                for (int i = 0; i < list->count() && i < 31; ++i)
+                    if (list->item(i)->isSelected()) rows |= 1 << i;
+                Handle([&] { m_page.OnExtra(id, rows, false, {}); });
+            });
+            widget = list;
+            break;
+        }
         }
         widget->setObjectName(Q(extra.objectName));
         const bool labelled = extra.kind != PageExtra::Kind::Check && extra.kind != PageExtra::Kind::Button;
@@ -336,8 +384,37 @@ void ClassicKeyPageWidget::ShowExtras(const std::vector<PageExtra>& extras)
             if (edit->text() != Q(extra.text)) edit->setText(Q(extra.text));
         } else if (auto* label = qobject_cast<QLabel*>(widget)) {
             label->setText(Q(extra.text));
+        } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+            QStringList texts;
+            for (const std::string& item : extra.items)
+                texts << Q(item);
+            QStringList shown;
+            for (int r = 0; r < list->count(); ++r)
+                shown << list->item(r)->text();
+            if (shown != texts) {
+                list->clear();
+                list->addItems(texts);
+            }
+            for (int r = 0; r < list->count(); ++r)
+                list->item(r)->setSelected(r < 31 && ((extra.rows >> r) & 1));
         }
     }
+}
+
+int ClassicKeyPageWidget::TypeOfRow(int row) const
+{
+    if (auto* coloured = qobject_cast<CKeyTypeCombo*>(m_type)) return coloured->ItemCode(row);
+    return row;
+}
+
+void ClassicKeyPageWidget::SelectType(int index)
+{
+    const int item = m_page.ListItemOf(index);
+    auto* coloured = qobject_cast<CKeyTypeCombo*>(m_type);
+    if (item < 0 || !coloured)
+        m_type->setCurrentIndex(item);
+    else if (coloured->SelectKeyType(item) < 0)
+        m_type->setCurrentIndex(-1);
 }
 
 QWidget* ClassicKeyPageWidget::ExtraWidget(int id) const
@@ -383,11 +460,13 @@ void ClassicKeyPageWidget::Handle(const std::function<void()>& action)
     OpenRequested();
 }
 
-// The window opens a requested list in place rather than moving it under the key; once open, nothing stays
-// "moved", so the next request opens it again.
+// A list asked for by a middle or right click drops down under the key; the box itself stays in its place, so
+// once the list is open nothing stays "moved" and the next request opens it again.
 void ClassicKeyPageWidget::OpenRequested()
 {
     QComboBox* combo = nullptr;
+    const bool moved = m_page.typeDropped || m_page.droppedValue != ValueControl::None || m_page.droppedExtra;
+    const int under = moved ? m_page.droppedUnderKey : -1;
     if (m_page.typeDropped)
         combo = m_type;
     else if (m_page.droppedValue != ValueControl::None)
@@ -407,6 +486,7 @@ void ClassicKeyPageWidget::OpenRequested()
     if (combo && combo->isVisible()) {
         combo->setFocus();
         combo->showPopup();
+        if (under >= 0 && under < static_cast<int>(m_keys.size())) DropUnder(combo, m_keys[static_cast<size_t>(under)]);
     }
     const ScrollEditRequest request = m_page.scrollRequest;
     m_page.scrollRequest = {};
@@ -465,7 +545,7 @@ void ClassicKeyPageWidget::Load()
 
     m_address->setVisible(m_page.addressVisible);
     m_addressLabel->setVisible(m_page.addressVisible);
-    m_type->setCurrentIndex(m_page.typeSelection);
+    SelectType(m_page.typeSelection);
     m_type->setEnabled(m_page.typeComboEnabled);
     for (QComboBox* combo : {m_sources, m_destinations, m_levels, m_locks, m_menus, m_salvos})
         combo->setVisible(false);

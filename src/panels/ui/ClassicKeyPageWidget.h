@@ -33,6 +33,9 @@ private:
     int KeyOf(CColorButton* button) const;
     QComboBox* ValueCombo(ValueControl control) const;
     void ShowButton(CColorButton* button, int key);
+    // The key-type list's rows follow the page's type indexes unless the list orders them by colour.
+    int TypeOfRow(int row) const;
+    void SelectType(int index);
     void MakeExtras(const std::vector<PageExtra>& extras);
     void ShowExtras(const std::vector<PageExtra>& extras);
     QWidget* ExtraWidget(int id) const;
