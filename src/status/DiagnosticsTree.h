@@ -18,7 +18,7 @@ inline constexpr int kAllFrames = 0xFFFF;
 
 struct DiagTree
 {
-    std::unique_ptr<CSystemInfo> root;
+    std::unique_ptr<CInfo> root;
     bool ethernet = false;
     bool mixedMethods = false;
     bool noComms = false; // demo tree
