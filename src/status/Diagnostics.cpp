@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-namespace diag {
+namespace status::diag {
 
 namespace {
 
@@ -1632,4 +1632,4 @@ void MonitorThreadProc(CInfoDoComms& block)
     if (block.onFinished) block.onFinished();
 }
 
-} // namespace diag
+} // namespace status::diag

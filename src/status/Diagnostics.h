@@ -16,7 +16,7 @@
 
 class CScInterface;
 
-namespace diag {
+namespace status::diag {
 
 enum InfoStatus : int
 {
@@ -313,4 +313,4 @@ void MonitorThreadProc(CInfoDoComms& block);
 // One status pass over the whole tree on the calling thread.
 void UpdateStatusOnce(CInfoDoComms& block);
 
-} // namespace diag
+} // namespace status::diag

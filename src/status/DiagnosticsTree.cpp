@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace diag {
+namespace status::diag {
 
 namespace {
 
@@ -341,4 +341,4 @@ bool BuildTree(CDaventorDoc& doc, int frameAddress, DiagTree& tree)
     return true;
 }
 
-} // namespace diag
+} // namespace status::diag

@@ -12,7 +12,7 @@
 class CDaventorDoc;
 class CFrame;
 
-namespace diag {
+namespace status::diag {
 
 inline constexpr int kAllFrames = 0xFFFF;
 
@@ -58,4 +58,4 @@ CInfo* AddRouterNode(CInfo& root, const CFrame* frame, int address, bool convert
 CInfo* AddFrameNode(CInfo& router, const FrameLayout& layout, int address, bool ethernet, bool demo,
                     const std::string& firstIp, const std::string& secondIp);
 
-} // namespace diag
+} // namespace status::diag

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-using namespace diag;
+using namespace status::diag;
 
 namespace {
 

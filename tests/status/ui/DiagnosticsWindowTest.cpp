@@ -106,8 +106,8 @@ TEST_F(DiagnosticsWindowTest, LiveFrameIsPolledAndCloseWaitsForTheWorker)
     peer.SetReply(".$CIP\r", {".$CIP,OK\r"});
 
     KestrinMon dlg(doc);
-    dlg.m_onTreeBuilt = [&](diag::CInfo& root) {
-        root.ForEach([&](diag::CInfo& info) {
+    dlg.m_onTreeBuilt = [&](status::diag::CInfo& root) {
+        root.ForEach([&](status::diag::CInfo& info) {
             if (info.m_port == 5001) info.m_port = peer.Port();
         });
     };
