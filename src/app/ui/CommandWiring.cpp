@@ -78,40 +78,40 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(cmd::SaveAsm, [&doc] { SaveAsmFileCommand(doc); });
 
     // Names exchanged with spreadsheets.
-    frame.SetHandler(cmd::ExportNamesCsv, [&doc] { csv::ExportNamesCsv(doc); });
+    frame.SetHandler(cmd::ExportNamesCsv, [&doc] { compile::csv::ExportNamesCsv(doc); });
     frame.SetHandler(cmd::ExportHalvicon, [&doc] { controller::ExportNamesToHalvicon(doc); });
     frame.SetHandler(cmd::ExportTosk, [&doc] { ExportNamesToTosk(doc); });
     frame.SetHandler(cmd::ImportNamesCsv, [&frame, &doc] {
-        csv::ImportNamesCsv(doc);
+        compile::csv::ImportNamesCsv(doc);
         frame.RefreshView();
     });
 
     // Printing: the setup printout, its text form, and the panel legend sheets.
     frame.SetHandler(cmd::SaveSystemSetup, [&doc] {
-        print::SaveSystemSetupCommand(doc, print::MakeCurrentJob(GetProgramFileVersion()));
+        compile::print::SaveSystemSetupCommand(doc, compile::print::MakeCurrentJob(GetProgramFileVersion()));
     });
     frame.SetHandler(cmd::FilePrint, [&frame, &doc] {
-        print::PrintWithDialog(print::MakeRequest(doc, GetProgramFileVersion()), &frame);
+        compile::print::PrintWithDialog(compile::print::MakeRequest(doc, GetProgramFileVersion()), &frame);
     });
     frame.SetHandler(cmd::FilePrintPreview, [&frame, &doc] {
-        print::ShowPreview(print::MakeRequest(doc, GetProgramFileVersion()), &frame);
+        compile::print::ShowPreview(compile::print::MakeRequest(doc, GetProgramFileVersion()), &frame);
     });
     frame.SetHandler(cmd::PrintingOptions, [&frame] {
-        print::CPrintOptionsDlg dialog(fw::Profile::Default(), &frame);
+        compile::print::CPrintOptionsDlg dialog(fw::Profile::Default(), &frame);
         dialog.exec();
     });
     frame.SetHandler(cmd::PrintPanelLegends, [&frame, &doc] {
         // One modeless list per main window; it is hidden, not destroyed, on Close.
-        auto* dialog = frame.findChild<print::CPrintPanelDlg*>(QStringLiteral("printPanelDlg"));
+        auto* dialog = frame.findChild<compile::print::CPrintPanelDlg*>(QStringLiteral("printPanelDlg"));
         if (!dialog) {
             CMainFrame* owner = &frame;
-            dialog = new print::CPrintPanelDlg(
+            dialog = new compile::print::CPrintPanelDlg(
                 [owner, &doc](std::vector<const CPanel*> panels, bool preview) {
-                    auto request = print::MakeRequest(doc, GetProgramFileVersion(), std::move(panels));
+                    auto request = compile::print::MakeRequest(doc, GetProgramFileVersion(), std::move(panels));
                     if (preview)
-                        print::ShowPreview(request, owner);
+                        compile::print::ShowPreview(request, owner);
                     else
-                        print::PrintWithDialog(request, owner);
+                        compile::print::PrintWithDialog(request, owner);
                 },
                 &frame);
             dialog->setObjectName(QStringLiteral("printPanelDlg"));

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace print {
+namespace compile::print {
 
 enum class Font { Printing, PanelPrinting };
 
@@ -47,4 +47,4 @@ struct PrintInfo
     int lastPage = 0;
 };
 
-} // namespace print
+} // namespace compile::print

@@ -27,7 +27,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace print {
+namespace compile::print {
 namespace {
 
 bool RunFontDialog(QFont& font, QWidget* parent, bool fixedOnly)
@@ -295,4 +295,4 @@ std::optional<int> PlaceBesideView(const QRect& dialog, const QRect& view, const
     return desktopRight - dialog.width();
 }
 
-} // namespace print
+} // namespace compile::print

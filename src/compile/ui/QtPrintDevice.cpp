@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace print {
+namespace compile::print {
 
 QtPrintDevice::QtPrintDevice(QPainter& painter, const QFont& printing, const QFont& panelPrinting)
     : m_painter(painter), m_fonts{printing, panelPrinting}
@@ -285,4 +285,4 @@ int PrintToPdf(const PrintRequest& request, const std::string& path)
     return Render(printer, request);
 }
 
-} // namespace print
+} // namespace compile::print

@@ -51,15 +51,15 @@ std::optional<bool> FirstPageHasInk(const std::filesystem::path& pdf, const std:
     return false;
 }
 
-print::PrintRequest MakeRequest(const CDaventorDoc& doc, const fw::Profile& profile)
+compile::print::PrintRequest MakeRequest(const CDaventorDoc& doc, const fw::Profile& profile)
 {
-    print::PrintRequest r;
+    compile::print::PrintRequest r;
     r.doc = &doc;
-    r.job.options = print::CPrintOptions::Load(profile);
+    r.job.options = compile::print::CPrintOptions::Load(profile);
     r.job.options.sources = true;
     r.job.profile = &profile;
-    r.printing = print::MakePrintingFont(profile);
-    r.panelPrinting = print::MakePanelPrintingFont(profile);
+    r.printing = compile::print::MakePrintingFont(profile);
+    r.panelPrinting = compile::print::MakePanelPrintingFont(profile);
     return r;
 }
 
@@ -75,16 +75,16 @@ TEST(PrintPdf, SystemSetupPagesAndInk)
         doc.AddSource()->m_name = "SRC" + std::to_string(i);
 
     const auto pdf = dir.File("setup.pdf");
-    print::PrintRequest request = MakeRequest(doc, profile);
-    const int pages = print::PrintToPdf(request, pdf.string());
+    compile::print::PrintRequest request = MakeRequest(doc, profile);
+    const int pages = compile::print::PrintToPdf(request, pdf.string());
     EXPECT_GE(pages, 2); // 150 sources and the header do not fit one page
     EXPECT_EQ(CountPdfPages(pdf), pages);
 
     // The counting pass and the drawn pages agree with a single-page document.
     CDaventorDoc small;
     const auto one = dir.File("one.pdf");
-    print::PrintRequest smallRequest = MakeRequest(small, profile);
-    EXPECT_EQ(print::PrintToPdf(smallRequest, one.string()), 1);
+    compile::print::PrintRequest smallRequest = MakeRequest(small, profile);
+    EXPECT_EQ(compile::print::PrintToPdf(smallRequest, one.string()), 1);
     EXPECT_EQ(CountPdfPages(one), 1);
 
     const auto ink = FirstPageHasInk(pdf, dir.File("page1"));
@@ -109,10 +109,10 @@ TEST(PrintPdf, LegendSheetsGoOnePanelPerStartingPage)
         p->keyValue.assign(64, 0);
         panels.push_back(p);
     }
-    print::PrintRequest request = MakeRequest(doc, profile);
+    compile::print::PrintRequest request = MakeRequest(doc, profile);
     request.legendPanels = panels;
     const auto pdf = dir.File("legends.pdf");
-    const int pages = print::PrintToPdf(request, pdf.string());
+    const int pages = compile::print::PrintToPdf(request, pdf.string());
     EXPECT_GE(pages, 2);
     EXPECT_EQ(CountPdfPages(pdf), pages);
 }
