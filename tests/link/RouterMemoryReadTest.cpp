@@ -151,7 +151,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_pty.Ok());
-        m_profile.Write(comms::DeviceKeyForPort(kCom), m_pty.SlavePath());
+        m_profile.Write(links::comms::DeviceKeyForPort(kCom), m_pty.SlavePath());
         m_profile.Write("Port", kCom - 1);
     }
     daventor_test::ScriptedPrompter m_prompts;

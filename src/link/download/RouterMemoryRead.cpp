@@ -14,7 +14,7 @@ namespace {
 
 int CommsInt(const char* key, int def)
 {
-    return fw::Profile::Default().GetInt(comms::kSection, key, def);
+    return fw::Profile::Default().GetInt(links::comms::kSection, key, def);
 }
 
 constexpr const char* kExtendedQuestion =
@@ -48,13 +48,13 @@ bool ParseReadReply(const std::string& reply, uint32_t address, bool extended, u
 
 bool OpenProfileSerialPort(CSerialPort& port)
 {
-    const int portIndex = CommsInt(comms::kPort, comms::kDefaultPort);
-    int rateIndex = CommsInt(comms::kBaudRate, comms::kDefaultBaudIndexForPorts);
+    const int portIndex = CommsInt(links::comms::kPort, links::comms::kDefaultPort);
+    int rateIndex = CommsInt(links::comms::kBaudRate, links::comms::kDefaultBaudIndexForPorts);
     if (rateIndex < 0 || rateIndex >= static_cast<int>(BaudRateTable.size())) rateIndex = 7;
-    int parityIndex = CommsInt(comms::kParity, comms::kDefaultParity);
+    int parityIndex = CommsInt(links::comms::kParity, links::comms::kDefaultParity);
     if (parityIndex < 0 || parityIndex >= static_cast<int>(ParityLetters.size())) parityIndex = 0;
-    const int dataBits = CommsInt(comms::kDataBits, comms::kDefaultDataBits) == 1 ? 8 : 7;
-    const int stopBits = CommsInt(comms::kStopBits, comms::kDefaultStopBits) == 0 ? 1 : 2;
+    const int dataBits = CommsInt(links::comms::kDataBits, links::comms::kDefaultDataBits) == 1 ? 8 : 7;
+    const int stopBits = CommsInt(links::comms::kStopBits, links::comms::kDefaultStopBits) == 0 ? 1 : 2;
     if (!port.OpenPort(portIndex + 1, BaudRateTable[static_cast<size_t>(rateIndex)],
                        ParityLetters[static_cast<size_t>(parityIndex)], dataBits, stopBits, 0, 1, 512))
         return false;
@@ -63,7 +63,7 @@ bool OpenProfileSerialPort(CSerialPort& port)
 
 void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits waits, PortNotify owner)
 {
-    bool extended = CommsInt(comms::kExtendedAddress, 0) == 1;
+    bool extended = CommsInt(links::comms::kExtendedAddress, 0) == 1;
     std::vector<uint8_t> image(kImageBufferSize + 8, 0);
     CScInterface link(owner, job.document);
     if (!link.ConnectFromProfile(true)) {
@@ -161,7 +161,7 @@ void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits wa
 
 void ReadConfigurationHeader(RouterLinkWaits waits)
 {
-    bool extended = CommsInt(comms::kExtendedAddress, 0) == 1;
+    bool extended = CommsInt(links::comms::kExtendedAddress, 0) == 1;
     CSerialPort port{PortNotify{}};
     port.m_terminator = '\r';
     OpenProfileSerialPort(port); // unopened: the reads below simply go unanswered
