@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-using setupfiles::Format;
+using controller::setupfiles::Format;
 
 namespace {
 

@@ -94,7 +94,7 @@ TEST_F(LiveWindowsTest, EngineeringButtonsSendTheirCommands)
         {"removeLocksButton", ".$UNLOCKALL\r"},
         {"setupNameButton", ".&SETUPIS\r"},
     };
-    prompter.Expect(eng::kUnlockQuestion, fw::Answer::Ok).Expect(eng::kInvalidAddress);
+    prompter.Expect(controller::eng::kUnlockQuestion, fw::Answer::Ok).Expect(controller::eng::kInvalidAddress);
     for (const Case& c : cases) {
         Find<QAbstractButton>(window, c.control)->click();
         EXPECT_EQ(Received(1), std::vector<std::string>{c.command}) << c.control;
