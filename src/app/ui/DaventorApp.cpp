@@ -148,19 +148,19 @@ int CDaventorApp::ExitInstance()
 void CDaventorApp::RegisterCommands()
 {
     CMainFrame& f = *m_frame;
-    f.SetHandler(cmd::FileNew, [this] { OnFileNew(); });
-    f.SetHandler(cmd::FileOpen, [this] { OnFileOpen(); });
-    f.SetHandler(cmd::FileSave, [this] {
+    f.SetHandler(app::cmd::FileNew, [this] { OnFileNew(); });
+    f.SetHandler(app::cmd::FileOpen, [this] { OnFileOpen(); });
+    f.SetHandler(app::cmd::FileSave, [this] {
         m_doc->OnFileSave();
         AfterDocumentChange();
     });
-    f.SetHandler(cmd::FileSaveAs, [this] {
+    f.SetHandler(app::cmd::FileSaveAs, [this] {
         m_doc->OnFileSaveAs();
         AfterDocumentChange();
     });
-    f.SetHandler(cmd::AppExit, [this] { m_frame->close(); });
-    f.SetHandler(cmd::AppAbout, [this] { OnAppAbout(); });
-    f.SetHandler(cmd::GeneralOptions, [this] { OnGeneralOptions(); });
+    f.SetHandler(app::cmd::AppExit, [this] { m_frame->close(); });
+    f.SetHandler(app::cmd::AppAbout, [this] { OnAppAbout(); });
+    f.SetHandler(app::cmd::GeneralOptions, [this] { OnGeneralOptions(); });
     WireSubsystemCommands(f, *m_doc);
 }
 
@@ -169,11 +169,11 @@ void CDaventorApp::SetDownloadRoads(DownloadRoads* roads)
     m_downloadRoads = roads;
     if (!m_frame) return;
     if (!roads) {
-        m_frame->SetHandler(cmd::DownloadRouter, nullptr);
+        m_frame->SetHandler(app::cmd::DownloadRouter, nullptr);
         m_frame->SetHandler(CWinformView::kDownloadButtonId, nullptr);
     } else {
         auto target = [this] { return DownloadTarget{m_doc->GetRouterVersion(), m_doc->IsKrySystem() != 0}; };
-        m_frame->SetHandler(cmd::DownloadRouter, [this, target] {
+        m_frame->SetHandler(app::cmd::DownloadRouter, [this, target] {
             RunDownloadCommand(target(), *m_downloadRoads, fw::Settings::Default());
         });
         m_frame->SetHandler(CWinformView::kDownloadButtonId,

@@ -32,7 +32,7 @@ CMainFrame::CMainFrame(CDaventorDoc& doc) : m_doc(doc)
         action->setShortcut(QKeySequence(QString::fromLatin1(key.keys)));
         addAction(action);
     }
-    for (int id : {cmd::DataTable0, cmd::DataTable1, cmd::DataTable2, cmd::DataTable3})
+    for (int id : {app::cmd::DataTable0, app::cmd::DataTable1, app::cmd::DataTable2, app::cmd::DataTable3})
         addAction(MakeAction(id, std::string()));
 
     m_view = new CWinformView(*this, doc);
@@ -70,10 +70,10 @@ void CMainFrame::BuildMenu(QMenu* menu, const std::vector<MenuItem>& items)
             QMenu* sub = menu->addMenu(QString::fromStdString(item.text));
             BuildMenu(sub, item.items);
             connect(sub, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-        } else if (item.id == cmd::FileMru1) {
+        } else if (item.id == app::cmd::FileMru1) {
             for (int i = 0; i < 4; ++i) {
                 auto* action = new QAction(this);
-                action->setObjectName(QStringLiteral("command%1").arg(cmd::FileMru1 + i));
+                action->setObjectName(QStringLiteral("command%1").arg(app::cmd::FileMru1 + i));
                 action->setVisible(false);
                 connect(action, &QAction::triggered, this, [this, i] {
                     if (RefuseWhileTransferRunning()) return;

@@ -73,14 +73,14 @@ CWinformView::CWinformView(CMainFrame& frame, CDaventorDoc& doc) : QWidget(&fram
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    m_levelsButton = MakeButton("levelsButton", "LEVELS", cmd::Level);
-    m_framesButton = MakeButton("framesButton", "FRAMES", cmd::Frame);
-    m_sourcesButton = MakeButton("sourcesButton", "SOURCES", cmd::Sources);
-    m_destinationsButton = MakeButton("destinationsButton", "DESTINATIONS", cmd::Destinations);
-    m_panelsButton = MakeButton("panelsButton", "PANELS", cmd::Panels);
-    m_specialInterfacesButton = MakeButton("specialInterfacesButton", "SPECIAL INTERFACES", cmd::SpecialInterfaces);
+    m_levelsButton = MakeButton("levelsButton", "LEVELS", app::cmd::Level);
+    m_framesButton = MakeButton("framesButton", "FRAMES", app::cmd::Frame);
+    m_sourcesButton = MakeButton("sourcesButton", "SOURCES", app::cmd::Sources);
+    m_destinationsButton = MakeButton("destinationsButton", "DESTINATIONS", app::cmd::Destinations);
+    m_panelsButton = MakeButton("panelsButton", "PANELS", app::cmd::Panels);
+    m_specialInterfacesButton = MakeButton("specialInterfacesButton", "SPECIAL INTERFACES", app::cmd::SpecialInterfaces);
     m_downloadButton = MakeButton("downloadButton", "DO&WNLOAD", kDownloadButtonId);
-    m_commsButton = MakeButton("commsWindowButton", "Comms Window", cmd::PcComms);
+    m_commsButton = MakeButton("commsWindowButton", "Comms Window", app::cmd::PcComms);
     m_levelsButton->setEnabled(true);
 
     m_pictureButton = new QPushButton(this);
@@ -106,7 +106,7 @@ CWinformView::CWinformView(CMainFrame& frame, CDaventorDoc& doc) : QWidget(&fram
     strong.setBold(true);
     m_systemNameLabel->setFont(strong);
 
-    connect(m_levelsList, &QListWidget::itemDoubleClicked, this, [this] { m_frame.RunCommand(cmd::Level); });
+    connect(m_levelsList, &QListWidget::itemDoubleClicked, this, [this] { m_frame.RunCommand(app::cmd::Level); });
     connect(m_framesList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkFrames(); });
     connect(m_panelsList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkPanels(); });
     connect(m_specialInterfacesList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkSpecialInterfaces(); });
@@ -267,9 +267,9 @@ void CWinformView::OnUpdate()
 void CWinformView::RunRouteStatusCheck()
 {
     m_doc.SetRouteStatusCheckPending(false);
-    if (fw::Profile::Default().GetInt("Default", "Show Route Status", 0) != 1 || !m_frame.HasHandler(cmd::RouteStatus))
+    if (fw::Profile::Default().GetInt("Default", "Show Route Status", 0) != 1 || !m_frame.HasHandler(app::cmd::RouteStatus))
         return;
-    m_frame.RunCommand(cmd::RouteStatus);
+    m_frame.RunCommand(app::cmd::RouteStatus);
     // The status window was the reason for this run: the program ends with it, through the usual close so that
     // a document the load marked modified is still offered for saving.
     m_frame.close();
@@ -280,14 +280,14 @@ void CWinformView::UpdateButtonStates()
     const ButtonStates b = ComputeButtonStates(m_frame.GetCommandState());
     m_frame.UpdateCommandStates();
     auto set = [this](QPushButton* button, bool state, int id) { button->setEnabled(state && m_frame.HasHandler(id)); };
-    set(m_framesButton, b.frames, cmd::Frame);
-    set(m_sourcesButton, b.sources, cmd::Sources);
-    set(m_destinationsButton, b.destinations, cmd::Destinations);
-    set(m_panelsButton, b.panels, cmd::Panels);
-    set(m_specialInterfacesButton, b.specialInterfaces, cmd::SpecialInterfaces);
+    set(m_framesButton, b.frames, app::cmd::Frame);
+    set(m_sourcesButton, b.sources, app::cmd::Sources);
+    set(m_destinationsButton, b.destinations, app::cmd::Destinations);
+    set(m_panelsButton, b.panels, app::cmd::Panels);
+    set(m_specialInterfacesButton, b.specialInterfaces, app::cmd::SpecialInterfaces);
     set(m_downloadButton, b.download, kDownloadButtonId);
-    set(m_levelsButton, b.levels, cmd::Level);
-    set(m_commsButton, true, cmd::PcComms);
+    set(m_levelsButton, b.levels, app::cmd::Level);
+    set(m_commsButton, true, app::cmd::PcComms);
 }
 
 void CWinformView::OnDblclkPanels()
