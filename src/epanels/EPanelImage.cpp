@@ -83,7 +83,7 @@ LcdLegends BuildLcdLegends(const CPanel& panel, int keys)
     const int secondaryMenus = k2 == 0 ? 5 : std::min(208 / k2 + 1, 5);
     int n = 0;
     auto add = [&](const std::string& text, int ref) {
-        std::string flat = records::FlattenButtonText(text).substr(0, 10);
+        std::string flat = model::records::FlattenButtonText(text).substr(0, 10);
         flat.resize(10, ' ');
         l.texts[static_cast<size_t>(n)] = flat;
         l.refs[static_cast<size_t>(n)] = ref;
@@ -120,7 +120,7 @@ int BuildBinaryImage(CPanel& panel, uint8_t* buffer, int capacity, int& position
     out.Byte(panel.typeCode);
     out.Fill(4, 0); // total length, filled in last
     std::array<uint8_t, 4> ip{};
-    records::TextToIpBytes(panel.ipAddress, ip);
+    model::records::TextToIpBytes(panel.ipAddress, ip);
     for (uint8_t b : ip)
         out.Byte(b);
     out.Byte(panel.useEthernet ? 1 : 0);

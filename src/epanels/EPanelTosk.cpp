@@ -103,10 +103,10 @@ bool CEPanelLcd::WriteToskConfig(CPanel& panel, CToskObject& node)
     for (int m = 0; m < 34; ++m) {
         CToskObject* menu = menus->AddIndexedObject("Menu", m + 1);
         if (!panel.menuNames[static_cast<size_t>(m)].empty())
-            menu->AddTextAttribute("menuName", records::FlattenButtonText(panel.menuNames[static_cast<size_t>(m)]));
+            menu->AddTextAttribute("menuName", model::records::FlattenButtonText(panel.menuNames[static_cast<size_t>(m)]));
         if (m < 5 && !panel.secondaryMenuNames[static_cast<size_t>(m)].empty())
             menu->AddTextAttribute("secMenuName",
-                                   records::FlattenButtonText(panel.secondaryMenuNames[static_cast<size_t>(m)]));
+                                   model::records::FlattenButtonText(panel.secondaryMenuNames[static_cast<size_t>(m)]));
         CToskObject* buttons = menu->AddObject("MenuButtons");
         for (int k = 0; k < keys; ++k) {
             const int mode = panel.keyValue2[static_cast<size_t>(k)];

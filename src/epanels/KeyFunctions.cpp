@@ -369,7 +369,7 @@ int CKeyFunctionList::FillMenuCombo(const CPanel& panel, KeyChoiceList* combo, i
         {
             char number[16];
             std::snprintf(number, sizeof number, "%2.2d: ", i + 1);
-            combo->Add(number + records::FlattenButtonText(*name), i);
+            combo->Add(number + model::records::FlattenButtonText(*name), i);
         }
         else
             combo->Add(Numbered("Menu %d", i + 1), i);

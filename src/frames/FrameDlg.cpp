@@ -23,7 +23,7 @@ std::string CFrameDlg::FormatLine(const CFrame& frame)
                       static_cast<unsigned>(frame.m_secondLinkAddress));
     else
         std::snprintf(address, sizeof address, "0x%2.2X", static_cast<unsigned>(frame.m_linkAddress));
-    return records::FormatDeviceLine(frame.m_partNumber, frame.m_name, address);
+    return model::records::FormatDeviceLine(frame.m_partNumber, frame.m_name, address);
 }
 
 void CFrameDlg::SetCount(int count)

@@ -321,7 +321,7 @@ std::string CInterfaceDlg::FormatLine(const fw::Serializable& record)
 {
     char address[16];
     std::snprintf(address, sizeof address, "0x%2.2X", static_cast<unsigned>(AddressOf(record)));
-    return records::FormatDeviceLine(PartNumberOf(record), NameOf(record), address);
+    return model::records::FormatDeviceLine(PartNumberOf(record), NameOf(record), address);
 }
 
 void CInterfaceDlg::OnInitDialog()

@@ -7,7 +7,7 @@
 #include "util/Legends.h"
 #include "util/NumberText.h"
 
-namespace records {
+namespace model::records {
 
 std::string FormatDeviceLine(const std::string& partNumber, const std::string& name, const std::string& address)
 {
@@ -51,4 +51,4 @@ bool TextToIpBytes(const std::string& text, std::array<uint8_t, 4>& bytes)
     return ::TextToIpBytes(text, std::span<uint8_t, 4>(bytes));
 }
 
-} // namespace records
+} // namespace model::records

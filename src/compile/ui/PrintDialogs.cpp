@@ -156,7 +156,7 @@ std::string PanelItemText(const CPanel& panel)
 {
     char address[8];
     std::snprintf(address, sizeof address, "0x%2.2X", panel.address & 0xFF);
-    return records::FormatDeviceLine(panel.model, panel.name, address);
+    return model::records::FormatDeviceLine(panel.model, panel.name, address);
 }
 
 CPrintPanelDlg::CPrintPanelDlg(PrintFn print, QWidget* parent) : QDialog(parent), m_print(std::move(print))
@@ -207,7 +207,7 @@ void CPrintPanelDlg::FillPanelList(const CDaventorDoc& doc)
     for (const auto& f : doc.Frames())
         if (f->m_localPanelType == 4) {
             const std::string text =
-                records::FormatDeviceLine(f->m_localPanel.model, f->m_localPanel.name, "Local Panel");
+                model::records::FormatDeviceLine(f->m_localPanel.model, f->m_localPanel.name, "Local Panel");
             auto* item = new QListWidgetItem(fw::ToQString(text));
             item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&f->m_localPanel)));
             item->setData(Qt::UserRole + 1, 0x10000);

@@ -35,7 +35,7 @@ std::string ChooseName(const std::string& first, const std::string& display, boo
 {
     if (!displayNames)
         return first;
-    std::string flat = records::FlattenButtonText(display);
+    std::string flat = model::records::FlattenButtonText(display);
     return flat.empty() ? first : flat;
 }
 
