@@ -61,7 +61,7 @@ void CFrameDlg::OnNew()
         return;
     }
     frame->m_partNumber = chooser.m_selectedPartNumber;
-    frame->m_typeCode = catalogue::ReadInt(frame->m_partNumber, "Type", -1);
+    frame->m_typeCode = frames::catalogue::ReadInt(frame->m_partNumber, "Type", -1);
     if (!IsValidFrameTypeCode(frame->m_typeCode)) {
         m_doc.RemoveFrame(frame);
         return;

@@ -80,7 +80,7 @@ bool CDaventorApp::InitInstance(const QStringList& arguments)
 
     m_profilePath = fw::Profile::DefaultPath();
     fw::Profile profile(m_profilePath);
-    catalogue::Seed(profile); // a fresh profile gets the shipped device catalogue; a site's own lists stay
+    frames::catalogue::Seed(profile); // a fresh profile gets the shipped device catalogue; a site's own lists stay
     m_recentFiles.Load(profile);
 
     m_doc = std::make_unique<CDaventorDoc>();

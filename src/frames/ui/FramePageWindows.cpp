@@ -41,7 +41,7 @@
 
 namespace {
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 void SetItems(QComboBox* combo, const std::vector<std::string>& texts, int current)
 {

@@ -32,17 +32,17 @@
 
 namespace {
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 // Every interface page edits its device link address in the same named edit.
 QLineEdit* HexEdit(QWidget* parent)
 {
-    return page_controls::HexEdit(parent, "addressEdit");
+    return frames::page_controls::HexEdit(parent, "addressEdit");
 }
 
 QComboBox* Combo(QWidget* parent, const QString& name, const std::vector<std::string>& items)
 {
-    return page_controls::Combo(parent, name, ToList(items));
+    return frames::page_controls::Combo(parent, name, ToList(items));
 }
 
 // Name, address and description rows shared by most pages.
@@ -408,7 +408,7 @@ PortConfigPageWidget::PortConfigPageWidget(CSIPortConfig& page, QWidget* parent)
     m_description = rows.description;
     for (int p = 0; p < CSIPortConfig::kPorts; ++p) {
         const QString n = QString::number(p + 1);
-        auto* combo = page_controls::Combo(this, "portCombo" + n);
+        auto* combo = frames::page_controls::Combo(this, "portCombo" + n);
         for (const auto& choice : m_page.Choices())
             combo->addItem(fw::ToQString(choice.text), choice.port);
         auto* info = new QLabel(this);

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 
-namespace page_controls {
+namespace frames::page_controls {
 
 QLineEdit* Edit(QWidget* parent, const QString& name, int maxLength)
 {
@@ -112,4 +112,4 @@ QStringList ToList(const std::vector<std::string>& texts)
     return list;
 }
 
-} // namespace page_controls
+} // namespace frames::page_controls

@@ -18,7 +18,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-namespace page_controls {
+namespace frames::page_controls {
 
 QLineEdit* Edit(QWidget* parent, const QString& name, int maxLength = 0);
 QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly = false);
@@ -55,4 +55,4 @@ int FromHex(const QLineEdit* edit, int empty = -1);
 int Number(const QLineEdit* edit);
 QStringList ToList(const std::vector<std::string>& texts);
 
-} // namespace page_controls
+} // namespace frames::page_controls
