@@ -86,7 +86,8 @@ void CsvSeeds()
 {
     CDaventorDoc doc;
     fuzz::BuildSampleDocument(doc);
-    Seed("csv_import", "all.csv", compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{true, true, true, true, true}));
+    Seed("csv_import", "all.csv",
+         compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{true, true, true, true, true}));
     Seed("csv_import", "names.csv", compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{}));
 }
 

@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Init();
     CDaventorDoc doc;
     fuzz::BuildSampleDocument(doc);
-    const compile::csv::ImportResult result = compile::csv::ImportNamesText(doc, std::string(reinterpret_cast<const char*>(data), size));
+    const compile::csv::ImportResult result =
+        compile::csv::ImportNamesText(doc, std::string(reinterpret_cast<const char*>(data), size));
     if (result.errors < 0) fuzz::Fail("a negative error count");
 
     compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{true, true, true, true, true});

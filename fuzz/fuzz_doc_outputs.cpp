@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     listingOptions.createdAt = 1'800'000'000;
     BuildAsmListing(doc, listing, listingOptions);
 
-    const std::string names = compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{true, true, true, true, true});
+    const std::string names =
+        compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{true, true, true, true, true});
 
     compile::print::SetupPrintJob job;
     job.options.sources = job.options.destinations = job.options.connections = job.options.notes = true;

@@ -235,7 +235,8 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
             "panel name=" + frame->m_name + "\npanel description=" + frame->m_description + "\n");
         for (int block = 1; block <= CFrame::kPortSettings; ++block) {
             file.WriteString(Format("[PortConfig%d]\n", block));
-            controller::setupfiles::WritePortConfigLines(file, frame->m_portSettings[static_cast<size_t>(block - 1)], block > 10);
+            controller::setupfiles::WritePortConfigLines(file, frame->m_portSettings[static_cast<size_t>(block - 1)],
+                                                         block > 10);
         }
     } else if (frame) {
         WriteFrameInterfaceDefinition(file, *frame);

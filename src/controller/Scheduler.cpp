@@ -140,7 +140,8 @@ ControllerState ScheduleSession::State() const
 SchedulerStatus ScheduleSession::Status()
 {
     const ControllerState state = State();
-    return controller::schedule::Status(state, state == ControllerState::Online ? m_link->GetScheduleState() : std::string());
+    return controller::schedule::Status(state,
+                                        state == ControllerState::Online ? m_link->GetScheduleState() : std::string());
 }
 
 void ScheduleSession::RefreshEvents()

@@ -77,7 +77,10 @@ public:
     // asked for again. True when the line was an event notice.
     bool Notice(const std::string& text);
     std::string LastEventLine() const { return controller::schedule::LastEventLine(m_lastEvent, m_events); }
-    std::string NextEventsLine() const { return controller::schedule::NextEventsLine(m_pending, m_nextEvent, m_events); }
+    std::string NextEventsLine() const
+    {
+        return controller::schedule::NextEventsLine(m_pending, m_nextEvent, m_events);
+    }
     bool Start();
     bool Stop();
     // Sorts by time, gives the document the rows' events (marking it modified) and sends the schedule alone;

@@ -1118,7 +1118,8 @@ void CEKeyPage::ApplyClearingRules()
             (value & 0xFF) >= static_cast<int>(levelNumbers.size()))
             function = 0;
         if ((rules & kClearSources) && function == epanels::keyfn::kSource && (value & 0x1FFF) >= sources) function = 0;
-        if ((rules & kClearDestinations) && function == epanels::keyfn::kDestination && (value & 0x1FFF) >= destinations)
+        if ((rules & kClearDestinations) && function == epanels::keyfn::kDestination &&
+            (value & 0x1FFF) >= destinations)
             function = 0;
         if ((rules & kClearSourcePresets) && function == epanels::keyfn::kSourcePreset && (value & 0x1FFF) >= sources)
             function = 0;

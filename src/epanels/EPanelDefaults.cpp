@@ -163,7 +163,8 @@ void ClearUndefinedLevels(CPanel& panel, const NewPanelTables& tables)
 {
     const int count = std::clamp(panel.keyCount, 0, CPanel::kKeySlots);
     for (int k = 0; k < count; ++k)
-        if (panel.keyType[k] == epanels::keyfn::kLevel && !IsDefinedLevel(panel.keyValue[k], tables)) panel.keyType[k] = 0;
+        if (panel.keyType[k] == epanels::keyfn::kLevel && !IsDefinedLevel(panel.keyValue[k], tables))
+            panel.keyType[k] = 0;
 }
 
 void ClearBeyond(CPanel& panel, int function, int available)

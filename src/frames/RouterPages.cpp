@@ -280,7 +280,8 @@ void CLudrinRouter::SaveToFrame()
 void CHelmorRouter::LoadTypeDefaults()
 {
     if (!m_nameEntered) m_name = Cut(frames::catalogue::ReadText(m_partNumber, "Name", ""), CLudrinRouter::kNameLength);
-    m_description = Cut(frames::catalogue::ReadText(m_partNumber, "Description", ""), CLudrinRouter::kDescriptionLength);
+    m_description =
+        Cut(frames::catalogue::ReadText(m_partNumber, "Description", ""), CLudrinRouter::kDescriptionLength);
     m_typeCode = frames::catalogue::ReadInt(m_partNumber, "Type", -1);
     CFrame& f = *m_frame;
     f.m_inputCount = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);

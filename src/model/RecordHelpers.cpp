@@ -24,7 +24,10 @@ std::string FormatDeviceLine(const std::string& partNumber, const std::string& n
     return part + "\t" + shown + "\t" + address;
 }
 
-int HexTextToInt(std::string_view text) { return ::HexTextToInt(text); }
+int HexTextToInt(std::string_view text)
+{
+    return ::HexTextToInt(text);
+}
 
 int GetNextHexField(std::string_view& cursor, int def, char sep)
 {

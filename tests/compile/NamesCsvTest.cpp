@@ -86,7 +86,7 @@ TEST(NamesCsv, ExportThenImportGivesTheSameRecords)
     Fill(doc);
     const std::string text = compile::csv::ExportNamesText(doc, kAll);
     EXPECT_NE(text.find("SRC,CAM1,1,2,12,CAM  0,TOP,LOW,,desc 0\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("SRC,CAM2,2,,,"), std::string::npos) << text;          // disabled level: empty
+    EXPECT_NE(text.find("SRC,CAM2,2,,,"), std::string::npos) << text;                // disabled level: empty
     EXPECT_NE(text.find("SRC,VTR,3,4,14,CAM  2,A,B,C,desc 2\n"), std::string::npos); // fourth line dropped
     EXPECT_NE(text.find("SRM,3,0,1,1,2,1,1,2,Swap\nSRM,,,,,,1,1,2\n"), std::string::npos) << text;
     EXPECT_NE(text.find("SALVO,1,2,2,1,1,Morning,daily\nSALVO,,1,2,3\n"), std::string::npos) << text;
@@ -167,7 +167,8 @@ TEST(NamesCsv, EveryErrorIsLoggedWithItsLine)
     for (const Case& c : cases) {
         CDaventorDoc doc;
         Fill(doc);
-        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, std::string("; comment\n") + c.line + "\n");
+        const compile::csv::ImportResult r =
+            compile::csv::ImportNamesText(doc, std::string("; comment\n") + c.line + "\n");
         EXPECT_EQ(r.errors, 1) << c.line << "\n" << r.log;
         EXPECT_EQ(r.log.rfind("ERROR 1:\n", 0), 0u) << c.line;
         EXPECT_NE(r.log.find(c.entry), std::string::npos) << c.line << "\n" << r.log;
@@ -288,7 +289,8 @@ TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEndsAndEndsTheBlock)
 {
     CDaventorDoc doc;
     Fill(doc);
-    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, "SRM,4,0,1,1,2,\nSRM,,,,,,1,0,0\nSRM,1,0,0,0,0,1,1,1,x\n");
+    const compile::csv::ImportResult r =
+        compile::csv::ImportNamesText(doc, "SRM,4,0,1,1,2,\nSRM,,,,,,1,0,0\nSRM,1,0,0,0,0,1,1,1,x\n");
     // The continuation line has no mapping to join; the next mapping line starts a block of its own.
     EXPECT_EQ(r.errors, 1);
     EXPECT_NE(r.log.find("ERROR 1:\nLine 2 could not read a Level,Source and Destination\n"), std::string::npos)
@@ -383,6 +385,7 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         prompts.ExpectContaining("do you wish to view the log file", fw::Answer::Yes)
             .Expect("Opening the file " + dir.File("import.log").string() +
                     "\n with the desktop's viewer failed:\nno application to open it was found");
-        compile::csv::ImportNamesCsv(doc, [](const std::string&) { return std::string("no application to open it was found"); });
+        compile::csv::ImportNamesCsv(
+            doc, [](const std::string&) { return std::string("no application to open it was found"); });
     }
 }

@@ -116,7 +116,8 @@ TEST(ScheduleListTest, SortingAndEventLines)
     EXPECT_EQ(controller::schedule::LastEventLine("", rows), "");
     EXPECT_EQ(controller::schedule::NextEventsLine(2, "09:00:00:00", rows),
               "2 Events Pending.  Next Events @ 09:00:00:00 (Items: 2,3)");
-    EXPECT_EQ(controller::schedule::NextEventsLine(1, "07:00:00:00", rows), "1 Event Pending.  Next Event @ 07:00:00:00 (Item: 1)");
+    EXPECT_EQ(controller::schedule::NextEventsLine(1, "07:00:00:00", rows),
+              "1 Event Pending.  Next Event @ 07:00:00:00 (Item: 1)");
     EXPECT_EQ(controller::schedule::NextEventsLine(0, "", rows), "No Events Pending.  ");
     EXPECT_EQ(controller::schedule::NextEventsLine(-1, "", rows), "");
 

@@ -1,36 +1,36 @@
 #include "app/ui/CommandWiring.h"
 
 #include "app/CommandTable.h"
+#include "app/RecordEditing.h"
 #include "app/ui/MainFrame.h"
 #include "compile/csv/NamesCsv.h"
-#include "compile/tosk/NamesToskExport.h"
+#include "compile/image/ImageBlocks.h"
 #include "compile/image/ImageFile.h"
+#include "compile/listing/AsmListing.h"
 #include "compile/print/SystemSetupPrint.h"
+#include "compile/tosk/NamesToskExport.h"
 #include "compile/ui/PrintDialogs.h"
 #include "compile/ui/QtPrintDevice.h"
-#include "compile/listing/AsmListing.h"
-#include "app/RecordEditing.h"
-#include "framework/Version.h"
-#include "compile/image/ImageBlocks.h"
 #include "controller/NamesExport.h"
 #include "controller/SetupWriter.h"
-#include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/CmdSchDlg.h"
 #include "controller/ui/ControllerOptionsDlg.h"
-#include "epanels/EPanelImage.h"
-#include "epanels/EPanelTosk.h"
-#include "epanels/PanelConversion.h"
-#include "frames/ludrin/LudrinTransfer.h"
-#include "link/transfer/UploadCommand.h"
+#include "controller/ui/ControllerUserDialogs.h"
 #include "editors/ui/EditorCommands.h"
 #include "editors/ui/MappingCommands.h"
 #include "editors/ui/SalvoCommands.h"
 #include "editors/ui/TieLineCommands.h"
-#include "frames/ui/FrameWindows.h"
+#include "epanels/EPanelImage.h"
+#include "epanels/EPanelTosk.h"
+#include "epanels/PanelConversion.h"
 #include "frames/InterfaceList.h"
+#include "frames/ludrin/LudrinTransfer.h"
 #include "frames/ui/FramePageWidgets.h"
+#include "frames/ui/FrameWindows.h"
 #include "frames/ui/InterfaceWindows.h"
 #include "framework/Profile.h"
+#include "framework/Version.h"
+#include "link/transfer/UploadCommand.h"
 #include "link/ui/CommsParametersDlg.h"
 #include "link/ui/KestrinDlgs.h"
 #include "link/ui/PCCommsDlg.h"
@@ -210,8 +210,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     // folder and the upload of the document copy. (The generation-10 download goes through the download roads:
     // DownloadRoads::DownloadLudrinSetup runs CLudrinTransfer(doc).DownloadSetup().)
     PanelToskServices& tosk = GetPanelToskServices();
-    if (!tosk.writeLcdConfig || !tosk.writeKeyPanelConfig)
-        InstallEPanelToskWriters();
+    if (!tosk.writeLcdConfig || !tosk.writeKeyPanelConfig) InstallEPanelToskWriters();
     frame.SetHandler(app::cmd::ScOptions, [f, &doc] {
         controller::RunControllerOptions(doc, f);
         f->RefreshView();

@@ -59,8 +59,7 @@ CDaventorApp::~CDaventorApp()
 {
     if (qApp) qApp->removeEventFilter(this);
     delete m_splash.data();
-    if (m_doc)
-        m_doc->SetHost(nullptr);
+    if (m_doc) m_doc->SetHost(nullptr);
     m_frame.reset();
     m_doc.reset();
     if (g_app == this) g_app = nullptr;

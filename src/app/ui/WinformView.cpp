@@ -78,7 +78,8 @@ CWinformView::CWinformView(CMainFrame& frame, CDaventorDoc& doc) : QWidget(&fram
     m_sourcesButton = MakeButton("sourcesButton", "SOURCES", app::cmd::Sources);
     m_destinationsButton = MakeButton("destinationsButton", "DESTINATIONS", app::cmd::Destinations);
     m_panelsButton = MakeButton("panelsButton", "PANELS", app::cmd::Panels);
-    m_specialInterfacesButton = MakeButton("specialInterfacesButton", "SPECIAL INTERFACES", app::cmd::SpecialInterfaces);
+    m_specialInterfacesButton =
+        MakeButton("specialInterfacesButton", "SPECIAL INTERFACES", app::cmd::SpecialInterfaces);
     m_downloadButton = MakeButton("downloadButton", "DO&WNLOAD", kDownloadButtonId);
     m_commsButton = MakeButton("commsWindowButton", "Comms Window", app::cmd::PcComms);
     m_levelsButton->setEnabled(true);
@@ -267,7 +268,8 @@ void CWinformView::OnUpdate()
 void CWinformView::RunRouteStatusCheck()
 {
     m_doc.SetRouteStatusCheckPending(false);
-    if (fw::Profile::Default().GetInt("Default", "Show Route Status", 0) != 1 || !m_frame.HasHandler(app::cmd::RouteStatus))
+    if (fw::Profile::Default().GetInt("Default", "Show Route Status", 0) != 1 ||
+        !m_frame.HasHandler(app::cmd::RouteStatus))
         return;
     m_frame.RunCommand(app::cmd::RouteStatus);
     // The status window was the reason for this run: the program ends with it, through the usual close so that

@@ -7,7 +7,11 @@
 
 namespace compile::print {
 
-enum class Font { Printing, PanelPrinting };
+enum class Font
+{
+    Printing,
+    PanelPrinting
+};
 
 // Colours as 0x00BBGGRR, the profile's R, G, B values packed as the original device contexts took them.
 inline constexpr uint32_t MakeRgb(int r, int g, int b)

@@ -14,13 +14,13 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -33,10 +33,9 @@ namespace {
 bool RunFontDialog(QFont& font, QWidget* parent, bool fixedOnly)
 {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent, QString(),
-                                              fixedOnly ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
-    if (ok)
-        font = chosen;
+    const QFont chosen = QFontDialog::getFont(
+        &ok, font, parent, QString(), fixedOnly ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
+    if (ok) font = chosen;
     return ok;
 }
 
@@ -76,7 +75,7 @@ CPrintOptionsDlg::CPrintOptionsDlg(fw::Profile& profile, QWidget* parent)
     FitToScreen(this);
     setWindowTitle("Printing Options");
     auto* layout = new QVBoxLayout(this);
-    const char* captions[7] = {"Frames", "Panels", "Special Interfaces", "Sources", "Destinations",
+    const char* captions[7] = {"Frames",           "Panels", "Special Interfaces", "Sources", "Destinations",
                                "Inputs / Outputs", "Notes"};
     const char* names[7] = {"framesCheck",       "panelsCheck",      "interfacesCheck", "sourcesCheck",
                             "destinationsCheck", "connectionsCheck", "notesCheck"};
@@ -133,8 +132,7 @@ void CPrintOptionsDlg::ShowFont()
 void CPrintOptionsDlg::OnChangeFont()
 {
     QFont font = ReadFont(m_profile, "Options", "Courier", 12);
-    if (!chooseFont || !chooseFont(font))
-        return;
+    if (!chooseFont || !chooseFont(font)) return;
     WriteFont(m_profile, "Options", font);
     ShowFont();
 }
@@ -217,14 +215,11 @@ void CPrintPanelDlg::FillPanelList(const CDaventorDoc& doc)
 
 bool CPrintPanelDlg::IsStillInDocument(const CPanel* panel) const
 {
-    if (!m_doc)
-        return false;
+    if (!m_doc) return false;
     for (const auto& p : m_doc->Panels())
-        if (p.get() == panel)
-            return true;
+        if (p.get() == panel) return true;
     for (const auto& f : m_doc->Frames())
-        if (f->m_localPanelType == 4 && &f->m_localPanel == panel)
-            return true;
+        if (f->m_localPanelType == 4 && &f->m_localPanel == panel) return true;
     return false;
 }
 
@@ -233,10 +228,8 @@ std::vector<const CPanel*> CPrintPanelDlg::SelectedPanels() const
     std::vector<const CPanel*> out;
     for (int i = 0; i < m_list->count() && out.size() < 64; ++i)
         if (m_list->item(i)->isSelected()) {
-            const auto* panel =
-                reinterpret_cast<const CPanel*>(m_list->item(i)->data(Qt::UserRole).value<quintptr>());
-            if (IsStillInDocument(panel))
-                out.push_back(panel);
+            const auto* panel = reinterpret_cast<const CPanel*>(m_list->item(i)->data(Qt::UserRole).value<quintptr>());
+            if (IsStillInDocument(panel)) out.push_back(panel);
         }
     return out;
 }
@@ -244,8 +237,7 @@ std::vector<const CPanel*> CPrintPanelDlg::SelectedPanels() const
 void CPrintPanelDlg::OnPrint(bool preview)
 {
     auto panels = SelectedPanels();
-    if (panels.empty() || !m_print)
-        return;
+    if (panels.empty() || !m_print) return;
     if (!preview) {
         m_print(std::move(panels), false);
         return;
@@ -256,16 +248,14 @@ void CPrintPanelDlg::OnPrint(bool preview)
     // Out of the preview's way: the dialog keeps its height, size and stacking and is not activated.
     const QRect desktop = screen() ? screen()->availableVirtualGeometry() : QRect();
     const QRect frame = frameGeometry();
-    if (const auto x = PlaceBesideView(frame, ViewRect(owner), desktop))
-        move(*x, frame.y());
+    if (const auto x = PlaceBesideView(frame, ViewRect(owner), desktop)) move(*x, frame.y());
 }
 
 void CPrintPanelDlg::OnLegendFont()
 {
     fw::Profile& p = fw::Profile::Default();
     QFont font = ReadFont(p, "Panel Printout", "Arial", -13);
-    if (!chooseFont || !chooseFont(font))
-        return;
+    if (!chooseFont || !chooseFont(font)) return;
     WriteFont(p, "Panel Printout", font);
     RestartPreview(parentWidget());
 }
@@ -288,10 +278,8 @@ std::optional<int> PlaceBesideView(const QRect& dialog, const QRect& view, const
     if (dialog.isEmpty() || view.isEmpty() || dialog.x() >= viewRight || dialog.x() + dialog.width() <= view.x())
         return std::nullopt;
     const int desktopRight = desktop.x() + desktop.width();
-    if (viewRight + dialog.width() <= desktopRight)
-        return viewRight;
-    if (view.x() - dialog.width() >= desktop.x())
-        return view.x() - dialog.width();
+    if (viewRight + dialog.width() <= desktopRight) return viewRight;
+    if (view.x() - dialog.width() >= desktop.x()) return view.x() - dialog.width();
     return desktopRight - dialog.width();
 }
 

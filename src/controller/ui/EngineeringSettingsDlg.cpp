@@ -195,12 +195,16 @@ CSCComms::CSCComms(QWidget* parent, Connector connector) : QDialog(parent), m_co
     resize(900, 600);
 
     connect(acknowledge, &QPushButton::clicked, this, [this] { SendCommand(".#01"); });
-    connect(m_routers, &QCheckBox::clicked, this, [this](bool on) { SendCommand(controller::eng::Switch("ROUTERS", on)); });
-    connect(m_updates, &QCheckBox::clicked, this, [this](bool on) { SendCommand(controller::eng::Switch("UPDATES", on)); });
+    connect(m_routers, &QCheckBox::clicked, this,
+            [this](bool on) { SendCommand(controller::eng::Switch("ROUTERS", on)); });
+    connect(m_updates, &QCheckBox::clicked, this,
+            [this](bool on) { SendCommand(controller::eng::Switch("UPDATES", on)); });
     connect(m_dos, &QCheckBox::clicked, this, [this](bool on) { SendCommand(controller::eng::Dos(on)); });
-    connect(m_logHere, &QCheckBox::clicked, this, [this](bool on) { SendCommand(controller::eng::Switch("LOGHERE", on)); });
+    connect(m_logHere, &QCheckBox::clicked, this,
+            [this](bool on) { SendCommand(controller::eng::Switch("LOGHERE", on)); });
     connect(unlock, &QPushButton::clicked, this, [this] {
-        if (fw::MessageBox(controller::eng::kUnlockQuestion, fw::Buttons::OkCancel, fw::Icon::Question) == fw::Answer::Ok)
+        if (fw::MessageBox(controller::eng::kUnlockQuestion, fw::Buttons::OkCancel, fw::Icon::Question) ==
+            fw::Answer::Ok)
             SendCommand(".$UNLOCKALL");
     });
     connect(setupName, &QPushButton::clicked, this, [this] {
@@ -348,7 +352,8 @@ void CSCComms::ApplyThreadInfo(const std::string& name)
 
 void RunEngineeringSettings(CDaventorDoc&, QWidget* parent)
 {
-    if (fw::MessageBox(controller::eng::kOffAirQuestion, fw::Buttons::YesNo, fw::Icon::Error) != fw::Answer::Yes) return;
+    if (fw::MessageBox(controller::eng::kOffAirQuestion, fw::Buttons::YesNo, fw::Icon::Error) != fw::Answer::Yes)
+        return;
     CSCComms window(parent);
     window.exec();
 }

@@ -409,8 +409,9 @@ void CSchedulerDlg::OnEdit()
     const int selected = Selected();
     if (selected < 0) return;
     CScheduleEvent copy = m_session.Events()[static_cast<size_t>(selected)];
-    if (!controller::schedule::IsValid(copy, m_doc) && fw::MessageBox(controller::schedule::InvalidQuestion(copy, m_doc), fw::Buttons::YesNo,
-                                                          fw::Icon::Question) != fw::Answer::Yes)
+    if (!controller::schedule::IsValid(copy, m_doc) &&
+        fw::MessageBox(controller::schedule::InvalidQuestion(copy, m_doc), fw::Buttons::YesNo, fw::Icon::Question) !=
+            fw::Answer::Yes)
         return;
     if (!m_runEditor(copy, false)) return;
     m_session.Replace(selected, copy);

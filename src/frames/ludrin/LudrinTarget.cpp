@@ -98,8 +98,7 @@ unsigned ParseUnsigned(const std::string& text)
 std::unique_ptr<ILudrinProgress> MakeLudrinProgress()
 {
     if (const fw::ProgressWindows* windows = fw::GetProgressWindows(); windows && windows->transfer)
-        if (auto made = windows->transfer())
-            return made;
+        if (auto made = windows->transfer()) return made;
     return std::make_unique<SilentProgress>();
 }
 
@@ -198,8 +197,7 @@ bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std
             progress->SetPercent((i + 1) * 100 / count);
             continue;
         }
-        if (!ftp.PutFile(file, BaseName(file)))
-            return fail("Error: Could not copy file to target directory (FTP)");
+        if (!ftp.PutFile(file, BaseName(file))) return fail("Error: Could not copy file to target directory (FTP)");
         progress->SetPercent((i + 1) * 100 / count);
     }
     ftp.Close();

@@ -301,8 +301,8 @@ int CRouterDownload::LegacyRecords(CScInterface& link)
             }
         }
         char line[64];
-        int used = std::snprintf(line, sizeof line, m_extended ? ".!%05lx" : ".!%04lx",
-                                 static_cast<unsigned long>(offset));
+        int used =
+            std::snprintf(line, sizeof line, m_extended ? ".!%05lx" : ".!%04lx", static_cast<unsigned long>(offset));
         for (int i = 0; i < 8; ++i)
             used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), ",%02x", record[i]);
         std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "\r");

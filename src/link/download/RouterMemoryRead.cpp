@@ -33,11 +33,10 @@ std::string ReadCommand(uint32_t address, bool extended)
 bool ParseReadReply(const std::string& reply, uint32_t address, bool extended, uint8_t bytes[8])
 {
     unsigned values[9];
-    const int matched = std::sscanf(reply.c_str(),
-                                    extended ? ".A%05x,%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x"
-                                             : ".A%04x,%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x",
-                                    &values[0], &values[1], &values[2], &values[3], &values[4], &values[5], &values[6],
-                                    &values[7], &values[8]);
+    const int matched = std::sscanf(
+        reply.c_str(),
+        extended ? ".A%05x,%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x" : ".A%04x,%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x",
+        &values[0], &values[1], &values[2], &values[3], &values[4], &values[5], &values[6], &values[7], &values[8]);
     if (matched != 9 || values[0] != address) return false;
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<uint8_t>(values[i + 1]);
@@ -115,7 +114,12 @@ void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits wa
     progress->EnableAbort(true);
     const size_t minimum = extended ? 32 : 31;
 
-    enum { Matched, Unfinished, Aborted } outcome = Matched;
+    enum
+    {
+        Matched,
+        Unfinished,
+        Aborted
+    } outcome = Matched;
     for (uint32_t address = 0; address < static_cast<uint32_t>(length); address += 8) {
         progress->SetDetailString("");
         bool answered = false;
@@ -144,7 +148,8 @@ void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits wa
             fw::MessageBox(text);
             return;
         }
-        progress->SetProgressPos(static_cast<int>(static_cast<uint64_t>(address) * 100 / static_cast<uint32_t>(length)));
+        progress->SetProgressPos(
+            static_cast<int>(static_cast<uint64_t>(address) * 100 / static_cast<uint32_t>(length)));
         waits.Pump();
         if (progress->IsAborted()) {
             outcome = Aborted;

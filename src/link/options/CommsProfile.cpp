@@ -66,8 +66,8 @@ bool StoreLudrinFtpPassword(fw::Profile& profile, const std::string& password)
 } // namespace links::comms
 
 namespace {
-constexpr const char* kTargetKeys[] = {links::comms::kTcpipMaster, links::comms::kTcpipSlave, links::comms::kTcpipTarget3,
-                                       links::comms::kTcpipTarget4};
+constexpr const char* kTargetKeys[] = {links::comms::kTcpipMaster, links::comms::kTcpipSlave,
+                                       links::comms::kTcpipTarget3, links::comms::kTcpipTarget4};
 }
 
 bool IsTcpipSelected()

@@ -38,9 +38,12 @@ std::tm SystemClock::ToLocal(int64_t seconds)
 StampSettings LoadStampSettings(fw::Profile& profile)
 {
     StampSettings s;
-    s.stampChar = profile.GetInt(links::comms::kSection, links::comms::kTimeStampChar, links::comms::kDefaultTimeStampChar);
-    s.delta = profile.GetInt(links::comms::kSection, links::comms::kTimeStampDelta, links::comms::kDefaultTimeStampDelta);
-    s.limitLogLength = profile.GetInt(links::comms::kSection, links::comms::kLimitLogLength, links::comms::kDefaultLimitLogLength);
+    s.stampChar =
+        profile.GetInt(links::comms::kSection, links::comms::kTimeStampChar, links::comms::kDefaultTimeStampChar);
+    s.delta =
+        profile.GetInt(links::comms::kSection, links::comms::kTimeStampDelta, links::comms::kDefaultTimeStampDelta);
+    s.limitLogLength =
+        profile.GetInt(links::comms::kSection, links::comms::kLimitLogLength, links::comms::kDefaultLimitLogLength);
     s.standard = profile.GetInt(links::comms::kSection, links::comms::kStandard, links::comms::kDefaultStandard);
     return s;
 }

@@ -242,7 +242,8 @@ bool CCommsParameters::SaveDevices()
 {
     for (size_t i = 0; i < m_devices.size(); ++i) {
         if (m_devices[i] == m_storedDevices[i] || m_devices[i].empty()) continue;
-        if (!m_profile.WriteString(links::comms::kSection, links::comms::DeviceKeyForPort(static_cast<int>(i) + 1), m_devices[i]))
+        if (!m_profile.WriteString(links::comms::kSection, links::comms::DeviceKeyForPort(static_cast<int>(i) + 1),
+                                   m_devices[i]))
             return false;
         m_storedDevices[i] = m_devices[i];
     }

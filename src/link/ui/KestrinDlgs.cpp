@@ -257,7 +257,8 @@ void CIPConfig::accept()
             f.edit->setFocus();
             return;
         }
-    const links::kestrin::NetworkSettings settings{Text(m_ui->addressEdit), Text(m_ui->maskEdit), Text(m_ui->gatewayEdit)};
+    const links::kestrin::NetworkSettings settings{Text(m_ui->addressEdit), Text(m_ui->maskEdit),
+                                                   Text(m_ui->gatewayEdit)};
     links::kestrin::Outcome outcome;
     {
         auto link = Connect();

@@ -290,7 +290,8 @@ void CPCComms::OnOptions()
         CCommsParameters options(fw::Profile::Default(), this);
         options.exec();
     }
-    m_portNumber = fw::Profile::Default().GetInt(links::comms::kSection, links::comms::kPort, links::comms::kDefaultPort) + 1;
+    m_portNumber =
+        fw::Profile::Default().GetInt(links::comms::kSection, links::comms::kPort, links::comms::kDefaultPort) + 1;
     m_link = std::make_unique<CScInterface>();
     m_linkOpen = m_link->OpenLinkFromProfile(true);
     if (!m_linkOpen) {
@@ -305,7 +306,8 @@ void CPCComms::OnOptions()
 void CPCComms::OnProtocolButton(Button button)
 {
     if (!m_linkOpen || !m_link) return;
-    const links::presets::Preset preset = links::presets::PresetForEntry(fw::FromQString(m_ui->protocolList->currentText()));
+    const links::presets::Preset preset =
+        links::presets::PresetForEntry(fw::FromQString(m_ui->protocolList->currentText()));
     links::presets::Selection s;
     s.source = std::max(0, m_ui->sourceList->currentIndex());
     s.destination = std::max(0, m_ui->destinationList->currentIndex());

@@ -28,9 +28,9 @@ QIcon ImageIcon(int image)
     const auto it = cache.find(image);
     if (it != cache.end()) return it->second;
     QColor colour = image == status::diag::kImageSignal ? QColor(60, 100, 200)
-                    : image % 5 == 0            ? QColor(0, 160, 0)
-                    : image % 5 == 1            ? QColor(210, 0, 0)
-                                                : QColor(150, 150, 150);
+                    : image % 5 == 0                    ? QColor(0, 160, 0)
+                    : image % 5 == 1                    ? QColor(210, 0, 0)
+                                                        : QColor(150, 150, 150);
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -153,7 +153,8 @@ QTreeWidgetItem* KestrinMon::TreeItemOf(const status::diag::CInfo* info) const
 status::diag::CInfo* KestrinMon::SelectedInfo() const
 {
     const QList<QTreeWidgetItem*> selected = m_treeCtrl->selectedItems();
-    if (!selected.isEmpty()) return static_cast<status::diag::CInfo*>(selected.front()->data(0, Qt::UserRole).value<void*>());
+    if (!selected.isEmpty())
+        return static_cast<status::diag::CInfo*>(selected.front()->data(0, Qt::UserRole).value<void*>());
     return m_tree.root.get();
 }
 

@@ -445,13 +445,14 @@ TEST_F(AppShell, FileCommandsAndSecondTransfersWaitForARunningTransfer)
 
     roads.during = [&] {
         // Everything that could replace or free the document, or start another transfer, is off...
-        for (int id : {app::cmd::FileOpen, app::cmd::FileNew, app::cmd::AppExit, app::cmd::DownloadRouter, app::cmd::UploadConfig})
+        for (int id : {app::cmd::FileOpen, app::cmd::FileNew, app::cmd::AppExit, app::cmd::DownloadRouter,
+                       app::cmd::UploadConfig})
             EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
         EXPECT_FALSE(recent->isEnabled());
         EXPECT_FALSE(form->isEnabled());
         // ...and asking anyway is refused with a message.
-        for (int id :
-             {app::cmd::FileOpen, app::cmd::FileNew, app::cmd::AppExit, app::cmd::DownloadRouter, CWinformView::kDownloadButtonId}) {
+        for (int id : {app::cmd::FileOpen, app::cmd::FileNew, app::cmd::AppExit, app::cmd::DownloadRouter,
+                       CWinformView::kDownloadButtonId}) {
             prompts.Expect(kTransferRunningText);
             Frame().RunCommand(id);
         }

@@ -25,8 +25,7 @@ int CountPdfPages(const std::filesystem::path& path)
     const std::string pdf = s.str();
     int pages = 0;
     for (size_t pos = 0; (pos = pdf.find("/Type /Page", pos)) != std::string::npos; pos += 11)
-        if (pdf.compare(pos, 12, "/Type /Pages") != 0)
-            ++pages;
+        if (pdf.compare(pos, 12, "/Type /Pages") != 0) ++pages;
     return pages;
 }
 
@@ -34,20 +33,16 @@ int CountPdfPages(const std::filesystem::path& path)
 std::optional<bool> FirstPageHasInk(const std::filesystem::path& pdf, const std::filesystem::path& prefix)
 {
     const QString tool = QStandardPaths::findExecutable("pdftoppm");
-    if (tool.isEmpty())
-        return std::nullopt;
+    if (tool.isEmpty()) return std::nullopt;
     QProcess p;
     p.start(tool, {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(pdf.string()),
                    QString::fromStdString(prefix.string())});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return false;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return false;
     QImage image(QString::fromStdString(prefix.string() + ".png"));
-    if (image.isNull())
-        return false;
+    if (image.isNull()) return false;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                return true;
+            if (qGray(image.pixel(x, y)) < 128) return true;
     return false;
 }
 
@@ -88,8 +83,7 @@ TEST(PrintPdf, SystemSetupPagesAndInk)
     EXPECT_EQ(CountPdfPages(one), 1);
 
     const auto ink = FirstPageHasInk(pdf, dir.File("page1"));
-    if (!ink)
-        GTEST_SKIP() << "pdftoppm is not installed";
+    if (!ink) GTEST_SKIP() << "pdftoppm is not installed";
     EXPECT_TRUE(*ink);
 }
 
