@@ -1,4 +1,4 @@
-#include "status/ui/DiagnosticsWindow.h"
+#include "status/ui/KestrinMon.h"
 
 #include "framework/Prompt.h"
 #include "link/controller/ScInterface.h"

@@ -1,7 +1,7 @@
 // The controller's live windows against the simulated controller: engineering settings and crosspoint status.
 
 #include "controller/ui/EngineeringSettingsDlg.h"
-#include "controller/ui/XptStatusDlg.h"
+#include "controller/ui/ScXptDlg.h"
 
 #include "link/controller/ScInterface.h"
 #include "sim/SimPeer.h"

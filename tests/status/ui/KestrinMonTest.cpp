@@ -1,5 +1,5 @@
 // The diagnostics monitoring window offscreen: demo, refusal and a live frame on the simulated controller.
-#include "status/ui/DiagnosticsWindow.h"
+#include "status/ui/KestrinMon.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "sim/SimPeer.h"
