@@ -731,11 +731,6 @@ const std::vector<NodeKindInfo> kNodeKinds = {
      .imageBase = kImageSignal},
 };
 
-bool IsCardGroup(Behaviour b)
-{
-    return b == Behaviour::Controls || b == Behaviour::Monitor || b == Behaviour::Cards || b == Behaviour::Xpts;
-}
-
 bool IsMeasured(Behaviour b)
 {
     return b == Behaviour::Volts || b == Behaviour::Temps || b == Behaviour::Fans;
