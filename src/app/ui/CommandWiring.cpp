@@ -49,6 +49,8 @@
 
 #include <memory>
 
+namespace app {
+
 namespace {
 // The form's double-click on a frame or a special interface opens its sheet.
 class FrameRecordSheets final : public RecordSheets
@@ -238,3 +240,5 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
         f->RefreshView();
     });
 }
+
+} // namespace app

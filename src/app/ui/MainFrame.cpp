@@ -170,7 +170,7 @@ int CMainFrame::ChooseTemplate(int smallScreen, int normal)
 
 void CMainFrame::UpdateTitle()
 {
-    QString title = ToUi(m_doc.GetTitle());
+    QString title = app::ToUi(m_doc.GetTitle());
     if (title.isEmpty()) title = QStringLiteral("Untitled");
     setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(fw::kPromptCaption));
 }
@@ -181,8 +181,8 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
     for (size_t i = 0; i < m_recentActions.size(); ++i) {
         QAction* action = m_recentActions[i];
         if (i < paths.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(PathToUi(paths[i])).fileName()));
-            action->setToolTip(PathToUi(paths[i]));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(app::PathToUi(paths[i])).fileName()));
+            action->setToolTip(app::PathToUi(paths[i]));
             action->setEnabled(true);
             action->setVisible(true);
         } else if (i == 0) {

@@ -180,11 +180,11 @@ void CWinformView::OnInitialUpdate()
     if (!m_initialised) {
         // The button is never enabled; its picture keeps its colours all the same.
         QIcon picture;
-        picture.addPixmap(MakeHelmorPicture(), QIcon::Normal);
-        picture.addPixmap(MakeHelmorPicture(), QIcon::Disabled);
+        picture.addPixmap(app::MakeHelmorPicture(), QIcon::Normal);
+        picture.addPixmap(app::MakeHelmorPicture(), QIcon::Disabled);
         m_pictureButton->setIcon(picture);
-        m_pictureButton->setIconSize(MakeHelmorPicture().size());
-        m_pictureButton->setFixedSize(MakeHelmorPicture().size() + QSize(8, 8));
+        m_pictureButton->setIconSize(app::MakeHelmorPicture().size());
+        m_pictureButton->setFixedSize(app::MakeHelmorPicture().size() + QSize(8, 8));
         // Tab stops at 80 and 160 dialog units; a level column is 105 units wide.
         const int unit = fontMetrics().averageCharWidth();
         const std::vector<int> stops{80 * unit / 4, 160 * unit / 4};
@@ -210,7 +210,7 @@ void CWinformView::OnUpdate()
     m_levelsList->clear();
     for (int i = 0; i < 8; ++i) {
         const CLevel* level = m_doc.GetLevel(i);
-        if (level && level->m_enabled) m_levelsList->addItem(ToUi(level->m_name));
+        if (level && level->m_enabled) m_levelsList->addItem(app::ToUi(level->m_name));
     }
 
     m_framesList->clear();
@@ -219,8 +219,9 @@ void CWinformView::OnUpdate()
         std::vector<int> addresses;
         for (const auto& f : frames)
             addresses.push_back(f->m_linkAddress);
-        for (size_t i : OrderByAddress(addresses)) {
-            auto* item = new QListWidgetItem(ToUi(FormatRecordEntry(frames[i]->m_partNumber, frames[i]->m_name)));
+        for (size_t i : app::OrderByAddress(addresses)) {
+            auto* item =
+                new QListWidgetItem(app::ToUi(app::FormatRecordEntry(frames[i]->m_partNumber, frames[i]->m_name)));
             item->setData(kRecordRole, QVariant::fromValue<void*>(frames[i].get()));
             m_framesList->addItem(item);
         }
@@ -232,8 +233,8 @@ void CWinformView::OnUpdate()
         std::vector<int> addresses;
         for (const auto& p : panels)
             addresses.push_back(p->address);
-        for (size_t i : OrderByAddress(addresses)) {
-            auto* item = new QListWidgetItem(ToUi(FormatRecordEntry(panels[i]->model, panels[i]->name)));
+        for (size_t i : app::OrderByAddress(addresses)) {
+            auto* item = new QListWidgetItem(app::ToUi(app::FormatRecordEntry(panels[i]->model, panels[i]->name)));
             item->setData(kRecordRole, QVariant::fromValue<void*>(panels[i].get()));
             m_panelsList->addItem(item);
         }
@@ -252,14 +253,14 @@ void CWinformView::OnUpdate()
             part = frame->m_partNumber;
             name = frame->m_name;
         }
-        auto* item = new QListWidgetItem(ToUi(FormatSpecialInterfaceEntry(part, name)));
+        auto* item = new QListWidgetItem(app::ToUi(app::FormatSpecialInterfaceEntry(part, name)));
         item->setData(kRecordRole, QVariant::fromValue<void*>(object.get()));
         m_specialInterfacesList->addItem(item);
     }
 
-    m_versionLabel->setText(ToUi(m_versionText));
-    m_systemNameLabel->setText(ToUi(m_systemName));
-    m_jobLabel->setText(ToUi(m_job));
+    m_versionLabel->setText(app::ToUi(m_versionText));
+    m_systemNameLabel->setText(app::ToUi(m_systemName));
+    m_jobLabel->setText(app::ToUi(m_job));
     update();
 
     if (!m_systemName.empty() && m_doc.IsRouteStatusCheckPending()) RunRouteStatusCheck();
@@ -322,15 +323,15 @@ void CWinformView::OnDblclkPanels()
 void CWinformView::OnDblclkFrames()
 {
     CFrame* frame = RecordOf<CFrame>(m_framesList->currentItem());
-    RecordSheets* sheets = m_frame.GetRecordSheets();
+    app::RecordSheets* sheets = m_frame.GetRecordSheets();
     if (!frame || !sheets) return;
-    if (EditFrameRecord(m_doc, *frame, *sheets)) OnUpdate();
+    if (app::EditFrameRecord(m_doc, *frame, *sheets)) OnUpdate();
 }
 
 void CWinformView::OnDblclkSpecialInterfaces()
 {
     auto* object = RecordOf<fw::Serializable>(m_specialInterfacesList->currentItem());
-    RecordSheets* sheets = m_frame.GetRecordSheets();
+    app::RecordSheets* sheets = m_frame.GetRecordSheets();
     if (!object || !sheets) return;
-    if (EditSpecialInterfaceRecord(m_doc, *object, *sheets)) OnUpdate();
+    if (app::EditSpecialInterfaceRecord(m_doc, *object, *sheets)) OnUpdate();
 }

@@ -368,7 +368,7 @@ TEST_F(AppShell, AboutBoxShowsVersionBuildAndNotice)
 
 namespace {
 
-class CountingRoads final : public DownloadRoads
+class CountingRoads final : public app::DownloadRoads
 {
 public:
     int ludrin = 0;
@@ -406,7 +406,7 @@ TEST_F(AppShell, DownloadCommandsAppearWithTheirRoads)
 namespace {
 
 // A download that runs the test's steps while it holds the document, as a real transfer processes events.
-class TransferringRoads final : public DownloadRoads
+class TransferringRoads final : public app::DownloadRoads
 {
 public:
     explicit TransferringRoads(CDaventorDoc& doc) : m_doc(doc) {}
