@@ -60,7 +60,7 @@ void Init()
     fw::SetPrompter(&prompter);
     fw::SetFileChooser(&Chooser());
     // Written files carry the stamp of their run; a fixed one keeps a run repeatable.
-    setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
+    controller::setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
 }
 
 const fs::path& Scratch()

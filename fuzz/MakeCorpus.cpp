@@ -86,8 +86,9 @@ void CsvSeeds()
 {
     CDaventorDoc doc;
     fuzz::BuildSampleDocument(doc);
-    Seed("csv_import", "all.csv", csv::ExportNamesText(doc, csv::ExportSelection{true, true, true, true, true}));
-    Seed("csv_import", "names.csv", csv::ExportNamesText(doc, csv::ExportSelection{}));
+    Seed("csv_import", "all.csv",
+         compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{true, true, true, true, true}));
+    Seed("csv_import", "names.csv", compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{}));
 }
 
 void SetupSeeds()

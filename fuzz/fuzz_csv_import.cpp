@@ -10,10 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::Init();
     CDaventorDoc doc;
     fuzz::BuildSampleDocument(doc);
-    const csv::ImportResult result = csv::ImportNamesText(doc, std::string(reinterpret_cast<const char*>(data), size));
+    const compile::csv::ImportResult result =
+        compile::csv::ImportNamesText(doc, std::string(reinterpret_cast<const char*>(data), size));
     if (result.errors < 0) fuzz::Fail("a negative error count");
 
-    csv::ExportNamesText(doc, csv::ExportSelection{true, true, true, true, true});
+    compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{true, true, true, true, true});
     const std::vector<uint8_t> saved = doc.StoreToBytes();
     const auto path = fuzz::Scratch() / "imported.klw";
     fuzz::WriteFile(path, saved.data(), saved.size());

@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         status::ReadInterrogateAnswer(reply, letter, destination, value);
         size_t at = 0;
         status::ReadNoticeLetters(reply, at);
-        kestrin::ParseBootLine(reply);
+        links::kestrin::ParseBootLine(reply);
         std::vector<uint8_t> bytes;
         DecodeMemoryReadReply(reply, bytes);
     }

@@ -25,13 +25,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     listingOptions.createdAt = 1'800'000'000;
     BuildAsmListing(doc, listing, listingOptions);
 
-    const std::string names = csv::ExportNamesText(doc, csv::ExportSelection{true, true, true, true, true});
+    const std::string names =
+        compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{true, true, true, true, true});
 
-    print::SetupPrintJob job;
+    compile::print::SetupPrintJob job;
     job.options.sources = job.options.destinations = job.options.connections = job.options.notes = true;
     job.printedAt = 1'800'000'000;
     std::string printout;
-    print::PrintSystemSetup(doc, job, nullptr, nullptr, &printout);
+    compile::print::PrintSystemSetup(doc, job, nullptr, nullptr, &printout);
 
     const auto folder = fuzz::FreshFolder("setup");
     std::string error;

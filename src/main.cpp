@@ -34,7 +34,7 @@ int main(int argc, char** argv)
         CDaventorApp app;
         const bool started = app.InitInstance(QApplication::arguments().mid(1));
         if (started) {
-            AppDownloadRoads roads(*app.GetDocument(), app.GetMainFrame());
+            app::AppDownloadRoads roads(*app.GetDocument(), app.GetMainFrame());
             app.SetDownloadRoads(&roads);
             prompter.SetParent(app.GetMainFrame());
             chooser.SetParent(app.GetMainFrame());

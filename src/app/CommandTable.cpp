@@ -17,7 +17,7 @@ MenuItem Popup(const char* text, std::vector<MenuItem> items)
 
 std::vector<MenuItem> BuildMainMenu()
 {
-    using namespace cmd;
+    using namespace app::cmd;
     return {
         Popup("&File", {Cmd(FileNew, "&New\tCtrl+N"),
                         Cmd(FileOpen, "&Open...\tCtrl+O"),
@@ -90,10 +90,10 @@ const std::vector<MenuItem>& MainMenu()
 const std::vector<Accelerator>& ExtraAccelerators()
 {
     static const std::vector<Accelerator> keys = {
-        {cmd::AccelCtrlP, "Ctrl+P"},
-        {cmd::AccelShiftP, "Shift+P"},
-        {cmd::AccelPageDown, "PgDown"},
-        {cmd::AccelPageUp, "PgUp"},
+        {app::cmd::AccelCtrlP, "Ctrl+P"},
+        {app::cmd::AccelShiftP, "Shift+P"},
+        {app::cmd::AccelPageDown, "PgDown"},
+        {app::cmd::AccelPageUp, "PgUp"},
     };
     return keys;
 }
@@ -106,7 +106,7 @@ std::string CommandText(int id)
 
 bool IsCommandEnabled(int id, const CommandState& s, bool hasHandler)
 {
-    using namespace cmd;
+    using namespace app::cmd;
     if (!hasHandler || s.transferRunning) return false;
     const float g = s.generation;
     switch (id) {

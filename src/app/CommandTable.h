@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace cmd {
+namespace app::cmd {
 // Framework commands.
 inline constexpr int FileNew = 57600;
 inline constexpr int FileOpen = 57601;
@@ -70,7 +70,7 @@ inline constexpr int ExportTosk = 32846;
 inline constexpr int ExportLudrin = 32847;
 inline constexpr int CmdScheduler = 32848;
 inline constexpr int ExtScLevelMap = 32849;
-} // namespace cmd
+} // namespace app::cmd
 
 // One entry of the menu: a command, a separator (id 0, no text), the recent-file slots (id FileMru1, expanded by
 // the window) or a popup with its items.

@@ -3,6 +3,8 @@
 #include "framework/Prompt.h"
 #include "framework/Settings.h"
 
+namespace app {
+
 namespace {
 
 constexpr int kMasterRouter = 1;
@@ -73,3 +75,5 @@ void RunDownloadButton(const DownloadTarget& target, DownloadRoads& roads, fw::S
         break;
     }
 }
+
+} // namespace app

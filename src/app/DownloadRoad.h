@@ -8,6 +8,8 @@ namespace fw {
 class Settings;
 }
 
+namespace app {
+
 // What the roads need done. Each implementation reports its own progress and failures.
 class DownloadRoads
 {
@@ -43,3 +45,5 @@ void RunDownloadCommand(const DownloadTarget& target, DownloadRoads& roads, fw::
 // The form's DO&WNLOAD button: confirms a router download first, and sends a system controller master straight
 // to its manager after the password check.
 void RunDownloadButton(const DownloadTarget& target, DownloadRoads& roads, fw::Settings& settings);
+
+} // namespace app

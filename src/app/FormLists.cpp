@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace app {
+
 std::vector<std::size_t> OrderByAddress(const std::vector<int>& addresses)
 {
     // Each record goes before the first listed one with a greater address: a stable sort by address.
@@ -30,3 +32,5 @@ std::string FormatSpecialInterfaceEntry(const std::string& part, const std::stri
 {
     return PadRight(part, 15) + "\t" + PadRight(name.substr(0, 127), 20);
 }
+
+} // namespace app

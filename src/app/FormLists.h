@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace app {
+
 // The order in which records with these (first) device link addresses are listed: by address, records with equal
 // addresses in document order. Returns indexes into the given list.
 std::vector<std::size_t> OrderByAddress(const std::vector<int>& addresses);
@@ -15,3 +17,5 @@ std::string FormatRecordEntry(const std::string& part, const std::string& name);
 // A special interface's entry: part number and name in fixed columns ("%-15s\t%-20s"), the name cut at 127
 // characters.
 std::string FormatSpecialInterfaceEntry(const std::string& part, const std::string& name);
+
+} // namespace app

@@ -2,6 +2,8 @@
 
 #include "framework/Profile.h"
 
+namespace app {
+
 GeneralOptions LoadGeneralOptions(const fw::Profile& profile)
 {
     GeneralOptions o;
@@ -37,3 +39,5 @@ void SaveGeneralOptions(fw::Profile& profile, const GeneralOptions& o)
     profile.WriteInt("Default", "Allow Panel Remap", o.allowPanelRemap ? 1 : 0);
     profile.WriteInt("Default", "Route Status", o.routeStatus);
 }
+
+} // namespace app

@@ -7,6 +7,8 @@ namespace fw {
 class Profile;
 }
 
+namespace app {
+
 struct GeneralOptions
 {
     bool openLastFile = false;
@@ -30,3 +32,5 @@ struct GeneralOptions
 GeneralOptions LoadGeneralOptions(const fw::Profile& profile);
 // Writes every value, in the order the program has always written them.
 void SaveGeneralOptions(fw::Profile& profile, const GeneralOptions& options);
+
+} // namespace app

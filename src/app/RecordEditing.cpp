@@ -5,6 +5,8 @@
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 
+namespace app {
+
 namespace {
 
 bool HasSingleAddress(const CFrame& frame)
@@ -61,3 +63,5 @@ bool EditSpecialInterfaceRecord(CDaventorDoc& doc, fw::Serializable& object, Rec
     doc.ClaimDeviceAddress(SpecialInterfaceAddress(object));
     return true;
 }
+
+} // namespace app

@@ -10,6 +10,8 @@ class Serializable;
 class CDaventorDoc;
 class CFrame;
 
+namespace app {
+
 class RecordSheets
 {
 public:
@@ -34,3 +36,5 @@ bool EditSpecialInterfaceRecord(CDaventorDoc& doc, fw::Serializable& object, Rec
 
 // The one device link address of a special interface (a panel, parallel port or frame); -1 for other objects.
 int SpecialInterfaceAddress(const fw::Serializable& object);
+
+} // namespace app

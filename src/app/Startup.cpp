@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace app {
+
 int ClampKlwVersion(int version)
 {
     return (version > kMaxKlwVersion || version < 1) ? kMaxKlwVersion : version;
@@ -121,3 +123,5 @@ void RecentFileList::Remove(const std::string& path)
 {
     m_entries.erase(std::remove(m_entries.begin(), m_entries.end(), path), m_entries.end());
 }
+
+} // namespace app

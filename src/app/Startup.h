@@ -11,6 +11,8 @@ namespace fw {
 class Profile;
 }
 
+namespace app {
+
 // The highest KLW format version this program reads and writes.
 inline constexpr int kMaxKlwVersion = 53;
 
@@ -58,3 +60,5 @@ public:
 private:
     std::vector<std::string> m_entries;
 };
+
+} // namespace app

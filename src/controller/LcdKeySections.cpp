@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-using setupfiles::Format;
+using controller::setupfiles::Format;
 
 namespace {
 
@@ -60,7 +60,7 @@ std::string KeyColoursLine(const CPanel& p)
 // The legend of a key as one display line, safe between the list's commas.
 std::string Flattened(const std::string& legend)
 {
-    return records::FlattenButtonText(legend);
+    return model::records::FlattenButtonText(legend);
 }
 
 // Writes items on numbered lines, starting a new line once more than 160 characters were counted.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace setupimport {
+namespace controller::setupimport {
 
 namespace {
 
@@ -386,7 +386,7 @@ int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIn
     return 0;
 }
 
-} // namespace setupimport
+} // namespace controller::setupimport
 
 namespace controller {
 
@@ -396,7 +396,7 @@ int ImportPanelFile(CDaventorDoc& doc, const std::string& path, int address)
     std::string error;
     if (!file.Load(path, error)) return 0;
     catalogue.Load(fw::Profile::Default().Path(), error);
-    return setupimport::ImportPanelFile(doc, file, catalogue, address);
+    return controller::setupimport::ImportPanelFile(doc, file, catalogue, address);
 }
 
 } // namespace controller

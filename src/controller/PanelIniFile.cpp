@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-using setupfiles::Format;
+using controller::setupfiles::Format;
 
 namespace {
 
@@ -164,8 +164,8 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
 
     const std::string path = folder + Format("/Panel%02X.ini", panel.address & 0xFF);
     fw::TextFileWriter file;
-    if (!setupfiles::OpenSetupFile(file, path)) return 0;
-    const std::string stamp = setupfiles::MakeStamp();
+    if (!controller::setupfiles::OpenSetupFile(file, path)) return 0;
+    const std::string stamp = controller::setupfiles::MakeStamp();
 
     const bool physical = fw::Profile::Default().GetString("Ordel", "Use Physical", "1") != "0";
     std::string text = Format("[General]\nReportDelay=100\nPollDelay=0\nSrceDisplay=%d\nUsePhysical=%d\n\n\n",
@@ -194,7 +194,7 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
         text += ClassicKeyLines(panel, type);
     text += "\n";
     file.WriteString(text);
-    if (!setupfiles::FinishSetupFile(file, stamp)) return 0;
+    if (!controller::setupfiles::FinishSetupFile(file, stamp)) return 0;
 
     fw::Profile profile(path);
     for (std::string line : panel.optionLines) {
@@ -223,7 +223,7 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
 
     const std::string path = folder + Format("/Panel%02X.ini", address & 0xFF);
     fw::TextFileWriter file;
-    if (!setupfiles::OpenSetupFile(file, path)) return 0;
+    if (!controller::setupfiles::OpenSetupFile(file, path)) return 0;
     file.WriteString("[General]\nReportDelay=100\nPollDelay=0\n");
     if (panel) {
         file.WriteString("\n[PanelDefinition]\npanel name=" + panel->name +
@@ -235,7 +235,8 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
             "panel name=" + frame->m_name + "\npanel description=" + frame->m_description + "\n");
         for (int block = 1; block <= CFrame::kPortSettings; ++block) {
             file.WriteString(Format("[PortConfig%d]\n", block));
-            setupfiles::WritePortConfigLines(file, frame->m_portSettings[static_cast<size_t>(block - 1)], block > 10);
+            controller::setupfiles::WritePortConfigLines(file, frame->m_portSettings[static_cast<size_t>(block - 1)],
+                                                         block > 10);
         }
     } else if (frame) {
         WriteFrameInterfaceDefinition(file, *frame);
@@ -256,9 +257,9 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
                               16, true, 10);
     }
     file.WriteString("\n");
-    if (!setupfiles::FinishSetupFile(file, stamp)) return 0;
+    if (!controller::setupfiles::FinishSetupFile(file, stamp)) return 0;
     // The tally routers' own settings join section "General" without replacing what the file already says.
     if (frame && (frame->m_typeCode == 10 || frame->m_typeCode == 33))
-        setupfiles::AddOptionLines(path, frame->m_optionLines, false, true);
+        controller::setupfiles::AddOptionLines(path, frame->m_optionLines, false, true);
     return 1;
 }

@@ -64,7 +64,7 @@ ScheduleSession::ScheduleSession(CDaventorDoc& doc) : m_doc(doc), m_originalModi
 ScheduleRow ScheduleSession::ShowRow(int index)
 {
     CScheduleEvent& event = m_events.at(static_cast<size_t>(index));
-    ScheduleRow row = schedule::Row(event, m_doc);
+    ScheduleRow row = controller::schedule::Row(event, m_doc);
     event.m_spare = row.valid ? 1 : 0; // the event's valid word
     return row;
 }
@@ -92,7 +92,7 @@ void ScheduleSession::SortBy(ScheduleColumn column)
 {
     bool& descending = m_descending[static_cast<size_t>(column)];
     descending = !descending;
-    schedule::Sort(m_events, column, descending);
+    controller::schedule::Sort(m_events, column, descending);
 }
 
 namespace {
@@ -108,7 +108,7 @@ void ReplaceDocumentEvents(CDaventorDoc& doc, const std::vector<CScheduleEvent>&
 
 void ScheduleSession::Commit()
 {
-    schedule::Sort(m_events, ScheduleColumn::Time, false);
+    controller::schedule::Sort(m_events, ScheduleColumn::Time, false);
     ReplaceDocumentEvents(m_doc, m_events);
     m_doc.SetModifiedFlag();
 }
@@ -140,7 +140,8 @@ ControllerState ScheduleSession::State() const
 SchedulerStatus ScheduleSession::Status()
 {
     const ControllerState state = State();
-    return schedule::Status(state, state == ControllerState::Online ? m_link->GetScheduleState() : std::string());
+    return controller::schedule::Status(state,
+                                        state == ControllerState::Online ? m_link->GetScheduleState() : std::string());
 }
 
 void ScheduleSession::RefreshEvents()
@@ -155,13 +156,13 @@ std::string ScheduleSession::Clock()
 {
     std::time_t time = m_answered ? m_link->GetControllerTime(true) : 0;
     if (time == 0) time = std::time(nullptr);
-    return schedule::ClockText(time);
+    return controller::schedule::ClockText(time);
 }
 
 bool ScheduleSession::Notice(const std::string& text)
 {
     m_lastEvent.clear();
-    const auto time = schedule::NoticeTime(text);
+    const auto time = controller::schedule::NoticeTime(text);
     if (!time) return false;
     m_lastEvent = *time;
     RefreshEvents();
@@ -180,7 +181,7 @@ bool ScheduleSession::Stop()
 
 bool ScheduleSession::Download(std::string& message)
 {
-    schedule::Sort(m_events, ScheduleColumn::Time, false);
+    controller::schedule::Sort(m_events, ScheduleColumn::Time, false);
     // The document now holds what the controller is sent, so it must be saved; Cancel takes it back.
     ReplaceDocumentEvents(m_doc, m_events);
     m_doc.SetModifiedFlag();

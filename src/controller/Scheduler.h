@@ -76,8 +76,11 @@ public:
     // A line the controller sent unasked: the last event becomes the one it names, and the pending events are
     // asked for again. True when the line was an event notice.
     bool Notice(const std::string& text);
-    std::string LastEventLine() const { return schedule::LastEventLine(m_lastEvent, m_events); }
-    std::string NextEventsLine() const { return schedule::NextEventsLine(m_pending, m_nextEvent, m_events); }
+    std::string LastEventLine() const { return controller::schedule::LastEventLine(m_lastEvent, m_events); }
+    std::string NextEventsLine() const
+    {
+        return controller::schedule::NextEventsLine(m_pending, m_nextEvent, m_events);
+    }
     bool Start();
     bool Stop();
     // Sorts by time, gives the document the rows' events (marking it modified) and sends the schedule alone;

@@ -13,7 +13,7 @@
 #include <strings.h>
 #include <vector>
 
-using setupfiles::Format;
+using controller::setupfiles::Format;
 
 namespace {
 
@@ -299,8 +299,8 @@ bool WriteServerIni(CDaventorDoc& doc, const std::string& path, const std::strin
                     bool ports)
 {
     fw::TextFileWriter file;
-    if (!setupfiles::OpenSetupFile(file, path)) return false;
-    const std::string stamp = setupfiles::MakeStamp();
+    if (!controller::setupfiles::OpenSetupFile(file, path)) return false;
+    const std::string stamp = controller::setupfiles::MakeStamp();
     const float generation = doc.GetRouterVersion();
 
     file.WriteString("; Ordel V1.07 Server.ini file\n\n");
@@ -429,7 +429,7 @@ bool WriteServerIni(CDaventorDoc& doc, const std::string& path, const std::strin
     }
 
     file.WriteString("\n");
-    if (!setupfiles::FinishSetupFile(file, stamp)) return false;
+    if (!controller::setupfiles::FinishSetupFile(file, stamp)) return false;
     AddPortEntries(path, entries);
     return true;
 }

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace setupfiles {
+namespace controller::setupfiles {
 
 namespace {
 
@@ -121,4 +121,4 @@ void WritePortConfigLines(fw::TextFileWriter& file, const PortSetting& r, bool n
     file.WriteString(text);
 }
 
-} // namespace setupfiles
+} // namespace controller::setupfiles

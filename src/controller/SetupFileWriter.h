@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-namespace setupfiles {
+namespace controller::setupfiles {
 
 // "%H:%M:%S - %A, %B %d, %Y" of the local time now (or of the clock a test installed).
 std::string MakeStamp();
@@ -37,4 +37,4 @@ void WritePortConfigLines(fw::TextFileWriter& file, const PortSetting& record, b
 // printf into a std::string (any length).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-} // namespace setupfiles
+} // namespace controller::setupfiles

@@ -24,7 +24,7 @@ namespace controller {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace setupimport;
+using namespace controller::setupimport;
 
 constexpr const char* kQuestion = "Upload configuration is for  data recovery purposes only.\n"
                                   "The original KLW file should be used if possible.\n"
@@ -489,7 +489,7 @@ bool CSetupImport::Run(std::string& error)
     if (scheduleFile && !ReadEvents(schedule, error)) return false;
     ReadTieLines();
     for (const auto& [address, file] : panels)
-        setupimport::ImportPanelFile(m_doc, file, m_catalogue, address);
+        controller::setupimport::ImportPanelFile(m_doc, file, m_catalogue, address);
 
     m_doc.RebuildLevelFrameRefs();
     return true;

@@ -5,7 +5,7 @@
 
 #include <strings.h>
 
-namespace setupimport {
+namespace controller::setupimport {
 
 bool SameText(const std::string& a, const char* b)
 {
@@ -82,4 +82,4 @@ std::optional<int64_t> ReadNoonDate(const std::string& text)
     return controller::schedule::LocalTime(day, month, year, 12);
 }
 
-} // namespace setupimport
+} // namespace controller::setupimport

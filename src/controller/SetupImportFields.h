@@ -12,7 +12,7 @@
 
 class CDaventorDoc;
 
-namespace setupimport {
+namespace controller::setupimport {
 
 bool SameText(const std::string& a, const char* b);
 
@@ -39,4 +39,4 @@ std::optional<int64_t> ReadNoonDate(const std::string& text);
 // holds the device catalogue.
 int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIniFile& catalogue, int address);
 
-} // namespace setupimport
+} // namespace controller::setupimport

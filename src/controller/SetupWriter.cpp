@@ -18,7 +18,7 @@
 #include <filesystem>
 #include <system_error>
 
-using setupfiles::Format;
+using controller::setupfiles::Format;
 
 namespace {
 
@@ -88,12 +88,12 @@ const PanelFileWriters& GetPanelFileWriters()
 bool WriteSettingsIni(const CDaventorDoc& doc, const std::string& folder, const std::string& stamp)
 {
     fw::TextFileWriter file;
-    if (!setupfiles::OpenSetupFile(file, folder + "/settings.ini")) return false;
+    if (!controller::setupfiles::OpenSetupFile(file, folder + "/settings.ini")) return false;
     file.WriteString("; Ordel V1.07 General Settings\n\n");
     file.WriteString("[General]\nTimeCode=" + doc.m_controllerSettings.texts[0] + "\n");
     file.WriteString(Format("VirtualIP=%d\n", static_cast<int>(doc.m_controllerSettings.word)));
     file.WriteString("\n");
-    return setupfiles::FinishSetupFile(file, stamp);
+    return controller::setupfiles::FinishSetupFile(file, stamp);
 }
 
 bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, const std::string& folder,
@@ -102,7 +102,7 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
     const int address = second ? frame.m_secondLinkAddress : frame.m_linkAddress;
     const std::string path = folder + Format("/Router%02X.ini", address & 0xFF);
     fw::TextFileWriter file;
-    if (!setupfiles::OpenSetupFile(file, path)) return false;
+    if (!controller::setupfiles::OpenSetupFile(file, path)) return false;
 
     const int type = frame.m_typeCode;
     const int m = frame.GetMaxOutputs();
@@ -184,12 +184,12 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
             const bool network = block > 2;
             const size_t record = static_cast<size_t>(network ? block + 7 : block - 1);
             file.WriteString(Format("\n[PortConfig%d]\n", block));
-            setupfiles::WritePortConfigLines(file, frame.m_portSettings[record], network);
+            controller::setupfiles::WritePortConfigLines(file, frame.m_portSettings[record], network);
         }
     }
 
-    if (!setupfiles::FinishSetupFile(file, stamp)) return false;
-    setupfiles::AddOptionLines(path, frame.m_optionLines, true);
+    if (!controller::setupfiles::FinishSetupFile(file, stamp)) return false;
+    controller::setupfiles::AddOptionLines(path, frame.m_optionLines, true);
     return true;
 }
 
@@ -215,7 +215,7 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
     }
 
     if (!WriteServerIni(doc, folder + "/server.ini", softwareVersion, false, true)) return false;
-    const std::string stamp = setupfiles::MakeStamp();
+    const std::string stamp = controller::setupfiles::MakeStamp();
 
     for (const auto& frame : doc.Frames()) {
         if (frame->m_localPanelType != 4 && frame->m_localPanelType != 23) continue;

@@ -7,7 +7,7 @@
 #include <array>
 #include <ctime>
 
-using setupfiles::Format;
+using controller::setupfiles::Format;
 
 namespace {
 
@@ -62,8 +62,8 @@ bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder)
 {
     const std::string path = folder + "/users.ini";
     fw::TextFileWriter file;
-    if (!setupfiles::OpenSetupFile(file, path)) return false;
-    const std::string stamp = setupfiles::MakeStamp();
+    if (!controller::setupfiles::OpenSetupFile(file, path)) return false;
+    const std::string stamp = controller::setupfiles::MakeStamp();
 
     std::vector<const CScUser*> groups;
     for (const auto& user : doc.ScUsers())
@@ -91,15 +91,15 @@ bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder)
     for (int id = 1; id < kUserIds; ++id)
         list += Format(",%d", groupOfId[static_cast<size_t>(id)]);
     file.WriteString(list + "\n");
-    return setupfiles::FinishSetupFile(file, stamp);
+    return controller::setupfiles::FinishSetupFile(file, stamp);
 }
 
 bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder)
 {
     const std::string path = folder + "/schedule.ini";
     fw::TextFileWriter file;
-    if (!setupfiles::OpenSetupFile(file, path)) return false;
-    const std::string stamp = setupfiles::MakeStamp();
+    if (!controller::setupfiles::OpenSetupFile(file, path)) return false;
+    const std::string stamp = controller::setupfiles::MakeStamp();
 
     file.WriteString("[General]\nVideoStandard=PAL\nReload Time=00:00:20:00\n");
     file.WriteString("\n[Events]\n");
@@ -109,5 +109,5 @@ bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder)
                          Format(",%d,", event->m_dayMask) + GetTimeText(*event) + "," + GetActionText(*event) + "\n");
     }
     file.WriteString("\n");
-    return setupfiles::FinishSetupFile(file, stamp);
+    return controller::setupfiles::FinishSetupFile(file, stamp);
 }

@@ -92,7 +92,7 @@ const std::vector<int> kMiddleBlock{1199, 1200, 1194, 1195, 1223, 1224, 1225, 11
 
 bool IsTake(int function)
 {
-    return function == keyfn::kTake || function == keyfn::kTakeClear;
+    return function == epanels::keyfn::kTake || function == epanels::keyfn::kTakeClear;
 }
 
 int ParseHexAddress(const std::string& text)
@@ -460,10 +460,10 @@ void CEKeyPage::RefreshKeyCaption(EKeyButton& key)
     m_keyFunctions.FormatKeyValue(key.function, key.value, caption);
     if (key.custom) {
         caption = key.customLegend;
-    } else if (key.function == keyfn::kPrimaryMenu && key.value >= 0 && key.value < 34 &&
+    } else if (key.function == epanels::keyfn::kPrimaryMenu && key.value >= 0 && key.value < 34 &&
                !workingPanel.menuNames[static_cast<size_t>(key.value)].empty()) {
         caption = workingPanel.menuNames[static_cast<size_t>(key.value)];
-    } else if (key.function == keyfn::kSecondaryMenu && key.value >= 0 && key.value < 5 &&
+    } else if (key.function == epanels::keyfn::kSecondaryMenu && key.value >= 0 && key.value < 5 &&
                !workingPanel.secondaryMenuNames[static_cast<size_t>(key.value)].empty()) {
         caption = workingPanel.secondaryMenuNames[static_cast<size_t>(key.value)];
     }
@@ -559,9 +559,9 @@ void CEKeyPage::ShowKey(EKeyButton& key)
         ShowValueControls(kind);
         switch (kind) {
         case 2:
-            if (m_class.lcd && key.function == keyfn::kPrimaryMenu)
+            if (m_class.lcd && key.function == epanels::keyfn::kPrimaryMenu)
                 CKeyFunctionList::FillMenuCombo(workingPanel, &list2511, 1, primaryMenuCount, key.value);
-            else if (m_class.lcd && key.function == keyfn::kSecondaryMenu)
+            else if (m_class.lcd && key.function == epanels::keyfn::kSecondaryMenu)
                 CKeyFunctionList::FillMenuCombo(workingPanel, &list2511, 2, secondaryMenuCount, key.value);
             else
                 m_keyFunctions.FillSingleList(key.function, &list2511, key.value);
@@ -746,19 +746,19 @@ void CEKeyPage::OnKeyPressed(int key, int code)
         SetKeyFunction(0);
         break;
     case 'K':
-        SetKeyFunction(keyfn::kPanelLock);
+        SetKeyFunction(epanels::keyfn::kPanelLock);
         break;
     case 'E':
-        SetKeyFunction(keyfn::kEnable);
+        SetKeyFunction(epanels::keyfn::kEnable);
         break;
     case 'S':
-        Shortcut(keyfn::kSource, 0);
+        Shortcut(epanels::keyfn::kSource, 0);
         break;
     case 'D':
-        Shortcut(keyfn::kDestination, 1);
+        Shortcut(epanels::keyfn::kDestination, 1);
         break;
     case 'L':
-        Shortcut(keyfn::kLevel, 2);
+        Shortcut(epanels::keyfn::kLevel, 2);
         break;
     case 'P':
         ParkKey();
@@ -818,7 +818,7 @@ bool CEKeyPage::EditScrollTarget(bool& destinations) const
 {
     const EKeyButton* key = Button(currentKey);
     if (!key || !m_class.textKeys) return false;
-    destinations = key->function == keyfn::kDestinationScroll;
+    destinations = key->function == epanels::keyfn::kDestinationScroll;
     return true;
 }
 
@@ -901,9 +901,9 @@ void CEKeyPage::UpdateKeyDisplay(const EKeyButton& key)
 {
     if (&key == &parkedKey || key.keyIndex < 0 || key.keyIndex > 4) return;
     EPanelDisplay& display = workingPanel.displays[static_cast<size_t>(key.keyIndex)];
-    if (key.function == keyfn::kLevel)
+    if (key.function == epanels::keyfn::kLevel)
         display = {kModeImpliedLevel, (key.value >> 8) & 0xFF, key.value & 0xFF};
-    else if (key.function == keyfn::kDestinationMode)
+    else if (key.function == epanels::keyfn::kDestinationMode)
         display = {kModeDestinationOnly, 0, 0};
 }
 
@@ -1114,13 +1114,14 @@ void CEKeyPage::ApplyClearingRules()
         int& function = workingPanel.keyType[static_cast<size_t>(k)];
         const int value = workingPanel.keyValue[static_cast<size_t>(k)];
         // A level key's value is its place in the list of defined levels; it names no level beyond that list.
-        if ((rules & kClearLevels) && function == keyfn::kLevel &&
+        if ((rules & kClearLevels) && function == epanels::keyfn::kLevel &&
             (value & 0xFF) >= static_cast<int>(levelNumbers.size()))
             function = 0;
-        if ((rules & kClearSources) && function == keyfn::kSource && (value & 0x1FFF) >= sources) function = 0;
-        if ((rules & kClearDestinations) && function == keyfn::kDestination && (value & 0x1FFF) >= destinations)
+        if ((rules & kClearSources) && function == epanels::keyfn::kSource && (value & 0x1FFF) >= sources) function = 0;
+        if ((rules & kClearDestinations) && function == epanels::keyfn::kDestination &&
+            (value & 0x1FFF) >= destinations)
             function = 0;
-        if ((rules & kClearSourcePresets) && function == keyfn::kSourcePreset && (value & 0x1FFF) >= sources)
+        if ((rules & kClearSourcePresets) && function == epanels::keyfn::kSourcePreset && (value & 0x1FFF) >= sources)
             function = 0;
     }
 }

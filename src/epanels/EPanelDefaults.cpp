@@ -133,16 +133,16 @@ void ReadKeyUse(CPanel& panel, const std::string& model, const fw::Profile& prof
             } else if (autoValues) {
                 int* counter = nullptr;
                 switch (function) {
-                case keyfn::kPrimaryMenu:
+                case epanels::keyfn::kPrimaryMenu:
                     counter = &counters[0];
                     break;
-                case keyfn::kSource:
+                case epanels::keyfn::kSource:
                     counter = &counters[1];
                     break;
-                case keyfn::kDestination:
+                case epanels::keyfn::kDestination:
                     counter = &counters[2];
                     break;
-                case keyfn::kLevel:
+                case epanels::keyfn::kLevel:
                     counter = &counters[3];
                     break;
                 default:
@@ -163,7 +163,8 @@ void ClearUndefinedLevels(CPanel& panel, const NewPanelTables& tables)
 {
     const int count = std::clamp(panel.keyCount, 0, CPanel::kKeySlots);
     for (int k = 0; k < count; ++k)
-        if (panel.keyType[k] == keyfn::kLevel && !IsDefinedLevel(panel.keyValue[k], tables)) panel.keyType[k] = 0;
+        if (panel.keyType[k] == epanels::keyfn::kLevel && !IsDefinedLevel(panel.keyValue[k], tables))
+            panel.keyType[k] = 0;
 }
 
 void ClearBeyond(CPanel& panel, int function, int available)
@@ -179,13 +180,13 @@ void ClearSurplusTakes(CPanel& panel, const NewPanelTables& tables)
     const int count = std::clamp(panel.keyCount, 0, CPanel::kKeySlots);
     int takes = 0;
     for (int k = 0; k < count; ++k)
-        if (panel.keyType[k] == keyfn::kTake && ++takes > tables.destinationCount) panel.keyType[k] = 0;
+        if (panel.keyType[k] == epanels::keyfn::kTake && ++takes > tables.destinationCount) panel.keyType[k] = 0;
 }
 
 void SetKeypadCharacters(CPanel& panel, std::initializer_list<std::pair<int, char>> places)
 {
     for (auto [key, character] : places)
-        if (key < CPanel::kKeySlots && panel.keyType[key] == keyfn::kAddStringOrCharacter)
+        if (key < CPanel::kKeySlots && panel.keyType[key] == epanels::keyfn::kAddStringOrCharacter)
             panel.keyValue2[key] = character;
 }
 
@@ -247,8 +248,8 @@ bool InitNewEPanel(const std::string& model, CPanel& panel, const NewPanelTables
         SetCommonDefaults(panel, tables);
         ReadKeyUse(panel, model, profile, false);
         ClearUndefinedLevels(panel, tables);
-        ClearBeyond(panel, keyfn::kSource, tables.sourceCount);
-        ClearBeyond(panel, keyfn::kDestination, tables.destinationCount);
+        ClearBeyond(panel, epanels::keyfn::kSource, tables.sourceCount);
+        ClearBeyond(panel, epanels::keyfn::kDestination, tables.destinationCount);
         return true;
     case PageClass::Ivrel:
         panel.keyCount = 29;
@@ -267,7 +268,7 @@ bool InitNewEPanel(const std::string& model, CPanel& panel, const NewPanelTables
             panel.displays[k] = {6, k < tables.destinationCount ? k : 0, 0};
         SetCommonDefaults(panel, tables);
         ReadKeyUse(panel, model, profile, false);
-        ClearBeyond(panel, keyfn::kSourcePreset, tables.sourceCount);
+        ClearBeyond(panel, epanels::keyfn::kSourcePreset, tables.sourceCount);
         ClearSurplusTakes(panel, tables);
         return true;
     case PageClass::Jastel: {
@@ -284,12 +285,12 @@ bool InitNewEPanel(const std::string& model, CPanel& panel, const NewPanelTables
                                                       {23, '6'}, {27, '1'}, {28, '2'}, {29, '3'}, {34, '0'}};
         for (int l = 0; l < panel.keyCount; ++l) {
             const int function = panel.keyType[l];
-            if (function == keyfn::kLevel && l > 0 && l < panel.displayCount) {
+            if (function == epanels::keyfn::kLevel && l > 0 && l < panel.displayCount) {
                 panel.displays[l] = {7, 0, panel.keyValue[l] & 0xFFFF};
-            } else if (function == keyfn::kAddStringOrCharacter) {
+            } else if (function == epanels::keyfn::kAddStringOrCharacter) {
                 for (auto [key, character] : keypad)
                     if (key == l) panel.keyValue2[l] = character;
-            } else if (function == keyfn::kDestinationMode && l == 0) {
+            } else if (function == epanels::keyfn::kDestinationMode && l == 0) {
                 panel.displays[0] = {1, 0, 0};
             }
         }

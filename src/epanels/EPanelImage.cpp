@@ -10,14 +10,17 @@
 
 namespace {
 
-enum class Layout { Brenik, Jastel, Lcd };
+enum class Layout
+{
+    Brenik,
+    Jastel,
+    Lcd
+};
 
 Layout LayoutOf(int type)
 {
-    if ((type >= 29 && type <= 31) || type == 32)
-        return Layout::Brenik;
-    if (type == 28 || type == 33 || type == 34 || type == 36)
-        return Layout::Jastel;
+    if ((type >= 29 && type <= 31) || type == 32) return Layout::Brenik;
+    if (type == 28 || type == 33 || type == 34 || type == 36) return Layout::Jastel;
     return Layout::Lcd;
 }
 
@@ -83,15 +86,14 @@ LcdLegends BuildLcdLegends(const CPanel& panel, int keys)
     const int secondaryMenus = k2 == 0 ? 5 : std::min(208 / k2 + 1, 5);
     int n = 0;
     auto add = [&](const std::string& text, int ref) {
-        std::string flat = records::FlattenButtonText(text).substr(0, 10);
+        std::string flat = model::records::FlattenButtonText(text).substr(0, 10);
         flat.resize(10, ' ');
         l.texts[static_cast<size_t>(n)] = flat;
         l.refs[static_cast<size_t>(n)] = ref;
         ++n;
     };
     for (int m = 0; m < primaryMenus && n < 60; ++m)
-        if (!panel.menuNames[static_cast<size_t>(m)].empty())
-            add(panel.menuNames[static_cast<size_t>(m)], m + 1);
+        if (!panel.menuNames[static_cast<size_t>(m)].empty()) add(panel.menuNames[static_cast<size_t>(m)], m + 1);
     l.primary = n;
     for (int m = 0; m < secondaryMenus && n < 60; ++m)
         if (!panel.secondaryMenuNames[static_cast<size_t>(m)].empty())
@@ -112,15 +114,14 @@ int BuildBinaryImage(CPanel& panel, uint8_t* buffer, int capacity, int& position
     const int keyCount = std::clamp(panel.keyCount, 0, 2048);
     const int limit = panel.typeCode == 28 ? 29 : keyCount;
     LcdLegends legends;
-    if (layout == Layout::Lcd)
-        legends = BuildLcdLegends(panel, keyCount);
+    if (layout == Layout::Lcd) legends = BuildLcdLegends(panel, keyCount);
 
     Out out;
     out.Byte(panel.frameUse);
     out.Byte(panel.typeCode);
     out.Fill(4, 0); // total length, filled in last
     std::array<uint8_t, 4> ip{};
-    records::TextToIpBytes(panel.ipAddress, ip);
+    model::records::TextToIpBytes(panel.ipAddress, ip);
     for (uint8_t b : ip)
         out.Byte(b);
     out.Byte(panel.useEthernet ? 1 : 0);
@@ -155,8 +156,7 @@ int BuildBinaryImage(CPanel& panel, uint8_t* buffer, int capacity, int& position
     } else {
         out.Word(legends.primary);
         out.Word(legends.all);
-        if (panel.lcdColours[11] == 3)
-            panel.lcdColours[11] = 204;
+        if (panel.lcdColours[11] == 3) panel.lcdColours[11] = 204;
         for (uint8_t c : panel.lcdColours)
             out.Byte(c);
     }
@@ -192,8 +192,7 @@ int BuildBinaryImage(CPanel& panel, uint8_t* buffer, int capacity, int& position
     const auto total = static_cast<uint32_t>(out.m_bytes.size());
     for (int i = 0; i < 4; ++i)
         out.m_bytes[static_cast<size_t>(2 + i)] = static_cast<uint8_t>(total >> (24 - 8 * i));
-    if (position < 0 || capacity - position < static_cast<int>(total))
-        return -1;
+    if (position < 0 || capacity - position < static_cast<int>(total)) return -1;
     std::copy(out.m_bytes.begin(), out.m_bytes.end(), buffer + position);
     position += static_cast<int>(total);
     return static_cast<int>(total);

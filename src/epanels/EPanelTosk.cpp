@@ -76,8 +76,7 @@ bool WriteKeyPanelToskConfig(CPanel& panel, CToskObject& node, int withDisplays)
 
     CToskObject* buddies = node.AddObject("KnownBuddyPanels");
     for (int address : panel.buddyPanelAddress)
-        if (address > 0)
-            buddies->AddIntAttribute("hemlinAddress", address);
+        if (address > 0) buddies->AddIntAttribute("hemlinAddress", address);
 
     node.AddObject("KnownBreakaway")->AddIntAttribute("showBreakaway", panel.showBreakaway);
     return true;
@@ -96,17 +95,17 @@ bool CEPanelLcd::WriteToskConfig(CPanel& panel, CToskObject& node)
     }
     const int primaryMenus = k1 == 0 ? 34 : std::min(1584 / k1 + 1, 34);
     const int secondaryMenus = k2 == 0 ? 5 : std::min(208 / k2 + 1, 5);
-    if (panel.lcdColours[11] == 3)
-        panel.lcdColours[11] = 204;
+    if (panel.lcdColours[11] == 3) panel.lcdColours[11] = 204;
 
     CToskObject* menus = node.AddObject("KnownMenus");
     for (int m = 0; m < 34; ++m) {
         CToskObject* menu = menus->AddIndexedObject("Menu", m + 1);
         if (!panel.menuNames[static_cast<size_t>(m)].empty())
-            menu->AddTextAttribute("menuName", records::FlattenButtonText(panel.menuNames[static_cast<size_t>(m)]));
+            menu->AddTextAttribute("menuName",
+                                   model::records::FlattenButtonText(panel.menuNames[static_cast<size_t>(m)]));
         if (m < 5 && !panel.secondaryMenuNames[static_cast<size_t>(m)].empty())
             menu->AddTextAttribute("secMenuName",
-                                   records::FlattenButtonText(panel.secondaryMenuNames[static_cast<size_t>(m)]));
+                                   model::records::FlattenButtonText(panel.secondaryMenuNames[static_cast<size_t>(m)]));
         CToskObject* buttons = menu->AddObject("MenuButtons");
         for (int k = 0; k < keys; ++k) {
             const int mode = panel.keyValue2[static_cast<size_t>(k)];

@@ -96,24 +96,21 @@ const std::array<KeyFunctionEntry, 53> KeyFunctionTable = {{
 const KeyFunctionEntry* FindKeyFunction(int code)
 {
     for (const KeyFunctionEntry& row : KeyFunctionTable)
-        if (row.code == code)
-            return &row;
+        if (row.code == code) return &row;
     return nullptr;
 }
 
 bool IsKeyFunctionOffered(const KeyFunctionEntry& row, int panelKind)
 {
-    if (panelKind == 8)
-        return (row.panelKinds & 8) != 0;
+    if (panelKind == 8) return (row.panelKinds & 8) != 0;
     return row.panelKinds == 128 || (row.panelKinds & panelKind) != 0;
 }
 
 CKeyFunctionList::CKeyFunctionList(int panelKind, const CDaventorDoc* doc) : m_kind(panelKind), m_doc(doc)
 {
-    m_offered = static_cast<int>(std::count_if(KeyFunctionTable.begin(), KeyFunctionTable.end(),
-                                               [this](const KeyFunctionEntry& row) {
-                                                   return IsKeyFunctionOffered(row, m_kind);
-                                               }));
+    m_offered = static_cast<int>(
+        std::count_if(KeyFunctionTable.begin(), KeyFunctionTable.end(),
+                      [this](const KeyFunctionEntry& row) { return IsKeyFunctionOffered(row, m_kind); }));
 }
 
 int CKeyFunctionList::GetValueKind(int code)
@@ -158,31 +155,25 @@ std::vector<int> CKeyFunctionList::LevelsInUse() const
     std::vector<int> levels;
     if (m_doc)
         for (int i = 0; i < CDaventorDoc::kLevelCount; ++i)
-            if (const CLevel* level = m_doc->GetLevel(i); level && level->m_enabled != 0)
-                levels.push_back(i);
+            if (const CLevel* level = m_doc->GetLevel(i); level && level->m_enabled != 0) levels.push_back(i);
     return levels;
 }
 
 int CKeyFunctionList::FillFunctionCombo(KeyChoiceList* combo) const
 {
-    if (!combo)
-        return 0;
+    if (!combo) return 0;
     combo->Clear();
     for (const KeyFunctionEntry& row : KeyFunctionTable)
-        if (IsKeyFunctionOffered(row, m_kind) && row.longName[0] != '\0')
-            combo->Add(row.longName, row.code);
+        if (IsKeyFunctionOffered(row, m_kind) && row.longName[0] != '\0') combo->Add(row.longName, row.code);
     return 1;
 }
 
 int CKeyFunctionList::FillSingleList(int code, KeyChoiceList* combo, int selection) const
 {
-    if (!combo)
-        return 0;
+    if (!combo) return 0;
     combo->Clear();
-    if (code == 20)
-    {
-        for (int i = 0; i < 250; ++i)
-        {
+    if (code == 20) {
+        for (int i = 0; i < 250; ++i) {
             const CSalvo* salvo = nullptr;
             if (m_doc && static_cast<size_t>(i) < m_doc->Salvos().size())
                 salvo = m_doc->Salvos()[static_cast<size_t>(i)].get();
@@ -191,8 +182,7 @@ int CKeyFunctionList::FillSingleList(int code, KeyChoiceList* combo, int selecti
         combo->SelectIfValid(selection);
         return 0;
     }
-    if (HasSubpanelChoice(code))
-    {
+    if (HasSubpanelChoice(code)) {
         AddSubpanels(*combo);
         combo->SelectIfValid(selection);
         return 1;
@@ -203,37 +193,29 @@ int CKeyFunctionList::FillSingleList(int code, KeyChoiceList* combo, int selecti
 int CKeyFunctionList::FillValueLists(int code, KeyChoiceList* valueCombo, KeyChoiceList* secondCombo,
                                      int keyValue) const
 {
-    if (!valueCombo || !secondCombo)
-        return 0;
+    if (!valueCombo || !secondCombo) return 0;
     valueCombo->Clear();
     secondCombo->Clear();
     const int low8 = keyValue & 0xFF;
     const int low13 = keyValue & 0x1FFF;
     int subpanel = 0;
-    if (code == 13)
-    {
+    if (code == 13) {
         for (const char* name : {"Panel Lock", "Dest Lock", "System Dest Lock"})
             valueCombo->Add(name, valueCombo->Count());
         valueCombo->SelectIfValid(low8);
         subpanel = (keyValue >> 8) & 0xF;
-    }
-    else if (code == 24 || code == 25)
-    {
+    } else if (code == 24 || code == 25) {
         const int n = code == 24 ? SourceCount() : DestinationCount();
         for (int i = 1; i <= n; ++i)
             valueCombo->Add(Numbered("%d", i), i);
         valueCombo->SelectIfValid(low13 - 1);
         subpanel = (keyValue >> 13) & 7;
-    }
-    else if (code == 12 || code == 30)
-    {
+    } else if (code == 12 || code == 30) {
         for (int level : LevelsInUse())
             valueCombo->Add(m_doc->GetLevel(level)->m_name, level);
         valueCombo->SelectIfValid(low8);
         subpanel = (keyValue >> 8) & 0xF;
-    }
-    else if (code == 47 || code == 48 || code == 51 || code == 52)
-    {
+    } else if (code == 47 || code == 48 || code == 51 || code == 52) {
         AddSubpanels(*valueCombo);
         valueCombo->SelectIfValid(keyValue & 7);
         const bool isMin = code == 47 || code == 51;
@@ -248,28 +230,21 @@ int CKeyFunctionList::FillValueLists(int code, KeyChoiceList* valueCombo, KeyCho
         else
             secondCombo->SelectIfValid(limit);
         return 1;
-    }
-    else if (IsDestinationIndexCode(code) || code == 44 || code == 10 || code == 26 || code == 43)
-    {
-        if (code == 44)
-            valueCombo->Add("ALL DESTINATIONS", 0);
-        if (code == 43)
-            valueCombo->Add("ALL SOURCES", 0);
+    } else if (IsDestinationIndexCode(code) || code == 44 || code == 10 || code == 26 || code == 43) {
+        if (code == 44) valueCombo->Add("ALL DESTINATIONS", 0);
+        if (code == 43) valueCombo->Add("ALL SOURCES", 0);
         if (code == 10 || code == 26 || code == 43)
             AddSourceNames(*valueCombo);
         else
             AddDestinationNames(*valueCombo);
         valueCombo->SelectIfValid(low13);
         subpanel = (keyValue >> 13) & 7;
-    }
-    else if (code == 71 || code == 72)
-    {
+    } else if (code == 71 || code == 72) {
         for (int i = 1; i <= 15; ++i)
             valueCombo->Add(Numbered("List %d", i), i - 1);
         valueCombo->SelectIfValid(low8);
         subpanel = (keyValue >> 8) & 7;
-    }
-    else
+    } else
         return 0;
     AddSubpanels(*secondCombo);
     secondCombo->SelectOrFirst(subpanel);
@@ -287,14 +262,10 @@ int CKeyFunctionList::PackKeyValue(int code, const KeyChoiceList* valueCombo, co
     const int second = SelectedIndex(secondCombo);
     if (code == 10 || code == 26 || code == 43 || code == 44 || IsDestinationIndexCode(code))
         return (first & 0x1FFF) | ((second & 7) << 13);
-    if (code == 24 || code == 25)
-        return ((first + 1) & 0x1FFF) | ((second & 7) << 13); // the list shows counts from 1
-    if (code == 12 || code == 30 || code == 13)
-        return (first & 0xFF) | ((second & 0xF) << 8);
-    if (code == 71 || code == 72)
-        return (first & 0xFF) | ((second & 7) << 8);
-    if (code == 47 || code == 48 || code == 51 || code == 52)
-        return (first & 7) | ((second & 0x1FFF) << 3);
+    if (code == 24 || code == 25) return ((first + 1) & 0x1FFF) | ((second & 7) << 13); // the list shows counts from 1
+    if (code == 12 || code == 30 || code == 13) return (first & 0xFF) | ((second & 0xF) << 8);
+    if (code == 71 || code == 72) return (first & 0xFF) | ((second & 7) << 8);
+    if (code == 47 || code == 48 || code == 51 || code == 52) return (first & 7) | ((second & 0x1FFF) << 3);
     return (first & 0xFF) | ((second & 0xFF) << 8);
 }
 
@@ -307,8 +278,7 @@ int CKeyFunctionList::NextKeyValue(int code, int keyValue) const
         limit = DestinationCount();
     if (limit >= 0)
         return (keyValue & 0x1FFF) + 1 < limit ? (keyValue & ~0x1FFF) | ((keyValue & 0x1FFF) + 1) : keyValue;
-    if (code == 12)
-    {
+    if (code == 12) {
         // The value indexes the level list, which holds only the levels in use.
         const int levels = static_cast<int>(LevelsInUse().size());
         return (keyValue & 0xFF) + 1 < levels ? (keyValue & ~0xFF) | ((keyValue & 0xFF) + 1) : keyValue;
@@ -324,30 +294,21 @@ int CKeyFunctionList::FormatKeyValue(int code, int keyValue, std::string& text) 
     const KeyFunctionEntry* row = FindKeyFunction(code);
     if (code == 9 || code == 14)
         text = Numbered("Menu %d", keyValue + 1);
-    else if (code == 10 || code == 26)
-    {
+    else if (code == 10 || code == 26) {
         if ((keyValue & 0x1FFF) < SourceCount())
             text = m_doc->Sources()[static_cast<size_t>(keyValue & 0x1FFF)]->m_name;
-    }
-    else if (code == 11)
-    {
+    } else if (code == 11) {
         if ((keyValue & 0x1FFF) < DestinationCount())
             text = m_doc->Destinations()[static_cast<size_t>(keyValue & 0x1FFF)]->m_name;
-    }
-    else if (code == 12)
-    {
+    } else if (code == 12) {
         // Named through the level list the value was chosen from, so an unused level before it does not shift
         // the name.
         const std::vector<int> levels = LevelsInUse();
         if ((keyValue & 0xFF) < static_cast<int>(levels.size()))
             text = m_doc->GetLevel(levels[static_cast<size_t>(keyValue & 0xFF)])->m_name;
-    }
-    else if (code == 71 || code == 72)
-    {
-        if (row)
-            text = std::string(row->caption) + Numbered(" %d", (keyValue & 0xFF) + 1);
-    }
-    else if (row)
+    } else if (code == 71 || code == 72) {
+        if (row) text = std::string(row->caption) + Numbered(" %d", (keyValue & 0xFF) + 1);
+    } else if (row)
         text = row->caption;
     return 1;
 }
@@ -355,23 +316,19 @@ int CKeyFunctionList::FormatKeyValue(int code, int keyValue, std::string& text) 
 int CKeyFunctionList::FillMenuCombo(const CPanel& panel, KeyChoiceList* combo, int menuKind, int menuCount,
                                     int selection)
 {
-    if (!combo)
-        return 0;
+    if (!combo) return 0;
     combo->Clear();
-    for (int i = 0; i < menuCount; ++i)
-    {
+    for (int i = 0; i < menuCount; ++i) {
         const std::string* name = nullptr;
         if (menuKind == 1 && i < static_cast<int>(panel.menuNames.size()))
             name = &panel.menuNames[static_cast<size_t>(i)];
         else if (menuKind != 1 && i < static_cast<int>(panel.secondaryMenuNames.size()))
             name = &panel.secondaryMenuNames[static_cast<size_t>(i)];
-        if (name && !name->empty())
-        {
+        if (name && !name->empty()) {
             char number[16];
             std::snprintf(number, sizeof number, "%2.2d: ", i + 1);
-            combo->Add(number + records::FlattenButtonText(*name), i);
-        }
-        else
+            combo->Add(number + model::records::FlattenButtonText(*name), i);
+        } else
             combo->Add(Numbered("Menu %d", i + 1), i);
     }
     combo->SelectOrFirst(selection);
@@ -396,9 +353,7 @@ KeyColour CKeyFunctionList::GetKeyColours(int code, KeyColour* textColour, KeyCo
         coloured(0, 128, 0);
     else if (code == 12)
         coloured(0, 0, 128);
-    if (textColour)
-        *textColour = text;
-    if (backColour)
-        *backColour = back;
+    if (textColour) *textColour = text;
+    if (backColour) *backColour = back;
     return back;
 }

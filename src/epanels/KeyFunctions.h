@@ -21,7 +21,7 @@ struct KeyColour
 };
 
 // The function codes the pages and the new-panel defaults refer to by name.
-namespace keyfn {
+namespace epanels::keyfn {
 inline constexpr int kPanelLock = 1;
 inline constexpr int kSecondaryMenu = 9;
 inline constexpr int kSource = 10;
@@ -35,7 +35,7 @@ inline constexpr int kAddStringOrCharacter = 34;
 inline constexpr int kTakeClear = 58;
 inline constexpr int kDestinationMode = 59;
 inline constexpr int kDestinationScroll = 71;
-} // namespace keyfn
+} // namespace epanels::keyfn
 
 struct KeyFunctionEntry
 {

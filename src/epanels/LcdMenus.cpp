@@ -72,7 +72,7 @@ std::vector<std::string> MenuItems(const std::array<std::string, 34>* primary,
             items.emplace_back(text);
         } else {
             std::snprintf(text, sizeof text, "%2.2d: ", i);
-            items.push_back(text + records::FlattenButtonText(name));
+            items.push_back(text + model::records::FlattenButtonText(name));
         }
     }
     return items;

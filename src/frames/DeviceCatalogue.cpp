@@ -5,7 +5,7 @@
 
 #include <set>
 
-namespace catalogue {
+namespace frames::catalogue {
 namespace {
 // Profile names compare without regard to case.
 std::string Lower(std::string text)
@@ -69,7 +69,7 @@ std::vector<std::string> ReadList(const std::string& listSection, int maxKeys)
     }
     return values;
 }
-} // namespace catalogue
+} // namespace frames::catalogue
 
 bool IsValidFrameTypeCode(int typeCode)
 {
@@ -111,13 +111,13 @@ int ChooserFilterFromPartNumber(const std::string& partNumber)
 void CFrameList::Fill(int maxKeys)
 {
     m_lines.clear();
-    for (const std::string& part : catalogue::ReadList("Routers", maxKeys)) {
+    for (const std::string& part : frames::catalogue::ReadList("Routers", maxKeys)) {
         if (!PassesFilter(part, m_filter)) continue;
-        if (m_onlyCurrentRange && catalogue::ReadInt(part, "Legacy", 0) == 1) continue;
+        if (m_onlyCurrentRange && frames::catalogue::ReadInt(part, "Legacy", 0) == 1) continue;
         // Every router type a new frame can be made of is offered (the first fill once offered only the two
         // controller types, and a refill only one of them).
-        if (!IsValidFrameTypeCode(catalogue::ReadInt(part, "Type", 0))) continue;
-        const std::string description = catalogue::ReadText(part, "Description", "EMPTY");
+        if (!IsValidFrameTypeCode(frames::catalogue::ReadInt(part, "Type", 0))) continue;
+        const std::string description = frames::catalogue::ReadText(part, "Description", "EMPTY");
         Line line{part, part};
         if (description != "EMPTY") line.text += "\t" + description;
         m_lines.push_back(std::move(line));
@@ -160,7 +160,7 @@ void CFrameList::OnSelChange(int line)
 bool CFrameList::OnOK() const
 {
     if (!m_selectedPartNumber.empty()) return true;
-    if (catalogue::ReadList("Routers", 1).empty())
+    if (frames::catalogue::ReadList("Routers", 1).empty())
         fw::MessageBox("The device catalogue lists no router types.\n" +
                            fw::Profile::Default().MissingSectionText("Routers"),
                        fw::Buttons::Ok, fw::Icon::Warning);

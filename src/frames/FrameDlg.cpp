@@ -23,7 +23,7 @@ std::string CFrameDlg::FormatLine(const CFrame& frame)
                       static_cast<unsigned>(frame.m_secondLinkAddress));
     else
         std::snprintf(address, sizeof address, "0x%2.2X", static_cast<unsigned>(frame.m_linkAddress));
-    return records::FormatDeviceLine(frame.m_partNumber, frame.m_name, address);
+    return model::records::FormatDeviceLine(frame.m_partNumber, frame.m_name, address);
 }
 
 void CFrameDlg::SetCount(int count)
@@ -61,7 +61,7 @@ void CFrameDlg::OnNew()
         return;
     }
     frame->m_partNumber = chooser.m_selectedPartNumber;
-    frame->m_typeCode = catalogue::ReadInt(frame->m_partNumber, "Type", -1);
+    frame->m_typeCode = frames::catalogue::ReadInt(frame->m_partNumber, "Type", -1);
     if (!IsValidFrameTypeCode(frame->m_typeCode)) {
         m_doc.RemoveFrame(frame);
         return;

@@ -95,12 +95,12 @@ void CFrameMainPage::OpenCommon()
 
 void CFrameMainPage::ReadCatalogueIdentity()
 {
-    if (!m_nameLocked) m_name = Cut(catalogue::ReadText(m_partNumber, "Name", ""), kNameLength);
-    m_description = catalogue::ReadText(m_partNumber, "Description", "");
-    m_addressCount = catalogue::ReadInt(m_partNumber, "Address", 1);
-    m_inputs = catalogue::ReadInt(m_partNumber, "Inputs", -1);
-    m_outputs = catalogue::ReadInt(m_partNumber, "Outputs", -1);
-    m_typeCode = catalogue::ReadInt(m_partNumber, "Type", -1);
+    if (!m_nameLocked) m_name = Cut(frames::catalogue::ReadText(m_partNumber, "Name", ""), kNameLength);
+    m_description = frames::catalogue::ReadText(m_partNumber, "Description", "");
+    m_addressCount = frames::catalogue::ReadInt(m_partNumber, "Address", 1);
+    m_inputs = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
+    m_outputs = frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
+    m_typeCode = frames::catalogue::ReadInt(m_partNumber, "Type", -1);
 }
 
 void CFrameMainPage::ApplyFrameWordDefaults()
@@ -238,8 +238,8 @@ void CNewFrame::OnInitDialog()
         p.level = div.m_level;
         p.letter = LetterOf(div.m_label);
     }
-    m_inputs = catalogue::ReadInt(m_partNumber, "Inputs", -1);
-    m_outputs = catalogue::ReadInt(m_partNumber, "Outputs", -1);
+    m_inputs = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
+    m_outputs = frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
     UpdateSplitRows();
 }
 
@@ -288,8 +288,8 @@ void CNewFrame::RecomputeSplits()
         return;
     }
     // Two banks on the same frame: the second bank's numbers are offset.
-    m_inputs = catalogue::ReadInt(m_partNumber, "Inputs", -1);
-    m_outputs = catalogue::ReadInt(m_partNumber, "Outputs", -1);
+    m_inputs = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
+    m_outputs = frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
     const int d = m_typeCode == 4 ? 16 : 64;
     const int inOffset = m_typeCode == 4 ? d : 0;
     if (n == 1) {
@@ -425,9 +425,9 @@ void CAFramDlg::OnInitDialog()
         p.level = d.m_level;
         p.letter = LetterOf(d.m_label);
     }
-    m_inputs = catalogue::ReadInt(m_partNumber, "Inputs", -1);
-    m_outputs = catalogue::ReadInt(m_partNumber, "Outputs", -1);
-    m_levelKinds = catalogue::ReadInt(m_partNumber, "Levels", 0);
+    m_inputs = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
+    m_outputs = frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
+    m_levelKinds = frames::catalogue::ReadInt(m_partNumber, "Levels", 0);
     FillLevelKindCombos();
     OnCascadeFrame();
 }
@@ -472,7 +472,7 @@ void CAFramDlg::LoadTypeDefaults()
 {
     ReadCatalogueIdentity();
     m_description = Cut(m_description, kDescriptionLength);
-    m_levelKinds = catalogue::ReadInt(m_partNumber, "Levels", 0);
+    m_levelKinds = frames::catalogue::ReadInt(m_partNumber, "Levels", 0);
     ApplyFrameWordDefaults();
     if (m_levelKinds != 0) {
         FillLevelKindCombos();

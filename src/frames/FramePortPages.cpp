@@ -64,7 +64,7 @@ const char* const CFramePortsPage::kBaudRates[13] = {"300",   "600",   "1200",  
 std::string CFramePortsPage::SectionOfCode(int code) const
 {
     if (code < 1 || code > 100) return "EMPTY";
-    return catalogue::ReadText("Protocols", std::to_string(code - 1), "EMPTY");
+    return frames::catalogue::ReadText("Protocols", std::to_string(code - 1), "EMPTY");
 }
 
 int CFramePortsPage::ItemOfCode(int code) const
@@ -86,7 +86,7 @@ void CFramePortsPage::OnInitDialog()
     // 1. The protocols this page offers, in list order.
     m_itemCode.assign(kCodes, kNoCode);
     m_codeItem.assign(kCodes, 0);
-    const std::string group = catalogue::ReadText("Defined Protocols", ProtocolGroup(), "EMPTY");
+    const std::string group = frames::catalogue::ReadText("Defined Protocols", ProtocolGroup(), "EMPTY");
     if (group != "EMPTY" && !group.empty()) {
         size_t position = 0, at = 0;
         while (at <= group.size() && position < m_itemCode.size()) {
@@ -107,16 +107,16 @@ void CFramePortsPage::OnInitDialog()
     for (int k = 1; k <= 100 && position < m_itemCode.size(); ++k) {
         const std::string section = SectionOfCode(k);
         if (section == "EMPTY") continue;
-        const std::string name = catalogue::ReadText(section, "Name", "EMPTY");
+        const std::string name = frames::catalogue::ReadText(section, "Name", "EMPTY");
         if (name == "EMPTY" || m_itemCode[position] != k) continue;
         Protocol p;
         p.section = section;
         p.code = k;
-        p.baud = catalogue::ReadInt(section, "Baud Rate", 7);
-        p.parity = catalogue::ReadInt(section, "Parity", 0);
-        p.dataBits = catalogue::ReadInt(section, "Data Bits", 1);
-        p.stopBits = catalogue::ReadInt(section, "Stop Bits", 0);
-        p.controlling = catalogue::ReadInt(section, "Controlling", 0);
+        p.baud = frames::catalogue::ReadInt(section, "Baud Rate", 7);
+        p.parity = frames::catalogue::ReadInt(section, "Parity", 0);
+        p.dataBits = frames::catalogue::ReadInt(section, "Data Bits", 1);
+        p.stopBits = frames::catalogue::ReadInt(section, "Stop Bits", 0);
+        p.controlling = frames::catalogue::ReadInt(section, "Controlling", 0);
         m_table.push_back(p);
         char text[160];
         std::snprintf(text, sizeof text, "-%d  %s", k, name.c_str());
@@ -197,7 +197,7 @@ void CFramePortsPage::UpdateExtraDataFields()
     if (m_protocolItem > 0) {
         const std::string section = SectionOfCode(CodeOfItem(m_protocolItem));
         if (section != "EMPTY")
-            for (const auto& [index, text] : Entries(catalogue::ReadText(section, "ByteLabels", ""))) {
+            for (const auto& [index, text] : Entries(frames::catalogue::ReadText(section, "ByteLabels", ""))) {
                 if (index < 4 || index > 19) continue;
                 const size_t row = static_cast<size_t>(index - 4);
                 m_extraLabels[row] = text;
@@ -243,7 +243,7 @@ void CFramePortsPage::ApplyByteDefaults()
     const std::string section = SectionOfCode(CodeOfItem(m_protocolItem));
     bool applied = false;
     if (section != "EMPTY")
-        for (const auto& [index, text] : Entries(catalogue::ReadText(section, "ByteDefaults", ""))) {
+        for (const auto& [index, text] : Entries(frames::catalogue::ReadText(section, "ByteDefaults", ""))) {
             if (index < 4 || index > 19) continue;
             const int value = std::clamp(ParseNumberOr(text, -1, 16), 0, 255);
             m_extraText[static_cast<size_t>(index - 4)] = std::to_string(value);

@@ -57,7 +57,7 @@ std::vector<std::pair<int, std::string>> ParseIndexList(const std::string& list)
 // The catalogue section of the protocol under the key in "Protocols"; "EMPTY" when there is none.
 std::string ProtocolSectionOf(int key)
 {
-    return catalogue::ReadText("Protocols", std::to_string(key), "EMPTY");
+    return frames::catalogue::ReadText("Protocols", std::to_string(key), "EMPTY");
 }
 } // namespace
 
@@ -121,17 +121,17 @@ void CFrameProperty::OnInitDialog()
         for (int key = 0; key < 100; ++key) {
             const std::string section = ProtocolSection(key);
             if (section == "EMPTY") break;
-            const std::string name = catalogue::ReadText(section, "Name", "EMPTY");
+            const std::string name = frames::catalogue::ReadText(section, "Name", "EMPTY");
             if (name != "EMPTY") {
                 char text[160];
                 std::snprintf(text, sizeof text, "-%d  %s", key + 1, name.c_str());
                 m_protocolItems.emplace_back(text);
                 m_protocolKeys.push_back(key);
             }
-            if (key == f.m_protocol && (f.m_baudRate != catalogue::ReadInt(section, "Baud Rate", 5) ||
-                                        f.m_stopBits != catalogue::ReadInt(section, "Stop Bits", 0) ||
-                                        f.m_dataBits != catalogue::ReadInt(section, "Data Bits", 1) ||
-                                        f.m_parity != catalogue::ReadInt(section, "Parity", 0)))
+            if (key == f.m_protocol && (f.m_baudRate != frames::catalogue::ReadInt(section, "Baud Rate", 5) ||
+                                        f.m_stopBits != frames::catalogue::ReadInt(section, "Stop Bits", 0) ||
+                                        f.m_dataBits != frames::catalogue::ReadInt(section, "Data Bits", 1) ||
+                                        f.m_parity != frames::catalogue::ReadInt(section, "Parity", 0)))
                 m_override = 1;
         }
     }
@@ -170,7 +170,7 @@ void CFrameProperty::OnInitDialog()
     if (!hasDestinations) {
         m_localPanel = kNoPanel;
     } else {
-        const int catalogueType = catalogue::ReadInt(m_partNumber, "Type", -1);
+        const int catalogueType = frames::catalogue::ReadInt(m_partNumber, "Type", -1);
         const bool type51To54 = CFrame::IsFrameType51To54(catalogueType);
         if (f.m_inputCount > 16) {
             m_panelEnabled[kIvrel] = type51To54;
@@ -270,7 +270,7 @@ void CFrameProperty::OnInitDialog()
     if (m_veltoFamily) m_monitoringCard = 0;
 
     // 10. Standards.
-    const int catalogueType = catalogue::ReadInt(m_partNumber, "Type", -1);
+    const int catalogueType = frames::catalogue::ReadInt(m_partNumber, "Type", -1);
     m_outputsEnabled = catalogueType == 32 || catalogueType == 38 || catalogueType == 42 || catalogueType == 43 ||
                        catalogueType == 46 || catalogueType == 47;
     m_standardLabels = catalogueType == 46 || catalogueType == 47;
@@ -287,12 +287,12 @@ void CFrameProperty::SetupLocalPanel(bool keepKeys)
     if (!m_frame || (m_localPanel != kBrenikA && m_localPanel != kIvrel)) return;
     const std::string model = m_localPanel == kBrenikA ? "BrenikA" : "Ivrel";
     CPanel& panel = m_frame->m_localPanel;
-    int frameUse = catalogue::ReadInt(model, "Frame Use", 0);
-    int type = catalogue::ReadInt(model, "Type", 0);
+    int frameUse = frames::catalogue::ReadInt(model, "Frame Use", 0);
+    int type = frames::catalogue::ReadInt(model, "Type", 0);
     panel.frameUse = frameUse >= 61 ? 0 : frameUse;
     panel.typeCode = type >= 37 ? 0 : type;
     panel.description = "Local Panel";
-    panel.model = catalogue::ReadText(model, "Part Number", "");
+    panel.model = frames::catalogue::ReadText(model, "Part Number", "");
     panel.address = -1;
     panel.name = m_frame->m_name;
     if (keepKeys) return;
@@ -354,10 +354,10 @@ void CFrameProperty::ApplyProtocolDefaults()
     if (SelectedProtocolKey() < 0) return;
     const std::string section = ProtocolSection(SelectedProtocolKey());
     if (section == "EMPTY") return;
-    m_baud = catalogue::ReadInt(section, "Baud Rate", 5);
-    m_stopBits = catalogue::ReadInt(section, "Stop Bits", 0);
-    m_dataBits = catalogue::ReadInt(section, "Data Bits", 1);
-    m_parity = catalogue::ReadInt(section, "Parity", 0);
+    m_baud = frames::catalogue::ReadInt(section, "Baud Rate", 5);
+    m_stopBits = frames::catalogue::ReadInt(section, "Stop Bits", 0);
+    m_dataBits = frames::catalogue::ReadInt(section, "Data Bits", 1);
+    m_parity = frames::catalogue::ReadInt(section, "Parity", 0);
 }
 
 void CFrameProperty::OnUseEthernet()
@@ -566,7 +566,7 @@ void CFrameData::UpdateByteLabels()
         return;
     }
     const std::string section = ProtocolSectionOf(m_frame ? m_frame->m_protocol : 0);
-    for (const auto& [index, text] : ParseIndexList(catalogue::ReadText(section, "ByteLabels", "")))
+    for (const auto& [index, text] : ParseIndexList(frames::catalogue::ReadText(section, "ByteLabels", "")))
         if (index >= 4 && index <= 15) m_labels[static_cast<size_t>(index)] = text;
 }
 
@@ -575,7 +575,7 @@ void CFrameData::OnUseDefaults()
     std::array<int, 16> defaults{};
     defaults.fill(255);
     const std::string section = ProtocolSectionOf(m_frame ? m_frame->m_protocol : 0);
-    for (const auto& [index, text] : ParseIndexList(catalogue::ReadText(section, "ByteDefaults", ""))) {
+    for (const auto& [index, text] : ParseIndexList(frames::catalogue::ReadText(section, "ByteDefaults", ""))) {
         const int value = ParseNumberOr(text, -1, 16);
         if (index >= 4 && index <= 15 && value != -1) defaults[static_cast<size_t>(index)] = value & 0xFF;
     }

@@ -321,16 +321,16 @@ std::string CInterfaceDlg::FormatLine(const fw::Serializable& record)
 {
     char address[16];
     std::snprintf(address, sizeof address, "0x%2.2X", static_cast<unsigned>(AddressOf(record)));
-    return records::FormatDeviceLine(PartNumberOf(record), NameOf(record), address);
+    return model::records::FormatDeviceLine(PartNumberOf(record), NameOf(record), address);
 }
 
 void CInterfaceDlg::OnInitDialog()
 {
     m_available.clear();
     for (int n = 0; n < kMaxTypes; ++n) {
-        const std::string section = catalogue::ReadText(kSection, std::to_string(n), "EMPTY");
+        const std::string section = frames::catalogue::ReadText(kSection, std::to_string(n), "EMPTY");
         if (section == "EMPTY") break;
-        const std::string description = catalogue::ReadText(section, "Description", "EMPTY");
+        const std::string description = frames::catalogue::ReadText(section, "Description", "EMPTY");
         m_available.push_back({description == "EMPTY" ? section : section + "\t" + description, n});
     }
     m_lines.clear();
@@ -367,16 +367,16 @@ void CInterfaceDlg::OnNew()
         return;
     }
     const int key = m_available[static_cast<size_t>(m_availableSelection)].key;
-    const std::string section = catalogue::ReadText(kSection, std::to_string(key), "EMPTY");
+    const std::string section = frames::catalogue::ReadText(kSection, std::to_string(key), "EMPTY");
     if (section == "EMPTY") return;
-    const std::string part = catalogue::ReadText(section, "Part Number", "EMPTY");
+    const std::string part = frames::catalogue::ReadText(section, "Part Number", "EMPTY");
     const InterfaceRow row = FindInterfaceRow(part);
     if (row == InterfaceRow::None) return;
 
-    const std::string description = catalogue::ReadText(section, "Description", "");
-    int frameUse = catalogue::ReadInt(section, "Frame Use", 0);
+    const std::string description = frames::catalogue::ReadText(section, "Description", "");
+    int frameUse = frames::catalogue::ReadInt(section, "Frame Use", 0);
     if (frameUse >= 61 && row != InterfaceRow::BrintelE) frameUse = row == InterfaceRow::TallyRouter ? 10 : 0;
-    int typeCode = catalogue::ReadInt(section, "Type", 0);
+    int typeCode = frames::catalogue::ReadInt(section, "Type", 0);
     if (typeCode >= 37) typeCode = 0;
 
     std::unique_ptr<fw::Serializable> created;

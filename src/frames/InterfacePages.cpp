@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace interface_pages {
+namespace frames::interface_pages {
 bool CheckAddressFree(const CDaventorDoc* doc, int address)
 {
     if (!doc || doc->IsDeviceAddressFree(address)) return true;
@@ -64,9 +64,9 @@ void ClearFirstSplit(CFrame& frame)
     split.m_firstDestination = split.m_lastDestination = 0;
     split.m_level = 0;
 }
-} // namespace interface_pages
+} // namespace frames::interface_pages
 
-using namespace interface_pages;
+using namespace frames::interface_pages;
 
 namespace {
 int SourceCount(const CDaventorDoc* doc)

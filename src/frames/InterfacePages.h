@@ -14,7 +14,7 @@
 
 class CPanel;
 
-namespace interface_pages {
+namespace frames::interface_pages {
 inline constexpr const char* kAddressInUse = "Hemlin Address already in use please choose another";
 // True when the address may be stored; else the warning and false.
 bool CheckAddressFree(const CDaventorDoc* doc, int address);
@@ -30,7 +30,7 @@ int LowestLevelBit(int mask);
 int OpeningAddress(const CDaventorDoc* doc, int recordAddress);
 // The first FrameSplit's ranges and controlling level cleared, as the interfaces keep them.
 void ClearFirstSplit(CFrame& frame);
-} // namespace interface_pages
+} // namespace frames::interface_pages
 
 // A page of a panel-kind interface: it edits a panel record instead of a frame.
 class CInterfacePage : public CFramePage

@@ -32,7 +32,7 @@ void Progress(IKryDownloadProgress* progress, int percent, const std::string& me
 // Sends the text; empty on success, else what went wrong (without the login).
 std::string SendFile(const std::string& address, const std::string& text)
 {
-    const comms::FtpLogin login = comms::ReadKryFtpLogin(fw::Profile::Default());
+    const links::comms::FtpLogin login = links::comms::ReadKryFtpLogin(fw::Profile::Default());
     CFtpClient client;
     if (!client.Connect(address, login.port, login.user.c_str(), login.password.c_str()))
         return client.GetLoginRefusal().empty() ? "could not connect (FTP)" : "the login was refused (FTP)";

@@ -41,7 +41,7 @@ CLudrinRouter::CLudrinRouter(CDaventorDoc* doc) : CFramePage(doc)
 
 int CLudrinRouter::GetLevelCount() const
 {
-    return catalogue::ReadInt(m_partNumber, "Levels", 1);
+    return frames::catalogue::ReadInt(m_partNumber, "Levels", 1);
 }
 
 std::string CLudrinRouter::GetLevelName(int index) const
@@ -74,12 +74,12 @@ std::vector<std::string> CLudrinRouter::FrameLevelNames() const
 
 void CLudrinRouter::LoadTypeDefaults()
 {
-    if (!m_nameEntered) m_name = Cut(catalogue::ReadText(m_partNumber, "Name", ""), kNameLength);
-    m_description = Cut(catalogue::ReadText(m_partNumber, "Description", ""), kDescriptionLength);
-    m_typeCode = catalogue::ReadInt(m_partNumber, "Type", -1);
+    if (!m_nameEntered) m_name = Cut(frames::catalogue::ReadText(m_partNumber, "Name", ""), kNameLength);
+    m_description = Cut(frames::catalogue::ReadText(m_partNumber, "Description", ""), kDescriptionLength);
+    m_typeCode = frames::catalogue::ReadInt(m_partNumber, "Type", -1);
     CFrame& frame = *m_frame;
-    frame.m_inputCount = catalogue::ReadInt(m_partNumber, "Inputs", -1);
-    frame.m_outputCount = catalogue::ReadInt(m_partNumber, "Outputs", -1);
+    frame.m_inputCount = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
+    frame.m_outputCount = frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
     for (FrameDivision& d : frame.m_divisions) {
         d.m_firstSource = d.m_lastSource = d.m_firstDestination = d.m_lastDestination = 0;
         d.m_level = 0;
@@ -140,8 +140,8 @@ void CLudrinRouter::OnInitDialog()
         row.inSize = row.srcEnd - row.srcStart + 1;
         row.outSize = row.dstEnd - row.dstStart + 1;
     }
-    m_inputs = catalogue::ReadInt(m_partNumber, "Inputs", -1);
-    m_outputs = catalogue::ReadInt(m_partNumber, "Outputs", -1);
+    m_inputs = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
+    m_outputs = frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
     m_levelCount = GetLevelCount();
 }
 
@@ -279,12 +279,13 @@ void CLudrinRouter::SaveToFrame()
 
 void CHelmorRouter::LoadTypeDefaults()
 {
-    if (!m_nameEntered) m_name = Cut(catalogue::ReadText(m_partNumber, "Name", ""), CLudrinRouter::kNameLength);
-    m_description = Cut(catalogue::ReadText(m_partNumber, "Description", ""), CLudrinRouter::kDescriptionLength);
-    m_typeCode = catalogue::ReadInt(m_partNumber, "Type", -1);
+    if (!m_nameEntered) m_name = Cut(frames::catalogue::ReadText(m_partNumber, "Name", ""), CLudrinRouter::kNameLength);
+    m_description =
+        Cut(frames::catalogue::ReadText(m_partNumber, "Description", ""), CLudrinRouter::kDescriptionLength);
+    m_typeCode = frames::catalogue::ReadInt(m_partNumber, "Type", -1);
     CFrame& f = *m_frame;
-    f.m_inputCount = catalogue::ReadInt(m_partNumber, "Inputs", -1);
-    f.m_outputCount = catalogue::ReadInt(m_partNumber, "Outputs", -1);
+    f.m_inputCount = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
+    f.m_outputCount = frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
     if (f.m_inputCount <= 0) f.m_inputCount = 2048;
     if (f.m_outputCount <= 0) f.m_outputCount = 2048;
     f.m_divisionCount = CFrame::kDivisions;

@@ -77,10 +77,10 @@ int CAddaConfig::FormatLine(std::string& text, bool hexadecimal) const
 
 void CAddaConfig::Serialize(fw::Archive& ar)
 {
-    records::Word(ar, m_type);
-    records::Word(ar, m_value);
-    records::Text(ar, m_name);
-    records::Text(ar, m_levelText);
+    model::records::Word(ar, m_type);
+    model::records::Word(ar, m_value);
+    model::records::Text(ar, m_name);
+    model::records::Text(ar, m_levelText);
     SerializeRanges(ar, m_inputRanges);
     SerializeRanges(ar, m_outputRanges);
 }

@@ -98,9 +98,9 @@ void CFrame::ResetDivisions()
 
 void CFrame::Serialize(fw::Archive& ar)
 {
-    using records::Long;
-    using records::Text;
-    using records::Word;
+    using model::records::Long;
+    using model::records::Text;
+    using model::records::Word;
     const int v = ar.Context().formatVersion;
     const bool storing = ar.IsStoring();
     const bool generation10 = ar.Context().generation == 10.0;
@@ -223,7 +223,7 @@ void CFrame::Serialize(fw::Archive& ar)
 
 void CFrame::SerializeDivisions(fw::Archive& ar, int v)
 {
-    using records::Word;
+    using model::records::Word;
     const int n = v <= 42 ? 5 : (v <= 45 ? 7 : 8);
     for (int i = 0; i < n; ++i) {
         FrameDivision& d = m_divisions[static_cast<size_t>(i)];
@@ -295,7 +295,7 @@ void CFrame::SerializePortSettings(fw::Archive& ar, int v)
 void CFrame::SerializeKry(fw::Archive& ar, int v)
 {
     // The retry road of a version-34 file that failed to load reads it without the Kry extension.
-    if (records::IsKryRetry(ar)) return;
+    if (model::records::IsKryRetry(ar)) return;
     auto slots = [&](std::array<KrySlot, kKrySlots>& list) {
         for (KrySlot& s : list) {
             ByteAsInt(ar, s.m_mode);
@@ -340,9 +340,9 @@ std::string CFrame::GetCardIpAddress(int card, int flag)
     if (m_connection == "COM1" || m_connection == "COM2" || m_connection == "COM3" || m_connection == "COM4")
         return m_connection;
     std::array<uint8_t, 4> ip{};
-    if (!records::TextToIpBytes(m_connection, ip)) {
+    if (!model::records::TextToIpBytes(m_connection, ip)) {
         m_connection = kDefaultConnection;
-        records::TextToIpBytes(m_connection, ip);
+        model::records::TextToIpBytes(m_connection, ip);
     }
     ip[3] = static_cast<uint8_t>(ip[3] + 2u * static_cast<unsigned>(card) + (flag == 0 ? 1u : 0u));
     char buf[32];
@@ -410,8 +410,8 @@ bool ParseErData(const std::string& line, int& number, std::string& value)
 
 void ReadRanges(std::string_view& cursor, std::vector<CRange>& ranges)
 {
-    const int hi = records::GetNextHexField(cursor, 0xFFFF);
-    const int lo = records::GetNextHexField(cursor, 0xFFFF);
+    const int hi = model::records::GetNextHexField(cursor, 0xFFFF);
+    const int lo = model::records::GetNextHexField(cursor, 0xFFFF);
     int count = 0;
     if (hi != 0xFFFF && lo != 0xFFFF) count = ((hi & 0xFF) << 8) | (lo & 0xFF);
     if (count == 0) {
@@ -422,9 +422,9 @@ void ReadRanges(std::string_view& cursor, std::vector<CRange>& ranges)
     const int n = (count - 1) / 3 + 1;
     ranges.resize(std::min(static_cast<size_t>(n), kMaxAddaRanges));
     for (int i = 0; i < n; ++i) {
-        const int f1 = records::GetNextHexField(cursor, 0xFFFF);
-        const int f2 = records::GetNextHexField(cursor, 0xFFFF);
-        const int f3 = records::GetNextHexField(cursor, 0xFFFF);
+        const int f1 = model::records::GetNextHexField(cursor, 0xFFFF);
+        const int f2 = model::records::GetNextHexField(cursor, 0xFFFF);
+        const int f3 = model::records::GetNextHexField(cursor, 0xFFFF);
         if (static_cast<size_t>(i) >= kMaxAddaRanges) continue;
         if (static_cast<size_t>(i) >= ranges.size()) ranges.resize(static_cast<size_t>(i) + 1);
         CRange& r = ranges[static_cast<size_t>(i)];
@@ -470,8 +470,8 @@ void CFrame::ReadAddaExceptions(int& lineIndex)
 
         std::string_view cursor = value;
         auto pair = [&](int& target) {
-            const int hi = records::GetNextHexField(cursor, 0xFFFF);
-            const int lo = records::GetNextHexField(cursor, 0xFFFF);
+            const int hi = model::records::GetNextHexField(cursor, 0xFFFF);
+            const int lo = model::records::GetNextHexField(cursor, 0xFFFF);
             if (hi != 0xFFFF && lo != 0xFFFF) target = ((hi & 0xFF) << 8) | (lo & 0xFF);
         };
         pair(entry.m_type);

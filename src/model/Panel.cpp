@@ -77,12 +77,12 @@ void CPanel::Serialize(fw::Archive& ar)
         const int stored = ar.ReadWord();
         address = stored == 0xFFFF ? -1 : stored;
     }
-    records::Text(ar, name);
-    records::Text(ar, description);
-    records::Text(ar, model);
-    records::Text(ar, statusText);
-    records::Word(ar, frameUse);
-    records::Word(ar, typeCode);
+    model::records::Text(ar, name);
+    model::records::Text(ar, description);
+    model::records::Text(ar, model);
+    model::records::Text(ar, statusText);
+    model::records::Word(ar, frameUse);
+    model::records::Word(ar, typeCode);
     if (ar.IsLoading() && (frameUse < 0 || frameUse > 60)) typeCode = 0;
 
     EPanelClass cls{};
@@ -90,7 +90,7 @@ void CPanel::Serialize(fw::Archive& ar)
         const bool lateClass = cls == EPanelClass::Lcd || cls == EPanelClass::IvrelE;
         // Files before version 29 had no E block for these types: they carry the classic layout, which a
         // reader of that version expects, so such a file stays loadable.
-        const int gate = ar.IsLoading() ? records::EPanelVersion(ar) : v;
+        const int gate = ar.IsLoading() ? model::records::EPanelVersion(ar) : v;
         if (!lateClass || gate >= 29) {
             SerializeEPanelBlock(*this, ar, cls);
             return;
@@ -105,7 +105,7 @@ void CPanel::Serialize(fw::Archive& ar)
 
 void CPanel::SerializeClassic(fw::Archive& ar)
 {
-    using records::Word;
+    using model::records::Word;
     const int v = ar.Context().formatVersion;
     const bool storing = ar.IsStoring();
 
@@ -188,12 +188,12 @@ void CPanel::SerializeClassic(fw::Archive& ar)
         std::string& legend = kept ? keyLegend[i] : scratchLegend;
         Word(ar, type);
         Word(ar, param);
-        records::Text(ar, text);
+        model::records::Text(ar, text);
         if (v >= 36)
             Word(ar, value);
         else
-            records::Byte(ar, value);
-        records::Text(ar, legend);
+            model::records::Byte(ar, value);
+        model::records::Text(ar, legend);
         if (kept && !storing) {
             keyType[i] = type;
             keyValue[i] = param;
@@ -215,13 +215,13 @@ void CPanel::SerializeClassic(fw::Archive& ar)
     Word(ar, previewBus);
     Word(ar, destinationScrollMin);
     if (storing) {
-        const int destinations = records::DocumentDestinationCount(ar);
+        const int destinations = model::records::DocumentDestinationCount(ar);
         if (destinations > 0 && destinationScrollMax >= destinations) destinationScrollMax = destinations - 1;
     }
     Word(ar, destinationScrollMax);
     Word(ar, sourceScrollMin);
     if (storing) {
-        const int sources = records::DocumentSourceCount(ar);
+        const int sources = model::records::DocumentSourceCount(ar);
         if (sources > 0 && sourceScrollMax >= sources) sourceScrollMax = sources - 1;
     }
     Word(ar, sourceScrollMax);
@@ -241,12 +241,12 @@ void CPanel::SerializeClassic(fw::Archive& ar)
         }
     }
     if (v >= 21) {
-        records::Long(ar, hasLcdModes);
-        records::Text(ar, lcdModeText);
+        model::records::Long(ar, hasLcdModes);
+        model::records::Text(ar, lcdModeText);
     }
     if (v >= 27) {
-        records::Text(ar, ipAddress);
-        records::Byte(ar, useEthernet);
+        model::records::Text(ar, ipAddress);
+        model::records::Byte(ar, useEthernet);
     }
 }
 
@@ -262,7 +262,7 @@ void CPanel::OfferConversion(fw::Archive& ar)
         const auto& convert = GetServices().convertToEPanel;
         if (!convert) return;
         CPanel converted;
-        if (convert(*this, converted, records::Document(ar)))
+        if (convert(*this, converted, model::records::Document(ar)))
             CopyFrom(converted);
         else
             ar.GetPrompter().Ask("Cannot import panel type with automatic conversion", fw::Buttons::Ok, fw::Icon::None);
@@ -459,7 +459,7 @@ int CPanel::WriteBlockHeader(uint8_t* buffer, int capacity, uint32_t length, int
 {
     if (!buffer || capacity < 12) return -1;
     std::array<uint8_t, 4> ip{};
-    records::TextToIpBytes(ipAddress, ip);
+    model::records::TextToIpBytes(ipAddress, ip);
     buffer[0] = static_cast<uint8_t>(frameUse);
     buffer[1] = static_cast<uint8_t>(typeCode);
     buffer[2] = static_cast<uint8_t>(length >> 24);

@@ -254,7 +254,7 @@ void WriteToskPanelKey(const CPanel& panel, CToskObject* node, int key, int grou
     KeyFunctionName(function, name);
     std::string legend;
     if (panel.keyLegendCustom[pos] && !panel.keyLegend[pos].empty())
-        legend = records::FlattenButtonText(panel.keyLegend[pos]);
+        legend = model::records::FlattenButtonText(panel.keyLegend[pos]);
     if (legend.empty() && name == "Not Used" && group != 0) return;
     int value = 0, subValue = 0;
     SplitKeyFunctionValue(function, panel.keyValue[pos], value, subValue);

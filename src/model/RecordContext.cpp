@@ -2,7 +2,7 @@
 
 #include "model/DaventorDoc.h"
 
-namespace records {
+namespace model::records {
 
 int EPanelVersion(const fw::Archive& ar)
 {
@@ -30,4 +30,4 @@ int DocumentDestinationCount(const fw::Archive& ar)
     return doc ? static_cast<int>(doc->Destinations().size()) : -1;
 }
 
-} // namespace records
+} // namespace model::records

@@ -5,7 +5,7 @@
 
 class CDaventorDoc;
 
-namespace records {
+namespace model::records {
 
 inline CDaventorDoc* Document(const fw::Archive& ar)
 {
@@ -19,4 +19,4 @@ bool IsKryRetry(const fw::Archive& ar);
 int DocumentSourceCount(const fw::Archive& ar);
 int DocumentDestinationCount(const fw::Archive& ar);
 
-} // namespace records
+} // namespace model::records

@@ -7,7 +7,7 @@
 #include "util/Legends.h"
 #include "util/NumberText.h"
 
-namespace records {
+namespace model::records {
 
 std::string FormatDeviceLine(const std::string& partNumber, const std::string& name, const std::string& address)
 {
@@ -24,7 +24,10 @@ std::string FormatDeviceLine(const std::string& partNumber, const std::string& n
     return part + "\t" + shown + "\t" + address;
 }
 
-int HexTextToInt(std::string_view text) { return ::HexTextToInt(text); }
+int HexTextToInt(std::string_view text)
+{
+    return ::HexTextToInt(text);
+}
 
 int GetNextHexField(std::string_view& cursor, int def, char sep)
 {
@@ -51,4 +54,4 @@ bool TextToIpBytes(const std::string& text, std::array<uint8_t, 4>& bytes)
     return ::TextToIpBytes(text, std::span<uint8_t, 4>(bytes));
 }
 
-} // namespace records
+} // namespace model::records

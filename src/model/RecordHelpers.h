@@ -8,7 +8,7 @@
 
 #include "framework/Archive.h"
 
-namespace records {
+namespace model::records {
 
 // Value of the leading hexadecimal digits (either case); 0 when there are none.
 int HexTextToInt(std::string_view text);
@@ -54,4 +54,4 @@ inline void Text(fw::Archive& ar, std::string& value)
         value = ar.ReadString();
 }
 
-} // namespace records
+} // namespace model::records

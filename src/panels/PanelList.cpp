@@ -109,7 +109,7 @@ std::string CPanelDlg::FormatLine(const CPanel& panel)
 {
     char address[16];
     std::snprintf(address, sizeof address, "0x%2.2X", static_cast<unsigned>(panel.address));
-    return records::FormatDeviceLine(panel.model, panel.name, address);
+    return model::records::FormatDeviceLine(panel.model, panel.name, address);
 }
 
 std::string CPanelDlg::Line(int index) const

@@ -4,7 +4,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
-#include "panels/JoystickPage.h"
+#include "panels/EJoystick.h"
 #include "util/NumberText.h"
 
 #include <charconv>

@@ -2,11 +2,11 @@
 
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "panels/AdvPanProps.h"
 #include "panels/ClassicKeyPage.h"
+#include "panels/EJoystick.h"
 #include "panels/EKeyDefinitionPage.h"
-#include "panels/JoystickPage.h"
 #include "panels/LcdProperty.h"
-#include "panels/OtherSettingsPage.h"
 #include "panels/PanelProperty.h"
 
 #include <map>

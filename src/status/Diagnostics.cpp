@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-namespace diag {
+namespace status::diag {
 
 namespace {
 
@@ -64,12 +64,755 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 } // namespace
 
 // ------------------------------------------------------------------------------------------------------------
-// CInfo
+// The kinds of item
 
-CInfo::CInfo()
+namespace {
+
+constexpr float kNoLimit = kNoData;
+
+constexpr std::array<int, 20> SignalWidths(int valueWidth)
 {
-    ResetValues();
+    std::array<int, 20> widths{58};
+    for (size_t i = 1; i <= 16; ++i)
+        widths[i] = valueWidth;
+    return widths;
 }
+
+const char* const kInputsHeader = "Inputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16";
+const char* const kOutputsHeader = "Outputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16";
+constexpr std::array<int, 20> kVoltWidths{35, 55, 60, 55, 59, 55, 59, 55, 59, 55, 59};
+
+const char* const kInputFinsHelp =
+    "Input %ss: Overall view of input %ss in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any "
+    "input %s in this frame.\r\n\tRed = Errors - One or more failed/over temperature input %ss in this frame.\r\n\t"
+    "Green = All OK - All input %ss OK in this frame. \r\n\r\n";
+const char* const kXptsHelp =
+    "%s: Overall view of xpts in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any xpt in this "
+    "frame.\r\n\tRed = Errors - One or more failed/over temperature xpts in this frame.\r\n\tGreen = All OK - All "
+    "xpts OK in this frame. \r\n\r\n";
+const char* const kVoltsHelp =
+    "Voltage levels of PSUs in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any PSU in this "
+    "frame.\r\n\tRed = Errors - One or more out of range voltage levels in this frame.\r\n\tGreen = All OK - All "
+    "voltages OK in this frame. \r\n\r\n";
+const char* const kXptTempsHelp =
+    "Xpt temperatures in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any xpt in this "
+    "frame.\r\n\tRed = Errors - One or more over temperature xpts in this frame.\r\n\tGreen = All OK - All xpt "
+    "temperatures OK in this frame. \r\n\r\n";
+const char* const kFinTempsHelp =
+    "Input %s temperatures in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any input %s in this "
+    "frame.\r\n\tRed = Errors - One or more over temperature input %ss in this frame.\r\n\tGreen = All OK - All "
+    "input %s temperatures OK in this frame. \r\n\r\n";
+const char* const kPsuTempsHelp =
+    "PSU temperatures in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any PSU in this "
+    "frame.\r\n\tRed = Errors - One or more over temperature PSUs in this frame.\r\n\tGreen = All OK - All PSUs OK "
+    "in this frame. \r\n\r\n";
+const char* const kFinFansHelp =
+    "Fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any fin fan in this frame.\r\n\t"
+    "Red = Errors - One or more failed/slow fin fans in this frame.\r\n\tGreen = All OK - All fin fans OK in this "
+    "frame. \r\n\r\n";
+const char* const kFinFansLog = "Fan Log:\r\n\r\nFin\tMinimum\tNo. Under\r\n\trpm\trpm\r\n";
+const char* const kPsuFansHelp =
+    "PSU fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any PSU fan in this "
+    "frame.\r\n\tRed = Errors - One or more failed/slow PSU fans in this frame.\r\n\tGreen = All OK - All PSU fans "
+    "OK in this frame. \r\n\r\n";
+const char* const kPsuFansLog = "Psu Fan Log:\r\n\r\nPsu\tMinimum\tNo. Under\r\n\trpm\trpm\r\n";
+
+// One row per NodeKind, in its order.
+const std::vector<NodeKindInfo> kNodeKinds = {
+    {.kind = NodeKind::System,
+     .behaviour = Behaviour::Aggregate,
+     .header = "Device,Status",
+     .widths = {150, 150},
+     .help = "Helmor System: Overall view of entire system.\r\n\r\n\tGrey = Status Unavailable - No response from "
+             "any device.\r\n\tRed = Errors - One or more errors in the routing system.\r\n\tGreen = All OK - No "
+             "errors reported. \r\n\r\n",
+     .imageBase = kImageSystem},
+    {.kind = NodeKind::Router,
+     .behaviour = Behaviour::Aggregate,
+     .header = "Frame,Status",
+     .widths = {90, 150},
+     .help = "Router: Overall view of entire router (may include multiple frames).\r\n\r\n\tGrey = Status "
+             "Unavailable - No response from any frame in this router.\r\n\tRed = Errors - One or more errors in one "
+             "or more frames in this router.\r\n\tGreen = All OK - No errors reported in any frames in this router. "
+             "\r\n\r\n",
+     .imageBase = kImageSystem},
+    {.kind = NodeKind::Frame,
+     .behaviour = Behaviour::Frame,
+     .header = "Parameter,Status",
+     .widths = {100, 150},
+     .rows = 1,
+     .words = Words::Fixed,
+     .word = "#01",
+     .help = "Frame: Overall view of a frame.\r\n\r\n\tGrey = Status Unavailable - No response from this frame.\r\n\t"
+             "Red = Errors - One or more errors in this frame.\r\n\tGreen = All OK - No errors reported in this "
+             "frame. \r\n\r\n",
+     .imageBase = kImageFrame},
+    {.kind = NodeKind::Fans,
+     .behaviour = Behaviour::FansGroup,
+     .header = "Item,Status",
+     .widths = {35, 150},
+     .help = "Fans: Overall view of fans in this frame (excluding PSU fans).\r\n\r\n\tGrey = Status Unavailable - No "
+             "response from any fans in this frame.\r\n\tRed = Errors - One or more failed/slow fans in this "
+             "frame.\r\n\tGreen = All OK - All fans OK in this frame. \r\n\r\n",
+     .imageBase = kImageFans},
+
+    {.kind = NodeKind::InputFins,
+     .behaviour = Behaviour::Cards,
+     .header = "Input Fin,Status",
+     .widths = {65, 150},
+     .rows = 8,
+     .words = Words::Numbered,
+     .word = "$II",
+     .help = kInputFinsHelp,
+     .helpFill = "fin",
+     .image = kImageCards + 3,
+     .imageBase = kImageCards},
+    {.kind = NodeKind::InputCards,
+     .behaviour = Behaviour::Cards,
+     .header = "Input Card, Status",
+     .widths = {65, 150},
+     .rows = 8,
+     .words = Words::Numbered,
+     .word = "$II",
+     .help = kInputFinsHelp,
+     .helpFill = "card",
+     .image = kImageCards + 3,
+     .imageBase = kImageCards},
+    {.kind = NodeKind::OutputFins,
+     .behaviour = Behaviour::Cards,
+     .header = "Output Fin,Status",
+     .widths = {65, 150},
+     .rows = 8,
+     .words = Words::Numbered,
+     .word = "$OI",
+     .help = "Output Fins: Overall view of output fins in this frame.\r\n\r\n\tGrey = Status Unavailable - No "
+             "response from any output fins in this frame.\r\n\tRed = Errors - One or more failed output fins in "
+             "this frame.\r\n\tGreen = All OK - All output fins OK in this frame. \r\n\r\n",
+     .image = kImageCards + 3,
+     .imageBase = kImageCards},
+    {.kind = NodeKind::Psus,
+     .behaviour = Behaviour::Cards,
+     .header = "PSU,Status",
+     .widths = {35, 150},
+     .rows = 4,
+     .words = Words::Numbered,
+     .word = "$PI",
+     .help = "PSUs: Overall view of PSUs in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any "
+             "PSUs in this frame.\r\n\tRed = Errors - One or more failed/errored PSUs in this frame.\r\n\tGreen = All "
+             "OK - All PSUs OK in this frame. \r\n\r\n",
+     .image = kImageCards + 3,
+     .imageBase = kImageCards},
+    {.kind = NodeKind::Xpts,
+     .behaviour = Behaviour::Xpts,
+     .header = "Xpt,Status",
+     .widths = {55, 150},
+     .rows = 8,
+     .words = Words::Numbered,
+     .word = "$XI",
+     .help = kXptsHelp,
+     .helpFill = "Xpts",
+     .image = kImageCards + 3,
+     .imageBase = kImageCards},
+    {.kind = NodeKind::XptCards,
+     .behaviour = Behaviour::Xpts,
+     .header = "Xpt Card,Status",
+     .widths = {55, 150},
+     .rows = 8,
+     .words = Words::Numbered,
+     .word = "$XI",
+     .help = kXptsHelp,
+     .helpFill = "Xpt Cards",
+     .image = kImageCards + 3,
+     .imageBase = kImageCards},
+    {.kind = NodeKind::RefCards,
+     .behaviour = Behaviour::Controls,
+     .header = "Ref Card,Status",
+     .widths = {55, 150},
+     .rows = 2,
+     .words = Words::Numbered,
+     .word = "$RI",
+     .help = "Reference Cards: Overall view of reference cards in this frame.\r\n\r\n\tGrey = Status "
+             "Unavailable.\r\n\tRed = Errors.\r\n\tGreen = All OK. \r\n\r\n",
+     .image = kImageCards + 3,
+     .imageBase = kImageCards},
+    {.kind = NodeKind::MonitorCard,
+     .behaviour = Behaviour::Monitor,
+     .header = "Monitor,Status",
+     .widths = {55, 150},
+     .rows = 1,
+     .words = Words::Fixed,
+     .word = "$MI",
+     .help = "Monitor Card: Status of monitoring card in this frame.\r\n\r\n\tGrey = Status Unavailable - No "
+             "response from the monitoring card in this frame.\r\n\tRed = Errors - The monitoring card has failed in "
+             "this frame.\r\n\tGreen = All OK - Monitoring card OK in this frame. \r\n\r\n",
+     .image = kImageCards + 3,
+     .imageBase = kImageCards},
+    {.kind = NodeKind::ControlCards,
+     .behaviour = Behaviour::Controls,
+     .header = "Ctrl,Status",
+     .widths = {45, 150},
+     .rows = 2,
+     .words = Words::Fixed,
+     .word = "$CIP,$CIS",
+     .help = "Control Cards: Status of control cards in this frame.\r\n\r\n\tGrey = Status Unavailable - No response "
+             "from either control card.\r\n\tRed = Errors - One or more failed control cards in this frame.\r\n\t"
+             "Green = All OK - Control card(s) OK in this frame. \r\n\r\n",
+     .image = kImageCards + 3,
+     .imageBase = kImageCards},
+
+    {.kind = NodeKind::Volts3Rails,
+     .behaviour = Behaviour::Volts,
+     .header = "PSU,5V Rail,Status,12V Rail,Status,Mbr Rail,Status",
+     .widths = kVoltWidths,
+     .rows = 4,
+     .values = 3,
+     .low = {5.0f, 12.4f, 4.9f},
+     .high = {5.6f, 13.25f, 5.1f},
+     .words = Words::Numbered,
+     .word = "$PV",
+     .help = kVoltsHelp,
+     .image = kImageVolts + 3,
+     .imageBase = kImageVolts},
+    {.kind = NodeKind::Volts5Rails,
+     .behaviour = Behaviour::Volts,
+     .header = "PSU,3V3,Status,3V3 Mbr,Status,12V,Status,+12V Mbr,Status,-12V,Status",
+     .widths = kVoltWidths,
+     .rows = 4,
+     .values = 5,
+     .low = {3.75f, 3.4f, 12, 11.5f, 11.5f},
+     .high = {3.95f, 3.6f, 13, 12.5f, 12.5f},
+     .words = Words::Numbered,
+     .word = "$PV",
+     .help = kVoltsHelp,
+     .image = kImageVolts + 3,
+     .imageBase = kImageVolts},
+    {.kind = NodeKind::VoltsConverter,
+     .behaviour = Behaviour::Volts,
+     .header = "PSU,5V,Status,12V,Status,Mbr,Status,-12V,Status,8V,Status,-8V,Status,3V3,Status",
+     .widths = {34, 40, 42, 40, 42, 40, 42, 40, 42, 40, 42, 40, 42, 40, 42},
+     .rows = 4,
+     .values = 7,
+     .low = {5.0f, 12.4f, 4.9f, 12.4f, 7.9f, 7.9f, 3.24f},
+     .high = {5.6f, 13.25f, 5.1f, 13.25f, 8.6f, 8.6f, 3.36f},
+     .words = Words::Numbered,
+     .word = "$PVA",
+     .help = kVoltsHelp,
+     .image = kImageVolts + 3,
+     .imageBase = kImageVolts},
+
+    {.kind = NodeKind::XptTemps,
+     .behaviour = Behaviour::Temps,
+     .header = "Xpt,Temp,Status",
+     .widths = {32, 65, 70},
+     .rows = 8,
+     .values = 1,
+     .high = {65},
+     .words = Words::Numbered,
+     .word = "$XT",
+     .logWord = "$XTL",
+     .help = kXptTempsHelp,
+     .logHeader = "Xpt Temperature Log:\r\n\r\nXpt\tMaximum\tNo. Over\r\n\tTemp\tTemps\r\n",
+     .image = kImageTemps + 3,
+     .imageBase = kImageTemps},
+    {.kind = NodeKind::XptTemps4,
+     .behaviour = Behaviour::Temps,
+     .header = "Xpt,FS Temp,FS Status,RS Temp,RS Status,Frnt Temp,Front Status,Rear Temp,Rear Status",
+     .widths = {32, 65, 70, 65, 70, 65, 70, 65, 70},
+     .rows = 8,
+     .values = 4,
+     .high = {50, 50, 50, 50},
+     .words = Words::Numbered,
+     .word = "$XT",
+     .logWord = "$XTL",
+     .help = kXptTempsHelp,
+     .logHeader = "Xpt Temperature Log:\r\n\r\nXpt\tMaximum\tNo. Over\tMaximum\tNo. Over\tMaximum\tNo. "
+                  "Over\tMaximum\tNo. Over\r\n\tTemp\tTemps\tTemp\tTemps\tTemp\tTemps\tTemp\tTemps\r\n\tFront "
+                  "Simm\tFront Simm\tRear Simm\tRear Simm\tFront Xpt\tFront Xpt\tRear Xpt\tRear Xpt\r\n",
+     .image = kImageTemps + 3,
+     .imageBase = kImageTemps},
+    {.kind = NodeKind::XptTempsConverter,
+     .behaviour = Behaviour::Temps,
+     .header = "Xpt,Reg Temp,Reg Status,Duct Temp,Duct Status,Fr Xpt Temp,Fr Xpt Status,Rr Xpt Temp,Rr Xpt Status",
+     .widths = {32, 65, 70, 65, 70, 72, 75, 72, 75},
+     .rows = 8,
+     .values = 4,
+     .high = {50, 50, 50, 50},
+     .words = Words::Numbered,
+     .word = "$XT",
+     .logWord = "$XTL",
+     .help = kXptTempsHelp,
+     .logHeader = "Xpt Temperature Log:\r\n\r\nXpt\tMaximum\tNo. Over\tMaximum\tNo. Over\tMaximum\tNo. "
+                  "Over\tMaximum\tNo. Over\r\n\tTemp\tTemps\tTemp\tTemps\tTemp\tTemps\tTemp\tTemps\r\n\tRegulator\t"
+                  "Regulator \tRear Duct\tRear Duct\tFront Xpt\tFront Xpt\tRear Xpt\tRear Xpt\r\n",
+     .image = kImageTemps + 3,
+     .imageBase = kImageTemps},
+    {.kind = NodeKind::FinTemps,
+     .behaviour = Behaviour::Temps,
+     .header = "Fin,Upper Temp,Upper Status,Lower Temp,Lower Status",
+     .widths = {42, 75, 80, 75, 80},
+     .rows = 8,
+     .values = 2,
+     .high = {60, 60},
+     .words = Words::Numbered,
+     .word = "$IT",
+     .logWord = "$ITL",
+     .help = kFinTempsHelp,
+     .helpFill = "fin",
+     .logHeader = "Input Fin Temperature Log:\r\n\r\nFin\tMaximum\tNo. Over\tMaximum\tNo. Over\r\n\tTemp\tTemps\t"
+                  "Temp\tTemps\r\n\tUpper\tUpper\tLower\tLower\r\n",
+     .image = kImageTemps + 3,
+     .imageBase = kImageTemps},
+    {.kind = NodeKind::CardTemps,
+     .behaviour = Behaviour::Temps,
+     .header = "Card,Left Temp,Left Status,Right Temp,Right Status",
+     .widths = {42, 75, 80, 75, 80},
+     .rows = 8,
+     .values = 2,
+     .high = {65, 65},
+     .words = Words::Numbered,
+     .word = "$IT",
+     .logWord = "$ITL",
+     .help = kFinTempsHelp,
+     .helpFill = "card",
+     .logHeader = "Input Card Temperature Log:\r\n\r\nFin\tMaximum\tNo. Over\tMaximum\tNo. Over\r\n\tTemp\tTemps\t"
+                  "Temp\tTemps\r\n\tLeft \tLeft \tRight\tRight\r\n",
+     .image = kImageTemps + 3,
+     .imageBase = kImageTemps},
+    {.kind = NodeKind::OutputFinTemps,
+     .behaviour = Behaviour::Temps,
+     .header = "Fin,Temp,Status",
+     .widths = {32, 75, 80},
+     .rows = 8,
+     .values = 1,
+     .high = {60},
+     .words = Words::Numbered,
+     .word = "$OT",
+     .logWord = "$OTL",
+     .help = "Output fin temperatures in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any "
+             "output fin in this frame.\r\n\tRed = Errors - One or more over temperature output fins in this "
+             "frame.\r\n\tGreen = All OK - All output fin temperatures OK in this frame. \r\n\r\n",
+     .logHeader = "Output Fin Temperature Log:\r\n\r\nFin\tMaximum\tNo. Over\r\n\tTemp\tTemps\r\n",
+     .image = kImageTemps + 3,
+     .imageBase = kImageTemps},
+    {.kind = NodeKind::PsuTemps,
+     .behaviour = Behaviour::Temps,
+     .header = "PSU,Intake Temp,Intake Status,Exhaust Temp,Exhaust Status",
+     .widths = {35, 80, 85, 80, 85},
+     .rows = 4,
+     .values = 2,
+     .high = {35, 50},
+     .words = Words::Numbered,
+     .word = "$PT",
+     .logWord = "$PTL",
+     .help = kPsuTempsHelp,
+     .logHeader = "PSU Temperature Log:\r\n\r\nPSU\tMaximum\tNo. Over\tMaximum\tNo. Over\tMaximum\tNo. "
+                  "Over\r\n\tTemp\tTemps\tTemp\tTemps\tTemp\tTemps\r\n\tIn Amb\tIn Amb\tOut Amb\tOut Amb\r\n",
+     .image = kImageTemps + 3,
+     .imageBase = kImageTemps},
+    {.kind = NodeKind::PsuTempsDiode,
+     .behaviour = Behaviour::Temps,
+     .header = "PSU,In Temp,In Status,Out Temp,Out Status,Diode Temp,Diode Status",
+     .widths = {35, 72, 77, 72, 77, 72, 77},
+     .rows = 4,
+     .values = 3,
+     .high = {45, 55, 100},
+     .words = Words::Numbered,
+     .word = "$PT",
+     .logWord = "$PTL",
+     .help = kPsuTempsHelp,
+     .logHeader = "PSU Temperature Log:\r\n\r\nPSU\tMaximum\tNo. Over\tMaximum\tNo. Over\tMaximum\tNo. "
+                  "Over\r\n\tTemp\tTemps\tTemp\tTemps\tTemp\tTemps\r\n\tIn Amb\tIn Amb\tOut Amb\tOut "
+                  "Amb\tDiode\tDiode\r\n",
+     .image = kImageTemps + 3,
+     .imageBase = kImageTemps},
+    {.kind = NodeKind::PsuTempsConverter,
+     .behaviour = Behaviour::Temps,
+     .header = "PSU,In Temp,In Status,Out Temp,Out Status",
+     .widths = {35, 72, 77, 72, 77},
+     .rows = 4,
+     .values = 2,
+     .high = {45, 55},
+     .words = Words::Numbered,
+     .word = "$PTA",
+     .logWord = "$PTLA",
+     .help = kPsuTempsHelp,
+     .logHeader = "PSU Temperature Log:\r\n\r\nPSU\tMaximum\tNo. Over\tMaximum\tNo. Over\tMaximum\tNo. "
+                  "Over\r\n\tTemp\tTemps\tTemp\tTemps\r\n\tIn Amb\tIn Amb\tOut Amb\tOut Amb\r\n",
+     .image = kImageTemps + 3,
+     .imageBase = kImageTemps},
+
+    {.kind = NodeKind::FinFans,
+     .behaviour = Behaviour::Fans,
+     .header = "Fin,RPM,Status",
+     .widths = {32, 60, 45},
+     .rows = 4,
+     .values = 1,
+     .low = {3100},
+     .high = {kNoLimit},
+     .words = Words::Numbered,
+     .word = "$IF",
+     .logWord = "$IFL",
+     .help = kFinFansHelp,
+     .logHeader = kFinFansLog,
+     .image = kImageFans + 3,
+     .imageBase = kImageFans},
+    {.kind = NodeKind::CardFans,
+     .behaviour = Behaviour::Fans,
+     .header = "Fan,RPM,Status",
+     .widths = {32, 60, 45},
+     .rows = 4,
+     .values = 1,
+     .low = {2000},
+     .high = {kNoLimit},
+     .words = Words::Numbered,
+     .word = "$IF",
+     .logWord = "$IFL",
+     .help = kFinFansHelp,
+     .logHeader = kFinFansLog,
+     .image = kImageFans + 3,
+     .imageBase = kImageFans},
+    {.kind = NodeKind::XptFans,
+     .behaviour = Behaviour::Fans,
+     .header = "Xpt,Front RPM,Front Status,Rear RPM,Rear Status",
+     .widths = {32, 68, 70, 68, 70},
+     .rows = 4,
+     .values = 2,
+     .low = {2100, 2100},
+     .high = {kNoLimit, kNoLimit},
+     .words = Words::Numbered,
+     .word = "$XF",
+     .logWord = "$XFL",
+     .help = "Xpt fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any xpt fan in "
+             "this frame.\r\n\tRed = Errors - One or more failed/slow xpt fans in this frame.\r\n\tGreen = All OK - "
+             "All xpt fans OK in this frame. \r\n\r\n",
+     .logHeader = "Xpt Fan Log:\r\n\r\nXpt\tMinimum\tNo. Under\tMinimum\tNo. Under\r\n\trpm\trpm\trpm\trpm\r\n\t"
+                  "Front\tFront\tRear\tRear\r\n",
+     .image = kImageFans + 3,
+     .imageBase = kImageFans},
+    {.kind = NodeKind::PsuFans,
+     .behaviour = Behaviour::Fans,
+     .header = "PSU,RPM,Status",
+     .widths = {35, 60, 45},
+     .rows = 4,
+     .values = 1,
+     .low = {3100},
+     .high = {kNoLimit},
+     .words = Words::Numbered,
+     .word = "$PF",
+     .logWord = "$PFL",
+     .help = kPsuFansHelp,
+     .logHeader = kPsuFansLog,
+     .image = kImageFans + 3,
+     .imageBase = kImageFans},
+    {.kind = NodeKind::PsuFans2,
+     .behaviour = Behaviour::Fans,
+     .header = "PSU,Top RPM,Status,Low RPM,Status",
+     .widths = {35, 60, 45, 60, 45},
+     .rows = 4,
+     .values = 2,
+     .low = {2000, 2000},
+     .high = {kNoLimit, kNoLimit},
+     .words = Words::Numbered,
+     .word = "$PF",
+     .logWord = "$PFL",
+     .help = kPsuFansHelp,
+     .logHeader = kPsuFansLog,
+     .image = kImageFans + 3,
+     .imageBase = kImageFans},
+    {.kind = NodeKind::ControlFan,
+     .behaviour = Behaviour::Fans,
+     .header = "Fan,Front RPM,Front Status,Rear RPM,Rear Status",
+     .widths = {32, 66, 73, 66, 73},
+     .rows = 1,
+     .values = 2,
+     .low = {3100, 3100},
+     .high = {kNoLimit, kNoLimit},
+     .words = Words::Fixed, // a single control fan row answers to the bare words
+     .word = "$CF",
+     .logWord = "$CFL",
+     .help = "Control fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from either control "
+             "fan in this frame.\r\n\tRed = Errors - One or more failed/slow control fans in this frame.\r\n\tGreen = "
+             "All OK - Both control fans OK in this frame. \r\n\r\n",
+     .logHeader = "Ctrl Fan Log:\r\n\r\nCtrl\tMinimum\tNo. Under\tMinimum\tNo. Under\r\n\trpm\trpm\trpm\trpm\r\n\t"
+                  "Front\tFront\tRear\tRear\r\n",
+     .image = kImageFans + 3,
+     .imageBase = kImageFans},
+
+    {.kind = NodeKind::InputCarrier,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(32),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$IS",
+     .help = "Input carrier detect - A '1' denotes signal present, a '0' no signal.\r\n\r\n",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::InputRate,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(34),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$IS",
+     .suffix = "A",
+     .help = "Input Rate.",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::InputDataLength,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(34),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$ID",
+     .help = "Input Data Length.",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::InputParity,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(34),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$IP",
+     .help = "Input Parity (1 = Error, 0 = OK).",
+     .image = kImageSignal,
+     .imageBase = kImageSignal,
+     .resetCommand = "$RSTPC"},
+    {.kind = NodeKind::InputLock,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(34),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$IL",
+     .help = "Input Lock (1 = In Lock, 0 = Unlocked).",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::InputUnlockCount,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(34),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$IU",
+     .help = "Input Unlock Count.",
+     .image = kImageSignal,
+     .imageBase = kImageSignal,
+     .resetCommand = "$RSTUC"},
+    {.kind = NodeKind::InputProfessional,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(34),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$IT",
+     .help = "Input Signal Type (1=Profesional, 0 = Consumer).",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::InputLinearPcm,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(34),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$IN",
+     .help = "Linear PCM.",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::InputValidity,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(34),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$IV",
+     .help = "Input Validity (1 = Error, 0 = OK).",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::InputInvalidCount,
+     .behaviour = Behaviour::InputSignals,
+     .header = kInputsHeader,
+     .widths = SignalWidths(34),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$II",
+     .help = "Input Invalid Count.",
+     .image = kImageSignal,
+     .imageBase = kImageSignal,
+     .resetCommand = "$RSTIC"},
+    {.kind = NodeKind::OutputCarrier,
+     .behaviour = Behaviour::OutputSignals,
+     .header = kOutputsHeader,
+     .widths = SignalWidths(32),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$OS",
+     .help = "Output carrier detect - A '1' denotes signal present, a '0' no signal.\r\n\r\n",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::XptStandards,
+     .behaviour = Behaviour::XptStandards,
+     .header = kOutputsHeader,
+     .widths = SignalWidths(32),
+     .rows = 16,
+     .values = 16,
+     .words = Words::HalfCards,
+     .word = "$XS",
+     .help = "Signal standards for each xpt output.\r\n\r\n",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::MonitorStandards,
+     .behaviour = Behaviour::MonitorSignals,
+     .header = "Output,Video Standard,EDH",
+     .widths = {50, 90, 40},
+     .rows = 2,
+     .values = 2,
+     .words = Words::Fixed,
+     .word = "$MS1,$MS2",
+     .help = "Monitoring Output signal standards and EDH status.\r\n\r\n",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::MonitorLevels,
+     .behaviour = Behaviour::MonitorLevels,
+     .header = "Output,Left Level,Right Level",
+     .widths = {50, 90, 90},
+     .rows = 2,
+     .values = 2,
+     .words = Words::Fixed,
+     .word = "$AML1,$AML2",
+     .help = "Monitoring Output levels.\r\n\r\n",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::RefStandards,
+     .behaviour = Behaviour::RefStandards,
+     .header = "Ref Input,Input Std,Output Std",
+     .widths = {58, 70, 70},
+     .rows = 2,
+     .values = 2,
+     .words = Words::Fixed,
+     .word = "$RS1,$RS2",
+     .help = "Reference video standards.\r\n\r\n",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::RefLock,
+     .behaviour = Behaviour::RefLock,
+     .header = "Audio Input,Video Input",
+     .widths = {100, 100},
+     .rows = 1,
+     .values = 2,
+     .words = Words::Fixed,
+     .word = "$RSA",
+     .help = "Reference Input Lock Status.\r\n\r\n",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+    {.kind = NodeKind::Spts,
+     .behaviour = Behaviour::Spts,
+     .header = "Spt,Description,Version",
+     .widths = {58, 180, 60},
+     .rows = 20,
+     .values = 2,
+     .words = Words::SptSlots,
+     .word = "$SI",
+     .help = "SPTs fitted.\r\n\r\n",
+     .image = kImageSignal,
+     .imageBase = kImageSignal},
+};
+
+bool IsMeasured(Behaviour b)
+{
+    return b == Behaviour::Volts || b == Behaviour::Temps || b == Behaviour::Fans;
+}
+
+std::vector<std::string> SplitWords(const char* words)
+{
+    return words ? SplitHeader(words) : std::vector<std::string>{};
+}
+
+} // namespace
+
+const std::vector<NodeKindInfo>& NodeKinds()
+{
+    return kNodeKinds;
+}
+
+const NodeKindInfo& KindInfo(NodeKind kind)
+{
+    return kNodeKinds.at(static_cast<size_t>(kind));
+}
+
+CInfo::CInfo(NodeKind kind) : m_kind(kind)
+{
+    const NodeKindInfo& k = KindInfo(kind);
+    m_behaviour = k.behaviour;
+    m_imageBase = k.imageBase;
+    ResetValues();
+    m_cardText.fill("OK");
+    m_header = k.header;
+    m_widths = k.widths;
+    m_image = k.image;
+    m_help = k.help ? k.help : "";
+    if (k.helpFill) m_help = ReplaceAll(m_help, "%s", k.helpFill);
+    m_logHeader = k.logHeader ? k.logHeader : "";
+    m_resetCommand = k.resetCommand ? k.resetCommand : "";
+    if (m_behaviour == Behaviour::Aggregate) m_firstIp = "NO_COMMS";
+
+    SetRows(k.rows);
+    if (IsMeasured(m_behaviour)) {
+        m_contributes = 1;
+        m_valuesPerRow = static_cast<unsigned>(std::clamp(k.values, 0, 8));
+        m_low.fill(0);
+        m_high.fill(kNoData);
+        std::copy_n(k.low.begin(), m_valuesPerRow, m_low.begin());
+        std::copy_n(k.high.begin(), m_valuesPerRow, m_high.begin());
+    } else {
+        m_valuesPerRow = static_cast<unsigned>(std::clamp(k.values, 0, kMaxValues));
+    }
+
+    const unsigned logs = k.logWord ? std::min(m_rows, static_cast<unsigned>(kMaxLogQueries)) : 0;
+    m_queryCount = k.words == Words::None ? 0 : m_rows;
+    m_logQueryCount = logs;
+    switch (k.words) {
+    case Words::None:
+        break;
+    case Words::Numbered:
+        for (unsigned i = 0; i < m_rows; ++i)
+            m_queries[i] = Numbered(k.word, static_cast<int>(i) + 1);
+        for (unsigned i = 0; i < logs; ++i)
+            m_logQueries[i] = Numbered(k.logWord, static_cast<int>(i) + 1);
+        break;
+    case Words::Fixed: {
+        const std::vector<std::string> words = SplitWords(k.word);
+        const std::vector<std::string> logWords = SplitWords(k.logWord);
+        std::copy_n(words.begin(), std::min<size_t>(words.size(), m_rows), m_queries.begin());
+        std::copy_n(logWords.begin(), std::min<size_t>(logWords.size(), logs), m_logQueries.begin());
+        break;
+    }
+    case Words::HalfCards:
+        for (unsigned r = 0; r < m_rows; ++r)
+            m_queries[r] = k.word + std::to_string(r / 2 + 1) + (r % 2 == 0 ? "A" : "B") + (k.suffix ? k.suffix : "");
+        break;
+    case Words::SptSlots:
+        for (unsigned i = 0; i < m_rows; ++i)
+            m_queries[i] = k.word + std::to_string(i / 5 + 1) + static_cast<char>('A' + i % 5);
+        break;
+    }
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// CInfo
 
 CInfo::~CInfo() = default;
 
@@ -117,11 +860,6 @@ std::string CInfo::StatusLineByStatus() const
     default:
         return "Current Status: NO INFO\r\n\r\n";
     }
-}
-
-std::string CInfo::StatusLine() const
-{
-    return StatusLineByStatus();
 }
 
 void CInfo::Display(IDiagList& list, bool rebuildColumns) const
@@ -296,65 +1034,10 @@ void CInfo::ResetSubtree(CInfoDoComms& block)
 }
 
 // ------------------------------------------------------------------------------------------------------------
-// Aggregates
-
-CSystemInfo::CSystemInfo()
-{
-    m_header = "Device,Status";
-    m_widths[0] = 150;
-    m_widths[1] = 150;
-    m_firstIp = "NO_COMMS";
-    m_help = "Helmor System: Overall view of entire system.\r\n\r\n\tGrey = Status Unavailable - No response from "
-             "any device.\r\n\tRed = Errors - One or more errors in the routing system.\r\n\tGreen = All OK - No "
-             "errors reported. \r\n\r\n";
-}
-
-void CSystemInfo::UpdateStatus()
-{
-    UpdateChildren();
-    m_status = kStatusOk;
-    for (auto& c : Children())
-        Raise(c->m_status);
-    m_image = m_status == kStatusOk ? 0 : m_status == kStatusErrors ? 1 : 3;
-}
-
-CKestrinRouterInfo::CKestrinRouterInfo()
-{
-    ResetValues();
-    m_header = "Frame,Status";
-    m_widths[0] = 90;
-    m_widths[1] = 150;
-    m_firstIp = "NO_COMMS";
-    m_help = "Router: Overall view of entire router (may include multiple frames).\r\n\r\n\tGrey = Status Unavailable "
-             "- No response from any frame in this router.\r\n\tRed = Errors - One or more errors in one or more "
-             "frames in this router.\r\n\tGreen = All OK - No errors reported in any frames in this router. "
-             "\r\n\r\n";
-}
-
-void CKestrinRouterInfo::UpdateStatus()
-{
-    UpdateChildren();
-    m_status = kStatusOk;
-    for (auto& c : Children())
-        Raise(c->m_status);
-    m_image = m_status == kStatusOk ? 0 : m_status == kStatusErrors ? 1 : 3;
-}
-
-CKestrinFrameInfo::CKestrinFrameInfo()
-{
-    ResetValues();
-    m_header = "Parameter,Status";
-    m_widths[0] = 100;
-    m_widths[1] = 150;
-    m_rows = 1;
-    m_queryCount = 1;
-    m_queries[0] = "#01";
-    m_help = "Frame: Overall view of a frame.\r\n\r\n\tGrey = Status Unavailable - No response from this frame.\r\n\t"
-             "Red = Errors - One or more errors in this frame.\r\n\tGreen = All OK - No errors reported in this "
-             "frame. \r\n\r\n";
-}
+// Status and rows
 
 namespace {
+
 int GroupStatus(const std::vector<std::unique_ptr<CInfo>>& children)
 {
     int status = kStatusUnavailable;
@@ -366,65 +1049,137 @@ int GroupStatus(const std::vector<std::unique_ptr<CInfo>>& children)
     }
     return status;
 }
+
+std::string StandardText(float value)
+{
+    if (IsNoData(value)) return "-";
+    if (value == 65534) return "?";
+    if (value == 65533) return "NS";
+    return FormatToString("%3g", value);
+}
+
+std::string HalfCardLabel(size_t r)
+{
+    return std::to_string(16 * r + 1) + "->" + std::to_string(16 * r + 16);
+}
+
+void ReadRow(std::array<float, kMaxValues>& values, const std::string& reply, size_t count)
+{
+    const char* cursor = reply.c_str();
+    for (size_t v = 0; v < count && v < values.size(); ++v)
+        values[v] = GetNextFloatField(cursor, 0, ',');
+}
+
 } // namespace
 
-void CKestrinFrameInfo::UpdateStatus()
+void CInfo::UpdateStatus()
 {
-    UpdateChildren();
-    m_status = GroupStatus(Children());
-    if (m_replies[0] != "A") m_status = kStatusUnavailable;
-    if (m_demo) m_status = kStatusErrors;
-    m_image = FamilyImage(kImageFrame);
+    switch (m_behaviour) {
+    case Behaviour::Aggregate:
+        UpdateChildren();
+        m_status = kStatusOk;
+        for (auto& c : Children())
+            Raise(c->m_status);
+        m_image = FamilyImage(m_imageBase);
+        return;
+    case Behaviour::Frame:
+        UpdateChildren();
+        m_status = GroupStatus(Children());
+        if (m_replies[0] != "A") m_status = kStatusUnavailable;
+        if (m_demo) m_status = kStatusErrors;
+        m_image = FamilyImage(m_imageBase);
+        return;
+    case Behaviour::FansGroup:
+        UpdateChildren();
+        m_status = m_demo ? kStatusErrors : GroupStatus(Children());
+        m_image = FamilyImage(m_imageBase);
+        return;
+    case Behaviour::Controls:
+    case Behaviour::Monitor:
+    case Behaviour::Cards:
+    case Behaviour::Xpts:
+        UpdateCards();
+        return;
+    case Behaviour::Volts:
+    case Behaviour::Temps:
+    case Behaviour::Fans:
+        UpdateMeasured();
+        return;
+    case Behaviour::InputSignals:
+    case Behaviour::OutputSignals:
+        UpdateSignals();
+        return;
+    case Behaviour::XptStandards:
+        UpdateXptStandards();
+        return;
+    case Behaviour::MonitorSignals:
+    case Behaviour::MonitorLevels:
+        UpdateMonitor();
+        return;
+    case Behaviour::RefStandards:
+    case Behaviour::RefLock:
+        UpdateReferences();
+        return;
+    case Behaviour::Spts:
+        UpdateSpts();
+        return;
+    }
 }
 
-CKestrinFansInfo::CKestrinFansInfo()
+std::vector<Row> CInfo::Rows() const
 {
-    ResetValues();
-    m_header = "Item,Status";
-    m_widths[0] = 35;
-    m_widths[1] = 150;
-    m_help = "Fans: Overall view of fans in this frame (excluding PSU fans).\r\n\r\n\tGrey = Status Unavailable - No "
-             "response from any fans in this frame.\r\n\tRed = Errors - One or more failed/slow fans in this "
-             "frame.\r\n\tGreen = All OK - All fans OK in this frame. \r\n\r\n";
+    switch (m_behaviour) {
+    case Behaviour::Aggregate:
+    case Behaviour::Frame:
+    case Behaviour::FansGroup:
+        return ChildStatusRows();
+    case Behaviour::Controls:
+    case Behaviour::Monitor:
+    case Behaviour::Cards:
+    case Behaviour::Xpts:
+        return CardRows();
+    case Behaviour::Volts:
+    case Behaviour::Temps:
+    case Behaviour::Fans:
+        return MeasuredRows();
+    case Behaviour::InputSignals:
+    case Behaviour::OutputSignals:
+        return SignalRows();
+    case Behaviour::XptStandards:
+        return XptStandardRows();
+    case Behaviour::MonitorSignals:
+    case Behaviour::MonitorLevels:
+        return MonitorRows();
+    case Behaviour::RefStandards:
+    case Behaviour::RefLock:
+        return ReferenceRows();
+    case Behaviour::Spts:
+        return SptRows();
+    }
+    return {};
 }
 
-void CKestrinFansInfo::UpdateStatus()
+std::string CInfo::StatusLine() const
 {
-    UpdateChildren();
-    m_status = m_demo ? kStatusErrors : GroupStatus(Children());
-    m_image = FamilyImage(kImageFans);
+    if (m_behaviour < Behaviour::InputSignals) return StatusLineByStatus();
+    // The standard displays (third character "S" of the first word) show values only; the other value displays
+    // report the status they were given.
+    if (m_queries[0].size() >= 3 && m_queries[0][2] == 'S') return {};
+    return StatusLineByStatus();
 }
 
-// ------------------------------------------------------------------------------------------------------------
 // Card groups
 
-CParentInfo::CParentInfo(Rule rule, const std::string& header, std::array<int, 2> widths, int rows,
-                         const std::string& word, const std::string& help)
-    : m_rule(rule)
-{
-    ResetValues();
-    m_cardText.fill("OK");
-    m_header = header;
-    m_widths[0] = widths[0];
-    m_widths[1] = widths[1];
-    SetRows(rows);
-    m_queryCount = m_rows;
-    for (int i = 0; i < rows && i < kMaxRows; ++i)
-        m_queries[static_cast<size_t>(i)] = Numbered(word.c_str(), i + 1);
-    m_help = help;
-    m_image = kImageCards + 3;
-}
-
-bool CParentInfo::ChildFailed(size_t row) const
+bool CInfo::ChildFailed(size_t row) const
 {
     for (auto& c : Children())
         if (c->m_contributes && c->m_failed[row]) return true;
     return false;
 }
 
-void CParentInfo::UpdateStatus()
+void CInfo::UpdateCards()
 {
-    if (m_rule != Rule::Controls) UpdateChildren();
+    if (m_behaviour != Behaviour::Controls) UpdateChildren();
     m_status = kStatusOk;
     for (size_t r = 0; r < m_rows; ++r) {
         m_failed[r] = 0;
@@ -440,7 +1195,7 @@ void CParentInfo::UpdateStatus()
             m_failed[r] = 1;
             Raise(status);
         };
-        if (m_rule == Rule::Monitor) {
+        if (m_behaviour == Behaviour::Monitor) {
             if (reply != "OK")
                 fail(kStatusUnavailable);
             else
@@ -451,7 +1206,7 @@ void CParentInfo::UpdateStatus()
             fail(kStatusUnavailable);
             continue;
         }
-        if (m_rule == Rule::Xpts) {
+        if (m_behaviour == Behaviour::Xpts) {
             if (reply.compare(0, 2, "OK") != 0) {
                 fail(kStatusErrors);
                 continue;
@@ -476,16 +1231,16 @@ void CParentInfo::UpdateStatus()
         } else {
             m_values[r][0] = 0;
         }
-        if (m_rule != Rule::Controls && ChildFailed(r)) {
+        if (m_behaviour != Behaviour::Controls && ChildFailed(r)) {
             m_failed[r] = 1;
             Raise(kStatusErrors);
         }
     }
     if (m_demo) m_status = kStatusOk;
-    m_image = FamilyImage(kImageCards);
+    m_image = FamilyImage(m_imageBase);
 }
 
-std::vector<Row> CParentInfo::Rows() const
+std::vector<Row> CInfo::CardRows() const
 {
     std::vector<Row> rows;
     for (size_t r = 0; r < m_rows; ++r) {
@@ -503,104 +1258,9 @@ std::vector<Row> CParentInfo::Rows() const
     return rows;
 }
 
-namespace {
-std::string Fill(std::string text, const std::string& what)
-{
-    return ReplaceAll(std::move(text), "%s", what);
-}
-} // namespace
-
-CKestrinIpFinsInfo::CKestrinIpFinsInfo(bool fin)
-    : CParentInfo(Rule::Fins, fin ? "Input Fin,Status" : "Input Card, Status", {65, 150}, 8, "$II",
-                  Fill("Input %ss: Overall view of input %ss in this frame.\r\n\r\n\tGrey = Status Unavailable - No "
-                       "response from any input %s in this frame.\r\n\tRed = Errors - One or more failed/over "
-                       "temperature input %ss in this frame.\r\n\tGreen = All OK - All input %ss OK in this frame. "
-                       "\r\n\r\n",
-                       fin ? "fin" : "card"))
-{
-}
-
-CKestrinOpFinsInfo::CKestrinOpFinsInfo()
-    : CParentInfo(Rule::Fins, "Output Fin,Status", {65, 150}, 8, "$OI",
-                  "Output Fins: Overall view of output fins in this frame.\r\n\r\n\tGrey = Status Unavailable - No "
-                  "response from any output fins in this frame.\r\n\tRed = Errors - One or more failed output fins "
-                  "in this frame.\r\n\tGreen = All OK - All output fins OK in this frame. \r\n\r\n")
-{
-}
-
-CKestrinPsusInfo::CKestrinPsusInfo()
-    : CParentInfo(Rule::Psus, "PSU,Status", {35, 150}, 4, "$PI",
-                  "PSUs: Overall view of PSUs in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from "
-                  "any PSUs in this frame.\r\n\tRed = Errors - One or more failed/errored PSUs in this frame.\r\n\t"
-                  "Green = All OK - All PSUs OK in this frame. \r\n\r\n")
-{
-}
-
-CKestrinXptsInfo::CKestrinXptsInfo(bool xpt)
-    : CParentInfo(Rule::Xpts, xpt ? "Xpt,Status" : "Xpt Card,Status", {55, 150}, 8, "$XI",
-                  Fill("%s: Overall view of xpts in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from "
-                       "any xpt in this frame.\r\n\tRed = Errors - One or more failed/over temperature xpts in this "
-                       "frame.\r\n\tGreen = All OK - All xpts OK in this frame. \r\n\r\n",
-                       xpt ? "Xpts" : "Xpt Cards"))
-{
-}
-
-CKestrinRefsInfo::CKestrinRefsInfo()
-    : CParentInfo(Rule::Controls, "Ref Card,Status", {55, 150}, 2, "$RI",
-                  "Reference Cards: Overall view of reference cards in this frame.\r\n\r\n\tGrey = Status "
-                  "Unavailable.\r\n\tRed = Errors.\r\n\tGreen = All OK. \r\n\r\n")
-{
-}
-
-CKestrinMonInfo::CKestrinMonInfo()
-    : CParentInfo(Rule::Monitor, "Monitor,Status", {55, 150}, 1, "$MI",
-                  "Monitor Card: Status of monitoring card in this frame.\r\n\r\n\tGrey = Status Unavailable - No "
-                  "response from the monitoring card in this frame.\r\n\tRed = Errors - The monitoring card has "
-                  "failed in this frame.\r\n\tGreen = All OK - Monitoring card OK in this frame. \r\n\r\n")
-{
-    m_queries[0] = "$MI";
-}
-
-CKestrinCtrlsInfo::CKestrinCtrlsInfo()
-    : CParentInfo(Rule::Controls, "Ctrl,Status", {45, 150}, 2, "$CI",
-                  "Control Cards: Status of control cards in this frame.\r\n\r\n\tGrey = Status Unavailable - No "
-                  "response from either control card.\r\n\tRed = Errors - One or more failed control cards in this "
-                  "frame.\r\n\tGreen = All OK - Control card(s) OK in this frame. \r\n\r\n")
-{
-    m_queries[0] = "$CIP";
-    m_queries[1] = "$CIS";
-}
-
-// ------------------------------------------------------------------------------------------------------------
 // Measured values
 
-CChildInfo::CChildInfo(Rule rule, const Table& table, int image) : m_rule(rule), m_imageBase(image)
-{
-    ResetValues();
-    m_contributes = 1;
-    m_header = table.header;
-    for (size_t i = 0; i < table.widths.size() && i < m_widths.size(); ++i)
-        m_widths[i] = table.widths[i];
-    SetRows(table.rows);
-    m_queryCount = m_rows;
-    m_valuesPerRow = static_cast<unsigned>(std::clamp(table.values, 0, 8));
-    m_low.fill(0);
-    m_high.fill(kNoData);
-    for (size_t i = 0; i < table.low.size() && i < 8; ++i)
-        m_low[i] = table.low[i];
-    for (size_t i = 0; i < table.high.size() && i < 8; ++i)
-        m_high[i] = table.high[i];
-    for (unsigned i = 0; i < m_rows; ++i) {
-        m_queries[i] = Numbered(table.word, static_cast<int>(i) + 1);
-        if (table.logWord && i < kMaxLogQueries) m_logQueries[i] = Numbered(table.logWord, static_cast<int>(i) + 1);
-    }
-    m_logQueryCount = table.logWord ? std::min(m_rows, static_cast<unsigned>(kMaxLogQueries)) : 0;
-    m_help = table.help ? table.help : "";
-    m_logHeader = table.logHeader ? table.logHeader : "";
-    m_image = image + 3;
-}
-
-void CChildInfo::AddLogLine(size_t row)
+void CInfo::AddLogLine(size_t row)
 {
     if (m_logReplies[0].empty() || row >= kMaxLogQueries) return;
     if (row == 0) m_log = m_logHeader;
@@ -611,7 +1271,7 @@ void CChildInfo::AddLogLine(size_t row)
     m_log += line + "\r\n";
 }
 
-void CChildInfo::UpdateStatus()
+void CInfo::UpdateMeasured()
 {
     m_status = kStatusOk;
     if (m_demo) {
@@ -620,12 +1280,12 @@ void CChildInfo::UpdateStatus()
             std::string log = std::to_string(r + 1) + "\t";
             for (size_t v = 0; v < m_valuesPerRow; ++v) {
                 float value = 0;
-                if (m_rule == Rule::Volts) {
+                if (m_behaviour == Behaviour::Volts) {
                     // Whole steps of the demo generator, in hundredths of a volt.
                     const int hundredths = DemoRandom() / 3300;
                     const float step = static_cast<float>(hundredths) / 100.0f;
                     value = step + (v == 0 ? 5.3f : v == 1 ? 12.62f : 4.92f);
-                } else if (m_rule == Rule::Temps) {
+                } else if (m_behaviour == Behaviour::Temps) {
                     const int degrees = 33 + DemoRandom() / 6000;
                     value = static_cast<float>(degrees);
                     log += FormatToString("   %4g\t", value) + FormatToString("   %4g\t", 0.0);
@@ -636,7 +1296,7 @@ void CChildInfo::UpdateStatus()
                 }
                 m_values[r][v] = value;
             }
-            if (m_rule != Rule::Volts) {
+            if (m_behaviour != Behaviour::Volts) {
                 if (r == 0) m_log = m_logHeader;
                 m_log += log + "\r\n";
             }
@@ -650,14 +1310,13 @@ void CChildInfo::UpdateStatus()
         const char* cursor = reply.c_str();
         for (size_t v = 0; v < m_valuesPerRow; ++v) {
             if (reply.empty()) {
-                if (m_rule != Rule::Fans) m_values[r][v] = kNoData;
+                if (m_behaviour != Behaviour::Fans) m_values[r][v] = kNoData;
                 m_failed[r] = 1;
                 Raise(kStatusUnavailable);
                 continue;
             }
             float value = GetNextFloatField(cursor, 0, ',');
-            switch (m_rule) {
-            case Rule::Volts:
+            if (m_behaviour == Behaviour::Volts) {
                 if (value == 255) {
                     m_values[r][v] = kNoData; // rail not fitted
                 } else if (IsNoData(value)) {
@@ -671,15 +1330,13 @@ void CChildInfo::UpdateStatus()
                         Raise(kStatusErrors);
                     }
                 }
-                break;
-            case Rule::Temps:
+            } else if (m_behaviour == Behaviour::Temps) {
                 m_values[r][v] = value;
                 if (IsNoData(value) || value > m_high[v]) {
                     m_failed[r] = 1;
                     Raise(kStatusErrors);
                 }
-                break;
-            case Rule::Fans:
+            } else {
                 if (value < 0 || value > 10000) value = kNoData;
                 // A slow fan keeps its measured speed: the list shows it with "LOW".
                 m_values[r][v] = value;
@@ -687,7 +1344,6 @@ void CChildInfo::UpdateStatus()
                     m_failed[r] = 1;
                     Raise(kStatusErrors);
                 }
-                break;
             }
         }
         AddLogLine(r);
@@ -695,7 +1351,7 @@ void CChildInfo::UpdateStatus()
     m_image = FamilyImage(m_imageBase);
 }
 
-std::vector<Row> CChildInfo::Rows() const
+std::vector<Row> CInfo::MeasuredRows() const
 {
     std::vector<Row> rows;
     for (size_t r = 0; r < m_rows; ++r) {
@@ -715,333 +1371,17 @@ std::vector<Row> CChildInfo::Rows() const
     return rows;
 }
 
-namespace {
-
-const char* const kVoltsHelp =
-    "Voltage levels of PSUs in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any PSU in this "
-    "frame.\r\n\tRed = Errors - One or more out of range voltage levels in this frame.\r\n\tGreen = All OK - All "
-    "voltages OK in this frame. \r\n\r\n";
-const char* const kXptTempsHelp =
-    "Xpt temperatures in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any xpt in this "
-    "frame.\r\n\tRed = Errors - One or more over temperature xpts in this frame.\r\n\tGreen = All OK - All xpt "
-    "temperatures OK in this frame. \r\n\r\n";
-const char* const kPsuTempsHelp =
-    "PSU temperatures in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any PSU in this "
-    "frame.\r\n\tRed = Errors - One or more over temperature PSUs in this frame.\r\n\tGreen = All OK - All PSUs OK "
-    "in this frame. \r\n\r\n";
-const char* const kPsuTempsLog =
-    "PSU Temperature Log:\r\n\r\nPSU\tMaximum\tNo. Over\tMaximum\tNo. Over\tMaximum\tNo. Over\r\n\tTemp\tTemps\t"
-    "Temp\tTemps\tTemp\tTemps\r\n";
-const char* const kXpt4Log = "Xpt Temperature Log:\r\n\r\nXpt\tMaximum\tNo. Over\tMaximum\tNo. Over\tMaximum\tNo. "
-                             "Over\tMaximum\tNo. Over\r\n\tTemp\tTemps\tTemp\tTemps\tTemp\tTemps\tTemp\tTemps\r\n";
-
-const std::vector<int> kVoltWidths{35, 55, 60, 55, 59, 55, 59, 55, 59, 55, 59};
-
-CChildInfo::Table VoltsTable(bool five)
-{
-    if (five)
-        return {"PSU,3V3,Status,3V3 Mbr,Status,12V,Status,+12V Mbr,Status,-12V,Status",
-                kVoltWidths,
-                4,
-                5,
-                {3.75f, 3.4f, 12, 11.5f, 11.5f},
-                {3.95f, 3.6f, 13, 12.5f, 12.5f},
-                "$PV",
-                nullptr,
-                kVoltsHelp,
-                nullptr};
-    return {"PSU,5V Rail,Status,12V Rail,Status,Mbr Rail,Status",
-            kVoltWidths,
-            4,
-            3,
-            {5.0f, 12.4f, 4.9f},
-            {5.6f, 13.25f, 5.1f},
-            "$PV",
-            nullptr,
-            kVoltsHelp,
-            nullptr};
-}
-
-std::string FinText(const char* text, bool fin)
-{
-    return Fill(text, fin ? "fin" : "card");
-}
-
-} // namespace
-
-CKestrinVoltsInfo::CKestrinVoltsInfo(bool fiveRails) : CChildInfo(Rule::Volts, VoltsTable(fiveRails), kImageVolts) {}
-CKestrinVoltsInfo::CKestrinVoltsInfo(const Table& table) : CChildInfo(Rule::Volts, table, kImageVolts) {}
-
-CKestrinVoltsInfoAdda::CKestrinVoltsInfoAdda()
-    : CKestrinVoltsInfo(Table{"PSU,5V,Status,12V,Status,Mbr,Status,-12V,Status,8V,Status,-8V,Status,3V3,Status",
-                              {34, 40, 42, 40, 42, 40, 42, 40, 42, 40, 42, 40, 42, 40, 42},
-                              4,
-                              7,
-                              {5.0f, 12.4f, 4.9f, 12.4f, 7.9f, 7.9f, 3.24f},
-                              {5.6f, 13.25f, 5.1f, 13.25f, 8.6f, 8.6f, 3.36f},
-                              "$PVA",
-                              nullptr,
-                              kVoltsHelp,
-                              nullptr})
-{
-}
-
-CKestrinXptTempsInfoSV::CKestrinXptTempsInfoSV(bool four)
-    : CKestrinSubTempsInfo(
-          four ? Table{"Xpt,FS Temp,FS Status,RS Temp,RS Status,Frnt Temp,Front Status,Rear Temp,Rear Status",
-                       {32, 65, 70, 65, 70, 65, 70, 65, 70},
-                       8,
-                       4,
-                       {},
-                       {50, 50, 50, 50},
-                       "$XT",
-                       "$XTL",
-                       kXptTempsHelp,
-                       nullptr}
-               : Table{"Xpt,Temp,Status",
-                       {32, 65, 70},
-                       8,
-                       1,
-                       {},
-                       {65},
-                       "$XT",
-                       "$XTL",
-                       kXptTempsHelp,
-                       "Xpt Temperature Log:\r\n\r\nXpt\tMaximum\tNo. Over\r\n\tTemp\tTemps\r\n"})
-{
-    if (four)
-        m_logHeader = std::string(kXpt4Log) + "\tFront Simm\tFront Simm\tRear Simm\tRear Simm\tFront Xpt\tFront "
-                                              "Xpt\tRear Xpt\tRear Xpt\r\n";
-}
-
-CKestrinXptTempsInfoAdda::CKestrinXptTempsInfoAdda()
-    : CKestrinSubTempsInfo(Table{"Xpt,Reg Temp,Reg Status,Duct Temp,Duct Status,Fr Xpt Temp,Fr Xpt Status,Rr Xpt "
-                                 "Temp,Rr Xpt Status",
-                                 {32, 65, 70, 65, 70, 72, 75, 72, 75},
-                                 8,
-                                 4,
-                                 {},
-                                 {50, 50, 50, 50},
-                                 "$XT",
-                                 "$XTL",
-                                 kXptTempsHelp,
-                                 nullptr})
-{
-    m_logHeader = std::string(kXpt4Log) + "\tRegulator\tRegulator \tRear Duct\tRear Duct\tFront Xpt\tFront "
-                                          "Xpt\tRear Xpt\tRear Xpt\r\n";
-}
-
-CKestrinFinTempsInfo::CKestrinFinTempsInfo(bool fin)
-    : CKestrinSubTempsInfo(Table{fin ? "Fin,Upper Temp,Upper Status,Lower Temp,Lower Status"
-                                     : "Card,Left Temp,Left Status,Right Temp,Right Status",
-                                 {42, 75, 80, 75, 80},
-                                 8,
-                                 2,
-                                 {},
-                                 {fin ? 60.0f : 65.0f, fin ? 60.0f : 65.0f},
-                                 "$IT",
-                                 "$ITL",
-                                 nullptr,
-                                 nullptr})
-{
-    m_help = FinText("Input %s temperatures in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from "
-                     "any input %s in this frame.\r\n\tRed = Errors - One or more over temperature input %ss in this "
-                     "frame.\r\n\tGreen = All OK - All input %s temperatures OK in this frame. \r\n\r\n",
-                     fin);
-    m_logHeader = fin ? "Input Fin Temperature Log:\r\n\r\nFin\tMaximum\tNo. Over\tMaximum\tNo. Over\r\n\tTemp\t"
-                        "Temps\tTemp\tTemps\r\n\tUpper\tUpper\tLower\tLower\r\n"
-                      : "Input Card Temperature Log:\r\n\r\nFin\tMaximum\tNo. Over\tMaximum\tNo. Over\r\n\tTemp\t"
-                        "Temps\tTemp\tTemps\r\n\tLeft \tLeft \tRight\tRight\r\n";
-}
-
-CKestrinOpFinTempsInfo::CKestrinOpFinTempsInfo()
-    : CKestrinSubTempsInfo(Table{"Fin,Temp,Status",
-                                 {32, 75, 80},
-                                 8,
-                                 1,
-                                 {},
-                                 {60},
-                                 "$OT",
-                                 "$OTL",
-                                 "Output fin temperatures in this frame.\r\n\r\n\tGrey = Status Unavailable - No "
-                                 "response from any output fin in this frame.\r\n\tRed = Errors - One or more over "
-                                 "temperature output fins in this frame.\r\n\tGreen = All OK - All output fin "
-                                 "temperatures OK in this frame. \r\n\r\n",
-                                 "Output Fin Temperature Log:\r\n\r\nFin\tMaximum\tNo. Over\r\n\tTemp\tTemps\r\n"})
-{
-}
-
-CKestrinPsuTempsInfo::CKestrinPsuTempsInfo(bool withDiode)
-    : CKestrinSubTempsInfo(withDiode ? Table{"PSU,In Temp,In Status,Out Temp,Out Status,Diode Temp,Diode Status",
-                                             {35, 72, 77, 72, 77, 72, 77},
-                                             4,
-                                             3,
-                                             {},
-                                             {45, 55, 100},
-                                             "$PT",
-                                             "$PTL",
-                                             kPsuTempsHelp,
-                                             nullptr}
-                                     : Table{"PSU,Intake Temp,Intake Status,Exhaust Temp,Exhaust Status",
-                                             {35, 80, 85, 80, 85},
-                                             4,
-                                             2,
-                                             {},
-                                             {35, 50},
-                                             "$PT",
-                                             "$PTL",
-                                             kPsuTempsHelp,
-                                             nullptr})
-{
-    m_logHeader = std::string(kPsuTempsLog) + (withDiode ? "\tIn Amb\tIn Amb\tOut Amb\tOut Amb\tDiode\tDiode\r\n"
-                                                         : "\tIn Amb\tIn Amb\tOut Amb\tOut Amb\r\n");
-}
-
-CKestrinPsuTempsInfoAdda::CKestrinPsuTempsInfoAdda()
-    : CKestrinPsuTempsInfo(Table{"PSU,In Temp,In Status,Out Temp,Out Status",
-                                 {35, 72, 77, 72, 77},
-                                 4,
-                                 2,
-                                 {},
-                                 {45, 55},
-                                 "$PTA",
-                                 "$PTLA",
-                                 kPsuTempsHelp,
-                                 "PSU Temperature Log:\r\n\r\nPSU\tMaximum\tNo. Over\tMaximum\tNo. Over\tMaximum\tNo. "
-                                 "Over\r\n\tTemp\tTemps\tTemp\tTemps\r\n\tIn Amb\tIn Amb\tOut Amb\tOut Amb\r\n"})
-{
-}
-
-CKestrinFinFansInfo::CKestrinFinFansInfo(bool fin)
-    : CKestrinSubFansInfo(Table{fin ? "Fin,RPM,Status" : "Fan,RPM,Status",
-                                {32, 60, 45},
-                                4,
-                                1,
-                                {fin ? 3100.0f : 2000.0f},
-                                {},
-                                "$IF",
-                                "$IFL",
-                                "Fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any "
-                                "fin fan in this frame.\r\n\tRed = Errors - One or more failed/slow fin fans in this "
-                                "frame.\r\n\tGreen = All OK - All fin fans OK in this frame. \r\n\r\n",
-                                "Fan Log:\r\n\r\nFin\tMinimum\tNo. Under\r\n\trpm\trpm\r\n"})
-{
-}
-
-CKestrinXptFansInfo::CKestrinXptFansInfo()
-    : CKestrinSubFansInfo(Table{"Xpt,Front RPM,Front Status,Rear RPM,Rear Status",
-                                {32, 68, 70, 68, 70},
-                                4,
-                                2,
-                                {2100, 2100},
-                                {},
-                                "$XF",
-                                "$XFL",
-                                "Xpt fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from "
-                                "any xpt fan in this frame.\r\n\tRed = Errors - One or more failed/slow xpt fans in "
-                                "this frame.\r\n\tGreen = All OK - All xpt fans OK in this frame. \r\n\r\n",
-                                "Xpt Fan Log:\r\n\r\nXpt\tMinimum\tNo. Under\tMinimum\tNo. Under\r\n\trpm\trpm\trpm\t"
-                                "rpm\r\n\tFront\tFront\tRear\tRear\r\n"})
-{
-}
-
-CKestrinPsuFansInfo::CKestrinPsuFansInfo(bool twoFans)
-    : CKestrinSubFansInfo(
-          Table{twoFans ? "PSU,Top RPM,Status,Low RPM,Status" : "PSU,RPM,Status",
-                twoFans ? std::vector<int>{35, 60, 45, 60, 45} : std::vector<int>{35, 60, 45},
-                4,
-                twoFans ? 2 : 1,
-                twoFans ? std::vector<float>{2000, 2000} : std::vector<float>{3100},
-                {},
-                "$PF",
-                "$PFL",
-                "PSU fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response from any PSU fan in "
-                "this frame.\r\n\tRed = Errors - One or more failed/slow PSU fans in this frame.\r\n\tGreen = All OK "
-                "- All PSU fans OK in this frame. \r\n\r\n",
-                "Psu Fan Log:\r\n\r\nPsu\tMinimum\tNo. Under\r\n\trpm\trpm\r\n"})
-{
-}
-
-CKestrinCtrlFanInfo::CKestrinCtrlFanInfo()
-    : CKestrinSubFansInfo(Table{"Fan,Front RPM,Front Status,Rear RPM,Rear Status",
-                                {32, 66, 73, 66, 73},
-                                1,
-                                2,
-                                {3100, 3100},
-                                {},
-                                "$CF",
-                                "$CFL",
-                                "Control fan speeds in this frame.\r\n\r\n\tGrey = Status Unavailable - No response "
-                                "from either control fan in this frame.\r\n\tRed = Errors - One or more failed/slow "
-                                "control fans in this frame.\r\n\tGreen = All OK - Both control fans OK in this "
-                                "frame. \r\n\r\n",
-                                "Ctrl Fan Log:\r\n\r\nCtrl\tMinimum\tNo. Under\tMinimum\tNo. Under\r\n\trpm\trpm\t"
-                                "rpm\trpm\r\n\tFront\tFront\tRear\tRear\r\n"})
-{
-    // A single control fan row answers to the bare words.
-    m_queries[0] = "$CF";
-    m_logQueries[0] = "$CFL";
-}
-
-// ------------------------------------------------------------------------------------------------------------
 // Signals and references
 
-std::string CValueInfo::StatusLine() const
+void CInfo::UpdateSignals()
 {
-    // The standard displays (third character "S" of the first word) show values only; the others report the
-    // status they were given.
-    if (m_queries[0].size() >= 3 && m_queries[0][2] == 'S') return {};
-    return StatusLineByStatus();
-}
-
-namespace {
-std::string StandardText(float value)
-{
-    if (IsNoData(value)) return "-";
-    if (value == 65534) return "?";
-    if (value == 65533) return "NS";
-    return FormatToString("%3g", value);
-}
-std::string HalfCardLabel(size_t r)
-{
-    return std::to_string(16 * r + 1) + "->" + std::to_string(16 * r + 16);
-}
-void ReadRow(std::array<float, kMaxValues>& values, const std::string& reply, size_t count)
-{
-    const char* cursor = reply.c_str();
-    for (size_t v = 0; v < count && v < values.size(); ++v)
-        values[v] = GetNextFloatField(cursor, 0, ',');
-}
-} // namespace
-
-CKestrinFinSignalInfo::CKestrinFinSignalInfo(const std::string& prefix, const std::string& suffix, bool outputs,
-                                             int valueWidth, const std::string& help, const std::string& resetCommand)
-    : m_perInput(!outputs)
-{
-    ResetValues();
-    m_header =
-        outputs ? "Outputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16" : "Inputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16";
-    m_widths[0] = 58;
-    for (size_t i = 1; i <= 16; ++i)
-        m_widths[i] = valueWidth;
-    m_rows = 16;
-    m_queryCount = 16;
-    m_valuesPerRow = 16;
-    for (size_t r = 0; r < 16; ++r)
-        m_queries[r] = prefix + std::to_string(r / 2 + 1) + (r % 2 == 0 ? "A" : "B") + suffix;
-    m_help = help;
-    m_resetCommand = resetCommand;
-    m_image = kImageSignal;
-}
-
-void CKestrinFinSignalInfo::UpdateStatus()
-{
+    const bool perInput = m_behaviour == Behaviour::InputSignals;
     if (m_demo) {
         m_status = kStatusOk;
         for (size_t r = 0; r < m_rows; ++r) {
             m_failed[r] = 0;
             for (size_t v = 0; v < 16; ++v)
-                m_values[r][v] = m_perInput ? 50.0f : 63.0f;
+                m_values[r][v] = perInput ? 50.0f : 63.0f;
         }
         return;
     }
@@ -1054,13 +1394,13 @@ void CKestrinFinSignalInfo::UpdateStatus()
             continue;
         }
         ReadRow(m_values[r], m_replies[r], 16);
-        if (m_perInput)
+        if (perInput)
             for (size_t v = 0; v < 16; ++v)
                 if (m_values[r][v] == 255) m_values[r][v] = kNoData;
     }
 }
 
-std::vector<Row> CKestrinFinSignalInfo::Rows() const
+std::vector<Row> CInfo::SignalRows() const
 {
     const std::string& word = m_queries[0];
     std::vector<Row> rows;
@@ -1086,62 +1426,7 @@ std::vector<Row> CKestrinFinSignalInfo::Rows() const
     return rows;
 }
 
-CKestrinIpSignalInfo::CKestrinIpSignalInfo()
-    : CKestrinFinSignalInfo("$IS", "", false, 32,
-                            "Input carrier detect - A '1' denotes signal present, a '0' no signal.\r\n\r\n")
-{
-}
-CKestrinIpSignalInfoAdda::CKestrinIpSignalInfoAdda() : CKestrinIpSignalInfo("$IS", "A", false, 34, "Input Rate.") {}
-CKestrinIpSignalInfoLength::CKestrinIpSignalInfoLength()
-    : CKestrinIpSignalInfoAdda("$ID", "", false, 34, "Input Data Length.")
-{
-}
-CKestrinIpSignalInfoParity::CKestrinIpSignalInfoParity()
-    : CKestrinIpSignalInfo("$IP", "", false, 34, "Input Parity (1 = Error, 0 = OK).", "$RSTPC")
-{
-}
-CKestrinIpSignalInfoLock::CKestrinIpSignalInfoLock()
-    : CKestrinIpSignalInfo("$IL", "", false, 34, "Input Lock (1 = In Lock, 0 = Unlocked).")
-{
-}
-CKestrinIpSignalInfoUnlock::CKestrinIpSignalInfoUnlock()
-    : CKestrinIpSignalInfo("$IU", "", false, 34, "Input Unlock Count.", "$RSTUC")
-{
-}
-CKestrinIpSignalInfoPro::CKestrinIpSignalInfoPro()
-    : CKestrinIpSignalInfo("$IT", "", false, 34, "Input Signal Type (1=Profesional, 0 = Consumer).")
-{
-}
-CKestrinIpSignalInfoLinear::CKestrinIpSignalInfoLinear() : CKestrinIpSignalInfo("$IN", "", false, 34, "Linear PCM.") {}
-CKestrinIpSignalInfoValidity::CKestrinIpSignalInfoValidity()
-    : CKestrinIpSignalInfo("$IV", "", false, 34, "Input Validity (1 = Error, 0 = OK).")
-{
-}
-CKestrinIpSignalInfoInvalid::CKestrinIpSignalInfoInvalid()
-    : CKestrinIpSignalInfo("$II", "", false, 34, "Input Invalid Count.", "$RSTIC")
-{
-}
-CKestrinOpSignalInfo::CKestrinOpSignalInfo()
-    : CKestrinFinSignalInfo("$OS", "", true, 32,
-                            "Output carrier detect - A '1' denotes signal present, a '0' no signal.\r\n\r\n")
-{
-}
-
-CKestrinXptSignalInfo::CKestrinXptSignalInfo()
-{
-    ResetValues();
-    m_header = "Outputs,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16";
-    m_widths[0] = 58;
-    for (size_t i = 1; i <= 16; ++i)
-        m_widths[i] = 32;
-    m_rows = m_queryCount = m_valuesPerRow = 16;
-    for (size_t r = 0; r < 16; ++r)
-        m_queries[r] = "$XS" + std::to_string(r / 2 + 1) + (r % 2 == 0 ? "A" : "B");
-    m_help = "Signal standards for each xpt output.\r\n\r\n";
-    m_image = kImageSignal;
-}
-
-void CKestrinXptSignalInfo::UpdateStatus()
+void CInfo::UpdateXptStandards()
 {
     m_status = m_demo ? kStatusOk : kStatusNone;
     for (size_t r = 0; r < m_rows; ++r) {
@@ -1157,7 +1442,7 @@ void CKestrinXptSignalInfo::UpdateStatus()
     }
 }
 
-std::vector<Row> CKestrinXptSignalInfo::Rows() const
+std::vector<Row> CInfo::XptStandardRows() const
 {
     std::vector<Row> rows;
     for (size_t r = 0; r < m_rows; ++r) {
@@ -1169,31 +1454,7 @@ std::vector<Row> CKestrinXptSignalInfo::Rows() const
     return rows;
 }
 
-CKestrinMonSignalInfo::CKestrinMonSignalInfo()
-{
-    ResetValues();
-    m_header = "Output,Video Standard,EDH";
-    m_widths[0] = 50;
-    m_widths[1] = 90;
-    m_widths[2] = 40;
-    m_rows = m_queryCount = m_valuesPerRow = 2;
-    m_queries[0] = "$MS1";
-    m_queries[1] = "$MS2";
-    m_help = "Monitoring Output signal standards and EDH status.\r\n\r\n";
-    m_image = kImageSignal;
-}
-
-CKestrinMonSignalInfoADDA::CKestrinMonSignalInfoADDA()
-{
-    m_levels = true;
-    m_header = "Output,Left Level,Right Level";
-    m_widths[2] = 90;
-    m_queries[0] = "$AML1";
-    m_queries[1] = "$AML2";
-    m_help = "Monitoring Output levels.\r\n\r\n";
-}
-
-void CKestrinMonSignalInfo::UpdateStatus()
+void CInfo::UpdateMonitor()
 {
     m_status = m_demo ? kStatusOk : kStatusNone;
     for (size_t r = 0; r < m_rows; ++r) {
@@ -1211,7 +1472,7 @@ void CKestrinMonSignalInfo::UpdateStatus()
         const char* cursor = m_replies[r].c_str();
         values[0] = GetNextFloatField(cursor, 0, ',');
         const float reading = GetNextFloatField(cursor, 0, ',');
-        if (m_levels) {
+        if (m_behaviour == Behaviour::MonitorLevels) {
             values[1] = reading;
             continue;
         }
@@ -1229,13 +1490,13 @@ void CKestrinMonSignalInfo::UpdateStatus()
     }
 }
 
-std::vector<Row> CKestrinMonSignalInfo::Rows() const
+std::vector<Row> CInfo::MonitorRows() const
 {
     std::vector<Row> rows;
     for (size_t r = 0; r < m_rows; ++r) {
         const auto& values = m_values[r];
         Row row{std::to_string(r + 1)};
-        if (m_levels) {
+        if (m_behaviour == Behaviour::MonitorLevels) {
             for (size_t v = 0; v < 2; ++v)
                 row.push_back(IsNoData(values[v]) ? "-" : FormatToString("%3g", values[v]));
         } else {
@@ -1247,6 +1508,76 @@ std::vector<Row> CKestrinMonSignalInfo::Rows() const
                 row.push_back(values[1] != 0 ? "FAIL" : "OK");
         }
         rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void CInfo::UpdateReferences()
+{
+    m_status = m_demo ? kStatusOk : kStatusNone;
+    for (size_t r = 0; r < m_rows; ++r) {
+        m_failed[r] = 0;
+        if (m_demo)
+            m_values[r][0] = m_values[r][1] = 1;
+        else if (m_replies[r].empty())
+            m_values[r][0] = m_values[r][1] = kNoData;
+        else
+            ReadRow(m_values[r], m_replies[r], 2);
+    }
+    m_image = kImageSignal;
+}
+
+std::vector<Row> CInfo::ReferenceRows() const
+{
+    std::vector<Row> rows;
+    for (size_t r = 0; r < m_rows; ++r) {
+        Row row;
+        // The lock display has no row label: its columns are the audio and video references.
+        if (m_behaviour == Behaviour::RefStandards) row.push_back(std::to_string(r + 1));
+        for (size_t v = 0; v < 2; ++v) {
+            const float value = m_values[r][v];
+            if (IsNoData(value))
+                row.push_back("-");
+            else if (m_behaviour == Behaviour::RefLock)
+                row.push_back(value == 0 ? "No Lock" : "Locked");
+            else
+                row.push_back(value == 255 ? "No Lock" : ReferenceStandardName(static_cast<int>(value)));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void CInfo::UpdateSpts()
+{
+    m_status = m_demo ? kStatusOk : kStatusNone;
+    for (size_t r = 0; r < m_rows; ++r) {
+        m_failed[r] = 0;
+        if (m_demo)
+            m_values[r].fill(1);
+        else if (m_replies[r].empty())
+            m_values[r].fill(kNoData);
+        else
+            ReadRow(m_values[r], m_replies[r], 2);
+    }
+}
+
+std::vector<Row> CInfo::SptRows() const
+{
+    std::vector<Row> rows;
+    for (size_t r = 0; r < m_rows; ++r) {
+        const float code = m_values[r][0];
+        const float version = m_values[r][1];
+        std::string versionText = "-";
+        if (!IsNoData(version) && version != 255 && version >= 0) {
+            // Two decimal places: 105 is version 1.05, never 1.5.
+            const int v = static_cast<int>(version);
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%d.%02d", v / 100, v % 100);
+            versionText = buf;
+        }
+        rows.push_back({std::to_string(r + 1),
+                        IsNoData(code) || code == 255 ? "-" : SptCardName(static_cast<int>(code)), versionText});
     }
     return rows;
 }
@@ -1276,136 +1607,6 @@ std::string SptCardName(int code)
     return "UNKNOWN";
 }
 
-CKestrinRefInputsInfo::CKestrinRefInputsInfo()
-{
-    ResetValues();
-    m_header = "Ref Input,Input Std,Output Std";
-    m_widths[0] = 58;
-    m_widths[1] = 70;
-    m_widths[2] = 70;
-    m_rows = m_queryCount = m_valuesPerRow = 2;
-    m_queries[0] = "$RS1";
-    m_queries[1] = "$RS2";
-    m_help = "Reference video standards.\r\n\r\n";
-    m_image = kImageSignal;
-}
-
-void CKestrinRefInputsInfo::UpdateStatus()
-{
-    m_status = m_demo ? kStatusOk : kStatusNone;
-    for (size_t r = 0; r < m_rows; ++r) {
-        m_failed[r] = 0;
-        if (m_demo)
-            m_values[r][0] = m_values[r][1] = 1;
-        else if (m_replies[r].empty())
-            m_values[r][0] = m_values[r][1] = kNoData;
-        else
-            ReadRow(m_values[r], m_replies[r], 2);
-    }
-    m_image = kImageSignal;
-}
-
-std::vector<Row> CKestrinRefInputsInfo::Rows() const
-{
-    std::vector<Row> rows;
-    for (size_t r = 0; r < m_rows; ++r) {
-        Row row{std::to_string(r + 1)};
-        for (size_t v = 0; v < 2; ++v) {
-            const float value = m_values[r][v];
-            row.push_back(IsNoData(value) ? "-"
-                          : value == 255  ? "No Lock"
-                                          : ReferenceStandardName(static_cast<int>(value)));
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-CKestrinRefInputsInfoAdda::CKestrinRefInputsInfoAdda()
-{
-    ResetValues();
-    m_header = "Audio Input,Video Input";
-    m_widths[0] = 100;
-    m_widths[1] = 100;
-    m_rows = m_queryCount = 1;
-    m_valuesPerRow = 2;
-    m_queries[0] = "$RSA";
-    m_help = "Reference Input Lock Status.\r\n\r\n";
-    m_image = kImageSignal;
-}
-
-void CKestrinRefInputsInfoAdda::UpdateStatus()
-{
-    m_status = m_demo ? kStatusOk : kStatusNone;
-    m_failed[0] = 0;
-    if (m_demo)
-        m_values[0][0] = m_values[0][1] = 1;
-    else if (m_replies[0].empty())
-        m_values[0][0] = m_values[0][1] = kNoData;
-    else
-        ReadRow(m_values[0], m_replies[0], 2);
-    m_image = kImageSignal;
-}
-
-std::vector<Row> CKestrinRefInputsInfoAdda::Rows() const
-{
-    Row row;
-    for (size_t v = 0; v < 2; ++v) {
-        const float value = m_values[0][v];
-        row.push_back(IsNoData(value) ? "-" : value == 0 ? "No Lock" : "Locked");
-    }
-    return {row};
-}
-
-CKestrinSptsInfo::CKestrinSptsInfo()
-{
-    ResetValues();
-    m_header = "Spt,Description,Version";
-    m_widths[0] = 58;
-    m_widths[1] = 180;
-    m_widths[2] = 60;
-    m_rows = m_queryCount = 20;
-    m_valuesPerRow = 2;
-    for (size_t i = 0; i < 20; ++i)
-        m_queries[i] = "$SI" + std::to_string(i / 5 + 1) + static_cast<char>('A' + i % 5);
-    m_help = "SPTs fitted.\r\n\r\n";
-    m_image = kImageSignal;
-}
-
-void CKestrinSptsInfo::UpdateStatus()
-{
-    m_status = m_demo ? kStatusOk : kStatusNone;
-    for (size_t r = 0; r < m_rows; ++r) {
-        m_failed[r] = 0;
-        if (m_demo)
-            m_values[r].fill(1);
-        else if (m_replies[r].empty())
-            m_values[r].fill(kNoData);
-        else
-            ReadRow(m_values[r], m_replies[r], 2);
-    }
-}
-
-std::vector<Row> CKestrinSptsInfo::Rows() const
-{
-    std::vector<Row> rows;
-    for (size_t r = 0; r < m_rows; ++r) {
-        const float code = m_values[r][0];
-        const float version = m_values[r][1];
-        std::string versionText = "-";
-        if (!IsNoData(version) && version != 255 && version >= 0) {
-            // Two decimal places: 105 is version 1.05, never 1.5.
-            const int v = static_cast<int>(version);
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%d.%02d", v / 100, v % 100);
-            versionText = buf;
-        }
-        rows.push_back({std::to_string(r + 1),
-                        IsNoData(code) || code == 255 ? "-" : SptCardName(static_cast<int>(code)), versionText});
-    }
-    return rows;
-}
-
 // ------------------------------------------------------------------------------------------------------------
 // Worker
 
@@ -1426,4 +1627,4 @@ void MonitorThreadProc(CInfoDoComms& block)
     if (block.onFinished) block.onFinished();
 }
 
-} // namespace diag
+} // namespace status::diag

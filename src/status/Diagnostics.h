@@ -16,7 +16,7 @@
 
 class CScInterface;
 
-namespace diag {
+namespace status::diag {
 
 enum InfoStatus : int
 {
@@ -73,20 +73,141 @@ struct CInfoDoComms
     std::function<void()> onFinished;
 };
 
+// Every kind of item the tree can hold. Each has one row of the kind table below.
+enum class NodeKind
+{
+    // Aggregates: one row per child item.
+    System,
+    Router,
+    Frame,
+    Fans,
+    // Card groups: one row per card.
+    InputFins,
+    InputCards,
+    OutputFins,
+    Psus,
+    Xpts,
+    XptCards,
+    RefCards,
+    MonitorCard,
+    ControlCards,
+    // Measured values compared against limits.
+    Volts3Rails,
+    Volts5Rails,
+    VoltsConverter,
+    XptTemps,
+    XptTemps4,
+    XptTempsConverter,
+    FinTemps,
+    CardTemps,
+    OutputFinTemps,
+    PsuTemps,
+    PsuTempsDiode,
+    PsuTempsConverter,
+    FinFans,
+    CardFans,
+    XptFans,
+    PsuFans,
+    PsuFans2,
+    ControlFan,
+    // Signal and reference displays (values only).
+    InputCarrier,
+    InputRate,
+    InputDataLength,
+    InputParity,
+    InputLock,
+    InputUnlockCount,
+    InputProfessional,
+    InputLinearPcm,
+    InputValidity,
+    InputInvalidCount,
+    OutputCarrier,
+    XptStandards,
+    MonitorStandards,
+    MonitorLevels,
+    RefStandards,
+    RefLock,
+    Spts
+};
+
+// How an item derives its status and the rows of its list.
+enum class Behaviour
+{
+    Aggregate, // system and router: errors win over unavailable, unavailable over OK
+    Frame,     // the children's status, unavailable while the frame does not answer "#01"
+    FansGroup, // the children's status
+    Controls,  // cards answering "OK"; the children do not count
+    Monitor,   // a card answering "OK"; any other reply is unavailable
+    Cards,     // cards answering "OK"; failed rows of contributing children count
+    Xpts,      // crosspoint cards: "OK" and an optional fault mask
+    Volts,     // measured values against limits
+    Temps,     //
+    Fans,      //
+    // Value displays from here on: they show values and derive no status of their own.
+    InputSignals,   // 16 values per half card
+    OutputSignals,  //
+    XptStandards,   // 16 signal standards per half card
+    MonitorSignals, // standard and EDH count per monitoring output
+    MonitorLevels,  // left and right level per monitoring output
+    RefStandards,   // input and output standard per reference input
+    RefLock,        // audio and video reference lock
+    Spts            // card code and version per SPT slot
+};
+
+// How an item's query words are made from its kind's words.
+enum class Words
+{
+    None,
+    Numbered,  // word (and log word) followed by the row number from 1
+    Fixed,     // word (and log word): the rows' words, separated by commas
+    HalfCards, // word, card number from 1, "A" or "B" for the half card, suffix
+    SptSlots   // word, card number from 1, "A" to "E" for the slot
+};
+
+struct NodeKindInfo
+{
+    NodeKind kind = NodeKind::System;
+    Behaviour behaviour = Behaviour::Aggregate;
+    const char* header = "";
+    std::array<int, 20> widths{};
+    int rows = 0;   // rows asked for at construction; the tree may show fewer
+    int values = 0; // values per row
+    std::array<float, 8> low{};
+    std::array<float, 8> high{};
+    Words words = Words::None;
+    const char* word = nullptr;
+    const char* logWord = nullptr; // null: no log queries
+    const char* suffix = nullptr;
+    const char* help = nullptr;
+    const char* helpFill = nullptr; // replaces every "%s" of the help text
+    const char* logHeader = nullptr;
+    int image = 0;     // shown before the first status pass
+    int imageBase = 0; // the kind's family of four images
+    const char* resetCommand = nullptr;
+};
+
+// The table of node kinds, one row per kind in the order of NodeKind.
+const std::vector<NodeKindInfo>& NodeKinds();
+const NodeKindInfo& KindInfo(NodeKind kind);
+
+// One item of the tree: its kind's row of the table says what it asks, how it reads the replies and how it lists
+// them.
 class CInfo
 {
 public:
-    CInfo();
-    virtual ~CInfo();
+    explicit CInfo(NodeKind kind);
+    ~CInfo();
     CInfo(const CInfo&) = delete;
     CInfo& operator=(const CInfo&) = delete;
 
+    NodeKind Kind() const { return m_kind; }
+
     // Derives the status from the replies (and children) and sets the image. Caller holds the block's lock.
-    virtual void UpdateStatus() = 0;
+    void UpdateStatus();
     // The rows of the list for this item. Caller holds the block's lock.
-    virtual std::vector<Row> Rows() const = 0;
+    std::vector<Row> Rows() const;
     // The status line of the help text, empty for items that only show values.
-    virtual std::string StatusLine() const;
+    std::string StatusLine() const;
 
     // Shows the item in the list, rewriting only rows whose cells changed.
     void Display(IDiagList& list, bool rebuildColumns) const;
@@ -142,346 +263,45 @@ public:
     int m_resetRequest = 0;
     std::string m_resetCommand;
     bool m_answered = true;
+    // Card groups: the text of each card ("OK" or its faults).
+    std::array<std::string, kMaxRows> m_cardText;
+    // Measured values: the values per row and their limits.
+    unsigned m_valuesPerRow = 0;
+    std::array<float, 8> m_high{};
+    std::array<float, 8> m_low{};
 
-protected:
+private:
     std::string StatusLineByStatus() const;
-    // Rebuilds the list rows from children: label and "OK"/"ERRORS".
+    // Rows from children: label and "OK"/"ERRORS".
     std::vector<Row> ChildStatusRows() const;
     void UpdateChildren();
     // Errors win over unavailable, unavailable over OK.
     void Raise(int status);
     int FamilyImage(int base) const;
-
-private:
     bool Send(CInfoDoComms& block, const std::string& word, std::string* reply, const std::string& expect);
 
+    void UpdateCards();
+    bool ChildFailed(size_t row) const;
+    std::vector<Row> CardRows() const;
+    void UpdateMeasured();
+    void AddLogLine(size_t row);
+    std::vector<Row> MeasuredRows() const;
+    void UpdateSignals();
+    std::vector<Row> SignalRows() const;
+    void UpdateXptStandards();
+    std::vector<Row> XptStandardRows() const;
+    void UpdateMonitor();
+    std::vector<Row> MonitorRows() const;
+    void UpdateReferences();
+    std::vector<Row> ReferenceRows() const;
+    void UpdateSpts();
+    std::vector<Row> SptRows() const;
+
+    NodeKind m_kind;
+    Behaviour m_behaviour;
+    int m_imageBase;
     CInfo* m_parent = nullptr;
     std::vector<std::unique_ptr<CInfo>> m_children;
-};
-
-// Aggregates: system, router, frame, fans group.
-class CSuperParentInfo : public CInfo
-{
-public:
-    std::vector<Row> Rows() const override { return ChildStatusRows(); }
-};
-
-class CSystemInfo : public CSuperParentInfo
-{
-public:
-    CSystemInfo();
-    void UpdateStatus() override;
-};
-
-class CKestrinRouterInfo : public CSuperParentInfo
-{
-public:
-    CKestrinRouterInfo();
-    void UpdateStatus() override;
-};
-
-class CKestrinFrameInfo : public CSuperParentInfo
-{
-public:
-    CKestrinFrameInfo();
-    void UpdateStatus() override;
-};
-
-class CKestrinFansInfo : public CSuperParentInfo
-{
-public:
-    CKestrinFansInfo();
-    void UpdateStatus() override;
-};
-
-class CSubInfo : public CInfo
-{
-};
-
-// Card groups: one row per card.
-class CParentInfo : public CSubInfo
-{
-public:
-    enum class Rule
-    {
-        Controls,
-        Monitor,
-        Fins,
-        Psus,
-        Xpts
-    };
-    CParentInfo(Rule rule, const std::string& header, std::array<int, 2> widths, int rows, const std::string& word,
-                const std::string& help);
-    void UpdateStatus() override;
-    std::vector<Row> Rows() const override;
-
-    std::array<std::string, kMaxRows> m_cardText;
-
-private:
-    bool ChildFailed(size_t row) const;
-    Rule m_rule;
-};
-
-class CKestrinIpFinsInfo : public CParentInfo
-{
-public:
-    explicit CKestrinIpFinsInfo(bool fin);
-};
-class CKestrinOpFinsInfo : public CParentInfo
-{
-public:
-    CKestrinOpFinsInfo();
-};
-class CKestrinPsusInfo : public CParentInfo
-{
-public:
-    CKestrinPsusInfo();
-};
-class CKestrinXptsInfo : public CParentInfo
-{
-public:
-    explicit CKestrinXptsInfo(bool xpt);
-};
-class CKestrinRefsInfo : public CParentInfo
-{
-public:
-    CKestrinRefsInfo();
-};
-class CKestrinMonInfo : public CParentInfo
-{
-public:
-    CKestrinMonInfo();
-};
-class CKestrinCtrlsInfo : public CParentInfo
-{
-public:
-    CKestrinCtrlsInfo();
-};
-
-class CMasterChildInfo : public CSubInfo
-{
-public:
-    unsigned m_valuesPerRow = 0;
-    std::array<float, 8> m_high{};
-    std::array<float, 8> m_low{};
-};
-
-// Measured values compared against limits.
-class CChildInfo : public CMasterChildInfo
-{
-public:
-    enum class Rule
-    {
-        Volts,
-        Temps,
-        Fans
-    };
-    struct Table
-    {
-        const char* header;
-        std::vector<int> widths;
-        int rows;
-        int values;
-        std::vector<float> low;
-        std::vector<float> high;
-        const char* word;    // prefix; the row number (from 1) follows
-        const char* logWord; // null: no log queries
-        const char* help;
-        const char* logHeader;
-    };
-    CChildInfo(Rule rule, const Table& table, int image);
-    void UpdateStatus() override;
-    std::vector<Row> Rows() const override;
-
-private:
-    void AddLogLine(size_t row);
-    Rule m_rule;
-    int m_imageBase;
-};
-
-class CKestrinVoltsInfo : public CChildInfo
-{
-public:
-    explicit CKestrinVoltsInfo(bool fiveRails);
-
-protected:
-    explicit CKestrinVoltsInfo(const Table& table);
-};
-class CKestrinVoltsInfoAdda : public CKestrinVoltsInfo
-{
-public:
-    CKestrinVoltsInfoAdda();
-};
-class CKestrinSubTempsInfo : public CChildInfo
-{
-public:
-    explicit CKestrinSubTempsInfo(const Table& table) : CChildInfo(Rule::Temps, table, kImageTemps) {}
-};
-class CKestrinXptTempsInfoSV : public CKestrinSubTempsInfo
-{
-public:
-    explicit CKestrinXptTempsInfoSV(bool fourTemperatures);
-};
-class CKestrinXptTempsInfoAdda : public CKestrinSubTempsInfo
-{
-public:
-    CKestrinXptTempsInfoAdda();
-};
-class CKestrinFinTempsInfo : public CKestrinSubTempsInfo
-{
-public:
-    explicit CKestrinFinTempsInfo(bool fin);
-};
-class CKestrinOpFinTempsInfo : public CKestrinSubTempsInfo
-{
-public:
-    CKestrinOpFinTempsInfo();
-};
-class CKestrinPsuTempsInfo : public CKestrinSubTempsInfo
-{
-public:
-    explicit CKestrinPsuTempsInfo(bool withDiode);
-
-protected:
-    explicit CKestrinPsuTempsInfo(const Table& table) : CKestrinSubTempsInfo(table) {}
-};
-class CKestrinPsuTempsInfoAdda : public CKestrinPsuTempsInfo
-{
-public:
-    CKestrinPsuTempsInfoAdda();
-};
-class CKestrinSubFansInfo : public CChildInfo
-{
-public:
-    explicit CKestrinSubFansInfo(const Table& table) : CChildInfo(Rule::Fans, table, kImageFans) {}
-};
-class CKestrinFinFansInfo : public CKestrinSubFansInfo
-{
-public:
-    explicit CKestrinFinFansInfo(bool fin);
-};
-class CKestrinXptFansInfo : public CKestrinSubFansInfo
-{
-public:
-    CKestrinXptFansInfo();
-};
-class CKestrinPsuFansInfo : public CKestrinSubFansInfo
-{
-public:
-    explicit CKestrinPsuFansInfo(bool twoFans);
-};
-class CKestrinCtrlFanInfo : public CKestrinSubFansInfo
-{
-public:
-    CKestrinCtrlFanInfo();
-};
-
-// Signal and reference displays (values only).
-class CValueInfo : public CMasterChildInfo
-{
-public:
-    std::string StatusLine() const override;
-};
-
-// Per-input and per-output signals: 16 values per row, one row per half card.
-class CKestrinFinSignalInfo : public CValueInfo
-{
-public:
-    CKestrinFinSignalInfo(const std::string& prefix, const std::string& suffix, bool outputs, int valueWidth,
-                          const std::string& help, const std::string& resetCommand = {});
-    void UpdateStatus() override;
-    std::vector<Row> Rows() const override;
-
-protected:
-    bool m_perInput;
-};
-
-class CKestrinIpSignalInfo : public CKestrinFinSignalInfo
-{
-public:
-    CKestrinIpSignalInfo();
-
-protected:
-    using CKestrinFinSignalInfo::CKestrinFinSignalInfo;
-};
-class CKestrinIpSignalInfoAdda : public CKestrinIpSignalInfo
-{
-public:
-    CKestrinIpSignalInfoAdda();
-
-protected:
-    using CKestrinIpSignalInfo::CKestrinIpSignalInfo;
-};
-class CKestrinIpSignalInfoLength : public CKestrinIpSignalInfoAdda
-{
-public:
-    CKestrinIpSignalInfoLength();
-};
-#define DAVENTOR_DIAG_IP_SIGNAL(Name)                                                                                  \
-    class Name : public CKestrinIpSignalInfo                                                                           \
-    {                                                                                                                  \
-    public:                                                                                                            \
-        Name();                                                                                                        \
-    };
-DAVENTOR_DIAG_IP_SIGNAL(CKestrinIpSignalInfoParity)
-DAVENTOR_DIAG_IP_SIGNAL(CKestrinIpSignalInfoLock)
-DAVENTOR_DIAG_IP_SIGNAL(CKestrinIpSignalInfoUnlock)
-DAVENTOR_DIAG_IP_SIGNAL(CKestrinIpSignalInfoPro)
-DAVENTOR_DIAG_IP_SIGNAL(CKestrinIpSignalInfoLinear)
-DAVENTOR_DIAG_IP_SIGNAL(CKestrinIpSignalInfoValidity)
-DAVENTOR_DIAG_IP_SIGNAL(CKestrinIpSignalInfoInvalid)
-#undef DAVENTOR_DIAG_IP_SIGNAL
-
-class CKestrinOpSignalInfo : public CKestrinFinSignalInfo
-{
-public:
-    CKestrinOpSignalInfo();
-};
-
-class CKestrinXptSignalInfo : public CValueInfo
-{
-public:
-    CKestrinXptSignalInfo();
-    void UpdateStatus() override;
-    std::vector<Row> Rows() const override;
-};
-
-class CKestrinMonSignalInfo : public CValueInfo
-{
-public:
-    CKestrinMonSignalInfo();
-    void UpdateStatus() override;
-    std::vector<Row> Rows() const override;
-
-protected:
-    bool m_levels = false;
-};
-class CKestrinMonSignalInfoADDA : public CKestrinMonSignalInfo
-{
-public:
-    CKestrinMonSignalInfoADDA();
-};
-
-class CKestrinRefInputsInfo : public CValueInfo
-{
-public:
-    CKestrinRefInputsInfo();
-    void UpdateStatus() override;
-    std::vector<Row> Rows() const override;
-};
-class CKestrinRefInputsInfoAdda : public CValueInfo
-{
-public:
-    CKestrinRefInputsInfoAdda();
-    void UpdateStatus() override;
-    std::vector<Row> Rows() const override;
-};
-class CKestrinSptsInfo : public CValueInfo
-{
-public:
-    CKestrinSptsInfo();
-    void UpdateStatus() override;
-    std::vector<Row> Rows() const override;
 };
 
 // Names of reference standard codes and SPT card codes.
@@ -493,4 +313,4 @@ void MonitorThreadProc(CInfoDoComms& block);
 // One status pass over the whole tree on the calling thread.
 void UpdateStatusOnce(CInfoDoComms& block);
 
-} // namespace diag
+} // namespace status::diag

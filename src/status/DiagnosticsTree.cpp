@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace diag {
+namespace status::diag {
 
 namespace {
 
@@ -36,8 +36,9 @@ public:
     {
     }
 
-    CInfo* Add(CInfo& parent, std::unique_ptr<CInfo> item, const std::string& label, int image, int rows = -1)
+    CInfo* Add(CInfo& parent, NodeKind kind, const std::string& label, int image, int rows = -1)
     {
+        auto item = std::make_unique<CInfo>(kind);
         Setup(*item);
         if (rows >= 0) item->SetRows(rows);
         return parent.AddChild(std::move(item), label, image);
@@ -80,26 +81,26 @@ void AddVeltoItems(FrameBuilder& b, CInfo& frame, const FrameLayout& l)
     const int y = l.outputs / 32;
     const int n = std::max(1, (l.redundantPsus ? 4 : 2) / (l.frame16U ? 1 : 2));
 
-    b.Add(frame, std::make_unique<CKestrinCtrlsInfo>(), "Ctrl Cards", 33, l.secondControlCard ? 2 : 1);
-    CInfo* fans = b.Add(frame, std::make_unique<CKestrinFansInfo>(), "Fans", 23);
-    b.Add(*fans, std::make_unique<CKestrinFinFansInfo>(false), "Rear", 23, l.frame16U ? 4 : 2);
-    CInfo* ip = b.Add(frame, std::make_unique<CKestrinIpFinsInfo>(false), "Ip Cards", 33, x);
-    b.Add(*ip, std::make_unique<CKestrinFinTempsInfo>(false), "Temps", 33, x);
-    b.Add(*ip, std::make_unique<CKestrinIpSignalInfo>(), "Signals", 35, 2 * x);
-    CInfo* psus = b.Add(frame, std::make_unique<CKestrinPsusInfo>(), "PSUs", 33, n);
-    CInfo* psuItems[] = {psus, b.Add(*psus, std::make_unique<CKestrinPsuFansInfo>(true), "Fans", 23, n),
-                         b.Add(*psus, std::make_unique<CKestrinPsuTempsInfo>(false), "Temps", 18, n),
-                         b.Add(*psus, std::make_unique<CKestrinVoltsInfo>(true), "Volts", 28, n)};
+    b.Add(frame, NodeKind::ControlCards, "Ctrl Cards", 33, l.secondControlCard ? 2 : 1);
+    CInfo* fans = b.Add(frame, NodeKind::Fans, "Fans", 23);
+    b.Add(*fans, NodeKind::CardFans, "Rear", 23, l.frame16U ? 4 : 2);
+    CInfo* ip = b.Add(frame, NodeKind::InputCards, "Ip Cards", 33, x);
+    b.Add(*ip, NodeKind::CardTemps, "Temps", 33, x);
+    b.Add(*ip, NodeKind::InputCarrier, "Signals", 35, 2 * x);
+    CInfo* psus = b.Add(frame, NodeKind::Psus, "PSUs", 33, n);
+    CInfo* psuItems[] = {psus, b.Add(*psus, NodeKind::PsuFans2, "Fans", 23, n),
+                         b.Add(*psus, NodeKind::PsuTemps, "Temps", 18, n),
+                         b.Add(*psus, NodeKind::Volts5Rails, "Volts", 28, n)};
     if (l.frame16U && !l.redundantPsus)
         for (CInfo* item : psuItems)
             UseSecondPsuAsThird(*item);
-    CInfo* xpts = b.Add(frame, std::make_unique<CKestrinXptsInfo>(false), "Xpt Cards", 33, y);
-    b.Add(*xpts, std::make_unique<CKestrinXptTempsInfoSV>(false), "Temps", 33, y);
-    b.Add(*xpts, std::make_unique<CKestrinXptSignalInfo>(), "Signals", 35, 2 * y);
+    CInfo* xpts = b.Add(frame, NodeKind::XptCards, "Xpt Cards", 33, y);
+    b.Add(*xpts, NodeKind::XptTemps, "Temps", 33, y);
+    b.Add(*xpts, NodeKind::XptStandards, "Signals", 35, 2 * y);
     // The SPT item has 20 query words: rows beyond them could never be answered.
-    b.Add(*xpts, std::make_unique<CKestrinSptsInfo>(), "SPTs", 35, std::min(5 * y, 20));
-    CInfo* refs = b.Add(frame, std::make_unique<CKestrinRefsInfo>(), "Ref Cards", 33, l.redundantReference ? 2 : 1);
-    b.Add(*refs, std::make_unique<CKestrinRefInputsInfo>(), "Inputs", 33, 2);
+    b.Add(*xpts, NodeKind::Spts, "SPTs", 35, std::min(5 * y, 20));
+    CInfo* refs = b.Add(frame, NodeKind::RefCards, "Ref Cards", 33, l.redundantReference ? 2 : 1);
+    b.Add(*refs, NodeKind::RefStandards, "Inputs", 33, 2);
 }
 
 void AddKestrinItems(FrameBuilder& b, CInfo& frame, const FrameLayout& l)
@@ -108,63 +109,63 @@ void AddKestrinItems(FrameBuilder& b, CInfo& frame, const FrameLayout& l)
     const int y = l.outputs / 32;
     const int n = std::max(1, (l.redundantPsus ? 4 : 2) / (l.frame16U ? 1 : 2));
 
-    b.Add(frame, std::make_unique<CKestrinCtrlsInfo>(), "Ctrl Cards", 33, l.secondControlCard ? 2 : 1);
-    CInfo* fans = b.Add(frame, std::make_unique<CKestrinFansInfo>(), "Fans", 23);
-    b.Add(*fans, std::make_unique<CKestrinCtrlFanInfo>(), "Ctrl", 23, 1);
-    b.Add(*fans, std::make_unique<CKestrinFinFansInfo>(true), "Fins", 23, l.frame16U ? 4 : 2);
-    b.Add(*fans, std::make_unique<CKestrinXptFansInfo>(), "Xpts", 23, l.frame16U ? 4 : 2);
-    CInfo* ip = b.Add(frame, std::make_unique<CKestrinIpFinsInfo>(true), "Ip Fins", 33, x);
-    b.Add(*ip, std::make_unique<CKestrinFinTempsInfo>(true), "Temps", 33, x);
+    b.Add(frame, NodeKind::ControlCards, "Ctrl Cards", 33, l.secondControlCard ? 2 : 1);
+    CInfo* fans = b.Add(frame, NodeKind::Fans, "Fans", 23);
+    b.Add(*fans, NodeKind::ControlFan, "Ctrl", 23, 1);
+    b.Add(*fans, NodeKind::FinFans, "Fins", 23, l.frame16U ? 4 : 2);
+    b.Add(*fans, NodeKind::XptFans, "Xpts", 23, l.frame16U ? 4 : 2);
+    CInfo* ip = b.Add(frame, NodeKind::InputFins, "Ip Fins", 33, x);
+    b.Add(*ip, NodeKind::FinTemps, "Temps", 33, x);
     if (!l.converter) {
-        b.Add(*ip, std::make_unique<CKestrinIpSignalInfo>(), "Signals", 35, 2 * x);
+        b.Add(*ip, NodeKind::InputCarrier, "Signals", 35, 2 * x);
     } else {
         struct Entry
         {
             const char* label;
-            std::unique_ptr<CInfo> item;
+            NodeKind kind;
             bool count;
         };
-        Entry entries[] = {{"Lock", std::make_unique<CKestrinIpSignalInfoLock>(), false},
-                           {"Rates", std::make_unique<CKestrinIpSignalInfoAdda>(), false},
-                           {"Data Length", std::make_unique<CKestrinIpSignalInfoLength>(), false},
-                           {"Professional", std::make_unique<CKestrinIpSignalInfoPro>(), false},
-                           {"Linear PCM", std::make_unique<CKestrinIpSignalInfoLinear>(), false},
-                           {"Validity Flag", std::make_unique<CKestrinIpSignalInfoValidity>(), false},
-                           {"Invalid Count", std::make_unique<CKestrinIpSignalInfoInvalid>(), true},
-                           {"Parity Errors", std::make_unique<CKestrinIpSignalInfoParity>(), true},
-                           {"Unlock Count", std::make_unique<CKestrinIpSignalInfoUnlock>(), true}};
-        for (Entry& e : entries) {
-            CInfo* item = b.Add(*ip, std::move(e.item), e.label, 35, 2 * x);
+        const Entry entries[] = {{"Lock", NodeKind::InputLock, false},
+                                 {"Rates", NodeKind::InputRate, false},
+                                 {"Data Length", NodeKind::InputDataLength, false},
+                                 {"Professional", NodeKind::InputProfessional, false},
+                                 {"Linear PCM", NodeKind::InputLinearPcm, false},
+                                 {"Validity Flag", NodeKind::InputValidity, false},
+                                 {"Invalid Count", NodeKind::InputInvalidCount, true},
+                                 {"Parity Errors", NodeKind::InputParity, true},
+                                 {"Unlock Count", NodeKind::InputUnlockCount, true}};
+        for (const Entry& e : entries) {
+            CInfo* item = b.Add(*ip, e.kind, e.label, 35, 2 * x);
             if (e.count) ZeroValues(*item);
         }
     }
     if (l.monitorCard) {
-        CInfo* mon = b.Add(frame, std::make_unique<CKestrinMonInfo>(), "Monitor", 33, 1);
+        CInfo* mon = b.Add(frame, NodeKind::MonitorCard, "Monitor", 33, 1);
         if (l.converter)
-            b.Add(*mon, std::make_unique<CKestrinMonSignalInfoADDA>(), "Signals", 35, 2);
+            b.Add(*mon, NodeKind::MonitorLevels, "Signals", 35, 2);
         else
-            b.Add(*mon, std::make_unique<CKestrinMonSignalInfo>(), "Signals", 35, 2);
+            b.Add(*mon, NodeKind::MonitorStandards, "Signals", 35, 2);
     }
-    CInfo* op = b.Add(frame, std::make_unique<CKestrinOpFinsInfo>(), "Op Fins", 33, y);
-    if (l.converter) b.Add(*op, std::make_unique<CKestrinOpFinTempsInfo>(), "Temps", 33, y);
-    b.Add(*op, std::make_unique<CKestrinOpSignalInfo>(), "Signals", 35, 2 * y);
-    CInfo* psus = b.Add(frame, std::make_unique<CKestrinPsusInfo>(), "PSUs", 33, n);
-    CInfo* psuFans = b.Add(*psus, std::make_unique<CKestrinPsuFansInfo>(false), "Fans", 23, n);
-    CInfo* psuTemps = l.converter ? b.Add(*psus, std::make_unique<CKestrinPsuTempsInfoAdda>(), "Temps", 18, n)
-                                  : b.Add(*psus, std::make_unique<CKestrinPsuTempsInfo>(true), "Temps", 18, n);
+    CInfo* op = b.Add(frame, NodeKind::OutputFins, "Op Fins", 33, y);
+    if (l.converter) b.Add(*op, NodeKind::OutputFinTemps, "Temps", 33, y);
+    b.Add(*op, NodeKind::OutputCarrier, "Signals", 35, 2 * y);
+    CInfo* psus = b.Add(frame, NodeKind::Psus, "PSUs", 33, n);
+    CInfo* psuFans = b.Add(*psus, NodeKind::PsuFans, "Fans", 23, n);
+    CInfo* psuTemps = l.converter ? b.Add(*psus, NodeKind::PsuTempsConverter, "Temps", 18, n)
+                                  : b.Add(*psus, NodeKind::PsuTempsDiode, "Temps", 18, n);
     const int voltRows = l.converter && l.frame16U && l.inputs <= 128 && l.outputs <= 128 ? n - 2 : n;
-    CInfo* volts = l.converter ? b.Add(*psus, std::make_unique<CKestrinVoltsInfoAdda>(), "Volts", 28, voltRows)
-                               : b.Add(*psus, std::make_unique<CKestrinVoltsInfo>(false), "Volts", 28, voltRows);
+    CInfo* volts = l.converter ? b.Add(*psus, NodeKind::VoltsConverter, "Volts", 28, voltRows)
+                               : b.Add(*psus, NodeKind::Volts3Rails, "Volts", 28, voltRows);
     if (l.frame16U && !l.redundantPsus)
         for (CInfo* item : {psus, psuFans, psuTemps, volts})
             UseSecondPsuAsThird(*item);
-    CInfo* xpts = b.Add(frame, std::make_unique<CKestrinXptsInfo>(true), "Xpts", 33, y);
+    CInfo* xpts = b.Add(frame, NodeKind::Xpts, "Xpts", 33, y);
     if (l.converter)
-        b.Add(*xpts, std::make_unique<CKestrinXptTempsInfoAdda>(), "Temps", 33, y);
+        b.Add(*xpts, NodeKind::XptTempsConverter, "Temps", 33, y);
     else
-        b.Add(*xpts, std::make_unique<CKestrinXptTempsInfoSV>(true), "Temps", 33, y);
-    if (!l.converter) b.Add(*xpts, std::make_unique<CKestrinXptSignalInfo>(), "Signals", 35, 2 * y);
-    b.Add(frame, std::make_unique<CKestrinRefInputsInfoAdda>(), "Reference", 33, 1);
+        b.Add(*xpts, NodeKind::XptTemps4, "Temps", 33, y);
+    if (!l.converter) b.Add(*xpts, NodeKind::XptStandards, "Signals", 35, 2 * y);
+    b.Add(frame, NodeKind::RefLock, "Reference", 33, 1);
 }
 
 } // namespace
@@ -246,7 +247,7 @@ CInfo* AddRouterNode(CInfo& root, const CFrame* frame, int address, bool convert
         label = Hex("Velto2 Router (0x%02x)", address);
     else
         label = Hex(converter ? "Kestrin-ADDA Router (0x%02x)" : "Kestrin-SV Router (0x%02x)", address);
-    auto router = std::make_unique<CKestrinRouterInfo>();
+    auto router = std::make_unique<CInfo>(NodeKind::Router);
     router->m_demo = tree.noComms ? 1 : 0;
     router->m_ethernet = tree.ethernet ? 1 : 0;
     return root.AddChild(std::move(router), label, 8);
@@ -255,7 +256,7 @@ CInfo* AddRouterNode(CInfo& root, const CFrame* frame, int address, bool convert
 CInfo* AddFrameNode(CInfo& router, const FrameLayout& layout, int address, bool ethernet, bool demo,
                     const std::string& firstIp, const std::string& secondIp)
 {
-    auto frame = std::make_unique<CKestrinFrameInfo>();
+    auto frame = std::make_unique<CInfo>(NodeKind::Frame);
     if (ethernet) {
         frame->m_ownLink = std::make_unique<CScInterface>();
         frame->m_link = frame->m_ownLink.get();
@@ -276,7 +277,7 @@ CInfo* AddFrameNode(CInfo& router, const FrameLayout& layout, int address, bool 
 bool BuildTree(CDaventorDoc& doc, int frameAddress, DiagTree& tree)
 {
     tree = DiagTree{};
-    tree.root = std::make_unique<CSystemInfo>();
+    tree.root = std::make_unique<CInfo>(NodeKind::System);
     tree.root->m_label = "Helmor System";
     tree.root->m_image = 3;
 
@@ -340,4 +341,4 @@ bool BuildTree(CDaventorDoc& doc, int frameAddress, DiagTree& tree)
     return true;
 }
 
-} // namespace diag
+} // namespace status::diag

@@ -12,13 +12,13 @@
 class CDaventorDoc;
 class CFrame;
 
-namespace diag {
+namespace status::diag {
 
 inline constexpr int kAllFrames = 0xFFFF;
 
 struct DiagTree
 {
-    std::unique_ptr<CSystemInfo> root;
+    std::unique_ptr<CInfo> root;
     bool ethernet = false;
     bool mixedMethods = false;
     bool noComms = false; // demo tree
@@ -58,4 +58,4 @@ CInfo* AddRouterNode(CInfo& root, const CFrame* frame, int address, bool convert
 CInfo* AddFrameNode(CInfo& router, const FrameLayout& layout, int address, bool ethernet, bool demo,
                     const std::string& firstIp, const std::string& secondIp);
 
-} // namespace diag
+} // namespace status::diag

@@ -20,7 +20,7 @@ CommandState AtGeneration(float g, bool kry = false)
 
 TEST(CommandEnabling, GenerationTable)
 {
-    using namespace cmd;
+    using namespace app::cmd;
     const int cardCommands[] = {DownloadProgrammer, XptMapping,    DataTable0,      DataTable1,
                                 DataTable2,         CompareRouter, ReadConfigHeader};
     const int controllerCommands[] = {ScOptions, Scheduler, TieLines, EngineeringSettings, Users};
@@ -55,22 +55,22 @@ TEST(CommandEnabling, GenerationTable)
 TEST(CommandEnabling, CommandWithoutHandlerStaysDisabled)
 {
     CommandState s = AtGeneration(10.0f);
-    EXPECT_FALSE(IsCommandEnabled(cmd::UploadConfig, s, false));
-    EXPECT_FALSE(IsCommandEnabled(cmd::GeneralOptions, s, false));
-    EXPECT_TRUE(IsCommandEnabled(cmd::GeneralOptions, s, true));
+    EXPECT_FALSE(IsCommandEnabled(app::cmd::UploadConfig, s, false));
+    EXPECT_FALSE(IsCommandEnabled(app::cmd::GeneralOptions, s, false));
+    EXPECT_TRUE(IsCommandEnabled(app::cmd::GeneralOptions, s, true));
 }
 
 TEST(CommandEnabling, FourthDataTableOnlyWhenPresent)
 {
     CommandState s = AtGeneration(7.0f);
-    EXPECT_FALSE(IsCommandEnabled(cmd::DataTable3, s, true));
+    EXPECT_FALSE(IsCommandEnabled(app::cmd::DataTable3, s, true));
     s.dataTables = 4;
-    EXPECT_TRUE(IsCommandEnabled(cmd::DataTable3, s, true));
+    EXPECT_TRUE(IsCommandEnabled(app::cmd::DataTable3, s, true));
 }
 
 TEST(CommandEnabling, ContentsChainAndPopups)
 {
-    using namespace cmd;
+    using namespace app::cmd;
     CommandState s = AtGeneration(10.0f);
     auto enabled = [&](int id) { return IsCommandEnabled(id, s, true); };
 
@@ -152,13 +152,13 @@ TEST(MainMenu, EveryCommandAppearsOnceWithItsText)
     };
     walk(MainMenu());
     // The data mapping tables are reached by command only.
-    EXPECT_FALSE(seen.count(cmd::DataTable0));
-    EXPECT_TRUE(seen.count(cmd::UserStatus));
+    EXPECT_FALSE(seen.count(app::cmd::DataTable0));
+    EXPECT_TRUE(seen.count(app::cmd::UserStatus));
     EXPECT_EQ(MainMenu()[kFileMenuPosition].text, "&File");
-    EXPECT_EQ(MainMenu()[1].id, cmd::Level);
-    EXPECT_EQ(MainMenu()[5].id, cmd::Panels);
+    EXPECT_EQ(MainMenu()[1].id, app::cmd::Level);
+    EXPECT_EQ(MainMenu()[5].id, app::cmd::Panels);
     EXPECT_TRUE(MainMenu()[kSystemMenuPosition].IsPopup());
-    EXPECT_EQ(CommandText(cmd::DownloadRouter), "Down&load to &Router");
-    EXPECT_EQ(CommandText(cmd::AppExit), "E&xit\tCtrl+X");
-    EXPECT_EQ(CommandText(cmd::SaveAsm), "Save As Helmor (.asm ) File");
+    EXPECT_EQ(CommandText(app::cmd::DownloadRouter), "Down&load to &Router");
+    EXPECT_EQ(CommandText(app::cmd::AppExit), "E&xit\tCtrl+X");
+    EXPECT_EQ(CommandText(app::cmd::SaveAsm), "Save As Helmor (.asm ) File");
 }

@@ -14,7 +14,7 @@ using daventor_test::ScriptedPrompter;
 
 namespace {
 
-class RecordingRoads final : public DownloadRoads
+class RecordingRoads final : public app::DownloadRoads
 {
 public:
     int master = 1;
@@ -49,7 +49,7 @@ TEST(DownloadRoad, GenerationTenAsksAndNoStopsBeforeAnythingElse)
     {
         ScriptedPrompter prompts;
         prompts.Expect("Download configuration to target?", fw::Answer::No);
-        RunDownloadCommand({10.0f, false}, roads, settings);
+        app::RunDownloadCommand({10.0f, false}, roads, settings);
     }
     EXPECT_TRUE(roads.calls.empty());
     // No settings read or written on that road.
@@ -57,7 +57,7 @@ TEST(DownloadRoad, GenerationTenAsksAndNoStopsBeforeAnythingElse)
     {
         ScriptedPrompter prompts;
         prompts.Expect("Download configuration to target?", fw::Answer::Yes);
-        RunDownloadButton({10.0f, false}, roads, settings);
+        app::RunDownloadButton({10.0f, false}, roads, settings);
     }
     EXPECT_EQ(roads.calls, Calls{"ludrin"});
 }
@@ -68,8 +68,8 @@ TEST(DownloadRoad, KrySystemGoesStraightToItsRoad)
     fw::Settings settings(sandbox.SettingsPath());
     RecordingRoads roads;
     ScriptedPrompter prompts; // no question expected
-    RunDownloadCommand({9.0f, true}, roads, settings);
-    RunDownloadButton({9.0f, true}, roads, settings);
+    app::RunDownloadCommand({9.0f, true}, roads, settings);
+    app::RunDownloadButton({9.0f, true}, roads, settings);
     EXPECT_EQ(roads.calls, (Calls{"kry", "kry"}));
 }
 
@@ -80,7 +80,7 @@ TEST(DownloadRoad, CommandChecksPasswordOnlyWhenProtected)
     ScriptedPrompter prompts;
 
     RecordingRoads open;
-    RunDownloadCommand({8.0f, false}, open, settings);
+    app::RunDownloadCommand({8.0f, false}, open, settings);
     EXPECT_EQ(open.calls, (Calls{"poll", "router"}));
     // The missing value is written back as unprotected.
     EXPECT_EQ(settings.ReadNumber("", "ProtectConfiguration"), 0u);
@@ -88,17 +88,17 @@ TEST(DownloadRoad, CommandChecksPasswordOnlyWhenProtected)
     settings.WriteNumber("", "ProtectConfiguration", 1);
     RecordingRoads refused;
     refused.passwordOk = false;
-    RunDownloadCommand({7.0f, false}, refused, settings);
+    app::RunDownloadCommand({7.0f, false}, refused, settings);
     EXPECT_EQ(refused.calls, Calls{"password"});
 
     RecordingRoads controller;
     controller.master = 2;
-    RunDownloadCommand({8.0f, false}, controller, settings);
+    app::RunDownloadCommand({8.0f, false}, controller, settings);
     EXPECT_EQ(controller.calls, (Calls{"password", "poll", "manager"}));
 
     RecordingRoads noMaster;
     noMaster.master = 0;
-    RunDownloadCommand({8.0f, false}, noMaster, settings);
+    app::RunDownloadCommand({8.0f, false}, noMaster, settings);
     EXPECT_EQ(noMaster.calls, (Calls{"password", "poll"}));
 }
 
@@ -112,7 +112,7 @@ TEST(DownloadRoad, ButtonConfirmsRouterThenRunsTheWholeCommand)
     {
         ScriptedPrompter prompts;
         prompts.Expect("Download configuration to router?", fw::Answer::Yes);
-        RunDownloadButton({8.0f, false}, yes, settings);
+        app::RunDownloadButton({8.0f, false}, yes, settings);
     }
     // The password is asked only after the question, and the master is polled twice.
     EXPECT_EQ(yes.calls, (Calls{"poll", "password", "poll", "router"}));
@@ -121,7 +121,7 @@ TEST(DownloadRoad, ButtonConfirmsRouterThenRunsTheWholeCommand)
     {
         ScriptedPrompter prompts;
         prompts.Expect("Download configuration to router?", fw::Answer::No);
-        RunDownloadButton({8.0f, false}, no, settings);
+        app::RunDownloadButton({8.0f, false}, no, settings);
     }
     EXPECT_EQ(no.calls, Calls{"poll"});
 }
@@ -134,13 +134,13 @@ TEST(DownloadRoad, ButtonSendsControllerMasterToManagerAfterPassword)
 
     RecordingRoads unprotected;
     unprotected.master = 2;
-    RunDownloadButton({8.0f, false}, unprotected, settings);
+    app::RunDownloadButton({8.0f, false}, unprotected, settings);
     EXPECT_EQ(unprotected.calls, (Calls{"poll", "manager"}));
 
     settings.WriteNumber("", "ProtectConfiguration", 1);
     RecordingRoads cancelled;
     cancelled.master = 2;
     cancelled.passwordOk = false;
-    RunDownloadButton({8.0f, false}, cancelled, settings);
+    app::RunDownloadButton({8.0f, false}, cancelled, settings);
     EXPECT_EQ(cancelled.calls, (Calls{"poll", "password"}));
 }

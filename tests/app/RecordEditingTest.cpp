@@ -13,7 +13,7 @@ namespace {
 
 // A sheet that moves the record to another address, as a user changing the address field would, and ends
 // with the given button.
-class AddressSheet final : public RecordSheets
+class AddressSheet final : public app::RecordSheets
 {
 public:
     bool hasSheet = true;
@@ -72,7 +72,7 @@ TEST(EditFrame, CancelRestoresFrameAndReclaimsItsAddresses)
     AddressSheet sheet;
     sheet.newAddress = 9;
     f.frame->m_name = "MAIN";
-    EXPECT_FALSE(EditFrameRecord(f.doc, *f.frame, sheet));
+    EXPECT_FALSE(app::EditFrameRecord(f.doc, *f.frame, sheet));
     EXPECT_TRUE(sheet.addressFreeWhileOpen);
     EXPECT_EQ(f.frame->m_linkAddress, 4);
     EXPECT_FALSE(f.doc.IsDeviceAddressFree(4));
@@ -87,7 +87,7 @@ TEST(EditFrame, OkKeepsTheNewAddressAndMarksTheDocument)
     AddressSheet sheet;
     sheet.ok = true;
     sheet.newAddress = 9;
-    EXPECT_TRUE(EditFrameRecord(f.doc, *f.frame, sheet));
+    EXPECT_TRUE(app::EditFrameRecord(f.doc, *f.frame, sheet));
     EXPECT_EQ(f.frame->m_name, "RENAMED");
     EXPECT_TRUE(f.doc.IsDeviceAddressFree(4));
     EXPECT_FALSE(f.doc.IsDeviceAddressFree(9));
@@ -106,19 +106,19 @@ TEST(EditSpecialInterface, WithoutASheetNothingIsReleased)
 
     AddressSheet none;
     none.hasSheet = false;
-    EXPECT_FALSE(EditSpecialInterfaceRecord(f.doc, *p, none));
+    EXPECT_FALSE(app::EditSpecialInterfaceRecord(f.doc, *p, none));
     EXPECT_EQ(none.shown, 0);
     EXPECT_FALSE(f.doc.IsDeviceAddressFree(12));
 
     AddressSheet cancelled;
-    EXPECT_FALSE(EditSpecialInterfaceRecord(f.doc, *p, cancelled));
+    EXPECT_FALSE(app::EditSpecialInterfaceRecord(f.doc, *p, cancelled));
     EXPECT_TRUE(cancelled.addressFreeWhileOpen);
     EXPECT_FALSE(f.doc.IsDeviceAddressFree(12));
 
     AddressSheet accepted;
     accepted.ok = true;
     accepted.newAddress = 20;
-    EXPECT_TRUE(EditSpecialInterfaceRecord(f.doc, *p, accepted));
+    EXPECT_TRUE(app::EditSpecialInterfaceRecord(f.doc, *p, accepted));
     EXPECT_TRUE(f.doc.IsDeviceAddressFree(12));
     EXPECT_FALSE(f.doc.IsDeviceAddressFree(20));
     EXPECT_TRUE(f.doc.IsModified());

@@ -18,7 +18,7 @@ TEST(KlwVersion, OutOfRangeValuesBecomeNewest)
         ProfileSandbox sandbox;
         fw::Profile profile(sandbox.ProfilePath());
         if (c.stored) profile.WriteString("Default", "KLW Version", c.stored);
-        EXPECT_EQ(ReadKlwVersion(profile), c.expected) << (c.stored ? c.stored : "(missing)");
+        EXPECT_EQ(app::ReadKlwVersion(profile), c.expected) << (c.stored ? c.stored : "(missing)");
     }
 }
 
@@ -27,8 +27,8 @@ TEST(PrintingSections, FirstStartWritesDefaultsAndSecondStartKeepsThem)
     ProfileSandbox sandbox;
     fw::Profile profile(sandbox.ProfilePath());
 
-    FontSpec panel = CompletePanelPrintoutSection(profile);
-    FontSpec printing = CompletePrintingOptionsSection(profile);
+    app::FontSpec panel = app::CompletePanelPrintoutSection(profile);
+    app::FontSpec printing = app::CompletePrintingOptionsSection(profile);
     EXPECT_EQ(profile.GetString("Panel Printout", "Font", ""), "Arial");
     EXPECT_EQ(profile.GetInt("Panel Printout", "Weight", 0), 500);
     EXPECT_EQ(profile.GetInt("Panel Printout", "Height", 0), -13);
@@ -48,8 +48,8 @@ TEST(PrintingSections, FirstStartWritesDefaultsAndSecondStartKeepsThem)
     profile.WriteString("Options", "Font", "Mono");
     profile.WriteInt("Panel Printout", "Inter Row Spacing", 4);
     const std::string before = sandbox.ReadProfile();
-    CompletePanelPrintoutSection(profile);
-    printing = CompletePrintingOptionsSection(profile);
+    app::CompletePanelPrintoutSection(profile);
+    printing = app::CompletePrintingOptionsSection(profile);
     EXPECT_EQ(sandbox.ReadProfile(), before);
     EXPECT_EQ(printing.face, "Mono");
 }
@@ -60,8 +60,8 @@ TEST(PrintingSections, OnlyMarkerValuesCountAsMissing)
     sandbox.WriteProfile("[Panel Printout]\nInter Row Spacing=0\nHeight=-20\n[Options]\nHeight=0\nSize=250\n");
     fw::Profile profile(sandbox.ProfilePath());
 
-    FontSpec panel = CompletePanelPrintoutSection(profile);
-    FontSpec printing = CompletePrintingOptionsSection(profile);
+    app::FontSpec panel = app::CompletePanelPrintoutSection(profile);
+    app::FontSpec printing = app::CompletePrintingOptionsSection(profile);
     EXPECT_EQ(profile.GetInt("Panel Printout", "Inter Row Spacing", -1), 0);
     EXPECT_EQ(panel.height, -20);
     // A stored 0 is the marker for a missing height: replaced, and used at once.
@@ -74,13 +74,13 @@ TEST(ButtonFont, DefaultsAndProfileValues)
 {
     ProfileSandbox sandbox;
     fw::Profile profile(sandbox.ProfilePath());
-    FontSpec spec = ReadButtonFontSpec(profile);
+    app::FontSpec spec = app::ReadButtonFontSpec(profile);
     EXPECT_EQ(spec.face, "Arial");
     EXPECT_EQ(spec.height, 14);
     EXPECT_EQ(spec.weight, 500);
     profile.WriteString("Default", "Button Font", "Sans");
     profile.WriteInt("Default", "Button Height", -11);
-    spec = ReadButtonFontSpec(profile);
+    spec = app::ReadButtonFontSpec(profile);
     EXPECT_EQ(spec.face, "Sans");
     EXPECT_EQ(spec.height, -11);
 }
@@ -91,26 +91,26 @@ TEST(StartupDocument, FirstArgumentThenLastFileWhenAsked)
     fw::Profile profile(sandbox.ProfilePath());
     profile.WriteString("Recent File List", "File1", "/data/last.klw");
 
-    EXPECT_EQ(StartupDocumentPath({}, profile), std::nullopt);
+    EXPECT_EQ(app::StartupDocumentPath({}, profile), std::nullopt);
     profile.WriteInt("Default", "Open Last File", 1);
-    EXPECT_EQ(StartupDocumentPath({}, profile), "/data/last.klw");
+    EXPECT_EQ(app::StartupDocumentPath({}, profile), "/data/last.klw");
     // A path with spaces is one argument; anything after it does not change the file.
-    EXPECT_EQ(StartupDocumentPath({"/data/my site.klw", "--other"}, profile), "/data/my site.klw");
+    EXPECT_EQ(app::StartupDocumentPath({"/data/my site.klw", "--other"}, profile), "/data/my site.klw");
     profile.WriteString("Recent File List", "File1", "");
-    EXPECT_EQ(StartupDocumentPath({}, profile), std::nullopt);
+    EXPECT_EQ(app::StartupDocumentPath({}, profile), std::nullopt);
 }
 
 TEST(RecentFiles, KeepsFourNewestFirstWithoutRepeats)
 {
     ProfileSandbox sandbox;
     fw::Profile profile(sandbox.ProfilePath());
-    RecentFileList list;
+    app::RecentFileList list;
     for (const char* p : {"/a.klw", "/b.klw", "/c.klw", "/d.klw", "/e.klw", "/c.klw"})
         list.Add(p);
     EXPECT_EQ(list.Entries(), (std::vector<std::string>{"/c.klw", "/e.klw", "/d.klw", "/b.klw"}));
     list.Save(profile);
 
-    RecentFileList reread;
+    app::RecentFileList reread;
     reread.Load(profile);
     EXPECT_EQ(reread.Entries(), list.Entries());
     reread.Remove("/e.klw");
@@ -121,7 +121,7 @@ TEST(RecentFiles, KeepsFourNewestFirstWithoutRepeats)
 
 TEST(FolderOfPath, CutsBeforeLastSeparator)
 {
-    EXPECT_EQ(FolderOfPath("/home/eng/sites/a.klw"), "/home/eng/sites");
-    EXPECT_EQ(FolderOfPath("a.klw"), "a.klw");
-    EXPECT_EQ(FolderOfPath("C:\\sites\\a.klw"), "C:\\sites");
+    EXPECT_EQ(app::FolderOfPath("/home/eng/sites/a.klw"), "/home/eng/sites");
+    EXPECT_EQ(app::FolderOfPath("a.klw"), "a.klw");
+    EXPECT_EQ(app::FolderOfPath("C:\\sites\\a.klw"), "C:\\sites");
 }

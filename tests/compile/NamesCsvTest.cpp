@@ -76,7 +76,7 @@ void Fill(CDaventorDoc& doc)
     in->m_levelNames = {"a", "b", "", "d", "e", "f", "g", "h"};
 }
 
-const csv::ExportSelection kAll{true, true, true, true, true};
+const compile::csv::ExportSelection kAll{true, true, true, true, true};
 
 } // namespace
 
@@ -84,9 +84,9 @@ TEST(NamesCsv, ExportThenImportGivesTheSameRecords)
 {
     CDaventorDoc doc;
     Fill(doc);
-    const std::string text = csv::ExportNamesText(doc, kAll);
+    const std::string text = compile::csv::ExportNamesText(doc, kAll);
     EXPECT_NE(text.find("SRC,CAM1,1,2,12,CAM  0,TOP,LOW,,desc 0\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("SRC,CAM2,2,,,"), std::string::npos) << text;          // disabled level: empty
+    EXPECT_NE(text.find("SRC,CAM2,2,,,"), std::string::npos) << text;                // disabled level: empty
     EXPECT_NE(text.find("SRC,VTR,3,4,14,CAM  2,A,B,C,desc 2\n"), std::string::npos); // fourth line dropped
     EXPECT_NE(text.find("SRM,3,0,1,1,2,1,1,2,Swap\nSRM,,,,,,1,1,2\n"), std::string::npos) << text;
     EXPECT_NE(text.find("SALVO,1,2,2,1,1,Morning,daily\nSALVO,,1,2,3\n"), std::string::npos) << text;
@@ -95,7 +95,7 @@ TEST(NamesCsv, ExportThenImportGivesTheSameRecords)
     CDaventorDoc back;
     AddLevels(back);
     back.AddSource()->m_name = "OLD";
-    const csv::ImportResult r = csv::ImportNamesText(back, text);
+    const compile::csv::ImportResult r = compile::csv::ImportNamesText(back, text);
     ASSERT_EQ(r.errors, 0) << r.log;
     EXPECT_EQ(r.sources, 3);
     EXPECT_EQ(r.destinations, 2);
@@ -167,7 +167,8 @@ TEST(NamesCsv, EveryErrorIsLoggedWithItsLine)
     for (const Case& c : cases) {
         CDaventorDoc doc;
         Fill(doc);
-        const csv::ImportResult r = csv::ImportNamesText(doc, std::string("; comment\n") + c.line + "\n");
+        const compile::csv::ImportResult r =
+            compile::csv::ImportNamesText(doc, std::string("; comment\n") + c.line + "\n");
         EXPECT_EQ(r.errors, 1) << c.line << "\n" << r.log;
         EXPECT_EQ(r.log.rfind("ERROR 1:\n", 0), 0u) << c.line;
         EXPECT_NE(r.log.find(c.entry), std::string::npos) << c.line << "\n" << r.log;
@@ -183,7 +184,7 @@ TEST(NamesCsv, SystemFullAndErrorsNumberedAcrossLines)
     for (int i = 0; i < 33; ++i)
         text += "SRC,S" + std::to_string(i) + ",1\n";
     text += "SRC,X,99\n";
-    const csv::ImportResult r = csv::ImportNamesText(doc, text);
+    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 2);
     EXPECT_NE(r.log.find("ERROR 1:\nLine 33 contained a source name \n32 sources have already been defined, this "
                          "line exceeds system maximum\n"),
@@ -210,7 +211,7 @@ TEST(NamesCsv, BadRecordsAreSkippedAndTheRestIsImported)
                              "SALVO,,1,1,2\n"         // 9
                              "I/P,2000,a\n"           // 10: refused
                              "I/P,x\n";               // 11: counted, changes nothing
-    const csv::ImportResult r = csv::ImportNamesText(doc, text);
+    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 5);
     const char* const entries[] = {
         "ERROR 1:\nLine 2 contained an invalid input number \nThe level 'VIDEO' division '1' input number '25' was "
@@ -259,7 +260,7 @@ TEST(NamesCsv, RoutesAreCheckedAgainstTheListsTheImportLeaves)
                              "SALVO,2,1,1,4,0,Near,x\n"   // source 4 (1-based) will
                              "DST,A,1,\nDST,B,2,\n"
                              "SRC,S1,1,\nSRC,S2,2,\nSRC,S3,3,\nSRC,S4,4,\n";
-    const csv::ImportResult r = csv::ImportNamesText(doc, text);
+    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 2) << r.log;
     EXPECT_NE(r.log.find("ERROR 1:\nLine 1 contained an invalid destination start number\n"), std::string::npos)
         << r.log;
@@ -288,7 +289,8 @@ TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEndsAndEndsTheBlock)
 {
     CDaventorDoc doc;
     Fill(doc);
-    const csv::ImportResult r = csv::ImportNamesText(doc, "SRM,4,0,1,1,2,\nSRM,,,,,,1,0,0\nSRM,1,0,0,0,0,1,1,1,x\n");
+    const compile::csv::ImportResult r =
+        compile::csv::ImportNamesText(doc, "SRM,4,0,1,1,2,\nSRM,,,,,,1,0,0\nSRM,1,0,0,0,0,1,1,1,x\n");
     // The continuation line has no mapping to join; the next mapping line starts a block of its own.
     EXPECT_EQ(r.errors, 1);
     EXPECT_NE(r.log.find("ERROR 1:\nLine 2 could not read a Level,Source and Destination\n"), std::string::npos)
@@ -297,8 +299,8 @@ TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEndsAndEndsTheBlock)
     ASSERT_EQ(doc.RouteMappings().size(), 2u);
     EXPECT_TRUE(doc.RouteMappings()[0]->m_crosspoints.empty());
     EXPECT_EQ(doc.RouteMappings()[1]->m_crosspoints.size(), 1u);
-    const csv::ExportSelection routes{false, false, true, false, false};
-    EXPECT_NE(csv::ExportNamesText(doc, routes).find("\nSRM,4,0,1,1,2,\n"), std::string::npos);
+    const compile::csv::ExportSelection routes{false, false, true, false, false};
+    EXPECT_NE(compile::csv::ExportNamesText(doc, routes).find("\nSRM,4,0,1,1,2,\n"), std::string::npos);
 }
 
 TEST(NamesCsv, RouteBlockLongerThan1001LinesIsRefused)
@@ -308,7 +310,7 @@ TEST(NamesCsv, RouteBlockLongerThan1001LinesIsRefused)
     std::string text = "SRM,1,0,0,0,0,1,0,0,x\n";
     for (int i = 0; i < 1001; ++i)
         text += "SRM,,,,,,1,0,0\n";
-    const csv::ImportResult r = csv::ImportNamesText(doc, text);
+    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 1);
     EXPECT_NE(r.log.find("Line 1002 contained an invalid format\n"), std::string::npos) << r.log;
 }
@@ -322,7 +324,7 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
     {
         daventor_test::ScriptedFileChooser files;
         files.ExpectFile(dir.File("names.csv"));
-        csv::ExportNamesCsv(doc);
+        compile::csv::ExportNamesCsv(doc);
         EXPECT_EQ(files.Requests()[0].filter, "Comma Sep. Files (*.csv)|*.csv||");
     }
     const std::string onDisk = dir.Read("names.csv");
@@ -336,7 +338,7 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
                        "Mappings\n");
         CDaventorDoc back;
         AddLevels(back);
-        csv::ImportNamesCsv(back);
+        compile::csv::ImportNamesCsv(back);
         EXPECT_EQ(back.Sources().size(), 3u);
         EXPECT_TRUE(back.IsModified());
     }
@@ -349,7 +351,7 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         prompts.Expect("1 Errors occured during the import of the file\ndo you wish to view the log file\n",
                        fw::Answer::Yes);
         std::string viewed;
-        csv::ImportNamesCsv(doc, [&](const std::string& path) {
+        compile::csv::ImportNamesCsv(doc, [&](const std::string& path) {
             viewed = path;
             return std::string();
         });
@@ -370,9 +372,9 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         prompts.Expect("Failed to open csv file");
         CDaventorDoc untouched;
         Fill(untouched);
-        const std::string before = csv::ExportNamesText(untouched, kAll);
-        csv::ImportNamesCsv(untouched);
-        EXPECT_EQ(csv::ExportNamesText(untouched, kAll), before);
+        const std::string before = compile::csv::ExportNamesText(untouched, kAll);
+        compile::csv::ImportNamesCsv(untouched);
+        EXPECT_EQ(compile::csv::ExportNamesText(untouched, kAll), before);
         EXPECT_FALSE(untouched.IsModified());
     }
     {
@@ -383,6 +385,7 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         prompts.ExpectContaining("do you wish to view the log file", fw::Answer::Yes)
             .Expect("Opening the file " + dir.File("import.log").string() +
                     "\n with the desktop's viewer failed:\nno application to open it was found");
-        csv::ImportNamesCsv(doc, [](const std::string&) { return std::string("no application to open it was found"); });
+        compile::csv::ImportNamesCsv(
+            doc, [](const std::string&) { return std::string("no application to open it was found"); });
     }
 }

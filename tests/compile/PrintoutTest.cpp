@@ -17,7 +17,7 @@
 namespace {
 
 // Every call, in order; fixed metrics so that geometry is exact.
-class RecordingDevice final : public print::PrintDevice
+class RecordingDevice final : public compile::print::PrintDevice
 {
 public:
     struct Text
@@ -32,8 +32,8 @@ public:
     };
     int DpiX() const override { return dpi; }
     int DpiY() const override { return dpi; }
-    void SelectFont(print::Font f) override { m_font = f; }
-    int LineHeight() const override { return m_font == print::Font::Printing ? 50 : 40; }
+    void SelectFont(compile::print::Font f) override { m_font = f; }
+    int LineHeight() const override { return m_font == compile::print::Font::Printing ? 50 : 40; }
     int TextWidth(const std::string& t) const override { return 10 * static_cast<int>(t.size()); }
     void DrawText(int x, int y, const std::string& t) override { texts.push_back({x, y, t, m_colour}); }
     void DrawLine(int x1, int y1, int x2, int y2) override { lines.push_back({x1, y1, x2, y2}); }
@@ -44,7 +44,7 @@ public:
     int dpi = 300;
 
 private:
-    print::Font m_font = print::Font::Printing;
+    compile::print::Font m_font = compile::print::Font::Printing;
     uint32_t m_colour = 0;
 };
 
@@ -98,9 +98,9 @@ void FillSetupDoc(CDaventorDoc& doc)
     }
 }
 
-print::SetupPrintJob MakeJob(const fw::Profile& profile)
+compile::print::SetupPrintJob MakeJob(const fw::Profile& profile)
 {
-    print::SetupPrintJob job;
+    compile::print::SetupPrintJob job;
     job.options.sources = job.options.destinations = job.options.connections = job.options.notes = true;
     job.programVersion = "2.10";
     job.printedAt = 0;
@@ -114,10 +114,10 @@ std::string InterfaceBlock(std::unique_ptr<fw::Serializable> device, const fw::P
     CDaventorDoc doc;
     doc.SetRouterVersion(7.0f);
     doc.AddSpecialInterface(std::move(device));
-    print::SetupPrintJob job = MakeJob(profile);
+    compile::print::SetupPrintJob job = MakeJob(profile);
     job.options.sources = job.options.destinations = job.options.notes = false;
     std::string text;
-    print::PrintSystemSetup(doc, job, nullptr, nullptr, &text);
+    compile::print::PrintSystemSetup(doc, job, nullptr, nullptr, &text);
     const size_t start = text.find("Special Interfaces\n\n");
     return start == std::string::npos ? text : text.substr(start + 20);
 }
@@ -156,7 +156,7 @@ TEST(SystemSetupPrint, TextFileMatchesGolden)
     CDaventorDoc doc;
     FillSetupDoc(doc);
     std::string text;
-    print::PrintSystemSetup(doc, MakeJob(profile), nullptr, nullptr, &text);
+    compile::print::PrintSystemSetup(doc, MakeJob(profile), nullptr, nullptr, &text);
 
     const std::string goldenPath = std::string(DAVENTOR_TEST_DATA) + "/compile/setup_printout/expected.txt";
     if (std::getenv("DAVENTOR_WRITE_GOLDEN")) fw::WriteTextFile(goldenPath, text);
@@ -233,17 +233,17 @@ TEST(SystemSetupPrint, NameListsStartANewPageOnlyBelowEarlierSections)
     doc.RemoveAllLevels();
     for (int i = 0; i < 40; ++i)
         doc.AddSource()->m_name = "S" + std::to_string(i);
-    print::SetupPrintJob job = MakeJob(profile);
+    compile::print::SetupPrintJob job = MakeJob(profile);
     job.options.notes = job.options.destinations = false;
-    print::PrintInfo info;
+    compile::print::PrintInfo info;
     info.drawRect = {0, 0, 2400, 1500}; // 29 lines of 50 a page
 
     auto pageOfSources = [&] {
         for (int page = 1; page <= 3; ++page) {
             RecordingDevice dev;
-            print::PrintInfo one = info;
+            compile::print::PrintInfo one = info;
             one.currentPage = page;
-            print::PrintSystemSetup(doc, job, &dev, &one, nullptr);
+            compile::print::PrintSystemSetup(doc, job, &dev, &one, nullptr);
             for (const auto& t : dev.texts)
                 if (t.text == "Control System Sources") return page;
         }
@@ -265,22 +265,22 @@ TEST(SystemSetupPrint, PagesAreComposedAndOnlyTheCurrentOneDrawn)
     FillSetupDoc(doc);
     for (int i = 0; i < 60; ++i)
         doc.AddSource()->m_name = "MORE" + std::to_string(i);
-    print::PrintInfo info;
+    compile::print::PrintInfo info;
     info.drawRect = {100, 100, 2400, 1600}; // 30 lines of 50 a page
-    info.currentPage = print::PrintInfo::kCountingPage;
+    info.currentPage = compile::print::PrintInfo::kCountingPage;
     RecordingDevice counting;
-    print::PrintSystemSetup(doc, MakeJob(profile), &counting, &info, nullptr);
+    compile::print::PrintSystemSetup(doc, MakeJob(profile), &counting, &info, nullptr);
     EXPECT_TRUE(counting.texts.empty());
     EXPECT_GE(info.lastPage, 3);
 
     std::string text;
-    print::PrintSystemSetup(doc, MakeJob(profile), nullptr, nullptr, &text);
+    compile::print::PrintSystemSetup(doc, MakeJob(profile), nullptr, nullptr, &text);
     size_t drawn = 0;
     for (int page = 1; page <= info.lastPage; ++page) {
         RecordingDevice dev;
-        print::PrintInfo one = info;
+        compile::print::PrintInfo one = info;
         one.currentPage = page;
-        print::PrintSystemSetup(doc, MakeJob(profile), &dev, &one, nullptr);
+        compile::print::PrintSystemSetup(doc, MakeJob(profile), &dev, &one, nullptr);
         EXPECT_FALSE(dev.texts.empty()) << page;
         for (const auto& t : dev.texts) {
             EXPECT_GE(t.y, 100);
@@ -308,10 +308,10 @@ TEST(PanelLegend, JastelGeometryCropMarksAndCentredText)
     panel.keyValue = {0, 0, 0};
     panel.keyLegend = {"CAM\n1", "", "VT\xE9R"};
     RecordingDevice dev;
-    print::LegendSettings settings;
-    const print::Rect page{0, 0, 2400, 3000};
-    print::Rect pos{0, 100, 2400, 3000};
-    print::PrintLegend(panel, doc, settings, dev, page, pos);
+    compile::print::LegendSettings settings;
+    const compile::print::Rect page{0, 0, 2400, 3000};
+    compile::print::Rect pos{0, 100, 2400, 3000};
+    compile::print::PrintLegend(panel, doc, settings, dev, page, pos);
 
     ASSERT_GE(dev.texts.size(), 3u);
     EXPECT_EQ(dev.texts[0].text, "Jastel PANEL LEGENDS");
@@ -343,9 +343,9 @@ TEST(PanelLegend, NamesColoursBrenikLimitsAndUnknownModels)
     daventor_test::TempDir dir;
     fw::Profile profile(dir.Write("p.ini", "[Panel Printout]\r\nSource R=200\r\nSource G=10\r\nSource B=0\r\n"
                                            "Destination R=300\r\nDestination G=1\r\nDestination B=1\r\n"));
-    const print::LegendSettings settings = print::LegendSettings::Load(profile);
-    EXPECT_EQ(settings.colours[print::kSourceColour], print::MakeRgb(200, 10, 0));
-    EXPECT_EQ(settings.colours[print::kDestinationColour], 0u); // a component above 255: black
+    const compile::print::LegendSettings settings = compile::print::LegendSettings::Load(profile);
+    EXPECT_EQ(settings.colours[compile::print::kSourceColour], compile::print::MakeRgb(200, 10, 0));
+    EXPECT_EQ(settings.colours[compile::print::kDestinationColour], 0u); // a component above 255: black
 
     CDaventorDoc doc;
     doc.AddSource()->m_printedLegend = "SRC\nONE";
@@ -355,11 +355,11 @@ TEST(PanelLegend, NamesColoursBrenikLimitsAndUnknownModels)
     kemrow.keyType = {7, 3};
     kemrow.keyValue = {0, 5}; // destination 5 does not exist: empty text
     kemrow.keyLegend = {"", ""};
-    print::LegendColour colour;
-    EXPECT_EQ(print::LegendText(kemrow, doc, 0, colour), "SRC\nONE");
-    EXPECT_EQ(colour, print::kSourceColour);
-    EXPECT_EQ(print::LegendText(kemrow, doc, 1, colour), "");
-    EXPECT_EQ(colour, print::kDestinationColour);
+    compile::print::LegendColour colour;
+    EXPECT_EQ(compile::print::LegendText(kemrow, doc, 0, colour), "SRC\nONE");
+    EXPECT_EQ(colour, compile::print::kSourceColour);
+    EXPECT_EQ(compile::print::LegendText(kemrow, doc, 1, colour), "");
+    EXPECT_EQ(colour, compile::print::kDestinationColour);
 
     CPanel brenik;
     brenik.model = "Brenik";
@@ -368,8 +368,8 @@ TEST(PanelLegend, NamesColoursBrenikLimitsAndUnknownModels)
     brenik.keyType.assign(40, 0);
     brenik.keyValue.assign(40, 0);
     RecordingDevice dev;
-    print::Rect pos{0, 0, 10000, 10000};
-    print::PrintLegend(brenik, doc, settings, dev, {0, 0, 10000, 10000}, pos);
+    compile::print::Rect pos{0, 0, 10000, 10000};
+    compile::print::PrintLegend(brenik, doc, settings, dev, {0, 0, 10000, 10000}, pos);
     ASSERT_EQ(dev.texts.size(), 3u + 20u); // keys 1 to 20 only
     const int W = 203;
     EXPECT_EQ(dev.texts[3].x, W + (W - 10) / 2);
@@ -379,8 +379,8 @@ TEST(PanelLegend, NamesColoursBrenikLimitsAndUnknownModels)
     other.model = "Unknown";
     other.keyCount = 5;
     RecordingDevice none;
-    print::Rect keep{10, 20, 100, 200};
-    print::PrintLegend(other, doc, settings, none, {0, 0, 100, 200}, keep);
+    compile::print::Rect keep{10, 20, 100, 200};
+    compile::print::PrintLegend(other, doc, settings, none, {0, 0, 100, 200}, keep);
     EXPECT_TRUE(none.texts.empty());
     EXPECT_EQ(keep.top, 20);
     EXPECT_EQ(keep.left, 10);
@@ -395,20 +395,20 @@ TEST(PanelLegend, EPanelCellsMarksAndRowsAtTwoResolutions)
     panel.keyCount = 20;
     panel.keyLegend[0] = "AB\nCD";
     panel.keyLegend[1] = "CAM-1";
-    print::LegendSettings settings;
-    settings.colours[print::kDefaultColour] = print::MakeRgb(1, 2, 3);
+    compile::print::LegendSettings settings;
+    settings.colours[compile::print::kDefaultColour] = compile::print::MakeRgb(1, 2, 3);
 
     RecordingDevice dev;
-    const print::Rect page{0, 0, 1750, 3000}; // ten cells wide: eight a row
-    print::Rect pos{0, 100, 1750, 3000};
-    print::PrintEPanelLegends(panel, doc, settings, dev, page, pos);
+    const compile::print::Rect page{0, 0, 1750, 3000}; // ten cells wide: eight a row
+    compile::print::Rect pos{0, 100, 1750, 3000};
+    compile::print::PrintEPanelLegends(panel, doc, settings, dev, page, pos);
     EXPECT_EQ(dev.texts[0].text, "TevrinE PANEL LEGENDS");
     // First cell at (175, 300): a two-line legend centred as a block of 80 in 175.
     ASSERT_GE(dev.texts.size(), 7u);
     EXPECT_EQ(dev.texts[3].text, "AB");
     EXPECT_EQ(dev.texts[3].y, 300 + 47);
     EXPECT_EQ(dev.texts[4].y, 300 + 47 + 40);
-    EXPECT_EQ(dev.texts[3].colour, print::MakeRgb(1, 2, 3));
+    EXPECT_EQ(dev.texts[3].colour, compile::print::MakeRgb(1, 2, 3));
     EXPECT_EQ(dev.texts[5].text, "CAM"); // broken at the dash
     EXPECT_EQ(dev.texts[6].text, "1");
     EXPECT_EQ(dev.texts[5].x, 350 + (175 - 30) / 2);
@@ -428,16 +428,16 @@ TEST(PanelLegend, EPanelCellsMarksAndRowsAtTwoResolutions)
 
     RecordingDevice low;
     low.dpi = 96;
-    print::Rect lowPos{0, 100, 560, 3000};
-    print::PrintEPanelLegends(panel, doc, settings, low, {0, 0, 560, 3000}, lowPos);
+    compile::print::Rect lowPos{0, 100, 560, 3000};
+    compile::print::PrintEPanelLegends(panel, doc, settings, low, {0, 0, 560, 3000}, lowPos);
     EXPECT_EQ(low.lines[0].x1, 56);
     EXPECT_EQ(low.lines[0].x2, 54);
     EXPECT_EQ(low.lines[8 * 8].y1, 300 + 100 + 56);
 
     // No room for a single cell: the sheet ends.
     RecordingDevice narrow;
-    print::Rect narrowPos{0, 100, 300, 3000};
-    print::PrintEPanelLegends(panel, doc, settings, narrow, {0, 0, 300, 3000}, narrowPos);
+    compile::print::Rect narrowPos{0, 100, 300, 3000};
+    compile::print::PrintEPanelLegends(panel, doc, settings, narrow, {0, 0, 300, 3000}, narrowPos);
     EXPECT_TRUE(narrow.lines.empty());
 }
 
@@ -454,16 +454,16 @@ TEST(PanelLegend, EPanelDefaultNamesAndColours)
     panel.keyValue[0] = 3;
     panel.keyValue[1] = 3 | (2 << 13); // on sub-panel 3: still source 3
     panel.keyValue[2] = 9;             // beyond the sources: no text, marks still drawn
-    print::LegendSettings settings;
-    settings.colours[print::kSourceColour] = print::MakeRgb(0, 0, 200);
+    compile::print::LegendSettings settings;
+    settings.colours[compile::print::kSourceColour] = compile::print::MakeRgb(0, 0, 200);
     RecordingDevice dev;
-    print::Rect pos{0, 0, 3000, 3000};
-    print::PrintLegend(panel, doc, settings, dev, {0, 0, 3000, 3000}, pos);
+    compile::print::Rect pos{0, 0, 3000, 3000};
+    compile::print::PrintLegend(panel, doc, settings, dev, {0, 0, 3000, 3000}, pos);
     ASSERT_EQ(dev.texts.size(), 3u + 3u);
     EXPECT_EQ(dev.texts[5].text, "");
     EXPECT_EQ(dev.texts[3].text, "S3");
     EXPECT_EQ(dev.texts[4].text, "S3");
-    EXPECT_EQ(dev.texts[3].colour, print::MakeRgb(0, 0, 200));
+    EXPECT_EQ(dev.texts[3].colour, compile::print::MakeRgb(0, 0, 200));
     EXPECT_EQ(dev.lines.size(), 3u * 8u);
 }
 
@@ -471,18 +471,18 @@ TEST(PrintOptions, ProfileRoundTripWithDefaults)
 {
     daventor_test::TempDir dir;
     fw::Profile profile(dir.Write("p.ini", ""));
-    print::CPrintOptions o = print::CPrintOptions::Load(profile);
+    compile::print::CPrintOptions o = compile::print::CPrintOptions::Load(profile);
     EXPECT_TRUE(o.frames && o.panels && o.interfaces);
     EXPECT_FALSE(o.sources || o.destinations || o.connections || o.notes);
     EXPECT_EQ(o.fontName, "Courier");
     o.notes = true;
     o.frames = false;
-    o.colours[print::kLockColour][2] = 77;
+    o.colours[compile::print::kLockColour][2] = 77;
     o.Save(profile);
     EXPECT_EQ(profile.GetInt("Options", "Print Notes", 0), 1);
     EXPECT_EQ(profile.GetInt("Panel Printout", "Lock B", 0), 77);
-    const print::CPrintOptions back = print::CPrintOptions::Load(profile);
+    const compile::print::CPrintOptions back = compile::print::CPrintOptions::Load(profile);
     EXPECT_TRUE(back.notes);
     EXPECT_FALSE(back.frames);
-    EXPECT_EQ(back.colours[print::kLockColour][2], 77);
+    EXPECT_EQ(back.colours[compile::print::kLockColour][2], 77);
 }

@@ -20,7 +20,7 @@ TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
     daventor_test::ProfileSandbox sandbox;
     daventor_test::ScriptedPrompter prompts;
     fw::Profile::Default().WriteString("File Paths", "Ordel File", (sandbox.Dir().Path() / "Ordel").string());
-    setupfiles::SetStampSource([] { return std::string("10:00:00 - Friday, January 01, 2027"); });
+    controller::setupfiles::SetStampSource([] { return std::string("10:00:00 - Friday, January 01, 2027"); });
 
     sim::SimPeer peer{sim::Role::Controller};
     sim::SetupSim setups{peer};
@@ -43,7 +43,7 @@ TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
         EXPECT_EQ(files.count(name), 1u) << name;
     EXPECT_NE(files.at("server.ini").find("1=Cam,"), std::string::npos);
     EXPECT_EQ(store.activated, "MYSITE");
-    setupfiles::SetStampSource({});
+    controller::setupfiles::SetStampSource({});
 }
 
 TEST(DocumentSetup, ImportPutsTheReadSetupInPlaceOfTheDocument)

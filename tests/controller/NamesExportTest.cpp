@@ -23,7 +23,7 @@ class NamesExportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
+        controller::setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
         m_doc.SetRouterVersion(8.0f);
         CLevel* video = m_doc.AddLevel();
         video->m_name = "Video";
@@ -46,7 +46,7 @@ protected:
         ann->m_group = "Ops";
         ann->m_id = 5;
     }
-    void TearDown() override { setupfiles::SetStampSource({}); }
+    void TearDown() override { controller::setupfiles::SetStampSource({}); }
 
     daventor_test::ProfileSandbox m_sandbox;
     daventor_test::TempDir m_dir;

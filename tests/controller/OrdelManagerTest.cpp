@@ -24,7 +24,7 @@ class OrdelManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        setupfiles::SetStampSource([] { return std::string("10:00:00 - Friday, January 01, 2027"); });
+        controller::setupfiles::SetStampSource([] { return std::string("10:00:00 - Friday, January 01, 2027"); });
         ASSERT_TRUE(m_peer.Listen());
         fw::Profile& profile = fw::Profile::Default();
         profile.WriteString("File Paths", "Ordel File", Ordel().string());
@@ -57,7 +57,7 @@ protected:
         frame->m_divisions[0] = {1, 8, 1, 8, 0, 0, 1, 8, 1, 8, 0, 0, 0};
         m_manager.SetSettleTime(0);
     }
-    void TearDown() override { setupfiles::SetStampSource({}); }
+    void TearDown() override { controller::setupfiles::SetStampSource({}); }
 
     fs::path Ordel() const { return m_sandbox.Dir().Path() / "Ordel"; }
 

@@ -30,8 +30,8 @@ CScheduleEvent Route(int levels, int destination, int source, int hours)
     e.m_source = source;
     e.m_hours = hours;
     e.m_dayMask = 0x7F;
-    e.m_startDate = *schedule::ParseDate("1/1/2024");
-    e.m_endDate = *schedule::ParseDate("31/12/2024");
+    e.m_startDate = *controller::schedule::ParseDate("1/1/2024");
+    e.m_endDate = *controller::schedule::ParseDate("31/12/2024");
     return e;
 }
 
@@ -130,7 +130,7 @@ TEST_F(SchedulerTest, EventsNoticesAndClock)
     EXPECT_EQ(session.Clock(), "07/03/2024,  13:45");
     ScheduleSession offline(m_doc);
     offline.Attach(nullptr);
-    EXPECT_EQ(offline.Clock(), schedule::ClockText(std::time(nullptr)));
+    EXPECT_EQ(offline.Clock(), controller::schedule::ClockText(std::time(nullptr)));
 }
 
 TEST_F(SchedulerTest, DownloadSendsTheScheduleAloneAndCancelTakesItBack)
@@ -232,25 +232,25 @@ TEST(EventFormTest, RefusalsKeepTheEventAndAGoodFormFillsIt)
         c.spoil(form);
         CScheduleEvent event;
         event.m_salvo = 5;
-        EXPECT_EQ(schedule::ApplyForm(form, event), c.message) << c.name;
+        EXPECT_EQ(controller::schedule::ApplyForm(form, event), c.message) << c.name;
         EXPECT_EQ(event.m_salvo, 5) << c.name;
     }
 
     CScheduleEvent event;
-    ASSERT_EQ(schedule::ApplyForm(good, event), "");
+    ASSERT_EQ(controller::schedule::ApplyForm(good, event), "");
     EXPECT_EQ(event.m_eventType, 1);
     EXPECT_EQ(event.m_destination, 2);
     EXPECT_EQ(event.m_source, 1);
     EXPECT_EQ(event.m_levels, 0x3);
-    EXPECT_EQ(schedule::TimeText(event), "23:00:00:24");
-    EXPECT_EQ(schedule::DateText(event.m_startDate), "28/02/2009");
-    EXPECT_EQ(schedule::DateText(event.m_endDate), "01/03/2009");
+    EXPECT_EQ(controller::schedule::TimeText(event), "23:00:00:24");
+    EXPECT_EQ(controller::schedule::DateText(event.m_startDate), "28/02/2009");
+    EXPECT_EQ(controller::schedule::DateText(event.m_endDate), "01/03/2009");
     EXPECT_EQ(event.m_dayMask, 0x3E);
 
     EventForm salvo = good;
     salvo.salvo = true;
     salvo.levels = 0;
-    ASSERT_EQ(schedule::ApplyForm(salvo, event), "");
+    ASSERT_EQ(controller::schedule::ApplyForm(salvo, event), "");
     EXPECT_EQ(event.m_eventType, 0);
     EXPECT_EQ(event.m_salvo, 2);
     EXPECT_EQ(event.m_destination, 0);

@@ -54,9 +54,9 @@ protected:
     void SetUp() override
     {
         m_sandbox.WriteProfile(kCatalogue);
-        setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
+        controller::setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
     }
-    void TearDown() override { setupfiles::SetStampSource({}); }
+    void TearDown() override { controller::setupfiles::SetStampSource({}); }
 
     std::unique_ptr<CDaventorDoc> Import(std::string& error)
     {

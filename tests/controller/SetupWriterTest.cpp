@@ -24,7 +24,7 @@
 #include <fstream>
 
 namespace fs = std::filesystem;
-using setupfiles::Format;
+using controller::setupfiles::Format;
 
 namespace {
 
@@ -49,13 +49,13 @@ protected:
         m_hadTz = tz != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        setupfiles::SetStampSource([] { return std::string(kStamp); });
+        controller::setupfiles::SetStampSource([] { return std::string(kStamp); });
         m_doc.ResetInputs();
         m_doc.SetRouterVersion(8.0f);
     }
     void TearDown() override
     {
-        setupfiles::SetStampSource({});
+        controller::setupfiles::SetStampSource({});
         SetPanelFileWriters({});
         if (m_hadTz)
             setenv("TZ", m_savedTz.c_str(), 1);

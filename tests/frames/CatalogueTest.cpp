@@ -78,7 +78,7 @@ TEST(FrameTypeChooser, EmptyCatalogueOrNoChoiceIsToldAtOk)
     list.OnInitDialog();
     EXPECT_TRUE(list.Lines().empty());
     EXPECT_EQ(list.m_selectedPartNumber, "");
-    EXPECT_FALSE(IsValidFrameTypeCode(catalogue::ReadInt("", "Type", -1)));
+    EXPECT_FALSE(IsValidFrameTypeCode(frames::catalogue::ReadInt("", "Type", -1)));
 
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("The device catalogue lists no router types.\nThe section \"Routers\" is missing from " +

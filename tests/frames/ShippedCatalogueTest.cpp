@@ -16,7 +16,7 @@ namespace {
 std::map<std::string, fw::ProfileSection> Shipped()
 {
     std::map<std::string, fw::ProfileSection> sections;
-    for (fw::ProfileSection& section : fw::Profile::ParseSections(catalogue::ShippedText()))
+    for (fw::ProfileSection& section : fw::Profile::ParseSections(frames::catalogue::ShippedText()))
         sections.emplace(section.name, std::move(section));
     return sections;
 }
@@ -108,14 +108,14 @@ TEST(ShippedCatalogue, SeedsAFreshProfileOnceAndLeavesASitesOwnListsAlone)
 {
     daventor_test::ProfileSandbox sandbox;
     fw::Profile profile(sandbox.ProfilePath());
-    ASSERT_TRUE(catalogue::Seed(profile));
+    ASSERT_TRUE(frames::catalogue::Seed(profile));
     const auto sections = Shipped();
-    EXPECT_EQ(catalogue::ReadList("Routers", 250), ListOf(sections.at("Routers")));
-    EXPECT_EQ(catalogue::ReadList("Panels", 100), ListOf(sections.at("Panels")));
-    EXPECT_EQ(catalogue::ReadInt("VEL-XV-47", "Type", -1), 47);
-    EXPECT_EQ(catalogue::ReadText("Defined Protocols", "Default", ""), "Standard");
+    EXPECT_EQ(frames::catalogue::ReadList("Routers", 250), ListOf(sections.at("Routers")));
+    EXPECT_EQ(frames::catalogue::ReadList("Panels", 100), ListOf(sections.at("Panels")));
+    EXPECT_EQ(frames::catalogue::ReadInt("VEL-XV-47", "Type", -1), 47);
+    EXPECT_EQ(frames::catalogue::ReadText("Defined Protocols", "Default", ""), "Standard");
     const std::string seeded = sandbox.ReadProfile();
-    ASSERT_TRUE(catalogue::Seed(profile));
+    ASSERT_TRUE(frames::catalogue::Seed(profile));
     EXPECT_EQ(sandbox.ReadProfile(), seeded) << "a second start-up writes nothing";
 
     // A site's own router list, one of its panel sections and its settings stay exactly as they are; the lists it
@@ -124,14 +124,14 @@ TEST(ShippedCatalogue, SeedsAFreshProfileOnceAndLeavesASitesOwnListsAlone)
                              "[Tamsel]\nType=14\nDescription=Our Tamsel\n";
     sandbox.WriteProfile(site);
     const std::string before = sandbox.ReadProfile();
-    ASSERT_TRUE(catalogue::Seed(profile));
+    ASSERT_TRUE(frames::catalogue::Seed(profile));
     const std::string after = sandbox.ReadProfile();
     EXPECT_EQ(after.substr(0, before.size()), before) << "nothing of the site's profile changes";
-    EXPECT_EQ(catalogue::ReadList("Routers", 250), std::vector<std::string>{"SITE-AV-1"});
+    EXPECT_EQ(frames::catalogue::ReadList("Routers", 250), std::vector<std::string>{"SITE-AV-1"});
     EXPECT_FALSE(profile.HasKey("PHY-AV-59", "Type"));
-    EXPECT_EQ(catalogue::ReadText("Tamsel", "Description", ""), "Our Tamsel");
-    EXPECT_EQ(catalogue::ReadInt("Jastel", "Type", -1), 3);
-    EXPECT_FALSE(catalogue::ReadList("Special Interfaces", 100).empty());
+    EXPECT_EQ(frames::catalogue::ReadText("Tamsel", "Description", ""), "Our Tamsel");
+    EXPECT_EQ(frames::catalogue::ReadInt("Jastel", "Type", -1), 3);
+    EXPECT_FALSE(frames::catalogue::ReadList("Special Interfaces", 100).empty());
 }
 
 // Every range tag of the shipped catalogue, through both fills of the chooser.
@@ -139,8 +139,8 @@ TEST(ShippedCatalogue, ChooserOffersEveryRouterTypeUnderItsFilter)
 {
     daventor_test::ProfileSandbox sandbox;
     fw::Profile profile(sandbox.ProfilePath());
-    ASSERT_TRUE(catalogue::Seed(profile));
-    const std::vector<std::string> all = catalogue::ReadList("Routers", 250);
+    ASSERT_TRUE(frames::catalogue::Seed(profile));
+    const std::vector<std::string> all = frames::catalogue::ReadList("Routers", 250);
 
     std::set<std::string> offered;
     for (int filter = 0; filter < 6; ++filter) {

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace kestrin;
+using namespace links::kestrin;
 
 namespace {
 

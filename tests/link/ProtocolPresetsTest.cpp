@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-using namespace presets;
+using namespace links::presets;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Compare with the router's memory, the configuration header read over a serial line, and the programmer's
 // Intel hex records.
-#include "LinkTestSupport.h"
 #include "link/download/RouterMemoryRead.h"
+#include "LinkTestSupport.h"
 #include "link/options/CommsProfile.h"
 #include "sim/RouterCardSim.h"
 #include "support/ScriptedPrompter.h"
@@ -83,8 +83,8 @@ TEST(IntelHex, RecordsSumsAndAddressesAbove64K)
 {
     const std::vector<uint8_t> zeros(32, 0);
     const std::string small = FormatIntelHex(zeros.data(), 32);
-    EXPECT_EQ(small, ":10000000" + std::string(32, '0') + "F0\r\n:10001000" + std::string(32, '0') +
-                         "E0\r\n:00000001FF\r\n");
+    EXPECT_EQ(small,
+              ":10000000" + std::string(32, '0') + "F0\r\n:10001000" + std::string(32, '0') + "E0\r\n:00000001FF\r\n");
     const auto forty = Pattern(40);
     const std::string text = FormatIntelHex(forty.data(), 40);
     EXPECT_EQ(text.substr(0, 9), ":10000000");
@@ -151,7 +151,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_pty.Ok());
-        m_profile.Write(comms::DeviceKeyForPort(kCom), m_pty.SlavePath());
+        m_profile.Write(links::comms::DeviceKeyForPort(kCom), m_pty.SlavePath());
         m_profile.Write("Port", kCom - 1);
     }
     daventor_test::ScriptedPrompter m_prompts;

@@ -41,7 +41,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_pty.Ok());
-        m_profile.Write(comms::DeviceKeyForPort(kCom), m_pty.SlavePath());
+        m_profile.Write(links::comms::DeviceKeyForPort(kCom), m_pty.SlavePath());
     }
 
     std::unique_ptr<CSerialPort> OpenMonitored()
@@ -171,7 +171,7 @@ TEST_F(SerialPortTest, MonitorStartsOnceAndClosingIsIdempotent)
 
 TEST_F(SerialPortTest, OpenFailuresAreReportedByThePortOnlyWhenAsked)
 {
-    m_profile.Write(comms::DeviceKeyForPort(7), "/nonexistent/ttyS6");
+    m_profile.Write(links::comms::DeviceKeyForPort(7), "/nonexistent/ttyS6");
     m_prompts.Expect("Error : Unable to open serial port COM7\n/nonexistent/ttyS6: No such file or directory\n");
     CSerialPort reporting;
     EXPECT_FALSE(reporting.OpenPort(7, 9600, 'n', 8, 1));
@@ -190,16 +190,16 @@ TEST_F(SerialPortTest, OpenFailuresAreReportedByThePortOnlyWhenAsked)
 TEST(CommsProfile, DevicePathsRatesAndTargets)
 {
     TempProfile profile;
-    EXPECT_EQ(comms::DevicePathForPort(1), "/dev/ttyS0");
+    EXPECT_EQ(links::comms::DevicePathForPort(1), "/dev/ttyS0");
     profile.Write("Device COM12", "/dev/ttyUSB3");
-    EXPECT_EQ(comms::DevicePathForPort(12), "/dev/ttyUSB3");
+    EXPECT_EQ(links::comms::DevicePathForPort(12), "/dev/ttyUSB3");
 
-    EXPECT_EQ(comms::BaudRateForIndex(0), 300);
-    EXPECT_EQ(comms::BaudRateForIndex(12), 256000);
-    EXPECT_EQ(comms::BaudRateForIndex(13), 38400); // out of the table: the default, never past its end
-    EXPECT_EQ(comms::BaudRateForIndex(-1, comms::kDefaultBaudIndexForDialog), 9600);
-    EXPECT_EQ(comms::ParityLetterForIndex(3), 'm');
-    EXPECT_EQ(comms::ParityLetterForIndex(4), 'n');
+    EXPECT_EQ(links::comms::BaudRateForIndex(0), 300);
+    EXPECT_EQ(links::comms::BaudRateForIndex(12), 256000);
+    EXPECT_EQ(links::comms::BaudRateForIndex(13), 38400); // out of the table: the default, never past its end
+    EXPECT_EQ(links::comms::BaudRateForIndex(-1, links::comms::kDefaultBaudIndexForDialog), 9600);
+    EXPECT_EQ(links::comms::ParityLetterForIndex(3), 'm');
+    EXPECT_EQ(links::comms::ParityLetterForIndex(4), 'n');
 
     EXPECT_FALSE(IsTcpipSelected());
     EXPECT_EQ(GetTcpipTargetCount(), 0);

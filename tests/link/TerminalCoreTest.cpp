@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-using namespace terminal;
+using namespace links::terminal;
 
 namespace {
 

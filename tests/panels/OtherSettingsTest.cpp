@@ -1,4 +1,4 @@
-#include "panels/OtherSettingsPage.h"
+#include "panels/AdvPanProps.h"
 
 #include "PanelsTestSupport.h"
 #include "support/ScriptedPrompter.h"

@@ -1,5 +1,5 @@
 #include "panels/PanelSheet.h"
-#include "panels/JoystickPage.h"
+#include "panels/EJoystick.h"
 #include "panels/PanelProperty.h"
 
 #include "PanelsTestSupport.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-using namespace diag;
+using namespace status::diag;
 
 namespace {
 
@@ -24,18 +24,57 @@ std::vector<std::string> Cells(const CInfo& item, size_t row)
     return item.Rows().at(row);
 }
 
-template <typename T, typename... Args> std::unique_ptr<T> Item(int rows, Args... args)
+std::unique_ptr<CInfo> Item(NodeKind kind, int rows)
 {
-    auto item = std::make_unique<T>(args...);
+    auto item = std::make_unique<CInfo>(kind);
     item->SetRows(rows);
     return item;
 }
 
 } // namespace
 
+TEST(DiagnosticsItems, EveryKindIsConsistentWithItsColumnsAndWords)
+{
+    const auto& kinds = NodeKinds();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const NodeKindInfo& k = kinds[i];
+        SCOPED_TRACE(k.header);
+        ASSERT_EQ(static_cast<size_t>(k.kind), i); // the table is indexed by kind
+
+        CInfo item(k.kind);
+        const size_t columns = static_cast<size_t>(std::count(item.m_header.begin(), item.m_header.end(), ',')) + 1;
+        for (size_t c = 0; c < columns; ++c)
+            EXPECT_GT(item.m_widths[c], 0) << "column " << c;
+        for (unsigned q = 0; q < item.m_queryCount; ++q)
+            EXPECT_GT(item.m_queries[q].size(), 1u) << "query " << q;
+        for (unsigned q = 0; q < item.m_logQueryCount; ++q)
+            EXPECT_GT(item.m_logQueries[q].size(), 1u) << "log query " << q;
+        EXPECT_FALSE(item.m_help.empty());
+        EXPECT_EQ(item.m_help.find("%s"), std::string::npos);
+
+        // Unanswered: every value shows "-", and only the value displays have no status of their own.
+        item.UpdateStatus();
+        const bool aggregate = k.behaviour == Behaviour::Aggregate;
+        const bool valueDisplay = k.behaviour >= Behaviour::InputSignals;
+        if (!aggregate) {
+            EXPECT_EQ(item.m_status, valueDisplay ? kStatusNone : kStatusUnavailable);
+        }
+        for (const Row& row : item.Rows()) {
+            EXPECT_EQ(row.size(), columns);
+            EXPECT_EQ(row.back(), "-");
+        }
+
+        // The demo never shows an item as unavailable.
+        CInfo demo(k.kind);
+        demo.m_demo = 1;
+        demo.UpdateStatus();
+        EXPECT_NE(demo.m_status, kStatusUnavailable);
+    }
+}
+
 TEST(DiagnosticsItems, VoltsRailNotFittedIsNotAFault)
 {
-    CKestrinVoltsInfo volts(true);
+    CInfo volts(NodeKind::Volts5Rails);
     volts.SetRows(1);
     volts.m_replies[0] = "3.80,3.50,255,12.0,12.0";
     volts.UpdateStatus();
@@ -52,7 +91,7 @@ TEST(DiagnosticsItems, VoltsRailNotFittedIsNotAFault)
 
 TEST(DiagnosticsItems, SlowFanKeepsItsSpeed)
 {
-    CKestrinFinFansInfo fans(true);
+    CInfo fans(NodeKind::FinFans);
     fans.SetRows(2);
     fans.m_replies[0] = "1500";
     fans.m_replies[1] = "20000"; // out of range: no data
@@ -68,7 +107,7 @@ TEST(DiagnosticsItems, SlowFanKeepsItsSpeed)
 
 TEST(DiagnosticsItems, MeasuredErrorIsNotHiddenByALaterMissingRow)
 {
-    CKestrinOpFinTempsInfo temps;
+    CInfo temps(NodeKind::OutputFinTemps);
     temps.SetRows(4);
     temps.m_replies = {};
     temps.m_replies[0] = "30";
@@ -98,7 +137,7 @@ TEST(DiagnosticsItems, CardGroupReplies)
         {"BAD CARD", "-", kStatusErrors}, {"", "-", kStatusUnavailable},
     };
     for (const Case& c : cases) {
-        CKestrinXptsInfo xpts(true);
+        CInfo xpts(NodeKind::Xpts);
         xpts.SetRows(1);
         xpts.m_replies[0] = c.reply;
         xpts.UpdateStatus();
@@ -109,13 +148,13 @@ TEST(DiagnosticsItems, CardGroupReplies)
 
 TEST(DiagnosticsItems, ChildFailureMarksOnlyItsOwnCardRow)
 {
-    CKestrinIpFinsInfo fins(true);
+    CInfo fins(NodeKind::InputFins);
     fins.SetRows(2);
     fins.m_replies[0] = fins.m_replies[1] = "OK";
-    CInfo* temps = fins.AddChild(Item<CKestrinFinTempsInfo>(2, true), "Temps", 33);
+    CInfo* temps = fins.AddChild(Item(NodeKind::FinTemps, 2), "Temps", 33);
     temps->m_replies[0] = "30,30";
     temps->m_replies[1] = "30,70";
-    CInfo* signals = fins.AddChild(Item<CKestrinIpSignalInfo>(4), "Signals", 35);
+    CInfo* signals = fins.AddChild(Item(NodeKind::InputCarrier, 4), "Signals", 35);
     signals->m_failed.fill(1); // value displays never count
     fins.UpdateStatus();
     EXPECT_EQ(fins.m_status, kStatusErrors);
@@ -125,11 +164,11 @@ TEST(DiagnosticsItems, ChildFailureMarksOnlyItsOwnCardRow)
 
 TEST(DiagnosticsItems, AggregatesLetErrorsWinOverUnavailable)
 {
-    auto router = std::make_unique<CKestrinRouterInfo>();
-    CInfo* a = router->AddChild(std::make_unique<CKestrinFrameInfo>(), "A", 13);
-    CInfo* b = router->AddChild(std::make_unique<CKestrinFrameInfo>(), "B", 13);
-    auto* ctrlA = static_cast<CParentInfo*>(a->AddChild(Item<CKestrinCtrlsInfo>(1), "Ctrl Cards", 33));
-    auto* ctrlB = static_cast<CParentInfo*>(b->AddChild(Item<CKestrinCtrlsInfo>(1), "Ctrl Cards", 33));
+    auto router = std::make_unique<CInfo>(NodeKind::Router);
+    CInfo* a = router->AddChild(std::make_unique<CInfo>(NodeKind::Frame), "A", 13);
+    CInfo* b = router->AddChild(std::make_unique<CInfo>(NodeKind::Frame), "B", 13);
+    auto* ctrlA = a->AddChild(Item(NodeKind::ControlCards, 1), "Ctrl Cards", 33);
+    auto* ctrlB = b->AddChild(Item(NodeKind::ControlCards, 1), "Ctrl Cards", 33);
     a->m_replies[0] = "A";
     b->m_replies[0] = ""; // frame B never acknowledged its poll
     ctrlB->m_replies[0] = "OK";
@@ -150,7 +189,7 @@ TEST(DiagnosticsItems, AggregatesLetErrorsWinOverUnavailable)
 
 TEST(DiagnosticsItems, SignalDisplays)
 {
-    CKestrinIpSignalInfo carrier;
+    CInfo carrier(NodeKind::InputCarrier);
     carrier.SetRows(2);
     carrier.m_replies[0] = "1,0,255,1,1,1,1,1,1,1,1,1,1,1,1,1";
     carrier.UpdateStatus();
@@ -162,7 +201,7 @@ TEST(DiagnosticsItems, SignalDisplays)
     EXPECT_EQ(Cells(carrier, 1)[1], "-");
     EXPECT_EQ(carrier.HelpText(), carrier.m_help);
 
-    CKestrinRefInputsInfo refs;
+    CInfo refs(NodeKind::RefStandards);
     refs.m_replies[0] = "3,255";
     refs.m_replies[1] = "12,0";
     refs.UpdateStatus();
@@ -170,7 +209,7 @@ TEST(DiagnosticsItems, SignalDisplays)
     EXPECT_EQ(Cells(refs, 1), (Row{"2", "Unknown", "625"}));
     EXPECT_EQ(refs.m_image, kImageSignal);
 
-    CKestrinSptsInfo spts;
+    CInfo spts(NodeKind::Spts);
     spts.m_replies[0] = "4,210";
     spts.m_replies[1] = "19,105";
     spts.m_replies[2] = "7,255";
@@ -180,7 +219,7 @@ TEST(DiagnosticsItems, SignalDisplays)
     EXPECT_EQ(Cells(spts, 2), (Row{"3", "UNKNOWN7", "-"}));
     EXPECT_EQ(Cells(spts, 3), (Row{"4", "-", "-"}));
 
-    CKestrinXptSignalInfo standards;
+    CInfo standards(NodeKind::XptStandards);
     standards.SetRows(1);
     standards.m_replies[0] = "270,65534,65533,65535";
     standards.UpdateStatus();
@@ -190,7 +229,7 @@ TEST(DiagnosticsItems, SignalDisplays)
 
 TEST(DiagnosticsItems, EdhCountsGrowthSinceOpenAndDoubleClickRestarts)
 {
-    CKestrinMonSignalInfo mon;
+    CInfo mon(NodeKind::MonitorStandards);
     auto edh = [&](const char* reply) {
         mon.m_replies[0] = reply;
         mon.UpdateStatus();
@@ -473,7 +512,7 @@ TEST_F(PollFixture, CounterResetIsSentOnceBeforeTheQueries)
     peer.SetReply(".$IC\r", {".$IC,1\r"});
     peer.SetReply(".#01\r", {".A\r"});
     ASSERT_TRUE(frame->Poll(block, false));
-    CKestrinIpSignalInfoUnlock unlock;
+    CInfo unlock(NodeKind::InputUnlockCount);
     unlock.m_ethernet = 1;
     unlock.m_link = frame->m_link;
     unlock.SetRows(1);

@@ -21,13 +21,13 @@ CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent)
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("pictureLabel"));
-    picture->setPixmap(MakeSplashPicture());
+    picture->setPixmap(app::MakeSplashPicture());
 
-    m_version = new QLabel(ToUi(GetProgramFileVersion()), this);
+    m_version = new QLabel(app::ToUi(GetProgramFileVersion()), this);
     m_version->setObjectName(QStringLiteral("versionLabel"));
     m_build = new QLabel(QString::fromLatin1(kBuildNumber), this);
     m_build->setObjectName(QStringLiteral("buildLabel"));
-    m_legal = new QLabel(ToUi(GetVersionInfoString("LegalCopyright", kDefaultLegalNotice)), this);
+    m_legal = new QLabel(app::ToUi(GetVersionInfoString("LegalCopyright", kDefaultLegalNotice)), this);
     m_legal->setObjectName(QStringLiteral("legalLabel"));
 
     auto* texts = new QGridLayout;
@@ -63,8 +63,8 @@ QString CAboutBox::LegalText() const
 
 CSplashWnd::CSplashWnd(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_version(ToUi(GetProgramFileVersion())), m_build(QString::fromLatin1(kBuildNumber)),
-      m_picture(MakeSplashPicture())
+      m_version(app::ToUi(GetProgramFileVersion())), m_build(QString::fromLatin1(kBuildNumber)),
+      m_picture(app::MakeSplashPicture())
 {
     setObjectName(QStringLiteral("splashWindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -8,6 +8,8 @@
 #include "link/ui/RouterMemoryCommands.h"
 #include "model/DaventorDoc.h"
 
+namespace app {
+
 void AppDownloadRoads::DownloadLudrinSetup()
 {
     CLudrinTransfer(m_doc).DownloadSetup();
@@ -39,3 +41,5 @@ void AppDownloadRoads::DownloadToRouter()
 {
     RunDownloadToRouter(m_doc);
 }
+
+} // namespace app

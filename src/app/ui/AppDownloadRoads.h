@@ -7,6 +7,8 @@
 class CDaventorDoc;
 class QWidget;
 
+namespace app {
+
 class AppDownloadRoads final : public DownloadRoads
 {
 public:
@@ -23,3 +25,5 @@ private:
     CDaventorDoc& m_doc;
     QWidget* m_parent;
 };
+
+} // namespace app

@@ -6,6 +6,8 @@
 #include <QString>
 #include <string>
 
+namespace app {
+
 inline QString ToUi(const std::string& text)
 {
     return fw::ToQString(text);
@@ -21,3 +23,5 @@ inline QString PathToUi(const std::string& path)
 {
     return fw::PathToQString(path);
 }
+
+} // namespace app

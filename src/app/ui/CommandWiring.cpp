@@ -1,36 +1,36 @@
 #include "app/ui/CommandWiring.h"
 
 #include "app/CommandTable.h"
+#include "app/RecordEditing.h"
 #include "app/ui/MainFrame.h"
 #include "compile/csv/NamesCsv.h"
-#include "compile/tosk/NamesToskExport.h"
+#include "compile/image/ImageBlocks.h"
 #include "compile/image/ImageFile.h"
+#include "compile/listing/AsmListing.h"
 #include "compile/print/SystemSetupPrint.h"
+#include "compile/tosk/NamesToskExport.h"
 #include "compile/ui/PrintDialogs.h"
 #include "compile/ui/QtPrintDevice.h"
-#include "compile/listing/AsmListing.h"
-#include "app/RecordEditing.h"
-#include "framework/Version.h"
-#include "compile/image/ImageBlocks.h"
 #include "controller/NamesExport.h"
 #include "controller/SetupWriter.h"
-#include "controller/ui/ControllerUserDialogs.h"
 #include "controller/ui/CmdSchDlg.h"
 #include "controller/ui/ControllerOptionsDlg.h"
-#include "epanels/EPanelImage.h"
-#include "epanels/EPanelTosk.h"
-#include "epanels/PanelConversion.h"
-#include "frames/ludrin/LudrinTransfer.h"
-#include "link/transfer/UploadCommand.h"
+#include "controller/ui/ControllerUserDialogs.h"
 #include "editors/ui/EditorCommands.h"
 #include "editors/ui/MappingCommands.h"
 #include "editors/ui/SalvoCommands.h"
 #include "editors/ui/TieLineCommands.h"
-#include "frames/ui/FrameWindows.h"
+#include "epanels/EPanelImage.h"
+#include "epanels/EPanelTosk.h"
+#include "epanels/PanelConversion.h"
 #include "frames/InterfaceList.h"
+#include "frames/ludrin/LudrinTransfer.h"
 #include "frames/ui/FramePageWidgets.h"
+#include "frames/ui/FrameWindows.h"
 #include "frames/ui/InterfaceWindows.h"
 #include "framework/Profile.h"
+#include "framework/Version.h"
+#include "link/transfer/UploadCommand.h"
 #include "link/ui/CommsParametersDlg.h"
 #include "link/ui/KestrinDlgs.h"
 #include "link/ui/PCCommsDlg.h"
@@ -48,6 +48,8 @@
 #include <QApplication>
 
 #include <memory>
+
+namespace app {
 
 namespace {
 // The form's double-click on a frame or a special interface opens its sheet.
@@ -74,44 +76,44 @@ public:
 void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
 {
     // Output files.
-    frame.SetHandler(cmd::SaveHex, [&doc] { SaveImageFileCommand(doc); });
-    frame.SetHandler(cmd::SaveAsm, [&doc] { SaveAsmFileCommand(doc); });
+    frame.SetHandler(app::cmd::SaveHex, [&doc] { SaveImageFileCommand(doc); });
+    frame.SetHandler(app::cmd::SaveAsm, [&doc] { SaveAsmFileCommand(doc); });
 
     // Names exchanged with spreadsheets.
-    frame.SetHandler(cmd::ExportNamesCsv, [&doc] { csv::ExportNamesCsv(doc); });
-    frame.SetHandler(cmd::ExportHalvicon, [&doc] { controller::ExportNamesToHalvicon(doc); });
-    frame.SetHandler(cmd::ExportTosk, [&doc] { ExportNamesToTosk(doc); });
-    frame.SetHandler(cmd::ImportNamesCsv, [&frame, &doc] {
-        csv::ImportNamesCsv(doc);
+    frame.SetHandler(app::cmd::ExportNamesCsv, [&doc] { compile::csv::ExportNamesCsv(doc); });
+    frame.SetHandler(app::cmd::ExportHalvicon, [&doc] { controller::ExportNamesToHalvicon(doc); });
+    frame.SetHandler(app::cmd::ExportTosk, [&doc] { ExportNamesToTosk(doc); });
+    frame.SetHandler(app::cmd::ImportNamesCsv, [&frame, &doc] {
+        compile::csv::ImportNamesCsv(doc);
         frame.RefreshView();
     });
 
     // Printing: the setup printout, its text form, and the panel legend sheets.
-    frame.SetHandler(cmd::SaveSystemSetup, [&doc] {
-        print::SaveSystemSetupCommand(doc, print::MakeCurrentJob(GetProgramFileVersion()));
+    frame.SetHandler(app::cmd::SaveSystemSetup, [&doc] {
+        compile::print::SaveSystemSetupCommand(doc, compile::print::MakeCurrentJob(GetProgramFileVersion()));
     });
-    frame.SetHandler(cmd::FilePrint, [&frame, &doc] {
-        print::PrintWithDialog(print::MakeRequest(doc, GetProgramFileVersion()), &frame);
+    frame.SetHandler(app::cmd::FilePrint, [&frame, &doc] {
+        compile::print::PrintWithDialog(compile::print::MakeRequest(doc, GetProgramFileVersion()), &frame);
     });
-    frame.SetHandler(cmd::FilePrintPreview, [&frame, &doc] {
-        print::ShowPreview(print::MakeRequest(doc, GetProgramFileVersion()), &frame);
+    frame.SetHandler(app::cmd::FilePrintPreview, [&frame, &doc] {
+        compile::print::ShowPreview(compile::print::MakeRequest(doc, GetProgramFileVersion()), &frame);
     });
-    frame.SetHandler(cmd::PrintingOptions, [&frame] {
-        print::CPrintOptionsDlg dialog(fw::Profile::Default(), &frame);
+    frame.SetHandler(app::cmd::PrintingOptions, [&frame] {
+        compile::print::CPrintOptionsDlg dialog(fw::Profile::Default(), &frame);
         dialog.exec();
     });
-    frame.SetHandler(cmd::PrintPanelLegends, [&frame, &doc] {
+    frame.SetHandler(app::cmd::PrintPanelLegends, [&frame, &doc] {
         // One modeless list per main window; it is hidden, not destroyed, on Close.
-        auto* dialog = frame.findChild<print::CPrintPanelDlg*>(QStringLiteral("printPanelDlg"));
+        auto* dialog = frame.findChild<compile::print::CPrintPanelDlg*>(QStringLiteral("printPanelDlg"));
         if (!dialog) {
             CMainFrame* owner = &frame;
-            dialog = new print::CPrintPanelDlg(
+            dialog = new compile::print::CPrintPanelDlg(
                 [owner, &doc](std::vector<const CPanel*> panels, bool preview) {
-                    auto request = print::MakeRequest(doc, GetProgramFileVersion(), std::move(panels));
+                    auto request = compile::print::MakeRequest(doc, GetProgramFileVersion(), std::move(panels));
                     if (preview)
-                        print::ShowPreview(request, owner);
+                        compile::print::ShowPreview(request, owner);
                     else
-                        print::PrintWithDialog(request, owner);
+                        compile::print::PrintWithDialog(request, owner);
                 },
                 &frame);
             dialog->setObjectName(QStringLiteral("printPanelDlg"));
@@ -126,29 +128,29 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     });
 
     // Router card memory: compare, header read and the device programmer.
-    frame.SetHandler(cmd::CompareRouter, [&doc] { RunCompareRouterCommand(doc); });
-    frame.SetHandler(cmd::ReadConfigHeader, [&doc] { RunReadConfigurationHeaderCommand(doc); });
-    frame.SetHandler(cmd::DownloadProgrammer, [&doc] { RunDownloadToProgrammerCommand(doc); });
+    frame.SetHandler(app::cmd::CompareRouter, [&doc] { RunCompareRouterCommand(doc); });
+    frame.SetHandler(app::cmd::ReadConfigHeader, [&doc] { RunReadConfigurationHeaderCommand(doc); });
+    frame.SetHandler(app::cmd::DownloadProgrammer, [&doc] { RunDownloadToProgrammerCommand(doc); });
 
     // The PC communications terminal.
-    frame.SetHandler(cmd::PcComms, [&frame, &doc] {
+    frame.SetHandler(app::cmd::PcComms, [&frame, &doc] {
         CPCComms terminal(doc, &frame);
         terminal.SetProgrammerDownload([&doc] { RunDownloadToProgrammerCommand(doc); });
         terminal.exec();
     });
 
     // Options.
-    frame.SetHandler(cmd::CommsOptions, [&frame] {
+    frame.SetHandler(app::cmd::CommsOptions, [&frame] {
         CCommsParameters dialog(fw::Profile::Default(), &frame);
         dialog.exec();
     });
 
     // Router card network settings.
-    frame.SetHandler(cmd::EthernetConfig, [&frame] {
+    frame.SetHandler(app::cmd::EthernetConfig, [&frame] {
         CIPConfig dialog(std::string(), &frame);
         dialog.exec();
     });
-    frame.SetHandler(cmd::KestrinConfig, [&frame, &doc] {
+    frame.SetHandler(app::cmd::KestrinConfig, [&frame, &doc] {
         CKestrinIPAddress dialog(doc, &frame);
         if (dialog.SelectRouterFrame()) dialog.exec();
     });
@@ -162,15 +164,15 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
             f->RefreshView();
         };
     };
-    frame.SetHandler(cmd::Level, edit(&editors::RunLevelEditor));
-    frame.SetHandler(cmd::ExtScLevelMap, edit(&editors::RunExternalLevelMap));
-    frame.SetHandler(cmd::Description, edit(&editors::RunSystemDescription));
-    frame.SetHandler(cmd::SystemVersion, edit(&editors::RunSystemVersion));
-    frame.SetHandler(cmd::Sources, [f, &doc] {
+    frame.SetHandler(app::cmd::Level, edit(&editors::RunLevelEditor));
+    frame.SetHandler(app::cmd::ExtScLevelMap, edit(&editors::RunExternalLevelMap));
+    frame.SetHandler(app::cmd::Description, edit(&editors::RunSystemDescription));
+    frame.SetHandler(app::cmd::SystemVersion, edit(&editors::RunSystemVersion));
+    frame.SetHandler(app::cmd::Sources, [f, &doc] {
         editors::RunSourceEditor(doc, f, CMainFrame::ChooseTemplate(193, 108));
         f->RefreshView();
     });
-    frame.SetHandler(cmd::Frame, [f, &doc] {
+    frame.SetHandler(app::cmd::Frame, [f, &doc] {
         RunFrameListDialog(doc, f, GetProgramFileVersion());
         f->RefreshView();
     });
@@ -178,15 +180,15 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
         static FrameRecordSheets frameSheets;
         frame.SetRecordSheets(&frameSheets);
     }
-    frame.SetHandler(cmd::Salvos, edit(&editors::RunSalvos));
-    frame.SetHandler(cmd::RouteBar, edit(&editors::RunRouteBarTable));
-    frame.SetHandler(cmd::RouteMapping, edit(&editors::RunRouteMapping));
-    frame.SetHandler(cmd::XptMapping, edit(&editors::RunXptMapping));
-    frame.SetHandler(cmd::DataTable0, edit(&editors::RunDataTable0));
-    frame.SetHandler(cmd::DataTable1, edit(&editors::RunDataTable1));
-    frame.SetHandler(cmd::DataTable2, edit(&editors::RunDataTable2));
-    frame.SetHandler(cmd::DataTable3, edit(&editors::RunDataTable3));
-    frame.SetHandler(cmd::TieLines, edit(&editors::RunTieLineEditor));
+    frame.SetHandler(app::cmd::Salvos, edit(&editors::RunSalvos));
+    frame.SetHandler(app::cmd::RouteBar, edit(&editors::RunRouteBarTable));
+    frame.SetHandler(app::cmd::RouteMapping, edit(&editors::RunRouteMapping));
+    frame.SetHandler(app::cmd::XptMapping, edit(&editors::RunXptMapping));
+    frame.SetHandler(app::cmd::DataTable0, edit(&editors::RunDataTable0));
+    frame.SetHandler(app::cmd::DataTable1, edit(&editors::RunDataTable1));
+    frame.SetHandler(app::cmd::DataTable2, edit(&editors::RunDataTable2));
+    frame.SetHandler(app::cmd::DataTable3, edit(&editors::RunDataTable3));
+    frame.SetHandler(app::cmd::TieLines, edit(&editors::RunTieLineEditor));
     // Panels: the list, and the sheet behind every panel's Edit (also the form's double-click).
     panels::InstallPanelSheet();
     // Classic panels become E-series panels on load and import; panel files are written with the E-series image
@@ -196,12 +198,12 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     panels::GetPanelFileServices().buildImage = [](CPanel& panel, uint8_t* buffer, int capacity, int& position) {
         return BuildBinaryImage(panel, buffer, capacity, position);
     };
-    frame.SetHandler(cmd::Panels, edit(&panels::RunPanelListDialog));
-    frame.SetHandler(cmd::SpecialInterfaces, [f, &doc] {
+    frame.SetHandler(app::cmd::Panels, edit(&panels::RunPanelListDialog));
+    frame.SetHandler(app::cmd::SpecialInterfaces, [f, &doc] {
         RunSpecialInterfaceDialog(doc, f);
         f->RefreshView();
     });
-    frame.SetHandler(cmd::Destinations, [f, &doc] {
+    frame.SetHandler(app::cmd::Destinations, [f, &doc] {
         editors::RunDestinationEditor(doc, f, CMainFrame::ChooseTemplate(194, 152));
         f->RefreshView();
     });
@@ -210,32 +212,33 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     // folder and the upload of the document copy. (The generation-10 download goes through the download roads:
     // DownloadRoads::DownloadLudrinSetup runs CLudrinTransfer(doc).DownloadSetup().)
     PanelToskServices& tosk = GetPanelToskServices();
-    if (!tosk.writeLcdConfig || !tosk.writeKeyPanelConfig)
-        InstallEPanelToskWriters();
-    frame.SetHandler(cmd::ScOptions, [f, &doc] {
+    if (!tosk.writeLcdConfig || !tosk.writeKeyPanelConfig) InstallEPanelToskWriters();
+    frame.SetHandler(app::cmd::ScOptions, [f, &doc] {
         controller::RunControllerOptions(doc, f);
         f->RefreshView();
     });
 
-    frame.SetHandler(cmd::Users, edit(&controller::RunControllerUsers));
-    frame.SetHandler(cmd::Scheduler, edit(&controller::RunScheduler));
-    frame.SetHandler(cmd::EngineeringSettings, edit(&controller::RunEngineeringSettings));
-    frame.SetHandler(cmd::UserStatus, edit(&controller::RunLiveUserStatus));
+    frame.SetHandler(app::cmd::Users, edit(&controller::RunControllerUsers));
+    frame.SetHandler(app::cmd::Scheduler, edit(&controller::RunScheduler));
+    frame.SetHandler(app::cmd::EngineeringSettings, edit(&controller::RunEngineeringSettings));
+    frame.SetHandler(app::cmd::UserStatus, edit(&controller::RunLiveUserStatus));
 
     // The running system's status windows; each owns its link while it is open.
-    frame.SetHandler(cmd::RouteStatus, edit(&status::RunDestinationStatus));
-    frame.SetHandler(cmd::EngineeringPanel, edit(&status::RunEngineeringPanel));
-    frame.SetHandler(cmd::DeviceStatus, edit(&status::RunDeviceStatus));
-    frame.SetHandler(cmd::DiagnosticsMonitoring, edit(&status::RunDiagnosticsMonitoring));
+    frame.SetHandler(app::cmd::RouteStatus, edit(&status::RunDestinationStatus));
+    frame.SetHandler(app::cmd::EngineeringPanel, edit(&status::RunEngineeringPanel));
+    frame.SetHandler(app::cmd::DeviceStatus, edit(&status::RunDeviceStatus));
+    frame.SetHandler(app::cmd::DiagnosticsMonitoring, edit(&status::RunDiagnosticsMonitoring));
 
-    frame.SetHandler(cmd::CmdScheduler, [f, &doc] {
+    frame.SetHandler(app::cmd::CmdScheduler, [f, &doc] {
         CCmdSchDlg dialog(doc, f);
         dialog.exec();
         f->RefreshView();
     });
-    frame.SetHandler(cmd::ExportLudrin, [&doc] { CLudrinTransfer(doc).ExportToFolder(); });
-    frame.SetHandler(cmd::UploadConfig, [f, &doc] {
+    frame.SetHandler(app::cmd::ExportLudrin, [&doc] { CLudrinTransfer(doc).ExportToFolder(); });
+    frame.SetHandler(app::cmd::UploadConfig, [f, &doc] {
         UploadConfiguration(doc, [&doc](const std::string& path) { return CLudrinTransfer(doc).UploadConfig(path); });
         f->RefreshView();
     });
 }
+
+} // namespace app

@@ -5,4 +5,8 @@
 class CDaventorDoc;
 class CMainFrame;
 
+namespace app {
+
 void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc);
+
+} // namespace app

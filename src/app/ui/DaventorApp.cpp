@@ -34,6 +34,8 @@ bool InitSockets()
 
 } // namespace
 
+namespace app {
+
 std::optional<QFont> MakeFont(const FontSpec& spec)
 {
     if (spec.face.empty()) return std::nullopt;
@@ -48,6 +50,8 @@ std::optional<QFont> MakeFont(const FontSpec& spec)
     return font;
 }
 
+} // namespace app
+
 CDaventorApp::CDaventorApp()
 {
     g_app = this;
@@ -59,8 +63,7 @@ CDaventorApp::~CDaventorApp()
 {
     if (qApp) qApp->removeEventFilter(this);
     delete m_splash.data();
-    if (m_doc)
-        m_doc->SetHost(nullptr);
+    if (m_doc) m_doc->SetHost(nullptr);
     m_frame.reset();
     m_doc.reset();
     if (g_app == this) g_app = nullptr;
@@ -80,7 +83,7 @@ bool CDaventorApp::InitInstance(const QStringList& arguments)
 
     m_profilePath = fw::Profile::DefaultPath();
     fw::Profile profile(m_profilePath);
-    catalogue::Seed(profile); // a fresh profile gets the shipped device catalogue; a site's own lists stay
+    frames::catalogue::Seed(profile); // a fresh profile gets the shipped device catalogue; a site's own lists stay
     m_recentFiles.Load(profile);
 
     m_doc = std::make_unique<CDaventorDoc>();
@@ -94,7 +97,7 @@ bool CDaventorApp::InitInstance(const QStringList& arguments)
     m_frame->SetRecentFiles(m_recentFiles.Entries());
     RegisterCommands();
 
-    m_klwVersion = ReadKlwVersion(profile);
+    m_klwVersion = app::ReadKlwVersion(profile);
     m_doc->SetKlwVersion(m_klwVersion);
 
     // File New: the main window with its form over an empty document.
@@ -106,7 +109,7 @@ bool CDaventorApp::InitInstance(const QStringList& arguments)
     std::vector<std::string> args;
     for (const QString& a : arguments)
         args.push_back(a.toStdString());
-    if (auto path = StartupDocumentPath(args, profile))
+    if (auto path = app::StartupDocumentPath(args, profile))
         OpenDocumentFile(*path); // a file that cannot be opened is reported; the empty document stays
 
     if (!m_frame->isMinimized()) {
@@ -127,11 +130,11 @@ bool CDaventorApp::InitInstance(const QStringList& arguments)
 void CDaventorApp::CreateFonts()
 {
     fw::Profile profile(m_profilePath);
-    m_buttonFont = MakeFont(ReadButtonFontSpec(profile));
+    m_buttonFont = app::MakeFont(app::ReadButtonFontSpec(profile));
     if (!m_buttonFont) fw::MessageBox("ERROR can't create system font");
-    m_panelPrintingFont = MakeFont(CompletePanelPrintoutSection(profile));
+    m_panelPrintingFont = app::MakeFont(app::CompletePanelPrintoutSection(profile));
     if (!m_panelPrintingFont) fw::MessageBox("ERROR can't create panel printing font");
-    m_printingFont = MakeFont(CompletePrintingOptionsSection(profile));
+    m_printingFont = app::MakeFont(app::CompletePrintingOptionsSection(profile));
     if (!m_printingFont) fw::MessageBox("ERROR can't create printing font");
 }
 
@@ -148,36 +151,37 @@ int CDaventorApp::ExitInstance()
 void CDaventorApp::RegisterCommands()
 {
     CMainFrame& f = *m_frame;
-    f.SetHandler(cmd::FileNew, [this] { OnFileNew(); });
-    f.SetHandler(cmd::FileOpen, [this] { OnFileOpen(); });
-    f.SetHandler(cmd::FileSave, [this] {
+    f.SetHandler(app::cmd::FileNew, [this] { OnFileNew(); });
+    f.SetHandler(app::cmd::FileOpen, [this] { OnFileOpen(); });
+    f.SetHandler(app::cmd::FileSave, [this] {
         m_doc->OnFileSave();
         AfterDocumentChange();
     });
-    f.SetHandler(cmd::FileSaveAs, [this] {
+    f.SetHandler(app::cmd::FileSaveAs, [this] {
         m_doc->OnFileSaveAs();
         AfterDocumentChange();
     });
-    f.SetHandler(cmd::AppExit, [this] { m_frame->close(); });
-    f.SetHandler(cmd::AppAbout, [this] { OnAppAbout(); });
-    f.SetHandler(cmd::GeneralOptions, [this] { OnGeneralOptions(); });
-    WireSubsystemCommands(f, *m_doc);
+    f.SetHandler(app::cmd::AppExit, [this] { m_frame->close(); });
+    f.SetHandler(app::cmd::AppAbout, [this] { OnAppAbout(); });
+    f.SetHandler(app::cmd::GeneralOptions, [this] { OnGeneralOptions(); });
+    app::WireSubsystemCommands(f, *m_doc);
 }
 
-void CDaventorApp::SetDownloadRoads(DownloadRoads* roads)
+void CDaventorApp::SetDownloadRoads(app::DownloadRoads* roads)
 {
     m_downloadRoads = roads;
     if (!m_frame) return;
     if (!roads) {
-        m_frame->SetHandler(cmd::DownloadRouter, nullptr);
+        m_frame->SetHandler(app::cmd::DownloadRouter, nullptr);
         m_frame->SetHandler(CWinformView::kDownloadButtonId, nullptr);
     } else {
-        auto target = [this] { return DownloadTarget{m_doc->GetRouterVersion(), m_doc->IsKrySystem() != 0}; };
-        m_frame->SetHandler(cmd::DownloadRouter, [this, target] {
-            RunDownloadCommand(target(), *m_downloadRoads, fw::Settings::Default());
+        auto target = [this] { return app::DownloadTarget{m_doc->GetRouterVersion(), m_doc->IsKrySystem() != 0}; };
+        m_frame->SetHandler(app::cmd::DownloadRouter, [this, target] {
+            app::RunDownloadCommand(target(), *m_downloadRoads, fw::Settings::Default());
         });
-        m_frame->SetHandler(CWinformView::kDownloadButtonId,
-                            [this, target] { RunDownloadButton(target(), *m_downloadRoads, fw::Settings::Default()); });
+        m_frame->SetHandler(CWinformView::kDownloadButtonId, [this, target] {
+            app::RunDownloadButton(target(), *m_downloadRoads, fw::Settings::Default());
+        });
     }
     m_frame->GetView().UpdateButtonStates();
 }
@@ -220,7 +224,7 @@ void CDaventorApp::OnFileOpen()
     if (!chosen) return;
     OpenDocumentFile(*chosen);
     // The first folder used stays the remembered one.
-    if (remembered.empty()) profile.WriteString("File Paths", "Open File", FolderOfPath(*chosen));
+    if (remembered.empty()) profile.WriteString("File Paths", "Open File", app::FolderOfPath(*chosen));
 }
 
 void CDaventorApp::OnAppAbout()

@@ -16,7 +16,9 @@
 
 class CDaventorDoc;
 class CMainFrame;
+namespace app {
 class DownloadRoads;
+}
 
 // The application object: brings the program up (profile, recent files, the document with its main window and
 // form, the file named at start-up, the splash window, the fonts) and down, and owns the file commands that are
@@ -44,13 +46,13 @@ public:
     bool OpenDocumentFile(const std::string& path);
 
     // The download roads of the link and transfer code; the download commands are offered once they are set.
-    void SetDownloadRoads(DownloadRoads* roads);
+    void SetDownloadRoads(app::DownloadRoads* roads);
 
     CDaventorDoc* GetDocument() const { return m_doc.get(); }
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     int GetKlwVersion() const { return m_klwVersion; }
     const std::filesystem::path& GetProfilePath() const { return m_profilePath; }
-    const RecentFileList& GetRecentFiles() const { return m_recentFiles; }
+    const app::RecentFileList& GetRecentFiles() const { return m_recentFiles; }
 
     // The fonts made at start-up; an empty optional when the font could not be made.
     const std::optional<QFont>& GetButtonFont() const { return m_buttonFont; }
@@ -74,8 +76,8 @@ private:
     void AfterDocumentChange();
 
     std::filesystem::path m_profilePath;
-    RecentFileList m_recentFiles;
-    int m_klwVersion = kMaxKlwVersion;
+    app::RecentFileList m_recentFiles;
+    int m_klwVersion = app::kMaxKlwVersion;
     std::unique_ptr<CDaventorDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     QPointer<CSplashWnd> m_splash;
@@ -84,8 +86,12 @@ private:
     std::optional<QFont> m_buttonFont;
     std::optional<QFont> m_panelPrintingFont;
     std::optional<QFont> m_printingFont;
-    DownloadRoads* m_downloadRoads = nullptr;
+    app::DownloadRoads* m_downloadRoads = nullptr;
 };
+
+namespace app {
 
 // The font a description makes; nothing when it cannot be made.
 std::optional<QFont> MakeFont(const FontSpec& spec);
+
+} // namespace app

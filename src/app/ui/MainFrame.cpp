@@ -32,7 +32,7 @@ CMainFrame::CMainFrame(CDaventorDoc& doc) : m_doc(doc)
         action->setShortcut(QKeySequence(QString::fromLatin1(key.keys)));
         addAction(action);
     }
-    for (int id : {cmd::DataTable0, cmd::DataTable1, cmd::DataTable2, cmd::DataTable3})
+    for (int id : {app::cmd::DataTable0, app::cmd::DataTable1, app::cmd::DataTable2, app::cmd::DataTable3})
         addAction(MakeAction(id, std::string()));
 
     m_view = new CWinformView(*this, doc);
@@ -70,10 +70,10 @@ void CMainFrame::BuildMenu(QMenu* menu, const std::vector<MenuItem>& items)
             QMenu* sub = menu->addMenu(QString::fromStdString(item.text));
             BuildMenu(sub, item.items);
             connect(sub, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-        } else if (item.id == cmd::FileMru1) {
+        } else if (item.id == app::cmd::FileMru1) {
             for (int i = 0; i < 4; ++i) {
                 auto* action = new QAction(this);
-                action->setObjectName(QStringLiteral("command%1").arg(cmd::FileMru1 + i));
+                action->setObjectName(QStringLiteral("command%1").arg(app::cmd::FileMru1 + i));
                 action->setVisible(false);
                 connect(action, &QAction::triggered, this, [this, i] {
                     if (RefuseWhileTransferRunning()) return;
@@ -170,7 +170,7 @@ int CMainFrame::ChooseTemplate(int smallScreen, int normal)
 
 void CMainFrame::UpdateTitle()
 {
-    QString title = ToUi(m_doc.GetTitle());
+    QString title = app::ToUi(m_doc.GetTitle());
     if (title.isEmpty()) title = QStringLiteral("Untitled");
     setWindowTitle(title + QStringLiteral(" - ") + QString::fromLatin1(fw::kPromptCaption));
 }
@@ -181,8 +181,8 @@ void CMainFrame::SetRecentFiles(const std::vector<std::string>& paths)
     for (size_t i = 0; i < m_recentActions.size(); ++i) {
         QAction* action = m_recentActions[i];
         if (i < paths.size()) {
-            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(PathToUi(paths[i])).fileName()));
-            action->setToolTip(PathToUi(paths[i]));
+            action->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(app::PathToUi(paths[i])).fileName()));
+            action->setToolTip(app::PathToUi(paths[i]));
             action->setEnabled(true);
             action->setVisible(true);
         } else if (i == 0) {

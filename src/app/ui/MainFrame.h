@@ -11,7 +11,9 @@
 
 class CDaventorDoc;
 class CWinformView;
+namespace app {
 class RecordSheets;
+}
 class QAction;
 class QMenu;
 
@@ -50,8 +52,8 @@ public:
     void SetRecentFiles(const std::vector<std::string>& paths);
 
     // The editors of frames and special interfaces; null until they are installed.
-    void SetRecordSheets(RecordSheets* sheets) { m_recordSheets = sheets; }
-    RecordSheets* GetRecordSheets() const { return m_recordSheets; }
+    void SetRecordSheets(app::RecordSheets* sheets) { m_recordSheets = sheets; }
+    app::RecordSheets* GetRecordSheets() const { return m_recordSheets; }
 
     // Called when the user asks to open a recent file (index 0..3).
     std::function<void(const std::string&)> onOpenRecent;
@@ -78,7 +80,7 @@ private:
 
     CDaventorDoc& m_doc;
     CWinformView* m_view = nullptr;
-    RecordSheets* m_recordSheets = nullptr;
+    app::RecordSheets* m_recordSheets = nullptr;
     std::map<int, QAction*> m_actions;
     std::map<int, Handler> m_handlers;
     std::vector<QAction*> m_recentActions;

@@ -18,7 +18,7 @@ COptions::~COptions() = default;
 
 void COptions::OnInitDialog()
 {
-    const GeneralOptions o = LoadGeneralOptions(m_profile);
+    const app::GeneralOptions o = app::LoadGeneralOptions(m_profile);
     m_ui->ludrinFolderLabel->setText(QStringLiteral("Save Ludrin Download Files To..."));
     m_ui->openLastFileCheck->setChecked(o.openLastFile);
     m_ui->checkDuplicateOutputsCheck->setChecked(o.checkDuplicateOutputs);
@@ -27,32 +27,32 @@ void COptions::OnInitDialog()
     // A value the list does not hold shows no selection (and is stored as -1 if accepted so).
     m_ui->routeStatusCombo->setCurrentIndex(
         o.routeStatus >= 0 && o.routeStatus < m_ui->routeStatusCombo->count() ? o.routeStatus : -1);
-    m_ui->openFileEdit->setText(ToUi(o.openFolder));
-    m_ui->saveFileEdit->setText(ToUi(o.saveFolder));
-    m_ui->saveBinFileEdit->setText(ToUi(o.binFolder));
-    m_ui->ludrinFolderEdit->setText(ToUi(o.ludrinFolder));
-    m_ui->saveCsvFileEdit->setText(ToUi(o.csvFolder));
-    m_ui->saveAsmFileEdit->setText(ToUi(o.asmFolder));
-    m_ui->saveHexFileEdit->setText(ToUi(o.hexFolder));
-    m_ui->diagnosticsLogEdit->setText(ToUi(o.diagnosticsLog));
+    m_ui->openFileEdit->setText(app::ToUi(o.openFolder));
+    m_ui->saveFileEdit->setText(app::ToUi(o.saveFolder));
+    m_ui->saveBinFileEdit->setText(app::ToUi(o.binFolder));
+    m_ui->ludrinFolderEdit->setText(app::ToUi(o.ludrinFolder));
+    m_ui->saveCsvFileEdit->setText(app::ToUi(o.csvFolder));
+    m_ui->saveAsmFileEdit->setText(app::ToUi(o.asmFolder));
+    m_ui->saveHexFileEdit->setText(app::ToUi(o.hexFolder));
+    m_ui->diagnosticsLogEdit->setText(app::ToUi(o.diagnosticsLog));
 }
 
 void COptions::accept()
 {
-    GeneralOptions o;
+    app::GeneralOptions o;
     o.openLastFile = m_ui->openLastFileCheck->isChecked();
     o.checkDuplicateOutputs = m_ui->checkDuplicateOutputsCheck->isChecked();
     o.lockNameChanges = m_ui->lockNameChangesCheck->isChecked();
     o.allowPanelRemap = m_ui->allowPanelRemapCheck->isChecked();
     o.routeStatus = m_ui->routeStatusCombo->currentIndex();
-    o.openFolder = FromUi(m_ui->openFileEdit->text());
-    o.saveFolder = FromUi(m_ui->saveFileEdit->text());
-    o.binFolder = FromUi(m_ui->saveBinFileEdit->text());
-    o.ludrinFolder = FromUi(m_ui->ludrinFolderEdit->text());
-    o.csvFolder = FromUi(m_ui->saveCsvFileEdit->text());
-    o.asmFolder = FromUi(m_ui->saveAsmFileEdit->text());
-    o.hexFolder = FromUi(m_ui->saveHexFileEdit->text());
-    o.diagnosticsLog = FromUi(m_ui->diagnosticsLogEdit->text());
-    SaveGeneralOptions(m_profile, o);
+    o.openFolder = app::FromUi(m_ui->openFileEdit->text());
+    o.saveFolder = app::FromUi(m_ui->saveFileEdit->text());
+    o.binFolder = app::FromUi(m_ui->saveBinFileEdit->text());
+    o.ludrinFolder = app::FromUi(m_ui->ludrinFolderEdit->text());
+    o.csvFolder = app::FromUi(m_ui->saveCsvFileEdit->text());
+    o.asmFolder = app::FromUi(m_ui->saveAsmFileEdit->text());
+    o.hexFolder = app::FromUi(m_ui->saveHexFileEdit->text());
+    o.diagnosticsLog = app::FromUi(m_ui->diagnosticsLogEdit->text());
+    app::SaveGeneralOptions(m_profile, o);
     QDialog::accept();
 }

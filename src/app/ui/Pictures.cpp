@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+namespace app {
+
 namespace {
 
 void DrawBanner(QPainter& p, const QRect& r, const QString& title, const QString& subtitle, int titleSize)
@@ -50,3 +52,5 @@ QPixmap MakeSplashPicture()
     DrawBanner(p, pixmap.rect(), QStringLiteral("HELMOR"), QStringLiteral("System Configuration Editor"), 54);
     return pixmap;
 }
+
+} // namespace app

@@ -4,5 +4,9 @@
 
 #include <QPixmap>
 
+namespace app {
+
 QPixmap MakeHelmorPicture(); // the form's picture button
 QPixmap MakeSplashPicture(); // about box and splash window
+
+} // namespace app

@@ -73,14 +73,15 @@ CWinformView::CWinformView(CMainFrame& frame, CDaventorDoc& doc) : QWidget(&fram
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
 
-    m_levelsButton = MakeButton("levelsButton", "LEVELS", cmd::Level);
-    m_framesButton = MakeButton("framesButton", "FRAMES", cmd::Frame);
-    m_sourcesButton = MakeButton("sourcesButton", "SOURCES", cmd::Sources);
-    m_destinationsButton = MakeButton("destinationsButton", "DESTINATIONS", cmd::Destinations);
-    m_panelsButton = MakeButton("panelsButton", "PANELS", cmd::Panels);
-    m_specialInterfacesButton = MakeButton("specialInterfacesButton", "SPECIAL INTERFACES", cmd::SpecialInterfaces);
+    m_levelsButton = MakeButton("levelsButton", "LEVELS", app::cmd::Level);
+    m_framesButton = MakeButton("framesButton", "FRAMES", app::cmd::Frame);
+    m_sourcesButton = MakeButton("sourcesButton", "SOURCES", app::cmd::Sources);
+    m_destinationsButton = MakeButton("destinationsButton", "DESTINATIONS", app::cmd::Destinations);
+    m_panelsButton = MakeButton("panelsButton", "PANELS", app::cmd::Panels);
+    m_specialInterfacesButton =
+        MakeButton("specialInterfacesButton", "SPECIAL INTERFACES", app::cmd::SpecialInterfaces);
     m_downloadButton = MakeButton("downloadButton", "DO&WNLOAD", kDownloadButtonId);
-    m_commsButton = MakeButton("commsWindowButton", "Comms Window", cmd::PcComms);
+    m_commsButton = MakeButton("commsWindowButton", "Comms Window", app::cmd::PcComms);
     m_levelsButton->setEnabled(true);
 
     m_pictureButton = new QPushButton(this);
@@ -106,7 +107,7 @@ CWinformView::CWinformView(CMainFrame& frame, CDaventorDoc& doc) : QWidget(&fram
     strong.setBold(true);
     m_systemNameLabel->setFont(strong);
 
-    connect(m_levelsList, &QListWidget::itemDoubleClicked, this, [this] { m_frame.RunCommand(cmd::Level); });
+    connect(m_levelsList, &QListWidget::itemDoubleClicked, this, [this] { m_frame.RunCommand(app::cmd::Level); });
     connect(m_framesList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkFrames(); });
     connect(m_panelsList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkPanels(); });
     connect(m_specialInterfacesList, &QListWidget::itemDoubleClicked, this, [this] { OnDblclkSpecialInterfaces(); });
@@ -179,11 +180,11 @@ void CWinformView::OnInitialUpdate()
     if (!m_initialised) {
         // The button is never enabled; its picture keeps its colours all the same.
         QIcon picture;
-        picture.addPixmap(MakeHelmorPicture(), QIcon::Normal);
-        picture.addPixmap(MakeHelmorPicture(), QIcon::Disabled);
+        picture.addPixmap(app::MakeHelmorPicture(), QIcon::Normal);
+        picture.addPixmap(app::MakeHelmorPicture(), QIcon::Disabled);
         m_pictureButton->setIcon(picture);
-        m_pictureButton->setIconSize(MakeHelmorPicture().size());
-        m_pictureButton->setFixedSize(MakeHelmorPicture().size() + QSize(8, 8));
+        m_pictureButton->setIconSize(app::MakeHelmorPicture().size());
+        m_pictureButton->setFixedSize(app::MakeHelmorPicture().size() + QSize(8, 8));
         // Tab stops at 80 and 160 dialog units; a level column is 105 units wide.
         const int unit = fontMetrics().averageCharWidth();
         const std::vector<int> stops{80 * unit / 4, 160 * unit / 4};
@@ -209,7 +210,7 @@ void CWinformView::OnUpdate()
     m_levelsList->clear();
     for (int i = 0; i < 8; ++i) {
         const CLevel* level = m_doc.GetLevel(i);
-        if (level && level->m_enabled) m_levelsList->addItem(ToUi(level->m_name));
+        if (level && level->m_enabled) m_levelsList->addItem(app::ToUi(level->m_name));
     }
 
     m_framesList->clear();
@@ -218,8 +219,9 @@ void CWinformView::OnUpdate()
         std::vector<int> addresses;
         for (const auto& f : frames)
             addresses.push_back(f->m_linkAddress);
-        for (size_t i : OrderByAddress(addresses)) {
-            auto* item = new QListWidgetItem(ToUi(FormatRecordEntry(frames[i]->m_partNumber, frames[i]->m_name)));
+        for (size_t i : app::OrderByAddress(addresses)) {
+            auto* item =
+                new QListWidgetItem(app::ToUi(app::FormatRecordEntry(frames[i]->m_partNumber, frames[i]->m_name)));
             item->setData(kRecordRole, QVariant::fromValue<void*>(frames[i].get()));
             m_framesList->addItem(item);
         }
@@ -231,8 +233,8 @@ void CWinformView::OnUpdate()
         std::vector<int> addresses;
         for (const auto& p : panels)
             addresses.push_back(p->address);
-        for (size_t i : OrderByAddress(addresses)) {
-            auto* item = new QListWidgetItem(ToUi(FormatRecordEntry(panels[i]->model, panels[i]->name)));
+        for (size_t i : app::OrderByAddress(addresses)) {
+            auto* item = new QListWidgetItem(app::ToUi(app::FormatRecordEntry(panels[i]->model, panels[i]->name)));
             item->setData(kRecordRole, QVariant::fromValue<void*>(panels[i].get()));
             m_panelsList->addItem(item);
         }
@@ -251,14 +253,14 @@ void CWinformView::OnUpdate()
             part = frame->m_partNumber;
             name = frame->m_name;
         }
-        auto* item = new QListWidgetItem(ToUi(FormatSpecialInterfaceEntry(part, name)));
+        auto* item = new QListWidgetItem(app::ToUi(app::FormatSpecialInterfaceEntry(part, name)));
         item->setData(kRecordRole, QVariant::fromValue<void*>(object.get()));
         m_specialInterfacesList->addItem(item);
     }
 
-    m_versionLabel->setText(ToUi(m_versionText));
-    m_systemNameLabel->setText(ToUi(m_systemName));
-    m_jobLabel->setText(ToUi(m_job));
+    m_versionLabel->setText(app::ToUi(m_versionText));
+    m_systemNameLabel->setText(app::ToUi(m_systemName));
+    m_jobLabel->setText(app::ToUi(m_job));
     update();
 
     if (!m_systemName.empty() && m_doc.IsRouteStatusCheckPending()) RunRouteStatusCheck();
@@ -267,9 +269,10 @@ void CWinformView::OnUpdate()
 void CWinformView::RunRouteStatusCheck()
 {
     m_doc.SetRouteStatusCheckPending(false);
-    if (fw::Profile::Default().GetInt("Default", "Show Route Status", 0) != 1 || !m_frame.HasHandler(cmd::RouteStatus))
+    if (fw::Profile::Default().GetInt("Default", "Show Route Status", 0) != 1 ||
+        !m_frame.HasHandler(app::cmd::RouteStatus))
         return;
-    m_frame.RunCommand(cmd::RouteStatus);
+    m_frame.RunCommand(app::cmd::RouteStatus);
     // The status window was the reason for this run: the program ends with it, through the usual close so that
     // a document the load marked modified is still offered for saving.
     m_frame.close();
@@ -280,14 +283,14 @@ void CWinformView::UpdateButtonStates()
     const ButtonStates b = ComputeButtonStates(m_frame.GetCommandState());
     m_frame.UpdateCommandStates();
     auto set = [this](QPushButton* button, bool state, int id) { button->setEnabled(state && m_frame.HasHandler(id)); };
-    set(m_framesButton, b.frames, cmd::Frame);
-    set(m_sourcesButton, b.sources, cmd::Sources);
-    set(m_destinationsButton, b.destinations, cmd::Destinations);
-    set(m_panelsButton, b.panels, cmd::Panels);
-    set(m_specialInterfacesButton, b.specialInterfaces, cmd::SpecialInterfaces);
+    set(m_framesButton, b.frames, app::cmd::Frame);
+    set(m_sourcesButton, b.sources, app::cmd::Sources);
+    set(m_destinationsButton, b.destinations, app::cmd::Destinations);
+    set(m_panelsButton, b.panels, app::cmd::Panels);
+    set(m_specialInterfacesButton, b.specialInterfaces, app::cmd::SpecialInterfaces);
     set(m_downloadButton, b.download, kDownloadButtonId);
-    set(m_levelsButton, b.levels, cmd::Level);
-    set(m_commsButton, true, cmd::PcComms);
+    set(m_levelsButton, b.levels, app::cmd::Level);
+    set(m_commsButton, true, app::cmd::PcComms);
 }
 
 void CWinformView::OnDblclkPanels()
@@ -320,15 +323,15 @@ void CWinformView::OnDblclkPanels()
 void CWinformView::OnDblclkFrames()
 {
     CFrame* frame = RecordOf<CFrame>(m_framesList->currentItem());
-    RecordSheets* sheets = m_frame.GetRecordSheets();
+    app::RecordSheets* sheets = m_frame.GetRecordSheets();
     if (!frame || !sheets) return;
-    if (EditFrameRecord(m_doc, *frame, *sheets)) OnUpdate();
+    if (app::EditFrameRecord(m_doc, *frame, *sheets)) OnUpdate();
 }
 
 void CWinformView::OnDblclkSpecialInterfaces()
 {
     auto* object = RecordOf<fw::Serializable>(m_specialInterfacesList->currentItem());
-    RecordSheets* sheets = m_frame.GetRecordSheets();
+    app::RecordSheets* sheets = m_frame.GetRecordSheets();
     if (!object || !sheets) return;
-    if (EditSpecialInterfaceRecord(m_doc, *object, *sheets)) OnUpdate();
+    if (app::EditSpecialInterfaceRecord(m_doc, *object, *sheets)) OnUpdate();
 }

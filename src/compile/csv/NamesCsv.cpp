@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-namespace csv {
+namespace compile::csv {
 namespace {
 
 // The log is opened by whatever the desktop uses for text; when that fails the user needs the file's place to
@@ -736,4 +736,4 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std
                    fw::Buttons::Ok, fw::Icon::Information);
 }
 
-} // namespace csv
+} // namespace compile::csv

@@ -11,7 +11,7 @@
 
 class CDaventorDoc;
 
-namespace csv {
+namespace compile::csv {
 
 struct ExportSelection
 {
@@ -45,4 +45,4 @@ void ExportNamesCsv(CDaventorDoc& doc);
 // desktop's default viewer (fw::OpenWithDefaultViewer).
 void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer = {});
 
-} // namespace csv
+} // namespace compile::csv

@@ -20,7 +20,7 @@
 #include <new>
 #include <vector>
 
-using listing::Append;
+using compile::listing::Append;
 
 namespace {
 
@@ -148,7 +148,7 @@ private:
     int m_imageEnd = 0;
     int m_pendingSource = 0;
     bool m_complete = true;
-    listing::RecordingSink m_sink;
+    compile::listing::RecordingSink m_sink;
 };
 
 void Listing::HeadComments()
@@ -464,7 +464,7 @@ void Listing::CrosspointTable()
     if (!m_complete) m_text += "; IMAGE PAST ITS WORKING LIMIT: CROSSPOINT TABLE NOT COMPLETE\n";
     int phase = 1;
     bool firstWordOfEntry = false;
-    for (const listing::Piece& piece : m_sink.Fields(m_image.data(), m_imageEnd, "XTAB")) {
+    for (const compile::listing::Piece& piece : m_sink.Fields(m_image.data(), m_imageEnd, "XTAB")) {
         const std::string& note = piece.name;
         const std::vector<int> n = NoteNumbers(note);
         if (StartsWith(note, "phase ")) {
@@ -520,7 +520,7 @@ void Listing::SpecialRouteMap()
     m_text += "\n******** SPECIAL ROUTE MAPPING ********\n\n";
     m_text += "Special Route Map:                  ;START\n";
     const auto& mappings = m_doc.RouteMappings();
-    for (const listing::Piece& piece : m_sink.Fields(m_image.data(), m_imageEnd, "SRM")) {
+    for (const compile::listing::Piece& piece : m_sink.Fields(m_image.data(), m_imageEnd, "SRM")) {
         const std::string& note = piece.name;
         const std::vector<int> n = NoteNumbers(note);
         if (StartsWith(note, "level ") && !n.empty()) {

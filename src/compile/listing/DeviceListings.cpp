@@ -18,8 +18,8 @@
 #include <initializer_list>
 #include <vector>
 
-using listing::Append;
-using listing::Piece;
+using compile::listing::Append;
+using compile::listing::Piece;
 
 namespace {
 
@@ -65,7 +65,7 @@ std::string UseTagOrCode(int code)
 struct Block
 {
     std::vector<uint8_t> buffer = std::vector<uint8_t>(kScratchSize, 0);
-    listing::RecordingSink sink;
+    compile::listing::RecordingSink sink;
     ImageWriter writer{buffer.data(), kScratchSize, &sink};
 
     std::vector<Piece> Fields() const { return sink.AllFields(buffer.data(), writer.Position()); }
@@ -84,7 +84,7 @@ std::vector<int> Numbers(const Piece* piece, bool full)
     std::vector<int> numbers;
     if (!piece) return numbers;
     numbers.reserve(piece->values.size());
-    for (const listing::Value& v : piece->values)
+    for (const compile::listing::Value& v : piece->values)
         numbers.push_back(full ? v.full : v.stored);
     return numbers;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <map>
 
-namespace listing {
+namespace compile::listing {
 
 std::vector<Piece> RecordingSink::Cut(const uint8_t* image, int end, size_t first, size_t last) const
 {
@@ -75,4 +75,4 @@ void Append(std::string& text, const char* format, ...)
     text += big;
 }
 
-} // namespace listing
+} // namespace compile::listing

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace listing {
+namespace compile::listing {
 
 struct Mark
 {
@@ -79,4 +79,4 @@ private:
 // printf into a string.
 void Append(std::string& text, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-} // namespace listing
+} // namespace compile::listing

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace print {
+namespace compile::print {
 namespace {
 
 bool IsOneOf(const std::string& s, std::initializer_list<const char*> list)
@@ -315,4 +315,4 @@ void PrintLegend(const CPanel& panel, const CDaventorDoc& doc, const LegendSetti
     position.top = ay;
 }
 
-} // namespace print
+} // namespace compile::print

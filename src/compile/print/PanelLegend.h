@@ -13,7 +13,7 @@ namespace fw {
 class Profile;
 }
 
-namespace print {
+namespace compile::print {
 
 // What a sheet takes from profile "Panel Printout".
 struct LegendSettings
@@ -55,4 +55,4 @@ void PrintEPanelLegends(const CPanel& panel, const CDaventorDoc& doc, const Lege
 void PrintLegend(const CPanel& panel, const CDaventorDoc& doc, const LegendSettings& settings, PrintDevice& device,
                  const Rect& drawRect, Rect& position);
 
-} // namespace print
+} // namespace compile::print

@@ -5,9 +5,13 @@
 #include <cstdint>
 #include <string>
 
-namespace print {
+namespace compile::print {
 
-enum class Font { Printing, PanelPrinting };
+enum class Font
+{
+    Printing,
+    PanelPrinting
+};
 
 // Colours as 0x00BBGGRR, the profile's R, G, B values packed as the original device contexts took them.
 inline constexpr uint32_t MakeRgb(int r, int g, int b)
@@ -47,4 +51,4 @@ struct PrintInfo
     int lastPage = 0;
 };
 
-} // namespace print
+} // namespace compile::print

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <initializer_list>
 
-namespace print {
+namespace compile::print {
 namespace {
 
 const char* kOptions = "Options";
@@ -465,7 +465,7 @@ void PrintSystemSetup(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDe
     Printer(doc, job, device, info, text ? text : &scratch).Run();
 }
 
-} // namespace print
+} // namespace compile::print
 
 #include "compile/SaveToFile.h"
 #include "framework/Prompt.h"
@@ -473,7 +473,7 @@ void PrintSystemSetup(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDe
 
 #include <filesystem>
 
-namespace print {
+namespace compile::print {
 
 SetupPrintJob MakeCurrentJob(const std::string& programVersion)
 {
@@ -506,4 +506,4 @@ bool SaveSystemSetupCommand(const CDaventorDoc& doc, const SetupPrintJob& job)
     return true;
 }
 
-} // namespace print
+} // namespace compile::print

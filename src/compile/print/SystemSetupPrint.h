@@ -13,7 +13,7 @@ namespace fw {
 class Profile;
 }
 
-namespace print {
+namespace compile::print {
 
 // The sections and fonts of profile "Options" and the legend colours of "Panel Printout".
 struct CPrintOptions
@@ -54,11 +54,11 @@ std::string StandardTimeText(std::time_t when);
 // The EPROM version number of a generation.
 int EpromVersion(float generation);
 
-} // namespace print
+} // namespace compile::print
 
-namespace print {
+namespace compile::print {
 // "&Save System Setup": asks for a text file and writes the printout into it (the job's options and clock).
 bool SaveSystemSetupCommand(const CDaventorDoc& doc, const SetupPrintJob& job);
 // The job of a run now: options from the program's profile, the program's version given by the caller.
 SetupPrintJob MakeCurrentJob(const std::string& programVersion);
-} // namespace print
+} // namespace compile::print

@@ -15,29 +15,28 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFontDialog>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <cmath>
 #include <cstdio>
 
-namespace print {
+namespace compile::print {
 namespace {
 
 bool RunFontDialog(QFont& font, QWidget* parent, bool fixedOnly)
 {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent, QString(),
-                                              fixedOnly ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
-    if (ok)
-        font = chosen;
+    const QFont chosen = QFontDialog::getFont(
+        &ok, font, parent, QString(), fixedOnly ? QFontDialog::MonospacedFonts : QFontDialog::FontDialogOptions());
+    if (ok) font = chosen;
     return ok;
 }
 
@@ -77,7 +76,7 @@ CPrintOptionsDlg::CPrintOptionsDlg(fw::Profile& profile, QWidget* parent)
     FitToScreen(this);
     setWindowTitle("Printing Options");
     auto* layout = new QVBoxLayout(this);
-    const char* captions[7] = {"Frames", "Panels", "Special Interfaces", "Sources", "Destinations",
+    const char* captions[7] = {"Frames",           "Panels", "Special Interfaces", "Sources", "Destinations",
                                "Inputs / Outputs", "Notes"};
     const char* names[7] = {"framesCheck",       "panelsCheck",      "interfacesCheck", "sourcesCheck",
                             "destinationsCheck", "connectionsCheck", "notesCheck"};
@@ -132,8 +131,7 @@ void CPrintOptionsDlg::ShowFont()
 void CPrintOptionsDlg::OnChangeFont()
 {
     QFont font = ReadFont(m_profile, "Options", "Courier", 12);
-    if (!chooseFont || !chooseFont(font))
-        return;
+    if (!chooseFont || !chooseFont(font)) return;
     WriteFont(m_profile, "Options", font);
     ShowFont();
 }
@@ -155,7 +153,7 @@ std::string PanelItemText(const CPanel& panel)
 {
     char address[8];
     std::snprintf(address, sizeof address, "0x%2.2X", panel.address & 0xFF);
-    return records::FormatDeviceLine(panel.model, panel.name, address);
+    return model::records::FormatDeviceLine(panel.model, panel.name, address);
 }
 
 CPrintPanelDlg::CPrintPanelDlg(PrintFn print, QWidget* parent) : QDialog(parent), m_print(std::move(print))
@@ -206,7 +204,7 @@ void CPrintPanelDlg::FillPanelList(const CDaventorDoc& doc)
     for (const auto& f : doc.Frames())
         if (f->m_localPanelType == 4) {
             const std::string text =
-                records::FormatDeviceLine(f->m_localPanel.model, f->m_localPanel.name, "Local Panel");
+                model::records::FormatDeviceLine(f->m_localPanel.model, f->m_localPanel.name, "Local Panel");
             auto* item = new QListWidgetItem(fw::ToQString(text));
             item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(&f->m_localPanel)));
             item->setData(Qt::UserRole + 1, 0x10000);
@@ -216,14 +214,11 @@ void CPrintPanelDlg::FillPanelList(const CDaventorDoc& doc)
 
 bool CPrintPanelDlg::IsStillInDocument(const CPanel* panel) const
 {
-    if (!m_doc)
-        return false;
+    if (!m_doc) return false;
     for (const auto& p : m_doc->Panels())
-        if (p.get() == panel)
-            return true;
+        if (p.get() == panel) return true;
     for (const auto& f : m_doc->Frames())
-        if (f->m_localPanelType == 4 && &f->m_localPanel == panel)
-            return true;
+        if (f->m_localPanelType == 4 && &f->m_localPanel == panel) return true;
     return false;
 }
 
@@ -232,10 +227,8 @@ std::vector<const CPanel*> CPrintPanelDlg::SelectedPanels() const
     std::vector<const CPanel*> out;
     for (int i = 0; i < m_list->count() && out.size() < 64; ++i)
         if (m_list->item(i)->isSelected()) {
-            const auto* panel =
-                reinterpret_cast<const CPanel*>(m_list->item(i)->data(Qt::UserRole).value<quintptr>());
-            if (IsStillInDocument(panel))
-                out.push_back(panel);
+            const auto* panel = reinterpret_cast<const CPanel*>(m_list->item(i)->data(Qt::UserRole).value<quintptr>());
+            if (IsStillInDocument(panel)) out.push_back(panel);
         }
     return out;
 }
@@ -243,8 +236,7 @@ std::vector<const CPanel*> CPrintPanelDlg::SelectedPanels() const
 void CPrintPanelDlg::OnPrint(bool preview)
 {
     auto panels = SelectedPanels();
-    if (panels.empty() || !m_print)
-        return;
+    if (panels.empty() || !m_print) return;
     if (!preview) {
         m_print(std::move(panels), false);
         return;
@@ -255,16 +247,14 @@ void CPrintPanelDlg::OnPrint(bool preview)
     // Out of the preview's way: the dialog keeps its height, size and stacking and is not activated.
     const QRect desktop = screen() ? screen()->availableVirtualGeometry() : QRect();
     const QRect frame = frameGeometry();
-    if (const auto x = PlaceBesideView(frame, ViewRect(owner), desktop))
-        move(*x, frame.y());
+    if (const auto x = PlaceBesideView(frame, ViewRect(owner), desktop)) move(*x, frame.y());
 }
 
 void CPrintPanelDlg::OnLegendFont()
 {
     fw::Profile& p = fw::Profile::Default();
     QFont font = ReadFont(p, "Panel Printout", "Arial", -13);
-    if (!chooseFont || !chooseFont(font))
-        return;
+    if (!chooseFont || !chooseFont(font)) return;
     WriteFont(p, "Panel Printout", font);
     RestartPreview(parentWidget());
 }
@@ -287,11 +277,9 @@ std::optional<int> PlaceBesideView(const QRect& dialog, const QRect& view, const
     if (dialog.isEmpty() || view.isEmpty() || dialog.x() >= viewRight || dialog.x() + dialog.width() <= view.x())
         return std::nullopt;
     const int desktopRight = desktop.x() + desktop.width();
-    if (viewRight + dialog.width() <= desktopRight)
-        return viewRight;
-    if (view.x() - dialog.width() >= desktop.x())
-        return view.x() - dialog.width();
+    if (viewRight + dialog.width() <= desktopRight) return viewRight;
+    if (view.x() - dialog.width() >= desktop.x()) return view.x() - dialog.width();
     return desktopRight - dialog.width();
 }
 
-} // namespace print
+} // namespace compile::print

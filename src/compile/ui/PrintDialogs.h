@@ -22,7 +22,7 @@ namespace fw {
 class Profile;
 }
 
-namespace print {
+namespace compile::print {
 
 // The section flags, the five legend colours and the printing font. OK writes the flags and colours; the font
 // is written at once by "Change".
@@ -83,4 +83,4 @@ std::optional<int> PlaceBesideView(const QRect& dialog, const QRect& view, const
 // The item text of a panel: "%-15s\t%-20s\t0x%2.2X".
 std::string PanelItemText(const CPanel& panel);
 
-} // namespace print
+} // namespace compile::print

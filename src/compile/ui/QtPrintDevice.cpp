@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace print {
+namespace compile::print {
 
 QtPrintDevice::QtPrintDevice(QPainter& painter, const QFont& printing, const QFont& panelPrinting)
     : m_painter(painter), m_fonts{printing, panelPrinting}
@@ -26,10 +26,19 @@ QtPrintDevice::QtPrintDevice(QPainter& painter, const QFont& printing, const QFo
     m_painter.setBackground(Qt::white);
 }
 
-int QtPrintDevice::DpiX() const { return m_painter.device()->logicalDpiX(); }
-int QtPrintDevice::DpiY() const { return m_painter.device()->logicalDpiY(); }
+int QtPrintDevice::DpiX() const
+{
+    return m_painter.device()->logicalDpiX();
+}
+int QtPrintDevice::DpiY() const
+{
+    return m_painter.device()->logicalDpiY();
+}
 
-void QtPrintDevice::SelectFont(Font font) { m_painter.setFont(m_fonts[font == Font::Printing ? 0 : 1]); }
+void QtPrintDevice::SelectFont(Font font)
+{
+    m_painter.setFont(m_fonts[font == Font::Printing ? 0 : 1]);
+}
 
 int QtPrintDevice::LineHeight() const
 {
@@ -82,7 +91,10 @@ QFont MakePrintingFont(const fw::Profile& profile)
     return f;
 }
 
-QFont MakePanelPrintingFont(const fw::Profile& profile) { return MakeFont(profile, "Panel Printout", "Arial", 500); }
+QFont MakePanelPrintingFont(const fw::Profile& profile)
+{
+    return MakeFont(profile, "Panel Printout", "Arial", 500);
+}
 
 PrintRequest MakeRequest(const CDaventorDoc& doc, const std::string& programVersion,
                          std::vector<const CPanel*> legendPanels)
@@ -90,8 +102,7 @@ PrintRequest MakeRequest(const CDaventorDoc& doc, const std::string& programVers
     PrintRequest r;
     r.doc = &doc;
     r.job = MakeCurrentJob(programVersion);
-    if (legendPanels.size() > 64)
-        legendPanels.resize(64);
+    if (legendPanels.size() > 64) legendPanels.resize(64);
     r.legendPanels = std::move(legendPanels);
     const fw::Profile& profile = fw::Profile::Default();
     r.legend = LegendSettings::Load(profile);
@@ -102,11 +113,9 @@ PrintRequest MakeRequest(const CDaventorDoc& doc, const std::string& programVers
 
 int Render(QPrinter& printer, const PrintRequest& request)
 {
-    if (!request.doc)
-        return 0;
+    if (!request.doc) return 0;
     QPainter painter;
-    if (!painter.begin(&printer))
-        return 0;
+    if (!painter.begin(&printer)) return 0;
     QtPrintDevice device(painter, request.printing, request.panelPrinting);
     const QRect paint = printer.pageLayout().paintRectPixels(printer.resolution());
     const Rect drawRect{0, 0, paint.width(), paint.height()};
@@ -119,8 +128,7 @@ int Render(QPrinter& printer, const PrintRequest& request)
         PrintSystemSetup(*request.doc, request.job, &device, &info, nullptr);
         pages = std::max(1, info.lastPage);
         for (int page = 1; page <= pages; ++page) {
-            if (page > 1)
-                printer.newPage();
+            if (page > 1) printer.newPage();
             PrintInfo one = info;
             one.currentPage = page;
             PrintSystemSetup(*request.doc, request.job, &device, &one, nullptr);
@@ -140,8 +148,7 @@ int Render(QPrinter& printer, const PrintRequest& request)
         Rect current = drawRect;
         for (const CPanel* panel : request.legendPanels) {
             int x = current.left, y = current.top;
-            panel->AdvanceLegendPosition(device.DpiX(), device.DpiY(), lineHeight, drawRect.left, drawRect.right, x,
-                                         y);
+            panel->AdvanceLegendPosition(device.DpiX(), device.DpiY(), lineHeight, drawRect.left, drawRect.right, x, y);
             if (y >= drawRect.bottom && current.top > drawRect.top) {
                 ++page;
                 current = drawRect;
@@ -149,14 +156,12 @@ int Render(QPrinter& printer, const PrintRequest& request)
             placed.push_back({panel, page, current});
             x = current.left;
             y = current.top;
-            panel->AdvanceLegendPosition(device.DpiX(), device.DpiY(), lineHeight, drawRect.left, drawRect.right, x,
-                                         y);
+            panel->AdvanceLegendPosition(device.DpiX(), device.DpiY(), lineHeight, drawRect.left, drawRect.right, x, y);
             current.top = y;
         }
         pages = page;
         for (int p = 1; p <= pages; ++p) {
-            if (p > 1)
-                printer.newPage();
+            if (p > 1) printer.newPage();
             for (Placed& item : placed)
                 if (item.page == p) {
                     Rect pos = item.position;
@@ -172,8 +177,7 @@ bool PrintWithDialog(const PrintRequest& request, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+    if (dialog.exec() != QDialog::Accepted) return false;
     return Render(printer, request) > 0;
 }
 
@@ -224,8 +228,7 @@ private:
 
 PreviewWindow* FindPreview(const QWidget* owner)
 {
-    if (!owner)
-        return nullptr;
+    if (!owner) return nullptr;
     return owner->findChild<PreviewWindow*>(kPreviewName, Qt::FindDirectChildrenOnly);
 }
 
@@ -233,13 +236,11 @@ PreviewWindow* FindPreview(const QWidget* owner)
 
 QRect ViewRect(const QWidget* owner)
 {
-    if (!owner)
-        return {};
+    if (!owner) return {};
     const QWidget* view = owner;
     if (const auto* main = qobject_cast<const QMainWindow*>(owner); main && main->centralWidget())
         view = main->centralWidget();
-    if (view->isWindow())
-        return view->frameGeometry();
+    if (view->isWindow()) return view->frameGeometry();
     return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
 }
 
@@ -255,22 +256,22 @@ void ShowPreview(const PrintRequest& request, QWidget* owner)
     preview->show();
 }
 
-bool IsPreviewShowing(const QWidget* owner) { return FindPreview(owner) != nullptr; }
+bool IsPreviewShowing(const QWidget* owner)
+{
+    return FindPreview(owner) != nullptr;
+}
 
 void ClosePreview(QWidget* owner)
 {
-    if (PreviewWindow* preview = FindPreview(owner))
-        preview->Discard();
+    if (PreviewWindow* preview = FindPreview(owner)) preview->Discard();
 }
 
 bool RestartPreview(QWidget* owner)
 {
     PreviewWindow* preview = FindPreview(owner);
-    if (!preview)
-        return false;
+    if (!preview) return false;
     const PrintRequest& old = preview->Request();
-    if (!old.doc)
-        return false;
+    if (!old.doc) return false;
     PrintRequest request = MakeRequest(*old.doc, old.job.programVersion, old.legendPanels);
     request.job.profile = old.job.profile;
     ShowPreview(request, owner); // copies the panels before the old preview lets its copies go
@@ -285,4 +286,4 @@ int PrintToPdf(const PrintRequest& request, const std::string& path)
     return Render(printer, request);
 }
 
-} // namespace print
+} // namespace compile::print

@@ -16,7 +16,7 @@ class CPanel;
 class QPrinter;
 class QWidget;
 
-namespace print {
+namespace compile::print {
 
 class QtPrintDevice final : public PrintDevice
 {
@@ -74,4 +74,4 @@ QRect ViewRect(const QWidget* owner);
 // Writes the printout as a PDF file; the number of pages, 0 on failure.
 int PrintToPdf(const PrintRequest& request, const std::string& path);
 
-} // namespace print
+} // namespace compile::print

@@ -188,17 +188,21 @@ CSCComms::CSCComms(QWidget* parent, Connector connector) : QDialog(parent), m_co
     resize(900, 600);
 
     connect(acknowledge, &QPushButton::clicked, this, [this] { SendCommand(".#01"); });
-    connect(m_routers, &QCheckBox::clicked, this, [this](bool on) { SendCommand(eng::Switch("ROUTERS", on)); });
-    connect(m_updates, &QCheckBox::clicked, this, [this](bool on) { SendCommand(eng::Switch("UPDATES", on)); });
-    connect(m_dos, &QCheckBox::clicked, this, [this](bool on) { SendCommand(eng::Dos(on)); });
-    connect(m_logHere, &QCheckBox::clicked, this, [this](bool on) { SendCommand(eng::Switch("LOGHERE", on)); });
+    connect(m_routers, &QCheckBox::clicked, this,
+            [this](bool on) { SendCommand(controller::eng::Switch("ROUTERS", on)); });
+    connect(m_updates, &QCheckBox::clicked, this,
+            [this](bool on) { SendCommand(controller::eng::Switch("UPDATES", on)); });
+    connect(m_dos, &QCheckBox::clicked, this, [this](bool on) { SendCommand(controller::eng::Dos(on)); });
+    connect(m_logHere, &QCheckBox::clicked, this,
+            [this](bool on) { SendCommand(controller::eng::Switch("LOGHERE", on)); });
     connect(unlock, &QPushButton::clicked, this, [this] {
-        if (fw::MessageBox(eng::kUnlockQuestion, fw::Buttons::OkCancel, fw::Icon::Question) == fw::Answer::Ok)
+        if (fw::MessageBox(controller::eng::kUnlockQuestion, fw::Buttons::OkCancel, fw::Icon::Question) ==
+            fw::Answer::Ok)
             SendCommand(".$UNLOCKALL");
     });
     connect(setupName, &QPushButton::clicked, this, [this] {
         if (!m_link) return;
-        if (auto name = eng::ReadSetupName(*m_link)) m_setupName->setText(fw::ToQString(*name));
+        if (auto name = controller::eng::ReadSetupName(*m_link)) m_setupName->setText(fw::ToQString(*name));
     });
     connect(perThread, &QPushButton::clicked, this, [this] {
         CPerThreadLogging chooser(m_values.threads, this);
@@ -249,7 +253,7 @@ void CSCComms::Connect(bool readSettings)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_link = m_connect();
     if (m_link && readSettings) {
-        m_values = eng::ReadSettings(*m_link);
+        m_values = controller::eng::ReadSettings(*m_link);
         m_terminal.Clear();
         m_edit->clear();
         m_routers->setChecked(m_values.routers);
@@ -313,9 +317,9 @@ void CSCComms::OnTimer()
 
 void CSCComms::SendAddress(const char* word, QLineEdit* edit)
 {
-    const auto command = eng::Address(word, fw::FromQString(edit->text()));
+    const auto command = controller::eng::Address(word, fw::FromQString(edit->text()));
     if (!command) {
-        fw::MessageBox(eng::kInvalidAddress, fw::Buttons::Ok, fw::Icon::Error);
+        fw::MessageBox(controller::eng::kInvalidAddress, fw::Buttons::Ok, fw::Icon::Error);
         return;
     }
     SendCommand(*command);
@@ -324,24 +328,25 @@ void CSCComms::SendAddress(const char* word, QLineEdit* edit)
 void CSCComms::ApplyLogTypes(uint32_t listed, uint32_t selected)
 {
     bool logHere = false;
-    for (const std::string& command : eng::LogPort(listed, selected, logHere))
+    for (const std::string& command : controller::eng::LogPort(listed, selected, logHere))
         SendCommand(command);
     if (logHere) m_logHere->setChecked(true);
 }
 
 void CSCComms::ApplyThreadLogging(const std::string& name)
 {
-    if (auto command = eng::ThreadLogging(name)) SendCommand(*command);
+    if (auto command = controller::eng::ThreadLogging(name)) SendCommand(*command);
 }
 
 void CSCComms::ApplyThreadInfo(const std::string& name)
 {
-    if (auto command = eng::ThreadInfo(name)) SendCommand(*command);
+    if (auto command = controller::eng::ThreadInfo(name)) SendCommand(*command);
 }
 
 void RunEngineeringSettings(CDaventorDoc&, QWidget* parent)
 {
-    if (fw::MessageBox(eng::kOffAirQuestion, fw::Buttons::YesNo, fw::Icon::Error) != fw::Answer::Yes) return;
+    if (fw::MessageBox(controller::eng::kOffAirQuestion, fw::Buttons::YesNo, fw::Icon::Error) != fw::Answer::Yes)
+        return;
     CSCComms window(parent);
     window.exec();
 }

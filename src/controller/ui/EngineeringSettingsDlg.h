@@ -4,7 +4,7 @@
 // status window. Its two choosers pick log record types and a controller thread.
 
 #include "controller/EngineeringSettings.h"
-#include "controller/ui/XptStatusDlg.h"
+#include "controller/ui/ScXptDlg.h"
 
 #include <QDialog>
 #include <QPlainTextEdit>

@@ -61,7 +61,7 @@ int Clamp(int index, int count)
 
 std::string Today()
 {
-    return schedule::DateText(static_cast<int64_t>(std::time(nullptr)));
+    return controller::schedule::DateText(static_cast<int64_t>(std::time(nullptr)));
 }
 
 } // namespace
@@ -146,8 +146,8 @@ CSCEventEdit::CSCEventEdit(const CDaventorDoc& doc, CScheduleEvent& event, bool 
         m_minutes->setValue(event.m_minutes);
         m_seconds->setValue(event.m_seconds);
         m_frames->setValue(event.m_frames);
-        m_start->setText(fw::ToQString(schedule::DateText(event.m_startDate)));
-        m_end->setText(fw::ToQString(schedule::DateText(event.m_endDate)));
+        m_start->setText(fw::ToQString(controller::schedule::DateText(event.m_startDate)));
+        m_end->setText(fw::ToQString(controller::schedule::DateText(event.m_endDate)));
         for (int day = 0; day < m_days->count(); ++day)
             m_days->item(day)->setSelected((event.m_dayMask >> day) & 1);
     }
@@ -218,7 +218,7 @@ EventForm CSCEventEdit::Form() const
 
 void CSCEventEdit::accept()
 {
-    const std::string refusal = schedule::ApplyForm(Form(), m_event);
+    const std::string refusal = controller::schedule::ApplyForm(Form(), m_event);
     if (!refusal.empty()) {
         fw::MessageBox(refusal, fw::Buttons::Ok, fw::Icon::Warning);
         return;
@@ -399,8 +399,9 @@ void CSchedulerDlg::OnEdit()
     const int selected = Selected();
     if (selected < 0) return;
     CScheduleEvent copy = m_session.Events()[static_cast<size_t>(selected)];
-    if (!schedule::IsValid(copy, m_doc) && fw::MessageBox(schedule::InvalidQuestion(copy, m_doc), fw::Buttons::YesNo,
-                                                          fw::Icon::Question) != fw::Answer::Yes)
+    if (!controller::schedule::IsValid(copy, m_doc) &&
+        fw::MessageBox(controller::schedule::InvalidQuestion(copy, m_doc), fw::Buttons::YesNo, fw::Icon::Question) !=
+            fw::Answer::Yes)
         return;
     if (!m_runEditor(copy, false)) return;
     m_session.Replace(selected, copy);

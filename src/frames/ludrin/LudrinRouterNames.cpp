@@ -33,9 +33,8 @@ std::string RecordLevels(const Record& record, const Numbers& numbers, int level
 
 std::string ChooseName(const std::string& first, const std::string& display, bool displayNames)
 {
-    if (!displayNames)
-        return first;
-    std::string flat = records::FlattenButtonText(display);
+    if (!displayNames) return first;
+    std::string flat = model::records::FlattenButtonText(display);
     return flat.empty() ? first : flat;
 }
 
@@ -46,8 +45,7 @@ std::string ChooseName(const std::string& first, const std::string& display, boo
 std::string CToskRouterIoWriter::LevelLetter(int frameLevel)
 {
     static const char* const kLetters = "VABCDEFGHIJKLMNOP";
-    if (frameLevel < 0 || frameLevel > 16)
-        return {};
+    if (frameLevel < 0 || frameLevel > 16) return {};
     return std::string(1, kLetters[frameLevel]);
 }
 
@@ -58,11 +56,9 @@ bool CToskRouterIoWriter::FindDestOutput(const CFrame& frame, int destination, i
     if (destination < 0 || destination >= static_cast<int>(list.size()) || !list[static_cast<size_t>(destination)])
         return false;
     const CDestination& record = *list[static_cast<size_t>(destination)];
-    if (level < 0 || level >= 8 || record.m_levelEnable[static_cast<size_t>(level)] == 0)
-        return false;
+    if (level < 0 || level >= 8 || record.m_levelEnable[static_cast<size_t>(level)] == 0) return false;
     const int n = record.m_divisionOutputs[static_cast<size_t>(level)][0];
-    if (n == 0)
-        return false;
+    if (n == 0) return false;
     for (int i = 0; i < SplitCount(frame); ++i) {
         const FrameDivision& split = frame.m_divisions[static_cast<size_t>(i)];
         if (split.m_level == level && split.m_firstDestination <= n && n <= split.m_lastDestination) {
@@ -74,18 +70,14 @@ bool CToskRouterIoWriter::FindDestOutput(const CFrame& frame, int destination, i
     return false;
 }
 
-bool CToskRouterIoWriter::FindSourceInput(const CFrame& frame, int source, int level, int& input,
-                                          int& frameLevel) const
+bool CToskRouterIoWriter::FindSourceInput(const CFrame& frame, int source, int level, int& input, int& frameLevel) const
 {
     const auto& list = m_doc.Sources();
-    if (source < 0 || source >= static_cast<int>(list.size()) || !list[static_cast<size_t>(source)])
-        return false;
+    if (source < 0 || source >= static_cast<int>(list.size()) || !list[static_cast<size_t>(source)]) return false;
     const CSource& record = *list[static_cast<size_t>(source)];
-    if (level < 0 || level >= 8 || record.m_levelEnable[static_cast<size_t>(level)] == 0)
-        return false;
+    if (level < 0 || level >= 8 || record.m_levelEnable[static_cast<size_t>(level)] == 0) return false;
     const int n = record.m_divisionInputs[static_cast<size_t>(level)][0];
-    if (n == 0)
-        return false;
+    if (n == 0) return false;
     for (int i = 0; i < SplitCount(frame); ++i) {
         const FrameDivision& split = frame.m_divisions[static_cast<size_t>(i)];
         if (split.m_level == level && split.m_firstSource <= n && n <= split.m_lastSource) {
@@ -105,8 +97,7 @@ bool CToskRouterIoWriter::WriteDestOutputs(CToskObject* root, const CFrame& fram
     int frameLevel = 0;
     for (int d = 0; d < count; ++d)
         for (int l = 0; l < 8; ++l)
-            if (FindDestOutput(frame, d, l, output, frameLevel) && frameLevel == 1)
-                audio |= 1u << l;
+            if (FindDestOutput(frame, d, l, output, frameLevel) && frameLevel == 1) audio |= 1u << l;
     if (audio != 0) {
         CToskObject* offsets = root->AddObject("KnownAudioOffsets");
         offsets->AddIntAttribute("AudioOutputOffset", 0);
@@ -117,10 +108,8 @@ bool CToskRouterIoWriter::WriteDestOutputs(CToskObject* root, const CFrame& fram
     for (int d = 0; d < count; ++d) {
         CToskObject* dst = nullptr;
         for (int l = 0; l < 8; ++l) {
-            if (!FindDestOutput(frame, d, l, output, frameLevel))
-                continue;
-            if (!dst)
-                dst = known->AddIndexedObject("Dst", d + 1);
+            if (!FindDestOutput(frame, d, l, output, frameLevel)) continue;
+            if (!dst) dst = known->AddIndexedObject("Dst", d + 1);
             CToskObject* node = dst->AddIndexedObject("LevelOutput", l + 1);
             node->AddIntAttribute("OutputNumber", output);
             node->AddTextAttribute("OutputLevel", LevelLetter(frameLevel));
@@ -138,10 +127,8 @@ bool CToskRouterIoWriter::WriteSourceInputs(CToskObject* root, const CFrame& fra
     for (int s = 0; s < count; ++s) {
         CToskObject* src = nullptr;
         for (int l = 0; l < 8; ++l) {
-            if (!FindSourceInput(frame, s, l, input, frameLevel))
-                continue;
-            if (!src)
-                src = known->AddIndexedObject("Src", s + 1);
+            if (!FindSourceInput(frame, s, l, input, frameLevel)) continue;
+            if (!src) src = known->AddIndexedObject("Src", s + 1);
             CToskObject* node = src->AddIndexedObject("LevelInput", l + 1);
             node->AddIntAttribute("InputNumber", input);
             node->AddTextAttribute("InputLevel", LevelLetter(frameLevel));
@@ -165,8 +152,7 @@ bool CToskRouterIoWriter::WriteSourceInputs(CToskObject* root, const CFrame& fra
 
 bool CLudrinNameWriter::WriteCounts(CToskObject* root) const
 {
-    if (!root)
-        return false;
+    if (!root) return false;
     root->AddIntAttribute("numDestinations", static_cast<int>(m_doc.Destinations().size()));
     root->AddIntAttribute("numSources", static_cast<int>(m_doc.Sources().size()));
     root->AddIntAttribute("numLevels", static_cast<int>(m_doc.Levels().size()));
@@ -192,8 +178,7 @@ bool CLudrinNameWriter::WriteDestinations(CToskObject* root, bool displayNames) 
     const auto& list = m_doc.Destinations();
     for (size_t i = 0; i < list.size(); ++i) {
         CToskObject* node = known->AddIndexedObject("Dst", static_cast<int>(i) + 1);
-        if (!list[i])
-            continue;
+        if (!list[i]) continue;
         node->AddTextAttribute("dN", ChooseName(list[i]->m_name, list[i]->m_lcdLegend, displayNames));
         node->AddTextAttribute("dLevels", RecordLevels(*list[i], list[i]->m_divisionOutputs, levels));
     }
@@ -207,8 +192,7 @@ bool CLudrinNameWriter::WriteSources(CToskObject* root, bool displayNames) const
     const auto& list = m_doc.Sources();
     for (size_t i = 0; i < list.size(); ++i) {
         CToskObject* node = known->AddIndexedObject("Src", static_cast<int>(i) + 1);
-        if (!list[i])
-            continue;
+        if (!list[i]) continue;
         node->AddTextAttribute("sN", ChooseName(list[i]->m_name, list[i]->m_lcdLegend, displayNames));
         node->AddTextAttribute("sLevels", RecordLevels(*list[i], list[i]->m_divisionInputs, levels));
     }

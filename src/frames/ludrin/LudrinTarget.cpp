@@ -41,7 +41,7 @@ const std::array<LudrinTargetType, 8> kTargetTable = {{
 // Logs in with the row's login. The password is read here and passed on; it is never written anywhere.
 bool ConnectFtp(CFtpClient& ftp, const std::string& address, const LudrinTargetType& row)
 {
-    const comms::FtpLogin login = comms::ReadLudrinFtpLogin(fw::Profile::Default());
+    const links::comms::FtpLogin login = links::comms::ReadLudrinFtpLogin(fw::Profile::Default());
     if (!row.needsLogin) return ftp.Connect(address, login.port, nullptr, nullptr);
     return ftp.Connect(address, login.port, login.user.c_str(), login.password.c_str());
 }
@@ -98,8 +98,7 @@ unsigned ParseUnsigned(const std::string& text)
 std::unique_ptr<ILudrinProgress> MakeLudrinProgress()
 {
     if (const fw::ProgressWindows* windows = fw::GetProgressWindows(); windows && windows->transfer)
-        if (auto made = windows->transfer())
-            return made;
+        if (auto made = windows->transfer()) return made;
     return std::make_unique<SilentProgress>();
 }
 
@@ -198,8 +197,7 @@ bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std
             progress->SetPercent((i + 1) * 100 / count);
             continue;
         }
-        if (!ftp.PutFile(file, BaseName(file)))
-            return fail("Error: Could not copy file to target directory (FTP)");
+        if (!ftp.PutFile(file, BaseName(file))) return fail("Error: Could not copy file to target directory (FTP)");
         progress->SetPercent((i + 1) * 100 / count);
     }
     ftp.Close();
@@ -249,8 +247,8 @@ std::unique_ptr<CScInterface> CLudrinTarget::OpenControlPort()
         Fail("Error: Select 'Use Ethernet Communications' in System->Communications");
         return nullptr;
     }
-    const int port = fw::Profile::Default().GetInt(comms::kSection, comms::kTcpipPort,
-                                                   comms::kDefaultTcpipPortForExternalController);
+    const int port = fw::Profile::Default().GetInt(links::comms::kSection, links::comms::kTcpipPort,
+                                                   links::comms::kDefaultTcpipPortForExternalController);
     if (m_address.empty()) {
         Fail("Error: No Ip Address entered");
         return nullptr;

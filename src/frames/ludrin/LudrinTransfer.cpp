@@ -396,7 +396,7 @@ bool CLudrinTransfer::UploadConfig(const std::string& localPath)
 {
     CDaventorDoc::TransferGuard busy(m_doc);
     CLudrinTarget target;
-    target.SetAddress(fw::Profile::Default().GetString(comms::kSection, comms::kTcpipMaster, ""));
+    target.SetAddress(fw::Profile::Default().GetString(links::comms::kSection, links::comms::kTcpipMaster, ""));
     std::string type;
     unsigned v1 = 0, v2 = 0, v3 = 0;
     if (!target.QuerySystem(type, v1, v2, v3)) return false;

@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 namespace {
 // The number edits of an advanced row, in the order of AdvancedMainPageWidget::Row::numbers.

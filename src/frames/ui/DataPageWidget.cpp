@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 DataPageWidget::DataPageWidget(CFrameData& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
 {

@@ -31,7 +31,7 @@
 
 namespace {
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 void FillChoices(QComboBox* combo, const std::vector<CLudrinPortSetupDlg::Choice>& choices, int selected)
 {

@@ -33,12 +33,12 @@
 
 namespace {
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 // Every interface page edits its device link address in the same named edit.
 QLineEdit* HexEdit(QWidget* parent)
 {
-    return page_controls::HexEdit(parent, "addressEdit");
+    return frames::page_controls::HexEdit(parent, "addressEdit");
 }
 
 QComboBox* Combo(QWidget* parent, const QString& name, const std::vector<std::string>& items)

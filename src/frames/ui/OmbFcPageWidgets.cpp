@@ -28,7 +28,7 @@
 #include <array>
 #include <cstdio>
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 namespace {
 // An address control: four dotted parts; the page keeps them as "%03d.%03d.%03d.%03d".

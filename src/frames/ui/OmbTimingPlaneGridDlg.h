@@ -2,7 +2,7 @@
 // The modal window of an Omb timing-plane grid: 16 x 32 ports, edited in place or filled by range. OK stores
 // the grid in the frame; Cancel leaves the frame as it was.
 
-#include "frames/OmbTimingPlaneGrid.h"
+#include "frames/OmbTpGrid.h"
 
 #include <QDialog>
 

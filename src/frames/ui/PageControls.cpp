@@ -16,7 +16,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
-namespace page_controls {
+namespace frames::page_controls {
 
 QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly)
 {
@@ -86,4 +86,4 @@ const QStringList& SplitTexts()
     return texts;
 }
 
-} // namespace page_controls
+} // namespace frames::page_controls

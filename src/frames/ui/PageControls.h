@@ -14,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-namespace page_controls {
+namespace frames::page_controls {
 
 QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly = false);
 QLineEdit* HexEdit(QWidget* parent, const QString& name);
@@ -51,4 +51,4 @@ void Refocus(QWidget* widget);
 // The choices of a frame's split count: "No" split up to "Eight parts".
 const QStringList& SplitTexts();
 
-} // namespace page_controls
+} // namespace frames::page_controls

@@ -33,7 +33,7 @@
 
 namespace {
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 void Fill(QComboBox* combo, const std::vector<std::string>& lines)
 {

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 PortProtocolPageWidget::PortProtocolPageWidget(CFramePortsPage& page, QWidget* parent)
     : FramePageWidget(parent), m_page(page)

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 PropertiesPageWidget::PropertiesPageWidget(CFrameProperty& page, QWidget* parent)
     : FramePageWidget(parent), m_page(page)

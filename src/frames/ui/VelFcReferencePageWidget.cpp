@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWidget* parent)
     : FramePageWidget(parent), m_page(page)

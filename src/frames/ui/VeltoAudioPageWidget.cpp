@@ -17,7 +17,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-using namespace page_controls;
+using namespace frames::page_controls;
 
 namespace {
 const char* const kSlotNames[8] = {"Slot1 IP", "Slot2 OP", "Slot3 OP", "Slot4 IP",

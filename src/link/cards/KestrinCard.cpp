@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
-namespace kestrin {
+namespace links::kestrin {
 namespace {
 
 bool Accepted(CScInterface& link, const std::string& command)
@@ -289,4 +289,4 @@ Outcome UpdateNetwork(CScInterface& link, const NetworkSettings& settings)
     return Done(true, "Update Success\r\nRestart router for new settings to take effect.", fw::Icon::Information);
 }
 
-} // namespace kestrin
+} // namespace links::kestrin

@@ -18,7 +18,7 @@ class CDaventorDoc;
 class CFrame;
 class CScInterface;
 
-namespace kestrin {
+namespace links::kestrin {
 
 inline constexpr int kRacks = 16;
 inline constexpr int kCommandPolls = 500;
@@ -102,4 +102,4 @@ inline constexpr const char* kRouterSilent = "Router did not respond, check seri
 inline constexpr const char* kInvalidAddress =
     "The IP address you have entered is not valid. Please enter a valid IP address";
 
-} // namespace kestrin
+} // namespace links::kestrin

@@ -258,7 +258,7 @@ bool CScInterface::Connect(const ConnectRequest& request)
     m_open = 0;
     m_cancelled = false;
     fw::Profile& profile = fw::Profile::Default();
-    const bool useTcpip = profile.GetInt(comms::kSection, comms::kUseTcpip, 0) != 0;
+    const bool useTcpip = profile.GetInt(links::comms::kSection, links::comms::kUseTcpip, 0) != 0;
     if (request.showProgress) m_progress->SetCaptionString("Connecting...");
 
     const bool tcpRoad = (useTcpip || request.explicitAddresses) && request.master != "SERIAL";
@@ -268,9 +268,9 @@ bool CScInterface::Connect(const ConnectRequest& request)
     std::string addresses[2] = {request.master, request.slave};
     int port = request.port;
     if (!request.explicitAddresses) {
-        addresses[0] = profile.GetString(comms::kSection, comms::kTcpipMaster, "");
-        addresses[1] = profile.GetString(comms::kSection, comms::kTcpipSlave, "");
-        port = profile.GetInt(comms::kSection, comms::kTcpipPort, comms::kDefaultTcpipPortForLink);
+        addresses[0] = profile.GetString(links::comms::kSection, links::comms::kTcpipMaster, "");
+        addresses[1] = profile.GetString(links::comms::kSection, links::comms::kTcpipSlave, "");
+        port = profile.GetInt(links::comms::kSection, links::comms::kTcpipPort, links::comms::kDefaultTcpipPortForLink);
     }
 
     bool tried[2] = {false, false};

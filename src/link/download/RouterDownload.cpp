@@ -22,7 +22,7 @@ constexpr int kMnemonicEntry = 10;
 
 int CommsInt(const char* key)
 {
-    return fw::Profile::Default().GetInt(comms::kSection, key, 0);
+    return fw::Profile::Default().GetInt(links::comms::kSection, key, 0);
 }
 
 uint16_t Word(const uint8_t* image, uint32_t at)
@@ -301,8 +301,8 @@ int CRouterDownload::LegacyRecords(CScInterface& link)
             }
         }
         char line[64];
-        int used = std::snprintf(line, sizeof line, m_extended ? ".!%05lx" : ".!%04lx",
-                                 static_cast<unsigned long>(offset));
+        int used =
+            std::snprintf(line, sizeof line, m_extended ? ".!%05lx" : ".!%04lx", static_cast<unsigned long>(offset));
         for (int i = 0; i < 8; ++i)
             used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), ",%02x", record[i]);
         std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "\r");
@@ -350,12 +350,12 @@ void CRouterDownload::Notices(CScInterface& link)
 
 void CRouterDownload::Run()
 {
-    const int extendedSetting = CommsInt(comms::kExtendedAddress);
+    const int extendedSetting = CommsInt(links::comms::kExtendedAddress);
     m_extended = extendedSetting == 1;
     m_image.assign(kImageBufferSize, 0);
 
     m_useDifferences = false;
-    if (CommsInt(comms::kSendDifferences) == 1) {
+    if (CommsInt(links::comms::kSendDifferences) == 1) {
         std::ifstream in(JoinPath(BinFolder("C:"), BinCopyName(m_job.document.title)), std::ios::binary);
         if (in) {
             const fw::Answer answer = fw::MessageBox("Download To Router\n\nSend Differences only?",
@@ -421,7 +421,7 @@ void CRouterDownload::Run()
     m_crosspointStart = ReadImageLayout(m_image.data(), m_length).crosspointTable;
 
     m_warmStart = true;
-    if (m_useDifferences && m_job.generation >= 4.0f && CommsInt(comms::kAllowOnlineChanges) == 1) {
+    if (m_useDifferences && m_job.generation >= 4.0f && CommsInt(links::comms::kAllowOnlineChanges) == 1) {
         if (!Differences(link)) return;
     }
 
@@ -492,7 +492,7 @@ void CRouterDownload::Run()
     fw::MessageBox("Router configuration finished", fw::Buttons::Ok, fw::Icon::Information);
     link.FireSalvoAfterDownload();
     link.ClosePort();
-    if (CommsInt(comms::kSaveDownload) == 1) SaveBinCopy(m_job.document.title, m_image.data(), built);
+    if (CommsInt(links::comms::kSaveDownload) == 1) SaveBinCopy(m_job.document.title, m_image.data(), built);
 }
 
 void DownloadToRouter(CDaventorDoc& doc, RouterLinkWaits waits, PortNotify owner)

@@ -14,7 +14,7 @@ namespace {
 
 int CommsInt(const char* key, int def)
 {
-    return fw::Profile::Default().GetInt(comms::kSection, key, def);
+    return fw::Profile::Default().GetInt(links::comms::kSection, key, def);
 }
 
 constexpr const char* kExtendedQuestion =
@@ -33,11 +33,10 @@ std::string ReadCommand(uint32_t address, bool extended)
 bool ParseReadReply(const std::string& reply, uint32_t address, bool extended, uint8_t bytes[8])
 {
     unsigned values[9];
-    const int matched = std::sscanf(reply.c_str(),
-                                    extended ? ".A%05x,%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x"
-                                             : ".A%04x,%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x",
-                                    &values[0], &values[1], &values[2], &values[3], &values[4], &values[5], &values[6],
-                                    &values[7], &values[8]);
+    const int matched = std::sscanf(
+        reply.c_str(),
+        extended ? ".A%05x,%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x" : ".A%04x,%02x,%02x,%02x,%02x,%02x,%02x,%02x,%02x",
+        &values[0], &values[1], &values[2], &values[3], &values[4], &values[5], &values[6], &values[7], &values[8]);
     if (matched != 9 || values[0] != address) return false;
     for (int i = 0; i < 8; ++i)
         bytes[i] = static_cast<uint8_t>(values[i + 1]);
@@ -48,13 +47,13 @@ bool ParseReadReply(const std::string& reply, uint32_t address, bool extended, u
 
 bool OpenProfileSerialPort(CSerialPort& port)
 {
-    const int portIndex = CommsInt(comms::kPort, comms::kDefaultPort);
-    int rateIndex = CommsInt(comms::kBaudRate, comms::kDefaultBaudIndexForPorts);
+    const int portIndex = CommsInt(links::comms::kPort, links::comms::kDefaultPort);
+    int rateIndex = CommsInt(links::comms::kBaudRate, links::comms::kDefaultBaudIndexForPorts);
     if (rateIndex < 0 || rateIndex >= static_cast<int>(BaudRateTable.size())) rateIndex = 7;
-    int parityIndex = CommsInt(comms::kParity, comms::kDefaultParity);
+    int parityIndex = CommsInt(links::comms::kParity, links::comms::kDefaultParity);
     if (parityIndex < 0 || parityIndex >= static_cast<int>(ParityLetters.size())) parityIndex = 0;
-    const int dataBits = CommsInt(comms::kDataBits, comms::kDefaultDataBits) == 1 ? 8 : 7;
-    const int stopBits = CommsInt(comms::kStopBits, comms::kDefaultStopBits) == 0 ? 1 : 2;
+    const int dataBits = CommsInt(links::comms::kDataBits, links::comms::kDefaultDataBits) == 1 ? 8 : 7;
+    const int stopBits = CommsInt(links::comms::kStopBits, links::comms::kDefaultStopBits) == 0 ? 1 : 2;
     if (!port.OpenPort(portIndex + 1, BaudRateTable[static_cast<size_t>(rateIndex)],
                        ParityLetters[static_cast<size_t>(parityIndex)], dataBits, stopBits, 0, 1, 512))
         return false;
@@ -63,7 +62,7 @@ bool OpenProfileSerialPort(CSerialPort& port)
 
 void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits waits, PortNotify owner)
 {
-    bool extended = CommsInt(comms::kExtendedAddress, 0) == 1;
+    bool extended = CommsInt(links::comms::kExtendedAddress, 0) == 1;
     std::vector<uint8_t> image(kImageBufferSize + 8, 0);
     CScInterface link(owner, job.document);
     if (!link.ConnectFromProfile(true)) {
@@ -115,7 +114,12 @@ void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits wa
     progress->EnableAbort(true);
     const size_t minimum = extended ? 32 : 31;
 
-    enum { Matched, Unfinished, Aborted } outcome = Matched;
+    enum
+    {
+        Matched,
+        Unfinished,
+        Aborted
+    } outcome = Matched;
     for (uint32_t address = 0; address < static_cast<uint32_t>(length); address += 8) {
         progress->SetDetailString("");
         bool answered = false;
@@ -144,7 +148,8 @@ void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits wa
             fw::MessageBox(text);
             return;
         }
-        progress->SetProgressPos(static_cast<int>(static_cast<uint64_t>(address) * 100 / static_cast<uint32_t>(length)));
+        progress->SetProgressPos(
+            static_cast<int>(static_cast<uint64_t>(address) * 100 / static_cast<uint32_t>(length)));
         waits.Pump();
         if (progress->IsAborted()) {
             outcome = Aborted;
@@ -161,7 +166,7 @@ void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits wa
 
 void ReadConfigurationHeader(RouterLinkWaits waits)
 {
-    bool extended = CommsInt(comms::kExtendedAddress, 0) == 1;
+    bool extended = CommsInt(links::comms::kExtendedAddress, 0) == 1;
     CSerialPort port{PortNotify{}};
     port.m_terminator = '\r';
     OpenProfileSerialPort(port); // unopened: the reads below simply go unanswered

@@ -8,7 +8,7 @@
 
 CommsOptions LoadCommsOptions(fw::Profile& profile)
 {
-    using namespace comms;
+    using namespace links::comms;
     CommsOptions o;
     o.port = profile.GetInt(kSection, kPort, kDefaultPort);
     o.baudIndex = profile.GetInt(kSection, kBaudRate, kDefaultBaudIndexForDialog);
@@ -35,7 +35,7 @@ CommsOptions LoadCommsOptions(fw::Profile& profile)
 
 int SaveCommsOptions(fw::Profile& profile, const CommsOptions& o)
 {
-    using namespace comms;
+    using namespace links::comms;
     int failures = 0;
     auto writeInt = [&](const char* key, int value) { failures += profile.WriteInt(kSection, key, value) ? 0 : 1; };
     auto writeText = [&](const char* key, const std::string& value) {
@@ -65,7 +65,7 @@ int SaveCommsOptions(fw::Profile& profile, const CommsOptions& o)
 
 bool SaveFtpPassword(fw::Profile& profile, const CommsOptions& o)
 {
-    return o.newFtpPassword.empty() || comms::StoreLudrinFtpPassword(profile, o.newFtpPassword);
+    return o.newFtpPassword.empty() || links::comms::StoreLudrinFtpPassword(profile, o.newFtpPassword);
 }
 
 bool IsValidFtpPort(int port)

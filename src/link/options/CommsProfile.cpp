@@ -3,7 +3,7 @@
 #include "framework/Profile.h"
 #include "framework/Settings.h"
 
-namespace comms {
+namespace links::comms {
 
 std::string DeviceKeyForPort(int comNumber)
 {
@@ -63,23 +63,23 @@ bool StoreLudrinFtpPassword(fw::Profile& profile, const std::string& password)
     return true;
 }
 
-} // namespace comms
+} // namespace links::comms
 
 namespace {
-constexpr const char* kTargetKeys[] = {comms::kTcpipMaster, comms::kTcpipSlave, comms::kTcpipTarget3,
-                                       comms::kTcpipTarget4};
+constexpr const char* kTargetKeys[] = {links::comms::kTcpipMaster, links::comms::kTcpipSlave,
+                                       links::comms::kTcpipTarget3, links::comms::kTcpipTarget4};
 }
 
 bool IsTcpipSelected()
 {
-    return fw::Profile::Default().GetInt(comms::kSection, comms::kUseTcpip, 0) != 0;
+    return fw::Profile::Default().GetInt(links::comms::kSection, links::comms::kUseTcpip, 0) != 0;
 }
 
 int GetTcpipTargetCount()
 {
     int count = 0;
     for (const char* key : kTargetKeys)
-        if (!fw::Profile::Default().GetString(comms::kSection, key, "").empty()) ++count;
+        if (!fw::Profile::Default().GetString(links::comms::kSection, key, "").empty()) ++count;
     return count;
 }
 
@@ -88,7 +88,7 @@ std::string GetTcpipTarget(int n)
     if (n < 0) return {};
     int count = 0;
     for (const char* key : kTargetKeys) {
-        std::string value = fw::Profile::Default().GetString(comms::kSection, key, "");
+        std::string value = fw::Profile::Default().GetString(links::comms::kSection, key, "");
         if (value.empty()) continue;
         if (count == n) return value;
         ++count;

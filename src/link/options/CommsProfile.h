@@ -41,7 +41,7 @@ namespace fw {
 class Profile;
 }
 
-namespace comms {
+namespace links::comms {
 
 inline constexpr const char* kSection = "Communications";
 
@@ -113,7 +113,7 @@ std::string DevicePathForPort(const fw::Profile& profile, int comNumber);
 int BaudRateForIndex(int index, int defaultIndex = kDefaultBaudIndexForPorts);
 char ParityLetterForIndex(int index);
 
-} // namespace comms
+} // namespace links::comms
 
 inline constexpr std::array<int, 13> BaudRateTable = {300,   600,   1200,  2400,   4800,   9600,  19200,
                                                       38400, 56000, 57600, 115200, 128000, 256000};

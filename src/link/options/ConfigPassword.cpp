@@ -5,7 +5,7 @@
 
 #include <sodium.h>
 
-namespace password {
+namespace links::password {
 namespace {
 
 bool SodiumReady()
@@ -41,4 +41,4 @@ bool Store(const std::string& password)
     return written;
 }
 
-} // namespace password
+} // namespace links::password

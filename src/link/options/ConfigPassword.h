@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace password {
+namespace links::password {
 
 inline constexpr const char* kValueName = "Password";
 
@@ -18,4 +18,4 @@ bool Check(const std::string& typed);
 // entry passes). False when the hash could not be made or the store could not be written.
 bool Store(const std::string& password);
 
-} // namespace password
+} // namespace links::password

@@ -43,12 +43,15 @@ bool CGenericPort::Open(int mode, const std::string& host, int port)
     }
 
     fw::Profile& profile = fw::Profile::Default();
-    const int comNumber = profile.GetInt(comms::kSection, comms::kPort, comms::kDefaultPort) + 1;
-    const int baud =
-        comms::BaudRateForIndex(profile.GetInt(comms::kSection, comms::kBaudRate, comms::kDefaultBaudIndexForPorts));
-    const char parity = comms::ParityLetterForIndex(profile.GetInt(comms::kSection, comms::kParity, 0));
-    const int dataBits = profile.GetInt(comms::kSection, comms::kDataBits, comms::kDefaultDataBits) == 1 ? 8 : 7;
-    const int stopBits = profile.GetInt(comms::kSection, comms::kStopBits, comms::kDefaultStopBits) == 0 ? 1 : 2;
+    const int comNumber = profile.GetInt(links::comms::kSection, links::comms::kPort, links::comms::kDefaultPort) + 1;
+    const int baud = links::comms::BaudRateForIndex(
+        profile.GetInt(links::comms::kSection, links::comms::kBaudRate, links::comms::kDefaultBaudIndexForPorts));
+    const char parity =
+        links::comms::ParityLetterForIndex(profile.GetInt(links::comms::kSection, links::comms::kParity, 0));
+    const int dataBits =
+        profile.GetInt(links::comms::kSection, links::comms::kDataBits, links::comms::kDefaultDataBits) == 1 ? 8 : 7;
+    const int stopBits =
+        profile.GetInt(links::comms::kSection, links::comms::kStopBits, links::comms::kDefaultStopBits) == 0 ? 1 : 2;
     return OpenSerial(comNumber, baud, parity, dataBits, stopBits, false);
 }
 

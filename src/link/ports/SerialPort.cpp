@@ -140,7 +140,7 @@ bool CSerialPort::OpenPort(int portNumber, int baud, char parity, int dataBits, 
     }
     m_portNumber = portNumber;
     m_eventMask = eventMask;
-    return OpenDevice(comms::DevicePathForPort(portNumber));
+    return OpenDevice(links::comms::DevicePathForPort(portNumber));
 }
 
 bool CSerialPort::OpenDevice(const std::string& path)

@@ -5,7 +5,7 @@
 #include <map>
 #include <utility>
 
-namespace presets {
+namespace links::presets {
 namespace {
 
 const char kLevelLetters[] = "VABCDEFG";
@@ -838,4 +838,4 @@ bool FocusTerminalAfter(Preset preset, Button button)
            (button == Button::SetXpt || button == Button::GetXpt);
 }
 
-} // namespace presets
+} // namespace links::presets

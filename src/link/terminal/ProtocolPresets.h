@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace presets {
+namespace links::presets {
 
 enum class Preset
 {
@@ -129,4 +129,4 @@ Message ProbelSwp08Frame(const Message& body);
 // The longest list text a GVG SMS 7000 message carries; longer texts are cut.
 inline constexpr size_t kGvgTextLimit = 32;
 
-} // namespace presets
+} // namespace links::presets

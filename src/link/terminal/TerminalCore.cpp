@@ -6,7 +6,7 @@
 #include <atomic>
 #include <chrono>
 
-namespace terminal {
+namespace links::terminal {
 namespace {
 
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
@@ -38,10 +38,13 @@ std::tm SystemClock::ToLocal(int64_t seconds)
 StampSettings LoadStampSettings(fw::Profile& profile)
 {
     StampSettings s;
-    s.stampChar = profile.GetInt(comms::kSection, comms::kTimeStampChar, comms::kDefaultTimeStampChar);
-    s.delta = profile.GetInt(comms::kSection, comms::kTimeStampDelta, comms::kDefaultTimeStampDelta);
-    s.limitLogLength = profile.GetInt(comms::kSection, comms::kLimitLogLength, comms::kDefaultLimitLogLength);
-    s.standard = profile.GetInt(comms::kSection, comms::kStandard, comms::kDefaultStandard);
+    s.stampChar =
+        profile.GetInt(links::comms::kSection, links::comms::kTimeStampChar, links::comms::kDefaultTimeStampChar);
+    s.delta =
+        profile.GetInt(links::comms::kSection, links::comms::kTimeStampDelta, links::comms::kDefaultTimeStampDelta);
+    s.limitLogLength =
+        profile.GetInt(links::comms::kSection, links::comms::kLimitLogLength, links::comms::kDefaultLimitLogLength);
+    s.standard = profile.GetInt(links::comms::kSection, links::comms::kStandard, links::comms::kDefaultStandard);
     return s;
 }
 
@@ -201,4 +204,4 @@ std::vector<std::string> BuildProtocolList(fw::Profile& profile)
     return entries;
 }
 
-} // namespace terminal
+} // namespace links::terminal

@@ -15,7 +15,7 @@ namespace fw {
 class Profile;
 }
 
-namespace terminal {
+namespace links::terminal {
 
 // Local time for the stamps, behind an interface so that tests can fix it.
 class IClock
@@ -128,4 +128,4 @@ inline constexpr const char* kDatamanEntry = "Dataman S4 Prom Programmer";
 // "-<i+1>  <name>"; sections without a name are skipped and keep their numbers. The Dataman entry comes last.
 std::vector<std::string> BuildProtocolList(fw::Profile& profile);
 
-} // namespace terminal
+} // namespace links::terminal

@@ -41,7 +41,7 @@ CCommsParameters::CCommsParameters(fw::Profile& profile, QWidget* parent)
     m_ui->setupUi(this);
     for (int i = 1; i <= kPortCount; ++i) {
         m_ui->portCombo->addItem(QStringLiteral("Comm %1").arg(i));
-        m_storedDevices.push_back(comms::DevicePathForPort(m_profile, i));
+        m_storedDevices.push_back(links::comms::DevicePathForPort(m_profile, i));
     }
     m_devices = m_storedDevices;
     for (const SerialDevice& device : ListSerialDevices())
@@ -122,11 +122,11 @@ CommsOptions CCommsParameters::FromControls() const
 {
     CommsOptions o;
     o.useTcpip = m_ui->ethernetRadio->isChecked() ? 1 : 0;
-    o.port = SelectedIndex(m_ui->portCombo, comms::kDefaultPort);
-    o.baudIndex = SelectedIndex(m_ui->baudRateCombo, comms::kDefaultBaudIndexForDialog);
-    o.dataBits = SelectedIndex(m_ui->dataBitsCombo, comms::kDefaultDataBits);
-    o.parity = SelectedIndex(m_ui->parityCombo, comms::kDefaultParity);
-    o.stopBits = SelectedIndex(m_ui->stopBitsCombo, comms::kDefaultStopBits);
+    o.port = SelectedIndex(m_ui->portCombo, links::comms::kDefaultPort);
+    o.baudIndex = SelectedIndex(m_ui->baudRateCombo, links::comms::kDefaultBaudIndexForDialog);
+    o.dataBits = SelectedIndex(m_ui->dataBitsCombo, links::comms::kDefaultDataBits);
+    o.parity = SelectedIndex(m_ui->parityCombo, links::comms::kDefaultParity);
+    o.stopBits = SelectedIndex(m_ui->stopBitsCombo, links::comms::kDefaultStopBits);
     o.saveDownload = m_ui->saveDownloadCheck->isChecked() ? 1 : 0;
     o.sendDifferences = m_ui->sendDifferencesCheck->isChecked() ? 1 : 0;
     o.allowOnlineChanges = m_ui->allowOnlineChangesCheck->isChecked() ? 1 : 0;
@@ -213,8 +213,8 @@ bool CCommsParameters::TestSerialPort(const CommsOptions& o)
     const int portNumber = o.port + 1;
     CSerialPort port{PortNotify{}}; // the failure is told below, with the device and the reason
     const bool opened =
-        port.OpenPort(portNumber, comms::BaudRateForIndex(o.baudIndex, comms::kDefaultBaudIndexForDialog),
-                      comms::ParityLetterForIndex(o.parity), o.dataBits == 1 ? 8 : 7, o.stopBits ? 2 : 1, 0,
+        port.OpenPort(portNumber, links::comms::BaudRateForIndex(o.baudIndex, links::comms::kDefaultBaudIndexForDialog),
+                      links::comms::ParityLetterForIndex(o.parity), o.dataBits == 1 ? 8 : 7, o.stopBits ? 2 : 1, 0,
                       CSerialPort::kEventRxChar, 512);
     port.ClosePort();
     if (!opened)
@@ -242,7 +242,8 @@ bool CCommsParameters::SaveDevices()
 {
     for (size_t i = 0; i < m_devices.size(); ++i) {
         if (m_devices[i] == m_storedDevices[i] || m_devices[i].empty()) continue;
-        if (!m_profile.WriteString(comms::kSection, comms::DeviceKeyForPort(static_cast<int>(i) + 1), m_devices[i]))
+        if (!m_profile.WriteString(links::comms::kSection, links::comms::DeviceKeyForPort(static_cast<int>(i) + 1),
+                                   m_devices[i]))
             return false;
         m_storedDevices[i] = m_devices[i];
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-void Tell(const kestrin::Outcome& outcome)
+void Tell(const links::kestrin::Outcome& outcome)
 {
     if (!outcome.message.empty()) fw::MessageBox(outcome.message, fw::Buttons::Ok, outcome.icon);
 }
@@ -52,7 +52,7 @@ void CKestrinRackAddr::showEvent(QShowEvent* event)
     m_ui->choiceList->clear();
     m_values.clear();
     if (m_mode == kFrame && m_doc) {
-        for (int index : kestrin::KestrinFrameIndexes(*m_doc)) {
+        for (int index : links::kestrin::KestrinFrameIndexes(*m_doc)) {
             char text[16];
             std::snprintf(text, sizeof text, "0x%02x",
                           m_doc->Frames()[static_cast<size_t>(index)]->m_linkAddress & 0xFFFF);
@@ -60,7 +60,7 @@ void CKestrinRackAddr::showEvent(QShowEvent* event)
             m_values.push_back(index);
         }
     } else if (m_mode == kRack && m_mask) {
-        for (int i = 0; i < kestrin::kRacks; ++i)
+        for (int i = 0; i < links::kestrin::kRacks; ++i)
             if ((*m_mask)[static_cast<size_t>(i)]) {
                 m_ui->choiceList->addItem(QString::number(i));
                 m_values.push_back(i);
@@ -94,7 +94,7 @@ CKestrinIPAddress::~CKestrinIPAddress() = default;
 
 bool CKestrinIPAddress::SelectRouterFrame()
 {
-    const std::vector<int> found = kestrin::KestrinFrameIndexes(m_doc, 2);
+    const std::vector<int> found = links::kestrin::KestrinFrameIndexes(m_doc, 2);
     if (found.empty()) return false;
     int index = found[0];
     if (found.size() > 1) {
@@ -127,17 +127,17 @@ void CKestrinIPAddress::OnInitDialog()
     std::snprintf(caption, sizeof caption, "Configure Kestrin at Hemlin Address 0x%02x",
                   m_frame->m_linkAddress & 0xFFFF);
     setWindowTitle(QString::fromLatin1(caption));
-    kestrin::BootSettings boot{"N/A", "N/A", "N/A", "N/A"};
+    links::kestrin::BootSettings boot{"N/A", "N/A", "N/A", "N/A"};
     std::string version = "N/A";
     bool editable = false;
     if (auto link = Connect()) {
-        kestrin::CardSettings card = kestrin::ReadCardSettings(*link);
+        links::kestrin::CardSettings card = links::kestrin::ReadCardSettings(*link);
         Tell(card.outcome);
         if (card.bootRead) boot = card.boot;
         if (card.versionRead) version = card.version;
         editable = card.editable;
     }
-    m_rackMask = kestrin::ComputeRackMask(*m_frame);
+    m_rackMask = links::kestrin::ComputeRackMask(*m_frame);
     for (QWidget* w : {static_cast<QWidget*>(m_ui->routerAddressEdit), static_cast<QWidget*>(m_ui->ftpHostEdit),
                        static_cast<QWidget*>(m_ui->ftpUserEdit), static_cast<QWidget*>(m_ui->ftpPasswordEdit),
                        static_cast<QWidget*>(m_ui->applyChangesButton), static_cast<QWidget*>(m_ui->setDefaultButton)})
@@ -151,41 +151,41 @@ void CKestrinIPAddress::OnInitDialog()
 
 void CKestrinIPAddress::accept()
 {
-    kestrin::BootSettings boot;
+    links::kestrin::BootSettings boot;
     boot.routerAddress = Text(m_ui->routerAddressEdit);
     boot.ftpHost = Text(m_ui->ftpHostEdit);
     boot.user = Text(m_ui->ftpUserEdit);
     boot.password = Text(m_ui->ftpPasswordEdit);
     // The dotted-address conversion stops at a blank, so the boot line's separators are refused separately.
-    if (!IsValidDottedAddress(boot.routerAddress) || !kestrin::IsSafeBootField(boot.routerAddress)) {
-        fw::MessageBox(kestrin::kInvalidAddress, fw::Buttons::Ok, fw::Icon::Warning);
+    if (!IsValidDottedAddress(boot.routerAddress) || !links::kestrin::IsSafeBootField(boot.routerAddress)) {
+        fw::MessageBox(links::kestrin::kInvalidAddress, fw::Buttons::Ok, fw::Icon::Warning);
         m_ui->routerAddressEdit->setFocus();
         return;
     }
-    if (!IsValidDottedAddress(boot.ftpHost) || !kestrin::IsSafeBootField(boot.ftpHost)) {
-        fw::MessageBox(kestrin::kInvalidAddress, fw::Buttons::Ok, fw::Icon::Warning);
+    if (!IsValidDottedAddress(boot.ftpHost) || !links::kestrin::IsSafeBootField(boot.ftpHost)) {
+        fw::MessageBox(links::kestrin::kInvalidAddress, fw::Buttons::Ok, fw::Icon::Warning);
         m_ui->ftpHostEdit->setFocus();
         return;
     }
     for (QLineEdit* edit : {m_ui->ftpUserEdit, m_ui->ftpPasswordEdit})
-        if (!kestrin::IsSafeBootField(Text(edit))) {
+        if (!links::kestrin::IsSafeBootField(Text(edit))) {
             fw::MessageBox("The FTP username and password cannot contain blanks, ':' or '='.", fw::Buttons::Ok,
                            fw::Icon::Warning);
             edit->setFocus();
             return;
         }
-    kestrin::Outcome outcome;
+    links::kestrin::Outcome outcome;
     {
         auto link = Connect();
         if (!link) return;
-        outcome = kestrin::ApplyBootLine(*link, kestrin::BuildBootLine(boot));
+        outcome = links::kestrin::ApplyBootLine(*link, links::kestrin::BuildBootLine(boot));
     }
     Tell(outcome);
 }
 
 int CKestrinIPAddress::ChooseRack()
 {
-    if (kestrin::CountRacks(m_rackMask) == 1) return 0;
+    if (links::kestrin::CountRacks(m_rackMask) == 1) return 0;
     CKestrinRackAddr chooser(this);
     int result = -1;
     chooser.SetMode(CKestrinRackAddr::kRack);
@@ -199,12 +199,12 @@ void CKestrinIPAddress::OnSetDefaultConfiguration()
 {
     if (!m_frame) return;
     const int rack = ChooseRack();
-    if (rack < 0 || rack >= kestrin::kRacks) return;
-    kestrin::Outcome outcome;
+    if (rack < 0 || rack >= links::kestrin::kRacks) return;
+    links::kestrin::Outcome outcome;
     {
         auto link = Connect();
         if (!link) return;
-        outcome = kestrin::SendDefaultConfiguration(*link, *m_frame, rack);
+        outcome = links::kestrin::SendDefaultConfiguration(*link, *m_frame, rack);
     }
     Tell(outcome);
 }
@@ -226,12 +226,12 @@ CIPConfig::~CIPConfig() = default;
 
 void CIPConfig::OnQueryRouter()
 {
-    kestrin::NetworkSettings settings{Text(m_ui->addressEdit), Text(m_ui->maskEdit), Text(m_ui->gatewayEdit)};
-    kestrin::Outcome outcome;
+    links::kestrin::NetworkSettings settings{Text(m_ui->addressEdit), Text(m_ui->maskEdit), Text(m_ui->gatewayEdit)};
+    links::kestrin::Outcome outcome;
     {
         auto link = Connect();
         if (!link) return;
-        outcome = kestrin::QueryNetwork(*link, settings);
+        outcome = links::kestrin::QueryNetwork(*link, settings);
     }
     m_ui->addressEdit->setText(fw::ToQString(settings.address));
     m_ui->maskEdit->setText(fw::ToQString(settings.mask));
@@ -247,23 +247,24 @@ void CIPConfig::accept()
         const char* message;
     };
     const Field fields[] = {
-        {m_ui->addressEdit, kestrin::kInvalidAddress},
+        {m_ui->addressEdit, links::kestrin::kInvalidAddress},
         {m_ui->maskEdit, "The Subnet Mask you have entered is not valid. Please enter a valid Subnet Mask"},
         {m_ui->gatewayEdit, "The Gateway you have entered is not valid. Please enter a valid Gateway"},
     };
     for (const Field& f : fields)
-        if (!IsValidDottedAddress(Text(f.edit)) || !kestrin::IsSafeBootField(Text(f.edit))) {
+        if (!IsValidDottedAddress(Text(f.edit)) || !links::kestrin::IsSafeBootField(Text(f.edit))) {
             fw::MessageBox(f.message, fw::Buttons::Ok, fw::Icon::Warning);
             f.edit->setFocus();
             return;
         }
-    const kestrin::NetworkSettings settings{Text(m_ui->addressEdit), Text(m_ui->maskEdit), Text(m_ui->gatewayEdit)};
-    kestrin::Outcome outcome;
+    const links::kestrin::NetworkSettings settings{Text(m_ui->addressEdit), Text(m_ui->maskEdit),
+                                                   Text(m_ui->gatewayEdit)};
+    links::kestrin::Outcome outcome;
     {
         auto link = Connect();
         if (!link) return;
-        outcome = kestrin::UpdateNetwork(*link, settings);
+        outcome = links::kestrin::UpdateNetwork(*link, settings);
     }
     Tell(outcome);
-    if (outcome.message != kestrin::kRouterSilent) QDialog::accept();
+    if (outcome.message != links::kestrin::kRouterSilent) QDialog::accept();
 }

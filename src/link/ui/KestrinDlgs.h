@@ -34,7 +34,7 @@ public:
     explicit CKestrinRackAddr(QWidget* parent = nullptr);
     ~CKestrinRackAddr() override;
 
-    void SetMask(const kestrin::RackMask* mask) { m_mask = mask; }
+    void SetMask(const links::kestrin::RackMask* mask) { m_mask = mask; }
     void SetResult(int* result) { m_result = result; }
     void SetMode(int mode) { m_mode = mode; }
     void SetDocument(const CDaventorDoc* doc) { m_doc = doc; }
@@ -46,7 +46,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::CKestrinRackAddrForm> m_ui;
-    const kestrin::RackMask* m_mask = nullptr;
+    const links::kestrin::RackMask* m_mask = nullptr;
     int* m_result = nullptr;
     int m_mode = kRack;
     const CDaventorDoc* m_doc = nullptr;
@@ -64,7 +64,7 @@ public:
 
     bool SelectRouterFrame();
     const CFrame* GetSelectedFrame() const { return m_frame; }
-    const kestrin::RackMask& GetRackMask() const { return m_rackMask; }
+    const links::kestrin::RackMask& GetRackMask() const { return m_rackMask; }
 
     // "Apply Changes": the dialog stays open afterwards.
     void accept() override;
@@ -81,7 +81,7 @@ private:
     CDaventorDoc& m_doc;
     std::unique_ptr<Ui::CKestrinIPAddressForm> m_ui;
     const CFrame* m_frame = nullptr;
-    kestrin::RackMask m_rackMask{};
+    links::kestrin::RackMask m_rackMask{};
     bool m_initialised = false;
 };
 

@@ -17,7 +17,7 @@
 
 #include <filesystem>
 
-using presets::Button;
+using links::presets::Button;
 
 // --- CCommsEdit ----------------------------------------------------------------------------------------------
 
@@ -81,13 +81,13 @@ void CCommsEdit::ClearDisplay()
 
 // --- CPCComms ------------------------------------------------------------------------------------------------
 
-CPCComms::CPCComms(const CDaventorDoc& doc, QWidget* parent, terminal::IClock* clock)
+CPCComms::CPCComms(const CDaventorDoc& doc, QWidget* parent, links::terminal::IClock* clock)
     : QDialog(parent), m_doc(doc), m_ui(std::make_unique<Ui::CPCCommsForm>())
 {
     FitToScreen(this);
     m_ui->setupUi(this);
     if (!clock) {
-        m_ownClock = std::make_unique<terminal::SystemClock>();
+        m_ownClock = std::make_unique<links::terminal::SystemClock>();
         clock = m_ownClock.get();
     }
     m_clock = clock;
@@ -123,15 +123,15 @@ CPCComms::~CPCComms()
 void CPCComms::OnInitDialog()
 {
     fw::Profile& profile = fw::Profile::Default();
-    m_portNumber = profile.GetInt(comms::kSection, comms::kPort, comms::kDefaultPort) + 1;
-    m_stampSettings = terminal::LoadStampSettings(profile);
+    m_portNumber = profile.GetInt(links::comms::kSection, links::comms::kPort, links::comms::kDefaultPort) + 1;
+    m_stampSettings = links::terminal::LoadStampSettings(profile);
 
     m_link = std::make_unique<CScInterface>();
     m_linkOpen = m_link->OpenLinkFromProfile(true);
     setWindowTitle(QStringLiteral("PC Communications - ") + fw::ToQString(m_link->GetPortDescription()));
     m_commsEdit->Attach(m_linkOpen ? m_link.get() : nullptr);
 
-    for (const std::string& entry : terminal::BuildProtocolList(profile))
+    for (const std::string& entry : links::terminal::BuildProtocolList(profile))
         m_ui->protocolList->addItem(fw::ToQString(entry));
     int index = profile.GetInt("Default", "PCComms Protocol", 0);
     // A stored entry that no longer exists selects the first one.
@@ -183,8 +183,8 @@ void CPCComms::ApplyPreset(int index)
 {
     if (index < 0 || index >= m_ui->protocolList->count()) index = 0;
     fw::Profile::Default().WriteInt("Default", "PCComms Protocol", index);
-    const presets::Layout layout =
-        presets::LayoutFor(presets::PresetForEntry(fw::FromQString(m_ui->protocolList->itemText(index))));
+    const links::presets::Layout layout =
+        links::presets::LayoutFor(links::presets::PresetForEntry(fw::FromQString(m_ui->protocolList->itemText(index))));
     for (QWidget* w : {static_cast<QWidget*>(m_ui->destinationList), static_cast<QWidget*>(m_ui->sourceList),
                        static_cast<QWidget*>(m_ui->sourceIncCheck), static_cast<QWidget*>(m_ui->destinationIncCheck),
                        static_cast<QWidget*>(m_ui->queryLockButton), static_cast<QWidget*>(m_ui->acknowledgeButton),
@@ -194,16 +194,16 @@ void CPCComms::ApplyPreset(int index)
     QPushButton* const buttons[] = {m_ui->setXptButton, m_ui->getXptButton, m_ui->acknowledgeButton,
                                     m_ui->resetButton,  m_ui->escapeButton, m_ui->queryLockButton,
                                     m_ui->ackButton};
-    for (int i = 0; i < presets::kButtonCount; ++i) {
+    for (int i = 0; i < links::presets::kButtonCount; ++i) {
         if (const auto& caption = layout.captions[static_cast<size_t>(i)]) {
             buttons[i]->setText(fw::ToQString(*caption));
             buttons[i]->setVisible(true);
         }
-        if (layout.buttons[static_cast<size_t>(i)] != presets::Visibility::Keep)
-            buttons[i]->setVisible(layout.buttons[static_cast<size_t>(i)] == presets::Visibility::Show);
+        if (layout.buttons[static_cast<size_t>(i)] != links::presets::Visibility::Keep)
+            buttons[i]->setVisible(layout.buttons[static_cast<size_t>(i)] == links::presets::Visibility::Show);
     }
-    auto apply = [](QWidget* w, presets::Visibility v) {
-        if (v != presets::Visibility::Keep) w->setVisible(v == presets::Visibility::Show);
+    auto apply = [](QWidget* w, links::presets::Visibility v) {
+        if (v != links::presets::Visibility::Keep) w->setVisible(v == links::presets::Visibility::Show);
     };
     apply(m_ui->sourceList, layout.sourceList);
     apply(m_ui->destinationList, layout.destinationList);
@@ -211,8 +211,8 @@ void CPCComms::ApplyPreset(int index)
     apply(m_ui->destinationIncCheck, layout.destinationInc);
     apply(m_ui->sourceGroup, layout.sourceGroup);
     apply(m_ui->destinationGroup, layout.destinationGroup);
-    if (layout.display != presets::Display::Unchanged) {
-        m_commsEdit->SetHex(layout.display == presets::Display::Hex);
+    if (layout.display != links::presets::Display::Unchanged) {
+        m_commsEdit->SetHex(layout.display == links::presets::Display::Hex);
         m_ui->hexButton->setText(m_commsEdit->IsHex() ? QStringLiteral("ASCII") : QStringLiteral("Hex."));
     }
 }
@@ -271,7 +271,7 @@ void CPCComms::OnLog()
     request.filter = "All Files (*.*)|*.*||";
     const auto chosen = fw::GetFileChooser().ChooseFile(request);
     if (!chosen) return;
-    m_log = std::make_unique<terminal::CTerminalLog>(*m_clock, m_stampSettings);
+    m_log = std::make_unique<links::terminal::CTerminalLog>(*m_clock, m_stampSettings);
     if (!m_log->Open(*chosen)) {
         m_log.reset();
         return; // logging stays off
@@ -290,7 +290,8 @@ void CPCComms::OnOptions()
         CCommsParameters options(fw::Profile::Default(), this);
         options.exec();
     }
-    m_portNumber = fw::Profile::Default().GetInt(comms::kSection, comms::kPort, comms::kDefaultPort) + 1;
+    m_portNumber =
+        fw::Profile::Default().GetInt(links::comms::kSection, links::comms::kPort, links::comms::kDefaultPort) + 1;
     m_link = std::make_unique<CScInterface>();
     m_linkOpen = m_link->OpenLinkFromProfile(true);
     if (!m_linkOpen) {
@@ -305,50 +306,51 @@ void CPCComms::OnOptions()
 void CPCComms::OnProtocolButton(Button button)
 {
     if (!m_linkOpen || !m_link) return;
-    const presets::Preset preset = presets::PresetForEntry(fw::FromQString(m_ui->protocolList->currentText()));
-    presets::Selection s;
+    const links::presets::Preset preset =
+        links::presets::PresetForEntry(fw::FromQString(m_ui->protocolList->currentText()));
+    links::presets::Selection s;
     s.source = std::max(0, m_ui->sourceList->currentIndex());
     s.destination = std::max(0, m_ui->destinationList->currentIndex());
     s.levels = static_cast<uint32_t>(fw::Profile::Default().GetInt("Default", "Engineering Level", 0));
     s.sourceText = fw::FromQString(m_ui->sourceList->currentText());
     s.destinationText = fw::FromQString(m_ui->destinationList->currentText());
 
-    if (preset == presets::Preset::Dataman && button == Button::Acknowledge) {
+    if (preset == links::presets::Preset::Dataman && button == Button::Acknowledge) {
         if (m_programmerDownload) m_programmerDownload();
-    } else if (preset == presets::Preset::ProbelSimple && button == Button::Reset) {
+    } else if (preset == links::presets::Preset::ProbelSimple && button == Button::Reset) {
         // 2000 rounds 10 ms apart, run from a timer so the window keeps answering meanwhile.
         m_resetRounds = 0;
-        m_resetTimer.start(presets::kProbelSimpleResetPauseMs);
+        m_resetTimer.start(links::presets::kProbelSimpleResetPauseMs);
         return;
     }
-    for (const presets::Message& message : presets::BuildMessages(preset, button, s))
+    for (const links::presets::Message& message : links::presets::BuildMessages(preset, button, s))
         for (uint8_t byte : message)
             m_commsEdit->AddByte(byte, true);
-    Advance(presets::AdvanceAfter(preset, button));
-    if (presets::FocusTerminalAfter(preset, button)) m_ui->terminalEdit->setFocus();
+    Advance(links::presets::AdvanceAfter(preset, button));
+    if (links::presets::FocusTerminalAfter(preset, button)) m_ui->terminalEdit->setFocus();
 }
 
 void CPCComms::RunProbelSimpleReset()
 {
-    if (!m_linkOpen || m_resetRounds >= presets::kProbelSimpleResetRounds) {
+    if (!m_linkOpen || m_resetRounds >= links::presets::kProbelSimpleResetRounds) {
         m_resetTimer.stop();
         return;
     }
     int source = std::max(0, m_ui->sourceList->currentIndex());
     const int destination = std::max(0, m_ui->destinationList->currentIndex());
-    for (uint8_t byte : presets::ProbelSimpleSixTakes(source, destination))
+    for (uint8_t byte : links::presets::ProbelSimpleSixTakes(source, destination))
         m_commsEdit->AddByte(byte, true);
     source = source == 0 ? 32 : 0;
     m_ui->sourceList->setCurrentIndex(source);
     ++m_resetRounds;
 }
 
-void CPCComms::Advance(presets::Advance advance)
+void CPCComms::Advance(links::presets::Advance advance)
 {
-    if (advance == presets::Advance::None) return;
+    if (advance == links::presets::Advance::None) return;
     const int source = m_ui->sourceList->currentIndex();
     const int destination = m_ui->destinationList->currentIndex();
-    if (advance == presets::Advance::SourceBelow256) {
+    if (advance == links::presets::Advance::SourceBelow256) {
         if (m_ui->sourceIncCheck->isChecked() && source < 256) m_ui->sourceList->setCurrentIndex(source + 1);
         return;
     }

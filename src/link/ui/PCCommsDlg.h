@@ -44,7 +44,7 @@ private:
     void Trim();
     QPlainTextEdit* m_edit;
     CScInterface* m_link = nullptr;
-    terminal::CHexLineFormatter m_hexLine;
+    links::terminal::CHexLineFormatter m_hexLine;
     bool m_hex = false;
 };
 
@@ -57,7 +57,7 @@ public:
     static constexpr int kReadsPerTick = 1999;
 
     // The document gives the names of the source and destination lists; the clock (not owned) stamps the log.
-    explicit CPCComms(const CDaventorDoc& doc, QWidget* parent = nullptr, terminal::IClock* clock = nullptr);
+    explicit CPCComms(const CDaventorDoc& doc, QWidget* parent = nullptr, links::terminal::IClock* clock = nullptr);
     ~CPCComms() override;
 
     bool IsLinkOpen() const { return m_linkOpen; }
@@ -67,7 +67,7 @@ public:
 
     // One timer tick: drains what the link received.
     void OnTimer();
-    void OnProtocolButton(presets::Button button);
+    void OnProtocolButton(links::presets::Button button);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -81,19 +81,19 @@ private:
     void OnLog();
     void OnOptions();
     void OnHex();
-    void Advance(presets::Advance advance);
+    void Advance(links::presets::Advance advance);
     void CloseLink();
     void RunProbelSimpleReset();
 
     const CDaventorDoc& m_doc;
     std::unique_ptr<Ui::CPCCommsForm> m_ui;
-    std::unique_ptr<terminal::SystemClock> m_ownClock;
-    terminal::IClock* m_clock;
+    std::unique_ptr<links::terminal::SystemClock> m_ownClock;
+    links::terminal::IClock* m_clock;
     std::unique_ptr<CCommsEdit> m_commsEdit;
     std::unique_ptr<CScInterface> m_link;
-    std::unique_ptr<terminal::CTerminalLog> m_log;
-    terminal::StampSettings m_stampSettings;
-    terminal::CClearScreenDetector m_clear;
+    std::unique_ptr<links::terminal::CTerminalLog> m_log;
+    links::terminal::StampSettings m_stampSettings;
+    links::terminal::CClearScreenDetector m_clear;
     QTimer m_timer;
     QTimer m_resetTimer;
     int m_resetRounds = 0;

@@ -40,7 +40,7 @@ void CPassword::accept()
     m_password = fw::FromQString(m_ui->passwordEdit->text());
     m_verify = fw::FromQString(m_ui->verifyEdit->text());
     if (m_mode != kChanging) {
-        if (!password::Check(m_password)) {
+        if (!links::password::Check(m_password)) {
             fw::MessageBox("Password Incorrect, Please try again", fw::Buttons::Ok, fw::Icon::Warning);
             return;
         }
@@ -52,7 +52,7 @@ void CPassword::accept()
         return;
     }
     // A password the user believes set but that never reached the store would leave the feature open.
-    if (!password::Store(m_password)) {
+    if (!links::password::Store(m_password)) {
         fw::MessageBox("The new password could not be stored.", fw::Buttons::Ok, fw::Icon::Error);
         return;
     }

@@ -133,11 +133,11 @@ int SerializeEPanelBlock(CPanel& p, fw::Archive& ar, EPanelClass cls)
     const bool lcd = cls == EPanelClass::Lcd;
     // Storing follows the same version gates as loading, so that a block written for an older version is one
     // that version reads back.
-    const int v = records::EPanelVersion(ar);
+    const int v = model::records::EPanelVersion(ar);
 
-    records::Text(ar, p.ipAddress);
-    records::Byte(ar, p.useEthernet);
-    records::Word(ar, p.keyCount);
+    model::records::Text(ar, p.ipAddress);
+    model::records::Byte(ar, p.useEthernet);
+    model::records::Word(ar, p.keyCount);
     // The pages walk keyCount keys over the 2400 slots; a larger stored count cannot be honoured.
     if (!storing && p.keyCount > kSlots) p.keyCount = kSlots;
     if (storing) {
@@ -215,15 +215,15 @@ int SerializeEPanelBlock(CPanel& p, fw::Archive& ar, EPanelClass cls)
     Displays(ar, p, cls, v);
 
     if (cls == EPanelClass::NestraE || v >= 32) {
-        records::Word(ar, p.previewBusType);
-        records::Long(ar, p.previewBus);
+        model::records::Word(ar, p.previewBusType);
+        model::records::Long(ar, p.previewBus);
     }
     if (v >= 37) {
         for (size_t i = 0; i < 8; ++i) {
-            records::Long(ar, p.jsMode[i]);
-            records::Long(ar, p.jsLevel[i]);
-            records::Long(ar, p.jsDest[i]);
-            records::Long(ar, p.jsSrc[i]);
+            model::records::Long(ar, p.jsMode[i]);
+            model::records::Long(ar, p.jsLevel[i]);
+            model::records::Long(ar, p.jsDest[i]);
+            model::records::Long(ar, p.jsSrc[i]);
         }
     } else if (!storing) {
         p.jsMode.fill(0);
@@ -234,12 +234,12 @@ int SerializeEPanelBlock(CPanel& p, fw::Archive& ar, EPanelClass cls)
     if (cls == EPanelClass::BrenikFamilyE) {
         if (v >= 44) {
             for (int& a : p.buddyPanelAddress)
-                records::Long(ar, a);
+                model::records::Long(ar, a);
         } else if (!storing) {
             p.buddyPanelAddress.fill(-1);
         }
         if (v >= 45)
-            records::Long(ar, p.showBreakaway);
+            model::records::Long(ar, p.showBreakaway);
         else if (!storing)
             p.showBreakaway = 1;
     }

@@ -55,12 +55,12 @@ void Octets(fw::Archive& ar, std::array<uint8_t, 4>& ip, bool asLong)
 
 void SerializePort(fw::Archive& ar, LudrinPort& p, int schema)
 {
-    using records::Long;
-    using records::Word;
+    using model::records::Long;
+    using model::records::Word;
     Long(ar, p.m_interface);
     Long(ar, p.m_protocol);
     Long(ar, p.m_baudRate);
-    records::Byte(ar, p.m_parity);
+    model::records::Byte(ar, p.m_parity);
     Long(ar, p.m_dataBits);
     Long(ar, p.m_stopBits);
     if (schema >= 3) Long(ar, p.m_rs422);
@@ -88,10 +88,10 @@ void SerializePort(fw::Archive& ar, LudrinPort& p, int schema)
 
 void SerializeDevice(fw::Archive& ar, LudrinDevice& d, int schema)
 {
-    records::Long(ar, d.m_deviceAddress);
-    records::Long(ar, d.m_boundInterface);
-    records::Long(ar, d.m_boundProtocol);
-    if (schema >= 6) records::Long(ar, d.m_interfaceId);
+    model::records::Long(ar, d.m_deviceAddress);
+    model::records::Long(ar, d.m_boundInterface);
+    model::records::Long(ar, d.m_boundProtocol);
+    if (schema >= 6) model::records::Long(ar, d.m_interfaceId);
     if (schema >= 8) Octets(ar, d.m_deviceIp, false);
 }
 

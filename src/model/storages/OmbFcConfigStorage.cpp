@@ -24,8 +24,8 @@ void COmbFcConfigStorage::ResetDefaults()
 
 void COmbFcConfigStorage::Serialize(fw::Archive& ar)
 {
-    using records::Long;
-    using records::Text;
+    using model::records::Long;
+    using model::records::Text;
     int s = kSchema;
     if (ar.IsStoring()) {
         ar.WriteWord(kSchema);

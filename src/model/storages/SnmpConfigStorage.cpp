@@ -25,21 +25,21 @@ namespace {
 
 void SerializeSlot(fw::Archive& ar, SnmpSlot& s)
 {
-    records::Text(ar, s.m_cardType);
-    records::Long(ar, s.m_cardNumber);
-    records::Text(ar, s.m_cardIpAddM);
-    records::Text(ar, s.m_cardIpAddR);
-    records::Text(ar, s.m_rCommunity);
-    records::Text(ar, s.m_wCommunity);
+    model::records::Text(ar, s.m_cardType);
+    model::records::Long(ar, s.m_cardNumber);
+    model::records::Text(ar, s.m_cardIpAddM);
+    model::records::Text(ar, s.m_cardIpAddR);
+    model::records::Text(ar, s.m_rCommunity);
+    model::records::Text(ar, s.m_wCommunity);
 }
 
 void SerializeDevice(fw::Archive& ar, SnmpDeviceEntry& d)
 {
-    records::Text(ar, d.m_cardType);
-    records::Text(ar, d.m_cardIpAddM);
-    records::Text(ar, d.m_cardIpAddR);
-    records::Text(ar, d.m_rCommunity);
-    records::Text(ar, d.m_wCommunity);
+    model::records::Text(ar, d.m_cardType);
+    model::records::Text(ar, d.m_cardIpAddM);
+    model::records::Text(ar, d.m_cardIpAddR);
+    model::records::Text(ar, d.m_rCommunity);
+    model::records::Text(ar, d.m_wCommunity);
 }
 
 int Limit(int value, int max)

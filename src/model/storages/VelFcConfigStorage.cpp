@@ -80,7 +80,7 @@ void CVelFcConfigStorage::Copy(const CVelFcConfigStorage& other)
 
 void CVelFcConfigStorage::Serialize(fw::Archive& ar)
 {
-    using records::Long;
+    using model::records::Long;
     int schema = kSchema;
     if (ar.IsStoring()) {
         ar.WriteWord(kSchema);

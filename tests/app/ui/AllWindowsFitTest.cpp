@@ -270,7 +270,8 @@ TEST_P(AllWindowsFit, EveryCommandWindowFitsTheScreen)
     for (const Accelerator& key : ExtraAccelerators())
         commands.push_back(key.id);
     // Leaving, help in a browser and the recent files are not windows of ours.
-    const std::set<int> skipped = {cmd::AppExit, cmd::HelpIndex, cmd::FileMru1, cmd::FileNew, cmd::FileOpen};
+    const std::set<int> skipped = {app::cmd::AppExit, app::cmd::HelpIndex, app::cmd::FileMru1, app::cmd::FileNew,
+                                   app::cmd::FileOpen};
 
     WindowInspector inspector;
     // Each generation offers its own commands.

@@ -109,12 +109,12 @@ TEST_F(AppShell, StartsWithNewDocumentAndCompletesProfile)
     EXPECT_EQ(app->GetButtonFont()->family(), QStringLiteral("Arial"));
 
     // Enabling of a new document: generation 10, nothing defined yet.
-    EXPECT_TRUE(Frame().Action(cmd::FileNew)->isEnabled());
-    EXPECT_TRUE(Frame().Action(cmd::GeneralOptions)->isEnabled());
-    EXPECT_FALSE(Frame().Action(cmd::UserStatus)->isEnabled());
-    EXPECT_FALSE(Frame().Action(cmd::DownloadProgrammer)->isEnabled());
-    EXPECT_FALSE(Frame().Action(cmd::Frame)->isEnabled());
-    EXPECT_TRUE(Frame().Action(cmd::Level)->isEnabled());
+    EXPECT_TRUE(Frame().Action(app::cmd::FileNew)->isEnabled());
+    EXPECT_TRUE(Frame().Action(app::cmd::GeneralOptions)->isEnabled());
+    EXPECT_FALSE(Frame().Action(app::cmd::UserStatus)->isEnabled());
+    EXPECT_FALSE(Frame().Action(app::cmd::DownloadProgrammer)->isEnabled());
+    EXPECT_FALSE(Frame().Action(app::cmd::Frame)->isEnabled());
+    EXPECT_TRUE(Frame().Action(app::cmd::Level)->isEnabled());
     auto* recent = Frame().findChild<QAction*>(QStringLiteral("command57616"));
     ASSERT_NE(recent, nullptr);
     EXPECT_EQ(recent->text(), QStringLiteral("Recent File"));
@@ -143,7 +143,7 @@ TEST_F(AppShell, OpensFileNamedOnCommandLine)
     EXPECT_EQ(Doc().GetPathName(), path);
     EXPECT_EQ(Find<QLabel>("systemNameLabel")->text(), QStringLiteral("NORTH"));
     EXPECT_EQ(ListTexts("levelsList"), QStringList{QStringLiteral("VIDEO")});
-    EXPECT_TRUE(Find<QPushButton>("framesButton")->isEnabled() == Frame().HasHandler(cmd::Frame));
+    EXPECT_TRUE(Find<QPushButton>("framesButton")->isEnabled() == Frame().HasHandler(app::cmd::Frame));
     EXPECT_EQ(app->GetRecentFiles().Entries().front(), path);
 }
 
@@ -181,13 +181,13 @@ TEST_F(AppShell, FileOpenRemembersTheFirstFolderOnly)
     Start();
 
     files.ExpectFile(first);
-    Frame().RunCommand(cmd::FileOpen);
+    Frame().RunCommand(app::cmd::FileOpen);
     EXPECT_EQ(Doc().GetPathName(), first);
     fw::Profile profile(sandbox.ProfilePath());
     EXPECT_EQ(profile.GetString("File Paths", "Open File", ""), sandbox.Dir().Path().string());
 
     files.ExpectFile(second);
-    Frame().RunCommand(cmd::FileOpen);
+    Frame().RunCommand(app::cmd::FileOpen);
     EXPECT_EQ(Doc().GetPathName(), second);
     EXPECT_EQ(profile.GetString("File Paths", "Open File", ""), sandbox.Dir().Path().string());
 
@@ -199,7 +199,7 @@ TEST_F(AppShell, FileOpenRemembersTheFirstFolderOnly)
 
     // A cancelled dialog opens nothing and changes nothing.
     files.ExpectCancel();
-    Frame().RunCommand(cmd::FileOpen);
+    Frame().RunCommand(app::cmd::FileOpen);
     EXPECT_EQ(Doc().GetPathName(), second);
 }
 
@@ -210,25 +210,25 @@ TEST_F(AppShell, SaveChangesQuestionGuardsNewAndExit)
     Doc().SetModifiedFlag(true);
 
     prompts.Expect("Save changes to Untitled?", fw::Answer::Cancel);
-    Frame().RunCommand(cmd::FileNew);
+    Frame().RunCommand(app::cmd::FileNew);
     EXPECT_EQ(Doc().m_systemName, "EDITED");
 
     prompts.Expect("Save changes to Untitled?", fw::Answer::Cancel);
-    Frame().RunCommand(cmd::AppExit);
+    Frame().RunCommand(app::cmd::AppExit);
     EXPECT_TRUE(Frame().isVisible());
 
     // Yes saves through the file dialog first.
     const auto target = sandbox.Dir().Path() / "saved.klw";
     prompts.Expect("Save changes to Untitled?", fw::Answer::Yes);
     files.ExpectFile(target);
-    Frame().RunCommand(cmd::FileNew);
+    Frame().RunCommand(app::cmd::FileNew);
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_EQ(Doc().m_systemName, "");
     EXPECT_FALSE(Doc().IsModified());
 
     Doc().SetModifiedFlag(true);
     prompts.Expect("Save changes to Untitled?", fw::Answer::No);
-    Frame().RunCommand(cmd::AppExit);
+    Frame().RunCommand(app::cmd::AppExit);
     EXPECT_FALSE(Frame().isVisible());
 }
 
@@ -237,7 +237,7 @@ TEST_F(AppShell, SaveAsUpdatesTitleAndRecentFiles)
     Start();
     const auto target = sandbox.Dir().Path() / "Studio.klw";
     files.ExpectFile(target);
-    Frame().RunCommand(cmd::FileSaveAs);
+    Frame().RunCommand(app::cmd::FileSaveAs);
     EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Studio")));
     EXPECT_EQ(app->GetRecentFiles().Entries().front(), target.string());
     EXPECT_EQ(fw::Profile(sandbox.ProfilePath()).GetString("Recent File List", "File1", ""), target.string());
@@ -246,7 +246,7 @@ TEST_F(AppShell, SaveAsUpdatesTitleAndRecentFiles)
     auto* recent = Frame().findChild<QAction*>(QStringLiteral("command57616"));
     ASSERT_NE(recent, nullptr);
     EXPECT_EQ(recent->text(), QStringLiteral("&1 Studio.klw"));
-    Frame().RunCommand(cmd::FileNew);
+    Frame().RunCommand(app::cmd::FileNew);
     EXPECT_EQ(Doc().GetPathName(), "");
     recent->trigger();
     EXPECT_EQ(Doc().GetPathName(), target.string());
@@ -277,7 +277,7 @@ TEST_F(AppShell, UploadedConfigurationGivesTheWindowItsPathAndTitle)
     const auto uploaded = sandbox.Dir().Path() / "Uploaded.klw";
     prompts.Expect("Current configuration will be lost, are you sure?", fw::Answer::Yes);
     files.ExpectFile(uploaded);
-    Frame().RunCommand(cmd::UploadConfig);
+    Frame().RunCommand(app::cmd::UploadConfig);
     EXPECT_EQ(Doc().m_systemName, "On the target");
     EXPECT_EQ(Doc().GetPathName(), uploaded.string());
     EXPECT_TRUE(Frame().windowTitle().startsWith(QStringLiteral("Uploaded"))) << Frame().windowTitle().toStdString();
@@ -368,7 +368,7 @@ TEST_F(AppShell, AboutBoxShowsVersionBuildAndNotice)
 
 namespace {
 
-class CountingRoads final : public DownloadRoads
+class CountingRoads final : public app::DownloadRoads
 {
 public:
     int ludrin = 0;
@@ -390,23 +390,23 @@ public:
 TEST_F(AppShell, DownloadCommandsAppearWithTheirRoads)
 {
     Start();
-    EXPECT_FALSE(Frame().Action(cmd::DownloadRouter)->isEnabled());
+    EXPECT_FALSE(Frame().Action(app::cmd::DownloadRouter)->isEnabled());
 
     CountingRoads roads;
     app->SetDownloadRoads(&roads);
-    EXPECT_TRUE(Frame().Action(cmd::DownloadRouter)->isEnabled());
+    EXPECT_TRUE(Frame().Action(app::cmd::DownloadRouter)->isEnabled());
     prompts.Expect("Download configuration to target?", fw::Answer::Yes);
-    Frame().Action(cmd::DownloadRouter)->trigger();
+    Frame().Action(app::cmd::DownloadRouter)->trigger();
     EXPECT_EQ(roads.ludrin, 1);
     EXPECT_EQ(roads.polls, 0);
     app->SetDownloadRoads(nullptr);
-    EXPECT_FALSE(Frame().Action(cmd::DownloadRouter)->isEnabled());
+    EXPECT_FALSE(Frame().Action(app::cmd::DownloadRouter)->isEnabled());
 }
 
 namespace {
 
 // A download that runs the test's steps while it holds the document, as a real transfer processes events.
-class TransferringRoads final : public DownloadRoads
+class TransferringRoads final : public app::DownloadRoads
 {
 public:
     explicit TransferringRoads(CDaventorDoc& doc) : m_doc(doc) {}
@@ -445,13 +445,14 @@ TEST_F(AppShell, FileCommandsAndSecondTransfersWaitForARunningTransfer)
 
     roads.during = [&] {
         // Everything that could replace or free the document, or start another transfer, is off...
-        for (int id : {cmd::FileOpen, cmd::FileNew, cmd::AppExit, cmd::DownloadRouter, cmd::UploadConfig})
+        for (int id : {app::cmd::FileOpen, app::cmd::FileNew, app::cmd::AppExit, app::cmd::DownloadRouter,
+                       app::cmd::UploadConfig})
             EXPECT_FALSE(Frame().Action(id)->isEnabled()) << id;
         EXPECT_FALSE(recent->isEnabled());
         EXPECT_FALSE(form->isEnabled());
         // ...and asking anyway is refused with a message.
-        for (int id :
-             {cmd::FileOpen, cmd::FileNew, cmd::AppExit, cmd::DownloadRouter, CWinformView::kDownloadButtonId}) {
+        for (int id : {app::cmd::FileOpen, app::cmd::FileNew, app::cmd::AppExit, app::cmd::DownloadRouter,
+                       CWinformView::kDownloadButtonId}) {
             prompts.Expect(kTransferRunningText);
             Frame().RunCommand(id);
         }
@@ -462,14 +463,14 @@ TEST_F(AppShell, FileCommandsAndSecondTransfersWaitForARunningTransfer)
         EXPECT_EQ(Doc().m_systemName, "OPEN");
     };
     prompts.Expect("Download configuration to target?", fw::Answer::Yes);
-    Frame().RunCommand(cmd::DownloadRouter);
+    Frame().RunCommand(app::cmd::DownloadRouter);
     EXPECT_EQ(roads.runs, 1);
     EXPECT_EQ(Doc().m_systemName, "OPEN");
     EXPECT_TRUE(files.Requests().empty());
 
     // Once the transfer has ended the commands are back.
     EXPECT_FALSE(Doc().IsTransferRunning());
-    EXPECT_TRUE(Frame().Action(cmd::FileOpen)->isEnabled());
+    EXPECT_TRUE(Frame().Action(app::cmd::FileOpen)->isEnabled());
     EXPECT_TRUE(form->isEnabled());
     EXPECT_TRUE(recent->isEnabled());
     recent->trigger();
@@ -530,7 +531,7 @@ TEST_F(AppShell, RouteStatusAtStartRunsOnceAndClosesThroughTheSavePrompt)
     sandbox.WriteProfile("[Default]\nShow Route Status=1\n");
     Start();
     int shown = 0;
-    Frame().SetHandler(cmd::RouteStatus, [&] { ++shown; });
+    Frame().SetHandler(app::cmd::RouteStatus, [&] { ++shown; });
 
     // Nothing happens while the document has no system name.
     Frame().GetView().OnUpdate();
@@ -550,27 +551,27 @@ TEST_F(AppShell, RouteStatusAtStartRunsOnceAndClosesThroughTheSavePrompt)
 TEST_F(AppShell, EveryEditorAndStatusCommandReachesItsWindow)
 {
     Start();
-    const int commands[] = {cmd::Frame,
-                            cmd::Panels,
-                            cmd::SpecialInterfaces,
-                            cmd::Salvos,
-                            cmd::RouteBar,
-                            cmd::RouteMapping,
-                            cmd::XptMapping,
-                            cmd::DataTable0,
-                            cmd::DataTable1,
-                            cmd::DataTable2,
-                            cmd::DataTable3,
-                            cmd::TieLines,
-                            cmd::ScOptions,
-                            cmd::Scheduler,
-                            cmd::EngineeringSettings,
-                            cmd::Users,
-                            cmd::RouteStatus,
-                            cmd::EngineeringPanel,
-                            cmd::DeviceStatus,
-                            cmd::DiagnosticsMonitoring,
-                            cmd::PrintPanelLegends};
+    const int commands[] = {app::cmd::Frame,
+                            app::cmd::Panels,
+                            app::cmd::SpecialInterfaces,
+                            app::cmd::Salvos,
+                            app::cmd::RouteBar,
+                            app::cmd::RouteMapping,
+                            app::cmd::XptMapping,
+                            app::cmd::DataTable0,
+                            app::cmd::DataTable1,
+                            app::cmd::DataTable2,
+                            app::cmd::DataTable3,
+                            app::cmd::TieLines,
+                            app::cmd::ScOptions,
+                            app::cmd::Scheduler,
+                            app::cmd::EngineeringSettings,
+                            app::cmd::Users,
+                            app::cmd::RouteStatus,
+                            app::cmd::EngineeringPanel,
+                            app::cmd::DeviceStatus,
+                            app::cmd::DiagnosticsMonitoring,
+                            app::cmd::PrintPanelLegends};
     for (int id : commands)
         EXPECT_TRUE(Frame().HasHandler(id)) << CommandText(id);
 }

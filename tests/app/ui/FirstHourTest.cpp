@@ -75,7 +75,7 @@ void AcceptNextWindow(const std::string& what)
 
 std::vector<std::string> ShippedList(const std::string& list)
 {
-    for (const fw::ProfileSection& section : fw::Profile::ParseSections(catalogue::ShippedText()))
+    for (const fw::ProfileSection& section : fw::Profile::ParseSections(frames::catalogue::ShippedText()))
         if (section.name == list) {
             std::vector<std::string> values;
             for (const auto& [key, value] : section.keys)

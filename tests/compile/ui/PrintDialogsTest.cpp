@@ -10,12 +10,12 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(PrintDialogs, OptionsOkWritesFlagsAndColoursAndChangeWritesTheFont)
 {
     daventor_test::ProfileSandbox sandbox;
     fw::Profile& profile = fw::Profile::Default();
-    print::CPrintOptionsDlg dlg(profile);
+    compile::print::CPrintOptionsDlg dlg(profile);
     dlg.findChild<QCheckBox*>("notesCheck")->setChecked(true);
     dlg.findChild<QCheckBox*>("framesCheck")->setChecked(false);
     dlg.findChild<QSpinBox*>("lockBEdit")->setValue(200);
@@ -59,7 +59,7 @@ TEST(PrintDialogs, PanelListIsOrderedByAddressAndHandsOverTheSelection)
     f->m_localPanel.model = "Kemrow";
     std::vector<const CPanel*> printed;
     bool previewed = false;
-    print::CPrintPanelDlg dlg([&](std::vector<const CPanel*> panels, bool preview) {
+    compile::print::CPrintPanelDlg dlg([&](std::vector<const CPanel*> panels, bool preview) {
         printed = std::move(panels);
         previewed = preview;
     });
@@ -96,7 +96,7 @@ TEST(PrintDialogs, PlaceBesideViewPrefersRightThenLeftThenTheDesktopEdge)
         {"no room either side: against the desktop's right edge", {100, 100, 300, 300}, {100, 0, 800, 500}, 700},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(print::PlaceBesideView(c.dialog, c.view, desktop), c.x) << c.what;
+        EXPECT_EQ(compile::print::PlaceBesideView(c.dialog, c.view, desktop), c.x) << c.what;
 }
 
 namespace {
@@ -126,11 +126,11 @@ TEST(PrintDialogs, PreviewIsReplacedRestartedAfterALegendFontChangeAndClosedWith
     owner.setGeometry(0, 0, 400, 300);
     owner.show();
     int handedOver = 0;
-    print::CPrintPanelDlg dlg(
+    compile::print::CPrintPanelDlg dlg(
         [&](std::vector<const CPanel*> panels, bool preview) {
             handedOver = static_cast<int>(panels.size());
             if (preview)
-                print::ShowPreview(print::MakeRequest(doc, "1.00", std::move(panels)), &owner);
+                compile::print::ShowPreview(compile::print::MakeRequest(doc, "1.00", std::move(panels)), &owner);
         },
         &owner);
     dlg.FillPanelList(doc);
@@ -153,7 +153,7 @@ TEST(PrintDialogs, PreviewIsReplacedRestartedAfterALegendFontChangeAndClosedWith
     EXPECT_NEAR(offered, 13 * 72.0 / dpi, 0.01);
     EXPECT_EQ(fw::Profile::Default().GetInt("Panel Printout", "Size", 0), 120);
     EXPECT_EQ(fw::Profile::Default().GetInt("Panel Printout", "Height", 0), -std::lround(12 * dpi / 72.0));
-    EXPECT_FALSE(print::IsPreviewShowing(&owner));
+    EXPECT_FALSE(compile::print::IsPreviewShowing(&owner));
 
     list->item(0)->setSelected(true);
     list->item(1)->setSelected(true);
@@ -162,7 +162,7 @@ TEST(PrintDialogs, PreviewIsReplacedRestartedAfterALegendFontChangeAndClosedWith
     ASSERT_TRUE(first);
     EXPECT_TRUE(first->isVisible());
     // The list moved just right of the view, at its own height.
-    const QRect view = print::ViewRect(&owner);
+    const QRect view = compile::print::ViewRect(&owner);
     EXPECT_EQ(dlg.frameGeometry().x(), view.x() + view.width());
     EXPECT_EQ(dlg.frameGeometry().y(), frameTop);
 
@@ -192,13 +192,13 @@ TEST(PrintDialogs, PreviewIsReplacedRestartedAfterALegendFontChangeAndClosedWith
     // Closing the list hides it and closes the preview; the cancel road does the same.
     dlg.findChild<QPushButton*>("closeButton")->click();
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_FALSE(print::IsPreviewShowing(&owner));
+    EXPECT_FALSE(compile::print::IsPreviewShowing(&owner));
     dlg.show();
     previewButton->click();
-    ASSERT_TRUE(print::IsPreviewShowing(&owner));
+    ASSERT_TRUE(compile::print::IsPreviewShowing(&owner));
     dlg.reject();
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_FALSE(print::IsPreviewShowing(&owner));
+    EXPECT_FALSE(compile::print::IsPreviewShowing(&owner));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(first);
     EXPECT_FALSE(ShowingPreview(owner));

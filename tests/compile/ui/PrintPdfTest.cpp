@@ -25,8 +25,7 @@ int CountPdfPages(const std::filesystem::path& path)
     const std::string pdf = s.str();
     int pages = 0;
     for (size_t pos = 0; (pos = pdf.find("/Type /Page", pos)) != std::string::npos; pos += 11)
-        if (pdf.compare(pos, 12, "/Type /Pages") != 0)
-            ++pages;
+        if (pdf.compare(pos, 12, "/Type /Pages") != 0) ++pages;
     return pages;
 }
 
@@ -34,32 +33,28 @@ int CountPdfPages(const std::filesystem::path& path)
 std::optional<bool> FirstPageHasInk(const std::filesystem::path& pdf, const std::filesystem::path& prefix)
 {
     const QString tool = QStandardPaths::findExecutable("pdftoppm");
-    if (tool.isEmpty())
-        return std::nullopt;
+    if (tool.isEmpty()) return std::nullopt;
     QProcess p;
     p.start(tool, {"-png", "-r", "50", "-f", "1", "-l", "1", "-singlefile", QString::fromStdString(pdf.string()),
                    QString::fromStdString(prefix.string())});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        return false;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return false;
     QImage image(QString::fromStdString(prefix.string() + ".png"));
-    if (image.isNull())
-        return false;
+    if (image.isNull()) return false;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 128)
-                return true;
+            if (qGray(image.pixel(x, y)) < 128) return true;
     return false;
 }
 
-print::PrintRequest MakeRequest(const CDaventorDoc& doc, const fw::Profile& profile)
+compile::print::PrintRequest MakeRequest(const CDaventorDoc& doc, const fw::Profile& profile)
 {
-    print::PrintRequest r;
+    compile::print::PrintRequest r;
     r.doc = &doc;
-    r.job.options = print::CPrintOptions::Load(profile);
+    r.job.options = compile::print::CPrintOptions::Load(profile);
     r.job.options.sources = true;
     r.job.profile = &profile;
-    r.printing = print::MakePrintingFont(profile);
-    r.panelPrinting = print::MakePanelPrintingFont(profile);
+    r.printing = compile::print::MakePrintingFont(profile);
+    r.panelPrinting = compile::print::MakePanelPrintingFont(profile);
     return r;
 }
 
@@ -75,21 +70,20 @@ TEST(PrintPdf, SystemSetupPagesAndInk)
         doc.AddSource()->m_name = "SRC" + std::to_string(i);
 
     const auto pdf = dir.File("setup.pdf");
-    print::PrintRequest request = MakeRequest(doc, profile);
-    const int pages = print::PrintToPdf(request, pdf.string());
+    compile::print::PrintRequest request = MakeRequest(doc, profile);
+    const int pages = compile::print::PrintToPdf(request, pdf.string());
     EXPECT_GE(pages, 2); // 150 sources and the header do not fit one page
     EXPECT_EQ(CountPdfPages(pdf), pages);
 
     // The counting pass and the drawn pages agree with a single-page document.
     CDaventorDoc small;
     const auto one = dir.File("one.pdf");
-    print::PrintRequest smallRequest = MakeRequest(small, profile);
-    EXPECT_EQ(print::PrintToPdf(smallRequest, one.string()), 1);
+    compile::print::PrintRequest smallRequest = MakeRequest(small, profile);
+    EXPECT_EQ(compile::print::PrintToPdf(smallRequest, one.string()), 1);
     EXPECT_EQ(CountPdfPages(one), 1);
 
     const auto ink = FirstPageHasInk(pdf, dir.File("page1"));
-    if (!ink)
-        GTEST_SKIP() << "pdftoppm is not installed";
+    if (!ink) GTEST_SKIP() << "pdftoppm is not installed";
     EXPECT_TRUE(*ink);
 }
 
@@ -109,10 +103,10 @@ TEST(PrintPdf, LegendSheetsGoOnePanelPerStartingPage)
         p->keyValue.assign(64, 0);
         panels.push_back(p);
     }
-    print::PrintRequest request = MakeRequest(doc, profile);
+    compile::print::PrintRequest request = MakeRequest(doc, profile);
     request.legendPanels = panels;
     const auto pdf = dir.File("legends.pdf");
-    const int pages = print::PrintToPdf(request, pdf.string());
+    const int pages = compile::print::PrintToPdf(request, pdf.string());
     EXPECT_GE(pages, 2);
     EXPECT_EQ(CountPdfPages(pdf), pages);
 }

@@ -1,7 +1,7 @@
 // The controller's live windows against the simulated controller: engineering settings and crosspoint status.
 
 #include "controller/ui/EngineeringSettingsDlg.h"
-#include "controller/ui/XptStatusDlg.h"
+#include "controller/ui/ScXptDlg.h"
 
 #include "link/controller/ScInterface.h"
 #include "sim/SimPeer.h"
@@ -94,7 +94,7 @@ TEST_F(LiveWindowsTest, EngineeringButtonsSendTheirCommands)
         {"removeLocksButton", ".$UNLOCKALL\r"},
         {"setupNameButton", ".&SETUPIS\r"},
     };
-    prompter.Expect(eng::kUnlockQuestion, fw::Answer::Ok).Expect(eng::kInvalidAddress);
+    prompter.Expect(controller::eng::kUnlockQuestion, fw::Answer::Ok).Expect(controller::eng::kInvalidAddress);
     for (const Case& c : cases) {
         Find<QAbstractButton>(window, c.control)->click();
         EXPECT_EQ(Received(1), std::vector<std::string>{c.command}) << c.control;

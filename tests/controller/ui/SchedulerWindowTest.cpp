@@ -41,8 +41,8 @@ CScheduleEvent Event(int type, int levels, int destination, int source, int hour
     e.m_salvo = destination;
     e.m_hours = hours;
     e.m_dayMask = 0x3E;
-    e.m_startDate = *schedule::ParseDate(start);
-    e.m_endDate = *schedule::ParseDate("31/12/2030");
+    e.m_startDate = *controller::schedule::ParseDate(start);
+    e.m_endDate = *controller::schedule::ParseDate("31/12/2030");
     return e;
 }
 
@@ -234,7 +234,7 @@ TEST_F(SchedulerWindowTest, EventEditorFillsAndRefuses)
         editor.accept();
         EXPECT_EQ(editor.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(schedule::Row(event, m_doc).type, "V5,1");
+    EXPECT_EQ(controller::schedule::Row(event, m_doc).type, "V5,1");
     EXPECT_EQ(event.m_hours, 12);
     EXPECT_EQ(event.m_dayMask, 0x7F);
 

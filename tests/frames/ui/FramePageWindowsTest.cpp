@@ -249,8 +249,8 @@ TEST_F(FramePageWindowsTest, LegacyMainPageOffersLevelCountsByPartCount)
 TEST(PageControls, RefusedTypingBeeps)
 {
     QWidget page;
-    QLineEdit* hex = page_controls::HexEdit(&page, "hexEdit");
-    QLineEdit* number = page_controls::NumberEdit(&page, "numberEdit");
+    QLineEdit* hex = frames::page_controls::HexEdit(&page, "hexEdit");
+    QLineEdit* number = frames::page_controls::NumberEdit(&page, "numberEdit");
     auto type = [](QLineEdit* edit, const QString& text) {
         for (QChar c : text) {
             QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));

@@ -57,7 +57,7 @@ TEST(PasswordDialog, AskingChangingAndRefusing)
                               },
                               TypeAndAccept({{"verifyEdit", "Gate7"}})});
         EXPECT_EQ(dialog.exec(), QDialog::Accepted);
-        EXPECT_TRUE(password::Check("Gate7"));
+        EXPECT_TRUE(links::password::Check("Gate7"));
     }
     { // Asking with a stored password: a wrong one is refused and the dialog stays open with its text.
         prompts.Expect("Password Incorrect, Please try again");
@@ -68,7 +68,7 @@ TEST(PasswordDialog, AskingChangingAndRefusing)
                               }});
         EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     }
-    EXPECT_TRUE(password::Check("Gate7"));
+    EXPECT_TRUE(links::password::Check("Gate7"));
 }
 
 // --- communication options --------------------------------------------------------------------------------
@@ -124,7 +124,7 @@ TEST_F(CommsFixture, EveryKeyRoundTripsAndOutOfRangeIndexesFallBack)
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    const char* s = comms::kSection;
+    const char* s = links::comms::kSection;
     EXPECT_EQ(profile.GetInt(s, "Port", -5), 1); // the list had no selection: the dialog's default
     EXPECT_EQ(profile.GetInt(s, "Baud Rate", -5), 12);
     EXPECT_EQ(profile.GetInt(s, "Data Bits", -5), 0);
@@ -167,7 +167,7 @@ TEST_F(CommsFixture, AcceptingChecksPortAndMasterAddress)
         {"4000", "10.0.0.1", nullptr, true},
     };
     for (const Step& step : steps) {
-        profile.Delete(comms::kSection, "TCPIP Master");
+        profile.Delete(links::comms::kSection, "TCPIP Master");
         portEdit->setText(step.port);
         master->setText(step.master);
         if (step.message) prompts.Expect(step.message);
@@ -175,9 +175,9 @@ TEST_F(CommsFixture, AcceptingChecksPortAndMasterAddress)
         dialog.accept();
         EXPECT_EQ(dialog.result(), step.message ? QDialog::Rejected : QDialog::Accepted) << step.port.toStdString();
         // The profile is written before the address check, so a refused address is already stored.
-        EXPECT_EQ(profile.HasKey(comms::kSection, "TCPIP Master"), step.written) << step.master.toStdString();
+        EXPECT_EQ(profile.HasKey(links::comms::kSection, "TCPIP Master"), step.written) << step.master.toStdString();
     }
-    EXPECT_EQ(profile.GetInt(comms::kSection, "TCPIP Port", 0), 4000);
+    EXPECT_EQ(profile.GetInt(links::comms::kSection, "TCPIP Port", 0), 4000);
 }
 
 TEST_F(CommsFixture, FtpLoginOfTheFrameControllersIsSetBesideTheTargets)
@@ -185,7 +185,7 @@ TEST_F(CommsFixture, FtpLoginOfTheFrameControllersIsSetBesideTheTargets)
     // A password an older profile kept in clear is still the one in use, but it is never shown.
     sandbox.WriteProfile("[Communications]\nUse TCPIP=1\nTCPIP Master=10.0.0.1\nLudrin FTP User=admin\n"
                          "Ludrin FTP Password=oldword\nLudrin FTP Port=2121\n");
-    EXPECT_EQ(comms::ReadLudrinFtpLogin(profile).password, "oldword");
+    EXPECT_EQ(links::comms::ReadLudrinFtpLogin(profile).password, "oldword");
     {
         CCommsParameters dialog(profile);
         EXPECT_EQ(Child<QLineEdit>(dialog, "ftpUserEdit")->text(), QStringLiteral("admin"));
@@ -199,8 +199,8 @@ TEST_F(CommsFixture, FtpLoginOfTheFrameControllersIsSetBesideTheTargets)
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    EXPECT_EQ(comms::ReadLudrinFtpLogin(profile).user, "root");
-    EXPECT_EQ(comms::ReadLudrinFtpLogin(profile).password, "oldword");
+    EXPECT_EQ(links::comms::ReadLudrinFtpLogin(profile).user, "root");
+    EXPECT_EQ(links::comms::ReadLudrinFtpLogin(profile).password, "oldword");
     {
         CCommsParameters dialog(profile);
         Child<QLineEdit>(dialog, "ftpPasswordEdit")->setText(QStringLiteral("n3w-word"));
@@ -212,11 +212,11 @@ TEST_F(CommsFixture, FtpLoginOfTheFrameControllersIsSetBesideTheTargets)
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
-    const comms::FtpLogin login = comms::ReadLudrinFtpLogin(profile);
+    const links::comms::FtpLogin login = links::comms::ReadLudrinFtpLogin(profile);
     EXPECT_EQ(login.password, "n3w-word");
     EXPECT_EQ(login.port, 21);
     // The new password lives in the owner-only settings store; the profile keeps no copy in clear.
-    EXPECT_FALSE(profile.HasKey(comms::kSection, "Ludrin FTP Password"));
+    EXPECT_FALSE(profile.HasKey(links::comms::kSection, "Ludrin FTP Password"));
     std::ifstream profileFile(sandbox.ProfilePath());
     const std::string profileText((std::istreambuf_iterator<char>(profileFile)), std::istreambuf_iterator<char>());
     EXPECT_EQ(profileText.find("n3w-word"), std::string::npos);
@@ -251,7 +251,7 @@ TEST_F(CommsFixture, SerialSelectionTestOpensThePort)
                        ": No such file or directory\nPlease use another port");
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
-        EXPECT_EQ(profile.GetInt(comms::kSection, "Port", -1), 3); // written before the test
+        EXPECT_EQ(profile.GetInt(links::comms::kSection, "Port", -1), 3); // written before the test
     }
     {
         // Port 5 has no mapping: it shows the default device; the user points it at the pseudo-terminal, the
@@ -267,16 +267,16 @@ TEST_F(CommsFixture, SerialSelectionTestOpensThePort)
         EXPECT_EQ(device->currentText().toStdString(), slave);
         dialog.accept();
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(profile.GetString(comms::kSection, "Device COM5", ""), slave);
-        EXPECT_EQ(profile.GetString(comms::kSection, "Device COM4", ""), missing);
-        EXPECT_EQ(profile.GetString(comms::kSection, "Device COM6", "unset"), "unset");
+        EXPECT_EQ(profile.GetString(links::comms::kSection, "Device COM5", ""), slave);
+        EXPECT_EQ(profile.GetString(links::comms::kSection, "Device COM4", ""), missing);
+        EXPECT_EQ(profile.GetString(links::comms::kSection, "Device COM6", "unset"), "unset");
     }
     ::close(master);
 }
 
 TEST_F(CommsFixture, ProtectionBoxesNeedThePasswordAndRevertOtherwise)
 {
-    ASSERT_TRUE(password::Store("Gate7"));
+    ASSERT_TRUE(links::password::Store("Gate7"));
     CCommsParameters dialog(profile);
     auto* box = Child<QCheckBox>(dialog, "protectConfigurationCheck");
     auto* route = Child<QCheckBox>(dialog, "protectRouteStatusCheck");
@@ -309,14 +309,14 @@ TEST_F(CommsFixture, ProtectionBoxesNeedThePasswordAndRevertOtherwise)
 
 TEST_F(CommsFixture, ChangePasswordAsksFirstThenStores)
 {
-    ASSERT_TRUE(password::Store("old"));
+    ASSERT_TRUE(links::password::Store("old"));
     CCommsParameters dialog(profile);
     auto* change = Child<QPushButton>(dialog, "changePasswordButton");
     { // Cancel in the asking step: the second step never shows.
         ModalAnswers answers({Cancel()});
         change->click();
         EXPECT_EQ(answers.Used(), 1);
-        EXPECT_TRUE(password::Check("old"));
+        EXPECT_TRUE(links::password::Check("old"));
     }
     {
         ModalAnswers answers({TypeAndAccept({{"passwordEdit", "old"}}), [](QDialog& d) {
@@ -328,8 +328,8 @@ TEST_F(CommsFixture, ChangePasswordAsksFirstThenStores)
         change->click();
         EXPECT_EQ(answers.Used(), 2);
     }
-    EXPECT_TRUE(password::Check("new"));
-    EXPECT_FALSE(password::Check("old"));
+    EXPECT_TRUE(links::password::Check("new"));
+    EXPECT_FALSE(links::password::Check("old"));
 }
 
 // --- download target list ---------------------------------------------------------------------------------

@@ -21,7 +21,7 @@ using linkui::Child;
 
 namespace {
 
-class FixedClock : public terminal::IClock
+class FixedClock : public links::terminal::IClock
 {
 public:
     int64_t NowMs() override { return 1797170587999LL; } // 2026-12-13 14:03:07.999 UTC

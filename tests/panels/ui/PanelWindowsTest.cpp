@@ -4,7 +4,7 @@
 #include "../PanelsTestSupport.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
-#include "panels/JoystickPage.h"
+#include "panels/EJoystick.h"
 #include "panels/PanelProperty.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"

@@ -1,5 +1,5 @@
 // The diagnostics monitoring window offscreen: demo, refusal and a live frame on the simulated controller.
-#include "status/ui/DiagnosticsWindow.h"
+#include "status/ui/KestrinMon.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "sim/SimPeer.h"
@@ -106,8 +106,8 @@ TEST_F(DiagnosticsWindowTest, LiveFrameIsPolledAndCloseWaitsForTheWorker)
     peer.SetReply(".$CIP\r", {".$CIP,OK\r"});
 
     KestrinMon dlg(doc);
-    dlg.m_onTreeBuilt = [&](diag::CInfo& root) {
-        root.ForEach([&](diag::CInfo& info) {
+    dlg.m_onTreeBuilt = [&](status::diag::CInfo& root) {
+        root.ForEach([&](status::diag::CInfo& info) {
             if (info.m_port == 5001) info.m_port = peer.Port();
         });
     };

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frames/OmbTimingPlaneGrid.h"
+#include "frames/OmbTpGrid.h"
 #include "model/Frame.h"
 #include "support/ScriptedPrompter.h"
 

@@ -1,4 +1,4 @@
-#include "frames/OmbTimingPlaneGrid.h"
+#include "frames/OmbTpGrid.h"
 
 #include "framework/Prompt.h"
 #include "model/Frame.h"

@@ -1,4 +1,4 @@
-#include "panels/JoystickPage.h"
+#include "panels/EJoystick.h"
 
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"

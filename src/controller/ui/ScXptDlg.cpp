@@ -1,4 +1,4 @@
-#include "controller/ui/XptStatusDlg.h"
+#include "controller/ui/ScXptDlg.h"
 
 #include "framework/ui/QtText.h"
 #include "link/controller/ScInterface.h"

@@ -1,4 +1,4 @@
-#include "panels/OtherSettingsPage.h"
+#include "panels/AdvPanProps.h"
 
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"

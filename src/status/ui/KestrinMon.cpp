@@ -1,4 +1,4 @@
-#include "status/ui/DiagnosticsWindow.h"
+#include "status/ui/KestrinMon.h"
 
 #include "framework/Prompt.h"
 #include "link/controller/ScInterface.h"
@@ -27,17 +27,17 @@ QIcon ImageIcon(int image)
     static std::map<int, QIcon> cache;
     const auto it = cache.find(image);
     if (it != cache.end()) return it->second;
-    QColor colour = image == diag::kImageSignal ? QColor(60, 100, 200)
-                    : image % 5 == 0            ? QColor(0, 160, 0)
-                    : image % 5 == 1            ? QColor(210, 0, 0)
-                                                : QColor(150, 150, 150);
+    QColor colour = image == status::diag::kImageSignal ? QColor(60, 100, 200)
+                    : image % 5 == 0                    ? QColor(0, 160, 0)
+                    : image % 5 == 1                    ? QColor(210, 0, 0)
+                                                        : QColor(150, 150, 150);
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(colour);
     painter.setPen(colour.darker());
-    if (image == diag::kImageSignal)
+    if (image == status::diag::kImageSignal)
         painter.drawRect(3, 3, 10, 10);
     else
         painter.drawEllipse(2, 2, 12, 12);
@@ -46,7 +46,7 @@ QIcon ImageIcon(int image)
 }
 
 // The window's list as the records see it.
-class ListAdapter : public diag::IDiagList
+class ListAdapter : public status::diag::IDiagList
 {
 public:
     explicit ListAdapter(QTreeWidget& list) : m_list(list) {}
@@ -68,15 +68,15 @@ public:
         }
     }
     int RowCount() const override { return m_list.topLevelItemCount(); }
-    diag::Row GetRow(int row) const override
+    status::diag::Row GetRow(int row) const override
     {
-        diag::Row cells;
+        status::diag::Row cells;
         const QTreeWidgetItem* item = m_list.topLevelItem(row);
         for (int c = 0; item && c < m_list.columnCount(); ++c)
             cells.push_back(item->text(c).toStdString());
         return cells;
     }
-    void SetRow(int row, const diag::Row& cells) override
+    void SetRow(int row, const status::diag::Row& cells) override
     {
         QTreeWidgetItem* item = m_list.topLevelItem(row);
         if (!item) item = new QTreeWidgetItem(&m_list);
@@ -133,7 +133,7 @@ KestrinMon::~KestrinMon()
     m_tree.root.reset();
 }
 
-void KestrinMon::AddTreeItems(diag::CInfo& info, QTreeWidgetItem* parent)
+void KestrinMon::AddTreeItems(status::diag::CInfo& info, QTreeWidgetItem* parent)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_treeCtrl);
     item->setText(0, QString::fromStdString(info.m_label));
@@ -144,16 +144,17 @@ void KestrinMon::AddTreeItems(diag::CInfo& info, QTreeWidgetItem* parent)
         AddTreeItems(*child, item);
 }
 
-QTreeWidgetItem* KestrinMon::TreeItemOf(const diag::CInfo* info) const
+QTreeWidgetItem* KestrinMon::TreeItemOf(const status::diag::CInfo* info) const
 {
     const auto it = m_items.find(info);
     return it == m_items.end() ? nullptr : it->second;
 }
 
-diag::CInfo* KestrinMon::SelectedInfo() const
+status::diag::CInfo* KestrinMon::SelectedInfo() const
 {
     const QList<QTreeWidgetItem*> selected = m_treeCtrl->selectedItems();
-    if (!selected.isEmpty()) return static_cast<diag::CInfo*>(selected.front()->data(0, Qt::UserRole).value<void*>());
+    if (!selected.isEmpty())
+        return static_cast<status::diag::CInfo*>(selected.front()->data(0, Qt::UserRole).value<void*>());
     return m_tree.root.get();
 }
 
@@ -161,7 +162,7 @@ bool KestrinMon::OnInitDialog()
 {
     m_noComms = false;
     setWindowTitle(kCaption);
-    if (!diag::BuildTree(m_doc, m_nFrameAddress, m_tree) || !m_tree.root) {
+    if (!status::diag::BuildTree(m_doc, m_nFrameAddress, m_tree) || !m_tree.root) {
         m_noComms = true;
         FreeAndEnd(QDialog::Accepted);
         return false;
@@ -206,15 +207,15 @@ bool KestrinMon::OnInitDialog()
         }
     }
 
-    m_block = std::make_unique<diag::CInfoDoComms>();
+    m_block = std::make_unique<status::diag::CInfoDoComms>();
     m_block->noComms = m_noComms;
     m_block->root = m_tree.root.get();
     m_block->link = m_link.get();
     m_block->redisplay = true;
     if (m_noComms)
-        diag::UpdateStatusOnce(*m_block);
+        status::diag::UpdateStatusOnce(*m_block);
     else
-        m_worker = std::thread([block = m_block.get()] { diag::MonitorThreadProc(*block); });
+        m_worker = std::thread([block = m_block.get()] { status::diag::MonitorThreadProc(*block); });
     Refresh();
     m_timer.start(100);
     return true;
@@ -233,7 +234,7 @@ void KestrinMon::Refresh()
         FreeAndEnd(m_result);
         return;
     }
-    diag::CInfo* info = SelectedInfo();
+    status::diag::CInfo* info = SelectedInfo();
     std::lock_guard guard(m_block->lock);
     for (auto& [record, item] : m_items)
         item->setIcon(0, ImageIcon(record->m_image));
@@ -305,7 +306,7 @@ void KestrinMon::FreeAndEnd(int result)
 
 void RunDiagnosticsMonitoring(CDaventorDoc& doc, QWidget* parent)
 {
-    RunDiagnosticsForFrame(doc, diag::kAllFrames, parent);
+    RunDiagnosticsForFrame(doc, status::diag::kAllFrames, parent);
 }
 
 void RunDiagnosticsForFrame(CDaventorDoc& doc, int frameAddress, QWidget* parent)

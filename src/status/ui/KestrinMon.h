@@ -33,14 +33,14 @@ public:
     int exec() override;
 
     // 0xFFFF for every frame of the document, else the device address of the one frame to show.
-    int m_nFrameAddress = diag::kAllFrames;
+    int m_nFrameAddress = status::diag::kAllFrames;
     // Called with the built tree before any link is opened (tests point the frames at their own peers).
-    std::function<void(diag::CInfo& root)> m_onTreeBuilt;
+    std::function<void(status::diag::CInfo& root)> m_onTreeBuilt;
 
-    diag::CInfo* Root() const { return m_tree.root.get(); }
-    diag::CInfoDoComms* Block() const { return m_block.get(); }
+    status::diag::CInfo* Root() const { return m_tree.root.get(); }
+    status::diag::CInfoDoComms* Block() const { return m_block.get(); }
     bool IsDemo() const { return m_noComms; }
-    QTreeWidgetItem* TreeItemOf(const diag::CInfo* info) const;
+    QTreeWidgetItem* TreeItemOf(const status::diag::CInfo* info) const;
 
 public slots:
     void OnOK();
@@ -57,15 +57,15 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void AddTreeItems(diag::CInfo& info, QTreeWidgetItem* parent);
-    diag::CInfo* SelectedInfo() const;
+    void AddTreeItems(status::diag::CInfo& info, QTreeWidgetItem* parent);
+    status::diag::CInfo* SelectedInfo() const;
     void CloseRequest(int result);
     void FreeAndEnd(int result);
 
     CDaventorDoc& m_doc;
-    diag::DiagTree m_tree;
+    status::diag::DiagTree m_tree;
     std::unique_ptr<CScInterface> m_link;
-    std::unique_ptr<diag::CInfoDoComms> m_block;
+    std::unique_ptr<status::diag::CInfoDoComms> m_block;
     std::thread m_worker;
     bool m_noComms = false;
     bool m_closing = false;
@@ -74,7 +74,7 @@ private:
     QTreeWidget* m_listCtrl = nullptr;
     QPlainTextEdit* m_edit = nullptr;
     QTimer m_timer;
-    std::map<const diag::CInfo*, QTreeWidgetItem*> m_items;
+    std::map<const status::diag::CInfo*, QTreeWidgetItem*> m_items;
 };
 
 } // namespace status
