@@ -4,6 +4,7 @@
 // timed beside it as the yardstick. Reports the process's peak memory.
 
 #include "compile/image/ControllerImage.h"
+#include "epanels/EPanelTosk.h"
 #include "framework/Prompt.h"
 #include "framework/Text.h"
 #include "model/DaventorDoc.h"
@@ -157,7 +158,7 @@ void BuildImageBench(benchmark::State& state)
     std::vector<uint8_t> buffer;
     int result = 0;
     for (auto _ : state) {
-        result = BuildImage(*doc, buffer);
+        result = BuildImage(*doc, buffer, EPanelToskWriters());
         benchmark::DoNotOptimize(buffer.data());
     }
     state.counters["result"] = result;

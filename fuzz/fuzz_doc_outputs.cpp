@@ -8,6 +8,7 @@
 #include "compile/listing/AsmListing.h"
 #include "compile/print/SystemSetupPrint.h"
 #include "controller/SetupWriter.h"
+#include "epanels/EPanelTosk.h"
 #include "model/DaventorDoc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -17,13 +18,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!fuzz::OpenInput(doc, data, size)) return 0;
 
     std::vector<uint8_t> image;
-    const int length = BuildImage(doc, image);
+    const int length = BuildImage(doc, image, EPanelToskWriters());
     if (length > static_cast<int>(image.size())) fuzz::Fail("the image is longer than its buffer");
 
     std::string listing;
     AsmListingOptions listingOptions;
     listingOptions.createdAt = 1'800'000'000;
-    BuildAsmListing(doc, listing, listingOptions);
+    BuildAsmListing(doc, listing, EPanelToskWriters(), listingOptions);
 
     const std::string names =
         compile::csv::ExportNamesText(doc, compile::csv::ExportSelection{true, true, true, true, true});

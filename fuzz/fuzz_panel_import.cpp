@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "compile/image/ControllerImage.h"
+#include "epanels/EPanelTosk.h"
 #include "epanels/PanelConversion.h"
 #include "model/DaventorDoc.h"
 #include "panels/PanelFiles.h"
@@ -11,12 +12,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();
-    static const bool converting = [] {
-        // Classic panels become E-series panels on import, as in the program.
-        InstallPanelConversion();
-        return true;
-    }();
-    (void)converting;
 
     const auto path = fuzz::Scratch() / "input.pan";
     fuzz::WriteFile(path, data, size);
@@ -26,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t before = doc.Panels().size();
     panels::CPanelDlg list(doc, {}, {});
     list.OnInitDialog();
-    panels::OnImportPanel(list);
+    panels::OnImportPanel(list); // classic panels become E-series panels on import, as in the program
     fuzz::Chooser().path.clear();
     if (doc.Panels().size() == before) return 0;
 
@@ -34,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const auto savedPath = fuzz::Scratch() / "imported.klw";
     fuzz::WriteFile(savedPath, saved.data(), saved.size());
     CDaventorDoc reopened;
-    if (!reopened.OnOpenDocument(savedPath.string())) fuzz::Fail("a document with an imported panel does not open");
+    if (!reopened.OnOpenDocument(savedPath.string(), ConvertPanelToEPanel))
+        fuzz::Fail("a document with an imported panel does not open");
     std::vector<uint8_t> image;
-    BuildImage(reopened, image);
+    BuildImage(reopened, image, EPanelToskWriters());
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "compile/tosk/ToskFiles.h"
 #include "controller/LcdKeySections.h"
 #include "controller/SetupFileWriter.h"
+#include "epanels/EPanelTosk.h"
 #include "framework/Profile.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
@@ -159,7 +160,8 @@ bool IsLcdPanelType(int type)
 int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string& softwareVersion)
 {
     const int type = panel.typeCode;
-    if (CPanel::IsLcdEType(type) || CPanel::IsKeyEType(type)) return WritePanelBinFile(folder, panel) ? 1 : 0;
+    if (CPanel::IsLcdEType(type) || CPanel::IsKeyEType(type))
+        return WritePanelBinFile(folder, panel, EPanelToskWriters()) ? 1 : 0;
     const bool lcd = IsLcdPanelType(type);
 
     const std::string path = folder + Format("/Panel%02X.ini", panel.address & 0xFF);

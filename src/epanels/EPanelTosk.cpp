@@ -130,11 +130,8 @@ bool CEPanelLcd::WriteToskConfig(CPanel& panel, CToskObject& node)
     return true;
 }
 
-void InstallEPanelToskWriters()
+const PanelToskWriters& EPanelToskWriters()
 {
-    PanelToskServices& services = GetPanelToskServices();
-    services.writeLcdConfig = [](CPanel& panel, CToskObject& root) { return CEPanelLcd::WriteToskConfig(panel, root); };
-    services.writeKeyPanelConfig = [](CPanel& panel, CToskObject& root, int withDisplays) {
-        return WriteKeyPanelToskConfig(panel, root, withDisplays);
-    };
+    static const PanelToskWriters writers{&CEPanelLcd::WriteToskConfig, &WriteKeyPanelToskConfig, nullptr};
+    return writers;
 }

@@ -5,6 +5,7 @@
 
 class CPanel;
 class CToskObject;
+struct PanelToskWriters;
 
 // Types 28-34 and 36; withDisplays adds "KnownDisplays". Returns true.
 bool WriteKeyPanelToskConfig(CPanel& panel, CToskObject& node, int withDisplays);
@@ -17,5 +18,5 @@ public:
     static bool WriteToskConfig(CPanel& panel, CToskObject& node);
 };
 
-// Installs both writers as the E-series services of the panel Tosk images and files.
-void InstallEPanelToskWriters();
+// Both writers as the set the panel Tosk images and files of compile take (the name table is the export's own).
+const PanelToskWriters& EPanelToskWriters();

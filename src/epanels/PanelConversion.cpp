@@ -419,11 +419,3 @@ bool ConvertPanelToEPanel(const CPanel& classic, CPanel& target, const CDaventor
     }
     return true;
 }
-
-void InstallPanelConversion()
-{
-    // The document gives the new panel's defaults their tables (sources, destinations, levels in use).
-    CPanel::GetServices().convertToEPanel = [](const CPanel& classic, CPanel& target, const CDaventorDoc* doc) {
-        return ConvertPanelToEPanel(classic, target, doc);
-    };
-}

@@ -19,9 +19,6 @@ bool CanConvertToEPanel(int type);
 // and joystick sources, display destinations) come from `doc`; without one its tables count as empty.
 bool ConvertPanelToEPanel(const CPanel& classic, CPanel& target, const CDaventorDoc* doc = nullptr);
 
-// Installs the conversion as the panel record's converter (CPanel::GetServices().convertToEPanel).
-void InstallPanelConversion();
-
 namespace epanels {
 
 // The pieces of the conversion, exposed for their tests.

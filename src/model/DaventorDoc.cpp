@@ -993,7 +993,7 @@ bool CDaventorDoc::OpenImportedDocument(CDaventorDoc& imported)
     return true;
 }
 
-bool CDaventorDoc::OnOpenDocument(const std::string& path)
+bool CDaventorDoc::OnOpenDocument(const std::string& path, const PanelConverter& convert)
 {
     m_loadFailed = 0;
     std::string bytes;
@@ -1005,6 +1005,7 @@ bool CDaventorDoc::OnOpenDocument(const std::string& path)
     }
 
     CDaventorDoc staging{StagingTag{}};
+    staging.m_loadPanelConverter = convert;
     staging.m_klwVersion = m_klwVersion;
     staging.m_routerVersion = m_routerVersion;
     // A retry value armed by a failed load applies to a second open of that file only.

@@ -8,6 +8,7 @@
 #include "model/ControllerRecords.h"
 #include "model/DataTable.h"
 #include "model/DocumentHost.h"
+#include "model/Panel.h"
 #include "model/ParallelPort.h"
 #include "model/RouteRecords.h"
 #include "model/RoutingRecords.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CFrame;
@@ -263,8 +265,13 @@ public:
     void Serialize(fw::Archive& ar);
     bool OnNewDocument();
     // Loads the file into a fresh document and takes its contents only on success; a failed open leaves this
-    // document, its path and its file as they were.
-    bool OnOpenDocument(const std::string& path);
+    // document, its path and its file as they were. A classic panel the system no longer supports is offered for
+    // conversion; convert makes the E-series record (without it the panel stays classic, as after No).
+    bool OnOpenDocument(const std::string& path, const PanelConverter& convert = {});
+    // The converter of the load this document is read by (empty when none): records reached through the archive
+    // consult it.
+    const PanelConverter& GetLoadPanelConverter() const { return m_loadPanelConverter; }
+    void SetLoadPanelConverter(PanelConverter convert) { m_loadPanelConverter = std::move(convert); }
     void DeleteContents();
     // Puts a document built elsewhere (a setup read back from a controller) in place of this one's contents,
     // after offering to save them; false, with nothing changed, when the user cancelled. The result is untitled
@@ -296,6 +303,7 @@ private:
     fw::ArchiveContext MakeContext(int formatVersion);
 
     DocumentHost* m_host = nullptr;
+    PanelConverter m_loadPanelConverter;
     int m_klwVersion = kKlwVersionMax;
 
     std::string m_pathName;

@@ -29,12 +29,6 @@ CPanel::CPanel()
 {
 }
 
-CPanel::Services& CPanel::GetServices()
-{
-    static Services services;
-    return services;
-}
-
 bool CPanel::CanConvertToEPanel(int type)
 {
     switch (type) {
@@ -258,11 +252,11 @@ void CPanel::OfferConversion(fw::Archive& ar)
                       "The setup for %s at Hemlin Address %02X is not supported by this system type. Convert?",
                       model.c_str(), static_cast<unsigned>(address));
         if (ar.GetPrompter().Ask(text, fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes) return;
-        // Without a converter installed the panel stays as it is, as after No.
-        const auto& convert = GetServices().convertToEPanel;
-        if (!convert) return;
+        // Without a converter for this load the panel stays as it is, as after No.
+        const CDaventorDoc* doc = model::records::Document(ar);
+        if (!doc || !doc->GetLoadPanelConverter()) return;
         CPanel converted;
-        if (convert(*this, converted, model::records::Document(ar)))
+        if (doc->GetLoadPanelConverter()(*this, converted, doc))
             CopyFrom(converted);
         else
             ar.GetPrompter().Ask("Cannot import panel type with automatic conversion", fw::Buttons::Ok, fw::Icon::None);
@@ -273,9 +267,8 @@ void CPanel::OfferConversion(fw::Archive& ar)
     }
 }
 
-int CPanel::Edit(CDaventorDoc* doc)
+int CPanel::Edit(CDaventorDoc* doc, const PanelEditor& edit)
 {
-    const auto& edit = GetServices().edit;
     if (!edit) return 0;
     // The sheet must accept the panel's own address, so it is free while the sheet runs; afterwards the
     // address the panel ends with is claimed again, whatever way the sheet ended.

@@ -11,6 +11,14 @@
 #include "framework/Archive.h"
 
 class CDaventorDoc;
+class CPanel;
+
+// Fills `target` with the E-series form of a classic panel; false when it cannot. The E-series panels provide it;
+// a document is given it for the load that should offer the conversion.
+using PanelConverter = std::function<bool(const CPanel& classic, CPanel& target, const CDaventorDoc* doc)>;
+// The property sheet of a panel (pages by model, SaveToPanel on OK): the sheet's end code, 0 after Cancel or for a
+// model without a sheet.
+using PanelEditor = std::function<int(CPanel&, CDaventorDoc*)>;
 
 // One display window of a key E-series panel.
 struct EPanelDisplay
@@ -35,10 +43,10 @@ public:
     // Every field but `optionLines`.
     void CopyFrom(const CPanel& other);
 
-    // Opens the panel's property sheet through the installed editor; 7, 8 or 9 after OK, 0 after Cancel (and
-    // when no editor is installed or the model has no sheet). The panel's address is free in the document's
-    // address table while the sheet runs and claimed again afterwards (the old one after Cancel).
-    int Edit(CDaventorDoc* doc);
+    // Opens the panel's property sheet through the editor; 7, 8 or 9 after OK, 0 after Cancel (and without an
+    // editor or when the model has no sheet). The panel's address is free in the document's address table while
+    // the sheet runs and claimed again afterwards (the old one after Cancel).
+    int Edit(CDaventorDoc* doc, const PanelEditor& editor);
     // Renumbers source (isSource) or destination references after a reorder: map[old] = new index or -1.
     void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool removeFlag,
                    int defaultValue);
@@ -62,17 +70,6 @@ public:
     static bool IsClassicType(int type) { return (type >= 1 && type <= 23) || type == 27; }
     static bool IsLcdEType(int type) { return (type >= 24 && type <= 26) || type == 35; }
     static bool IsKeyEType(int type) { return (type >= 28 && type <= 34) || type == 36; }
-
-    // Services of the panel subsystems that this record hands work to; installed by the application.
-    struct Services
-    {
-        // The property sheet of a panel (pages by model, SaveToPanel on OK); returns the sheet's end code,
-        // 0 after Cancel or for a model without a sheet.
-        std::function<int(CPanel&, CDaventorDoc*)> edit;
-        // Fills `target` with the E-series form of a classic panel; false when it cannot.
-        std::function<bool(const CPanel&, CPanel&, const CDaventorDoc*)> convertToEPanel;
-    };
-    static Services& GetServices();
 
     // Whether a classic type has an E-series equivalent.
     static bool CanConvertToEPanel(int type);

@@ -65,16 +65,19 @@ public:
 class WaitCursor
 {
 public:
-    WaitCursor()
+    explicit WaitCursor(const CDaventorDoc& doc) : m_host(doc.GetHost())
     {
-        if (const auto& begin = GetPanelFileServices().beginWait) begin();
+        if (m_host) m_host->BeginWaitCursor();
     }
     ~WaitCursor()
     {
-        if (const auto& end = GetPanelFileServices().endWait) end();
+        if (m_host) m_host->EndWaitCursor();
     }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    DocumentHost* m_host;
 };
 
 enum class WriteResult
@@ -175,12 +178,6 @@ bool IsEPanelFileType(int type)
 
 } // namespace
 
-PanelFileServices& GetPanelFileServices()
-{
-    static PanelFileServices services;
-    return services;
-}
-
 std::string PanelFileName(const std::string& panelName)
 {
     std::string name = panelName.substr(0, 8);
@@ -262,7 +259,7 @@ void OnExportPanel(CPanelDlg& dlg)
     if (!panel) return;
     const std::optional<std::string> path = ChooseExportPath(*panel, "pan", kPanelFilter);
     if (!path) return;
-    WaitCursor wait;
+    WaitCursor wait(dlg.Document());
     std::string bytes;
     try {
         bytes = WritePanelFileBytes(dlg.Document(), *panel);
@@ -282,7 +279,7 @@ void OnExportPanel(CPanelDlg& dlg)
     }
 }
 
-void OnImportPanel(CPanelDlg& dlg)
+void OnImportPanel(CPanelDlg& dlg, const PanelConverter& convert)
 {
     if (dlg.PanelCount() >= dlg.GetPanelLimit()) {
         fw::MessageBox("Maximum number of panels defined", fw::Buttons::Ok, fw::Icon::Warning);
@@ -309,7 +306,7 @@ void OnImportPanel(CPanelDlg& dlg)
     CPanel* panel = doc.AddPanel();
     int version = -1;
     {
-        WaitCursor wait;
+        WaitCursor wait(doc);
         try {
             version = ReadPanelFileBytes(bytes, *panel);
         } catch (const std::exception&) {
@@ -333,7 +330,6 @@ void OnImportPanel(CPanelDlg& dlg)
 
     if (CPanel::IsClassicType(panel->typeCode)) {
         bool converted = false;
-        const auto& convert = CPanel::GetServices().convertToEPanel;
         if (CPanel::CanConvertToEPanel(panel->typeCode) && convert) {
             try {
                 CPanel target;
@@ -362,35 +358,27 @@ void OnImportPanel(CPanelDlg& dlg)
 
 // --- E-series panel files ---------------------------------------------------------------------------------------
 
-bool WriteEPanelTosk(const CDaventorDoc& doc, const CPanel& record, const std::string& path, bool compressed)
+bool WriteEPanelTosk(const CDaventorDoc& doc, const CPanel& record, const std::string& path, bool compressed,
+                     const PanelToskWriters& writers)
 {
-    const PanelToskServices& services = GetPanelToskServices();
     std::unique_ptr<CPanel> panel = CopyOf(record);
     CToskObject root;
     root.SetName("Configsettings()");
     root.AddTextAttribute("fromDaventor", GetProgramFileVersion());
-    const int type = panel->typeCode;
-    bool written = false;
-    if (CPanel::IsLcdEType(type))
-        written = services.writeLcdConfig && services.writeLcdConfig(*panel, root);
-    else if (type == 28 || type == 32 || type == 33 || type == 34 || type == 36)
-        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(*panel, root, 1);
-    else if (type == 29 || type == 30 || type == 31)
-        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(*panel, root, 0);
-    if (!written) {
+    if (!WritePanelToskConfig(writers, *panel, root)) {
         fw::MessageBox("Error creating export data", fw::Buttons::Ok);
         return false;
     }
     CToskTextBuffer text;
     const bool names =
-        services.writeNameTable ? services.writeNameTable(doc, root) : CNameTableExport(&doc).WriteTosk(&root, &text);
+        writers.writeNameTable ? writers.writeNameTable(doc, root) : CNameTableExport(&doc).WriteTosk(&root, &text);
     if (!names) {
         fw::MessageBox("Error creating export name table", fw::Buttons::Ok);
         return false;
     }
     root.Write(text, 0);
 
-    WaitCursor wait;
+    WaitCursor wait(doc);
     if (compressed) {
         ECompressor compressor;
         if (!compressor.CompressToFile(text, path)) {
@@ -412,7 +400,8 @@ bool WriteEPanelTosk(const CDaventorDoc& doc, const CPanel& record, const std::s
     return false;
 }
 
-bool WriteEPanelBinary(const CDaventorDoc& doc, const CPanel& record, const std::string& path)
+bool WriteEPanelBinary(const CDaventorDoc& doc, const CPanel& record, const std::string& path,
+                       const PanelImageBuilder& build)
 {
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kWorkBufferBytes]());
     if (!buffer) {
@@ -421,7 +410,6 @@ bool WriteEPanelBinary(const CDaventorDoc& doc, const CPanel& record, const std:
     }
     std::unique_ptr<CPanel> panel = CopyOf(record);
     int position = 0;
-    const auto& build = GetPanelFileServices().buildImage;
     if (build) build(*panel, buffer.get(), kWorkBufferBytes, position);
     // An image must at least hold its header, which the file leaves out.
     if (position <= kImageHeaderBytes || position > kWorkBufferBytes) {
@@ -433,7 +421,7 @@ bool WriteEPanelBinary(const CDaventorDoc& doc, const CPanel& record, const std:
         fw::MessageBox("Error creating export name table", fw::Buttons::Ok);
         return false;
     }
-    WaitCursor wait;
+    WaitCursor wait(doc);
     const std::string bytes(reinterpret_cast<const char*>(buffer.get()) + kImageHeaderBytes,
                             static_cast<size_t>(position + names - kImageHeaderBytes));
     switch (WriteFileSafely(path, bytes, false)) {
@@ -449,7 +437,7 @@ bool WriteEPanelBinary(const CDaventorDoc& doc, const CPanel& record, const std:
     return false;
 }
 
-void OnExportEPanelFile(CPanelDlg& dlg)
+void OnExportEPanelFile(CPanelDlg& dlg, const PanelToskWriters& writers, const PanelImageBuilder& buildImage)
 {
     const CPanel* panel = SelectedPanel(dlg);
     if (!panel) return;
@@ -461,19 +449,11 @@ void OnExportEPanelFile(CPanelDlg& dlg)
     if (!path) return;
     const std::string extension = LowerExtension(*path);
     if (extension == ".tosk")
-        WriteEPanelTosk(dlg.Document(), *panel, *path, false);
+        WriteEPanelTosk(dlg.Document(), *panel, *path, false, writers);
     else if (extension == ".ctsk")
-        WriteEPanelTosk(dlg.Document(), *panel, *path, true);
+        WriteEPanelTosk(dlg.Document(), *panel, *path, true, writers);
     else
-        WriteEPanelBinary(dlg.Document(), *panel, *path);
-}
-
-void InstallPanelFileActions()
-{
-    PanelFileActions& actions = GetPanelFileActions();
-    actions.exportPanel = OnExportPanel;
-    actions.importPanel = OnImportPanel;
-    actions.exportEPanelFile = OnExportEPanelFile;
+        WriteEPanelBinary(dlg.Document(), *panel, *path, buildImage);
 }
 
 } // namespace panels

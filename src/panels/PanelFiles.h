@@ -3,28 +3,25 @@
 // then the record as the document stores it), its import into a new panel of the open document, and the E-series
 // panel files (".bin" image with the name table, ".tosk" plain and ".ctsk" compressed Tosk tree).
 
+#include "compile/image/ImageBlocks.h"
+#include "epanels/EPanelImage.h"
+#include "epanels/EPanelTosk.h"
+#include "epanels/PanelConversion.h"
+#include "model/Panel.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 
 class CDaventorDoc;
-class CPanel;
 
 namespace panels {
 
 class CPanelDlg;
 
-// What the file commands need from outside this folder; installed by the application.
-struct PanelFileServices
-{
-    // The binary image of an E-series panel written at buffer[position] (advancing position); the image length,
-    // 0 or less when none was written. Without it the binary export reports that no image could be made.
-    std::function<int(CPanel&, uint8_t* buffer, int capacity, int& position)> buildImage;
-    // Shown around the writing and reading of a file (the wait cursor).
-    std::function<void()> beginWait;
-    std::function<void()> endWait;
-};
-PanelFileServices& GetPanelFileServices();
+// The binary image of an E-series panel written at buffer[position] (advancing position); the image length, 0 or
+// less when none was written. Without one the binary export reports that no image could be made.
+using PanelImageBuilder = std::function<int(CPanel&, uint8_t* buffer, int capacity, int& position)>;
 
 // The default file name of a panel's files: the first 8 characters of its name, each space, '#', '%', ';', '/'
 // and backslash turned into '-'.
@@ -39,18 +36,20 @@ int ReadPanelFileBytes(const std::string& bytes, CPanel& panel);
 // Brings an imported panel's levels, destinations and sources within the document's.
 void FitPanelToDocument(const CDaventorDoc& doc, CPanel& panel);
 
-// The list's commands.
+// The list's commands. The wait cursor is the document host's. A classic panel is imported in its E-series form
+// made by convert; the E-series files are made by the Tosk writers and the image builder. Each defaults to the
+// E-series panels' own.
 void OnExportPanel(CPanelDlg& dlg);
-void OnImportPanel(CPanelDlg& dlg);
-void OnExportEPanelFile(CPanelDlg& dlg);
+void OnImportPanel(CPanelDlg& dlg, const PanelConverter& convert = ConvertPanelToEPanel);
+void OnExportEPanelFile(CPanelDlg& dlg, const PanelToskWriters& writers = EPanelToskWriters(),
+                        const PanelImageBuilder& buildImage = BuildBinaryImage);
 
 // The Tosk tree of an E-series panel with the document's name table, written plain or compressed. False after a
 // message (nothing written).
-bool WriteEPanelTosk(const CDaventorDoc& doc, const CPanel& panel, const std::string& path, bool compressed);
+bool WriteEPanelTosk(const CDaventorDoc& doc, const CPanel& panel, const std::string& path, bool compressed,
+                     const PanelToskWriters& writers = EPanelToskWriters());
 // The ".bin" form: image without its 12-byte header, then the binary name table. False after a message.
-bool WriteEPanelBinary(const CDaventorDoc& doc, const CPanel& panel, const std::string& path);
-
-// Fills the list's Export, Import and FTP Export buttons with the commands above.
-void InstallPanelFileActions();
+bool WriteEPanelBinary(const CDaventorDoc& doc, const CPanel& panel, const std::string& path,
+                       const PanelImageBuilder& buildImage = BuildBinaryImage);
 
 } // namespace panels

@@ -23,12 +23,6 @@ const char* const kIncrementModels[] = {"Kemrow", "CalvitA", "Dorrin", "Olbrin",
 
 } // namespace
 
-PanelFileActions& GetPanelFileActions()
-{
-    static PanelFileActions actions;
-    return actions;
-}
-
 // --- New Panel -------------------------------------------------------------------------------------------------
 
 void CNewPanel::OnInitDialog()
@@ -97,7 +91,13 @@ int CNewPanel::FindPanelIndexByType(int type)
 CPanelDlg::CPanelDlg(CDaventorDoc& doc, RunChooser chooser, SheetRunner runSheet, EditPanel edit)
     : m_doc(doc), m_chooser(std::move(chooser)), m_runSheet(std::move(runSheet)), m_edit(std::move(edit))
 {
-    if (!m_edit) m_edit = [this](CPanel& panel) { return panel.Edit(&m_doc); };
+    // Without an editor of its own the list edits a panel in its sheet, shown by the list's sheet runner.
+    if (!m_edit)
+        m_edit = [this](CPanel& panel) {
+            return panel.Edit(&m_doc, [this](CPanel& edited, CDaventorDoc* editedDoc) {
+                return EditPanelWithSheet(edited, editedDoc, m_runSheet);
+            });
+        };
 }
 
 int CPanelDlg::GetPanelLimit() const

@@ -44,17 +44,6 @@ private:
 
 class CPanelDlg;
 
-// The panel file buttons of the list ("Export", "Import", "FTP Export"): installed by the code that writes and
-// reads those files. A button without an action is shown disabled. Each action works on the list (its selection,
-// counter and limit) and the document.
-struct PanelFileActions
-{
-    std::function<void(CPanelDlg&)> exportPanel;
-    std::function<void(CPanelDlg&)> importPanel;
-    std::function<void(CPanelDlg&)> exportEPanelFile;
-};
-PanelFileActions& GetPanelFileActions();
-
 class CPanelDlg
 {
 public:

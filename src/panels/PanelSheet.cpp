@@ -9,23 +9,9 @@
 #include "panels/LcdProperty.h"
 #include "panels/PanelProperty.h"
 
-#include <map>
-
 namespace panels {
 
 namespace {
-
-struct Registry
-{
-    std::map<std::string, KeyPageMaker> keyPages;
-    std::map<PageKind, PageMaker> pages;
-};
-
-Registry& GetRegistry()
-{
-    static Registry registry;
-    return registry;
-}
 
 struct ModelRow
 {
@@ -64,16 +50,14 @@ const std::vector<ModelRow>& ModelRows()
     return rows;
 }
 
-std::unique_ptr<CPanelPage> MakePage(PageKind kind, CDaventorDoc* doc, const std::string& model)
+std::unique_ptr<CPanelPage> MakePage(PageKind kind, CDaventorDoc* doc, const std::string& model,
+                                     const KeyPageMaker& keyPage)
 {
-    Registry& registry = GetRegistry();
     if (kind == PageKind::Key) {
-        auto it = registry.keyPages.find(model);
-        if (it != registry.keyPages.end() && it->second) return it->second(doc, model);
+        if (keyPage) return keyPage(doc, model);
         if (const int type = EKeyPageTypeOfModel(model)) return std::make_unique<CEKeyDefinitionPage>(doc, type);
         return MakeClassicKeyPage(doc, model);
     }
-    if (auto it = registry.pages.find(kind); it != registry.pages.end() && it->second) return it->second(doc);
     switch (kind) {
     case PageKind::Properties:
         return std::make_unique<CPanelProperty>(doc);
@@ -89,22 +73,6 @@ std::unique_ptr<CPanelPage> MakePage(PageKind kind, CDaventorDoc* doc, const std
 }
 
 } // namespace
-
-void RegisterKeyPageMaker(const std::string& model, KeyPageMaker maker)
-{
-    GetRegistry().keyPages[model] = std::move(maker);
-}
-
-void RegisterPageMaker(PageKind kind, PageMaker maker)
-{
-    GetRegistry().pages[kind] = std::move(maker);
-}
-
-void ClearRegisteredPageMakers()
-{
-    GetRegistry().keyPages.clear();
-    GetRegistry().pages.clear();
-}
 
 std::vector<PageKind> PagesForModel(const std::string& model, bool forEdit, double generation)
 {
@@ -149,7 +117,7 @@ bool CPanelSheet::Build(CPanel& panel, bool forEdit, const std::string& section)
     const std::vector<PageKind> kinds = PagesForModel(panel.model, forEdit, generation);
     if (kinds.empty()) return false;
     for (PageKind kind : kinds) {
-        std::unique_ptr<CPanelPage> page = MakePage(kind, m_doc, panel.model);
+        std::unique_ptr<CPanelPage> page = MakePage(kind, m_doc, panel.model, m_keyPageMaker);
         if (!page) continue;
         page->SetPanel(&panel);
         m_pages.push_back(std::move(page));
@@ -164,7 +132,7 @@ bool CPanelSheet::BuildKeyPage(CPanel& panel)
 {
     m_pages.clear();
     m_kinds.clear();
-    std::unique_ptr<CPanelPage> page = MakePage(PageKind::Key, m_doc, panel.model);
+    std::unique_ptr<CPanelPage> page = MakePage(PageKind::Key, m_doc, panel.model, m_keyPageMaker);
     if (!page) return false;
     page->SetPanel(&panel);
     m_pages.push_back(std::move(page));
@@ -185,9 +153,10 @@ void CPanelSheet::SaveToPanel()
         page->SaveToPanel();
 }
 
-int EditPanelWithSheet(CPanel& panel, CDaventorDoc* doc, const SheetRunner& run)
+int EditPanelWithSheet(CPanel& panel, CDaventorDoc* doc, const SheetRunner& run, const KeyPageMaker& keyPage)
 {
     CPanelSheet sheet(doc, SheetCaption(panel), panel.address, true);
+    sheet.SetKeyPageMaker(keyPage);
     if (!sheet.Build(panel, true) || !run) return 0;
     if (!run(sheet)) return 0;
     sheet.SaveToPanel();

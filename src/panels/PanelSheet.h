@@ -3,14 +3,15 @@
 // and the walk to the neighbouring panel ("Prev.&z Panel" / "Ne&xt Panel"). The widgets of the sheet are made
 // by whoever runs it (a window, or a test that drives the pages directly).
 //
-// The E-series models get their key page from this folder; the classic key pages are made by the makers
-// registered here by model string. A model without either gets its sheet without a key page.
+// The E-series and classic models get their key page from this folder; a sheet may be given its own key page
+// maker instead. A model without a key page gets its sheet without one.
 
 #include "panels/PanelPage.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CDaventorDoc;
@@ -27,15 +28,10 @@ enum class PageKind
     Joystick
 };
 
-// Makes the key definition page of one model (the key page for a classic model, the E page for an E-series
-// model). It is given the model string so that one maker can serve a family (for "Elbric-24" the page must know
-// that the panel has 24 keys). A null result means the model has no key page yet.
+// Makes the key definition page of one model in place of the folder's own. It is given the model string so that
+// one maker can serve a family (for "Elbric-24" the page must know that the panel has 24 keys). A null result
+// means the model has no key page.
 using KeyPageMaker = std::function<std::unique_ptr<CPanelPage>(CDaventorDoc* doc, const std::string& model)>;
-void RegisterKeyPageMaker(const std::string& model, KeyPageMaker maker);
-// Makes a page of a kind this folder does not build itself (null leaves the page out).
-using PageMaker = std::function<std::unique_ptr<CPanelPage>(CDaventorDoc* doc)>;
-void RegisterPageMaker(PageKind kind, PageMaker maker);
-void ClearRegisteredPageMakers();
 
 // The pages of a model's sheet, in sheet order; empty when the model is none the sheets know. forEdit: the
 // sheet of an existing panel, where the Ivrel, Kemrow, Dorrin and CalvitA sheets also carry Other Settings.
@@ -56,6 +52,10 @@ public:
     // when some panel of the document has an address strictly below (above) `address`.
     CPanelSheet(CDaventorDoc* doc, std::string caption, int address, bool walkButtons);
     ~CPanelSheet();
+
+    // The key page of this sheet comes from the maker instead of the folder's own pages (an empty maker
+    // restores them). Set before Build.
+    void SetKeyPageMaker(KeyPageMaker maker) { m_keyPageMaker = std::move(maker); }
 
     // Makes the model's pages and gives them the record; a new panel's key page then fills the record from
     // `section`. False, and no pages, when the model is none the sheets know.
@@ -84,6 +84,7 @@ private:
     CDaventorDoc* m_doc;
     std::string m_caption;
     bool m_walkButtons;
+    KeyPageMaker m_keyPageMaker;
     std::vector<std::unique_ptr<CPanelPage>> m_pages;
     std::vector<PageKind> m_kinds;
 };
@@ -93,7 +94,7 @@ using SheetRunner = std::function<bool(CPanelSheet&)>;
 
 // The edit of an existing panel that CPanel::Edit hands to: builds the sheet of the panel's model, runs it and on
 // OK saves the pages; the sheet's end code (7, 8 or 9), 0 after Cancel or for a model without a sheet. The
-// address table is the caller's (CPanel::Edit) business.
-int EditPanelWithSheet(CPanel& panel, CDaventorDoc* doc, const SheetRunner& run);
+// address table is the caller's (CPanel::Edit) business. keyPage, when given, makes the sheet's key page.
+int EditPanelWithSheet(CPanel& panel, CDaventorDoc* doc, const SheetRunner& run, const KeyPageMaker& keyPage = {});
 
 } // namespace panels

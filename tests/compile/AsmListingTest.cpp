@@ -45,7 +45,7 @@ std::string Listing(CDaventorDoc& doc)
     std::string text;
     AsmListingOptions options;
     options.createdAt = kCreated;
-    EXPECT_TRUE(BuildAsmListing(doc, text, options));
+    EXPECT_TRUE(BuildAsmListing(doc, text, PanelToskWriters{}, options));
     return text;
 }
 
@@ -336,7 +336,7 @@ TEST(AsmListing, ListedValuesAssembleToTheImage)
         const std::map<std::string, Bytes> sections = Assemble(Listing(*f.doc), g.generation < 4.0f ? 6 : 8);
         Tables tables;
         Bytes image;
-        ASSERT_GT(BuildImage(*f.doc, image, &tables), 0);
+        ASSERT_GT(BuildImage(*f.doc, image, PanelToskWriters{}, &tables), 0);
         int compared = 0;
         for (const auto& [label, listed] : sections) {
             if (label == "TTYPE" || label == "Special Route Map" || label.rfind("FRM", 0) == 0 ||
@@ -422,7 +422,7 @@ TEST(AsmListing, SaveCommand)
     {
         daventor_test::ScriptedFileChooser files;
         files.ExpectFile(folder / "North.asm");
-        ASSERT_TRUE(SaveAsmFileCommand(*f.doc));
+        ASSERT_TRUE(SaveAsmFileCommand(*f.doc, PanelToskWriters{}));
         const fw::FileRequest r = files.Requests().at(0);
         EXPECT_TRUE(r.save);
         EXPECT_EQ(r.initialName, "North");
@@ -442,8 +442,8 @@ TEST(AsmListing, SaveCommand)
         daventor_test::ScriptedPrompter prompts;
         files.ExpectFile(folder / "missing" / "x.asm").ExpectCancel();
         prompts.Expect("Failed to open asm file");
-        EXPECT_FALSE(SaveAsmFileCommand(*f.doc));
-        EXPECT_FALSE(SaveAsmFileCommand(*f.doc));
+        EXPECT_FALSE(SaveAsmFileCommand(*f.doc, PanelToskWriters{}));
+        EXPECT_FALSE(SaveAsmFileCommand(*f.doc, PanelToskWriters{}));
         EXPECT_EQ(files.Requests()[0].initialFolder, folder.string());
     }
 }

@@ -308,7 +308,7 @@ TEST(ControllerImage, SinkSeesEveryByteAndTable)
     frame->m_linkAddress = 2;
     frame->m_typeCode = 18;
     Bytes buffer(kImageBufferSize);
-    const int n = BuildImage(*f.doc, buffer.data(), int(buffer.size()), &recorder);
+    const int n = BuildImage(*f.doc, buffer.data(), int(buffer.size()), PanelToskWriters{}, &recorder);
     ASSERT_GT(n, 0);
     buffer.resize(size_t(n));
     for (const auto& [offset, value] : recorder.words)
@@ -332,7 +332,7 @@ TEST(ControllerImage, ImagePastTheLimitIsRefusedNeverWrittenPastTheBuffer)
         DocFixture f(7.0f);
         f.doc->DataTables()[0]->m_bytes.assign(130000, 0x11);
         Bytes buffer(kImageBufferSize); // exact size: a write past it fails under the address sanitizer
-        EXPECT_EQ(BuildImage(*f.doc, buffer.data(), int(buffer.size())), -1);
+        EXPECT_EQ(BuildImage(*f.doc, buffer.data(), int(buffer.size()), PanelToskWriters{}), -1);
     }
     {
         // A device block begun below the limit that would run past the end of the buffer.
@@ -347,7 +347,7 @@ TEST(ControllerImage, ImagePastTheLimitIsRefusedNeverWrittenPastTheBuffer)
         defaults.m_name = "Defaults";
         frame->m_audioExceptions.push_back(defaults);
         Bytes buffer(kImageBufferSize);
-        EXPECT_EQ(BuildImage(*f.doc, buffer.data(), int(buffer.size())), -1);
+        EXPECT_EQ(BuildImage(*f.doc, buffer.data(), int(buffer.size()), PanelToskWriters{}), -1);
     }
     {
         // An image that ends at or past 126,000 is refused; one that ends below it is not.

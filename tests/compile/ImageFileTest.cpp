@@ -33,7 +33,7 @@ void SizeImage(DocFixture& f, int length)
 bool SaveTo(CDaventorDoc& doc, const std::filesystem::path& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "wb");
-    const bool written = SaveImageFile(doc, file);
+    const bool written = SaveImageFile(doc, file, PanelToskWriters{});
     std::fclose(file);
     return written;
 }
@@ -106,7 +106,7 @@ TEST(ImageFile, SaveCommand)
     {
         daventor_test::ScriptedFileChooser files;
         files.ExpectFile(folder / "North.hex");
-        ASSERT_TRUE(SaveImageFileCommand(*f.doc));
+        ASSERT_TRUE(SaveImageFileCommand(*f.doc, PanelToskWriters{}));
         const fw::FileRequest r = files.Requests().at(0);
         EXPECT_TRUE(r.save);
         EXPECT_EQ(r.initialName, "North");
@@ -123,8 +123,8 @@ TEST(ImageFile, SaveCommand)
         daventor_test::ScriptedPrompter prompts;
         files.ExpectFile(folder / "missing" / "x.hex").ExpectCancel();
         prompts.Expect("Failed to open hex file");
-        EXPECT_FALSE(SaveImageFileCommand(*f.doc));
-        EXPECT_FALSE(SaveImageFileCommand(*f.doc));
+        EXPECT_FALSE(SaveImageFileCommand(*f.doc, PanelToskWriters{}));
+        EXPECT_FALSE(SaveImageFileCommand(*f.doc, PanelToskWriters{}));
         EXPECT_EQ(files.Requests()[0].initialFolder, folder.string());
         EXPECT_EQ(fw::Profile::Default().GetString("File Paths", "Save HEX File", "?"), folder.string());
     }

@@ -64,10 +64,10 @@ Bytes Concat(std::initializer_list<Bytes> parts)
     return all;
 }
 
-Bytes Compile(CDaventorDoc& doc, int* result)
+Bytes Compile(CDaventorDoc& doc, int* result, const PanelToskWriters& writers)
 {
     Bytes buffer;
-    const int n = BuildImage(doc, buffer);
+    const int n = BuildImage(doc, buffer, writers);
     if (result) *result = n;
     if (n <= 0) return {};
     buffer.resize(static_cast<size_t>(n));

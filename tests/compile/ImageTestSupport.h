@@ -4,6 +4,7 @@
 
 #include "support/ProfileSandbox.h"
 
+#include "compile/image/ImageBlocks.h"
 #include "model/DaventorDoc.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,9 @@ Bytes Slice(const Bytes& bytes, int from, int count);
 Bytes Text(std::string_view text);
 Bytes Concat(std::initializer_list<Bytes> parts);
 
-// Compiles and returns the image (empty on -1 or 0, with the result in result).
-Bytes Compile(CDaventorDoc& doc, int* result = nullptr);
+// Compiles and returns the image (empty on -1 or 0, with the result in result). Without writers an E-series
+// panel gets no block.
+Bytes Compile(CDaventorDoc& doc, int* result = nullptr, const PanelToskWriters& writers = {});
 
 // Compares with tests/data/compile/<name>; the file is written when it does not exist yet (as a review aid; the
 // tests check the key bytes by hand).

@@ -272,20 +272,18 @@ TEST(NameTableLimits, InputBlockStaysWithinItsLengthField)
     EXPECT_EQ(inputLength, 4 + 13 * ((0xFFFF + 3 - 4) / 13));
 }
 
-// Panel settings writers as the E-series panels install them, here a stand-in that adds one attribute.
+// Panel settings writers as the E-series panels provide them, here a stand-in that adds one attribute.
 class ToskFilesTest : public NameTableTest
 {
 protected:
     void SetUp() override
     {
         NameTableTest::SetUp();
-        m_saved = GetPanelToskServices();
-        PanelToskServices& services = GetPanelToskServices();
-        services.writeLcdConfig = [this](CPanel&, CToskObject& root) {
+        m_writers.writeLcdConfig = [this](CPanel&, CToskObject& root) {
             root.AddTextAttribute("panel", "lcd");
             return m_writerWorks;
         };
-        services.writeKeyPanelConfig = [this](CPanel&, CToskObject& root, int knownDisplays) {
+        m_writers.writeKeyPanelConfig = [this](CPanel&, CToskObject& root, int knownDisplays) {
             root.AddIntAttribute("knownDisplays", knownDisplays);
             if (!m_bulk.empty())
                 root.AddTextAttribute("bulk", m_bulk);
@@ -297,7 +295,6 @@ protected:
         m_panel.ipAddress = "10.1.2.3";
         m_panel.useEthernet = 1;
     }
-    void TearDown() override { GetPanelToskServices() = m_saved; }
 
     static std::string Expand(const Bytes& payload)
     {
@@ -310,7 +307,7 @@ protected:
         return text;
     }
 
-    PanelToskServices m_saved;
+    PanelToskWriters m_writers;
     CPanel m_panel;
     bool m_writerWorks = true;
     std::string m_bulk;
@@ -319,7 +316,7 @@ protected:
 
 TEST_F(ToskFilesTest, PanelFileHeaderAndPayload)
 {
-    ASSERT_TRUE(WritePanelBinFile(m_folder.Path(), m_panel));
+    ASSERT_TRUE(WritePanelBinFile(m_folder.Path(), m_panel, m_writers));
     const std::string raw = m_folder.Read("Panel2A.bin");
     const Bytes file(raw.begin(), raw.end());
     ASSERT_GT(file.size(), 16u);
@@ -350,7 +347,7 @@ TEST_F(ToskFilesTest, PanelFileHeaderAndPayload)
     m_panel.useEthernet = 0;
     m_panel.typeCode = 33;
     m_panel.address = 5;
-    ASSERT_TRUE(WritePanelBinFile(m_folder.Path(), m_panel));
+    ASSERT_TRUE(WritePanelBinFile(m_folder.Path(), m_panel, m_writers));
     const std::string second = m_folder.Read("Panel05.bin");
     EXPECT_EQ(static_cast<uint8_t>(second[10]), 0x0E);
     EXPECT_EQ(Expand(Bytes(second.begin() + 16, second.end())),
@@ -364,22 +361,22 @@ TEST_F(ToskFilesTest, PanelsWithoutAFileWriteNothing)
         daventor_test::ScriptedPrompter prompts;
         prompts.Expect("TOSK output not supported for panel yet.");
         m_panel.typeCode = 27;
-        EXPECT_FALSE(WritePanelBinFile(m_folder.Path(), m_panel));
+        EXPECT_FALSE(WritePanelBinFile(m_folder.Path(), m_panel, m_writers));
         prompts.Expect("TOSK output not supported for panel yet.");
         m_panel.typeCode = 37;
-        EXPECT_FALSE(WritePanelBinFile(m_folder.Path(), m_panel));
+        EXPECT_FALSE(WritePanelBinFile(m_folder.Path(), m_panel, m_writers));
     }
     // A writer that fails, and a payload too large for the controller, are refused without a word.
     daventor_test::ScriptedPrompter silent;
     m_panel.typeCode = 24;
     m_writerWorks = false;
-    EXPECT_FALSE(WritePanelBinFile(m_folder.Path(), m_panel));
+    EXPECT_FALSE(WritePanelBinFile(m_folder.Path(), m_panel, m_writers));
     m_writerWorks = true;
     m_panel.typeCode = 30;
     std::mt19937 random(3);
     for (int i = 0; i < 150000; ++i)
         m_bulk.push_back(static_cast<char>(' ' + random() % 94));
-    EXPECT_FALSE(WritePanelBinFile(m_folder.Path(), m_panel));
+    EXPECT_FALSE(WritePanelBinFile(m_folder.Path(), m_panel, m_writers));
     EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path()));
 }
 

@@ -219,28 +219,23 @@ TEST(PanelBlock, LcdLegendTable)
 
 namespace {
 
-struct FakeToskServices
+PanelToskWriters FakeToskWriters()
 {
-    FakeToskServices()
-    {
-        PanelToskServices& s = GetPanelToskServices();
-        saved = s;
-        s.writeLcdConfig = [](CPanel& p, CToskObject& root) {
-            root.AddObject("Panel")->AddIntAttribute("type", p.typeCode);
-            return true;
-        };
-        s.writeKeyPanelConfig = [](CPanel&, CToskObject& root, int known) {
-            root.AddObject("Keys")->AddIntAttribute("known", known);
-            return true;
-        };
-        s.writeNameTable = [](const CDaventorDoc&, CToskObject& root) {
-            root.AddObject("KnownLevels");
-            return true;
-        };
-    }
-    ~FakeToskServices() { GetPanelToskServices() = saved; }
-    PanelToskServices saved;
-};
+    PanelToskWriters s;
+    s.writeLcdConfig = [](CPanel& p, CToskObject& root) {
+        root.AddObject("Panel")->AddIntAttribute("type", p.typeCode);
+        return true;
+    };
+    s.writeKeyPanelConfig = [](CPanel&, CToskObject& root, int known) {
+        root.AddObject("Keys")->AddIntAttribute("known", known);
+        return true;
+    };
+    s.writeNameTable = [](const CDaventorDoc&, CToskObject& root) {
+        root.AddObject("KnownLevels");
+        return true;
+    };
+    return s;
+}
 
 std::string Inflate(const Bytes& block)
 {
@@ -255,7 +250,7 @@ std::string Inflate(const Bytes& block)
 
 TEST(PanelBlock, ToskBlock)
 {
-    FakeToskServices services;
+    PanelToskWriters writers = FakeToskWriters();
     DocFixture f(8.0f);
     CPanel p = MakePanel("TamselE", 24);
     p.frameUse = 26;
@@ -264,7 +259,7 @@ TEST(PanelBlock, ToskBlock)
     Bytes buffer(4096);
     ImageWriter out(buffer.data(), int(buffer.size()));
     out.Byte(0xEE);
-    ASSERT_EQ(AppendToskImage(*f.doc, p, out), 1);
+    ASSERT_EQ(AppendToskImage(*f.doc, p, out, writers), 1);
     const Bytes block(buffer.begin() + 1, buffer.begin() + out.Position());
     const size_t n = block.size();
     EXPECT_EQ(Slice(block, 0, 12),
@@ -276,38 +271,38 @@ TEST(PanelBlock, ToskBlock)
                                     std::string("type = 24"), std::string("obj KnownLevels() {")})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in\n" << text;
 
-    // Without an installed name-table writer the export's own form is used.
-    GetPanelToskServices().writeNameTable = nullptr;
+    // Without a name-table writer the export's own form is used.
+    writers.writeNameTable = nullptr;
     ImageWriter named(buffer.data(), int(buffer.size()));
-    ASSERT_EQ(AppendToskImage(*f.doc, p, named), 1);
+    ASSERT_EQ(AppendToskImage(*f.doc, p, named, writers), 1);
     EXPECT_NE(Inflate(Bytes(buffer.begin(), buffer.begin() + named.Position())).find("numLevels = "),
               std::string::npos);
 
     p.typeCode = 30; // Brenik family E: no known displays
     ImageWriter keys(buffer.data(), int(buffer.size()));
-    ASSERT_EQ(AppendToskImage(*f.doc, p, keys), 1);
+    ASSERT_EQ(AppendToskImage(*f.doc, p, keys, writers), 1);
     EXPECT_NE(Inflate(Bytes(buffer.begin(), buffer.begin() + keys.Position())).find("known = 0"), std::string::npos);
 
     // No room left for the block: nothing written, and the image is marked too big.
     ImageWriter tight(buffer.data(), 20);
-    EXPECT_EQ(AppendToskImage(*f.doc, p, tight), 0);
+    EXPECT_EQ(AppendToskImage(*f.doc, p, tight, writers), 0);
     EXPECT_EQ(tight.Position(), 0);
     EXPECT_TRUE(tight.Overflowed());
 }
 
 TEST(PanelBlock, ToskBlockFailuresWriteNothing)
 {
-    FakeToskServices services;
+    PanelToskWriters writers = FakeToskWriters();
     DocFixture f(8.0f);
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("TOSK output not supported for panel yet.").Expect("Error creating export name table");
     Bytes buffer(4096);
     ImageWriter out(buffer.data(), int(buffer.size()));
     CPanel p = MakePanel("X", 27);
-    EXPECT_EQ(AppendToskImage(*f.doc, p, out), 0);
-    GetPanelToskServices().writeNameTable = [](const CDaventorDoc&, CToskObject&) { return false; };
+    EXPECT_EQ(AppendToskImage(*f.doc, p, out, writers), 0);
+    writers.writeNameTable = [](const CDaventorDoc&, CToskObject&) { return false; };
     p.typeCode = 32;
-    EXPECT_EQ(AppendToskImage(*f.doc, p, out), 0);
+    EXPECT_EQ(AppendToskImage(*f.doc, p, out, writers), 0);
     EXPECT_EQ(out.Position(), 0);
     EXPECT_FALSE(out.Overflowed());
 }

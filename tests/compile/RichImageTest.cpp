@@ -19,16 +19,13 @@ struct RichDocument
 {
     RichDocument() : f(7.0f)
     {
-        PanelToskServices& s = GetPanelToskServices();
-        saved = s;
-        s.writeLcdConfig = [](CPanel& p, CToskObject& root) {
+        writers.writeLcdConfig = [](CPanel& p, CToskObject& root) {
             root.AddObject("Lcd")->AddTextAttribute("name", p.name);
             return true;
         };
-        s.writeNameTable = nullptr; // the export's own
+        writers.writeNameTable = nullptr; // the export's own
         Build();
     }
-    ~RichDocument() { GetPanelToskServices() = saved; }
 
     void Build()
     {
@@ -141,7 +138,7 @@ struct RichDocument
     }
 
     DocFixture f;
-    PanelToskServices saved;
+    PanelToskWriters writers;
 };
 
 } // namespace
@@ -150,7 +147,7 @@ TEST(RichImage, EveryTableInOneImage)
 {
     RichDocument rich;
     int result = 0;
-    const Bytes image = Compile(*rich.f.doc, &result);
+    const Bytes image = Compile(*rich.f.doc, &result, rich.writers);
     ASSERT_GT(result, 0);
     CheckGolden("rich_gen7/image.bin", image);
     WalkImage(image, 7.0f);

@@ -375,20 +375,21 @@ TEST_F(PanelConversion, IvrelTakesSecondValuesAndDisplayWindows)
     EXPECT_EQ(target.displays[1].destination, 0);
 }
 
-TEST_F(PanelConversion, InstalledAsTheRecordsConverter)
+TEST_F(PanelConversion, ServesAsTheLoadConverter)
 {
-    InstallPanelConversion();
+    CDaventorDoc doc;
+    doc.SetLoadPanelConverter(ConvertPanelToEPanel);
+    const PanelConverter& convert = doc.GetLoadPanelConverter();
     auto classic = Classic(8, 40);
     classic->keyType[0] = 7;
     classic->keyValue[0] = 3;
     CPanel target;
-    ASSERT_TRUE(CPanel::GetServices().convertToEPanel(*classic, target, nullptr));
+    ASSERT_TRUE(convert(*classic, target, nullptr));
     EXPECT_EQ(target.model, "KemrowE");
     EXPECT_EQ(target.keyType[0], 10);
     EXPECT_EQ(target.keyValue[0], 3);
     CPanel untouched;
-    EXPECT_FALSE(CPanel::GetServices().convertToEPanel(*Classic(2, 4), untouched, nullptr));
-    CPanel::GetServices().convertToEPanel = nullptr;
+    EXPECT_FALSE(convert(*Classic(2, 4), untouched, nullptr));
 }
 
 // A document holding a classic panel its system no longer supports: loading offers the conversion, and the
@@ -400,10 +401,14 @@ TEST_F(PanelConversion, LoadingConvertsAndTheResultStreamsAsAnEPanel)
     classic->keyType[3] = 32;
     classic->keyValue[3] = 6;
     classic->keyText[3] = "-----";
-    auto stream = [](CPanel& panel, fw::Archive::Mode mode, std::vector<uint8_t> bytes = {}) {
+    // Streamed as the document streams it, with the converter of the load in progress.
+    CDaventorDoc doc;
+    doc.SetLoadPanelConverter(ConvertPanelToEPanel);
+    auto stream = [&doc](CPanel& panel, fw::Archive::Mode mode, std::vector<uint8_t> bytes = {}) {
         fw::ArchiveContext context;
         context.formatVersion = 53;
         context.generation = 10.0;
+        context.owner = &doc;
         if (mode == fw::Archive::Mode::Store) {
             fw::Archive ar(context);
             panel.Serialize(ar);
@@ -416,7 +421,6 @@ TEST_F(PanelConversion, LoadingConvertsAndTheResultStreamsAsAnEPanel)
     };
     const auto bytes = stream(*classic, fw::Archive::Mode::Store);
 
-    InstallPanelConversion();
     CPanel loaded;
     {
         daventor_test::ScriptedPrompter prompts;
@@ -424,7 +428,6 @@ TEST_F(PanelConversion, LoadingConvertsAndTheResultStreamsAsAnEPanel)
                        fw::Answer::Yes);
         stream(loaded, fw::Archive::Mode::Load, bytes);
     }
-    CPanel::GetServices().convertToEPanel = nullptr;
     EXPECT_EQ(loaded.typeCode, 33);
     EXPECT_EQ(loaded.model, "TevrinE");
     EXPECT_EQ(loaded.keyType[1], 10);

@@ -62,7 +62,7 @@ class LudrinFiles : public ::testing::Test
 protected:
     daventor_test::ProfileSandbox sandbox;
     daventor_test::TempDir out;
-    StubPanelWriters writers;
+    PanelToskWriters writers = StubPanelWriters();
     CDaventorDoc doc;
 };
 
@@ -70,7 +70,7 @@ TEST_F(LudrinFiles, FixtureSetMatchesGoldenFilesInOrder)
 {
     BuildLudrinDoc(doc);
     doc.SetModifiedFlag(true);
-    CLudrinTransfer transfer(doc);
+    CLudrinTransfer transfer(doc, writers);
     daventor_test::ScriptedPrompter prompts; // the LCD panel's image is never asked for; nothing is said
     ASSERT_TRUE(transfer.CreateFiles(out.Path().string()));
 
@@ -100,7 +100,7 @@ TEST_F(LudrinFiles, FixtureSetMatchesGoldenFilesInOrder)
 TEST_F(LudrinFiles, SystemFileKeyLines)
 {
     BuildLudrinDoc(doc);
-    CLudrinTransfer transfer(doc);
+    CLudrinTransfer transfer(doc, writers);
     CToskObject root;
     root.SetName("ConfigSettings()");
     ASSERT_TRUE(transfer.BuildSystemTree(*doc.Frames()[0], &root, nullptr));
@@ -152,7 +152,7 @@ TEST_F(LudrinFiles, SystemFileKeyLines)
 TEST_F(LudrinFiles, TwoControllersDifferOnlyInTheirPortsAndBindings)
 {
     BuildLudrinDoc(doc);
-    CLudrinTransfer transfer(doc);
+    CLudrinTransfer transfer(doc, writers);
     CToskObject a;
     CToskObject b;
     transfer.BuildSystemTree(*doc.Frames()[0], &a, nullptr);
@@ -210,7 +210,7 @@ TEST_F(LudrinFiles, RouterFileKeyLines)
 TEST_F(LudrinFiles, NamesFilesUseDisplayNamesWhenPresent)
 {
     BuildLudrinDoc(doc);
-    CLudrinTransfer transfer(doc);
+    CLudrinTransfer transfer(doc, writers);
     daventor_test::ScriptedPrompter prompts;
     ASSERT_TRUE(transfer.WriteNamesFile(out.Path().string(), "sysnames.tosk", false));
     ASSERT_TRUE(transfer.WriteNamesFile(out.Path().string(), "disnames.tosk", true));
@@ -258,7 +258,7 @@ TEST_F(LudrinFiles, EmptyDocumentGivesNamesAndCopyInQuarterSteps)
     fw::ProgressWindows windows;
     windows.transfer = [&seen] { return std::make_unique<RecordingProgress>(&seen); };
     const fw::ProgressWindows* previous = fw::ExchangeProgressWindows(&windows);
-    CLudrinTransfer transfer(doc);
+    CLudrinTransfer transfer(doc, writers);
     const bool created = transfer.CreateFiles(out.Path().string());
     fw::ExchangeProgressWindows(previous);
     ASSERT_TRUE(created);
@@ -274,7 +274,7 @@ TEST_F(LudrinFiles, UnwritableFileStopsWithItsName)
     BuildLudrinDoc(doc);
     // A folder where the router file should go makes that one file impossible to create.
     fs::create_directory(out.File("router11.tosk"));
-    CLudrinTransfer transfer(doc);
+    CLudrinTransfer transfer(doc, writers);
     daventor_test::ScriptedPrompter prompts;
     prompts.ExpectContaining("router11.tosk");
     EXPECT_FALSE(transfer.CreateFiles(out.Path().string()));
@@ -283,13 +283,13 @@ TEST_F(LudrinFiles, UnwritableFileStopsWithItsName)
 
 TEST_F(LudrinFiles, PanelWithoutImageGetsNoEmptyBin)
 {
-    GetPanelToskServices().writeKeyPanelConfig = nullptr; // the image cannot be made
+    writers.writeKeyPanelConfig = nullptr; // the image cannot be made
     AddLevels(doc, 1);
     CPanel* panel = doc.AddPanel();
     panel->address = 0x21;
     panel->typeCode = 29;
     panel->useEthernet = 1;
-    CLudrinTransfer transfer(doc);
+    CLudrinTransfer transfer(doc, writers);
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("TOSK output not supported for panel yet.").ExpectContaining("panel21.bin").ExpectContaining(
         "panel21.bin");
@@ -333,7 +333,7 @@ TEST_F(LudrinFiles, PortAndDeviceEdgeCases)
 TEST_F(LudrinFiles, SystemExportWritesTheChosenFile)
 {
     BuildLudrinDoc(doc);
-    CLudrinTransfer transfer(doc);
+    CLudrinTransfer transfer(doc, writers);
     daventor_test::ScriptedFileChooser files;
     daventor_test::ScriptedPrompter prompts;
     files.ExpectFile(out.File("brintel.tosk"));

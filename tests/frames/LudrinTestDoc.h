@@ -139,27 +139,19 @@ inline void BuildLudrinDoc(CDaventorDoc& doc)
 }
 
 // The E-series writers live with the panels; these stand-ins mark which writer a panel file went to.
-class StubPanelWriters
+inline PanelToskWriters StubPanelWriters()
 {
-public:
-    StubPanelWriters()
-    {
-        PanelToskServices& s = GetPanelToskServices();
-        m_saved = s;
-        s.writeLcdConfig = [](CPanel&, CToskObject& root) {
-            root.AddObject("LcdWriter");
-            return true;
-        };
-        s.writeKeyPanelConfig = [](CPanel&, CToskObject& root, int displays) {
-            root.AddObject("KeyWriter")->AddIntAttribute("displays", displays);
-            return true;
-        };
-    }
-    ~StubPanelWriters() { GetPanelToskServices() = m_saved; }
-
-private:
-    PanelToskServices m_saved;
-};
+    PanelToskWriters s;
+    s.writeLcdConfig = [](CPanel&, CToskObject& root) {
+        root.AddObject("LcdWriter");
+        return true;
+    };
+    s.writeKeyPanelConfig = [](CPanel&, CToskObject& root, int displays) {
+        root.AddObject("KeyWriter")->AddIntAttribute("displays", displays);
+        return true;
+    };
+    return s;
+}
 
 inline std::string TreeText(const CToskObject& root)
 {

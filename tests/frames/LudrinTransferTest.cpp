@@ -106,7 +106,7 @@ protected:
 
     daventor_test::ProfileSandbox sandbox;
     daventor_test::TempDir out;
-    StubPanelWriters writers;
+    PanelToskWriters writers = StubPanelWriters();
     CDaventorDoc doc;
     std::vector<Target> targets;
 };
@@ -116,7 +116,7 @@ TEST_F(LudrinRoad, ThreeTargetsReceiveTheWholeSetAndReconfigure)
     StartTargets(3);
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Download to additional controllers as well?", fw::Answer::Yes).Expect("System setup complete.");
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     for (const Target& t : targets) {
         ExpectSetStoredOn(t);
         EXPECT_TRUE(Reconfigured(t));
@@ -147,7 +147,7 @@ TEST_F(LudrinRoad, NoToAdditionalControllersSendsToTheFirstButActivatesAll)
     StartTargets(3);
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Download to additional controllers as well?", fw::Answer::No).Expect("System setup complete.");
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     ExpectSetStoredOn(targets[0]);
     EXPECT_TRUE(Empty(targets[1]));
     EXPECT_TRUE(Empty(targets[2]));
@@ -160,7 +160,7 @@ TEST_F(LudrinRoad, OneTargetIsNotAskedAboutOthers)
     StartTargets(1);
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("System setup complete.");
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     ExpectSetStoredOn(targets[0]);
 }
 
@@ -169,7 +169,7 @@ TEST_F(LudrinRoad, NoTargetIsAnErrorAfterTheFilesAreWritten)
     StartTargets(0);
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Error: No Ip Address entered");
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     EXPECT_TRUE(fs::exists(out.File("config.klw")));
 }
 
@@ -180,7 +180,7 @@ TEST_F(LudrinRoad, FailedTypeQueryWithYesUsesTheHarrowRow)
     prompts.Expect("Error: Could not retrieve target type\nTarget: 127.0.0.2")
         .Expect("Target details not known - use defaults?\nTarget: 127.0.0.2", fw::Answer::Yes)
         .Expect("System setup complete.");
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     ExpectSetStoredOn(targets[0]);
     EXPECT_EQ(targets[0].control->CountLines(".&SYSTEMTYPE"), 4);
 }
@@ -191,7 +191,7 @@ TEST_F(LudrinRoad, FailedTypeQueryWithNoEndsEverything)
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Error: Could not retrieve target version\nTarget: 127.0.0.2")
         .Expect("Target details not known - use defaults?\nTarget: 127.0.0.2", fw::Answer::No);
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     EXPECT_TRUE(Empty(targets[0]));
     EXPECT_FALSE(Reconfigured(targets[0]));
 }
@@ -201,7 +201,7 @@ TEST_F(LudrinRoad, UnknownTypeEndsWithItsMessage)
     StartTargets(2, {{"daxhrw"}, {}}); // differs from the table only in case
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Error: Target device not supported\nTarget: 127.0.0.2");
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     EXPECT_TRUE(Empty(targets[0]));
     EXPECT_EQ(targets[1].control->Connections(), 0);
 }
@@ -214,7 +214,7 @@ TEST_F(LudrinRoad, ActivationFailureGoesOnWithoutClaimingSuccess)
         .Expect("Error: Could not contact target to request reconfigure\nTarget: 127.0.0.2")
         .Expect("Config activation failed, reset FC to activate.\nTarget: 127.0.0.2")
         .Expect(kUnactivated + "\n127.0.0.2");
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     ExpectSetStoredOn(targets[0]);
     EXPECT_FALSE(Reconfigured(targets[0]));
     EXPECT_TRUE(Reconfigured(targets[1]));
@@ -227,7 +227,7 @@ TEST_F(LudrinRoad, RefusedLoginIsToldApartAndStopsBeforeActivation)
     daventor_test::ScriptedPrompter prompts;
     prompts.ExpectContaining("Error: Could not connect to target (FTP)\nTarget: 127.0.0.2\n"
                              "The target refused the FTP login: 530");
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     EXPECT_FALSE(Reconfigured(targets[0]));
     for (const auto& p : prompts.Texts())
         EXPECT_EQ(p.find("wrong"), std::string::npos); // the password is never shown
@@ -241,7 +241,7 @@ TEST_F(LudrinRoad, ATargetThatCannotBeReachedIsNamedAndSoAreThoseLeftUnactivated
     prompts.Expect("Download to additional controllers as well?", fw::Answer::Yes)
         .Expect("Error: Could not connect to target (FTP)\nTarget: 127.0.0.3")
         .Expect(kUnactivated + "\n127.0.0.2");
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     ExpectSetStoredOn(targets[0]);
     EXPECT_FALSE(Reconfigured(targets[0]));
 }
@@ -279,7 +279,7 @@ TEST_F(LudrinRoad, AbortEndsTheWaitForAConnection)
     const fw::ProgressWindows* previous = fw::ExchangeProgressWindows(&windows);
     daventor_test::ScriptedPrompter prompts; // the user asked for the end: nothing more is said
     const auto start = std::chrono::steady_clock::now();
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     const auto spent = std::chrono::steady_clock::now() - start;
     fw::ExchangeProgressWindows(previous);
     ::close(filler);
@@ -310,7 +310,7 @@ TEST_F(LudrinRoad, AbortInTheSendWindowStoresNothingAndSaysNothing)
     windows.transfer = [] { return std::make_unique<AbortedSend>(); };
     const fw::ProgressWindows* previous = fw::ExchangeProgressWindows(&windows);
     daventor_test::ScriptedPrompter prompts;
-    CLudrinTransfer(doc).DownloadSetup();
+    CLudrinTransfer(doc, writers).DownloadSetup();
     fw::ExchangeProgressWindows(previous);
     EXPECT_TRUE(Empty(targets[0]));
     EXPECT_FALSE(Reconfigured(targets[0]));
@@ -330,10 +330,10 @@ TEST_F(LudrinRoad, UploadBringsBackAnIdenticalDocument)
     {
         daventor_test::ScriptedPrompter prompts;
         prompts.Expect("System setup complete.");
-        CLudrinTransfer(doc).DownloadSetup();
+        CLudrinTransfer(doc, writers).DownloadSetup();
     }
     const fs::path local = out.File("fetched.klw");
-    ASSERT_TRUE(CLudrinTransfer(doc).UploadConfig(local.string()));
+    ASSERT_TRUE(CLudrinTransfer(doc, writers).UploadConfig(local.string()));
     CDaventorDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(local.string()));
     EXPECT_EQ(ReadFile(local), ReadFile(out.File("config.klw")));
@@ -348,7 +348,7 @@ TEST_F(LudrinRoad, UploadNeedsTheMasterAddress)
     sandbox.WriteProfile("[Communications]\nUse TCPIP=1\nTCPIP Slave=127.0.0.3\n");
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Error: No Ip Address entered");
-    EXPECT_FALSE(CLudrinTransfer(doc).UploadConfig(out.File("x.klw").string()));
+    EXPECT_FALSE(CLudrinTransfer(doc, writers).UploadConfig(out.File("x.klw").string()));
 }
 
 } // namespace

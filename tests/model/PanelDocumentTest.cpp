@@ -50,27 +50,25 @@ TEST(PanelDocument, EditFreesTheAddressWhileTheSheetRuns)
     p.address = 20;
     ASSERT_EQ(doc.ClaimDeviceAddress(20), 1);
 
-    EXPECT_EQ(p.Edit(&doc), 0); // no sheet installed
+    EXPECT_EQ(p.Edit(&doc, {}), 0); // no sheet
     EXPECT_FALSE(doc.IsDeviceAddressFree(20));
 
-    auto& services = CPanel::GetServices();
     int answer = 0;
-    services.edit = [&](CPanel& panel, CDaventorDoc* d) {
+    const PanelEditor sheet = [&](CPanel& panel, CDaventorDoc* d) {
         EXPECT_TRUE(d->IsDeviceAddressFree(20));
         panel.address = 21;
         return answer;
     };
-    EXPECT_EQ(p.Edit(&doc), 0); // Cancel: the old address stays the panel's and claimed
+    EXPECT_EQ(p.Edit(&doc, sheet), 0); // Cancel: the old address stays the panel's and claimed
     EXPECT_EQ(p.address, 20);
     EXPECT_FALSE(doc.IsDeviceAddressFree(20));
     EXPECT_TRUE(doc.IsDeviceAddressFree(21));
 
     answer = 9;
-    EXPECT_EQ(p.Edit(&doc), 9);
+    EXPECT_EQ(p.Edit(&doc, sheet), 9);
     EXPECT_EQ(p.address, 21);
     EXPECT_TRUE(doc.IsDeviceAddressFree(20));
     EXPECT_FALSE(doc.IsDeviceAddressFree(21));
-    services.edit = nullptr;
 }
 
 #include "model/Frame.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "RecordStreams.h"
+#include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
@@ -251,40 +252,44 @@ TEST(PanelRecord, ConversionQuestion)
     auto stream = Store(*ClassicPanel("Jastel", 3, 3), 53);
     const std::string question =
         "The setup for Jastel at Hemlin Address 21 is not supported by this system type. Convert?";
+    // Loaded as the document loads it, with the converter of the load in progress.
+    CDaventorDoc doc;
+    auto load = [&](CPanel& p) {
+        fw::Archive ar(stream, records_test::Context(53, 10.0, &doc));
+        p.Serialize(ar);
+    };
     {
         // Yes without a converter keeps the classic panel.
         daventor_test::ScriptedPrompter prompts;
         prompts.Expect(question, fw::Answer::Yes);
         CPanel p;
-        Load(p, stream, 53);
+        load(p);
         EXPECT_EQ(p.typeCode, 3);
     }
-    auto& services = CPanel::GetServices();
-    services.convertToEPanel = [](const CPanel& from, CPanel& to, const CDaventorDoc*) {
+    doc.SetLoadPanelConverter([](const CPanel& from, CPanel& to, const CDaventorDoc*) {
         to.typeCode = 34;
         to.model = "JastelE";
         to.address = from.address;
         to.optionLines = {"not copied"};
         return true;
-    };
+    });
     {
         daventor_test::ScriptedPrompter prompts;
         prompts.Expect(question, fw::Answer::Yes);
         CPanel p;
-        Load(p, stream, 53);
+        load(p);
         EXPECT_EQ(p.typeCode, 34);
         EXPECT_EQ(p.model, "JastelE");
         EXPECT_EQ(p.optionLines.size(), 2u);
     }
-    services.convertToEPanel = [](const CPanel&, CPanel&, const CDaventorDoc*) { return false; };
+    doc.SetLoadPanelConverter([](const CPanel&, CPanel&, const CDaventorDoc*) { return false; });
     {
         daventor_test::ScriptedPrompter prompts;
         prompts.Expect(question, fw::Answer::Yes).Expect("Cannot import panel type with automatic conversion");
         CPanel p;
-        Load(p, stream, 53);
+        load(p);
         EXPECT_EQ(p.typeCode, 3);
     }
-    services.convertToEPanel = nullptr;
 }
 
 TEST(PanelRecord, CopyFromTakesEverythingButTheTextList)

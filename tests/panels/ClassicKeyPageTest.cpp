@@ -218,7 +218,6 @@ TEST_F(TamselPageTest, RemapRenumbersSourceKeysAndLeavesUnknownValuesAlone)
     panel->keyValue[0] = 5;
     RemapPanelKeys(*panel, true, map, 10, 9, true, 0);
     EXPECT_EQ(panel->keyType[0], 0);
-    ClearRegisteredPageMakers();
 }
 
 // Slot contents of a menu layout: type Enable, value = a tag telling which old slot it came from.
@@ -463,7 +462,6 @@ TEST_F(TamselPageTest, OnlyTheClassicModelGetsThisPageAndItsRenumbering)
     RemapPanelKeys(*panel, true, std::vector<int>(0x3000, 5), 0x3000, 0x3000, false, 0);
     EXPECT_EQ(panel->keyValue[0], 0x2001);
     EXPECT_EQ(panel->keyValue[1], 1);
-    ClearRegisteredPageMakers();
 }
 
 } // namespace

@@ -70,12 +70,6 @@ struct PanelFilesTest : ::testing::Test
         AddLevels(doc, 0x0F);
         AddNames(doc, 8, 8);
     }
-    ~PanelFilesTest() override
-    {
-        CPanel::GetServices().convertToEPanel = nullptr;
-        GetPanelFileServices() = {};
-        GetPanelToskServices() = {};
-    }
 
     CPanelDlg MakeList(CDaventorDoc& d)
     {
@@ -237,7 +231,7 @@ TEST_F(PanelFilesTest, ClassicPanelArrivesConvertedWithoutAQuestion)
     FillPanel(*classic, 3, "Jastel", "Old Desk");
     const std::string bytes = WritePanelFileBytes(doc, *classic);
     WriteFile(dir.File("old.pan"), bytes);
-    CPanel::GetServices().convertToEPanel = [](const CPanel& from, CPanel& to, const CDaventorDoc*) {
+    const PanelConverter convert = [](const CPanel& from, CPanel& to, const CDaventorDoc*) {
         to.CopyFrom(from);
         to.typeCode = 34;
         to.model = "JastelE";
@@ -247,7 +241,7 @@ TEST_F(PanelFilesTest, ClassicPanelArrivesConvertedWithoutAQuestion)
     daventor_test::ScriptedFileChooser files;
     files.ExpectFile(dir.File("old.pan"));
     daventor_test::ScriptedPrompter prompts; // no question expected
-    OnImportPanel(list);
+    OnImportPanel(list, convert);
     ASSERT_EQ(doc.Panels().size(), 2u);
     const CPanel& imported = *doc.Panels().back();
     EXPECT_EQ(imported.typeCode, 34);
@@ -255,10 +249,9 @@ TEST_F(PanelFilesTest, ClassicPanelArrivesConvertedWithoutAQuestion)
     EXPECT_EQ(imported.address, 16);
 
     // A converter that fails leaves no record.
-    CPanel::GetServices().convertToEPanel = [](const CPanel&, CPanel&, const CDaventorDoc*) { return false; };
     files.ExpectFile(dir.File("old.pan"));
     prompts.Expect("Cannot import panel type with automatic conversion");
-    OnImportPanel(list);
+    OnImportPanel(list, [](const CPanel&, CPanel&, const CDaventorDoc*) { return false; });
     EXPECT_EQ(doc.Panels().size(), 2u);
 }
 
@@ -364,7 +357,6 @@ struct EPanelFileTest : PanelFilesTest
 {
     EPanelFileTest()
     {
-        PanelToskServices& tosk = GetPanelToskServices();
         tosk.writeKeyPanelConfig = [](CPanel& panel, CToskObject& root, int withDisplays) {
             CToskObject* node = root.AddObject("Panel");
             node->AddIntAttribute("type", panel.typeCode);
@@ -377,6 +369,12 @@ struct EPanelFileTest : PanelFilesTest
             return true;
         };
     }
+
+    // Exports the selected panel with the stand-in writers and image builder.
+    void ExportEPanelFile(CPanelDlg& list) { OnExportEPanelFile(list, tosk, buildImage); }
+
+    PanelToskWriters tosk;
+    PanelImageBuilder buildImage; // none: no image can be made
 
     CPanelDlg ListWith(int typeCode)
     {
@@ -394,7 +392,7 @@ TEST_F(EPanelFileTest, ToskFormsFollowTheExtensionWithoutRegardToCase)
     const std::string before = Stored(doc, *list.Items()[0]);
     daventor_test::ScriptedFileChooser files;
     files.ExpectFile(dir.File("desk.TOSK")).ExpectFile(dir.File("desk.CTSK"));
-    OnExportEPanelFile(list);
+    ExportEPanelFile(list);
     const fw::FileRequest request = files.Requests()[0];
     EXPECT_EQ(request.defaultExtension, "bin");
     EXPECT_EQ(request.initialName, "Desk-2");
@@ -408,7 +406,7 @@ TEST_F(EPanelFileTest, ToskFormsFollowTheExtensionWithoutRegardToCase)
     EXPECT_NE(text.find("KnownDestinations"), std::string::npos);
     EXPECT_NE(text.find("\r\n"), std::string::npos);
 
-    OnExportEPanelFile(list);
+    ExportEPanelFile(list);
     const std::string compressed = ReadFile(dir.File("desk.CTSK"));
     ASSERT_GT(compressed.size(), 4u);
     EXPECT_EQ(compressed.substr(0, 4), std::string(4, '\0'));
@@ -424,7 +422,7 @@ TEST_F(EPanelFileTest, KeyPanelWithDisplaysAndLcdPanel)
         daventor_test::ScriptedFileChooser files;
         const auto path = dir.File("p" + std::to_string(type) + ".tosk");
         files.ExpectFile(path);
-        OnExportEPanelFile(list);
+        ExportEPanelFile(list);
         const std::string text = ReadFile(path);
         EXPECT_EQ(text.find("KnownDisplays") != std::string::npos, type == 28);
         EXPECT_EQ(text.find("LcdPanel") != std::string::npos, type == 24);
@@ -433,7 +431,7 @@ TEST_F(EPanelFileTest, KeyPanelWithDisplaysAndLcdPanel)
 
 TEST_F(EPanelFileTest, BinaryFileIsTheImageWithoutItsHeaderThenTheNameTable)
 {
-    GetPanelFileServices().buildImage = [](CPanel& panel, uint8_t* buffer, int capacity, int& position) {
+    buildImage = [](CPanel& panel, uint8_t* buffer, int capacity, int& position) {
         if (capacity - position < 40) return -1;
         for (int i = 0; i < 40; ++i)
             buffer[position + i] = static_cast<uint8_t>(i);
@@ -445,7 +443,7 @@ TEST_F(EPanelFileTest, BinaryFileIsTheImageWithoutItsHeaderThenTheNameTable)
     const std::string before = Stored(doc, *list.Items()[0]);
     daventor_test::ScriptedFileChooser files;
     files.ExpectFile(dir.File("desk")); // no extension: the binary form
-    OnExportEPanelFile(list);
+    ExportEPanelFile(list);
     const std::string bytes = ReadFile(dir.File("desk"));
     std::vector<uint8_t> names(131072);
     const int nameBytes = CNameTableExport(&doc).WriteBinary(names.data(), static_cast<int>(names.size()));
@@ -462,7 +460,7 @@ TEST_F(EPanelFileTest, RefusalsAndFailures)
         CPanelDlg list = ListWith(3); // classic: refused before the dialog
         daventor_test::ScriptedPrompter prompts;
         prompts.Expect("This type of panel does not support binary config export!");
-        OnExportEPanelFile(list);
+        ExportEPanelFile(list);
     }
     doc.RemoveAllPanels();
     CPanelDlg list = ListWith(34);
@@ -471,23 +469,15 @@ TEST_F(EPanelFileTest, RefusalsAndFailures)
     // No image builder: nothing written.
     files.ExpectFile(dir.File("a.bin"));
     prompts.Expect("Error creating export data");
-    OnExportEPanelFile(list);
+    ExportEPanelFile(list);
     EXPECT_FALSE(std::filesystem::exists(dir.File("a.bin")));
     // A file that cannot be created.
     files.ExpectFile(dir.File("missing") / "a.tosk");
     prompts.Expect("Failed to open export file");
-    OnExportEPanelFile(list);
+    ExportEPanelFile(list);
     // Cancel writes nothing and says nothing.
     files.ExpectCancel();
-    OnExportEPanelFile(list);
-}
-
-TEST_F(PanelFilesTest, InstallFillsTheListButtons)
-{
-    InstallPanelFileActions();
-    const PanelFileActions& actions = GetPanelFileActions();
-    EXPECT_TRUE(actions.exportPanel && actions.importPanel && actions.exportEPanelFile);
-    GetPanelFileActions() = {};
+    ExportEPanelFile(list);
 }
 
 } // namespace

@@ -76,18 +76,14 @@ struct RecordingKeyPage : CPanelPage
 
 struct PanelSheetEdit : ::testing::Test
 {
-    PanelSheetEdit()
-    {
-        sandbox.WriteProfile(kCatalogue);
-        RegisterKeyPageMaker("Jastel", [this](CDaventorDoc* d, const std::string&) {
-            return std::make_unique<RecordingKeyPage>(d, log);
-        });
-    }
-    ~PanelSheetEdit() override { ClearRegisteredPageMakers(); }
+    PanelSheetEdit() { sandbox.WriteProfile(kCatalogue); }
 
     daventor_test::ProfileSandbox sandbox;
     CDaventorDoc doc;
     std::vector<std::string> log;
+    KeyPageMaker recordingKeyPage = [this](CDaventorDoc* d, const std::string&) {
+        return std::make_unique<RecordingKeyPage>(d, log);
+    };
 };
 
 TEST_F(PanelSheetEdit, KeyPageComesFirstAndIsInitialisedForANewPanel)
@@ -96,6 +92,7 @@ TEST_F(PanelSheetEdit, KeyPageComesFirstAndIsInitialisedForANewPanel)
     CPanel panel;
     panel.model = "Jastel";
     CPanelSheet sheet(&doc, SheetCaption(panel), -1, false);
+    sheet.SetKeyPageMaker(recordingKeyPage);
     ASSERT_TRUE(sheet.Build(panel, false, "JASTEL-SECTION"));
     ASSERT_EQ(sheet.Kinds(), (std::vector<PageKind>{K::Key, K::Properties}));
     EXPECT_EQ(log, std::vector<std::string>{"init JASTEL-SECTION"});
@@ -116,33 +113,42 @@ TEST_F(PanelSheetEdit, EditSavesOnlyShownPagesAndCancelWritesNothing)
     panel.joystickMode = 1;
     panel.systemDataBytes[3] = 0x42;
 
-    int code = EditPanelWithSheet(panel, &doc, [](CPanelSheet& sheet) {
-        sheet.Pages()[1]->Open(); // Properties only
-        auto* props = dynamic_cast<CPanelProperty*>(sheet.Pages()[1].get());
-        props->joystickMode = 3;
-        sheet.PressNext();
-        return true;
-    });
+    int code = EditPanelWithSheet(
+        panel, &doc,
+        [](CPanelSheet& sheet) {
+            sheet.Pages()[1]->Open(); // Properties only
+            auto* props = dynamic_cast<CPanelProperty*>(sheet.Pages()[1].get());
+            props->joystickMode = 3;
+            sheet.PressNext();
+            return true;
+        },
+        recordingKeyPage);
     EXPECT_EQ(code, 9);
     EXPECT_EQ(panel.joystickMode, 3);
     EXPECT_TRUE(log.empty()) << "the key page was never shown";
 
-    code = EditPanelWithSheet(panel, &doc, [](CPanelSheet& sheet) {
-        for (const auto& page : sheet.Pages())
-            page->Open();
-        dynamic_cast<CPanelProperty*>(sheet.Pages()[1].get())->joystickMode = 0;
-        return false;
-    });
+    code = EditPanelWithSheet(
+        panel, &doc,
+        [](CPanelSheet& sheet) {
+            for (const auto& page : sheet.Pages())
+                page->Open();
+            dynamic_cast<CPanelProperty*>(sheet.Pages()[1].get())->joystickMode = 0;
+            return false;
+        },
+        recordingKeyPage);
     EXPECT_EQ(code, 0);
     EXPECT_EQ(panel.joystickMode, 3);
 
     // Never shown at all: untouched, even with values the page would rewrite.
-    code = EditPanelWithSheet(panel, &doc, [](CPanelSheet&) { return true; });
+    code = EditPanelWithSheet(
+        panel, &doc, [](CPanelSheet&) { return true; }, recordingKeyPage);
     EXPECT_EQ(code, 7);
     EXPECT_EQ(panel.systemDataBytes[3], 0x42);
 
     panel.model = "Drevis-MCS";
-    EXPECT_EQ(EditPanelWithSheet(panel, &doc, [](CPanelSheet&) { return true; }), 0);
+    EXPECT_EQ(EditPanelWithSheet(
+                  panel, &doc, [](CPanelSheet&) { return true; }, recordingKeyPage),
+              0);
 }
 
 TEST(JoystickPage, LevelBitsFollowLevelSlotsAndUnshownPageKeepsTheMappings)

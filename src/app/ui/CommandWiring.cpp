@@ -38,7 +38,6 @@
 #include "model/DaventorDoc.h"
 #include "panels/ClassicKeyPage.h"
 #include "panels/PanelFiles.h"
-#include "panels/ui/PanelFileWindows.h"
 #include "panels/ui/PanelWindows.h"
 #include "status/ui/DeviceStatusCommands.h"
 #include "status/ui/DeviceStatusDlg.h"
@@ -76,8 +75,8 @@ public:
 void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
 {
     // Output files.
-    frame.SetHandler(app::cmd::SaveHex, [&doc] { SaveImageFileCommand(doc); });
-    frame.SetHandler(app::cmd::SaveAsm, [&doc] { SaveAsmFileCommand(doc); });
+    frame.SetHandler(app::cmd::SaveHex, [&doc] { SaveImageFileCommand(doc, EPanelToskWriters()); });
+    frame.SetHandler(app::cmd::SaveAsm, [&doc] { SaveAsmFileCommand(doc, EPanelToskWriters()); });
 
     // Names exchanged with spreadsheets.
     frame.SetHandler(app::cmd::ExportNamesCsv, [&doc] { compile::csv::ExportNamesCsv(doc); });
@@ -189,15 +188,6 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(app::cmd::DataTable2, edit(&editors::RunDataTable2));
     frame.SetHandler(app::cmd::DataTable3, edit(&editors::RunDataTable3));
     frame.SetHandler(app::cmd::TieLines, edit(&editors::RunTieLineEditor));
-    // Panels: the list, and the sheet behind every panel's Edit (also the form's double-click).
-    panels::InstallPanelSheet();
-    // Classic panels become E-series panels on load and import; panel files are written with the E-series image
-    // writer, which the panels folder cannot reach itself.
-    InstallPanelConversion();
-    panels::InstallPanelFileWindows();
-    panels::GetPanelFileServices().buildImage = [](CPanel& panel, uint8_t* buffer, int capacity, int& position) {
-        return BuildBinaryImage(panel, buffer, capacity, position);
-    };
     frame.SetHandler(app::cmd::Panels, edit(&panels::RunPanelListDialog));
     frame.SetHandler(app::cmd::SpecialInterfaces, [f, &doc] {
         RunSpecialInterfaceDialog(doc, f);
@@ -208,11 +198,9 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
         f->RefreshView();
     });
 
-    // The external controller's files: the E-series panels' Tosk writers, the scheduler timings, the export to a
-    // folder and the upload of the document copy. (The generation-10 download goes through the download roads:
-    // DownloadRoads::DownloadLudrinSetup runs CLudrinTransfer(doc).DownloadSetup().)
-    PanelToskServices& tosk = GetPanelToskServices();
-    if (!tosk.writeLcdConfig || !tosk.writeKeyPanelConfig) InstallEPanelToskWriters();
+    // The external controller's files: the scheduler timings, the export to a folder and the upload of the
+    // document copy. (The generation-10 download goes through the download roads: DownloadRoads::DownloadLudrinSetup
+    // runs CLudrinTransfer(doc).DownloadSetup().)
     frame.SetHandler(app::cmd::ScOptions, [f, &doc] {
         controller::RunControllerOptions(doc, f);
         f->RefreshView();

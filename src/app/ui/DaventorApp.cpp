@@ -8,6 +8,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/OptionsDialog.h"
 #include "app/ui/WinformView.h"
+#include "epanels/PanelConversion.h"
 #include "frames/DeviceCatalogue.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
@@ -204,7 +205,7 @@ bool CDaventorApp::OpenDocumentFile(const std::string& path)
 {
     if (!m_doc->SaveModified()) return false;
     // The document reports a file it cannot open and puts an opened one on the recent-file list itself.
-    const bool opened = m_doc->OnOpenDocument(path);
+    const bool opened = m_doc->OnOpenDocument(path, ConvertPanelToEPanel);
     AfterDocumentChange();
     return opened;
 }

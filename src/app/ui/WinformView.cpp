@@ -10,6 +10,7 @@
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
+#include "panels/ui/PanelWindows.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,7 +65,8 @@ template <typename T> T* RecordOf(QListWidgetItem* item)
 
 } // namespace
 
-CWinformView::CWinformView(CMainFrame& frame, CDaventorDoc& doc) : QWidget(&frame), m_frame(frame), m_doc(doc)
+CWinformView::CWinformView(CMainFrame& frame, CDaventorDoc& doc)
+    : QWidget(&frame), m_frame(frame), m_doc(doc), m_panelEditor(panels::EditPanelInSheetWindow)
 {
     setObjectName(QStringLiteral("winformView"));
     // The form is white, its labels drawn straight on it.
@@ -300,7 +302,7 @@ void CWinformView::OnDblclkPanels()
         const int row = m_panelsList->currentRow();
         CPanel* panel = RecordOf<CPanel>(m_panelsList->currentItem());
         if (!panel || row < 0) return;
-        const int result = panel->Edit(&m_doc);
+        const int result = panel->Edit(&m_doc, m_panelEditor);
         if (result < 7) return;
         OnUpdate();
         m_doc.SetModifiedFlag(true);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/CommandTable.h"
+#include "model/Panel.h"
 
 #include <QWidget>
 #include <string>
+#include <utility>
 
 class CDaventorDoc;
 class CMainFrame;
@@ -32,6 +34,8 @@ public:
     void UpdateButtonStates();
 
     void OnDblclkPanels();
+    // The editor a double-click on a panel opens: the panel's sheet window unless a test replaces it.
+    void SetPanelEditor(PanelEditor editor) { m_panelEditor = std::move(editor); }
     void OnDblclkFrames();
     void OnDblclkSpecialInterfaces();
 
@@ -45,6 +49,7 @@ private:
 
     CMainFrame& m_frame;
     CDaventorDoc& m_doc;
+    PanelEditor m_panelEditor;
     bool m_initialised = false;
 
     QPushButton* m_levelsButton;

@@ -89,9 +89,10 @@ struct LevelInfo
 class Compiler
 {
 public:
-    Compiler(CDaventorDoc& doc, ImageWriter& out)
-        : m_doc(doc), m_out(out), m_generation(doc.GetRouterVersion()), m_names(doc.GetNameTableSize()),
-          m_dsts(static_cast<int>(doc.Destinations().size())), m_srcs(static_cast<int>(doc.Sources().size()))
+    Compiler(CDaventorDoc& doc, ImageWriter& out, const PanelToskWriters& writers)
+        : m_doc(doc), m_out(out), m_writers(writers), m_generation(doc.GetRouterVersion()),
+          m_names(doc.GetNameTableSize()), m_dsts(static_cast<int>(doc.Destinations().size())),
+          m_srcs(static_cast<int>(doc.Sources().size()))
     {
         for (int l = 0; l < CDaventorDoc::kLevelCount; ++l) {
             LevelInfo& info = m_levels[static_cast<size_t>(l)];
@@ -197,6 +198,7 @@ private:
 
     CDaventorDoc& m_doc;
     ImageWriter& m_out;
+    const PanelToskWriters& m_writers;
     float m_generation;
     int m_names;
     int m_dsts;
@@ -471,7 +473,7 @@ int Compiler::DeviceBlocks()
     char label[8];
     auto writePanel = [&](CPanel& panel) {
         if (IsToskImagePanelType(panel.typeCode))
-            AppendToskImage(m_doc, panel, m_out);
+            AppendToskImage(m_doc, panel, m_out, m_writers);
         else
             AppendImageBlock(m_doc, panel, m_out);
     };
@@ -816,11 +818,11 @@ int Compiler::Run()
 
 } // namespace
 
-int BuildImage(CDaventorDoc& doc, uint8_t* buffer, int capacity, ImageSink* sink)
+int BuildImage(CDaventorDoc& doc, uint8_t* buffer, int capacity, const PanelToskWriters& writers, ImageSink* sink)
 {
     ImageWriter out(buffer, capacity, sink);
     try {
-        Compiler compiler(doc, out);
+        Compiler compiler(doc, out, writers);
         return compiler.Run();
     } catch (const std::bad_alloc&) {
         fw::MessageBox("Not enough available memory, free some and try again!", fw::Buttons::Ok);
@@ -828,7 +830,7 @@ int BuildImage(CDaventorDoc& doc, uint8_t* buffer, int capacity, ImageSink* sink
     }
 }
 
-int BuildImage(CDaventorDoc& doc, std::vector<uint8_t>& buffer, ImageSink* sink)
+int BuildImage(CDaventorDoc& doc, std::vector<uint8_t>& buffer, const PanelToskWriters& writers, ImageSink* sink)
 {
     try {
         buffer.assign(kImageBufferSize, 0);
@@ -836,5 +838,5 @@ int BuildImage(CDaventorDoc& doc, std::vector<uint8_t>& buffer, ImageSink* sink)
         fw::MessageBox("Not enough available memory, free some and try again!", fw::Buttons::Ok);
         return 0;
     }
-    return BuildImage(doc, buffer.data(), static_cast<int>(buffer.size()), sink);
+    return BuildImage(doc, buffer.data(), static_cast<int>(buffer.size()), writers, sink);
 }

@@ -9,6 +9,7 @@
 
 class CDaventorDoc;
 class ImageSink;
+struct PanelToskWriters;
 
 inline constexpr int kImageBufferSize = 0x1F000;  // 126,976: what a caller's buffer must hold
 inline constexpr int kImageWorkingLimit = 126000; // no device block or crosspoint entry starts past this
@@ -18,7 +19,9 @@ inline constexpr int kImageHeaderSize = 178;
 // image passes the working limit or would not fit the buffer; 0 when a working table could not be allocated
 // (the user has been told). The buffer's contents are undefined after -1 or 0. The document is changed where
 // its block writers change it (see compile/image/ImageBlocks.h). A sink, when given, is told every table, field,
-// header word and byte as it is written.
-int BuildImage(CDaventorDoc& doc, uint8_t* buffer, int capacity, ImageSink* sink = nullptr);
+// header word and byte as it is written. The E-series panels' blocks come from the writers.
+int BuildImage(CDaventorDoc& doc, uint8_t* buffer, int capacity, const PanelToskWriters& writers,
+               ImageSink* sink = nullptr);
 // The same into a buffer of kImageBufferSize bytes (resized as needed).
-int BuildImage(CDaventorDoc& doc, std::vector<uint8_t>& buffer, ImageSink* sink = nullptr);
+int BuildImage(CDaventorDoc& doc, std::vector<uint8_t>& buffer, const PanelToskWriters& writers,
+               ImageSink* sink = nullptr);

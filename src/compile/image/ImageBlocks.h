@@ -34,18 +34,10 @@ void ReadStandards(const CFrame& frame, std::array<uint8_t, 4>& standards, std::
 // --- panels -----------------------------------------------------------------------------------------------------
 // The classic block; its layout follows the model string (compared exactly).
 void AppendImageBlock(CDaventorDoc& doc, CPanel& panel, ImageWriter& out);
-// The compressed Tosk block of an E-series panel: 1 when written, 0 when none was (nothing written). A block
-// that does not fit the room left is not written and marks the writer overflowed.
-int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out);
-// The type codes whose block is the compressed Tosk block.
-bool IsToskImagePanelType(int typeCode);
-// Whether a key of this type keeps its legend as a hex-triplet list, stored as one byte per triplet, on a panel of
-// this model (compared exactly).
-bool IsHexDataKeyType(const std::string& model, int keyType);
-
-// What the Tosk block needs from the E-series panels and the name-table export; installed by the application. A missing
+// What the Tosk forms of a panel need from the E-series panels and the name-table export. The E-series folder
+// holds the real set (EPanelToskWriters()); callers above it pass that set down, tests pass stand-ins. A missing
 // writer is reported like a writer that failed.
-struct PanelToskServices
+struct PanelToskWriters
 {
     // The settings of an LCD E-series panel (types 24, 25, 26, 35) under the root.
     std::function<bool(CPanel&, CToskObject& root)> writeLcdConfig;
@@ -54,7 +46,18 @@ struct PanelToskServices
     // The document's name table under the root; without one, the name-table export's own Tosk form.
     std::function<bool(const CDaventorDoc&, CToskObject& root)> writeNameTable;
 };
-PanelToskServices& GetPanelToskServices();
+
+// The compressed Tosk block of an E-series panel: 1 when written, 0 when none was (nothing written). A block
+// that does not fit the room left is not written and marks the writer overflowed.
+int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out, const PanelToskWriters& writers);
+// The type codes whose block is the compressed Tosk block.
+bool IsToskImagePanelType(int typeCode);
+// The settings of a panel of those types under the root, by its writer (LCD panels; key panels 29-31 without
+// "KnownDisplays", the others with it). False for any other type, or when the writer is missing or failed.
+bool WritePanelToskConfig(const PanelToskWriters& writers, CPanel& panel, CToskObject& root);
+// Whether a key of this type keeps its legend as a hex-triplet list, stored as one byte per triplet, on a panel of
+// this model (compared exactly).
+bool IsHexDataKeyType(const std::string& model, int keyType);
 
 // --- special interfaces -----------------------------------------------------------------------------------------
 void AppendImageBlock(const CDaventorDoc& doc, const CParallelPort& port, ImageWriter& out);

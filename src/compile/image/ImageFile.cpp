@@ -21,7 +21,7 @@ constexpr const char* kFolderKey = "Save HEX File";
 
 } // namespace
 
-bool SaveImageFile(CDaventorDoc& doc, std::FILE* file)
+bool SaveImageFile(CDaventorDoc& doc, std::FILE* file, const PanelToskWriters& writers)
 {
     std::vector<uint8_t> buffer;
     try {
@@ -30,7 +30,7 @@ bool SaveImageFile(CDaventorDoc& doc, std::FILE* file)
         fw::MessageBox("Could not allocate enough memory for temporary file", fw::Buttons::Ok);
         return false;
     }
-    const int length = BuildImage(doc, buffer.data(), static_cast<int>(buffer.size()));
+    const int length = BuildImage(doc, buffer.data(), static_cast<int>(buffer.size()), writers);
     if (doc.GetRouterVersion() < 5.0f && length > kSmallImageLimit) {
         if (fw::MessageBox("Setup file larger than 15K bytes\nSave anyway ?", fw::Buttons::YesNo, fw::Icon::Question) !=
             fw::Answer::Yes)
@@ -45,7 +45,7 @@ bool SaveImageFile(CDaventorDoc& doc, std::FILE* file)
     return std::fwrite(buffer.data(), 1, static_cast<size_t>(length), file) == static_cast<size_t>(length);
 }
 
-bool SaveImageFileCommand(CDaventorDoc& doc)
+bool SaveImageFileCommand(CDaventorDoc& doc, const PanelToskWriters& writers)
 {
     const SaveToFileRequest kind{kFolderKey, "hex", "Intel-Hex Files (*.hex)|*.hex||"};
     const auto chosen = ChooseSaveToFilePath(doc, kind);
@@ -58,7 +58,7 @@ bool SaveImageFileCommand(CDaventorDoc& doc)
     }
     RememberSaveToFileFolder(kind, path);
 
-    bool written = SaveImageFile(doc, file);
+    bool written = SaveImageFile(doc, file, writers);
     const bool writeFailed = std::ferror(file) != 0;
     if (std::fclose(file) != 0 || writeFailed) {
         fw::MessageBox("Failed to write hex file " + fw::PathText(path), fw::Buttons::Ok, fw::Icon::Error);

@@ -24,40 +24,35 @@ constexpr int kToskBlockKind = 6;
 
 } // namespace
 
-PanelToskServices& GetPanelToskServices()
-{
-    static PanelToskServices services;
-    return services;
-}
-
 bool IsToskImagePanelType(int typeCode)
 {
     return typeCode == 24 || typeCode == 25 || typeCode == 26 || (typeCode >= 28 && typeCode <= 36);
 }
 
-int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out)
+bool WritePanelToskConfig(const PanelToskWriters& writers, CPanel& panel, CToskObject& root)
 {
-    const PanelToskServices& services = GetPanelToskServices();
+    const int type = panel.typeCode;
+    if (CPanel::IsLcdEType(type)) return writers.writeLcdConfig && writers.writeLcdConfig(panel, root);
+    if (type == 28 || type == 32 || type == 33 || type == 34 || type == 36)
+        return writers.writeKeyPanelConfig && writers.writeKeyPanelConfig(panel, root, 1);
+    if (type == 29 || type == 30 || type == 31)
+        return writers.writeKeyPanelConfig && writers.writeKeyPanelConfig(panel, root, 0);
+    return false;
+}
+
+int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out, const PanelToskWriters& writers)
+{
     CToskObject root;
     root.SetName("Configsettings()");
     root.AddTextAttribute("fromDaventor", GetProgramFileVersion());
 
-    const int type = panel.typeCode;
-    bool written = false;
-    if (CPanel::IsLcdEType(type)) {
-        written = services.writeLcdConfig && services.writeLcdConfig(panel, root);
-    } else if (type == 28 || type == 32 || type == 33 || type == 34 || type == 36) {
-        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 1);
-    } else if (type == 29 || type == 30 || type == 31) {
-        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 0);
-    }
-    if (!written) {
+    if (!WritePanelToskConfig(writers, panel, root)) {
         fw::MessageBox("TOSK output not supported for panel yet.", fw::Buttons::Ok);
         return 0;
     }
     CToskTextBuffer text;
     const bool names =
-        services.writeNameTable ? services.writeNameTable(doc, root) : CNameTableExport(&doc).WriteTosk(&root, &text);
+        writers.writeNameTable ? writers.writeNameTable(doc, root) : CNameTableExport(&doc).WriteTosk(&root, &text);
     if (!names) {
         fw::MessageBox("Error creating export name table", fw::Buttons::Ok);
         return 0;

@@ -15,7 +15,7 @@ constexpr const char* kFolderKey = "Save ASM File";
 
 } // namespace
 
-bool SaveAsmFileCommand(CDaventorDoc& doc)
+bool SaveAsmFileCommand(CDaventorDoc& doc, const PanelToskWriters& writers)
 {
     const SaveToFileRequest kind{kFolderKey, "asm", "Helmor Files (*.asm)|*.asm||"};
     const auto chosen = ChooseSaveToFilePath(doc, kind);
@@ -28,7 +28,7 @@ bool SaveAsmFileCommand(CDaventorDoc& doc)
     }
     RememberSaveToFileFolder(kind, path);
 
-    bool written = WriteAsmFile(doc, file);
+    bool written = WriteAsmFile(doc, file, writers);
     if (!file.Close() && written) {
         fw::MessageBox("Failed to write asm file " + fw::PathText(path), fw::Buttons::Ok, fw::Icon::Error);
         written = false;

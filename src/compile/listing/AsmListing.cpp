@@ -80,8 +80,8 @@ std::string TimeText(std::time_t when)
 class Listing
 {
 public:
-    Listing(CDaventorDoc& doc, std::string& text, const AsmListingOptions& options)
-        : m_doc(doc), m_text(text), m_options(options), m_generation(doc.GetRouterVersion()),
+    Listing(CDaventorDoc& doc, std::string& text, const PanelToskWriters& writers, const AsmListingOptions& options)
+        : m_doc(doc), m_text(text), m_writers(writers), m_options(options), m_generation(doc.GetRouterVersion()),
           m_old(m_generation < 4.0f), m_names(doc.GetNameTableSize()),
           m_dsts(static_cast<int>(doc.Destinations().size())), m_srcs(static_cast<int>(doc.Sources().size())),
           m_maps(doc)
@@ -136,6 +136,7 @@ private:
 
     CDaventorDoc& m_doc;
     std::string& m_text;
+    const PanelToskWriters& m_writers;
     AsmListingOptions m_options;
     float m_generation;
     bool m_old;
@@ -550,7 +551,7 @@ bool Listing::Run()
     // The compiler's own run gives the crosspoint table and the special route map with their notes. A buffer
     // larger than the image's lets an image past its working limit still be listed as far as it was compiled.
     m_image.assign(static_cast<size_t>(kImageBufferSize) * 4, 0);
-    const int length = BuildImage(m_doc, m_image.data(), static_cast<int>(m_image.size()), &m_sink);
+    const int length = BuildImage(m_doc, m_image.data(), static_cast<int>(m_image.size()), m_writers, &m_sink);
     if (length == 0) return false; // the compiler has told the user
     m_imageEnd = length > 0 ? length : m_sink.End();
     m_complete = length > 0;
@@ -576,11 +577,12 @@ bool Listing::Run()
 
 } // namespace
 
-bool BuildAsmListing(CDaventorDoc& doc, std::string& text, const AsmListingOptions& options)
+bool BuildAsmListing(CDaventorDoc& doc, std::string& text, const PanelToskWriters& writers,
+                     const AsmListingOptions& options)
 {
     text.clear();
     try {
-        Listing listing(doc, text, options);
+        Listing listing(doc, text, writers, options);
         if (listing.Run()) return true;
         text.clear();
         return false;
@@ -592,9 +594,10 @@ bool BuildAsmListing(CDaventorDoc& doc, std::string& text, const AsmListingOptio
     }
 }
 
-bool WriteAsmFile(CDaventorDoc& doc, fw::TextFileWriter& file, const AsmListingOptions& options)
+bool WriteAsmFile(CDaventorDoc& doc, fw::TextFileWriter& file, const PanelToskWriters& writers,
+                  const AsmListingOptions& options)
 {
     std::string text;
-    if (!BuildAsmListing(doc, text, options)) return false;
+    if (!BuildAsmListing(doc, text, writers, options)) return false;
     return file.WriteString(text);
 }

@@ -10,6 +10,7 @@ class CDaventorDoc;
 class CFrame;
 class CPanel;
 class CParallelPort;
+struct PanelToskWriters;
 
 namespace fw {
 class TextFileWriter;
@@ -23,11 +24,13 @@ struct AsmListingOptions
 
 // The whole listing as text with LF line ends (the file stores them as CR LF). False when a working table could
 // not be allocated: the user has been told and text is left empty. The document is changed only where the image
-// compiler changes it (see compile/image/ImageBlocks.h).
-bool BuildAsmListing(CDaventorDoc& doc, std::string& text, const AsmListingOptions& options = {});
+// compiler changes it (see compile/image/ImageBlocks.h); the E-series panels' blocks come from the writers.
+bool BuildAsmListing(CDaventorDoc& doc, std::string& text, const PanelToskWriters& writers,
+                     const AsmListingOptions& options = {});
 
 // Writes the listing into the open text-mode file. Nothing is written when the listing could not be built.
-bool WriteAsmFile(CDaventorDoc& doc, fw::TextFileWriter& file, const AsmListingOptions& options = {});
+bool WriteAsmFile(CDaventorDoc& doc, fw::TextFileWriter& file, const PanelToskWriters& writers,
+                  const AsmListingOptions& options = {});
 
 // The listing of one device block, from the same block writer as the image.
 void WriteAsmBlock(CDaventorDoc& doc, CFrame& frame, int address, std::string& text);
@@ -41,4 +44,4 @@ std::string PanelTypeName(int code);
 
 // The whole save-as-assembler command: proposes the document's title, asks for the file (remembered folder
 // "File Paths"/"Save ASM File"), creates it and writes the listing. False when cancelled or nothing was written.
-bool SaveAsmFileCommand(CDaventorDoc& doc);
+bool SaveAsmFileCommand(CDaventorDoc& doc, const PanelToskWriters& writers);

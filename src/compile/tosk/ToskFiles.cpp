@@ -38,24 +38,15 @@ void Put32(std::vector<uint8_t>& out, uint32_t value)
 
 } // namespace
 
-std::vector<uint8_t> BuildPanelToskImage(CPanel& panel)
+std::vector<uint8_t> BuildPanelToskImage(CPanel& panel, const PanelToskWriters& writers)
 {
-    const PanelToskServices& services = GetPanelToskServices();
-    CToskObject root;
-    StartRoot(root);
-    const int type = panel.typeCode;
-    bool written = false;
-    if (type == 24 || type == 25 || type == 26 || type == 35) {
-        written = services.writeLcdConfig && services.writeLcdConfig(panel, root);
-    } else if (type == 28 || type == 32 || type == 33 || type == 34 || type == 36) {
-        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 1);
-    } else if (type == 29 || type == 30 || type == 31) {
-        written = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 0);
-    } else {
+    if (!IsToskImagePanelType(panel.typeCode)) {
         fw::MessageBox("TOSK output not supported for panel yet.", fw::Buttons::Ok);
         return {};
     }
-    if (!written)
+    CToskObject root;
+    StartRoot(root);
+    if (!WritePanelToskConfig(writers, panel, root))
         return {};
     return Compress(root);
 }
@@ -70,9 +61,9 @@ std::vector<uint8_t> BuildNameTableToskImage(const CDaventorDoc& doc)
     return Compress(root);
 }
 
-bool WritePanelBinFile(const std::filesystem::path& folder, CPanel& panel)
+bool WritePanelBinFile(const std::filesystem::path& folder, CPanel& panel, const PanelToskWriters& writers)
 {
-    const std::vector<uint8_t> payload = BuildPanelToskImage(panel);
+    const std::vector<uint8_t> payload = BuildPanelToskImage(panel, writers);
     if (payload.empty())
         return false;
     const std::size_t total = payload.size() + kPanelFileHeaderSize;

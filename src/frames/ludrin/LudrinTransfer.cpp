@@ -241,18 +241,17 @@ bool CLudrinTransfer::WritePanelFile(const std::string& folder, CPanel& panel)
 
 bool CLudrinTransfer::WritePanelToskFile(CPanel& panel, const std::string& path)
 {
-    const PanelToskServices& services = GetPanelToskServices();
     CToskObject root;
     root.SetName("Configsettings()");
     root.AddTextAttribute("fromDaventor", ProgramVersion());
     const int type = panel.typeCode;
     bool built = false;
     if (CPanel::IsLcdEType(type) || type == 27)
-        built = services.writeLcdConfig && services.writeLcdConfig(panel, root);
+        built = m_writers.writeLcdConfig && m_writers.writeLcdConfig(panel, root);
     else if (type == 29 || type == 30 || type == 31)
-        built = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 0);
+        built = m_writers.writeKeyPanelConfig && m_writers.writeKeyPanelConfig(panel, root, 0);
     else
-        built = services.writeKeyPanelConfig && services.writeKeyPanelConfig(panel, root, 1);
+        built = m_writers.writeKeyPanelConfig && m_writers.writeKeyPanelConfig(panel, root, 1);
     if (!built || !WriteTreeFile(root, path)) {
         Failed(path);
         return false;
@@ -270,7 +269,7 @@ bool CLudrinTransfer::WritePanelImageFile(CPanel& panel, const std::string& path
         return false;
     }
     ImageWriter out(buffer.get(), kPanelImageBuffer);
-    AppendToskImage(m_doc, panel, out);
+    AppendToskImage(m_doc, panel, out, m_writers);
     const int length = out.Position();
     if (length <= 0 || out.Overflowed()) {
         // An empty image would pass for the panel's configuration on the target.

@@ -7,9 +7,13 @@
 // A set is either complete or not sent: when any file of it cannot be written the road names the file and stops
 // before anything goes to a target.
 
+#include "compile/image/ImageBlocks.h"
+#include "epanels/EPanelTosk.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/storages/LudrinConfigStorage.h"
@@ -100,7 +104,11 @@ private:
 class CLudrinTransfer
 {
 public:
-    explicit CLudrinTransfer(CDaventorDoc& doc) : m_doc(doc) {}
+    // The panel files take the E-series panels' settings from the writers.
+    explicit CLudrinTransfer(CDaventorDoc& doc, PanelToskWriters writers = EPanelToskWriters())
+        : m_doc(doc), m_writers(std::move(writers))
+    {
+    }
 
     // --- the user's commands ---------------------------------------------------------------------------------
     void DownloadSetup();
@@ -139,6 +147,7 @@ private:
     void Failed(const std::string& path);
 
     CDaventorDoc& m_doc;
+    PanelToskWriters m_writers;
     std::vector<std::string> m_files;
     std::vector<std::string> m_failed;
 };

@@ -1,6 +1,7 @@
 #include "link/download/RouterDownload.h"
 
 #include "compile/image/ControllerImage.h"
+#include "epanels/EPanelTosk.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "link/download/RouterMemoryDownload.h"
@@ -505,6 +506,6 @@ void DownloadToRouter(CDaventorDoc& doc, RouterLinkWaits waits, PortNotify owner
     job.document.salvoCount = static_cast<int>(doc.Salvos().size());
     job.generation = doc.GetRouterVersion();
     job.nameTableSize = doc.GetNameTableSize();
-    job.build = [&doc](std::vector<uint8_t>& buffer) { return BuildImage(doc, buffer); };
+    job.build = [&doc](std::vector<uint8_t>& buffer) { return BuildImage(doc, buffer, EPanelToskWriters()); };
     CRouterDownload(std::move(job), std::move(waits), std::move(owner)).Run();
 }

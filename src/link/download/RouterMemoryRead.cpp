@@ -1,6 +1,7 @@
 #include "link/download/RouterMemoryRead.h"
 
 #include "compile/image/ControllerImage.h"
+#include "epanels/EPanelTosk.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "link/controller/ScInterface.h"
@@ -287,7 +288,7 @@ RouterDownloadJob JobFor(CDaventorDoc& doc)
     job.document.routerVersion = static_cast<int>(doc.GetRouterVersion());
     job.generation = doc.GetRouterVersion();
     job.nameTableSize = doc.GetNameTableSize();
-    job.build = [&doc](std::vector<uint8_t>& buffer) { return BuildImage(doc, buffer); };
+    job.build = [&doc](std::vector<uint8_t>& buffer) { return BuildImage(doc, buffer, EPanelToskWriters()); };
     return job;
 }
 

@@ -1,5 +1,6 @@
 #include "link/transfer/UploadCommand.h"
 
+#include "epanels/PanelConversion.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
@@ -110,7 +111,7 @@ bool UploadConfiguration(CDaventorDoc& document, const ConfigFetcher& fetch)
         fetched.clear();
 
         // The document's own loader checks the file; on failure it keeps the document as it was.
-        if (!document.OnOpenDocument(path))
+        if (!document.OnOpenDocument(path, ConvertPanelToEPanel))
         {
             if (!backup.empty())
                 std::rename(backup.c_str(), path.c_str());

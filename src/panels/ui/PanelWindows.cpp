@@ -12,6 +12,7 @@
 #include "panels/EJoystick.h"
 #include "panels/EKeyDefinitionPage.h"
 #include "panels/LcdProperty.h"
+#include "panels/PanelFiles.h"
 #include "panels/PanelProperty.h"
 #include "panels/ui/ClassicKeyPageWidget.h"
 #include "util/ui/ColumnList.h"
@@ -221,7 +222,7 @@ PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
         return dialog.exec() == QDialog::Accepted;
     };
     runSheet = [this](CPanelSheet& sheet) { return RunModalSheet(sheet, this); };
-    editPanel = [this](CPanel& panel) { return panel.Edit(&m_doc); };
+    editPanel = [this](CPanel& panel) { return panel.Edit(&m_doc, EditPanelInSheetWindow); };
 
     m_list = new CColumnList({{"Part Number", 16}, {"Name", 21}, {"Address", 10}}, this);
     m_list->setObjectName("panelList");
@@ -241,18 +242,21 @@ PanelListDialog::PanelListDialog(CDaventorDoc& doc, QWidget* parent)
     AddCommand("&Edit", "editButton", [this] { m_model.OnEditPanel(); })->setAutoDefault(false);
     AddCommand("&Copy", "copyButton", [this] { m_model.OnCopyPanel(); })->setAutoDefault(false);
     AddCommand("&Delete", "deleteButton", [this] { m_model.OnDeletePanel(); })->setAutoDefault(false);
-    const PanelFileActions& files = GetPanelFileActions();
-    const std::pair<const char*, const std::function<void(CPanelDlg&)>*> fileButtons[] = {
-        {"Export", &files.exportPanel}, {"Import", &files.importPanel}, {"FTP Export", &files.exportEPanelFile}};
-    const char* fileButtonNames[] = {"exportButton", "importButton", "ftpExportButton"};
-    for (size_t i = 0; i < std::size(fileButtons); ++i) {
-        auto* button = new QPushButton(fileButtons[i].first, this);
-        button->setObjectName(fileButtonNames[i]);
+    using FileAction = void (*)(CPanelDlg&);
+    const struct
+    {
+        const char* text;
+        const char* name;
+        FileAction action;
+    } fileButtons[] = {{"Export", "exportButton", [](CPanelDlg& list) { OnExportPanel(list); }},
+                       {"Import", "importButton", [](CPanelDlg& list) { OnImportPanel(list); }},
+                       {"FTP Export", "ftpExportButton", [](CPanelDlg& list) { OnExportEPanelFile(list); }}};
+    for (const auto& file : fileButtons) {
+        auto* button = new QPushButton(file.text, this);
+        button->setObjectName(file.name);
         button->setAutoDefault(false);
-        const std::function<void(CPanelDlg&)> action = *fileButtons[i].second;
-        button->setEnabled(static_cast<bool>(action));
+        const FileAction action = file.action;
         connect(button, &QPushButton::clicked, this, [this, action] {
-            if (!action) return;
             m_model.selection = m_list->currentRow();
             action(m_model);
             Refresh();
@@ -798,12 +802,10 @@ void RunPanelListDialog(CDaventorDoc& doc, QWidget* parent)
     dialog.exec();
 }
 
-void InstallPanelSheet()
+int EditPanelInSheetWindow(CPanel& panel, CDaventorDoc* doc)
 {
-    CPanel::GetServices().edit = [](CPanel& panel, CDaventorDoc* doc) {
-        return EditPanelWithSheet(
-            panel, doc, [](CPanelSheet& sheet) { return RunModalSheet(sheet, QApplication::activeWindow()); });
-    };
+    return EditPanelWithSheet(panel, doc,
+                              [](CPanelSheet& sheet) { return RunModalSheet(sheet, QApplication::activeWindow()); });
 }
 
 } // namespace panels

@@ -224,7 +224,8 @@ private:
 
 // The "&Panels" command: the panel list of the document.
 void RunPanelListDialog(CDaventorDoc& doc, QWidget* parent);
-// Installs the panel property sheet as the editor of CPanel::Edit.
-void InstallPanelSheet();
+// The edit of an existing panel in its property sheet, shown modal over the active window: the editor
+// CPanel::Edit takes. The sheet's end code (7, 8 or 9), 0 after Cancel or for a model without a sheet.
+int EditPanelInSheetWindow(CPanel& panel, CDaventorDoc* doc);
 
 } // namespace panels

@@ -492,13 +492,12 @@ TEST_F(AppShell, PanelDoubleClickStepsThroughPanelsByAddress)
 
     std::vector<int> script;
     std::vector<std::string> edited;
-    CPanel::Services saved = CPanel::GetServices();
-    CPanel::GetServices().edit = [&](CPanel& panel, CDaventorDoc*) {
+    Frame().GetView().SetPanelEditor([&](CPanel& panel, CDaventorDoc*) {
         edited.push_back(panel.name);
         int code = script.front();
         script.erase(script.begin());
         return code;
-    };
+    });
     auto* list = Find<QListWidget>("panelsList");
 
     // A plain OK ends at once.
@@ -522,8 +521,6 @@ TEST_F(AppShell, PanelDoubleClickStepsThroughPanelsByAddress)
     Frame().GetView().OnDblclkPanels();
     EXPECT_EQ(edited, std::vector<std::string>{"P1"});
     EXPECT_TRUE(script.empty());
-
-    CPanel::GetServices() = saved;
 }
 
 TEST_F(AppShell, RouteStatusAtStartRunsOnceAndClosesThroughTheSavePrompt)

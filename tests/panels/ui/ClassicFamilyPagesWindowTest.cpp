@@ -51,7 +51,7 @@ TEST(ClassicFamilyPagesWindowTest, EachModelOpensItsKeyPageFromTheSheet)
         panel->keyType[1] = 13;
         for (bool ok : {false, true}) {
             // The record's own edit road: its address is free while the sheet runs.
-            CPanel::GetServices().edit = [&](CPanel& edited, CDaventorDoc* editedDoc) {
+            const PanelEditor editor = [&](CPanel& edited, CDaventorDoc* editedDoc) {
                 return EditPanelWithSheet(edited, editedDoc, [&](CPanelSheet& sheet) {
                     PanelSheetDialog dialog(sheet, nullptr);
                     auto* keys = dynamic_cast<ClassicKeyPageWidget*>(dialog.Tabs()->widget(0));
@@ -73,13 +73,12 @@ TEST(ClassicFamilyPagesWindowTest, EachModelOpensItsKeyPageFromTheSheet)
                     return dialog.result() == QDialog::Accepted;
                 });
             };
-            const int end = panel->Edit(&doc);
+            const int end = panel->Edit(&doc, editor);
             EXPECT_EQ(end, ok ? CPanelSheet::kEndOk : 0) << model;
             EXPECT_EQ(panel->name, ok ? "After" : "Before") << model;
             EXPECT_FALSE(doc.IsDeviceAddressFree(panel->address)) << model;
         }
     }
-    CPanel::GetServices().edit = nullptr;
 }
 
 // A page of one model opened on a panel of the document, and its window.

@@ -131,7 +131,6 @@ TEST_F(ClassicKeyPageWidgetTest, TheSheetWindowShowsThePage)
     QWidget* page = dialog.Tabs()->widget(0);
     EXPECT_NE(dynamic_cast<ClassicKeyPageWidget*>(page), nullptr);
     EXPECT_EQ(dialog.Tabs()->tabText(0), "Key Definition");
-    ClearRegisteredPageMakers();
 }
 
 TEST_F(ClassicKeyPageWidgetTest, EveryClassicModelOpensItsKeyPageFromThePanelSheet)

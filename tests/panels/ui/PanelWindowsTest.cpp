@@ -5,9 +5,12 @@
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "panels/EJoystick.h"
+#include "panels/PanelFiles.h"
 #include "panels/PanelProperty.h"
 #include "support/ProfileSandbox.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -192,15 +195,11 @@ TEST_F(PanelWindowsTest, NewPanelDialogListsTheModels)
     EXPECT_EQ(chooser.modelIndex, 3);
 }
 
-TEST_F(PanelWindowsTest, InstalledSheetIsTheEditorOfEveryPanel)
+TEST_F(PanelWindowsTest, SheetWindowOpensNothingForAModelWithoutASheet)
 {
-    CPanel::GetServices().edit = nullptr;
-    InstallPanelSheet();
-    EXPECT_TRUE(static_cast<bool>(CPanel::GetServices().edit));
     CPanel panel;
     panel.model = "Drevis-MCS";
-    EXPECT_EQ(panel.Edit(&doc), 0) << "a model without a sheet opens nothing";
-    CPanel::GetServices().edit = nullptr;
+    EXPECT_EQ(panel.Edit(&doc, EditPanelInSheetWindow), 0) << "a model without a sheet opens nothing";
 }
 
 } // namespace
@@ -319,24 +318,54 @@ TEST_F(PanelWindowsTest, KeyTypeSectionOfAnLcdPanelCustomisesTheChosenType)
 
 namespace {
 
-TEST_F(PanelWindowsTest, FileButtonsRunTheInstalledActionsOnTheList)
+// The document's host stands for the main window: it counts the wait cursor's turns.
+struct WaitCountingHost : DocumentHost
 {
-    AddPanel(doc, "Jastel", 0x12, "Desk");
-    int imports = 0;
-    GetPanelFileActions().importPanel = [&imports](CPanelDlg& list) {
-        ++imports;
-        CPanel* panel = list.Document().AddPanel();
-        panel->name = "Imported";
-        panel->address = 0x30;
-        list.InsertPanel(panel);
-    };
+    void UpdateMenuStates(const MenuState&) override {}
+    void UpdateButtonStates() override {}
+    void AddToRecentFileList(const std::string&) override {}
+    void BeginWaitCursor() override { ++begun; }
+    void EndWaitCursor() override { ++ended; }
+    int begun = 0;
+    int ended = 0;
+};
+
+TEST_F(PanelWindowsTest, ExportedPanelComesBackThroughTheImportButton)
+{
+    daventor_test::TempDir dir;
+    WaitCountingHost host;
+    doc.SetHost(&host);
+    CPanel* panel = AddPanel(doc, "JastelE", 0x20, "Desk");
+    panel->typeCode = 34;
+    panel->frameUse = 40;
+    panel->description = "Studio";
+    panel->keyValue[3] = 7;
+    const std::string stored = WritePanelFileBytes(doc, *panel);
     PanelListDialog dialog(doc, nullptr);
-    EXPECT_FALSE(Find<QPushButton>(&dialog, "exportButton")->isEnabled());
+    for (const char* name : {"exportButton", "importButton", "ftpExportButton"})
+        EXPECT_TRUE(Find<QPushButton>(&dialog, name)->isEnabled()) << name;
+
+    auto* list = Find<QListWidget>(&dialog, "panelList");
+    list->setCurrentRow(0);
+    daventor_test::ScriptedFileChooser files;
+    files.ExpectFile(dir.File("desk.pan")).ExpectFile(dir.File("desk.pan"));
+    Find<QPushButton>(&dialog, "exportButton")->click();
+    EXPECT_EQ(host.begun, 1);
+    EXPECT_EQ(host.ended, 1); // the wait cursor is gone again
     Find<QPushButton>(&dialog, "importButton")->click();
-    GetPanelFileActions() = {};
-    EXPECT_EQ(imports, 1);
-    EXPECT_EQ(Find<QListWidget>(&dialog, "panelList")->count(), 2);
+    EXPECT_EQ(host.ended, host.begun);
+    doc.SetHost(nullptr);
+
+    ASSERT_EQ(doc.Panels().size(), 2u);
+    EXPECT_EQ(list->count(), 2);
     EXPECT_EQ(Find<QLabel>(&dialog, "countLabel")->text(), "2");
+    CPanel& imported = *doc.Panels().back();
+    EXPECT_EQ(imported.name, "Desk");
+    EXPECT_EQ(imported.address, 16);
+    imported.address = 0x20;
+    EXPECT_EQ(WritePanelFileBytes(doc, imported), stored);
+    imported.address = 16;
+    EXPECT_EQ(list->currentRow(), 0); // the new line, at address 16, is selected
 }
 
 } // namespace
