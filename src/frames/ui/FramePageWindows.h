@@ -26,6 +26,7 @@ class CFrameData;
 class CFramePortsPage;
 class CVelDADialog;
 class CAddaPro;
+class AudioExceptionArea;
 
 // The window of a main, properties, data, port protocol or audio configuration page; null for any other page.
 FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent);
@@ -156,10 +157,9 @@ private:
         *m_doubleDensity, *m_advanced;
     std::array<QLineEdit*, 4> m_gains;
     std::array<QComboBox*, 8> m_slots;
-    QLineEdit *m_delay1, *m_delay2, *m_inFirst, *m_inLast, *m_outFirst, *m_outLast, *m_valueEdit;
-    QWidget *m_secondary, *m_advancedArea, *m_editor, *m_inputRow, *m_outputRow;
-    QTreeWidget* m_list;
-    QPushButton* m_delete;
+    QLineEdit *m_delay1, *m_delay2, *m_valueEdit;
+    QWidget* m_secondary;
+    AudioExceptionArea* m_area;
     bool m_loading = false;
 };
 
@@ -176,10 +176,7 @@ private:
     std::array<QComboBox*, 6> m_settings;
     std::array<QComboBox*, 5> m_monitors;
     QCheckBox *m_clickFree, *m_resetShuffle, *m_advanced;
-    QWidget *m_advancedArea, *m_editor, *m_inputRow, *m_outputRow;
-    QTreeWidget* m_list;
-    QPushButton* m_delete;
+    AudioExceptionArea* m_area;
     QComboBox *m_type, *m_value;
-    QLineEdit *m_inFirst, *m_inLast, *m_outFirst, *m_outLast;
     bool m_loading = false;
 };
