@@ -26,22 +26,6 @@ void Address(fw::Archive& ar, int& value)
     }
 }
 
-void RawByte(fw::Archive& ar, uint8_t& b)
-{
-    if (ar.IsStoring())
-        ar.WriteByte(b);
-    else
-        b = ar.ReadByte();
-}
-
-void ByteAsInt(fw::Archive& ar, int& value)
-{
-    if (ar.IsStoring())
-        ar.WriteByte(static_cast<uint8_t>(value));
-    else
-        value = ar.ReadByte();
-}
-
 } // namespace
 
 CFrame::CFrame()
@@ -218,7 +202,7 @@ void CFrame::Serialize(fw::Archive& ar)
 
     if (m_typeCode == 48 && v >= 53)
         for (int& p : m_outputPriorities)
-            ByteAsInt(ar, p);
+            records::Byte(ar, p);
 }
 
 void CFrame::SerializeDivisions(fw::Archive& ar, int v)
@@ -267,27 +251,27 @@ void CFrame::SerializePortSettings(fw::Archive& ar, int v)
     if ((m_typeCode == 49 || m_typeCode == 50) && v >= 32) {
         for (PortSetting& s : m_portSettings)
             for (uint8_t& b : s)
-                RawByte(ar, b);
+                records::Byte(ar, b);
         return;
     }
     auto tail = [&](PortSetting& s) {
         for (size_t b = 20; b <= 36; ++b)
-            RawByte(ar, s[b]);
+            records::Byte(ar, s[b]);
     };
     for (size_t p = 0; p < 2; ++p) {
         PortSetting& s = m_portSettings[p];
         for (size_t b = 0; b <= 4; ++b)
-            RawByte(ar, s[b]);
+            records::Byte(ar, s[b]);
         tail(s);
     }
     for (size_t p = 10; p < static_cast<size_t>(kPortSettings); ++p) {
         PortSetting& s = m_portSettings[p];
-        RawByte(ar, s[0]);
-        RawByte(ar, s[2]); // the 16-bit port number, low byte first
-        RawByte(ar, s[3]);
-        RawByte(ar, s[4]);
+        records::Byte(ar, s[0]);
+        records::Byte(ar, s[2]); // the 16-bit port number, low byte first
+        records::Byte(ar, s[3]);
+        records::Byte(ar, s[4]);
         for (size_t b = 8; b <= 16; ++b)
-            RawByte(ar, s[b]);
+            records::Byte(ar, s[b]);
         tail(s);
     }
 }
@@ -298,29 +282,29 @@ void CFrame::SerializeKry(fw::Archive& ar, int v)
     if (records::IsKryRetry(ar)) return;
     auto slots = [&](std::array<KrySlot, kKrySlots>& list) {
         for (KrySlot& s : list) {
-            ByteAsInt(ar, s.m_mode);
-            ByteAsInt(ar, s.m_cardType);
-            ByteAsInt(ar, s.m_third);
+            records::Byte(ar, s.m_mode);
+            records::Byte(ar, s.m_cardType);
+            records::Byte(ar, s.m_third);
         }
     };
     if (v >= 34) {
         slots(m_krySlots[0]);
-        ByteAsInt(ar, m_kryMapMode);
+        records::Byte(ar, m_kryMapMode);
     }
     const int m = v <= 49 ? 2 : 4;
     if (v >= 35) {
         for (int f = 0; f < m; ++f) {
-            ByteAsInt(ar, m_subFrameAddresses[static_cast<size_t>(f)]);
+            records::Byte(ar, m_subFrameAddresses[static_cast<size_t>(f)]);
             slots(m_krySlots[static_cast<size_t>(f)]);
         }
-        ByteAsInt(ar, m_kryMapMode);
+        records::Byte(ar, m_kryMapMode);
         if (ar.IsLoading()) m_krySubFrameCount = GetMapModeFrameCount(m_kryMapMode);
     }
     if (v >= 36)
         for (int f = 0; f < m; ++f)
             for (auto& node : m_nodeAddresses[static_cast<size_t>(f)])
                 for (uint8_t& b : node)
-                    RawByte(ar, b);
+                    records::Byte(ar, b);
 }
 
 int CFrame::GetMaxOutputs() const
