@@ -1,5 +1,7 @@
 #include "model/Frame.h"
 
+#include "model/FrameTypes.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -122,7 +124,7 @@ void CFrame::Serialize(fw::Archive& ar)
     } else if (!storing) {
         m_frameSettings = {255, 0, 0, 0};
         for (size_t i = 4; i < m_frameSettings.size(); ++i)
-            m_frameSettings[i] = m_typeCode == 8 ? 0 : 255;
+            m_frameSettings[i] = m_typeCode == frame_type::kVideoTwoBoard ? 0 : 255;
     }
 
     if (v >= 9) {
@@ -150,12 +152,12 @@ void CFrame::Serialize(fw::Archive& ar)
     }
 
     if (v >= 19) {
-        Long(ar, m_typeCode == 47 ? m_fieldSwitching : m_monitoringCard);
+        Long(ar, m_typeCode == frame_type::kVelto ? m_fieldSwitching : m_monitoringCard);
         if (v >= 47) {
             Long(ar, m_monitorOutputCount);
             Long(ar, m_monitoringOption);
             Long(ar, m_monitorOutput);
-        } else if (!storing && m_typeCode == 48) {
+        } else if (!storing && m_typeCode == frame_type::kKry) {
             m_monitorOutputCount = 2;
             m_monitoringOption = 0;
             m_monitorOutput = GetMaxOutputs() - 4;
@@ -170,28 +172,29 @@ void CFrame::Serialize(fw::Archive& ar)
 
     if (v >= 23) SerializePortSettings(ar, v);
 
-    if (m_typeCode == 55) m_ludrinStorage.Serialize(ar);
+    if (m_typeCode == frame_type::kLudrin) m_ludrinStorage.Serialize(ar);
 
-    if (m_typeCode == 48) SerializeKry(ar, v);
+    if (m_typeCode == frame_type::kKry) SerializeKry(ar, v);
 
-    if (!storing && v <= 39 && (m_typeCode == 57 || m_typeCode == 58)) ResetDivisions();
+    if (!storing && v <= 39 && (m_typeCode == frame_type::kDaxHarrow || m_typeCode == frame_type::kVeltoController))
+        ResetDivisions();
 
     switch (m_typeCode) {
-    case 48:
+    case frame_type::kKry:
         if (v >= 34 && generation10)
             m_ludrinStorage.Serialize(ar);
         else if (!storing)
             m_ludrinStorage.ResetAll();
         if (generation10 && v >= 49) m_snmpStorage.Serialize(ar);
         break;
-    case 57:
+    case frame_type::kDaxHarrow:
         m_ludrinStorage.Serialize(ar);
         break;
-    case 58:
+    case frame_type::kVeltoController:
         m_ludrinStorage.Serialize(ar);
         if (v >= 38) m_veltoStorage.Serialize(ar);
         break;
-    case 60:
+    case frame_type::kOmbController:
         m_ludrinStorage.Serialize(ar);
         m_ombStorage.Serialize(ar);
         if (v >= 49) m_snmpStorage.Serialize(ar);
@@ -200,7 +203,7 @@ void CFrame::Serialize(fw::Archive& ar)
         break;
     }
 
-    if (m_typeCode == 48 && v >= 53)
+    if (m_typeCode == frame_type::kKry && v >= 53)
         for (int& p : m_outputPriorities)
             records::Byte(ar, p);
 }
@@ -248,7 +251,7 @@ void CFrame::SerializeDivisions(fw::Archive& ar, int v)
 
 void CFrame::SerializePortSettings(fw::Archive& ar, int v)
 {
-    if ((m_typeCode == 49 || m_typeCode == 50) && v >= 32) {
+    if (frame_type::IsPortRouter(m_typeCode) && v >= 32) {
         for (PortSetting& s : m_portSettings)
             for (uint8_t& b : s)
                 records::Byte(ar, b);
