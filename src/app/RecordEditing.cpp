@@ -2,6 +2,7 @@
 
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool HasSingleAddress(const CFrame& frame)
 {
-    return frame.m_typeCode == 57 || frame.m_typeCode == 59;
+    return frame_type::IsExternalController(frame.m_typeCode);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "epanels/EPanelTosk.h"
 #include "framework/Profile.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 #include "panels/LcdModes.h"
@@ -214,7 +215,7 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
     int address = -1;
     if (panel && panel->frameUse == 35 && panel->typeCode == 1)
         address = panel->address;
-    else if (frame && (frame->m_typeCode == 49 || frame->m_typeCode == 50))
+    else if (frame && frame_type::IsPortRouter(frame->m_typeCode))
         address = frame->m_linkAddress;
     else if (port)
         address = port->m_linkAddress;
@@ -231,7 +232,7 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
         file.WriteString("\n[PanelDefinition]\npanel name=" + panel->name +
                          "\npanel description=" + panel->description +
                          Format("\nframe type=%d\npanel type=%d\n", panel->frameUse, panel->typeCode));
-    } else if (frame && (frame->m_typeCode == 49 || frame->m_typeCode == 50)) {
+    } else if (frame && frame_type::IsPortRouter(frame->m_typeCode)) {
         file.WriteString(
             Format("\n[PanelDefinition]\nframe type=%d\npanel type=%d\n", frame->m_typeCode, frame->m_typeCode) +
             "panel name=" + frame->m_name + "\npanel description=" + frame->m_description + "\n");

@@ -4,6 +4,7 @@
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "util/Legends.h"
 #include "util/NumberText.h"
 
@@ -76,7 +77,7 @@ std::string LevelRules(const CDaventorDoc& doc, const CFrame& frame, int level)
     default:
         break;
     }
-    if (frame.m_typeCode == 48 && doc.IsKryFrameLevelFlagged(frame, level)) return "0,0,0,0,0,2";
+    if (frame.m_typeCode == frame_type::kKry && doc.IsKryFrameLevelFlagged(frame, level)) return "0,0,0,0,0,2";
     return ",,,,,";
 }
 

@@ -9,6 +9,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "util/FieldReader.h"
 #include "util/Legends.h"
 
@@ -223,7 +224,7 @@ void CSetupImport::ReadRouterFile(const CSetupIniFile& file, int address)
 
     MatchRouterCatalogue(frame);
 
-    if (frame.m_typeCode == 47) {
+    if (frame.m_typeCode == frame_type::kVelto) {
         for (auto& record : frame.m_portSettings)
             record.fill(0);
         // Blocks 1 and 2 are the serial records 0 and 1, blocks 3 to 12 the network records 10 to 19.

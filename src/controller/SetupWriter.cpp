@@ -10,6 +10,7 @@
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 #include "util/SetupFileLines.h"
@@ -37,8 +38,8 @@ bool HasPanelForm(const fw::Serializable& device)
         case 10:
         case 18:
         case 33:
-        case 49:
-        case 50:
+        case frame_type::kPortRouter:
+        case frame_type::kPortRouterExtended:
             return true;
         default:
             return false;

@@ -3,9 +3,6 @@
 #include "framework/Prompt.h"
 #include "model/Frame.h"
 
-#include <algorithm>
-#include <cstdio>
-
 namespace {
 void Warn(const std::string& text)
 {
@@ -84,7 +81,7 @@ void CAddaPro::OnInitDialog()
     m_editing = 0;
     OnExceptionTypeChanged(0);
     m_advanced = 0;
-    m_exceptions.clear();
+    m_list.clear();
     const auto& list = m_frame->m_audioExceptions;
     if (list.size() <= 5) return;
     for (int i = 0; i < kSettings; ++i)
@@ -92,7 +89,7 @@ void CAddaPro::OnInitDialog()
     for (size_t i = kSettings; i < list.size(); ++i) {
         const CAddaConfig& e = list[i];
         if (e.m_type >= 0 && e.m_type <= 8) {
-            m_exceptions.push_back(e);
+            m_list.push_back(e);
             m_advanced = 1;
         } else if (e.m_type == 9) {
             m_resetShuffle = 1;
@@ -124,23 +121,8 @@ bool CAddaPro::OnKillActive()
     }
     add(15, m_clickFree ? 1 : 0);
     if (m_resetShuffle) add(9, 1);
-    list.insert(list.end(), m_exceptions.begin(), m_exceptions.end());
+    list.insert(list.end(), m_list.begin(), m_list.end());
     m_frame->m_audioExceptions = list;
-    return true;
-}
-
-bool CAddaPro::OnAdvancedToggled(bool on)
-{
-    if (on) {
-        m_advanced = 1;
-        return true;
-    }
-    if (!m_exceptions.empty()) {
-        Warn("Advanced settings are currently in use. Please delete these before deselecting advanced.");
-        m_advanced = 1;
-        return false;
-    }
-    m_advanced = 0;
     return true;
 }
 
@@ -155,50 +137,17 @@ void CAddaPro::OnExceptionTypeChanged(int type)
     m_advanced = 1;
 }
 
-void CAddaPro::OnSelectException(int line)
+void CAddaPro::EditException(const CAddaConfig& e)
 {
-    if (line < 0 || line >= static_cast<int>(m_exceptions.size())) {
-        m_selected = -1;
-        m_editorEnabled = 0;
-        return;
-    }
-    m_selected = line;
-    m_editorEnabled = 1;
-    const CAddaConfig& e = m_exceptions[static_cast<size_t>(line)];
-    m_inFirst = e.m_inputRanges.empty() ? 1 : e.m_inputRanges[0].m_first;
-    m_inLast = e.m_inputRanges.empty() ? 1 : e.m_inputRanges[0].m_second;
-    m_outFirst = e.m_outputRanges.empty() ? 1 : e.m_outputRanges[0].m_first;
-    m_outLast = e.m_outputRanges.empty() ? 1 : e.m_outputRanges[0].m_second;
     OnExceptionTypeChanged(e.m_type);
     m_valueItem = e.m_value;
-    m_editing = 1;
-}
-
-void CAddaPro::OnNewException()
-{
-    m_selected = -1;
-    m_editorEnabled = 1;
-    m_inFirst = m_inLast = m_outFirst = m_outLast = 1;
-    OnExceptionTypeChanged(0);
-    m_editing = 0;
-}
-
-void CAddaPro::OnDeleteException()
-{
-    if (m_selected < 0 || m_selected >= static_cast<int>(m_exceptions.size())) return;
-    m_exceptions.erase(m_exceptions.begin() + m_selected);
-    m_selected = -1;
-    m_editorEnabled = 0;
 }
 
 bool CAddaPro::OnEditorOk()
 {
+    if (!CheckRanges()) return false;
     const char* refusal = nullptr;
-    if (m_inputRange && m_inFirst > m_inLast)
-        refusal = "The lower input range value must be less than upper.";
-    else if (m_outputRange && m_outFirst > m_outLast)
-        refusal = "The lower output range value must be less than upper.";
-    else if (m_type == 0 && !WholeBlocks(m_inFirst, m_inLast, 16))
+    if (m_type == 0 && !WholeBlocks(m_inFirst, m_inLast, 16))
         refusal = "Reference must be specified in blocks of 16 inputs (eg 1-16,17-32...)";
     else if (m_type == 0 && !WholeBlocks(m_outFirst, m_outLast, 32))
         refusal = "Reference must be specified in blocks of 32 outputs (eg 1-32,33-64...)";
@@ -211,36 +160,17 @@ bool CAddaPro::OnEditorOk()
     CAddaConfig e;
     e.m_type = m_type;
     e.m_value = m_valueItem;
-    if (m_inputRange) e.m_inputRanges.push_back(CRange{m_inFirst, m_inLast, {}});
-    if (m_outputRange) e.m_outputRanges.push_back(CRange{m_outFirst, m_outLast, {}});
-    if (m_editing) {
-        if (m_selected >= 0 && m_selected < static_cast<int>(m_exceptions.size()))
-            m_exceptions[static_cast<size_t>(m_selected)] = e;
-    } else {
-        m_exceptions.push_back(e);
-    }
-    m_editorEnabled = 0;
+    StoreException(e);
     return true;
 }
 
-std::vector<CAddaPro::Line> CAddaPro::Lines() const
+std::string CAddaPro::TypeName(const CAddaConfig& e) const
 {
-    std::vector<Line> lines;
-    for (const CAddaConfig& e : m_exceptions) {
-        const bool known = e.m_type >= 0 && e.m_type < kTypes;
-        std::string value;
-        const auto values = ValuesOf(e.m_type);
-        if (e.m_type == 1 && e.m_value == 2) {
-            value = "Follow AES";
-        } else if (e.m_value >= 0 && e.m_value < static_cast<int>(values.size())) {
-            value = values[static_cast<size_t>(e.m_value)];
-        } else {
-            char text[32];
-            std::snprintf(text, sizeof text, "UNKNOWN(0x%x)", static_cast<unsigned>(e.m_value));
-            value = text;
-        }
-        lines.push_back(Line{known ? kListNames[e.m_type] : "UNKNOWN", value, RangesText(e.m_inputRanges),
-                             RangesText(e.m_outputRanges)});
-    }
-    return lines;
+    return e.m_type >= 0 && e.m_type < kTypes ? kListNames[e.m_type] : "UNKNOWN";
+}
+
+std::string CAddaPro::ValueName(const CAddaConfig& e) const
+{
+    if (e.m_type == 1 && e.m_value == 2) return "Follow AES";
+    return ItemText(ValuesOf(e.m_type), e.m_value);
 }

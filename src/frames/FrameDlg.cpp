@@ -5,6 +5,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/RecordHelpers.h"
 
 #include <cstdio>
@@ -66,7 +67,7 @@ void CFrameDlg::OnNew()
         m_doc.RemoveFrame(frame);
         return;
     }
-    if (frame->m_typeCode == 47) RewriteFrameOptionLines(frame->m_optionLines, {"DefaultStandard=16"});
+    if (frame->m_typeCode == frame_type::kVelto) RewriteFrameOptionLines(frame->m_optionLines, {"DefaultStandard=16"});
     sheet.Build(frame, true);
     if (!m_runSheet || !m_runSheet(sheet)) {
         m_doc.RemoveFrame(frame);
@@ -89,7 +90,7 @@ void CFrameDlg::RunEdit(CFrame* frame)
     auto snapshot = std::make_unique<CFrame>();
     snapshot->CopyFrom(*frame);
     const int first = frame->m_linkAddress;
-    const int second = frame->m_typeCode == 57 || frame->m_typeCode == 59 ? -1 : frame->m_secondLinkAddress;
+    const int second = frame_type::IsExternalController(frame->m_typeCode) ? -1 : frame->m_secondLinkAddress;
     m_doc.ReleaseDeviceAddress(first);
     m_doc.ReleaseDeviceAddress(second);
 
@@ -160,11 +161,11 @@ void CFrameDlg::OnExport()
 {
     if (m_selection < 0 || m_selection >= static_cast<int>(m_lines.size())) return;
     CFrame* frame = m_lines[static_cast<size_t>(m_selection)].frame;
-    if (frame->m_typeCode == 48)
+    if (frame->m_typeCode == frame_type::kKry)
         ExportKryFrame(m_doc, *frame, m_programVersion);
-    else if (frame->m_typeCode == 58)
+    else if (frame->m_typeCode == frame_type::kVeltoController)
         ExportVeltoFcFrame(m_doc, *frame, m_programVersion);
-    else if (frame->m_typeCode == 60)
+    else if (frame->m_typeCode == frame_type::kOmbController)
         ExportOmbFcFrame(m_doc, *frame, m_programVersion);
     else
         fw::MessageBox("Export not supported", fw::Buttons::Ok);

@@ -4,6 +4,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/RoutingRecords.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void CFrameMainPage::ApplyAddaDefaults()
 {
     if (!m_frame) return;
     auto& list = m_frame->m_audioExceptions;
-    if (m_typeCode == 42 || m_typeCode == 43) {
+    if (frame_type::IsKestrinConverter(m_typeCode)) {
         static const int kPairs[12][2] = {{0, 0},  {1, 0},  {2, 0},  {3, 2},  {4, 2},  {5, 2},
                                           {10, 0}, {11, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0}};
         list.clear();
@@ -132,7 +133,7 @@ void CFrameMainPage::ApplyAddaDefaults()
             entry.m_value = p[1];
             list.push_back(entry);
         }
-    } else if (m_typeCode == 47) {
+    } else if (m_typeCode == frame_type::kVelto) {
         list.clear();
         for (int kind = 0; kind <= 22; ++kind) {
             CAddaConfig entry;
@@ -290,8 +291,8 @@ void CNewFrame::RecomputeSplits()
     // Two banks on the same frame: the second bank's numbers are offset.
     m_inputs = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
     m_outputs = frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
-    const int d = m_typeCode == 4 ? 16 : 64;
-    const int inOffset = m_typeCode == 4 ? d : 0;
+    const int d = m_typeCode == frame_type::kAudioTwoBank ? 16 : 64;
+    const int inOffset = m_typeCode == frame_type::kAudioTwoBank ? d : 0;
     if (n == 1) {
         divide(0, 1, m_inputs, m_outputs, 0, 0);
         return;
@@ -401,7 +402,7 @@ void CAFramDlg::OnInitDialog()
     m_typeCode = m_frame->m_typeCode;
     m_splitIndex = std::clamp(m_frame->m_divisionCount, 1, kParts) - 1;
     m_nullSource = m_frame->m_nullSource;
-    m_nullSourceBox = m_typeCode == 59 && m_nullSource > 0 ? 1 : 0;
+    m_nullSourceBox = m_typeCode == frame_type::kPhysicalRouter && m_nullSource > 0 ? 1 : 0;
     for (int k = 0; k <= m_splitIndex; ++k) {
         const FrameDivision& d = m_frame->m_divisions[static_cast<size_t>(k)];
         Part& p = m_parts[static_cast<size_t>(k)];
@@ -476,7 +477,7 @@ void CAFramDlg::LoadTypeDefaults()
     ApplyFrameWordDefaults();
     if (m_levelKinds != 0) {
         FillLevelKindCombos();
-        const int kind = m_typeCode == 47 || m_typeCode == 48 ? 0 : 1;
+        const int kind = m_typeCode == frame_type::kVelto || m_typeCode == frame_type::kKry ? 0 : 1;
         for (Part& p : m_parts)
             p.kind = kind;
     } else {
@@ -494,7 +495,7 @@ void CAFramDlg::LoadTypeDefaults()
     ApplyAddaDefaults();
     RecomputeSplits();
     const CLevel* second = m_doc ? m_doc->GetLevel(1) : nullptr;
-    if (m_typeCode == 48 && second && second->m_enabled) {
+    if (m_typeCode == frame_type::kKry && second && second->m_enabled) {
         m_splitIndex = 1;
         Part& a = m_parts[0];
         a.inMin = 1, a.inMax = m_inputs, a.outMin = 1, a.outMax = m_outputs;
@@ -686,7 +687,7 @@ void CAFramDlg::SaveToFrame()
 {
     if (m_partNumber.empty() || !m_frame) return;
     CommitIdentity();
-    if (m_typeCode == 43)
+    if (m_typeCode == frame_type::kKestrinMono)
         for (Part& p : m_parts)
             p.kind = 0;
     CFrame& f = *m_frame;

@@ -4,6 +4,7 @@
 // numbering beside the control-system numbering, level kinds and cascades) for every other document.
 
 #include "frames/FramePage.h"
+#include "model/FrameTypes.h"
 
 #include <array>
 #include <functional>
@@ -144,7 +145,7 @@ public:
     {
         return IsDownstreamShown(part) && m_parts[static_cast<size_t>(part)].downstream != 0;
     }
-    bool IsNullSourceBoxShown() const { return m_typeCode == 59; }
+    bool IsNullSourceBoxShown() const { return m_typeCode == frame_type::kPhysicalRouter; }
     bool IsNullSourceShown() const { return IsNullSourceBoxShown() && m_nullSourceBox != 0; }
 
     std::array<Part, kParts> m_parts;

@@ -4,6 +4,7 @@
 #include "frames/FramePropertyPages.h"
 #include "framework/Prompt.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
@@ -362,7 +363,7 @@ std::vector<std::string> CFrameEthernet::PortIndexItems() const
 
 const char* CFrameEthernet::ProtocolGroup() const
 {
-    return m_frame && (m_frame->m_typeCode == 49 || m_frame->m_typeCode == 50) ? "Group2" : "Group1";
+    return m_frame && frame_type::IsPortRouter(m_frame->m_typeCode) ? "Group2" : "Group1";
 }
 
 std::string CFrameEthernet::SerialTitle(int index) const

@@ -2,6 +2,7 @@
 
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 
 #include <initializer_list>
 
@@ -28,11 +29,11 @@ void CFrameSheet::BuildPages(CFrame* frame, bool isNew, bool wholeRouterPage)
     m_frame = frame;
     m_pages.clear();
     if (!frame) return;
-    if (frame->m_typeCode == 59) {
+    if (frame->m_typeCode == frame_type::kPhysicalRouter) {
         m_physicalRouter.m_newFrame = isNew ? 1 : 0;
         m_physicalRouter.SetFrame(frame);
         m_pages.push_back(&m_physicalRouter);
-    } else if (frame->m_typeCode == 57) {
+    } else if (frame->m_typeCode == frame_type::kDaxHarrow) {
         CFramePage* main = &m_helmorRouter;
         if (wholeRouterPage) {
             m_daxHarrowRouter.m_newFrame = isNew ? 1 : 0;

@@ -6,6 +6,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 #include "model/RecordHelpers.h"
@@ -485,7 +486,7 @@ void CInterfaceDlg::OnExport()
     fw::Serializable* record = SelectedRecord();
     if (!record) return;
     auto* frame = dynamic_cast<CFrame*>(record);
-    if (!frame || frame->m_typeCode != 55) {
+    if (!frame || frame->m_typeCode != frame_type::kLudrin) {
         fw::MessageBox("Export not supported on this frame type!", fw::Buttons::Ok);
         return;
     }

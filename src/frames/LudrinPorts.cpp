@@ -2,6 +2,7 @@
 
 #include "framework/Prompt.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,13 +13,13 @@ bool IsLudrinInterfaceAllowed(int typeCode, int code)
 {
     if (code == 0) return true;
     switch (typeCode) {
-    case 48:
+    case frame_type::kKry:
         return false;
-    case 57:
+    case frame_type::kDaxHarrow:
         return code == 1 || code == 2 || code == 12 || code == 17 || code == 18;
-    case 58:
+    case frame_type::kVeltoController:
         return code == 1 || code == 2 || (code >= 12 && code <= 15) || code == 17 || code == 18;
-    case 60:
+    case frame_type::kOmbController:
         return (code >= 1 && code <= 10) || code == 12 || code == 13 || code == 17 || code == 18;
     default:
         return (code >= 1 && code <= 4) || (code >= 12 && code <= 15) || code == 17 || code == 18;

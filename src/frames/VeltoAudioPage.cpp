@@ -22,13 +22,13 @@ const char* const kListNames[CVelDADialog::kPositions] = {
     "OP L Gain",       "OP R Gain",        "IP L Phase Rev",  "IP R Phase Rev"};
 
 const char* const kControllerTypeItems[CVelDADialog::kControllerDefaults] = {
-    "IP Primary Mode",    "IP Pri Auto Swap", "IP Pri Use Gain", "IP Secondary Mode", "IP Sec Auto Swap",
-    "IP Sec Use Gain",    "IP Auto Mute",     "IP Left Gain",    "IP Right Gain",     "OP Softswitch Rate",
-    "OP Left Gain",       "OP Right Gain",    "clock rate",      "IP Left Phase Rev", "IP Right Phase Rev"};
+    "IP Primary Mode", "IP Pri Auto Swap", "IP Pri Use Gain", "IP Secondary Mode", "IP Sec Auto Swap",
+    "IP Sec Use Gain", "IP Auto Mute",     "IP Left Gain",    "IP Right Gain",     "OP Softswitch Rate",
+    "OP Left Gain",    "OP Right Gain",    "clock rate",      "IP Left Phase Rev", "IP Right Phase Rev"};
 const char* const kFrameTypeItems[CVelDADialog::kPositions] = {
-    "IP Primary Mode",   "IP Pri Auto Swap",   "IP Pri Use Gain", "IP Secondary Mode", "IP Sec Auto Swap",
-    "IP Sec Use Gain",   "IP Auto Mute",       "IP Left Gain",    "IP Right Gain",     "OP Softswitch Rate",
-    "OP Left Gain",      "OP Right Gain",      "IP Left Phase Rev", "IP Right Phase Rev"};
+    "IP Primary Mode", "IP Pri Auto Swap", "IP Pri Use Gain",   "IP Secondary Mode", "IP Sec Auto Swap",
+    "IP Sec Use Gain", "IP Auto Mute",     "IP Left Gain",      "IP Right Gain",     "OP Softswitch Rate",
+    "OP Left Gain",    "OP Right Gain",    "IP Left Phase Rev", "IP Right Phase Rev"};
 
 std::vector<std::string> FrameValuesOf(int type)
 {
@@ -96,10 +96,10 @@ int GainCodeOf(double db)
     return 0;
 }
 
-CVelDADialog::CVelDADialog(CDaventorDoc* doc) : CFramePage(doc) {}
+CVelDADialog::CVelDADialog(CDaventorDoc* doc) : CAudioExceptionPage(doc) {}
 
 CVelDADialog::CVelDADialog(CDaventorDoc* doc, bool frameController)
-    : CFramePage(doc), m_frameController(frameController)
+    : CAudioExceptionPage(doc), m_frameController(frameController)
 {
 }
 
@@ -232,8 +232,8 @@ void CVelDADialog::BuildDefaults()
         e.m_type = type;
         e.m_name = "Defaults";
         if (m_frameController && type >= 12) {
-            e.m_value = type == 12 ? (m_clockRate & 7) | m_doubleDensity << 5
-                                   : m_phaseReverse[static_cast<size_t>(type - 13)];
+            e.m_value =
+                type == 12 ? (m_clockRate & 7) | m_doubleDensity << 5 : m_phaseReverse[static_cast<size_t>(type - 13)];
             if (static_cast<size_t>(type) < m_list.size())
                 m_list[static_cast<size_t>(type)] = e;
             else
@@ -307,21 +307,6 @@ void CVelDADialog::SaveToFrame()
     if (m_frame && !m_list.empty()) StoredList() = m_list;
 }
 
-bool CVelDADialog::OnAdvancedToggled(bool on)
-{
-    if (on) {
-        m_advanced = 1;
-        return true;
-    }
-    if (m_list.size() > static_cast<size_t>(DefaultCount())) {
-        Warn("Advanced settings are currently in use. Please delete these before deselecting advanced.");
-        m_advanced = 1;
-        return false;
-    }
-    m_advanced = 0;
-    return true;
-}
-
 bool CVelDADialog::OnGainKillFocus(int gain)
 {
     static const char* const kMessages[4] = {"Please set the Left Input Gain to a number between +12.04dB and -120.0dB",
@@ -373,21 +358,8 @@ void CVelDADialog::OnExceptionTypeChanged(int position)
     m_advanced = 1;
 }
 
-void CVelDADialog::OnSelectException(int line)
+void CVelDADialog::EditException(const CAddaConfig& e)
 {
-    const int exceptions = static_cast<int>(m_list.size()) - DefaultCount();
-    if (line < 0 || line >= exceptions) {
-        m_selected = -1;
-        m_editorEnabled = 0;
-        return;
-    }
-    m_selected = line;
-    m_editorEnabled = 1;
-    const CAddaConfig& e = m_list[static_cast<size_t>(DefaultCount() + line)];
-    m_inFirst = e.m_inputRanges.empty() ? 1 : e.m_inputRanges[0].m_first;
-    m_inLast = e.m_inputRanges.empty() ? 1 : e.m_inputRanges[0].m_second;
-    m_outFirst = e.m_outputRanges.empty() ? 1 : e.m_outputRanges[0].m_first;
-    m_outLast = e.m_outputRanges.empty() ? 1 : e.m_outputRanges[0].m_second;
     const bool madi = m_madiInputs != 0;
     m_madiInputs = 0; // a stored exception loads as it is
     OnExceptionTypeChanged(PositionOfType(e.m_type));
@@ -398,24 +370,6 @@ void CVelDADialog::OnSelectException(int line)
     } else {
         m_valueItem = e.m_value;
     }
-    m_editing = 1;
-}
-
-void CVelDADialog::OnNewException()
-{
-    m_selected = -1;
-    m_editorEnabled = 1;
-    m_inFirst = m_inLast = m_outFirst = m_outLast = 1;
-    OnExceptionTypeChanged(0);
-    m_editing = 0;
-}
-
-void CVelDADialog::OnDeleteException()
-{
-    if (m_selected < 0 || DefaultCount() + m_selected >= static_cast<int>(m_list.size())) return;
-    m_list.erase(m_list.begin() + DefaultCount() + m_selected);
-    m_selected = -1;
-    m_editorEnabled = 0;
 }
 
 bool CVelDADialog::OnEditorOk()
@@ -423,66 +377,36 @@ bool CVelDADialog::OnEditorOk()
     const int type = TypeOfPosition(m_typePosition);
     // A refused gain stops the store, so no exception keeps a code that does not match its text.
     if (IsGainType(type) && !OnValueGainKillFocus()) return false;
-    if (IsInputRangeShown() && m_inLast < m_inFirst) {
-        Warn("The lower input range value must be less than upper.");
-        return false;
-    }
-    if (IsOutputRangeShown() && m_outLast < m_outFirst) {
-        Warn("The lower output range value must be less than upper.");
-        return false;
-    }
+    if (!CheckRanges()) return false;
     CAddaConfig e;
     e.m_type = type;
-    if (IsInputRangeShown()) e.m_inputRanges.push_back(CRange{m_inFirst, m_inLast, {}});
-    if (IsOutputRangeShown()) e.m_outputRanges.push_back(CRange{m_outFirst, m_outLast, {}});
     if (IsGainType(type)) {
         e.m_value = m_valueCode;
         e.m_levelText = m_valueText;
     } else {
         e.m_value = m_valueItem;
     }
-    if (m_editing) {
-        if (m_selected >= 0 && DefaultCount() + m_selected < static_cast<int>(m_list.size()))
-            m_list[static_cast<size_t>(DefaultCount() + m_selected)] = e;
-    } else {
-        m_list.push_back(e);
-    }
-    m_editorEnabled = 0;
+    StoreException(e);
     return true;
 }
 
-std::string CVelDADialog::ValueName(int type, int value, const std::string& text) const
+std::string CVelDADialog::ValueName(const CAddaConfig& e) const
 {
-    if (IsGainType(type)) return text;
-    const auto values = ValuesOf(type);
-    if (value >= 0 && value < static_cast<int>(values.size())) return values[static_cast<size_t>(value)];
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "UNKNOWN(0x%x)", static_cast<unsigned>(value));
-    return buffer;
+    if (IsGainType(e.m_type)) return e.m_levelText;
+    return ItemText(ValuesOf(e.m_type), e.m_value);
 }
 
-std::vector<CVelDADialog::Line> CVelDADialog::Lines() const
+std::string CVelDADialog::TypeName(const CAddaConfig& e) const
 {
-    std::vector<Line> lines;
-    for (size_t i = static_cast<size_t>(DefaultCount()); i < m_list.size(); ++i) {
-        const CAddaConfig& e = m_list[i];
-        std::string type;
-        if (m_frameController) {
-            static const char* const kPhase[2] = {"IP L Phase Rev", "IP R Phase Rev"};
-            char unknown[32];
-            std::snprintf(unknown, sizeof unknown, "UNKNOWN(0x%x)", static_cast<unsigned>(e.m_type));
-            type = e.m_type >= 0 && e.m_type <= 11 ? kListNames[e.m_type]
-                   : e.m_type == 12                ? "UNKNOWN"
-                   : e.m_type <= 14 && e.m_type > 12 ? kPhase[e.m_type - 13]
-                                                   : unknown;
-        } else {
-            const bool known = (e.m_type >= 0 && e.m_type <= 11) || e.m_type == 23 || e.m_type == 24;
-            type = known ? kListNames[PositionOfType(e.m_type)] : "UNKNOWN";
-        }
-        lines.push_back(Line{type, ValueName(e.m_type, e.m_value, e.m_levelText), RangesText(e.m_inputRanges),
-                             RangesText(e.m_outputRanges)});
+    if (m_frameController) {
+        static const char* const kPhase[2] = {"IP L Phase Rev", "IP R Phase Rev"};
+        if (e.m_type >= 0 && e.m_type <= 11) return kListNames[e.m_type];
+        if (e.m_type == 12) return "UNKNOWN";
+        if (e.m_type == 13 || e.m_type == 14) return kPhase[e.m_type - 13];
+        return UnknownText(e.m_type);
     }
-    return lines;
+    const bool known = (e.m_type >= 0 && e.m_type <= 11) || e.m_type == 23 || e.m_type == 24;
+    return known ? kListNames[PositionOfType(e.m_type)] : "UNKNOWN";
 }
 
 void CVelDADialog::OnSwapReferenceCards()

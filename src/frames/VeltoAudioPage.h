@@ -4,8 +4,7 @@
 // gain conversion from dB to the cards' codes and the reference card swap. The same editor serves the Velto
 // frame controller's storage (CVelFcAudioDlg): 15 defaults of types 0 to 14, no take delays, MADI or slots.
 
-#include "frames/FramePage.h"
-#include "model/AddaConfig.h"
+#include "frames/AudioExceptionPage.h"
 
 #include <array>
 #include <functional>
@@ -18,18 +17,13 @@ bool IsGainInRange(double db);
 // The card's gain code of a gain in dB (1024 is 0 dB).
 int GainCodeOf(double db);
 
-class CVelDADialog : public CFramePage
+class CVelDADialog : public CAudioExceptionPage
 {
 public:
     static constexpr int kDefaults = 23;
     static constexpr int kPositions = 14;
     static const char* const kRateNames[19];
     static const char* const kClockRates[6];
-
-    struct Line
-    {
-        std::string type, value, inputs, outputs;
-    };
 
     // Sends the reference swap command to the system controller; installed by the windows (the default opens
     // the controller link from the profile).
@@ -47,18 +41,12 @@ public:
     bool OnKillActive() override;
 
     // Handlers.
-    bool OnAdvancedToggled(bool on); // false when it had to stay ticked
-    bool OnGainKillFocus(int gain);  // 0 left input, 1 right input, 2 left output, 3 right output
+    bool OnGainKillFocus(int gain); // 0 left input, 1 right input, 2 left output, 3 right output
     bool OnValueGainKillFocus();
     void OnExceptionTypeChanged(int position);
-    void OnSelectException(int line); // -1: nothing selected
-    void OnNewException();
-    void OnDeleteException();
-    bool OnEditorOk();
-    void OnEditorCancel() { m_editorEnabled = false; }
+    bool OnEditorOk() override;
     void OnSwapReferenceCards();
 
-    std::vector<Line> Lines() const;
     const std::vector<CAddaConfig>& PageList() const { return m_list; }
     int TypeOfPosition(int position) const
     {
@@ -74,8 +62,8 @@ public:
     static bool UsesOutputRange(int type) { return type == 9 || type == 10 || type == 11; }
     std::vector<std::string> ValueItems() const;
     bool IsValueEdit() const { return IsGainType(TypeOfPosition(m_typePosition)); }
-    bool IsInputRangeShown() const { return !UsesOutputRange(RangeType()); }
-    bool IsOutputRangeShown() const { return UsesOutputRange(RangeType()); }
+    bool IsInputRangeShown() const override { return !UsesOutputRange(RangeType()); }
+    bool IsOutputRangeShown() const override { return UsesOutputRange(RangeType()); }
     // The frame controller's clock-rate exception has no ranges of its own: it keeps those of the type before.
     int RangeType() const
     {
@@ -96,14 +84,8 @@ public:
     std::array<int, 8> m_slots{};
     std::array<int, 2> m_phaseReverse{0, 0}; // the frame controller's types 13 and 14
 
-    // Advanced area and exception editor.
-    int m_advanced = 0;
-    int m_editorEnabled = 0;
-    int m_editing = 0;
-    int m_selected = -1;
+    // The exception editor's type and gain.
     int m_typePosition = 0;
-    int m_inFirst = 1, m_inLast = 1, m_outFirst = 1, m_outLast = 1;
-    int m_valueItem = 0;
     std::string m_valueText = "0.0";
     int m_valueCode = 1024;
 
@@ -113,18 +95,22 @@ protected:
     CVelDADialog(CDaventorDoc* doc, bool frameController);
     void OnInitDialog() override;
     void SaveToFrame() override;
+    // The defaults come first, one per type.
+    int FirstException() const override { return DefaultCount(); }
+    void EditException(const CAddaConfig& entry) override;
+    void OnFirstType() override { OnExceptionTypeChanged(0); }
+    std::string TypeName(const CAddaConfig& entry) const override;
+    std::string ValueName(const CAddaConfig& entry) const override;
 
 private:
     void BuildDefaults();
     void LoadDefault(const CAddaConfig& entry);
-    std::string ValueName(int type, int value, const std::string& text) const;
     std::vector<std::string> ValuesOf(int type) const;
     std::vector<CAddaConfig>& StoredList();
 
     bool m_frameController = false;
     // The type whose ranges an exception of a type without its own (the clock rate) uses.
     int m_rangeType = 0;
-    std::vector<CAddaConfig> m_list;
 };
 
 // "Audio Configuration" of a Velto frame controller (frame type 58).

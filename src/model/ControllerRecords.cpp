@@ -1,24 +1,13 @@
 #include "model/ControllerRecords.h"
 
+#include "model/RecordHelpers.h"
 #include "util/FieldReader.h"
 
 #include <algorithm>
 
 namespace {
-void Text(fw::Archive& ar, std::string& field)
-{
-    if (ar.IsStoring())
-        ar.WriteString(field);
-    else
-        field = ar.ReadString();
-}
-void Long(fw::Archive& ar, int32_t& field)
-{
-    if (ar.IsStoring())
-        ar.WriteLong(field);
-    else
-        field = ar.ReadLong();
-}
+using records::Long;
+using records::Text;
 constexpr uint32_t kTimeMarker = 0x8000000A;
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "framework/Prompt.h"
 #include "framework/Text.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/KlwClasses.h"
 #include "model/Panel.h"
 #include "model/PortProtocols.h"
@@ -660,7 +661,7 @@ int CDaventorDoc::ValidateDestinationName(const std::string& name, const CDestin
 
 bool CDaventorDoc::IsKryFrameLevelFlagged(const CFrame& frame, int level) const
 {
-    if (frame.m_typeCode != 48) return false;
+    if (frame.m_typeCode != frame_type::kKry) return false;
     const int divisions = std::clamp(frame.m_divisionCount, 0, CFrame::kDivisions);
     for (int d = 0; d < divisions; ++d) {
         const FrameDivision& div = frame.m_divisions[static_cast<size_t>(d)];

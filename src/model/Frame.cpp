@@ -1,5 +1,7 @@
 #include "model/Frame.h"
 
+#include "model/FrameTypes.h"
+
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -24,22 +26,6 @@ void Address(fw::Archive& ar, int& value)
         const int stored = ar.ReadWord();
         value = stored == 0xFFFF ? -1 : stored;
     }
-}
-
-void RawByte(fw::Archive& ar, uint8_t& b)
-{
-    if (ar.IsStoring())
-        ar.WriteByte(b);
-    else
-        b = ar.ReadByte();
-}
-
-void ByteAsInt(fw::Archive& ar, int& value)
-{
-    if (ar.IsStoring())
-        ar.WriteByte(static_cast<uint8_t>(value));
-    else
-        value = ar.ReadByte();
 }
 
 } // namespace
@@ -138,7 +124,7 @@ void CFrame::Serialize(fw::Archive& ar)
     } else if (!storing) {
         m_frameSettings = {255, 0, 0, 0};
         for (size_t i = 4; i < m_frameSettings.size(); ++i)
-            m_frameSettings[i] = m_typeCode == 8 ? 0 : 255;
+            m_frameSettings[i] = m_typeCode == frame_type::kVideoTwoBoard ? 0 : 255;
     }
 
     if (v >= 9) {
@@ -166,12 +152,12 @@ void CFrame::Serialize(fw::Archive& ar)
     }
 
     if (v >= 19) {
-        Long(ar, m_typeCode == 47 ? m_fieldSwitching : m_monitoringCard);
+        Long(ar, m_typeCode == frame_type::kVelto ? m_fieldSwitching : m_monitoringCard);
         if (v >= 47) {
             Long(ar, m_monitorOutputCount);
             Long(ar, m_monitoringOption);
             Long(ar, m_monitorOutput);
-        } else if (!storing && m_typeCode == 48) {
+        } else if (!storing && m_typeCode == frame_type::kKry) {
             m_monitorOutputCount = 2;
             m_monitoringOption = 0;
             m_monitorOutput = GetMaxOutputs() - 4;
@@ -186,28 +172,29 @@ void CFrame::Serialize(fw::Archive& ar)
 
     if (v >= 23) SerializePortSettings(ar, v);
 
-    if (m_typeCode == 55) m_ludrinStorage.Serialize(ar);
+    if (m_typeCode == frame_type::kLudrin) m_ludrinStorage.Serialize(ar);
 
-    if (m_typeCode == 48) SerializeKry(ar, v);
+    if (m_typeCode == frame_type::kKry) SerializeKry(ar, v);
 
-    if (!storing && v <= 39 && (m_typeCode == 57 || m_typeCode == 58)) ResetDivisions();
+    if (!storing && v <= 39 && (m_typeCode == frame_type::kDaxHarrow || m_typeCode == frame_type::kVeltoController))
+        ResetDivisions();
 
     switch (m_typeCode) {
-    case 48:
+    case frame_type::kKry:
         if (v >= 34 && generation10)
             m_ludrinStorage.Serialize(ar);
         else if (!storing)
             m_ludrinStorage.ResetAll();
         if (generation10 && v >= 49) m_snmpStorage.Serialize(ar);
         break;
-    case 57:
+    case frame_type::kDaxHarrow:
         m_ludrinStorage.Serialize(ar);
         break;
-    case 58:
+    case frame_type::kVeltoController:
         m_ludrinStorage.Serialize(ar);
         if (v >= 38) m_veltoStorage.Serialize(ar);
         break;
-    case 60:
+    case frame_type::kOmbController:
         m_ludrinStorage.Serialize(ar);
         m_ombStorage.Serialize(ar);
         if (v >= 49) m_snmpStorage.Serialize(ar);
@@ -216,9 +203,9 @@ void CFrame::Serialize(fw::Archive& ar)
         break;
     }
 
-    if (m_typeCode == 48 && v >= 53)
+    if (m_typeCode == frame_type::kKry && v >= 53)
         for (int& p : m_outputPriorities)
-            ByteAsInt(ar, p);
+            records::Byte(ar, p);
 }
 
 void CFrame::SerializeDivisions(fw::Archive& ar, int v)
@@ -264,30 +251,30 @@ void CFrame::SerializeDivisions(fw::Archive& ar, int v)
 
 void CFrame::SerializePortSettings(fw::Archive& ar, int v)
 {
-    if ((m_typeCode == 49 || m_typeCode == 50) && v >= 32) {
+    if (frame_type::IsPortRouter(m_typeCode) && v >= 32) {
         for (PortSetting& s : m_portSettings)
             for (uint8_t& b : s)
-                RawByte(ar, b);
+                records::Byte(ar, b);
         return;
     }
     auto tail = [&](PortSetting& s) {
         for (size_t b = 20; b <= 36; ++b)
-            RawByte(ar, s[b]);
+            records::Byte(ar, s[b]);
     };
     for (size_t p = 0; p < 2; ++p) {
         PortSetting& s = m_portSettings[p];
         for (size_t b = 0; b <= 4; ++b)
-            RawByte(ar, s[b]);
+            records::Byte(ar, s[b]);
         tail(s);
     }
     for (size_t p = 10; p < static_cast<size_t>(kPortSettings); ++p) {
         PortSetting& s = m_portSettings[p];
-        RawByte(ar, s[0]);
-        RawByte(ar, s[2]); // the 16-bit port number, low byte first
-        RawByte(ar, s[3]);
-        RawByte(ar, s[4]);
+        records::Byte(ar, s[0]);
+        records::Byte(ar, s[2]); // the 16-bit port number, low byte first
+        records::Byte(ar, s[3]);
+        records::Byte(ar, s[4]);
         for (size_t b = 8; b <= 16; ++b)
-            RawByte(ar, s[b]);
+            records::Byte(ar, s[b]);
         tail(s);
     }
 }
@@ -298,29 +285,29 @@ void CFrame::SerializeKry(fw::Archive& ar, int v)
     if (model::records::IsKryRetry(ar)) return;
     auto slots = [&](std::array<KrySlot, kKrySlots>& list) {
         for (KrySlot& s : list) {
-            ByteAsInt(ar, s.m_mode);
-            ByteAsInt(ar, s.m_cardType);
-            ByteAsInt(ar, s.m_third);
+            records::Byte(ar, s.m_mode);
+            records::Byte(ar, s.m_cardType);
+            records::Byte(ar, s.m_third);
         }
     };
     if (v >= 34) {
         slots(m_krySlots[0]);
-        ByteAsInt(ar, m_kryMapMode);
+        records::Byte(ar, m_kryMapMode);
     }
     const int m = v <= 49 ? 2 : 4;
     if (v >= 35) {
         for (int f = 0; f < m; ++f) {
-            ByteAsInt(ar, m_subFrameAddresses[static_cast<size_t>(f)]);
+            records::Byte(ar, m_subFrameAddresses[static_cast<size_t>(f)]);
             slots(m_krySlots[static_cast<size_t>(f)]);
         }
-        ByteAsInt(ar, m_kryMapMode);
+        records::Byte(ar, m_kryMapMode);
         if (ar.IsLoading()) m_krySubFrameCount = GetMapModeFrameCount(m_kryMapMode);
     }
     if (v >= 36)
         for (int f = 0; f < m; ++f)
             for (auto& node : m_nodeAddresses[static_cast<size_t>(f)])
                 for (uint8_t& b : node)
-                    RawByte(ar, b);
+                    records::Byte(ar, b);
 }
 
 int CFrame::GetMaxOutputs() const

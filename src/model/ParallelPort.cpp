@@ -1,20 +1,10 @@
 #include "model/ParallelPort.h"
 
+#include "model/RecordHelpers.h"
+
 namespace {
-void Word(fw::Archive& ar, int32_t& field)
-{
-    if (ar.IsStoring())
-        ar.WriteWord(static_cast<uint16_t>(field));
-    else
-        field = ar.ReadWord();
-}
-void Text(fw::Archive& ar, std::string& field)
-{
-    if (ar.IsStoring())
-        ar.WriteString(field);
-    else
-        field = ar.ReadString();
-}
+using records::Text;
+using records::Word;
 int Remapped(int value, const int* map, int oldCount, int defaultValue)
 {
     if (value < 0 || value >= oldCount)

@@ -46,6 +46,13 @@ inline void Byte(fw::Archive& ar, int& value)
     else
         value = ar.ReadByte();
 }
+inline void Byte(fw::Archive& ar, uint8_t& value)
+{
+    if (ar.IsStoring())
+        ar.WriteByte(value);
+    else
+        value = ar.ReadByte();
+}
 inline void Text(fw::Archive& ar, std::string& value)
 {
     if (ar.IsStoring())

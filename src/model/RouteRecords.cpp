@@ -1,31 +1,14 @@
 #include "model/RouteRecords.h"
 
+#include "model/RecordHelpers.h"
 #include "model/RoutingRecords.h"
 
 #include <algorithm>
 
 namespace {
-void Text(fw::Archive& ar, std::string& field)
-{
-    if (ar.IsStoring())
-        ar.WriteString(field);
-    else
-        field = ar.ReadString();
-}
-void Word(fw::Archive& ar, int32_t& field)
-{
-    if (ar.IsStoring())
-        ar.WriteWord(static_cast<uint16_t>(field));
-    else
-        field = ar.ReadWord();
-}
-void Long(fw::Archive& ar, int32_t& field)
-{
-    if (ar.IsStoring())
-        ar.WriteLong(field);
-    else
-        field = ar.ReadLong();
-}
+using records::Long;
+using records::Text;
+using records::Word;
 } // namespace
 
 int CCrosspoint::GetDestination(float generation) const

@@ -1,26 +1,13 @@
 #include "model/RoutingRecords.h"
 
+#include "model/RecordHelpers.h"
 #include "util/Legends.h"
 
 #include <algorithm>
 
 namespace {
-
-void Word(fw::Archive& ar, int32_t& field)
-{
-    if (ar.IsStoring())
-        ar.WriteWord(static_cast<uint16_t>(field));
-    else
-        field = ar.ReadWord();
-}
-
-void Text(fw::Archive& ar, std::string& field)
-{
-    if (ar.IsStoring())
-        ar.WriteString(field);
-    else
-        field = ar.ReadString();
-}
+using records::Text;
+using records::Word;
 
 // Name, the two legends (derived from the name below version 11), and for sources and destinations the
 // description.

@@ -1,19 +1,13 @@
 #include "status/DestinationStatus.h"
 
 #include "framework/Profile.h"
-#include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
-#include "util/Registry.h"
 
 #include <algorithm>
 
 namespace status {
 
 namespace {
-
-// A tick drains what is pending; a peer that never stops talking is read on over later ticks, so the window
-// stays responsive.
-constexpr int kMaxLinesPerTick = 1000;
 
 void Cut(std::string& text)
 {
@@ -38,18 +32,6 @@ std::vector<std::string> SplitTabs(const std::string& text)
 
 } // namespace
 
-bool PollRouter(CScInterface& link, int wait)
-{
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        link.FlushInput();
-        link.SendString(PollLine());
-        std::string answer;
-        link.ReadReply(answer, wait);
-        if (answer.size() >= 3 && answer.compare(0, 3, ".A\r") == 0) return true;
-    }
-    return false;
-}
-
 std::string NameField(const std::string& name, bool marked)
 {
     std::string field;
@@ -60,33 +42,10 @@ std::string NameField(const std::string& name, bool marked)
     return field;
 }
 
-DestinationStatusList::DestinationStatusList(const CDaventorDoc& doc) : m_doc(doc)
+DestinationStatusList::DestinationStatusList(const CDaventorDoc& doc) : RouterStatusSession(doc, StatusWaits{})
 {
     for (int k = 0; k < kLevelCount; ++k)
         m_headings[static_cast<size_t>(k)] = "Level " + std::to_string(k + 1);
-}
-
-DestinationStatusList::~DestinationStatusList()
-{
-    Close();
-}
-
-bool DestinationStatusList::Connect()
-{
-    m_link = std::make_unique<CScInterface>();
-    if (!m_link->ConnectFromProfile(true)) {
-        m_link.reset();
-        m_connected = false;
-        return false;
-    }
-    return true;
-}
-
-bool DestinationStatusList::Poll()
-{
-    m_connected = m_link && PollRouter(*m_link, m_waits.poll);
-    if (!m_connected) Close();
-    return m_connected;
 }
 
 void DestinationStatusList::ReadSettings()
@@ -99,42 +58,7 @@ void DestinationStatusList::ReadSettings()
         if (level->m_enabled != 0) defaultMask |= 1 << k;
     }
     m_takeLevelMask = fw::Profile::Default().GetInt("Default", "Engineering Level", defaultMask) & 0xFF;
-    m_protect = static_cast<int>(ReadRegistryDword("", "ProtectRouteStatus", 0));
-}
-
-bool DestinationStatusList::FillAll(IScProgress& progress)
-{
-    const int count = static_cast<int>(m_doc.Destinations().size());
-    if (count > 50) progress.Show();
-    progress.SetCaptionString("Destination Status...");
-    progress.SetDetailString("Please Wait.");
-    progress.EnableAbort(true);
-    bool complete = true;
-    for (int i = 0; i < count; ++i) {
-        FillRow(i, i);
-        progress.SetProgressPos((100 * i) / count);
-        if (progress.IsAborted()) {
-            complete = i + 1 == count;
-            break;
-        }
-    }
-    progress.EnableAbort(false);
-    progress.Hide();
-    return complete;
-}
-
-bool DestinationStatusList::DestinationUses(int destination, int level) const
-{
-    const auto& list = m_doc.Destinations();
-    if (destination < 0 || static_cast<size_t>(destination) >= list.size() || level < 0 || level >= kLevelCount)
-        return false;
-    return list[static_cast<size_t>(destination)]->m_levelEnable[static_cast<size_t>(level)] != 0;
-}
-
-std::string DestinationStatusList::SourceName(int source) const
-{
-    // source is 1-based and already checked against the count.
-    return m_doc.Sources()[static_cast<size_t>(source - 1)]->m_name;
+    ReadProtectFlag();
 }
 
 int DestinationStatusList::Value(int destination) const
@@ -145,11 +69,7 @@ int DestinationStatusList::Value(int destination) const
 
 std::string DestinationStatusList::LevelField(int level, int n, bool& endRow)
 {
-    m_link->FlushInput();
-    m_link->SendString(InterrogateLine(level, n));
-    std::string answer;
-    ReadAnswer(*m_link, m_waits.query, answer,
-               [level, n](const std::string& reply) { return AnswersInterrogate(reply, level, n); });
+    const std::string answer = Interrogate(level, n);
     if (answer.size() < 11) return "---";
     char letter = 0;
     int destination = 0, value = 0;
@@ -177,11 +97,7 @@ void DestinationStatusList::FillRow(int destination, int row)
         text = NameField(name, false);
     } else {
         if (n <= kMaxValueDestination) m_values[static_cast<size_t>(n)] = 0;
-        m_link->FlushInput();
-        m_link->SendString(DestinationValueLine(n));
-        std::string answer;
-        ReadAnswer(*m_link, m_waits.query, answer,
-                   [n](const std::string& reply) { return AnswersDestinationValue(reply, n); });
+        const std::string answer = QueryDestinationValue(n);
         if (answer.size() > 3 && answer.compare(0, 2, ".B") == 0 && answer[2] == 'A') {
             int d = 0, v = 0;
             ReadTwoFields(answer, 3, d, v);
@@ -201,18 +117,6 @@ void DestinationStatusList::FillRow(int destination, int row)
     }
     Cut(text);
     m_rows.insert(m_rows.begin() + row, std::move(text));
-}
-
-std::vector<int> DestinationStatusList::ReadNotices()
-{
-    std::vector<int> replaced;
-    if (!m_connected || !m_link) return replaced;
-    std::string line;
-    for (int count = 0; count < kMaxLinesPerTick && m_link->ReadReply(line, m_waits.notice) > 0; ++count) {
-        const int row = HandleLine(line);
-        if (row >= 0) replaced.push_back(row);
-    }
-    return replaced;
 }
 
 int DestinationStatusList::HandleLine(const std::string& line)
@@ -306,7 +210,7 @@ std::vector<int> DestinationStatusList::ChooserSources(int row) const
 
 std::string DestinationStatusList::TakeLineFor(int row, int source) const
 {
-    if (m_protect != 0 || !m_connected || !m_link) return {};
+    if (!MaySend()) return {};
     const auto& sources = m_doc.Sources();
     if (row < 0 || static_cast<size_t>(row) >= m_rows.size() || static_cast<size_t>(row) >= m_doc.Destinations().size())
         return {};
@@ -321,18 +225,7 @@ std::string DestinationStatusList::TakeLineFor(int row, int source) const
 
 bool DestinationStatusList::Take(int row, int source)
 {
-    const std::string line = TakeLineFor(row, source);
-    if (line.empty()) return false;
-    return m_link->SendString(line);
-}
-
-void DestinationStatusList::Close()
-{
-    if (m_link) {
-        m_link->ClosePort();
-        m_link.reset();
-    }
-    m_connected = false;
+    return Send(TakeLineFor(row, source));
 }
 
 } // namespace status

@@ -4,6 +4,7 @@
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -190,7 +191,7 @@ FrameLayout GetFrameLayout(const CFrame& frame)
     l.redundantPsus = HasOption(frame, "Kestrin:RED_PSU=1");
     l.frame16U = HasOption(frame, "Kestrin:16U=1");
     l.redundantReference = HasOption(frame, "Kestrin:RED_REF=1");
-    if (frame.m_typeCode == 47) {
+    if (frame.m_typeCode == frame_type::kVelto) {
         // The card slot list: slots 15 to 22 are positions 0 to 7; inputs sit in 0, 3, 4 and 7, outputs in the
         // others; card type 2 is an empty slot.
         std::array<int, 8> type{2, 2, 2, 2, 2, 2, 2, 2};
@@ -214,7 +215,7 @@ FrameLayout GetFrameLayout(const CFrame& frame)
     if (l.monitorCard) l.outputs -= 2;
     l.converter = frame.m_partNumber.find("ADDA") != std::string::npos;
     if (l.converter) l.inputs -= 2;
-    if (frame.m_typeCode == 43) {
+    if (frame.m_typeCode == frame_type::kKestrinMono) {
         l.inputs /= 2;
         l.outputs /= 2;
     }
@@ -241,9 +242,9 @@ CInfo* AddRouterNode(CInfo& root, const CFrame* frame, int address, bool convert
     std::string label;
     if (!frame)
         label = Hex(converter ? "Kestrin-ADDA Demo Router (0x%02x)" : "Kestrin-SV Demo Router (0x%02x)", address);
-    else if (frame->m_typeCode == 46)
+    else if (frame->m_typeCode == frame_type::kVeltoVideo)
         label = Hex("Velto Router (0x%02x)", address);
-    else if (frame->m_typeCode == 47)
+    else if (frame->m_typeCode == frame_type::kVelto)
         label = Hex("Velto2 Router (0x%02x)", address);
     else
         label = Hex(converter ? "Kestrin-ADDA Router (0x%02x)" : "Kestrin-SV Router (0x%02x)", address);

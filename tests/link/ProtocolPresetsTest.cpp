@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace links::presets;
@@ -188,4 +192,71 @@ TEST(ProtocolPresets, EntriesLayoutsAndAdvanceRules)
     EXPECT_EQ(AdvanceAfter(Preset::ProbelSimple, Button::Reset), Advance::None);
     EXPECT_TRUE(FocusTerminalAfter(Preset::Dmv3000, Button::GetXpt));
     EXPECT_FALSE(FocusTerminalAfter(Preset::Dmv3000, Button::Acknowledge));
+}
+
+namespace {
+
+std::string Text(Display display)
+{
+    return display == Display::Text ? "text" : display == Display::Hex ? "hex" : "unchanged";
+}
+
+std::string Text(Visibility visibility)
+{
+    return visibility == Visibility::Show ? "show" : visibility == Visibility::Hide ? "hide" : "keep";
+}
+
+std::string Text(Advance advance)
+{
+    return advance == Advance::Both ? "both" : advance == Advance::SourceBelow256 ? "source<256" : "none";
+}
+
+// Every preset's layout, and every button's bytes, advance and focus for a spread of selections (small and large
+// indices, no/one/several levels, short and over-long list texts).
+std::string DescribeEveryPreset()
+{
+    const Selection selections[] = {
+        {0, 0, 0, "", ""},
+        {11, 3, 0x05, "SRC 12", "DST 4"},
+        {15, 15, 0x80, "A", "B"},
+        {130, 255, 0x1F, std::string(40, 'S'), "DEST"},
+        {1500, 300, 0xFF, "s", std::string(33, 'D')},
+    };
+    std::ostringstream out;
+    for (int p = static_cast<int>(Preset::None); p <= static_cast<int>(Preset::EtlGeneral); ++p) {
+        const Preset preset = static_cast<Preset>(p);
+        const Layout l = LayoutFor(preset);
+        out << "preset " << p << ": display " << Text(l.display) << ", lists " << Text(l.sourceList) << "/"
+            << Text(l.destinationList) << ", inc " << Text(l.sourceInc) << "/" << Text(l.destinationInc) << ", groups "
+            << Text(l.sourceGroup) << "/" << Text(l.destinationGroup) << "\n";
+        for (int b = 0; b < kButtonCount; ++b) {
+            const Button button = static_cast<Button>(b);
+            out << "  button " << b << ": caption "
+                << (l.captions[static_cast<size_t>(b)] ? "\"" + *l.captions[static_cast<size_t>(b)] + "\"" : "-")
+                << ", " << Text(l.buttons[static_cast<size_t>(b)]) << ", advance " << Text(AdvanceAfter(preset, button))
+                << ", focus " << FocusTerminalAfter(preset, button) << "\n";
+            for (const Selection& s : selections) {
+                const std::string bytes = HexOf(BuildMessages(preset, button, s));
+                out << "    " << (bytes.empty() ? "(nothing)" : bytes) << "\n";
+            }
+        }
+    }
+    return out.str();
+}
+
+} // namespace
+
+TEST(ProtocolPresets, EveryPresetMatchesTheGoldenDescription)
+{
+    const std::filesystem::path golden =
+        std::filesystem::path(DAVENTOR_TEST_DATA) / "link" / "protocol_presets" / "every_preset.txt";
+    const std::string actual = DescribeEveryPreset();
+    if (std::getenv("DAVENTOR_UPDATE_GOLDEN")) {
+        std::filesystem::create_directories(golden.parent_path());
+        std::ofstream(golden, std::ios::binary) << actual;
+    }
+    std::ifstream in(golden, std::ios::binary);
+    std::stringstream expected;
+    expected << in.rdbuf();
+    EXPECT_EQ(actual, expected.str());
 }

@@ -4,6 +4,7 @@
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 
@@ -216,7 +217,8 @@ void Printer::Frames()
         PrintLine(FormatToString("Name           : %s", f.m_name.c_str()));
         PrintLine(FormatToString("Part Number    : %s", f.m_partNumber.c_str()));
         PrintLine(FormatToString("Description    : %s", f.m_description.c_str()));
-        const bool lowerFirst = f.m_typeCode == 8 || f.m_typeCode == 14;
+        const bool lowerFirst =
+            f.m_typeCode == frame_type::kVideoTwoBoard || f.m_typeCode == frame_type::kSerialTwoBoard;
         if (second) PrintLine(lowerFirst ? "Lower Board" : "Upper Board");
         std::string sw;
         sw += f.m_computerInterface &&

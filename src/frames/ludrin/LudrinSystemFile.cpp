@@ -5,6 +5,7 @@
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 #include "model/RouteRecords.h"
@@ -158,7 +159,7 @@ bool CLudrinToskWriter::WriteFrameDevice(const CFrame& frame, const LudrinDevice
     d.kind = 3;
     d.linkAddress = frame.m_linkAddress;
     d.levelMask = 0xFFFF;
-    if (frame.m_typeCode == 57 || frame.m_typeCode == 59)
+    if (frame_type::IsExternalController(frame.m_typeCode))
         d.configName = LudrinFileName("router", frame.m_linkAddress, "tosk");
     if (binding) {
         d.interfaceCode = binding->m_boundInterface;
@@ -197,9 +198,9 @@ bool CLudrinToskWriter::WriteInterfaceDevice(const CFrame& frame)
     LudrinDeviceDescription d;
     switch (frame.m_typeCode) {
     case 30: d.kind = 4; break;
-    case 49:
-    case 50: d.kind = 3; break;
-    case 55: d.kind = 1; break;
+    case frame_type::kPortRouter:
+    case frame_type::kPortRouterExtended: d.kind = 3; break;
+    case frame_type::kLudrin: d.kind = 1; break;
     default: return false;
     }
     d.linkAddress = frame.m_linkAddress;

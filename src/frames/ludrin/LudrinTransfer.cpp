@@ -10,6 +10,7 @@
 #include "link/options/CommsProfile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 #include "util/tosk/ToskObject.h"
@@ -129,7 +130,7 @@ bool CLudrinTransfer::CreateFiles(const std::string& folderIn)
         if (auto* panel = dynamic_cast<CPanel*>(record.get())) {
             WritePanelFile(folder, *panel);
         } else if (auto* frame = dynamic_cast<CFrame*>(record.get())) {
-            if (frame->m_typeCode == 55)
+            if (frame->m_typeCode == frame_type::kLudrin)
                 WriteSystemFile(folder, *frame);
             else
                 WriteFrameFiles(folder, *frame);
@@ -155,12 +156,12 @@ bool CLudrinTransfer::CreateFiles(const std::string& folderIn)
 
 bool CLudrinTransfer::WriteFrameFiles(const std::string& folder, CFrame& frame)
 {
-    if (frame.m_typeCode == 57) {
+    if (frame.m_typeCode == frame_type::kDaxHarrow) {
         WriteSystemFile(folder, frame);
         WriteRouterFile(folder, frame);
         return true;
     }
-    if (frame.m_typeCode == 59) {
+    if (frame.m_typeCode == frame_type::kPhysicalRouter) {
         WriteRouterFile(folder, frame);
         return true;
     }
@@ -196,7 +197,7 @@ bool CLudrinTransfer::WriteSystemFile(const std::string& folder, CFrame& frame)
 
 bool CLudrinTransfer::WriteRouterFile(const std::string& folder, const CFrame& frame)
 {
-    if (frame.m_typeCode != 57 && frame.m_typeCode != 59) return false;
+    if (frame.m_typeCode != frame_type::kDaxHarrow && frame.m_typeCode != frame_type::kPhysicalRouter) return false;
     const std::string path = WithSeparator(folder) + LudrinFileName("router", frame.m_linkAddress, "tosk");
     CToskObject root;
     root.SetName("Configsettings()");

@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class AudioExceptionArea;
 
 class CAddaPro;
 
@@ -26,10 +27,7 @@ private:
     std::array<QComboBox*, 6> m_settings;
     std::array<QComboBox*, 5> m_monitors;
     QCheckBox *m_clickFree, *m_resetShuffle, *m_advanced;
-    QWidget *m_advancedArea, *m_editor, *m_inputRow, *m_outputRow;
-    QTreeWidget* m_list;
-    QPushButton* m_delete;
+    AudioExceptionArea* m_area;
     QComboBox *m_type, *m_value;
-    QLineEdit *m_inFirst, *m_inLast, *m_outFirst, *m_outLast;
     bool m_loading = false;
 };

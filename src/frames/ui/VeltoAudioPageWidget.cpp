@@ -1,6 +1,7 @@
 #include "frames/ui/VeltoAudioPageWidget.h"
 
 #include "frames/VeltoAudioPage.h"
+#include "frames/ui/AudioExceptionArea.h"
 #include "frames/ui/PageControls.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/WidgetMakers.h"
@@ -108,60 +109,12 @@ VeltoAudioPageWidget::VeltoAudioPageWidget(CVelDADialog& page, QWidget* parent) 
         swap->hide();
     }
 
-    m_advancedArea = new QGroupBox("Advanced Setting", this);
-    m_advancedArea->setObjectName("advancedArea");
-    auto* a = new QHBoxLayout(m_advancedArea);
-    auto* current = new QGroupBox("Current Exceptions", m_advancedArea);
-    auto* c = new QVBoxLayout(current);
-    m_list = new QTreeWidget(current);
-    m_list->setObjectName("exceptionList");
-    m_list->setHeaderLabels({"Type", "Value", "Ip Range", "Op Range"});
-    m_list->setRootIsDecorated(false);
-    auto* add = new QPushButton("New Exception", current);
-    add->setObjectName("newExceptionButton");
-    m_delete = new QPushButton("Delete Exception", current);
-    m_delete->setObjectName("deleteExceptionButton");
-    c->addWidget(m_list);
-    c->addWidget(add);
-    c->addWidget(m_delete);
-    a->addWidget(current);
-    m_editor = new QGroupBox("New Exceptions", m_advancedArea);
-    m_editor->setObjectName("exceptionEditor");
-    auto* e = new QFormLayout(m_editor);
-    m_type = fw::MakeCombo(m_editor, "exceptionTypeCombo", fw::ToQStringList(page.TypeItems()));
-    m_inputRow = new QWidget(m_editor);
-    auto* in = new QHBoxLayout(m_inputRow);
-    m_inFirst = RangeEdit(m_inputRow, "inputFirstEdit", 1, 1024);
-    m_inLast = RangeEdit(m_inputRow, "inputLastEdit", 1, 1024);
-    in->addWidget(new QLabel("Inputs", m_inputRow));
-    in->addWidget(m_inFirst);
-    in->addWidget(m_inLast);
-    m_outputRow = new QWidget(m_editor);
-    auto* out = new QHBoxLayout(m_outputRow);
-    m_outFirst = RangeEdit(m_outputRow, "outputFirstEdit", 1, 1024);
-    m_outLast = RangeEdit(m_outputRow, "outputLastEdit", 1, 1024);
-    out->addWidget(new QLabel("Outputs", m_outputRow));
-    out->addWidget(m_outFirst);
-    out->addWidget(m_outLast);
-    m_valueCombo = fw::MakeCombo(m_editor, "valueCombo");
-    m_valueEdit = fw::MakeEdit(m_editor, "valueEdit");
-    auto* value = new QHBoxLayout;
-    value->addWidget(m_valueCombo);
-    value->addWidget(m_valueEdit);
-    auto* ok = new QPushButton("OK", m_editor);
-    ok->setObjectName("editorOkButton");
-    auto* cancel = new QPushButton("Cancel", m_editor);
-    cancel->setObjectName("editorCancelButton");
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    e->addRow("Exception Type", m_type);
-    e->addRow(m_inputRow);
-    e->addRow(m_outputRow);
-    e->addRow("Value", value);
-    e->addRow(buttons);
-    a->addWidget(m_editor);
-    layout->addWidget(m_advancedArea, 3, 0, 1, 3);
+    m_area = new AudioExceptionArea("Advanced Setting", "New Exceptions", fw::ToQStringList(page.TypeItems()), this);
+    m_type = m_area->TypeBox();
+    m_valueCombo = m_area->ValueBox();
+    m_valueEdit = fw::MakeEdit(m_area, "valueEdit");
+    m_area->ValueRow()->addWidget(m_valueEdit);
+    layout->addWidget(m_area, 3, 0, 1, 3);
 
     auto act = [this](auto&& handler) {
         return [this, handler] {
@@ -175,7 +128,7 @@ VeltoAudioPageWidget::VeltoAudioPageWidget(CVelDADialog& page, QWidget* parent) 
     connect(m_madiIn, &QCheckBox::clicked, this, act([] {}));
     connect(m_type, &QComboBox::currentIndexChanged, this,
             act([this] { m_page.OnExceptionTypeChanged(m_type->currentIndex()); }));
-    ConnectExceptionEditor(this, m_page, m_list, add, m_delete, ok, cancel, act);
+    m_area->Connect(this, m_page, act);
     connect(swap, &QPushButton::clicked, this, [this] { m_page.OnSwapReferenceCards(); });
     connect(m_valueEdit, &QLineEdit::editingFinished, this, [this] {
         if (m_loading) return;
@@ -209,25 +162,7 @@ void VeltoAudioPageWidget::Load()
         m_slots[static_cast<size_t>(i)]->setCurrentIndex(p.m_slots[static_cast<size_t>(i)]);
 
     m_advanced->setChecked(p.m_advanced != 0);
-    m_advancedArea->setVisible(p.m_advanced != 0);
-    const auto lines = p.Lines();
-    {
-        m_list->clear();
-        for (const auto& line : lines)
-            new QTreeWidgetItem(m_list, {fw::ToQString(line.type), fw::ToQString(line.value),
-                                         fw::ToQString(line.inputs), fw::ToQString(line.outputs)});
-    }
-    if (p.m_selected >= 0 && p.m_selected < m_list->topLevelItemCount())
-        m_list->topLevelItem(p.m_selected)->setSelected(true);
-    m_delete->setEnabled(p.m_selected >= 0);
-    m_editor->setEnabled(p.m_editorEnabled != 0);
-    m_type->setCurrentIndex(p.m_typePosition);
-    m_inFirst->setText(QString::number(p.m_inFirst));
-    m_inLast->setText(QString::number(p.m_inLast));
-    m_outFirst->setText(QString::number(p.m_outFirst));
-    m_outLast->setText(QString::number(p.m_outLast));
-    m_inputRow->setVisible(p.IsInputRangeShown());
-    m_outputRow->setVisible(p.IsOutputRangeShown());
+    m_area->Load(p, p.m_typePosition);
     SetItems(m_valueCombo, p.ValueItems(), p.m_valueItem);
     m_valueCombo->setVisible(!p.IsValueEdit());
     m_valueEdit->setVisible(p.IsValueEdit());
@@ -256,10 +191,7 @@ void VeltoAudioPageWidget::Store()
     p.m_doubleDensity = m_doubleDensity->isChecked() ? 1 : 0;
     for (int i = 0; i < 8; ++i)
         p.m_slots[static_cast<size_t>(i)] = m_slots[static_cast<size_t>(i)]->currentIndex();
-    p.m_inFirst = Number(m_inFirst);
-    p.m_inLast = Number(m_inLast);
-    p.m_outFirst = Number(m_outFirst);
-    p.m_outLast = Number(m_outLast);
+    m_area->Store(p);
     p.m_valueItem = m_valueCombo->currentIndex();
     p.m_valueText = fw::FromQString(m_valueEdit->text());
 }

@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+class AudioExceptionArea;
 
 class CVelDADialog;
 
@@ -28,9 +29,8 @@ private:
         *m_doubleDensity, *m_advanced;
     std::array<QLineEdit*, 4> m_gains;
     std::array<QComboBox*, 8> m_slots;
-    QLineEdit *m_delay1, *m_delay2, *m_inFirst, *m_inLast, *m_outFirst, *m_outLast, *m_valueEdit;
-    QWidget *m_secondary, *m_advancedArea, *m_editor, *m_inputRow, *m_outputRow;
-    QTreeWidget* m_list;
-    QPushButton* m_delete;
+    QLineEdit *m_delay1, *m_delay2, *m_valueEdit;
+    QWidget* m_secondary;
+    AudioExceptionArea* m_area;
     bool m_loading = false;
 };

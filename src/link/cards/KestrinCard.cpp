@@ -3,6 +3,7 @@
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +36,7 @@ Outcome Done(bool ok, std::string message, fw::Icon icon)
 
 bool IsKestrinFrame(const CFrame& frame)
 {
-    return frame.m_typeCode == 38 || frame.m_typeCode == 42 || frame.m_typeCode == 43;
+    return frame_type::IsKestrin(frame.m_typeCode);
 }
 
 std::vector<int> KestrinFrameIndexes(const CDaventorDoc& doc, size_t limit)
@@ -99,8 +100,8 @@ RackMask ComputeRackMask(const CFrame& frame)
 {
     const LargestPorts largest = GetLargestPorts(frame);
     int outputs = largest.lastOutput - (frame.m_monitoringCard ? 2 : 0);
-    int inputs = largest.lastInput - (frame.m_typeCode == 42 || frame.m_typeCode == 43 ? 2 : 0);
-    if (frame.m_typeCode == 43) {
+    int inputs = largest.lastInput - (frame_type::IsKestrinConverter(frame.m_typeCode) ? 2 : 0);
+    if (frame.m_typeCode == frame_type::kKestrinMono) {
         inputs /= 2;
         outputs /= 2;
     }
@@ -146,7 +147,7 @@ std::optional<std::string> BuildReferenceCommand(const CFrame& frame)
     static const std::string kKey = "OutputStandard1=";
     const int index = frame.m_optionLines.Find(kKey);
     if (index < 0) return std::nullopt;
-    if (frame.m_typeCode != 38) return std::string("$SETADDAREF,1");
+    if (frame.m_typeCode != frame_type::kKestrinSv) return std::string("$SETADDAREF,1");
     const std::string& line = frame.m_optionLines.lines[static_cast<size_t>(index)];
     const auto start = line.find(kKey) + kKey.size();
     auto end = start;
@@ -206,10 +207,10 @@ Outcome SendDefaultConfiguration(CScInterface& link, const CFrame& frame, int ra
         return Done(false, "Default router configuration failed", fw::Icon::Warning);
     if (auto reference = BuildReferenceCommand(frame); reference && !Accepted(link, *reference))
         return Done(false,
-                    frame.m_typeCode == 38 ? "Failed to set 525 reference outputs"
-                                           : "Failed to set ADDA multi-rack reference to video",
+                    frame.m_typeCode == frame_type::kKestrinSv ? "Failed to set 525 reference outputs"
+                                                               : "Failed to set ADDA multi-rack reference to video",
                     fw::Icon::Warning);
-    if (frame.m_typeCode == 42 || frame.m_typeCode == 43) {
+    if (frame_type::IsKestrinConverter(frame.m_typeCode)) {
         bool ok = true;
         if (auto defaults = BuildAddaDefaultsCommand(frame)) ok = Accepted(link, *defaults);
         for (size_t i = 6; ok && i < frame.m_audioExceptions.size(); ++i) {

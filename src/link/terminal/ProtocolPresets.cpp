@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <initializer_list>
-#include <map>
 #include <utility>
 
 namespace links::presets {
@@ -526,245 +525,140 @@ Message Single(Preset preset, Button button, const Selection& s)
 
 } // namespace
 
+namespace {
+
+// The list controls a preset shows besides the buttons.
+enum Controls : unsigned
+{
+    kNoControls = 0,
+    kSourceList = 1u << 0,
+    kDestinationList = 1u << 1,
+    kSourceInc = 1u << 2,
+    kDestinationInc = 1u << 3,
+    kSourceGroup = 1u << 4,
+    kDestinationGroup = 1u << 5,
+    kLists = kSourceList | kDestinationList | kSourceInc | kDestinationInc,
+    kGroups = kSourceGroup | kDestinationGroup,
+    kSourceOnly = kSourceList | kSourceInc | kSourceGroup,
+};
+
+constexpr unsigned Bit(Button b)
+{
+    return 1u << static_cast<unsigned>(b);
+}
+
+// One preset: its entry in the protocol list, and what applying it does to the controls.
+struct PresetRow
+{
+    const char* entry;
+    Preset preset;
+    Display display;
+    std::array<const char*, kButtonCount> captions; // in the order of Button; null: none
+    unsigned hiddenButtons;                         // Bit() of each button hidden after the captions
+    unsigned shown;                                 // Controls shown
+    unsigned hidden = kNoControls;                  // Controls hidden
+};
+
+constexpr unsigned kHideEscape = Bit(Button::Escape);
+constexpr unsigned kHideResetEscape = Bit(Button::Reset) | kHideEscape;
+constexpr unsigned kHideAckResetEscape = Bit(Button::Acknowledge) | kHideResetEscape;
+constexpr unsigned kHideGetAckResetEscape = Bit(Button::GetXpt) | kHideAckResetEscape;
+
+using D = Display;
+// clang-format off
+const PresetRow kPresets[] = {
+    {kDatamanEntry, Preset::Dataman, D::Text,
+     {"Flood Fill", "Receive", "Download", "Emulate", "Escape"}, 0, kNoControls},
+    {"-1  Helmor standard", Preset::HelmorStandard, D::Text,
+     {"Set Xpt", "Get Xpt", "Acknowledge", "Reset"}, kHideEscape, kLists | kGroups},
+    {"-3  Probel simple", Preset::ProbelSimple, D::Hex,
+     {"TAKE", "STATUS", "TAKE-6", "6aFIELD"}, kHideEscape, kLists | kGroups},
+    {"-4  EBU Geneva", Preset::EbuGeneva, D::Hex,
+     {"TAKE", "STATUS"}, kHideAckResetEscape, kLists | kGroups},
+    {"-7  AVS Omnibus panel", Preset::AvsOmnibus, D::Hex,
+     {"LED on", "LED off", "Clear", "Buzzer", "Window"}, 0, kLists},
+    {"-9  Nvision", Preset::Nvision, D::Hex,
+     {"TAKE", "STATUS"}, kHideAckResetEscape, kLists},
+    {"-10  NTL / Pathfinder", Preset::NtlPathfinder, D::Unchanged,
+     {"TAKE VIDEO", "TAKE AUDIO"}, kHideAckResetEscape, kLists},
+    {"-13  Probel SW-P-02 P->H", Preset::ProbelSwp02, D::Hex,
+     {"TAKE", "STATUS?"}, kHideAckResetEscape, kLists},
+    {"-15  DMV 3000 PSR", Preset::Dmv3000, D::Text,
+     {"Preset 5", "Preset 1"}, kHideAckResetEscape, kNoControls},
+    {"-21  Sony Router Switcher", Preset::SonyRouter, D::Hex,
+     {"S1-D1", "S2-D1", "STATUS"}, kHideResetEscape, kLists},
+    {"-22  GVG 10XL ASCII", Preset::Gvg10xl, D::Text,
+     {"Take", "Status"}, kHideAckResetEscape, kSourceOnly},
+    {"-25  Panasonic Smart Cart", Preset::PanasonicSmartCart, D::Hex,
+     {"Local Mode", "Remote Mode", "S1-D1", "S2-D1", "Req. Status"}, 0, kNoControls},
+    {"-29  Pesa CPU link #1", Preset::PesaCpuLink, D::Text,
+     {"S2-D1", "S5-D1"}, kHideAckResetEscape, kNoControls},
+    {"-32  Sony Flexicart", Preset::SonyFlexicart, D::Hex,
+     {"Set Xpt"}, kHideGetAckResetEscape, kLists | kGroups},
+    {"-36  Sony DVS Mixer Serial Tally", Preset::SonyDvsTally, D::Unchanged,
+     {"S10 ONAIR", "S1 ONAIR", "ACK"}, kHideResetEscape, kNoControls},
+    {"-38  GVG SMS 7000 Native", Preset::GvgSms7000, D::Unchanged,
+     {"Poll", "Take (TJ)", "DQ", "Take (TA)", "Take (TI)", "Take (TD)"}, 0, kLists | kGroups},
+    {"-39  BTS SI-3000 P->H", Preset::BtsSi3000, D::Unchanged,
+     {"TAKE", "STATUS"}, kHideAckResetEscape, kLists | kGroups},
+    {"-40  Stagetec Nexus", Preset::StagetecNexus, D::Unchanged,
+     {"TAKE", "DUMMY", "ACK"}, kHideResetEscape, kSourceList | kDestinationList},
+    {"-41  Forward Vision", Preset::ForwardVision, D::Unchanged,
+     {"S1-D1", "S14-D1", "S17-D3"}, kHideResetEscape, kNoControls},
+    {"-48  Probel SW-P-08 P->H", Preset::ProbelSwp08, D::Hex,
+     {"Set Xpt", "Get Xpt", "Src Names", "1 Src Name", "1 Dst Name", "Dst Names", "Ack"}, 0, kLists | kGroups},
+    {"-49  Leitch Passthrough L->H", Preset::LeitchPassthrough, D::Unchanged,
+     {"Report", "Don't", "Take"}, kHideResetEscape, kLists | kGroups},
+    {"-51  Sandar Prosan", Preset::SandarProsan, D::Hex,
+     {"Set Xpt", "Query", "Get Xpt"}, kHideResetEscape | Bit(Button::QueryLock), kLists | kGroups},
+    {"-56  Helmor Gorse", Preset::HelmorGorse, D::Hex,
+     {"SET_SXPT", "GET_SXPT", "POLL", "SET_SMXPT", "WRITE_REG"}, 0, kLists | kGroups},
+    {"-63  ETL General Distributive H->E", Preset::EtlGeneral, D::Unchanged,
+     {"STATUS"}, kHideGetAckResetEscape, kSourceOnly, kDestinationGroup},
+};
+// clang-format on
+
+// An entry that matches no preset shows no protocol buttons.
+const PresetRow kNoPreset = {"", Preset::None, D::Text, {}, Bit(Button::SetXpt) | kHideGetAckResetEscape, kNoControls};
+
+const PresetRow& RowOf(Preset preset)
+{
+    for (const PresetRow& row : kPresets)
+        if (row.preset == preset) return row;
+    return kNoPreset;
+}
+
+Visibility VisibilityOf(const PresetRow& row, unsigned control)
+{
+    if (row.shown & control) return Visibility::Show;
+    if (row.hidden & control) return Visibility::Hide;
+    return Visibility::Keep;
+}
+
+} // namespace
+
 Preset PresetForEntry(const std::string& entryText)
 {
-    static const std::map<std::string, Preset> kEntries = {
-        {kDatamanEntry, Preset::Dataman},
-        {"-1  Helmor standard", Preset::HelmorStandard},
-        {"-3  Probel simple", Preset::ProbelSimple},
-        {"-4  EBU Geneva", Preset::EbuGeneva},
-        {"-7  AVS Omnibus panel", Preset::AvsOmnibus},
-        {"-9  Nvision", Preset::Nvision},
-        {"-10  NTL / Pathfinder", Preset::NtlPathfinder},
-        {"-13  Probel SW-P-02 P->H", Preset::ProbelSwp02},
-        {"-15  DMV 3000 PSR", Preset::Dmv3000},
-        {"-21  Sony Router Switcher", Preset::SonyRouter},
-        {"-22  GVG 10XL ASCII", Preset::Gvg10xl},
-        {"-25  Panasonic Smart Cart", Preset::PanasonicSmartCart},
-        {"-29  Pesa CPU link #1", Preset::PesaCpuLink},
-        {"-32  Sony Flexicart", Preset::SonyFlexicart},
-        {"-36  Sony DVS Mixer Serial Tally", Preset::SonyDvsTally},
-        {"-38  GVG SMS 7000 Native", Preset::GvgSms7000},
-        {"-39  BTS SI-3000 P->H", Preset::BtsSi3000},
-        {"-40  Stagetec Nexus", Preset::StagetecNexus},
-        {"-41  Forward Vision", Preset::ForwardVision},
-        {"-48  Probel SW-P-08 P->H", Preset::ProbelSwp08},
-        {"-49  Leitch Passthrough L->H", Preset::LeitchPassthrough},
-        {"-51  Sandar Prosan", Preset::SandarProsan},
-        {"-56  Helmor Gorse", Preset::HelmorGorse},
-        {"-63  ETL General Distributive H->E", Preset::EtlGeneral},
-    };
-    auto it = kEntries.find(entryText);
-    return it == kEntries.end() ? Preset::None : it->second;
+    for (const PresetRow& row : kPresets)
+        if (entryText == row.entry) return row.preset;
+    return Preset::None;
 }
 
 Layout LayoutFor(Preset preset)
 {
-    using B = Button;
+    const PresetRow& row = RowOf(preset);
     Layout l;
-    auto caption = [&l](Button b, const char* text) { l.captions[static_cast<size_t>(b)] = text; };
-    auto hide = [&l](std::initializer_list<Button> buttons) {
-        for (Button b : buttons)
-            l.buttons[static_cast<size_t>(b)] = Visibility::Hide;
-    };
-    auto lists = [&l] { l.sourceList = l.destinationList = l.sourceInc = l.destinationInc = Visibility::Show; };
-    auto groups = [&l] { l.sourceGroup = l.destinationGroup = Visibility::Show; };
-    auto sourceOnly = [&l] { l.sourceList = l.sourceInc = l.sourceGroup = Visibility::Show; };
-
-    switch (preset) {
-    case Preset::Dataman:
-        l.display = Display::Text;
-        caption(B::SetXpt, "Flood Fill");
-        caption(B::GetXpt, "Receive");
-        caption(B::Acknowledge, "Download");
-        caption(B::Reset, "Emulate");
-        caption(B::Escape, "Escape");
-        break;
-    case Preset::HelmorStandard:
-        l.display = Display::Text;
-        caption(B::SetXpt, "Set Xpt");
-        caption(B::GetXpt, "Get Xpt");
-        caption(B::Acknowledge, "Acknowledge");
-        caption(B::Reset, "Reset");
-        lists();
-        groups();
-        hide({B::Escape});
-        break;
-    case Preset::ProbelSimple:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "TAKE");
-        caption(B::GetXpt, "STATUS");
-        caption(B::Acknowledge, "TAKE-6");
-        caption(B::Reset, "6aFIELD");
-        lists();
-        groups();
-        hide({B::Escape});
-        break;
-    case Preset::EbuGeneva:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "TAKE");
-        caption(B::GetXpt, "STATUS");
-        lists();
-        groups();
-        hide({B::Acknowledge, B::Reset, B::Escape});
-        break;
-    case Preset::AvsOmnibus:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "LED on");
-        caption(B::GetXpt, "LED off");
-        caption(B::Acknowledge, "Clear");
-        caption(B::Reset, "Buzzer");
-        caption(B::Escape, "Window");
-        lists();
-        break;
-    case Preset::Nvision:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "TAKE");
-        caption(B::GetXpt, "STATUS");
-        lists();
-        hide({B::Acknowledge, B::Reset, B::Escape});
-        break;
-    case Preset::NtlPathfinder:
-        caption(B::SetXpt, "TAKE VIDEO");
-        caption(B::GetXpt, "TAKE AUDIO");
-        lists();
-        hide({B::Acknowledge, B::Reset, B::Escape});
-        break;
-    case Preset::ProbelSwp02:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "TAKE");
-        caption(B::GetXpt, "STATUS?");
-        lists();
-        hide({B::Acknowledge, B::Reset, B::Escape});
-        break;
-    case Preset::Dmv3000:
-        l.display = Display::Text;
-        caption(B::SetXpt, "Preset 5");
-        caption(B::GetXpt, "Preset 1");
-        hide({B::Acknowledge, B::Reset, B::Escape});
-        break;
-    case Preset::SonyRouter:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "S1-D1");
-        caption(B::GetXpt, "S2-D1");
-        caption(B::Acknowledge, "STATUS");
-        lists();
-        hide({B::Reset, B::Escape});
-        break;
-    case Preset::Gvg10xl:
-        l.display = Display::Text;
-        caption(B::SetXpt, "Take");
-        caption(B::GetXpt, "Status");
-        sourceOnly();
-        hide({B::Acknowledge, B::Reset, B::Escape});
-        break;
-    case Preset::PanasonicSmartCart:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "Local Mode");
-        caption(B::GetXpt, "Remote Mode");
-        caption(B::Acknowledge, "S1-D1");
-        caption(B::Reset, "S2-D1");
-        caption(B::Escape, "Req. Status");
-        break;
-    case Preset::PesaCpuLink:
-        l.display = Display::Text;
-        caption(B::SetXpt, "S2-D1");
-        caption(B::GetXpt, "S5-D1");
-        hide({B::Acknowledge, B::Reset, B::Escape});
-        break;
-    case Preset::SonyFlexicart:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "Set Xpt");
-        lists();
-        groups();
-        hide({B::GetXpt, B::Acknowledge, B::Reset, B::Escape});
-        break;
-    case Preset::SonyDvsTally:
-        caption(B::SetXpt, "S10 ONAIR");
-        caption(B::GetXpt, "S1 ONAIR");
-        caption(B::Acknowledge, "ACK");
-        hide({B::Reset, B::Escape});
-        break;
-    case Preset::GvgSms7000:
-        caption(B::SetXpt, "Poll");
-        caption(B::GetXpt, "Take (TJ)");
-        caption(B::Acknowledge, "DQ");
-        caption(B::Reset, "Take (TA)");
-        caption(B::Escape, "Take (TI)");
-        caption(B::QueryLock, "Take (TD)");
-        lists();
-        groups();
-        break;
-    case Preset::BtsSi3000:
-        caption(B::SetXpt, "TAKE");
-        caption(B::GetXpt, "STATUS");
-        lists();
-        groups();
-        hide({B::Acknowledge, B::Reset, B::Escape});
-        break;
-    case Preset::StagetecNexus:
-        caption(B::SetXpt, "TAKE");
-        caption(B::GetXpt, "DUMMY");
-        caption(B::Acknowledge, "ACK");
-        l.sourceList = l.destinationList = Visibility::Show;
-        hide({B::Reset, B::Escape});
-        break;
-    case Preset::ForwardVision:
-        caption(B::SetXpt, "S1-D1");
-        caption(B::GetXpt, "S14-D1");
-        caption(B::Acknowledge, "S17-D3");
-        hide({B::Reset, B::Escape});
-        break;
-    case Preset::ProbelSwp08:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "Set Xpt");
-        caption(B::GetXpt, "Get Xpt");
-        caption(B::Acknowledge, "Src Names");
-        caption(B::Reset, "1 Src Name");
-        caption(B::QueryLock, "Dst Names");
-        caption(B::Escape, "1 Dst Name");
-        caption(B::Ack, "Ack");
-        lists();
-        groups();
-        break;
-    case Preset::LeitchPassthrough:
-        caption(B::SetXpt, "Report");
-        caption(B::GetXpt, "Don't");
-        caption(B::Acknowledge, "Take");
-        lists();
-        groups();
-        hide({B::Reset, B::Escape});
-        break;
-    case Preset::SandarProsan:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "Set Xpt");
-        caption(B::GetXpt, "Query");
-        caption(B::Acknowledge, "Get Xpt");
-        lists();
-        groups();
-        hide({B::Reset, B::QueryLock, B::Escape});
-        break;
-    case Preset::HelmorGorse:
-        l.display = Display::Hex;
-        caption(B::SetXpt, "SET_SXPT");
-        caption(B::GetXpt, "GET_SXPT");
-        caption(B::Acknowledge, "POLL");
-        caption(B::Reset, "SET_SMXPT");
-        caption(B::Escape, "WRITE_REG");
-        lists();
-        groups();
-        break;
-    case Preset::EtlGeneral:
-        caption(B::SetXpt, "STATUS");
-        sourceOnly();
-        hide({B::GetXpt, B::Acknowledge, B::Reset, B::Escape});
-        l.destinationGroup = Visibility::Hide;
-        break;
-    case Preset::None:
-        l.display = Display::Text;
-        hide({B::SetXpt, B::GetXpt, B::Acknowledge, B::Reset, B::Escape});
-        break;
+    l.display = row.display;
+    for (size_t b = 0; b < kButtonCount; ++b) {
+        if (row.captions[b]) l.captions[b] = row.captions[b];
+        if (row.hiddenButtons & (1u << b)) l.buttons[b] = Visibility::Hide;
     }
+    l.sourceList = VisibilityOf(row, kSourceList);
+    l.destinationList = VisibilityOf(row, kDestinationList);
+    l.sourceInc = VisibilityOf(row, kSourceInc);
+    l.destinationInc = VisibilityOf(row, kDestinationInc);
+    l.sourceGroup = VisibilityOf(row, kSourceGroup);
+    l.destinationGroup = VisibilityOf(row, kDestinationGroup);
     return l;
 }
 
