@@ -6,8 +6,8 @@
 #include <algorithm>
 
 namespace {
-using records::Long;
-using records::Text;
+using model::records::Long;
+using model::records::Text;
 constexpr uint32_t kTimeMarker = 0x8000000A;
 } // namespace
 

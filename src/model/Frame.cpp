@@ -205,7 +205,7 @@ void CFrame::Serialize(fw::Archive& ar)
 
     if (m_typeCode == frame_type::kKry && v >= 53)
         for (int& p : m_outputPriorities)
-            records::Byte(ar, p);
+            model::records::Byte(ar, p);
 }
 
 void CFrame::SerializeDivisions(fw::Archive& ar, int v)
@@ -254,27 +254,27 @@ void CFrame::SerializePortSettings(fw::Archive& ar, int v)
     if (frame_type::IsPortRouter(m_typeCode) && v >= 32) {
         for (PortSetting& s : m_portSettings)
             for (uint8_t& b : s)
-                records::Byte(ar, b);
+                model::records::Byte(ar, b);
         return;
     }
     auto tail = [&](PortSetting& s) {
         for (size_t b = 20; b <= 36; ++b)
-            records::Byte(ar, s[b]);
+            model::records::Byte(ar, s[b]);
     };
     for (size_t p = 0; p < 2; ++p) {
         PortSetting& s = m_portSettings[p];
         for (size_t b = 0; b <= 4; ++b)
-            records::Byte(ar, s[b]);
+            model::records::Byte(ar, s[b]);
         tail(s);
     }
     for (size_t p = 10; p < static_cast<size_t>(kPortSettings); ++p) {
         PortSetting& s = m_portSettings[p];
-        records::Byte(ar, s[0]);
-        records::Byte(ar, s[2]); // the 16-bit port number, low byte first
-        records::Byte(ar, s[3]);
-        records::Byte(ar, s[4]);
+        model::records::Byte(ar, s[0]);
+        model::records::Byte(ar, s[2]); // the 16-bit port number, low byte first
+        model::records::Byte(ar, s[3]);
+        model::records::Byte(ar, s[4]);
         for (size_t b = 8; b <= 16; ++b)
-            records::Byte(ar, s[b]);
+            model::records::Byte(ar, s[b]);
         tail(s);
     }
 }
@@ -285,29 +285,29 @@ void CFrame::SerializeKry(fw::Archive& ar, int v)
     if (model::records::IsKryRetry(ar)) return;
     auto slots = [&](std::array<KrySlot, kKrySlots>& list) {
         for (KrySlot& s : list) {
-            records::Byte(ar, s.m_mode);
-            records::Byte(ar, s.m_cardType);
-            records::Byte(ar, s.m_third);
+            model::records::Byte(ar, s.m_mode);
+            model::records::Byte(ar, s.m_cardType);
+            model::records::Byte(ar, s.m_third);
         }
     };
     if (v >= 34) {
         slots(m_krySlots[0]);
-        records::Byte(ar, m_kryMapMode);
+        model::records::Byte(ar, m_kryMapMode);
     }
     const int m = v <= 49 ? 2 : 4;
     if (v >= 35) {
         for (int f = 0; f < m; ++f) {
-            records::Byte(ar, m_subFrameAddresses[static_cast<size_t>(f)]);
+            model::records::Byte(ar, m_subFrameAddresses[static_cast<size_t>(f)]);
             slots(m_krySlots[static_cast<size_t>(f)]);
         }
-        records::Byte(ar, m_kryMapMode);
+        model::records::Byte(ar, m_kryMapMode);
         if (ar.IsLoading()) m_krySubFrameCount = GetMapModeFrameCount(m_kryMapMode);
     }
     if (v >= 36)
         for (int f = 0; f < m; ++f)
             for (auto& node : m_nodeAddresses[static_cast<size_t>(f)])
                 for (uint8_t& b : node)
-                    records::Byte(ar, b);
+                    model::records::Byte(ar, b);
 }
 
 int CFrame::GetMaxOutputs() const

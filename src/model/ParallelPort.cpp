@@ -3,8 +3,8 @@
 #include "model/RecordHelpers.h"
 
 namespace {
-using records::Text;
-using records::Word;
+using model::records::Text;
+using model::records::Word;
 int Remapped(int value, const int* map, int oldCount, int defaultValue)
 {
     if (value < 0 || value >= oldCount)

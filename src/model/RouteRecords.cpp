@@ -6,9 +6,9 @@
 #include <algorithm>
 
 namespace {
-using records::Long;
-using records::Text;
-using records::Word;
+using model::records::Long;
+using model::records::Text;
+using model::records::Word;
 } // namespace
 
 int CCrosspoint::GetDestination(float generation) const

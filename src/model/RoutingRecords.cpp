@@ -6,8 +6,8 @@
 #include <algorithm>
 
 namespace {
-using records::Text;
-using records::Word;
+using model::records::Text;
+using model::records::Word;
 
 // Name, the two legends (derived from the name below version 11), and for sources and destinations the
 // description.

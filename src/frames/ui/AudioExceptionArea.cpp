@@ -39,8 +39,8 @@ AudioExceptionArea::AudioExceptionArea(const QString& title, const QString& edit
     m_list->setObjectName("exceptionList");
     m_list->setHeaderLabels({"Type", "Value", "Ip Range", "Op Range"});
     m_list->setRootIsDecorated(false);
-    m_add = Button(current, "New Exception", "newExceptionButton");
-    m_delete = Button(current, "Delete Exception", "deleteExceptionButton");
+    m_add = fw::MakeButton(current, "newExceptionButton", "New Exception");
+    m_delete = fw::MakeButton(current, "deleteExceptionButton", "Delete Exception");
     c->addWidget(m_list);
     c->addWidget(m_add);
     c->addWidget(m_delete);
@@ -55,8 +55,8 @@ AudioExceptionArea::AudioExceptionArea(const QString& title, const QString& edit
     m_value = fw::MakeCombo(m_editor, "valueCombo");
     m_valueRow = new QHBoxLayout;
     m_valueRow->addWidget(m_value);
-    m_ok = Button(m_editor, "OK", "editorOkButton");
-    m_cancel = Button(m_editor, "Cancel", "editorCancelButton");
+    m_ok = fw::MakeButton(m_editor, "editorOkButton", "OK");
+    m_cancel = fw::MakeButton(m_editor, "editorCancelButton", "Cancel");
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
