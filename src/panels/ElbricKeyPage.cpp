@@ -289,7 +289,8 @@ void CElbricPanel::OnSecondaryMenuValueChanged(int item)
     key->keyValue = item;
     lastSecondaryMenu = item;
     const std::string text = SecondaryCaption(item);
-    CClassicKeyPage::ValueChosen(*key, ValueControl::Menu, text);
+    // A secondary menu's caption is whole: the menu pages' cut of their menu list items must not apply to it.
+    CClassicKeyPage::ValueChosen(*key, ValueControl::Menu, text); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void CElbricPanel::OnEndStopChanged(int item)
