@@ -97,8 +97,8 @@ std::string SheetCaption(const CPanel& panel)
     return panel.model + " " + panel.description;
 }
 
-CPanelSheet::CPanelSheet(CDaventorDoc* doc, std::string caption, int address, bool walkButtons)
-    : m_doc(doc), m_caption(std::move(caption)), m_walkButtons(walkButtons)
+CPanelSheet::CPanelSheet(CDaventorDoc* doc, std::string caption, int address, bool walkButtons, KeyPageMaker keyPage)
+    : m_doc(doc), m_caption(std::move(caption)), m_walkButtons(walkButtons), m_keyPageMaker(std::move(keyPage))
 {
     if (!doc) return;
     for (const auto& panel : doc->Panels()) {
@@ -155,8 +155,7 @@ void CPanelSheet::SaveToPanel()
 
 int EditPanelWithSheet(CPanel& panel, CDaventorDoc* doc, const SheetRunner& run, const KeyPageMaker& keyPage)
 {
-    CPanelSheet sheet(doc, SheetCaption(panel), panel.address, true);
-    sheet.SetKeyPageMaker(keyPage);
+    CPanelSheet sheet(doc, SheetCaption(panel), panel.address, true, keyPage);
     if (!sheet.Build(panel, true) || !run) return 0;
     if (!run(sheet)) return 0;
     sheet.SaveToPanel();

@@ -50,12 +50,9 @@ public:
 
     // walkButtons: the sheet of an existing panel, with "Prev.&z Panel" and "Ne&xt Panel"; each is enabled
     // when some panel of the document has an address strictly below (above) `address`.
-    CPanelSheet(CDaventorDoc* doc, std::string caption, int address, bool walkButtons);
+    // keyPage, when given, makes this sheet's key page instead of the folder's own pages.
+    CPanelSheet(CDaventorDoc* doc, std::string caption, int address, bool walkButtons, KeyPageMaker keyPage = {});
     ~CPanelSheet();
-
-    // The key page of this sheet comes from the maker instead of the folder's own pages (an empty maker
-    // restores them). Set before Build.
-    void SetKeyPageMaker(KeyPageMaker maker) { m_keyPageMaker = std::move(maker); }
 
     // Makes the model's pages and gives them the record; a new panel's key page then fills the record from
     // `section`. False, and no pages, when the model is none the sheets know.

@@ -91,8 +91,7 @@ TEST_F(PanelSheetEdit, KeyPageComesFirstAndIsInitialisedForANewPanel)
     doc.SetRouterVersion(7.0f);
     CPanel panel;
     panel.model = "Jastel";
-    CPanelSheet sheet(&doc, SheetCaption(panel), -1, false);
-    sheet.SetKeyPageMaker(recordingKeyPage);
+    CPanelSheet sheet(&doc, SheetCaption(panel), -1, false, recordingKeyPage);
     ASSERT_TRUE(sheet.Build(panel, false, "JASTEL-SECTION"));
     ASSERT_EQ(sheet.Kinds(), (std::vector<PageKind>{K::Key, K::Properties}));
     EXPECT_EQ(log, std::vector<std::string>{"init JASTEL-SECTION"});

@@ -1,6 +1,6 @@
 #pragma once
-// One special route mapping: its trigger and the routes it makes. It works on the editor of the folder's core and
-// receives the document (and what it edits) from its caller.
+// The window of one special route mapping: what triggers it (levels, destination and source ranges, name) and
+// the routes it then makes. It edits a working copy of the caller's entry; only OK writes it back.
 
 #include "editors/RouteMapping.h"
 
@@ -39,7 +39,7 @@ public slots:
     void OnInsert();
     void OnApply();
     void OnDelete();
-    // Steps no control invokes: the route after / before the selected one.
+    // Move the selection one route on or back (kept for keyboard stepping; no button offers them).
     void SelectNextRoute();
     void SelectPreviousRoute();
     void accept() override;
