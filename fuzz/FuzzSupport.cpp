@@ -1,6 +1,5 @@
 #include "FuzzSupport.h"
 
-#include "controller/SetupFileWriter.h"
 #include "framework/Archive.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -59,8 +58,11 @@ void Init()
     static SilentPrompter prompter;
     fw::SetPrompter(&prompter);
     fw::SetFileChooser(&Chooser());
-    // Written files carry the stamp of their run; a fixed one keeps a run repeatable.
-    controller::setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
+}
+
+std::string FixedStamp()
+{
+    return "12:00:00 - Monday, December 14, 2026";
 }
 
 const fs::path& Scratch()

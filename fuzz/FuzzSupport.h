@@ -22,9 +22,11 @@ class CDaventorDoc;
 
 namespace fuzz {
 
-// Sets up the process once (scratch folder, profile, prompter, fixed stamp and time zone); every target calls
-// it first.
+// Sets up the process once (scratch folder, profile, prompter and time zone); every target calls it first.
 void Init();
+// The stamp the setup files a target writes carry: written files carry the stamp of their run, and a fixed one
+// keeps a run repeatable.
+std::string FixedStamp();
 const std::filesystem::path& Scratch();
 // An empty folder Scratch()/name (whatever was there is removed first).
 std::filesystem::path FreshFolder(const std::string& name);

@@ -108,7 +108,7 @@ void SetupSeeds()
     fuzz::BuildSampleDocument(doc);
     const fs::path whole = fuzz::FreshFolder("seeds/FUZZ");
     std::string error;
-    WriteControllerFiles(doc, whole.string(), "3.01", &error);
+    WriteControllerFiles(doc, whole.string(), "3.01", &error, {fuzz::FixedStamp, {}});
     CSetupFiles full;
     if (full.PackDirectory(whole.string(), "\\*.*") != CSetupFiles::kOk) fuzz::Fail("cannot pack the sample setup");
     Seed("setup_unpack", "compressed-sample",

@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const auto folder = fuzz::FreshFolder("setup");
     std::string error;
-    WriteControllerFiles(doc, folder.string(), "3.01", &error);
+    WriteControllerFiles(doc, folder.string(), "3.01", &error, {fuzz::FixedStamp, {}});
     return 0;
 }

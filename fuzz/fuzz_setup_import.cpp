@@ -49,6 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (doc->GetRouterVersion() != 8.0f) fuzz::Fail("an imported document is not an Ordel system");
     doc->StoreToBytes();
     const fs::path again = fuzz::FreshFolder("import-again");
-    WriteControllerFiles(*doc, again.string(), "3.01", &error);
+    WriteControllerFiles(*doc, again.string(), "3.01", &error, {fuzz::FixedStamp, {}});
     return 0;
 }

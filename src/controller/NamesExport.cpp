@@ -6,7 +6,7 @@
 
 namespace controller {
 
-void ExportNamesToHalvicon(CDaventorDoc& doc)
+void ExportNamesToHalvicon(CDaventorDoc& doc, const setupfiles::StampSource& stamps)
 {
     fw::FileRequest request;
     request.save = true;
@@ -19,7 +19,7 @@ void ExportNamesToHalvicon(CDaventorDoc& doc)
     if (!chosen) return;
     // Names and users only: the control program has no use for the controller's ports, and "1.00" keeps the
     // destination lines free of the numbers later controller versions read.
-    WriteServerIni(doc, *chosen, "1.00", true, false);
+    WriteServerIni(doc, *chosen, "1.00", true, false, stamps);
 }
 
 } // namespace controller

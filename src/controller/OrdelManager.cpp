@@ -5,7 +5,12 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 
-COrdelManagerCore::COrdelManagerCore(CDaventorDoc& doc) : m_doc(doc) {}
+#include <utility>
+
+COrdelManagerCore::COrdelManagerCore(CDaventorDoc& doc, controller::setupfiles::StampSource stamps)
+    : m_doc(doc), m_stamps(std::move(stamps))
+{
+}
 
 COrdelManagerCore::~COrdelManagerCore() = default;
 
@@ -93,7 +98,7 @@ void COrdelManagerCore::Download()
 {
     if (!m_link || !m_controls.download) return;
     CDaventorDoc::TransferGuard busy(m_doc);
-    CDocumentSetup setup(m_doc);
+    CDocumentSetup setup(m_doc, m_stamps);
     auto transfer = MakeTransfer(setup);
     const bool ok = transfer->DownloadSetup(m_activate);
     const std::string failure = !setup.GetErrorText().empty() ? setup.GetErrorText() : transfer->GetErrorText();
@@ -125,7 +130,7 @@ void COrdelManagerCore::LiveUpdate()
 {
     if (!m_link || !m_controls.liveUpdate) return;
     CDaventorDoc::TransferGuard busy(m_doc);
-    CDocumentSetup setup(m_doc);
+    CDocumentSetup setup(m_doc, m_stamps);
     auto transfer = MakeTransfer(setup);
     transfer->SendLiveUpdate();
     const std::string failure = !transfer->GetErrorText().empty() ? transfer->GetErrorText() : setup.GetErrorText();
@@ -141,7 +146,7 @@ void COrdelManagerCore::Upload()
         return;
     }
     CDaventorDoc::TransferGuard busy(m_doc);
-    CDocumentSetup setup(m_doc);
+    CDocumentSetup setup(m_doc, m_stamps);
     auto transfer = MakeTransfer(setup);
     const bool ok = transfer->UploadSetup(m_selectedName);
     Finish(ok && transfer->GetErrorText().empty(), transfer->GetErrorText(), "Upload complete");

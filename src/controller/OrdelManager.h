@@ -32,7 +32,8 @@ public:
         bool tree = false;
     };
 
-    explicit COrdelManagerCore(CDaventorDoc& doc);
+    // The setup files it writes carry the stamps of `stamps` (empty: the local clock).
+    explicit COrdelManagerCore(CDaventorDoc& doc, controller::setupfiles::StampSource stamps = {});
     ~COrdelManagerCore();
     COrdelManagerCore(const COrdelManagerCore&) = delete;
     COrdelManagerCore& operator=(const COrdelManagerCore&) = delete;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<CSetupTransfer> MakeTransfer(CDocumentSetup& setup);
 
     CDaventorDoc& m_doc;
+    controller::setupfiles::StampSource m_stamps;
     std::unique_ptr<CScInterface> m_link;
     std::vector<SetupTreeItem> m_tree;
     int m_selected = -1;

@@ -158,7 +158,8 @@ bool IsLcdPanelType(int type)
     return type == 14 || type == 17 || type == 18 || type == 19;
 }
 
-int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string& softwareVersion)
+int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string& softwareVersion,
+                    const controller::setupfiles::StampSource& stamps)
 {
     const int type = panel.typeCode;
     if (CPanel::IsLcdEType(type) || CPanel::IsKeyEType(type))
@@ -168,7 +169,7 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
     const std::string path = folder + Format("/Panel%02X.ini", panel.address & 0xFF);
     fw::TextFileWriter file;
     if (!controller::setupfiles::OpenSetupFile(file, path)) return 0;
-    const std::string stamp = controller::setupfiles::MakeStamp();
+    const std::string stamp = controller::setupfiles::MakeStamp(stamps);
 
     const bool physical = fw::Profile::Default().GetString("Ordel", "Use Physical", "1") != "0";
     std::string text = Format("[General]\nReportDelay=100\nPollDelay=0\nSrceDisplay=%d\nUsePhysical=%d\n\n\n",

@@ -2,6 +2,8 @@
 // The panel file of a control panel on the controller's device link ("Panel%02X.ini"), or the binary key image
 // of an E-series panel.
 
+#include "controller/SetupFileWriter.h"
+
 #include <string>
 
 class CPanel;
@@ -10,7 +12,8 @@ class CPanel;
 bool IsLcdPanelType(int type);
 
 // 1 when the file was written and its stamp read back (or the E-series image was written), 0 otherwise.
-int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string& softwareVersion);
+int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string& softwareVersion,
+                    const controller::setupfiles::StampSource& stamps = {});
 
 namespace fw {
 class Serializable;

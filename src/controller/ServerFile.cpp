@@ -297,11 +297,11 @@ int ParseLevelLetters(std::string_view& cursor, char separator)
 }
 
 bool WriteServerIni(CDaventorDoc& doc, const std::string& path, const std::string& softwareVersion, bool users,
-                    bool ports)
+                    bool ports, const controller::setupfiles::StampSource& stamps)
 {
     fw::TextFileWriter file;
     if (!controller::setupfiles::OpenSetupFile(file, path)) return false;
-    const std::string stamp = controller::setupfiles::MakeStamp();
+    const std::string stamp = controller::setupfiles::MakeStamp(stamps);
     const float generation = doc.GetRouterVersion();
 
     file.WriteString("; Ordel V1.07 Server.ini file\n\n");

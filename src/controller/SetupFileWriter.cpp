@@ -13,16 +13,6 @@
 
 namespace controller::setupfiles {
 
-namespace {
-
-std::function<std::string()>& StampSource()
-{
-    static std::function<std::string()> source;
-    return source;
-}
-
-} // namespace
-
 std::string Format(const char* format, ...)
 {
     va_list args;
@@ -41,20 +31,15 @@ std::string Format(const char* format, ...)
     return text;
 }
 
-std::string MakeStamp()
+std::string MakeStamp(const StampSource& source)
 {
-    if (StampSource()) return StampSource()();
+    if (source) return source();
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char text[128];
     const size_t n = std::strftime(text, sizeof text, "%H:%M:%S - %A, %B %d, %Y", &local);
     return std::string(text, n);
-}
-
-void SetStampSource(std::function<std::string()> source)
-{
-    StampSource() = std::move(source);
 }
 
 bool OpenSetupFile(fw::TextFileWriter& file, const std::filesystem::path& path)

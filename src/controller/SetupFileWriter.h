@@ -12,11 +12,12 @@
 
 namespace controller::setupfiles {
 
-// "%H:%M:%S - %A, %B %d, %Y" of the local time now (or of the clock a test installed).
-std::string MakeStamp();
-// Tests install a fixed clock so that written files can be compared byte for byte; an empty function restores
-// the real clock.
-void SetStampSource(std::function<std::string()> source);
+// Where a run's time stamp comes from. Empty: the local clock. Tests hand in a fixed clock so that written files
+// can be compared byte for byte.
+using StampSource = std::function<std::string()>;
+
+// The source's stamp, or "%H:%M:%S - %A, %B %d, %Y" of the local time now when it is empty.
+std::string MakeStamp(const StampSource& source);
 
 // Creates (truncates) the file for writing in text mode; shows "Failed to open ini file %s" when it cannot.
 bool OpenSetupFile(fw::TextFileWriter& file, const std::filesystem::path& path);

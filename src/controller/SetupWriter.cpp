@@ -23,12 +23,6 @@ using controller::setupfiles::Format;
 
 namespace {
 
-PanelFileWriters& Writers()
-{
-    static PanelFileWriters writers;
-    return writers;
-}
-
 bool HasPanelForm(const fw::Serializable& device)
 {
     if (const auto* panel = dynamic_cast<const CPanel*>(&device)) return panel->frameUse == 35 && panel->typeCode == 1;
@@ -75,16 +69,6 @@ SplitOutputs OutputsForAddress(const CFrame& frame, const FrameDivision& split, 
 }
 
 } // namespace
-
-void SetPanelFileWriters(PanelFileWriters writers)
-{
-    Writers() = std::move(writers);
-}
-
-const PanelFileWriters& GetPanelFileWriters()
-{
-    return Writers();
-}
 
 bool WriteSettingsIni(const CDaventorDoc& doc, const std::string& folder, const std::string& stamp)
 {
@@ -195,14 +179,16 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
 }
 
 bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const std::string& softwareVersion,
-                          std::string* error)
+                          std::string* error, const SetupWriteOptions& options)
 {
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
         return false;
     };
-    const PanelFileWriters& writers = Writers();
-    const auto writePanel = writers.panel ? writers.panel : WritePanelFiles;
+    const PanelFileWriters& writers = options.panelWriters;
+    const auto writePanel = [&](const std::string& to, CPanel& panel, const std::string& version) {
+        return writers.panel ? writers.panel(to, panel, version) : WritePanelFiles(to, panel, version, options.stamps);
+    };
 
     doc.UpdateDefaultUsers();
 
@@ -215,8 +201,8 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
         }
     }
 
-    if (!WriteServerIni(doc, folder + "/server.ini", softwareVersion, false, true)) return false;
-    const std::string stamp = controller::setupfiles::MakeStamp();
+    if (!WriteServerIni(doc, folder + "/server.ini", softwareVersion, false, true, options.stamps)) return false;
+    const std::string stamp = controller::setupfiles::MakeStamp(options.stamps);
 
     for (const auto& frame : doc.Frames()) {
         if (frame->m_localPanelType != 4 && frame->m_localPanelType != 23) continue;
@@ -243,15 +229,15 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
     if (!WriteSettingsIni(doc, folder, stamp)) return false;
 
     // A setup without its users file would leave the controller with no user groups: both files must be written.
-    const bool users = WriteUsersIni(doc, folder);
-    const bool schedule = WriteScheduleIni(doc, folder);
+    const bool users = WriteUsersIni(doc, folder, options.stamps);
+    const bool schedule = WriteScheduleIni(doc, folder, options.stamps);
     return users && schedule;
 }
 
 bool CDocumentSetup::WriteControllerFiles(const std::string& folder, const std::string& softwareVersion)
 {
     m_error.clear();
-    return ::WriteControllerFiles(m_doc, folder, softwareVersion, &m_error);
+    return ::WriteControllerFiles(m_doc, folder, softwareVersion, &m_error, {m_stamps, {}});
 }
 
 bool CDocumentSetup::ImportUploadedSetup(const std::string& folder, std::string& message)
@@ -276,7 +262,7 @@ void CDocumentSetup::ReplaceSetupFiles(const std::string& newFolder, const std::
 
 bool CDocumentSetup::WriteScheduleIni(const std::string& folder)
 {
-    return ::WriteScheduleIni(m_doc, folder);
+    return ::WriteScheduleIni(m_doc, folder, m_stamps);
 }
 
 CScDocumentInfo LinkDocumentInfo(const CDaventorDoc& doc)
@@ -289,10 +275,11 @@ CScDocumentInfo LinkDocumentInfo(const CDaventorDoc& doc)
     return info;
 }
 
-bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error)
+bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error,
+                           const controller::setupfiles::StampSource& stamps)
 {
     CDaventorDoc::TransferGuard busy(doc);
-    CDocumentSetup setup(doc);
+    CDocumentSetup setup(doc, stamps);
     CSetupTransfer transfer(link, setup);
     const bool ok = transfer.DownloadSetup(true);
     if (!ok) error = !setup.GetErrorText().empty() ? setup.GetErrorText() : transfer.GetErrorText();

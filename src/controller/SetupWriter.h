@@ -2,11 +2,13 @@
 // Writes the controller's whole setup folder from the document: server file, panel files, name table, router
 // files, settings file, users file and schedule file.
 
+#include "controller/SetupFileWriter.h"
 #include "controller/SetupTransfer.h"
 #include "link/controller/ScInterface.h"
 
 #include <functional>
 #include <string>
+#include <utility>
 
 class CDaventorDoc;
 class CFrame;
@@ -25,8 +27,13 @@ struct PanelFileWriters
     // WriteSpecialInterfacePanelFile writes them.
     std::function<int(const std::string& folder, fw::Serializable& device, const std::string& stamp)> specialInterface;
 };
-void SetPanelFileWriters(PanelFileWriters writers);
-const PanelFileWriters& GetPanelFileWriters();
+
+// How one run writes the setup folder; the defaults are the local clock and the built-in panel file writers.
+struct SetupWriteOptions
+{
+    controller::setupfiles::StampSource stamps;
+    PanelFileWriters panelWriters;
+};
 
 // "\\settings.ini": time-code source and virtual IP.
 bool WriteSettingsIni(const CDaventorDoc& doc, const std::string& folder, const std::string& stamp);
@@ -37,13 +44,17 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
 // The whole set into an existing folder. False when a file could not be written (the user has been told) or,
 // with `error` set, when the set cannot be complete.
 bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const std::string& softwareVersion,
-                          std::string* error = nullptr);
+                          std::string* error = nullptr, const SetupWriteOptions& options = {});
 
 // What a setup transfer needs of the document, over a document.
 class CDocumentSetup : public ISetupDocument
 {
 public:
-    explicit CDocumentSetup(CDaventorDoc& doc) : m_doc(doc) {}
+    // The setup files carry the stamps of `stamps` (empty: the local clock).
+    explicit CDocumentSetup(CDaventorDoc& doc, controller::setupfiles::StampSource stamps = {})
+        : m_doc(doc), m_stamps(std::move(stamps))
+    {
+    }
 
     bool WriteControllerFiles(const std::string& folder, const std::string& softwareVersion) override;
     bool ImportUploadedSetup(const std::string& folder, std::string& message) override;
@@ -57,6 +68,7 @@ public:
 
 private:
     CDaventorDoc& m_doc;
+    controller::setupfiles::StampSource m_stamps;
     std::string m_error;
 };
 
@@ -66,5 +78,6 @@ struct CScDocumentInfo;
 CScDocumentInfo LinkDocumentInfo(const CDaventorDoc& doc);
 
 // Writes, packs, downloads and activates the document's setup over a connected link; the options window's
-// Download runs it.
-bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error);
+// Download runs it. The setup files carry the stamps of `stamps` (empty: the local clock).
+bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error,
+                           const controller::setupfiles::StampSource& stamps = {});

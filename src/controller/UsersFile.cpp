@@ -58,12 +58,12 @@ std::string GetActionText(const CScheduleEvent& event)
     return Format("[%s%d,%d]", letters.c_str(), event.m_destination + 1, event.m_source + 1);
 }
 
-bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder)
+bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder, const controller::setupfiles::StampSource& stamps)
 {
     const std::string path = folder + "/users.ini";
     fw::TextFileWriter file;
     if (!controller::setupfiles::OpenSetupFile(file, path)) return false;
-    const std::string stamp = controller::setupfiles::MakeStamp();
+    const std::string stamp = controller::setupfiles::MakeStamp(stamps);
 
     std::vector<const CScUser*> groups;
     for (const auto& user : doc.ScUsers())
@@ -94,12 +94,13 @@ bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder)
     return controller::setupfiles::FinishSetupFile(file, stamp);
 }
 
-bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder)
+bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder,
+                      const controller::setupfiles::StampSource& stamps)
 {
     const std::string path = folder + "/schedule.ini";
     fw::TextFileWriter file;
     if (!controller::setupfiles::OpenSetupFile(file, path)) return false;
-    const std::string stamp = controller::setupfiles::MakeStamp();
+    const std::string stamp = controller::setupfiles::MakeStamp(stamps);
 
     file.WriteString("[General]\nVideoStandard=PAL\nReload Time=00:00:20:00\n");
     file.WriteString("\n[Events]\n");

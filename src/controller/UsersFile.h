@@ -1,13 +1,17 @@
 #pragma once
 // The controller's users file (groups, their bars, which group each user id belongs to) and schedule file.
 
+#include "controller/SetupFileWriter.h"
+
 #include <string>
 
 class CDaventorDoc;
 class CScheduleEvent;
 
-bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder);
-bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder);
+bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder,
+                   const controller::setupfiles::StampSource& stamps = {});
+bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder,
+                      const controller::setupfiles::StampSource& stamps = {});
 
 // "%02d:%02d:%02d:%02d" of the event's hours, minutes, seconds and frames.
 std::string GetTimeText(const CScheduleEvent& event);

@@ -20,7 +20,9 @@ TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
     daventor_test::ProfileSandbox sandbox;
     daventor_test::ScriptedPrompter prompts;
     fw::Profile::Default().WriteString("File Paths", "Ordel File", (sandbox.Dir().Path() / "Ordel").string());
-    controller::setupfiles::SetStampSource([] { return std::string("10:00:00 - Friday, January 01, 2027"); });
+    const controller::setupfiles::StampSource stamps = [] {
+        return std::string("10:00:00 - Friday, January 01, 2027");
+    };
 
     sim::SimPeer peer{sim::Role::Controller};
     sim::SetupSim setups{peer};
@@ -36,14 +38,13 @@ TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
     frame->m_outputCount = 4;
 
     std::string error;
-    ASSERT_TRUE(DownloadDocumentSetup(link, doc, error)) << error;
+    ASSERT_TRUE(DownloadDocumentSetup(link, doc, error, stamps)) << error;
     const sim::SetupStore store = setups.Store();
     const auto& files = store.setups.at("MYSITE");
     for (const char* name : {"server.ini", "settings.ini", "Router03.ini", "users.ini", "schedule.ini", "ntable.bin"})
         EXPECT_EQ(files.count(name), 1u) << name;
     EXPECT_NE(files.at("server.ini").find("1=Cam,"), std::string::npos);
     EXPECT_EQ(store.activated, "MYSITE");
-    controller::setupfiles::SetStampSource({});
 }
 
 TEST(DocumentSetup, ImportPutsTheReadSetupInPlaceOfTheDocument)

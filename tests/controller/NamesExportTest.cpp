@@ -23,7 +23,6 @@ class NamesExportTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        controller::setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
         m_doc.SetRouterVersion(8.0f);
         CLevel* video = m_doc.AddLevel();
         video->m_name = "Video";
@@ -46,11 +45,12 @@ protected:
         ann->m_group = "Ops";
         ann->m_id = 5;
     }
-    void TearDown() override { controller::setupfiles::SetStampSource({}); }
-
     daventor_test::ProfileSandbox m_sandbox;
     daventor_test::TempDir m_dir;
     CDaventorDoc m_doc;
+    const controller::setupfiles::StampSource m_stamps = [] {
+        return std::string("12:00:00 - Monday, December 14, 2026");
+    };
 };
 
 TEST_F(NamesExportTest, WritesNamesAndUsersWithoutPorts)
@@ -59,7 +59,7 @@ TEST_F(NamesExportTest, WritesNamesAndUsersWithoutPorts)
     m_dir.Write("Pellorn.ini", "[Halvicon]\r\nOwn=1\r\n");
     daventor_test::ScriptedFileChooser files;
     files.ExpectFile(m_dir.File("Pellorn.ini"));
-    controller::ExportNamesToHalvicon(m_doc);
+    controller::ExportNamesToHalvicon(m_doc, m_stamps);
 
     const fw::FileRequest request = files.Requests().at(0);
     EXPECT_TRUE(request.save);
@@ -80,7 +80,7 @@ TEST_F(NamesExportTest, CancelWritesNothing)
 {
     daventor_test::ScriptedFileChooser files;
     files.ExpectCancel();
-    controller::ExportNamesToHalvicon(m_doc);
+    controller::ExportNamesToHalvicon(m_doc, m_stamps);
     EXPECT_EQ(files.Requests().at(0).initialFolder, "C:\\Helmor\\Halvicon");
     EXPECT_TRUE(fs::is_empty(m_dir.Path()));
 }

@@ -1,7 +1,6 @@
 // The controller manager against the simulated system controller over TCP: opening, download and activation,
 // live update after an edit, make active, delete, upload and the read-back's faults.
 #include "controller/OrdelManager.h"
-#include "controller/SetupFileWriter.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "sim/SetupSim.h"
@@ -24,7 +23,6 @@ class OrdelManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        controller::setupfiles::SetStampSource([] { return std::string("10:00:00 - Friday, January 01, 2027"); });
         ASSERT_TRUE(m_peer.Listen());
         fw::Profile& profile = fw::Profile::Default();
         profile.WriteString("File Paths", "Ordel File", Ordel().string());
@@ -57,7 +55,6 @@ protected:
         frame->m_divisions[0] = {1, 8, 1, 8, 0, 0, 1, 8, 1, 8, 0, 0, 0};
         m_manager.SetSettleTime(0);
     }
-    void TearDown() override { controller::setupfiles::SetStampSource({}); }
 
     fs::path Ordel() const { return m_sandbox.Dir().Path() / "Ordel"; }
 
@@ -90,7 +87,7 @@ protected:
     sim::SimPeer m_peer{sim::Role::Controller};
     sim::SetupSim m_setups{m_peer};
     CDaventorDoc m_doc;
-    COrdelManagerCore m_manager{m_doc};
+    COrdelManagerCore m_manager{m_doc, [] { return std::string("10:00:00 - Friday, January 01, 2027"); }};
 };
 
 TEST_F(OrdelManagerTest, OpensWithTheStoredSetupsAndTheActiveOneMarked)

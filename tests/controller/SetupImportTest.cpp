@@ -3,7 +3,6 @@
 // must leave nothing behind.
 #include "controller/SetupImport.h"
 
-#include "controller/SetupFileWriter.h"
 #include "controller/SetupWriter.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -51,12 +50,7 @@ int64_t LocalNoon(int year, int month, int day)
 class SetupImportTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        m_sandbox.WriteProfile(kCatalogue);
-        controller::setupfiles::SetStampSource([] { return std::string("12:00:00 - Monday, December 14, 2026"); });
-    }
-    void TearDown() override { controller::setupfiles::SetStampSource({}); }
+    void SetUp() override { m_sandbox.WriteProfile(kCatalogue); }
 
     std::unique_ptr<CDaventorDoc> Import(std::string& error)
     {
@@ -76,6 +70,8 @@ protected:
 
     daventor_test::ProfileSandbox m_sandbox;
     daventor_test::TempDir m_dir;
+    // One fixed clock for every write, so that a setup written twice compares byte for byte.
+    const SetupWriteOptions m_options{[] { return std::string("12:00:00 - Monday, December 14, 2026"); }, {}};
 };
 
 // The written site: every field the setup files carry.
@@ -272,7 +268,7 @@ TEST_F(SetupImportTest, WrittenSiteComesBackAsNewDocument)
     {
         daventor_test::ScriptedPrompter quiet;
         std::string error;
-        ASSERT_TRUE(WriteControllerFiles(site, m_dir.Path().string(), "1.20", &error)) << error;
+        ASSERT_TRUE(WriteControllerFiles(site, m_dir.Path().string(), "1.20", &error, m_options)) << error;
     }
     auto doc = ImportOk();
     ASSERT_TRUE(doc);
@@ -430,7 +426,7 @@ TEST_F(SetupImportTest, WrittenSiteComesBackAsNewDocument)
     {
         daventor_test::ScriptedPrompter quiet;
         std::string error;
-        ASSERT_TRUE(WriteControllerFiles(*doc, again.Path().string(), "1.20", &error)) << error;
+        ASSERT_TRUE(WriteControllerFiles(*doc, again.Path().string(), "1.20", &error, m_options)) << error;
     }
     EXPECT_EQ(again.Read("server.ini"), m_dir.Read("server.ini"));
 }

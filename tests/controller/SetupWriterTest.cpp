@@ -49,14 +49,11 @@ protected:
         m_hadTz = tz != nullptr;
         setenv("TZ", "UTC", 1);
         tzset();
-        controller::setupfiles::SetStampSource([] { return std::string(kStamp); });
         m_doc.ResetInputs();
         m_doc.SetRouterVersion(8.0f);
     }
     void TearDown() override
     {
-        controller::setupfiles::SetStampSource({});
-        SetPanelFileWriters({});
         if (m_hadTz)
             setenv("TZ", m_savedTz.c_str(), 1);
         else
@@ -233,6 +230,8 @@ protected:
     CDaventorDoc m_doc;
     bool m_hadTz = false;
     std::string m_savedTz;
+    // A fixed clock, so that written files compare byte for byte.
+    const SetupWriteOptions m_options{[] { return std::string(kStamp); }, {}};
 };
 
 TEST_F(SetupWriterTest, SmallSiteMatchesGoldenSet)
@@ -240,7 +239,7 @@ TEST_F(SetupWriterTest, SmallSiteMatchesGoldenSet)
     BuildSite();
     daventor_test::ScriptedPrompter prompts;
     std::string error;
-    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.16c", &error)) << error;
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.16c", &error, m_options)) << error;
     EXPECT_TRUE(fs::exists(m_dir.File("ntable.bin")));
 
     const fs::path golden = fs::path(DAVENTOR_TEST_DATA) / "controller" / "setup_set";
@@ -263,7 +262,7 @@ TEST_F(SetupWriterTest, EveryDeviceAddressLosesItsStaleFiles)
 {
     for (const char* name : {"Panel05.ini", "Router3F.ini", "Panel50.bin", "RouterEF.ini", "notes.txt"})
         m_dir.Write(name, "old");
-    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20"));
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", nullptr, m_options));
     for (const char* name : {"Panel05.ini", "Router3F.ini", "Panel50.bin", "RouterEF.ini"})
         EXPECT_FALSE(fs::exists(m_dir.File(name))) << name;
     EXPECT_TRUE(fs::exists(m_dir.File("notes.txt")));
@@ -279,7 +278,7 @@ TEST_F(SetupWriterTest, FailuresAreReported)
     {
         daventor_test::ScriptedPrompter prompts;
         prompts.ExpectContaining("Failed to open ini file ");
-        EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20"));
+        EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", nullptr, m_options));
         EXPECT_EQ(prompts.PendingCount(), 0u);
     }
     EXPECT_TRUE(fs::exists(m_dir.File("schedule.ini")));
@@ -289,14 +288,15 @@ TEST_F(SetupWriterTest, FailuresAreReported)
         daventor_test::ScriptedPrompter prompts;
         const std::string missing = m_dir.File("missing").string();
         prompts.Expect("Failed to open ini file " + missing + "/server.ini");
-        EXPECT_FALSE(WriteControllerFiles(m_doc, missing, "1.20"));
+        EXPECT_FALSE(WriteControllerFiles(m_doc, missing, "1.20", nullptr, m_options));
     }
 
     m_doc.AddPanel()->typeCode = 14;
     int written = 0;
-    SetPanelFileWriters({[&](const std::string&, CPanel&, const std::string&) { return ++written, 0; }, {}});
-    // A panel file that fails does not stop the run.
-    EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20")); // users.ini is still a folder
+    SetupWriteOptions failingPanels = m_options;
+    failingPanels.panelWriters.panel = [&](const std::string&, CPanel&, const std::string&) { return ++written, 0; };
+    // A panel file that fails does not stop the run (users.ini is still a folder).
+    EXPECT_FALSE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", nullptr, failingPanels));
     EXPECT_EQ(written, 1);
 }
 
@@ -368,7 +368,7 @@ TEST_F(SetupWriterTest, RouterFileLinesFollowTheFrameType)
 TEST_F(SetupWriterTest, EmptyServerFileKeepsItsSections)
 {
     m_doc.CreateInputAt(0)->m_levelNames[0] = "Only";
-    ASSERT_TRUE(WriteServerIni(m_doc, m_dir.File("server.ini").string(), "1.20", false, true));
+    ASSERT_TRUE(WriteServerIni(m_doc, m_dir.File("server.ini").string(), "1.20", false, true, m_options.stamps));
     const std::string text = Read("server.ini");
     for (const char* section :
          {"[TieLines]", "[Salvos]", "[ControlLevels]", "[PhysicalInputs]\r\n1=Only,,,,,,,\r\n4000="})
@@ -395,7 +395,7 @@ TEST_F(SetupWriterTest, ServerFileVersionGateAndPorts)
     };
     for (const Case& c : {Case{"1.16c", true}, Case{"1.19", true}, Case{"1.20", false}, Case{"1.00", false}}) {
         const std::string path = m_dir.File("server.ini").string();
-        ASSERT_TRUE(WriteServerIni(m_doc, path, c.version, false, true));
+        ASSERT_TRUE(WriteServerIni(m_doc, path, c.version, false, true, m_options.stamps));
         const std::string text = Read("server.ini");
         EXPECT_EQ(text.find("1=D" + std::string(18, ',') + ",7,8,0\r\n") != std::string::npos, c.extra) << c.version;
         // A port without a protocol is left out; the ports after it are still written.
@@ -430,7 +430,7 @@ TEST_F(SetupWriterTest, SpecialRouteMappingEnds)
     mapping->m_source = 3;
     for (const Case& c : cases) {
         mapping->m_description = c.description;
-        ASSERT_TRUE(WriteServerIni(m_doc, m_dir.File("server.ini").string(), "1.20", false, false));
+        ASSERT_TRUE(WriteServerIni(m_doc, m_dir.File("server.ini").string(), "1.20", false, false, m_options.stamps));
         EXPECT_NE(Read("server.ini").find(std::string("[SpecialRouteMapping]\r\n") + c.line + "\r\n"),
                   std::string::npos)
             << c.description;
@@ -439,7 +439,7 @@ TEST_F(SetupWriterTest, SpecialRouteMappingEnds)
 
 TEST_F(SetupWriterTest, UsersWithoutGroupsAndBars)
 {
-    ASSERT_TRUE(WriteUsersIni(m_doc, m_dir.Path().string()));
+    ASSERT_TRUE(WriteUsersIni(m_doc, m_dir.Path().string(), m_options.stamps));
     std::string zeros = "0";
     for (int i = 1; i < 256; ++i)
         zeros += ",0";
@@ -454,7 +454,7 @@ TEST_F(SetupWriterTest, UsersWithoutGroupsAndBars)
     CScUser* stray = m_doc.AddScUser();
     stray->m_group = "Nobody";
     stray->m_id = 9;
-    ASSERT_TRUE(WriteUsersIni(m_doc, m_dir.Path().string()));
+    ASSERT_TRUE(WriteUsersIni(m_doc, m_dir.Path().string(), m_options.stamps));
     const std::string barred = Read("users.ini");
     std::string sourceBar;
     for (int i = 0; i < 288; ++i)
@@ -492,7 +492,7 @@ TEST_F(SetupWriterTest, JastelPanelMatchesGoldenFile)
     panel.keyType[6] = 34;                   // destination scroll
     panel.keyText[6] = "00A7FF800000001002"; // out-of-range groups are left out
     panel.optionLines = {" Mode = fast ", "=x", "NoValue="};
-    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, "1.20"), 1);
+    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, "1.20", m_options.stamps), 1);
     const std::string written = Read("Panel31.ini");
     const fs::path golden = fs::path(DAVENTOR_TEST_DATA) / "controller" / "panel_jastel" / "Panel31.ini";
     if (std::getenv("DAVENTOR_UPDATE_GOLDEN")) {
@@ -510,7 +510,7 @@ TEST_F(SetupWriterTest, PanelKeyTablesByModel)
     empty.address = 1;
     empty.typeCode = 1;
     empty.keyCount = 8;
-    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), empty, "1.20"), 1);
+    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), empty, "1.20", m_options.stamps), 1);
     const std::string plain = Read("Panel01.ini");
     EXPECT_NE(plain.find("\r\nvirtual buttons=0\r\nvirtual max=2400\r\n"), std::string::npos);
     EXPECT_EQ(plain.find("key use"), std::string::npos);
@@ -520,7 +520,7 @@ TEST_F(SetupWriterTest, PanelKeyTablesByModel)
     ivrel.typeCode = 23;
     ivrel.keyCount = 20;
     ivrel.keyType[19] = 5;
-    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), ivrel, "1.20"), 1);
+    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), ivrel, "1.20", m_options.stamps), 1);
     const std::string text = Read("Panel02.ini");
     EXPECT_NE(text.find("buttons=22\r\n"), std::string::npos);
     EXPECT_NE(text.find("key use1=0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,5,\r\n"), std::string::npos);
@@ -554,7 +554,7 @@ TEST_F(SetupWriterTest, SpecialInterfacePanelFiles)
     other->frameUse = 12; // no panel form
     m_doc.AddSpecialInterface(std::move(other));
 
-    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20"));
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", nullptr, m_options));
     const std::string gpi = Read("Panel41.ini");
     EXPECT_NE(gpi.find("[General]\r\nReportDelay=100\r\nPollDelay=0\r\n\r\n[PanelDefinition]\r\npanel name=GPI\r\n"
                        "panel description=\r\nframe type=20\r\npanel type=2\r\nSystemData=00,"),
@@ -632,7 +632,7 @@ TEST_F(SetupWriterTest, LcdPanelAndEveryInterfaceKindMatchGoldenSet)
 
     daventor_test::ScriptedPrompter prompts;
     std::string error;
-    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.16c", &error)) << error;
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.16c", &error, m_options)) << error;
     const fs::path golden = fs::path(DAVENTOR_TEST_DATA) / "controller" / "lcd_interfaces";
     const bool update = std::getenv("DAVENTOR_UPDATE_GOLDEN") != nullptr;
     if (update) fs::create_directories(golden);
@@ -658,7 +658,7 @@ TEST_F(SetupWriterTest, BuiltInPanelTakesTheFrameAddress)
         frame->m_localPanelType = type;
         frame->m_localPanel.typeCode = 4;
     }
-    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20"));
+    ASSERT_TRUE(WriteControllerFiles(m_doc, m_dir.Path().string(), "1.20", nullptr, m_options));
     EXPECT_TRUE(fs::exists(m_dir.File("Panel64.ini")));
     EXPECT_TRUE(fs::exists(m_dir.File("Panel77.ini")));
     EXPECT_FALSE(fs::exists(m_dir.File("Panel61.ini")));

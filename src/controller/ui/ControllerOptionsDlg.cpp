@@ -59,7 +59,10 @@ void RunControllerOptions(CDaventorDoc& doc, QWidget* parent)
 } // namespace controller
 
 CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_core(doc), m_sendSetup(&DownloadDocumentSetup)
+    : QDialog(parent), m_doc(doc), m_core(doc),
+      m_sendSetup([](CScInterface& link, CDaventorDoc& document, std::string& error) {
+          return DownloadDocumentSetup(link, document, error);
+      })
 {
     FitToScreen(this);
     setWindowTitle(QStringLiteral("Ordel Configuration Options"));
