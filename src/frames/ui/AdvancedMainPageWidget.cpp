@@ -99,54 +99,30 @@ AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent)
             const int side = kAdvancedFields[f].side;
             if (side != 0)
                 connect(edit, &QLineEdit::editingFinished, this, [this, k, side] {
-                    if (m_loading) return;
-                    Store();
-                    if (side == 1)
-                        m_page.OnInputKillFocus(k);
-                    else
-                        m_page.OnOutputKillFocus(k);
-                    Load();
+                    Rework([&] {
+                        if (side == 1)
+                            m_page.OnInputKillFocus(k);
+                        else
+                            m_page.OnOutputKillFocus(k);
+                    });
                 });
         }
         row.level = fw::MakeCombo(group, "levelCombo" + n);
         grid->addWidget(row.level, k + 1, 12);
         row.downstream = fw::MakeCheck(group, "downstreamCheck" + n, QString());
         grid->addWidget(row.downstream, k + 1, 13);
-        connect(row.downstream, &QCheckBox::toggled, this, [this, k] {
-            if (m_loading) return;
-            Store();
-            m_page.OnDownstream(k);
-            Load();
-        });
+        connect(row.downstream, &QCheckBox::toggled, this, [this, k] { Rework([&] { m_page.OnDownstream(k); }); });
         m_rows.push_back(row);
     }
     layout->addWidget(group);
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_page.OnNameChanged(fw::FromQString(text)); });
-    connect(m_splitCount, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_loading) return;
-        Store();
-        m_page.OnSplitCountChanged(index);
-        Load();
-    });
-    connect(m_cascade, &QCheckBox::toggled, this, [this] {
-        if (m_loading) return;
-        Store();
-        m_page.OnCascadeFrame();
-        Load();
-    });
-    connect(m_nullSourceBox, &QCheckBox::toggled, this, [this] {
-        if (m_loading) return;
-        Store();
-        m_page.OnNullSource();
-        Load();
-    });
-    connect(changeFrame, &QPushButton::clicked, this, [this] {
-        Store();
-        m_page.OnChangeFrame();
-        Load();
-    });
+    connect(m_splitCount, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Rework([&] { m_page.OnSplitCountChanged(index); }); });
+    connect(m_cascade, &QCheckBox::toggled, this, [this] { Rework([&] { m_page.OnCascadeFrame(); }); });
+    connect(m_nullSourceBox, &QCheckBox::toggled, this, [this] { Rework([&] { m_page.OnNullSource(); }); });
+    connect(changeFrame, &QPushButton::clicked, this, [this] { Rework([&] { m_page.OnChangeFrame(); }); });
 }
 
 void AdvancedMainPageWidget::Load()

@@ -36,5 +36,4 @@ private:
     QCheckBox *m_automatic, *m_cascade, *m_nullSourceBox;
     QLabel *m_downstreamLabel, *m_upstreamLabel;
     std::vector<Row> m_rows;
-    bool m_loading = false;
 };

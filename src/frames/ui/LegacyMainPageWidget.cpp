@@ -72,23 +72,11 @@ LegacyMainPageWidget::LegacyMainPageWidget(CNewFrame& page, QWidget* parent) : F
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_page.OnNameChanged(fw::FromQString(text)); });
-    connect(m_splitCount, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_loading) return;
-        Store();
-        m_page.OnSplitCountChanged(index);
-        Load();
-    });
-    connect(m_levelCount, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_loading) return;
-        Store();
-        m_page.OnLevelCountChanged(index);
-        Load();
-    });
-    connect(changeFrame, &QPushButton::clicked, this, [this] {
-        Store();
-        m_page.OnChangeFrame();
-        Load();
-    });
+    connect(m_splitCount, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Rework([&] { m_page.OnSplitCountChanged(index); }); });
+    connect(m_levelCount, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Rework([&] { m_page.OnLevelCountChanged(index); }); });
+    connect(changeFrame, &QPushButton::clicked, this, [this] { Rework([&] { m_page.OnChangeFrame(); }); });
 }
 
 void LegacyMainPageWidget::Load()

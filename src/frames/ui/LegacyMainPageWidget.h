@@ -31,5 +31,4 @@ private:
     QLabel* m_secondHex;
     QComboBox *m_splitCount, *m_levelCount;
     std::vector<Row> m_rows;
-    bool m_loading = false;
 };
