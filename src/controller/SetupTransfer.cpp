@@ -39,6 +39,33 @@ std::string CSetupTransfer::ScheduleFolder() const
     return m_link.GetSetupDirectoryText() + m_link.GetActiveSetupName();
 }
 
+CSetupTransfer::Start CSetupTransfer::StartExchange(bool clearFooter, bool setupFolder)
+{
+    m_status.clear();
+    if (!m_link.IsOpen() || !m_link.GetPort()) {
+        m_status = "Could not open connection";
+        return Start::NoConnection;
+    }
+    IScProgress& progress = m_link.GetProgress();
+    progress.Show();
+    if (clearFooter) progress.SetFooterString("");
+    if (!m_link.PollController()) {
+        m_status = m_link.GetErrorText();
+        progress.Hide();
+        return Start::NoAnswer;
+    }
+    if (setupFolder) EnsureSetupDirectory();
+    m_link.SetRouteUpdates(false);
+    m_link.GetSoftwareVersion();
+    return Start::Started;
+}
+
+void CSetupTransfer::EndExchange()
+{
+    m_link.SetRouteUpdates(true);
+    m_link.GetProgress().Hide();
+}
+
 void CSetupTransfer::EnsureSetupDirectory()
 {
     const std::string& folder = m_link.GetSetupDirectoryText();
@@ -103,22 +130,7 @@ bool CSetupTransfer::MemoryDownload(bool replaceFiles)
 
 bool CSetupTransfer::DownloadSetup(bool activate)
 {
-    m_status.clear();
-    if (!m_link.IsOpen() || !m_link.GetPort()) {
-        m_status = "Could not open connection";
-        return false;
-    }
-    IScProgress& progress = m_link.GetProgress();
-    progress.Show();
-    progress.SetFooterString("");
-    if (!m_link.PollController()) {
-        m_status = m_link.GetErrorText();
-        progress.Hide();
-        return false;
-    }
-    EnsureSetupDirectory();
-    m_link.SetRouteUpdates(false);
-    m_link.GetSoftwareVersion();
+    if (StartExchange(true, true) != Start::Started) return false;
 
     bool result = false;
     if (CreateSetupFiles() && MemoryDownload(true)) {
@@ -129,28 +141,14 @@ bool CSetupTransfer::DownloadSetup(bool activate)
         }
         m_link.FireSalvoAfterDownload();
     }
-    m_link.SetRouteUpdates(true);
-    progress.Hide();
+    EndExchange();
     return result;
 }
 
 bool CSetupTransfer::UploadSetup(const std::string& name)
 {
-    m_status.clear();
-    if (!m_link.IsOpen() || !m_link.GetPort()) {
-        m_status = "Could not open connection";
-        return false;
-    }
+    if (StartExchange(false, true) != Start::Started) return false;
     IScProgress& progress = m_link.GetProgress();
-    progress.Show();
-    if (!m_link.PollController()) {
-        m_status = m_link.GetErrorText();
-        progress.Hide();
-        return false;
-    }
-    EnsureSetupDirectory();
-    m_link.SetRouteUpdates(false);
-    m_link.GetSoftwareVersion();
     progress.SetProgressPos(0);
     progress.SetCaptionString("Requesting compressed configuration");
 
@@ -179,8 +177,7 @@ bool CSetupTransfer::UploadSetup(const std::string& name)
             result = true;
         }
     }
-    m_link.SetRouteUpdates(true);
-    progress.Hide();
+    EndExchange();
     return result;
 }
 
@@ -211,20 +208,15 @@ bool CSetupTransfer::SendDifferences()
 
 bool CSetupTransfer::SendLiveUpdate()
 {
-    m_status.clear();
-    if (!m_link.IsOpen() || !m_link.GetPort()) {
-        m_status = "Could not open connection";
+    // A controller that does not answer is reported by the status alone, as the differences' own errors are.
+    switch (StartExchange(false, false)) {
+    case Start::NoConnection:
         return false;
-    }
-    IScProgress& progress = m_link.GetProgress();
-    progress.Show();
-    if (!m_link.PollController()) {
-        m_status = m_link.GetErrorText();
-        progress.Hide();
+    case Start::NoAnswer:
         return true;
+    case Start::Started:
+        break;
     }
-    m_link.SetRouteUpdates(false);
-    m_link.GetSoftwareVersion();
 
     const int n = WriteDifferences();
     if (n < 0) {
@@ -249,8 +241,7 @@ bool CSetupTransfer::SendLiveUpdate()
         std::snprintf(text, sizeof text, "Too Many Differences For Live Update (%d)", n);
         m_status = text;
     }
-    m_link.SetRouteUpdates(true);
-    progress.Hide();
+    EndExchange();
     return true;
 }
 

@@ -61,6 +61,20 @@ public:
     void SetSettleTime(int ms) { m_settleMs = ms; }
 
 private:
+    // How the start of an exchange with the controller went.
+    enum class Start
+    {
+        NoConnection,
+        NoAnswer,
+        Started,
+    };
+    // The start every exchange shares: the connection checked, the progress window up, the controller polled,
+    // route updates held off and the software version read. When it does not start, the status says why and the
+    // window is down again. clearFooter: the window's footer is emptied first; setupFolder: the link's setup
+    // folder is looked up before route updates are held.
+    Start StartExchange(bool clearFooter, bool setupFolder);
+    // Route updates back on and the progress window down.
+    void EndExchange();
     void EnsureSetupDirectory();
     bool CreateFolder(const std::string& folder);
     bool PackFolder(const std::string& folder, const std::string& pattern);

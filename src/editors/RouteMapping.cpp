@@ -74,26 +74,13 @@ std::string RouteLevelLetters(int mask)
 
 // --- the list --------------------------------------------------------------------------------------------------
 
-RouteMappingList::RouteMappingList(CDaventorDoc& doc) : m_doc(doc) {}
+RouteMappingList::RouteMappingList(CDaventorDoc& doc) : MappingList(doc) {}
 
 RouteMappingList::~RouteMappingList() = default;
 
-void RouteMappingList::Open()
+const std::vector<std::unique_ptr<CXpt>>& RouteMappingList::DocumentEntries() const
 {
-    m_copies.clear();
-    m_rows.clear();
-    m_changed = false;
-    for (const auto& entry : m_doc.RouteMappings()) {
-        auto copy = std::make_unique<CXpt>();
-        copy->CopyFrom(*entry);
-        m_copies.push_back(std::move(copy));
-        AddMappingRow(m_copies.back().get(), -1);
-    }
-}
-
-CXpt* RouteMappingList::RowEntry(int row) const
-{
-    return row >= 0 && row < RowCount() ? m_rows[static_cast<size_t>(row)] : nullptr;
+    return m_doc.RouteMappings();
 }
 
 std::string RouteMappingList::NameOf(bool source, int index) const
@@ -126,47 +113,10 @@ int RouteMappingList::AddMappingRow(CXpt* entry, int position)
     return position;
 }
 
-int RouteMappingList::AddNew(std::unique_ptr<CXpt> entry)
-{
-    m_changed = true;
-    m_copies.push_back(std::move(entry));
-    return AddMappingRow(m_copies.back().get(), -1);
-}
-
-int RouteMappingList::Edited(int row, bool entryChanged)
-{
-    CXpt* entry = RowEntry(row);
-    if (!entry) return -1;
-    if (entryChanged) m_changed = true;
-    m_rows.erase(m_rows.begin() + row);
-    return AddMappingRow(entry, row);
-}
-
 int RouteMappingList::Copy(int row, bool incrementSource, bool incrementDestination)
 {
-    const CXpt* from = RowEntry(row);
-    if (!from) return -1;
-    m_changed = true;
-    auto copy = std::make_unique<CXpt>();
-    copy->CopyFrom(*from);
-    if (incrementSource && copy->m_source < static_cast<int>(m_doc.Sources().size()) - 1) ++copy->m_source;
-    if (incrementDestination && copy->m_destination < static_cast<int>(m_doc.Destinations().size()) - 1)
-        ++copy->m_destination;
-    m_copies.push_back(std::move(copy));
-    const int added = AddMappingRow(m_copies.back().get(), -1);
-    if (added < 0) m_copies.pop_back();
-    return added;
-}
-
-int RouteMappingList::Delete(int row)
-{
-    CXpt* entry = RowEntry(row);
-    if (!entry) return -1;
-    m_changed = true;
-    m_rows.erase(m_rows.begin() + row);
-    std::erase_if(m_copies, [entry](const std::unique_ptr<CXpt>& c) { return c.get() == entry; });
-    if (m_rows.empty()) return -1;
-    return std::min(row, RowCount() - 1);
+    auto copy = SteppedCopy(row, incrementSource, incrementDestination);
+    return copy ? KeepCopy(std::move(copy)) : -1;
 }
 
 std::optional<std::pair<int, int>> RouteMappingList::FindOverlap() const
@@ -189,12 +139,7 @@ bool RouteMappingList::Commit()
         fw::MessageBox(kOverlapMessage);
         return false;
     }
-    if (m_changed) {
-        m_doc.SetModifiedFlag();
-        m_doc.RemoveAllRouteMappings();
-        for (const auto& copy : m_copies)
-            m_doc.AddRouteMapping()->CopyFrom(*copy);
-    }
+    if (m_changed) WriteBack(&CDaventorDoc::RemoveAllRouteMappings, &CDaventorDoc::AddRouteMapping);
     return true;
 }
 

@@ -8,6 +8,8 @@
 // RouteMappingList is the list window's working copy of every entry, written back on OK when no two triggers on
 // a common level overlap. RouteMappingEntry is the entry window's working copy of one entry's actioned routes.
 
+#include "editors/MappingList.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,34 +54,21 @@ inline constexpr const char* kOverlapMessage = "SRM Error: Overlaps detected, pl
 // Actioned routes one entry may hold.
 inline constexpr int kMaxActionedRoutes = 256;
 
-class RouteMappingList
+class RouteMappingList : public MappingList
 {
 public:
     explicit RouteMappingList(CDaventorDoc& doc);
-    ~RouteMappingList();
+    ~RouteMappingList() override;
 
-    // Copies every document entry and gives each its row.
-    void Open();
-
-    int RowCount() const { return static_cast<int>(m_rows.size()); }
-    CXpt* RowEntry(int row) const;
-    std::string RowText(int row) const;
-    const std::vector<std::unique_ptr<CXpt>>& Copies() const { return m_copies; }
-    bool Changed() const { return m_changed; }
+    std::string RowText(int row) const override;
 
     // Gives an entry of the working copies its row (position -1: at the end); -1 when its first destination or
     // first source is outside the tables.
     int AddMappingRow(CXpt* entry, int position);
 
-    // A new entry after its window's OK: kept even without a row. The row, or -1.
-    int AddNew(std::unique_ptr<CXpt> entry);
-    // After the entry window edited the row's entry: the row is rebuilt in place. The row, or -1.
-    int Edited(int row, bool entryChanged);
     // A copy of the row's entry with its first source and/or destination one further (not past the last of the
     // table), appended; it is dropped again when it gets no row. The new row, or -1.
     int Copy(int row, bool incrementSource, bool incrementDestination);
-    // Removes the row and its entry; the row now selected (same position or the new last), -1 when none is left.
-    int Delete(int row);
 
     // Overlap test, then the write-back when something changed. False (after the message) when two triggers on
     // a common level overlap; nothing is written then.
@@ -88,11 +77,9 @@ public:
     std::optional<std::pair<int, int>> FindOverlap() const;
 
 private:
+    const std::vector<std::unique_ptr<CXpt>>& DocumentEntries() const override;
+    int PlaceRow(CXpt* entry, int position) override { return AddMappingRow(entry, position); }
     std::string NameOf(bool source, int index) const;
-    CDaventorDoc& m_doc;
-    std::vector<std::unique_ptr<CXpt>> m_copies;
-    std::vector<CXpt*> m_rows;
-    bool m_changed = false;
 };
 
 // The controls' values of the entry window's trigger.

@@ -351,7 +351,7 @@ void TooHighForAWord(float generation)
 }
 } // namespace
 
-bool SalvoEditor::Add()
+bool SalvoEditor::AddChoice(uint8_t levels, int position)
 {
     if (AtLimit()) {
         Warn("Maximum number of Crosspoints for this salvo defined");
@@ -359,41 +359,30 @@ bool SalvoEditor::Add()
     }
     if (m_sourceChoice < 0 || m_destinationChoice < 0)
         return false;
-    const auto word = MakeWord(m_sourceChoice, m_destinationChoice, m_levelChoice);
+    const auto word = MakeWord(m_sourceChoice, m_destinationChoice, levels);
     if (!word) {
         TooHighForAWord(m_generation);
         return false;
     }
     m_changed = true;
     Advance();
-    m_currentLevelMask = m_levelChoice;
-    const int row = AddRow(*word, -1);
+    m_currentLevelMask = levels;
+    const int row = AddRow(*word, position);
     if (row >= 0)
         m_selected = row;
     return row >= 0;
+}
+
+bool SalvoEditor::Add()
+{
+    return AddChoice(m_levelChoice, -1);
 }
 
 bool SalvoEditor::Insert()
 {
     if (m_selected < 0)
         return Add();
-    if (AtLimit()) {
-        Warn("Maximum number of Crosspoints for this salvo defined");
-        return false;
-    }
-    if (m_sourceChoice < 0 || m_destinationChoice < 0)
-        return false;
-    const auto word = MakeWord(m_sourceChoice, m_destinationChoice, m_currentLevelMask);
-    if (!word) {
-        TooHighForAWord(m_generation);
-        return false;
-    }
-    m_changed = true;
-    Advance();
-    const int row = AddRow(*word, m_selected);
-    if (row >= 0)
-        m_selected = row;
-    return row >= 0;
+    return AddChoice(m_currentLevelMask, m_selected);
 }
 
 bool SalvoEditor::Apply()

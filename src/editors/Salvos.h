@@ -143,6 +143,9 @@ private:
     int AddRow(uint32_t word, int position);
     bool AtLimit() const;
     void Advance();
+    // Add and Insert: the chosen source and destination on the levels at `position` (-1 appends); the levels
+    // become the current ones.
+    bool AddChoice(uint8_t levels, int position);
     bool LevelInUse(int level) const;
     uint8_t InUseMask() const;
     std::unique_ptr<CScInterface> ConnectAndPoll();

@@ -33,26 +33,13 @@ std::vector<std::string> Names(const auto& rows)
 
 // --- the list --------------------------------------------------------------------------------------------------
 
-XptMappingList::XptMappingList(CDaventorDoc& doc) : m_doc(doc) {}
+XptMappingList::XptMappingList(CDaventorDoc& doc) : MappingList(doc) {}
 
 XptMappingList::~XptMappingList() = default;
 
-void XptMappingList::Open()
+const std::vector<std::unique_ptr<CXpt>>& XptMappingList::DocumentEntries() const
 {
-    m_copies.clear();
-    m_rows.clear();
-    m_changed = false;
-    for (const auto& entry : m_doc.CrosspointMappings()) {
-        auto copy = std::make_unique<CXpt>();
-        copy->CopyFrom(*entry);
-        m_copies.push_back(std::move(copy));
-        AddMappingRow(m_copies.back().get());
-    }
-}
-
-CXpt* XptMappingList::RowEntry(int row) const
-{
-    return row >= 0 && row < RowCount() ? m_rows[static_cast<size_t>(row)] : nullptr;
+    return m_doc.CrosspointMappings();
 }
 
 std::string XptMappingList::RowText(int row) const
@@ -77,60 +64,21 @@ int XptMappingList::AddMappingRow(CXpt* entry)
     return static_cast<int>(inserted - m_rows.begin());
 }
 
-int XptMappingList::AddNew(std::unique_ptr<CXpt> entry)
-{
-    m_changed = true;
-    m_copies.push_back(std::move(entry));
-    return AddMappingRow(m_copies.back().get());
-}
-
-int XptMappingList::Edited(int row, bool entryChanged)
-{
-    CXpt* entry = RowEntry(row);
-    if (!entry) return -1;
-    if (entryChanged) m_changed = true;
-    m_rows.erase(m_rows.begin() + row);
-    return AddMappingRow(entry);
-}
-
 int XptMappingList::Copy(int row, const CopySteps& steps)
 {
-    const CXpt* from = RowEntry(row);
-    if (!from) return -1;
-    m_changed = true;
-    auto copy = std::make_unique<CXpt>();
-    copy->CopyFrom(*from);
-    if (steps.source && copy->m_source < static_cast<int>(m_doc.Sources().size()) - 1) ++copy->m_source;
-    if (steps.destination && copy->m_destination < static_cast<int>(m_doc.Destinations().size()) - 1)
-        ++copy->m_destination;
+    auto copy = SteppedCopy(row, steps.source, steps.destination);
+    if (!copy) return -1;
     for (uint32_t& word : copy->m_crosspoints) {
         if (steps.input) word = (word & ~0xFF00u) | (((word >> 8) + 1) & 0xFF) << 8;
         if (steps.output) word = (word & ~0xFF0000u) | (((word >> 16) + 1) & 0xFF) << 16;
     }
-    m_copies.push_back(std::move(copy));
-    const int added = AddMappingRow(m_copies.back().get());
-    if (added < 0) m_copies.pop_back();
-    return added;
-}
-
-int XptMappingList::Delete(int row)
-{
-    CXpt* entry = RowEntry(row);
-    if (!entry) return -1;
-    m_changed = true;
-    m_rows.erase(m_rows.begin() + row);
-    std::erase_if(m_copies, [entry](const std::unique_ptr<CXpt>& c) { return c.get() == entry; });
-    if (m_rows.empty()) return -1;
-    return std::min(row, RowCount() - 1);
+    return KeepCopy(std::move(copy));
 }
 
 bool XptMappingList::Commit()
 {
     if (!m_changed) return false;
-    m_doc.SetModifiedFlag();
-    m_doc.RemoveAllCrosspointMappings();
-    for (const auto& copy : m_copies)
-        m_doc.AddCrosspointMapping()->CopyFrom(*copy);
+    WriteBack(&CDaventorDoc::RemoveAllCrosspointMappings, &CDaventorDoc::AddCrosspointMapping);
     return true;
 }
 

@@ -7,6 +7,8 @@
 // XptMappingList is the list window's working copy of every entry, kept in (level, destination, source) order
 // and written back on OK. XptMappingEntry is the edit window's working copy of one entry's crosspoints.
 
+#include "editors/MappingList.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,28 +19,18 @@ class CXpt;
 
 namespace editors {
 
-class XptMappingList
+class XptMappingList : public MappingList
 {
 public:
     explicit XptMappingList(CDaventorDoc& doc);
-    ~XptMappingList();
+    ~XptMappingList() override;
 
-    void Open();
-
-    int RowCount() const { return static_cast<int>(m_rows.size()); }
-    CXpt* RowEntry(int row) const;
-    std::string RowText(int row) const;
-    const std::vector<std::unique_ptr<CXpt>>& Copies() const { return m_copies; }
-    bool Changed() const { return m_changed; }
+    std::string RowText(int row) const override;
 
     // Gives an entry its row at its sorted place, after the rows of equal (level, destination, source); -1 when
     // its destination or source is outside the tables.
     int AddMappingRow(CXpt* entry);
 
-    // A new entry after its window's OK: kept even without a row. The row, or -1.
-    int AddNew(std::unique_ptr<CXpt> entry);
-    // After the edit window edited the row's entry: the row moves to its sorted place. The row, or -1.
-    int Edited(int row, bool entryChanged);
     struct CopySteps
     {
         bool source = true;
@@ -49,17 +41,14 @@ public:
     // A copy of the row's entry one source and/or destination further (not past the last of the table), its
     // crosspoints one input and/or output further (255 wraps to 0). The new row, or -1 (the copy is dropped).
     int Copy(int row, const CopySteps& steps);
-    // The row now selected (same position or the new last), -1 when none is left.
-    int Delete(int row);
 
     // Writes the working copies into the document when something changed. True when it did.
     bool Commit();
 
 private:
-    CDaventorDoc& m_doc;
-    std::vector<std::unique_ptr<CXpt>> m_copies;
-    std::vector<CXpt*> m_rows;
-    bool m_changed = false;
+    const std::vector<std::unique_ptr<CXpt>>& DocumentEntries() const override;
+    // Edited rows move to their sorted place too: the position is not looked at.
+    int PlaceRow(CXpt* entry, int /*position*/) override { return AddMappingRow(entry); }
 };
 
 // The crosspoint word of the three fields; each value is taken modulo 256 (an empty field, -1, is 255).

@@ -1,18 +1,14 @@
 #include "frames/FrameExport.h"
 
 #include "compile/tosk/NameTableExport.h"
+#include "compile/tosk/ToskExportFile.h"
 #include "families/KryTosk.h"
 #include "families/OmbFcTosk.h"
 #include "families/VelFcTosk.h"
-#include "framework/Profile.h"
 #include "framework/Prompt.h"
-#include "framework/Text.h"
 #include "model/DaventorDoc.h"
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
-
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -24,14 +20,7 @@ void Say(const std::string& text)
 void Export(CDaventorDoc& doc, CFrame& frame, const std::string& version, const char* defaultName,
             FrameToskWriter writer, const char* failure, bool withNames)
 {
-    fw::FileRequest request;
-    request.save = true;
-    request.defaultExtension = "tosk";
-    request.initialName = defaultName;
-    request.filter = "Tosk Files (*.tosk)|*.tosk||";
-    request.overwritePrompt = true;
-    request.initialFolder = fw::Profile::Default().GetString("File Paths", "Exported File", "");
-    const auto chosen = fw::GetFileChooser().ChooseFile(request);
+    const auto chosen = ChooseToskExportFile(defaultName, "Tosk Files (*.tosk)|*.tosk||");
     if (!chosen) return;
 
     CToskObject root;
@@ -49,22 +38,7 @@ void Export(CDaventorDoc& doc, CFrame& frame, const std::string& version, const 
     }
     root.Write(buffer, 0);
 
-    const std::filesystem::path path = std::filesystem::path(*chosen);
-    fw::TextFileWriter file;
-    if (!file.Open(path)) {
-        Say("Failed to open export file");
-        return;
-    }
-    if (doc.GetHost()) doc.GetHost()->BeginWaitCursor();
-    const bool written = buffer.WriteToFile(&file) && file.Close();
-    if (doc.GetHost()) doc.GetHost()->EndWaitCursor();
-    if (!written) {
-        // A half-written file is not left behind as if it were an export.
-        file.Close();
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        Say("Save failed!");
-    }
+    SaveToskExport(doc, buffer, *chosen);
 }
 } // namespace
 

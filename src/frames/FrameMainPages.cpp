@@ -177,6 +177,24 @@ bool CFrameMainPage::CheckSecondAddress()
     return false;
 }
 
+bool CFrameMainPage::CheckPartLevels(const std::function<int(int)>& levelOf, int last, bool rangesValid)
+{
+    if (levelOf(0) == -1) {
+        Warn("Frame needs to be allocated a level\n that controls it");
+        return false;
+    }
+    for (int k = 2; k <= kParts; ++k)
+        if (last >= k - 1 && levelOf(k - 1) == -1) {
+            Warn("Frame split " + std::to_string(k) + " needs to be allocated\n a level that controls it");
+            return false;
+        }
+    if (!rangesValid) {
+        Warn("The input/output numbers for the frame were invalid,\nplease rectify");
+        return false;
+    }
+    return true;
+}
+
 void CFrameMainPage::CommitIdentity()
 {
     if (m_doc) {
@@ -184,10 +202,7 @@ void CFrameMainPage::CommitIdentity()
         if (m_addressCount == 2) m_doc->ClaimDeviceAddress(m_secondAddress);
     }
     CFrame& f = *m_frame;
-    f.m_name = m_name;
-    f.m_partNumber = m_partNumber;
-    f.m_description = m_description;
-    f.m_typeCode = m_typeCode;
+    WriteFrameIdentity(*this, f);
     f.m_inputCount = m_inputs;
     f.m_outputCount = m_outputs;
     f.m_linkAddress = m_address;
@@ -321,8 +336,7 @@ bool CNewFrame::ValidateRanges() const
 {
     for (int k = 0; k <= m_splitIndex; ++k) {
         const Part& p = m_parts[static_cast<size_t>(k)];
-        if (p.outFrom < 1 || p.outTo < 1 || p.outTo - p.outFrom >= m_outputs || p.inTo - p.inFrom >= m_inputs)
-            return false;
+        if (!PartFits(p.outFrom, p.outTo, p.inFrom, p.inTo)) return false;
     }
     return true;
 }
@@ -332,20 +346,8 @@ bool CNewFrame::OnKillActive()
     if (!m_frame) return true;
     m_name = Cut(m_name, kNameLength);
     if (!CheckAddress() || !CheckSecondAddress()) return false;
-    if (m_parts[0].level == -1) {
-        Warn("Frame needs to be allocated a level\n that controls it");
-        return false;
-    }
-    for (int k = 2; k <= kParts; ++k)
-        if (m_levelCount >= k - 1 && m_parts[static_cast<size_t>(k - 1)].level == -1) {
-            Warn("Frame split " + std::to_string(k) + " needs to be allocated\n a level that controls it");
-            return false;
-        }
-    if (!ValidateRanges()) {
-        Warn("The input/output numbers for the frame were invalid,\nplease rectify");
-        return false;
-    }
-    return true;
+    return CheckPartLevels([this](int k) { return m_parts[static_cast<size_t>(k)].level; }, m_levelCount,
+                           ValidateRanges());
 }
 
 void CNewFrame::SaveToFrame()
@@ -649,8 +651,7 @@ bool CAFramDlg::ValidateRanges() const
 {
     for (int k = 0; k <= m_splitIndex; ++k) {
         const Part& p = m_parts[static_cast<size_t>(k)];
-        if (p.outMin < 1 || p.outMax < 1 || p.outMax - p.outMin >= m_outputs || p.inMax - p.inMin >= m_inputs)
-            return false;
+        if (!PartFits(p.outMin, p.outMax, p.inMin, p.inMax)) return false;
     }
     return true;
 }
@@ -661,23 +662,10 @@ bool CAFramDlg::OnKillActive()
     m_name = Cut(m_name, kNameLength);
     m_description = Cut(m_description, kDescriptionLength);
     if (!CheckAddress() || !CheckSecondAddress()) return false;
-    if (m_parts[0].level == -1) {
-        Warn("Frame needs to be allocated a level\n that controls it");
+    if (!CheckPartLevels([this](int k) { return m_parts[static_cast<size_t>(k)].level; }, m_splitIndex,
+                         ValidateRanges()))
         return false;
-    }
-    for (int k = 2; k <= kParts; ++k)
-        if (m_splitIndex >= k - 1 && m_parts[static_cast<size_t>(k - 1)].level == -1) {
-            Warn("Frame split " + std::to_string(k) + " needs to be allocated\n a level that controls it");
-            return false;
-        }
-    if (!ValidateRanges()) {
-        Warn("The input/output numbers for the frame were invalid,\nplease rectify");
-        return false;
-    }
-    m_frame->m_name = m_name;
-    m_frame->m_description = m_description;
-    m_frame->m_partNumber = m_partNumber;
-    m_frame->m_typeCode = m_typeCode;
+    WriteFrameIdentity(*this, *m_frame);
     m_frame->m_inputCount = m_inputs;
     m_frame->m_outputCount = m_outputs;
     return true;

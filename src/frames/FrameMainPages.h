@@ -60,6 +60,14 @@ protected:
     bool CheckSecondAddress();
     // Claims the page's addresses and copies the identity into the frame.
     void CommitIdentity();
+    // Whether a part's ranges fit the frame: outputs from 1, and neither side wider than the frame's.
+    bool PartFits(int outFirst, int outLast, int inFirst, int inLast) const
+    {
+        return outFirst >= 1 && outLast >= 1 && outLast - outFirst < m_outputs && inLast - inFirst < m_inputs;
+    }
+    // The level row checks of a page being left: part 1 and every part up to index `last` need a level (levelOf a
+    // part index; -1 none), then the ranges must be valid. False (with the message shown) when one failed.
+    static bool CheckPartLevels(const std::function<int(int)>& levelOf, int last, bool rangesValid);
     // The frame defaults of a newly chosen type (level and option words, audio exception lists).
     void ApplyFrameWordDefaults();
     void ApplyAddaDefaults();

@@ -50,3 +50,12 @@ protected:
     CFrame* m_frame = nullptr;
     bool m_initialised = false;
 };
+
+// Copies the identity a page shows (name, description, part number, type code) into the frame it edits.
+template <class Page, class Frame> void WriteFrameIdentity(const Page& page, Frame& frame)
+{
+    frame.m_name = page.m_name;
+    frame.m_description = page.m_description;
+    frame.m_partNumber = page.m_partNumber;
+    frame.m_typeCode = page.m_typeCode;
+}

@@ -217,10 +217,7 @@ bool CLudrinRouter::OnKillActive()
     m_name = Cut(m_name, kNameLength);
     m_description = Cut(m_description, kDescriptionLength);
     if (!CheckRouterPageAddress(m_doc, m_usesAddress, m_address)) return false;
-    m_frame->m_name = m_name;
-    m_frame->m_description = m_description;
-    m_frame->m_partNumber = m_partNumber;
-    m_frame->m_typeCode = m_typeCode;
+    WriteFrameIdentity(*this, *m_frame);
 
     const int splits = m_splitIndex + 1;
     if (m_rows[0].controlLevel < 0) {
@@ -327,10 +324,7 @@ bool CHelmorRouter::OnKillActive()
 {
     if (!m_frame) return true;
     if (!CheckRouterPageAddress(m_doc, m_usesAddress, m_address)) return false;
-    m_frame->m_name = m_name;
-    m_frame->m_description = m_description;
-    m_frame->m_partNumber = m_partNumber;
-    m_frame->m_typeCode = m_typeCode;
+    WriteFrameIdentity(*this, *m_frame);
     return true;
 }
 
@@ -338,10 +332,7 @@ void CHelmorRouter::SaveToFrame()
 {
     if (m_partNumber.empty() || !m_frame) return;
     if (m_doc) m_doc->ClaimDeviceAddress(m_address);
-    m_frame->m_name = m_name;
-    m_frame->m_description = m_description;
-    m_frame->m_partNumber = m_partNumber;
-    m_frame->m_typeCode = m_typeCode;
+    WriteFrameIdentity(*this, *m_frame);
     m_frame->m_linkAddress = m_address;
     m_frame->m_secondLinkAddress = -1;
 }

@@ -153,6 +153,28 @@ private:
                                                                                              : "mapping %d %d",
              source, mapping);
     }
+    // A level or destination marker and its number, noted in the listing.
+    void Marker(const char* note, int marker, int number)
+    {
+        Note(note, number);
+        m_out.Byte(marker);
+        m_out.Byte(number);
+    }
+    void WriteMapping(int source, int mapping)
+    {
+        MappingNote(source, mapping);
+        MappingEntry(*m_doc.CrosspointMappings()[static_cast<size_t>(mapping)]);
+    }
+    // The crosspoint mapping of the level, destination and source, when the index holds one: written in place of
+    // the crosspoints and taken out of the index so that the last phase does not place it again.
+    bool PlaceIndexedMapping(int level, int destination, int source)
+    {
+        const int mi = m_index.Find(level, destination, source);
+        if (mi < 0) return false;
+        WriteMapping(source, mi);
+        m_index.Slot(level, destination).erase(source);
+        return true;
+    }
     void Triple(int address, int output, int input)
     {
         m_out.Byte(address);
@@ -332,14 +354,10 @@ void Compiler::SpecialRouteMap()
             const auto& slot = m_index.Slot(l, d);
             if (slot.empty()) continue;
             if (!levelStarted) {
-                Note("level %d", l);
-                m_out.Byte(kRouteMapLevel);
-                m_out.Byte(l);
+                Marker("level %d", kRouteMapLevel, l);
                 levelStarted = true;
             }
-            Note("dest %d", d);
-            m_out.Byte(kDestinationMarker);
-            m_out.Byte(d);
+            Marker("dest %d", kDestinationMarker, d);
             bool firstSource = true;
             for (const auto& [s, mi] : slot) {
                 const CXpt& m = *mappings[static_cast<size_t>(mi)];
@@ -525,7 +543,6 @@ void Compiler::MappingEntry(const CXpt& m)
 void Compiler::CrosspointPhase1()
 {
     const bool advanced = m_doc.GetAdvancedFrameWord() != 0;
-    const auto& mappings = m_doc.CrosspointMappings();
     for (int l = 0; l < CDaventorDoc::kLevelCount && !PastLimit(); ++l) {
         const LevelInfo& info = m_levels[static_cast<size_t>(l)];
         const int c = info.refs;
@@ -594,24 +611,14 @@ void Compiler::CrosspointPhase1()
             }
             if (!needed) continue;
             if (!levelMarked) {
-                Note("level %d", l);
-                m_out.Byte(kLevelMarker);
-                m_out.Byte(l);
+                Marker("level %d", kLevelMarker, l);
                 levelMarked = true;
             }
-            Note("dest %d", d);
-            m_out.Byte(kDestinationMarker);
-            m_out.Byte(d);
+            Marker("dest %d", kDestinationMarker, d);
             for (int s = 0; s < m_srcs && !m_out.Overflowed(); ++s) {
                 const bool on = SrcOn(s, l);
                 if (s != 0 && !on) continue;
-                const int mi = m_index.Find(l, d, s);
-                if (mi >= 0) {
-                    MappingNote(s, mi);
-                    MappingEntry(*mappings[static_cast<size_t>(mi)]);
-                    m_index.Slot(l, d).erase(s);
-                    continue;
-                }
+                if (PlaceIndexedMapping(l, d, s)) continue;
                 if (!on) {
                     Note("not routed %d", s);
                     NotRouted();
@@ -658,7 +665,6 @@ void Compiler::CrosspointPhase1()
 void Compiler::CrosspointPhase2()
 {
     if (m_doc.GetAdvancedFrameWord() != 0) return;
-    const auto& mappings = m_doc.CrosspointMappings();
     std::array<bool, CDaventorDoc::kLevelCount> anyInput{};
     for (int l = 0; l < CDaventorDoc::kLevelCount; ++l)
         for (int s = 0; s < m_srcs && !anyInput[static_cast<size_t>(l)]; ++s)
@@ -678,26 +684,16 @@ void Compiler::CrosspointPhase2()
             }
             const int l = division.m_level;
             if (l < 0 || l >= CDaventorDoc::kLevelCount || m_levels[static_cast<size_t>(l)].refs > 1) continue;
-            Note("level %d", l);
-            m_out.Byte(kLevelMarker);
-            m_out.Byte(l);
+            Marker("level %d", kLevelMarker, l);
             for (int d = 0; d < m_dsts && !PastLimit(); ++d) {
                 if (!DstOn(d, l)) continue;
                 const int ov = O(d, l, 0);
                 if (ov == 0 || !anyInput[static_cast<size_t>(l)]) continue;
-                Note("dest %d", d);
-                m_out.Byte(kDestinationMarker);
-                m_out.Byte(d);
+                Marker("dest %d", kDestinationMarker, d);
                 for (int s = 0; s < m_srcs && !m_out.Overflowed(); ++s) {
                     const bool on = SrcOn(s, l);
                     if (s != 0 && !on) continue;
-                    const int mi = m_index.Find(l, d, s);
-                    if (mi >= 0) {
-                        MappingNote(s, mi);
-                        MappingEntry(*mappings[static_cast<size_t>(mi)]);
-                        m_index.Slot(l, d).erase(s);
-                        continue;
-                    }
+                    if (PlaceIndexedMapping(l, d, s)) continue;
                     const int iv = on ? I(s, l, 0) : 0;
                     if (!on || iv == 0) {
                         Note("not routed %d", s);
@@ -720,7 +716,6 @@ void Compiler::CrosspointPhase2()
 // Crosspoint mappings the first two phases did not place.
 void Compiler::CrosspointPhase3()
 {
-    const auto& mappings = m_doc.CrosspointMappings();
     for (int l = 0; l < CDaventorDoc::kLevelCount && !PastLimit(); ++l) {
         const LevelInfo& info = m_levels[static_cast<size_t>(l)];
         const int lastOn = LastSourceOn(l);
@@ -729,21 +724,16 @@ void Compiler::CrosspointPhase3()
             auto& slot = m_index.Slot(l, d);
             if (slot.empty()) continue;
             if (!levelMarked) {
-                Note("level %d", l);
-                m_out.Byte(kLevelMarker);
-                m_out.Byte(l);
+                Marker("level %d", kLevelMarker, l);
                 levelMarked = true;
             }
-            Note("dest %d", d);
-            m_out.Byte(kDestinationMarker);
-            m_out.Byte(d);
+            Marker("dest %d", kDestinationMarker, d);
             const int last = std::max(slot.rbegin()->first, lastOn);
             const bool dstOn = DstOn(d, l);
             for (int s = 0; s <= last && !m_out.Overflowed(); ++s) {
                 const auto it = slot.find(s);
                 if (it != slot.end()) {
-                    MappingNote(s, it->second);
-                    MappingEntry(*mappings[static_cast<size_t>(it->second)]);
+                    WriteMapping(s, it->second);
                     continue;
                 }
                 int found = -1;

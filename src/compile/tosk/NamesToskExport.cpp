@@ -1,12 +1,8 @@
 #include "compile/tosk/NamesToskExport.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "compile/tosk/NameTableExport.h"
-#include "framework/Profile.h"
+#include "compile/tosk/ToskExportFile.h"
 #include "framework/Prompt.h"
-#include "framework/Text.h"
 #include "model/DaventorDoc.h"
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
@@ -22,15 +18,7 @@ bool BuildNamesToskText(const CDaventorDoc& doc, CToskTextBuffer& buffer)
 
 void ExportNamesToTosk(CDaventorDoc& doc)
 {
-    fw::FileRequest request;
-    request.save = true;
-    // The extension the filter shows, so that a name typed without one is found by the filter again.
-    request.defaultExtension = "tosk";
-    request.initialName = "Nametable";
-    request.filter = "TOSK Nametable (*.tosk)|*.tosk||";
-    request.overwritePrompt = true;
-    request.initialFolder = fw::Profile::Default().GetString("File Paths", "Exported File", "");
-    const auto chosen = fw::GetFileChooser().ChooseFile(request);
+    const auto chosen = ChooseToskExportFile("Nametable", "TOSK Nametable (*.tosk)|*.tosk||");
     if (!chosen) return;
 
     CToskTextBuffer buffer;
@@ -38,19 +26,5 @@ void ExportNamesToTosk(CDaventorDoc& doc)
         fw::MessageBox("Error creating export name table");
         return;
     }
-    const std::filesystem::path path(*chosen);
-    fw::TextFileWriter file;
-    if (!file.Open(path)) {
-        fw::MessageBox("Failed to open export file");
-        return;
-    }
-    if (doc.GetHost()) doc.GetHost()->BeginWaitCursor();
-    const bool written = buffer.WriteToFile(&file) && file.Close();
-    if (doc.GetHost()) doc.GetHost()->EndWaitCursor();
-    if (!written) {
-        file.Close();
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        fw::MessageBox("Save failed!");
-    }
+    SaveToskExport(doc, buffer, *chosen);
 }

@@ -3,17 +3,13 @@
 // core and receives the document (and what it edits) from its caller.
 
 #include "editors/RouteMapping.h"
+#include "editors/ui/MappingListWindow.h"
 
-#include <QDialog>
-
-class CDaventorDoc;
 class QCheckBox;
-class QLabel;
-class QListWidget;
 
 namespace editors {
 
-class CRouteMappingWin : public QDialog
+class CRouteMappingWin : public MappingListWindow
 {
     Q_OBJECT
 public:
@@ -21,20 +17,13 @@ public:
     RouteMappingList& List() { return m_list; }
 
 public slots:
-    void OnNew();
-    void OnEdit();
-    void OnCopy();
-    void OnDelete();
     void accept() override;
 
 private:
-    void FillList(int select);
-    void ShowCount();
+    bool EditEntry(CXpt& entry, bool& changed) override;
+    int CopyRow(int row) override;
 
-    CDaventorDoc& m_doc;
     RouteMappingList m_list;
-    QListWidget* m_rows = nullptr;
-    QLabel* m_count = nullptr;
     QCheckBox* m_incSource = nullptr;
     QCheckBox* m_incDestination = nullptr;
 };

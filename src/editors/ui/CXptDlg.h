@@ -3,17 +3,13 @@
 // core and receives the document (and what it edits) from its caller.
 
 #include "editors/XptMapping.h"
+#include "editors/ui/MappingListWindow.h"
 
-#include <QDialog>
-
-class CDaventorDoc;
 class QCheckBox;
-class QLabel;
-class QListWidget;
 
 namespace editors {
 
-class CXptDlg : public QDialog
+class CXptDlg : public MappingListWindow
 {
     Q_OBJECT
 public:
@@ -21,19 +17,13 @@ public:
     XptMappingList& List() { return m_list; }
 
 public slots:
-    void OnNew();
-    void OnEdit();
-    void OnCopy();
-    void OnDelete();
     void accept() override;
 
 private:
-    void FillList(int select);
+    bool EditEntry(CXpt& entry, bool& changed) override;
+    int CopyRow(int row) override;
 
-    CDaventorDoc& m_doc;
     XptMappingList m_list;
-    QListWidget* m_rows = nullptr;
-    QLabel* m_count = nullptr;
     QCheckBox *m_incSource = nullptr, *m_incInput = nullptr, *m_incDestination = nullptr, *m_incOutput = nullptr;
 };
 

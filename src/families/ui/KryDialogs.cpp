@@ -21,6 +21,9 @@
 #include "model/Frame.h"
 #include "util/ui/ScreenFit.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 QString Q(const std::string& s)
@@ -76,6 +79,27 @@ QTableWidgetItem* Cell(const std::string& text, bool editable = true)
     return item;
 }
 
+// A row of labelled fields ended by a "Set" button, which is returned.
+QPushButton* AddSetRow(QHBoxLayout* row, QWidget* parent,
+                       std::initializer_list<std::pair<const char*, QWidget*>> fields)
+{
+    for (auto [label, field] : fields) {
+        row->addWidget(new QLabel(label, parent));
+        row->addWidget(field);
+    }
+    auto* setButton = Button(parent, "Set", "setButton");
+    row->addWidget(setButton);
+    return setButton;
+}
+
+// Gives a cell the text the model keeps, without the change coming back as the user's.
+void RetextCell(QTableWidgetItem* item, const QString& text, bool& filling)
+{
+    filling = true;
+    item->setText(text);
+    filling = false;
+}
+
 constexpr const char* kInvalidIp = "The IP address you have entered is not valid. Please enter a valid IP address";
 
 } // namespace
@@ -103,13 +127,8 @@ CKRYIpAddrSetting::CKRYIpAddrSetting(CFrame& frame, QWidget* parent) : QDialog(p
     m_from = Edit(set, "fromEdit");
     m_to = Edit(set, "toEdit");
     m_base = Edit(set, "baseIpEdit", 15);
-    for (auto [label, edit] : {std::pair{"Frame", m_frameNumber}, std::pair{"From", m_from}, std::pair{"To", m_to},
-                               std::pair{"Base Ip", m_base}}) {
-        row->addWidget(new QLabel(label, set));
-        row->addWidget(edit);
-    }
-    auto* setButton = Button(set, "Set", "setButton");
-    row->addWidget(setButton);
+    auto* setButton =
+        AddSetRow(row, set, {{"Frame", m_frameNumber}, {"From", m_from}, {"To", m_to}, {"Base Ip", m_base}});
     layout->addWidget(set);
     layout->addWidget(OkCancel(this));
     connect(setButton, &QPushButton::clicked, this, &CKRYIpAddrSetting::OnSet);
@@ -150,9 +169,7 @@ void CKRYIpAddrSetting::OnCellChanged(QTableWidgetItem* item)
     const int column = item->column() + 1;
     if (!m_model.SetCell(row, column, S(item->text()))) {
         Say(kInvalidIp);
-        m_filling = true;
-        item->setText(Q(m_model.CellText(row, column)));
-        m_filling = false;
+        RetextCell(item, Q(m_model.CellText(row, column)), m_filling);
     }
 }
 
@@ -199,14 +216,8 @@ CKRYSnmpDevice::CKRYSnmpDevice(CFrame& frame, QWidget* parent) : QDialog(parent)
     m_from = Edit(set, "fromEdit");
     m_to = Edit(set, "toEdit");
     m_base = Edit(set, "baseIpEdit", 15);
-    row->addWidget(new QLabel("Network", set));
-    row->addWidget(m_network);
-    for (auto [label, edit] : {std::pair{"From", m_from}, std::pair{"To", m_to}, std::pair{"Base Ip", m_base}}) {
-        row->addWidget(new QLabel(label, set));
-        row->addWidget(edit);
-    }
-    auto* setButton = Button(set, "Set", "setButton");
-    row->addWidget(setButton);
+    auto* setButton =
+        AddSetRow(row, set, {{"Network", m_network}, {"From", m_from}, {"To", m_to}, {"Base Ip", m_base}});
     layout->addWidget(set);
     layout->addWidget(OkCancel(this));
     connect(setButton, &QPushButton::clicked, this, &CKRYSnmpDevice::OnSet);
@@ -278,14 +289,7 @@ CKryOpPriSetting::CKryOpPriSetting(CFrame& frame, QWidget* parent) : QDialog(par
     m_start = Edit(this, "startEdit");
     m_end = Edit(this, "endEdit");
     m_priority = Combo(this, "priorityCombo", {"LOW", "HIGH"});
-    row->addWidget(new QLabel("Start", this));
-    row->addWidget(m_start);
-    row->addWidget(new QLabel("End", this));
-    row->addWidget(m_end);
-    row->addWidget(new QLabel("Priority", this));
-    row->addWidget(m_priority);
-    auto* set = Button(this, "Set", "setButton");
-    row->addWidget(set);
+    auto* set = AddSetRow(row, this, {{"Start", m_start}, {"End", m_end}, {"Priority", m_priority}});
     row->addStretch();
     layout->addLayout(row);
     layout->addWidget(OkCancel(this));
@@ -310,9 +314,7 @@ void CKryOpPriSetting::OnCellChanged(QTableWidgetItem* item)
     if (m_filling) return;
     const int value = CKryPriorityModel::CellValue(S(item->text()));
     m_model.values[static_cast<size_t>(18 * item->row() + item->column())] = value;
-    m_filling = true;
-    item->setText(QString::number(value));
-    m_filling = false;
+    RetextCell(item, QString::number(value), m_filling);
 }
 
 void CKryOpPriSetting::OnSet()

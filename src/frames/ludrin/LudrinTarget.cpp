@@ -159,7 +159,7 @@ const LudrinTargetType* CLudrinTarget::FindTargetType(const std::string& typeNam
     return nullptr;
 }
 
-bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std::string>& files)
+bool CLudrinTarget::RunFtpSession(const LudrinTargetType& row, const char* caption, bool steps, const FtpWork& work)
 {
     if (m_address.empty()) {
         Fail("Error: Invalid IP address");
@@ -167,7 +167,7 @@ bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std
     }
     m_aborted = false;
     auto progress = MakeLudrinProgress();
-    progress->Open("Sending files to target", "Please wait...");
+    progress->Open(caption, "Please wait...");
     progress->AllowAbort();
     CFtpClient ftp;
     auto fail = [&](const char* text) {
@@ -176,68 +176,66 @@ bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std
         if (text) Fail(text);
         return false;
     };
-    auto aborted = [&] { return m_aborted = progress->IsAborted(); };
-    if (!ConnectFtp(ftp, m_address, row)) {
-        if (!aborted()) FailFtpConnect(ftp);
-        return fail(nullptr);
-    }
-    if (aborted()) return fail(nullptr);
-    if (!ftp.ChangeDirectory(row.directory)) return fail("Error: Could not access target directory (FTP)");
-    // Every file goes in binary type: the panel images and the document copy are not text, and a text-mode
-    // transfer would change their line-end bytes.
-    if (!ftp.SendCommand("TYPE I", 200)) return fail("Error: Could not switch to binary mode (FTP)");
-    const int count = static_cast<int>(files.size());
-    for (int i = 0; i < count; ++i) {
-        if (aborted()) return fail(nullptr);
-        const std::string& file = files[static_cast<size_t>(i)];
-        std::error_code error;
-        if (std::filesystem::file_size(file, error) == 0 && !error) {
-            // Stored, it would wipe the target's file of that name; it is left out, as an empty panel image is.
-            fw::MessageBox("The file " + BaseName(file) + " is empty; it was left out.", fw::Buttons::Ok);
-            progress->SetPercent((i + 1) * 100 / count);
-            continue;
-        }
-        if (!ftp.PutFile(file, BaseName(file))) return fail("Error: Could not copy file to target directory (FTP)");
-        progress->SetPercent((i + 1) * 100 / count);
-    }
-    ftp.Close();
-    progress->Close();
-    return true;
-}
-
-bool CLudrinTarget::GetFile(const LudrinTargetType& row, const std::string& remoteName, const std::string& localPath,
-                            bool binary)
-{
-    if (m_address.empty()) {
-        Fail("Error: Invalid IP address");
-        return false;
-    }
-    m_aborted = false;
-    auto progress = MakeLudrinProgress();
-    progress->Open("Uploading file from target", "Please wait...");
-    progress->AllowAbort();
-    CFtpClient ftp;
-    auto fail = [&](const char* text) {
-        if (ftp.IsConnected()) ftp.Close();
-        progress->Close();
-        if (text) Fail(text);
-        return false;
+    auto step = [&](int percent) {
+        if (steps) progress->SetPercent(percent);
     };
     if (!ConnectFtp(ftp, m_address, row)) {
         if (!(m_aborted = progress->IsAborted())) FailFtpConnect(ftp);
         return fail(nullptr);
     }
     if ((m_aborted = progress->IsAborted())) return fail(nullptr);
-    progress->SetPercent(20);
+    step(20);
     if (!ftp.ChangeDirectory(row.directory)) return fail("Error: Could not access target directory (FTP)");
-    progress->SetPercent(40);
+    step(40);
+    // Every file goes in binary type: the panel images and the document copy are not text, and a text-mode
+    // transfer would change their line-end bytes.
     if (!ftp.SendCommand("TYPE I", 200)) return fail("Error: Could not switch to binary mode (FTP)");
-    progress->SetPercent(50);
-    if (!ftp.GetFile(remoteName, localPath, binary)) return fail("Error: Could not upload file");
-    progress->SetPercent(100);
+    step(50);
+    const char* failure = nullptr;
+    if (!work(ftp, *progress, failure)) return fail(failure);
     ftp.Close();
     progress->Close();
     return true;
+}
+
+bool CLudrinTarget::SendFiles(const LudrinTargetType& row, const std::vector<std::string>& files)
+{
+    return RunFtpSession(
+        row, "Sending files to target", false, [&](CFtpClient& ftp, ILudrinProgress& progress, const char*& failure) {
+            const int count = static_cast<int>(files.size());
+            for (int i = 0; i < count; ++i) {
+                if ((m_aborted = progress.IsAborted())) return false;
+                const std::string& file = files[static_cast<size_t>(i)];
+                std::error_code error;
+                if (std::filesystem::file_size(file, error) == 0 && !error) {
+                    // Stored, it would wipe the target's file of that name; it is left out, as an
+                    // empty panel image is.
+                    fw::MessageBox("The file " + BaseName(file) + " is empty; it was left out.", fw::Buttons::Ok);
+                    progress.SetPercent((i + 1) * 100 / count);
+                    continue;
+                }
+                if (!ftp.PutFile(file, BaseName(file))) {
+                    failure = "Error: Could not copy file to target directory (FTP)";
+                    return false;
+                }
+                progress.SetPercent((i + 1) * 100 / count);
+            }
+            return true;
+        });
+}
+
+bool CLudrinTarget::GetFile(const LudrinTargetType& row, const std::string& remoteName, const std::string& localPath,
+                            bool binary)
+{
+    return RunFtpSession(row, "Uploading file from target", true,
+                         [&](CFtpClient& ftp, ILudrinProgress& progress, const char*& failure) {
+                             if (!ftp.GetFile(remoteName, localPath, binary)) {
+                                 failure = "Error: Could not upload file";
+                                 return false;
+                             }
+                             progress.SetPercent(100);
+                             return true;
+                         });
 }
 
 std::unique_ptr<CScInterface> CLudrinTarget::OpenControlPort()

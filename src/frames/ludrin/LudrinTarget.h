@@ -79,6 +79,11 @@ private:
                       const std::function<bool(const std::string&)>& take);
     void Fail(const std::string& text) const;
     void FailFtpConnect(const CFtpClient& ftp) const;
+    // An FTP session in the target's directory, in binary type, under a progress window the user may abort.
+    // steps: the window moves through 20, 40 and 50 percent on the way in. work does the transfers; on false it
+    // leaves failure the message to show, or null when there is none (an abort).
+    using FtpWork = std::function<bool(CFtpClient& ftp, ILudrinProgress& progress, const char*& failure)>;
+    bool RunFtpSession(const LudrinTargetType& row, const char* caption, bool steps, const FtpWork& work);
 
     std::string m_address;
     bool m_aborted = false;

@@ -59,14 +59,7 @@ AddaPageWidget::AddaPageWidget(CAddaPro& page, QWidget* parent) : FramePageWidge
     m_value = m_area->ValueBox();
     layout->addWidget(m_area, 2, 0, 1, 2);
 
-    auto act = [this](auto&& handler) {
-        return [this, handler] {
-            if (m_loading) return;
-            Store();
-            handler();
-            Load();
-        };
-    };
+    auto act = [this](auto&& handler) { return [this, handler] { Rework([&] { handler(); }); }; };
     connect(m_advanced, &QCheckBox::clicked, this, act([this] { m_page.OnAdvancedToggled(m_advanced->isChecked()); }));
     connect(m_type, &QComboBox::currentIndexChanged, this,
             act([this] { m_page.OnExceptionTypeChanged(m_type->currentIndex()); }));

@@ -29,5 +29,4 @@ private:
     QCheckBox *m_clickFree, *m_resetShuffle, *m_advanced;
     AudioExceptionArea* m_area;
     QComboBox *m_type, *m_value;
-    bool m_loading = false;
 };

@@ -37,19 +37,13 @@ const AdvancedField kAdvancedFields[12] = {
 };
 } // namespace
 
-AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
+AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent)
+    : MainPageWidget(page, parent), m_page(page)
 {
     setObjectName("advancedMainPage");
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_partNumber = fw::MakeEdit(this, "partNumberEdit");
-    m_partNumber->setReadOnly(true);
-    m_typeCode = fw::MakeEdit(this, "frameTypeEdit");
-    m_typeCode->setReadOnly(true);
-    m_name = fw::MakeEdit(this, "nameEdit", static_cast<int>(CFrameMainPage::kNameLength));
-    m_description = fw::MakeEdit(this, "descriptionEdit", static_cast<int>(CAFramDlg::kDescriptionLength));
-    m_address = HexEdit(this, "addressEdit");
-    m_secondAddress = HexEdit(this, "secondAddressEdit");
+    MakeIdentityEdits(static_cast<int>(CAFramDlg::kDescriptionLength));
     auto* addresses = new QHBoxLayout;
     addresses->addWidget(m_address);
     addresses->addWidget(m_secondAddress);
@@ -99,67 +93,34 @@ AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent)
             const int side = kAdvancedFields[f].side;
             if (side != 0)
                 connect(edit, &QLineEdit::editingFinished, this, [this, k, side] {
-                    if (m_loading) return;
-                    Store();
-                    if (side == 1)
-                        m_page.OnInputKillFocus(k);
-                    else
-                        m_page.OnOutputKillFocus(k);
-                    Load();
+                    Rework([&] {
+                        if (side == 1)
+                            m_page.OnInputKillFocus(k);
+                        else
+                            m_page.OnOutputKillFocus(k);
+                    });
                 });
         }
         row.level = fw::MakeCombo(group, "levelCombo" + n);
         grid->addWidget(row.level, k + 1, 12);
         row.downstream = fw::MakeCheck(group, "downstreamCheck" + n, QString());
         grid->addWidget(row.downstream, k + 1, 13);
-        connect(row.downstream, &QCheckBox::toggled, this, [this, k] {
-            if (m_loading) return;
-            Store();
-            m_page.OnDownstream(k);
-            Load();
-        });
+        connect(row.downstream, &QCheckBox::toggled, this, [this, k] { Rework([&] { m_page.OnDownstream(k); }); });
         m_rows.push_back(row);
     }
     layout->addWidget(group);
 
-    connect(m_name, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_page.OnNameChanged(fw::FromQString(text)); });
-    connect(m_splitCount, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_loading) return;
-        Store();
-        m_page.OnSplitCountChanged(index);
-        Load();
-    });
-    connect(m_cascade, &QCheckBox::toggled, this, [this] {
-        if (m_loading) return;
-        Store();
-        m_page.OnCascadeFrame();
-        Load();
-    });
-    connect(m_nullSourceBox, &QCheckBox::toggled, this, [this] {
-        if (m_loading) return;
-        Store();
-        m_page.OnNullSource();
-        Load();
-    });
-    connect(changeFrame, &QPushButton::clicked, this, [this] {
-        Store();
-        m_page.OnChangeFrame();
-        Load();
-    });
+    ConnectIdentity(changeFrame);
+    connect(m_splitCount, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Rework([&] { m_page.OnSplitCountChanged(index); }); });
+    connect(m_cascade, &QCheckBox::toggled, this, [this] { Rework([&] { m_page.OnCascadeFrame(); }); });
+    connect(m_nullSourceBox, &QCheckBox::toggled, this, [this] { Rework([&] { m_page.OnNullSource(); }); });
 }
 
 void AdvancedMainPageWidget::Load()
 {
     m_loading = true;
-    m_name->setText(fw::ToQString(m_page.m_name));
-    m_description->setText(fw::ToQString(m_page.m_description));
-    m_partNumber->setText(fw::ToQString(m_page.m_partNumber));
-    m_typeCode->setText(QString::number(m_page.m_typeCode));
-    m_address->setText(Hex(m_page.m_address));
-    m_secondAddress->setText(Hex(m_page.m_secondAddress));
-    m_secondAddress->setVisible(m_page.IsSecondAddressShown());
-    m_splitCount->setCurrentIndex(m_page.m_splitIndex);
+    LoadIdentity();
     m_automatic->setChecked(m_page.m_automatic != 0);
     m_cascade->setChecked(m_page.m_cascade != 0);
     m_nullSourceBox->setChecked(m_page.m_nullSourceBox != 0);
@@ -192,10 +153,7 @@ void AdvancedMainPageWidget::Load()
 
 void AdvancedMainPageWidget::Store()
 {
-    m_page.m_name = fw::FromQString(m_name->text());
-    m_page.m_description = fw::FromQString(m_description->text());
-    m_page.m_address = FromHex(m_address);
-    m_page.m_secondAddress = FromHex(m_secondAddress);
+    StoreIdentity();
     m_page.m_automatic = m_automatic->isChecked() ? 1 : 0;
     m_page.m_cascade = m_cascade->isChecked() ? 1 : 0;
     m_page.m_nullSourceBox = m_nullSourceBox->isChecked() ? 1 : 0;

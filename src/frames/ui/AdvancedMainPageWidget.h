@@ -1,7 +1,7 @@
 #pragma once
 // The main page of the frame families with free level rows: each part's sizes, ranges and cascade links.
 
-#include "frames/ui/FramePageWidgets.h"
+#include "frames/ui/MainPageWidget.h"
 
 #include <array>
 #include <vector>
@@ -13,7 +13,7 @@ class QLineEdit;
 
 class CAFramDlg;
 
-class AdvancedMainPageWidget : public FramePageWidget
+class AdvancedMainPageWidget : public MainPageWidget
 {
     Q_OBJECT
 public:
@@ -31,10 +31,8 @@ private:
         QCheckBox* downstream;
     };
     CAFramDlg& m_page;
-    QLineEdit *m_name, *m_description, *m_partNumber, *m_typeCode, *m_address, *m_secondAddress, *m_nullSource;
-    QComboBox* m_splitCount;
+    QLineEdit* m_nullSource;
     QCheckBox *m_automatic, *m_cascade, *m_nullSourceBox;
     QLabel *m_downstreamLabel, *m_upstreamLabel;
     std::vector<Row> m_rows;
-    bool m_loading = false;
 };

@@ -30,5 +30,4 @@ private:
     QLabel *m_portLabel, *m_typeLabel;
     QListWidget* m_portList;
     QComboBox* m_portType;
-    bool m_loading = false;
 };

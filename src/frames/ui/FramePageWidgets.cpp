@@ -58,6 +58,40 @@ const RowField kRowFields[10] = {
 };
 const char* const kSplitTexts[8] = {"No",         "Two parts", "Three parts", "Four parts",
                                     "Five parts", "Six parts", "Seven parts", "Eight parts"};
+
+// A page's list in a group box whose title the page sets, with a row for its buttons under the list.
+struct ListGroup
+{
+    QGroupBox* group;
+    CColumnList* list;
+    QHBoxLayout* buttons;
+};
+ListGroup MakeListGroup(QWidget* page, const char* groupName, const std::vector<ListColumn>& columns,
+                        const char* listName)
+{
+    auto* layout = new QVBoxLayout(page);
+    ListGroup parts{new QGroupBox(page), nullptr, new QHBoxLayout};
+    parts.group->setObjectName(groupName);
+    auto* inner = new QVBoxLayout(parts.group);
+    parts.list = new CColumnList(columns, parts.group);
+    parts.list->setObjectName(listName);
+    inner->addWidget(parts.list);
+    inner->addLayout(parts.buttons);
+    layout->addWidget(parts.group);
+    return parts;
+}
+
+// Shows a page's lines, each with its key as the item's data, and selects the page's row without telling it.
+template <class Lines, class KeyOf> void ShowLines(QListWidget* list, const Lines& lines, int selection, KeyOf keyOf)
+{
+    QSignalBlocker block(list);
+    list->clear();
+    for (const auto& line : lines) {
+        auto* item = new QListWidgetItem(fw::ToQString(line.text), list);
+        item->setData(Qt::UserRole, keyOf(line));
+    }
+    list->setCurrentRow(selection);
+}
 } // namespace
 
 FramePageWidget* CreateFramePageWidget(CFramePage& page, QWidget* parent)
@@ -121,13 +155,12 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
             const int side = kRowFields[f].side;
             if (side != 0)
                 connect(row.numbers[static_cast<size_t>(f)], &QLineEdit::editingFinished, this, [this, k, side] {
-                    if (m_loading) return;
-                    Store();
-                    if (side == 1)
-                        m_page.AdjustInputSide(k);
-                    else
-                        m_page.AdjustOutputSide(k);
-                    Load();
+                    Rework([&] {
+                        if (side == 1)
+                            m_page.AdjustInputSide(k);
+                        else
+                            m_page.AdjustOutputSide(k);
+                    });
                 });
         }
         row.controlLevel = fw::MakeCombo(rows, "controlLevelCombo" + n);
@@ -138,12 +171,8 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_page.OnNameChanged(fw::FromQString(text)); });
-    connect(m_splitCount, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_loading) return;
-        Store();
-        m_page.OnSplitCountChanged(index);
-        Load();
-    });
+    connect(m_splitCount, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Rework([&] { m_page.OnSplitCountChanged(index); }); });
 }
 
 void RouterPageWidget::Load()
@@ -435,43 +464,25 @@ void PortSetupDialog::accept()
 PortsPageWidget::PortsPageWidget(CLudrinPortsDlg& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
 {
     setObjectName("portsPage");
-    auto* layout = new QVBoxLayout(this);
-    m_group = new QGroupBox(this);
-    m_group->setObjectName("portsGroup");
-    auto* inner = new QVBoxLayout(m_group);
-    m_list = new CColumnList({{"Port", 6}, {"Name", 21}, {"Protocol", 12}, {"Settings", 16}}, m_group);
-    m_list->setObjectName("portList");
-    inner->addWidget(m_list);
-    auto* buttons = new QHBoxLayout;
+    const ListGroup parts =
+        MakeListGroup(this, "portsGroup", {{"Port", 6}, {"Name", 21}, {"Protocol", 12}, {"Settings", 16}}, "portList");
+    m_group = parts.group;
+    m_list = parts.list;
     m_add = fw::MakeButton(m_group, "addButton", "&Add");
     m_edit = fw::MakeButton(m_group, "editButton", "&Edit");
     m_remove = fw::MakeButton(m_group, "removeButton", "&Remove");
-    buttons->addWidget(m_add);
-    buttons->addWidget(m_edit);
-    buttons->addWidget(m_remove);
-    inner->addLayout(buttons);
-    layout->addWidget(m_group);
+    parts.buttons->addWidget(m_add);
+    parts.buttons->addWidget(m_edit);
+    parts.buttons->addWidget(m_remove);
     auto run = [this](CLudrinPortSetupDlg& dlg) {
         PortSetupDialog window(dlg, this);
         return window.exec() == QDialog::Accepted;
     };
-    connect(m_add, &QPushButton::clicked, this, [this, run] {
-        Store();
-        m_page.OnAdd(run);
-        Load();
-    });
-    auto edit = [this, run] {
-        Store();
-        m_page.OnEdit(run);
-        Load();
-    };
+    connect(m_add, &QPushButton::clicked, this, [this, run] { Rework([&] { m_page.OnAdd(run); }); });
+    auto edit = [this, run] { Rework([&] { m_page.OnEdit(run); }); };
     connect(m_edit, &QPushButton::clicked, this, edit);
     connect(m_list, &QListWidget::itemDoubleClicked, this, edit);
-    connect(m_remove, &QPushButton::clicked, this, [this] {
-        Store();
-        m_page.OnRemove();
-        Load();
-    });
+    connect(m_remove, &QPushButton::clicked, this, [this] { Rework([&] { m_page.OnRemove(); }); });
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         m_page.Select(row);
         m_edit->setEnabled(row >= 0);
@@ -481,14 +492,7 @@ PortsPageWidget::PortsPageWidget(CLudrinPortsDlg& page, QWidget* parent) : Frame
 
 void PortsPageWidget::Load()
 {
-    const int selection = m_page.Selection();
-    QSignalBlocker block(m_list);
-    m_list->clear();
-    for (const auto& line : m_page.Lines()) {
-        auto* item = new QListWidgetItem(fw::ToQString(line.text), m_list);
-        item->setData(Qt::UserRole, line.index);
-    }
-    m_list->setCurrentRow(selection);
+    ShowLines(m_list, m_page.Lines(), m_page.Selection(), [](const auto& line) { return line.index; });
     m_add->setEnabled(m_page.AddEnabled());
     m_edit->setEnabled(m_page.EditEnabled());
     m_remove->setEnabled(m_page.EditEnabled());
@@ -564,20 +568,14 @@ void DeviceBindDialog::accept()
 DevicesPageWidget::DevicesPageWidget(CLudrinDevicesDlg& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
 {
     setObjectName("devicesPage");
-    auto* layout = new QVBoxLayout(this);
-    m_group = new QGroupBox(this);
-    m_group->setObjectName("devicesGroup");
-    auto* inner = new QVBoxLayout(m_group);
-    m_list = new CColumnList({{"Id", 4}, {"Type", 12}, {"Name", 21}, {"Bound to", 12}}, m_group);
-    m_list->setObjectName("deviceList");
-    inner->addWidget(m_list);
-    auto* buttons = new QHBoxLayout;
+    const ListGroup parts =
+        MakeListGroup(this, "devicesGroup", {{"Id", 4}, {"Type", 12}, {"Name", 21}, {"Bound to", 12}}, "deviceList");
+    m_group = parts.group;
+    m_list = parts.list;
     m_add = fw::MakeButton(m_group, "addButton", "&Add");
     m_remove = fw::MakeButton(m_group, "removeButton", "&Remove");
-    buttons->addWidget(m_add);
-    buttons->addWidget(m_remove);
-    inner->addLayout(buttons);
-    layout->addWidget(m_group);
+    parts.buttons->addWidget(m_add);
+    parts.buttons->addWidget(m_remove);
     connect(m_add, &QPushButton::clicked, this, [this] {
         Store();
         m_page.OnAdd([this](CLudrinDeviceBindDlg& dlg) {
@@ -586,23 +584,12 @@ DevicesPageWidget::DevicesPageWidget(CLudrinDevicesDlg& page, QWidget* parent) :
         });
         Load();
     });
-    connect(m_remove, &QPushButton::clicked, this, [this] {
-        Store();
-        m_page.OnRemove();
-        Load();
-    });
+    connect(m_remove, &QPushButton::clicked, this, [this] { Rework([&] { m_page.OnRemove(); }); });
 }
 
 void DevicesPageWidget::Load()
 {
-    const int selection = m_page.Selection();
-    QSignalBlocker block(m_list);
-    m_list->clear();
-    for (const auto& line : m_page.Lines()) {
-        auto* item = new QListWidgetItem(fw::ToQString(line.text), m_list);
-        item->setData(Qt::UserRole, line.deviceId);
-    }
-    m_list->setCurrentRow(selection);
+    ShowLines(m_list, m_page.Lines(), m_page.Selection(), [](const auto& line) { return line.deviceId; });
     m_group->setTitle(fw::ToQString(m_page.GroupText()));
 }
 

@@ -35,6 +35,20 @@ public:
     using QWidget::QWidget;
     virtual void Load() = 0;
     virtual void Store() = 0;
+
+protected:
+    // A control's change that the page object answers: the controls go into the page, the page reworks it and the
+    // controls show the result. A change while Load fills the controls is not the user's and passes.
+    void Rework(const std::function<void()>& change = {})
+    {
+        if (m_loading) return;
+        Store();
+        if (change) change();
+        Load();
+    }
+
+    // Set by Load while it fills the controls.
+    bool m_loading = false;
 };
 
 // Makes the widget of a page object (null for a page kind without one).
@@ -84,7 +98,6 @@ private:
     QComboBox* m_splitCount;
     QCheckBox* m_automatic;
     std::vector<RowControls> m_rows;
-    bool m_loading = false;
 };
 
 class HelmorRouterPageWidget : public FramePageWidget
@@ -102,7 +115,6 @@ private:
     QLineEdit* m_address;
     QLineEdit* m_partNumber;
     QLineEdit* m_typeCode;
-    bool m_loading = false;
 };
 
 class PortSetupDialog : public QDialog

@@ -177,12 +177,8 @@ DestStatusPageWidget::DestStatusPageWidget(CDestStatus& page, QWidget* parent) :
     form->addRow("Window", m_window);
     form->addRow("Destination", m_destination);
     form->addRow("Level", m_level);
-    connect(m_window, &QComboBox::currentIndexChanged, this, [this](int window) {
-        if (m_loading) return;
-        Store();
-        m_page.OnWindowChanged(window);
-        Load();
-    });
+    connect(m_window, &QComboBox::currentIndexChanged, this,
+            [this](int window) { Rework([&] { m_page.OnWindowChanged(window); }); });
 }
 
 void DestStatusPageWidget::Load()

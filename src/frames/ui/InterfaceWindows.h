@@ -69,7 +69,6 @@ private:
     CDestStatus& m_page;
     QLineEdit *m_name, *m_address, *m_description;
     QComboBox *m_window, *m_destination, *m_level;
-    bool m_loading = false;
 };
 
 class StatusDisplayPageWidget : public FramePageWidget
@@ -120,7 +119,6 @@ private:
     };
     CSIData& m_page;
     std::vector<PanelControls> m_panels;
-    bool m_loading = false;
 };
 
 class PortConfigPageWidget : public FramePageWidget

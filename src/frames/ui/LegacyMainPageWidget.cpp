@@ -17,19 +17,13 @@
 
 using namespace frames::page_controls;
 
-LegacyMainPageWidget::LegacyMainPageWidget(CNewFrame& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
+LegacyMainPageWidget::LegacyMainPageWidget(CNewFrame& page, QWidget* parent)
+    : MainPageWidget(page, parent), m_page(page)
 {
     setObjectName("legacyMainPage");
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_partNumber = fw::MakeEdit(this, "partNumberEdit");
-    m_partNumber->setReadOnly(true);
-    m_typeCode = fw::MakeEdit(this, "frameTypeEdit");
-    m_typeCode->setReadOnly(true);
-    m_name = fw::MakeEdit(this, "nameEdit", static_cast<int>(CFrameMainPage::kNameLength));
-    m_description = fw::MakeEdit(this, "descriptionEdit");
-    m_address = HexEdit(this, "addressEdit");
-    m_secondAddress = HexEdit(this, "secondAddressEdit");
+    MakeIdentityEdits(0);
     m_secondHex = new QLabel("Hex.", this);
     auto* addresses = new QHBoxLayout;
     addresses->addWidget(m_address);
@@ -70,39 +64,18 @@ LegacyMainPageWidget::LegacyMainPageWidget(CNewFrame& page, QWidget* parent) : F
     }
     layout->addWidget(group);
 
-    connect(m_name, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_page.OnNameChanged(fw::FromQString(text)); });
-    connect(m_splitCount, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_loading) return;
-        Store();
-        m_page.OnSplitCountChanged(index);
-        Load();
-    });
-    connect(m_levelCount, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_loading) return;
-        Store();
-        m_page.OnLevelCountChanged(index);
-        Load();
-    });
-    connect(changeFrame, &QPushButton::clicked, this, [this] {
-        Store();
-        m_page.OnChangeFrame();
-        Load();
-    });
+    ConnectIdentity(changeFrame);
+    connect(m_splitCount, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Rework([&] { m_page.OnSplitCountChanged(index); }); });
+    connect(m_levelCount, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Rework([&] { m_page.OnLevelCountChanged(index); }); });
 }
 
 void LegacyMainPageWidget::Load()
 {
     m_loading = true;
-    m_name->setText(fw::ToQString(m_page.m_name));
-    m_description->setText(fw::ToQString(m_page.m_description));
-    m_partNumber->setText(fw::ToQString(m_page.m_partNumber));
-    m_typeCode->setText(QString::number(m_page.m_typeCode));
-    m_address->setText(Hex(m_page.m_address));
-    m_secondAddress->setText(Hex(m_page.m_secondAddress));
-    m_secondAddress->setVisible(m_page.IsSecondAddressShown());
+    LoadIdentity();
     m_secondHex->setVisible(m_page.IsSecondAddressShown());
-    m_splitCount->setCurrentIndex(m_page.m_splitIndex);
     SetItems(m_levelCount, m_page.LevelCountEntries(), m_page.m_levelCount);
     m_levelCount->setVisible(m_page.IsLevelCountShown());
     for (int k = 0; k < CFrameMainPage::kParts; ++k) {
@@ -126,10 +99,7 @@ void LegacyMainPageWidget::Load()
 
 void LegacyMainPageWidget::Store()
 {
-    m_page.m_name = fw::FromQString(m_name->text());
-    m_page.m_description = fw::FromQString(m_description->text());
-    m_page.m_address = FromHex(m_address);
-    m_page.m_secondAddress = FromHex(m_secondAddress);
+    StoreIdentity();
     for (int k = 0; k < CFrameMainPage::kParts; ++k) {
         const Row& row = m_rows[static_cast<size_t>(k)];
         CNewFrame::Part& part = m_page.m_parts[static_cast<size_t>(k)];

@@ -1,7 +1,7 @@
 #pragma once
 // The main page of the frame families with fixed level rows: name, addresses, split and the levels' ranges.
 
-#include "frames/ui/FramePageWidgets.h"
+#include "frames/ui/MainPageWidget.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ class QLineEdit;
 
 class CNewFrame;
 
-class LegacyMainPageWidget : public FramePageWidget
+class LegacyMainPageWidget : public MainPageWidget
 {
     Q_OBJECT
 public:
@@ -27,9 +27,7 @@ private:
         QLineEdit *outFrom, *outTo, *inFrom, *inTo;
     };
     CNewFrame& m_page;
-    QLineEdit *m_name, *m_description, *m_partNumber, *m_typeCode, *m_address, *m_secondAddress;
     QLabel* m_secondHex;
-    QComboBox *m_splitCount, *m_levelCount;
+    QComboBox* m_levelCount;
     std::vector<Row> m_rows;
-    bool m_loading = false;
 };

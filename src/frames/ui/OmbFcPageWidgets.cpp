@@ -147,14 +147,7 @@ OmbFcGeneralPageWidget::OmbFcGeneralPageWidget(COmbFcGeneralSetupDlg& page, QWid
     n->addWidget(info, 10, 2);
     layout->addWidget(network, 1, 0, 1, 2);
 
-    auto act = [this](auto&& handler) {
-        return [this, handler] {
-            if (m_loading) return;
-            Store();
-            handler();
-            Load();
-        };
-    };
+    auto act = [this](auto&& handler) { return [this, handler] { Rework([&] { handler(); }); }; };
     connect(m_plane, &QComboBox::currentIndexChanged, this, [this](int plane) {
         if (m_loading) return;
         m_loading = true;
@@ -324,14 +317,7 @@ OmbFcSlotsPageWidget::OmbFcSlotsPageWidget(COmbFcFrameSetupDlg& page, QWidget* p
     multicast->addWidget(m_redundant);
     layout->addLayout(multicast);
 
-    auto act = [this](auto&& handler) {
-        return [this, handler] {
-            if (m_loading) return;
-            Store();
-            handler();
-            Load();
-        };
-    };
+    auto act = [this](auto&& handler) { return [this, handler] { Rework([&] { handler(); }); }; };
     connect(m_subFrame, &QComboBox::currentIndexChanged, this,
             act([this] { m_page.OnSubFrameChanged(m_subFrame->currentData().toInt()); }));
     connect(m_card, &QComboBox::currentIndexChanged, this,

@@ -30,7 +30,6 @@ private:
     QCheckBox* m_multicast;
     QLabel* m_bottomLabel;
     std::array<QLineEdit*, 16> m_addresses{};
-    bool m_loading = false;
 };
 
 class OmbFcSlotsPageWidget : public FramePageWidget
@@ -52,5 +51,4 @@ private:
     QLineEdit *m_inputs, *m_outputs, *m_addressM, *m_addressR, *m_from, *m_to, *m_main, *m_redundant;
     QCheckBox *m_useCard, *m_useInputs, *m_useOutputs, *m_useAddressM, *m_useAddressR;
     QTableWidget* m_grid;
-    bool m_loading = false;
 };

@@ -86,22 +86,10 @@ PortProtocolPageWidget::PortProtocolPageWidget(CFramePortsPage& page, QWidget* p
         m_page.OnPortIndexChanged(index);
         Load();
     });
-    connect(m_protocol, &QComboBox::currentIndexChanged, this, [this](int item) {
-        if (m_loading) return;
-        Store();
-        m_page.OnProtocolChanged(item);
-        Load();
-    });
-    connect(defaults, &QPushButton::clicked, this, [this] {
-        Store();
-        m_page.OnDefault();
-        Load();
-    });
-    connect(m_mode, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_loading) return;
-        Store();
-        Load();
-    });
+    connect(m_protocol, &QComboBox::currentIndexChanged, this,
+            [this](int item) { Rework([&] { m_page.OnProtocolChanged(item); }); });
+    connect(defaults, &QPushButton::clicked, this, [this] { Rework([&] { m_page.OnDefault(); }); });
+    connect(m_mode, &QComboBox::currentIndexChanged, this, [this] { Rework(); });
     connect(m_portNumber, &QLineEdit::editingFinished, this, [this] {
         if (m_loading) return;
         Store();

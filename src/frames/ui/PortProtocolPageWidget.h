@@ -28,5 +28,4 @@ private:
     QLabel* m_maxConnsLabel;
     std::array<QLabel*, 16> m_extraLabels;
     std::array<QLineEdit*, 16> m_extraEdits;
-    bool m_loading = false;
 };

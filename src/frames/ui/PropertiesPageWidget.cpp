@@ -66,11 +66,8 @@ PropertiesPageWidget::PropertiesPageWidget(CFrameProperty& page, QWidget* parent
     for (int i = 0; i < 4; ++i) {
         m_panels[static_cast<size_t>(i)] = fw::MakeRadio(panel, panelNames[i], panelTexts[i]);
         p->addWidget(m_panels[static_cast<size_t>(i)]);
-        connect(m_panels[static_cast<size_t>(i)], &QRadioButton::clicked, this, [this, i] {
-            Store();
-            m_page.OnLocalPanel(i);
-            Load();
-        });
+        connect(m_panels[static_cast<size_t>(i)], &QRadioButton::clicked, this,
+                [this, i] { Rework([&] { m_page.OnLocalPanel(i); }); });
     }
     m_configure = new QPushButton("Configure", panel);
     m_configure->setObjectName("configureButton");
@@ -139,62 +136,22 @@ PropertiesPageWidget::PropertiesPageWidget(CFrameProperty& page, QWidget* parent
     a->addWidget(m_diagnostics, 3, 0, 1, 2);
     layout->addWidget(m_advanced, 3, 0, 1, 2);
 
-    auto refresh = [this] {
-        if (m_loading) return;
-        Store();
-        Load();
-    };
-    connect(m_master, &QCheckBox::toggled, this, [this] {
-        if (m_loading) return;
-        Store();
-        m_page.OnMasterFrame();
-        Load();
-    });
+    auto refresh = [this] { Rework(); };
+    connect(m_master, &QCheckBox::toggled, this, [this] { Rework([&] { m_page.OnMasterFrame(); }); });
     connect(m_boot, &QCheckBox::toggled, this, refresh);
     connect(m_bind, &QCheckBox::toggled, this, refresh);
-    connect(m_computer, &QCheckBox::toggled, this, [this] {
-        if (m_loading) return;
-        Store();
-        m_page.OnComputerInterface();
-        Load();
-    });
-    connect(m_override, &QCheckBox::toggled, this, [this] {
-        if (m_loading) return;
-        Store();
-        m_page.OnOverride();
-        Load();
-    });
-    connect(m_protocol, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_loading) return;
-        Store();
-        m_page.OnProtocolChanged();
-        Load();
-    });
+    connect(m_computer, &QCheckBox::toggled, this, [this] { Rework([&] { m_page.OnComputerInterface(); }); });
+    connect(m_override, &QCheckBox::toggled, this, [this] { Rework([&] { m_page.OnOverride(); }); });
+    connect(m_protocol, &QComboBox::currentIndexChanged, this, [this] { Rework([&] { m_page.OnProtocolChanged(); }); });
     m_page.SetLocalPanelRunner([this](panels::CPanelSheet& sheet) {
         panels::PanelSheetDialog dialog(sheet, this);
         return dialog.exec() == QDialog::Accepted;
     });
-    connect(m_configure, &QPushButton::clicked, this, [this] {
-        Store();
-        m_page.OnConfigure();
-        Load();
-    });
-    connect(m_ethernet, &QRadioButton::clicked, this, [this] {
-        Store();
-        m_page.OnUseEthernet();
-        Load();
-    });
-    connect(m_serial, &QRadioButton::clicked, this, [this] {
-        Store();
-        m_page.OnUseSerial();
-        Load();
-    });
-    connect(m_comPorts, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (m_loading) return;
-        Store();
-        m_page.OnComPortChanged(index);
-        Load();
-    });
+    connect(m_configure, &QPushButton::clicked, this, [this] { Rework([&] { m_page.OnConfigure(); }); });
+    connect(m_ethernet, &QRadioButton::clicked, this, [this] { Rework([&] { m_page.OnUseEthernet(); }); });
+    connect(m_serial, &QRadioButton::clicked, this, [this] { Rework([&] { m_page.OnUseSerial(); }); });
+    connect(m_comPorts, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Rework([&] { m_page.OnComPortChanged(index); }); });
     connect(m_address, &QLineEdit::editingFinished, this, [this] {
         if (m_loading) return;
         Store();

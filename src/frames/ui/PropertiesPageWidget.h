@@ -36,5 +36,4 @@ private:
     QRadioButton *m_ethernet, *m_serial, *m_small, *m_large;
     QGroupBox *m_comms, *m_advanced, *m_diagnostics, *m_frameType;
     QPlainTextEdit* m_freeText;
-    bool m_loading = false;
 };

@@ -97,14 +97,7 @@ VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWi
     layout->addWidget(m_advancedArea);
     layout->addStretch();
 
-    auto act = [this](auto&& handler) {
-        return [this, handler] {
-            if (m_loading) return;
-            Store();
-            handler();
-            Load();
-        };
-    };
+    auto act = [this](auto&& handler) { return [this, handler] { Rework([&] { handler(); }); }; };
     connect(m_plane, &QComboBox::currentIndexChanged, this, [this](int plane) {
         if (m_loading) return;
         const int shown = m_page.m_shownPlane;

@@ -27,5 +27,4 @@ private:
     QGroupBox *m_advancedArea, *m_editor;
     QTreeWidget* m_list;
     QPushButton* m_delete;
-    bool m_loading = false;
 };

@@ -27,5 +27,4 @@ private:
     std::array<QLabel*, 8> m_cardLabels{};
     std::array<QLineEdit*, 6> m_monitors{};
     std::array<QLabel*, 6> m_monitorLabels{};
-    bool m_loading = false;
 };

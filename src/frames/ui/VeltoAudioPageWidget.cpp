@@ -116,14 +116,7 @@ VeltoAudioPageWidget::VeltoAudioPageWidget(CVelDADialog& page, QWidget* parent) 
     m_area->ValueRow()->addWidget(m_valueEdit);
     layout->addWidget(m_area, 3, 0, 1, 3);
 
-    auto act = [this](auto&& handler) {
-        return [this, handler] {
-            if (m_loading) return;
-            Store();
-            handler();
-            Load();
-        };
-    };
+    auto act = [this](auto&& handler) { return [this, handler] { Rework([&] { handler(); }); }; };
     connect(m_advanced, &QCheckBox::clicked, this, act([this] { m_page.OnAdvancedToggled(m_advanced->isChecked()); }));
     connect(m_madiIn, &QCheckBox::clicked, this, act([] {}));
     connect(m_type, &QComboBox::currentIndexChanged, this,

@@ -32,5 +32,4 @@ private:
     QLineEdit *m_delay1, *m_delay2, *m_valueEdit;
     QWidget* m_secondary;
     AudioExceptionArea* m_area;
-    bool m_loading = false;
 };

@@ -1,0 +1,16 @@
+#pragma once
+// The file end of the Tosk exports: the save chooser in the exported-file folder and the write that leaves no
+// half-written file behind.
+
+#include <optional>
+#include <string>
+
+class CDaventorDoc;
+class CToskTextBuffer;
+
+// Asks for a ".tosk" file to save, starting in the folder exports last went to; nothing when cancelled.
+std::optional<std::string> ChooseToskExportFile(const std::string& initialName, const std::string& filter);
+
+// Writes the text to the file under the document's wait cursor. A failure is told to the user, and a file
+// that could not be written whole is removed.
+void SaveToskExport(CDaventorDoc& doc, CToskTextBuffer& buffer, const std::string& path);
