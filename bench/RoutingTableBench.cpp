@@ -2,7 +2,7 @@
 // and moving a row, each with the list lines the window shows. A repeated edit session reports how far the
 // process's resident memory moved, which must stay flat.
 
-#include "editors/RoutingTable.h"
+#include "editors/RoutingTableEditor.h"
 
 #include <benchmark/benchmark.h>
 

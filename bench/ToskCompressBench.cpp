@@ -1,7 +1,7 @@
 // Compressed Tosk against deflate at level 9 on a full-size name table: 8 levels, 2310 destinations and 2310
 // sources, each with a name, a legend and its numbers on every level.
 
-#include "compile/tosk/Compressor.h"
+#include "compile/tosk/ECompressor.h"
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 

@@ -6,11 +6,11 @@
 #include "FuzzSupport.h"
 
 #include "compile/csv/NamesCsv.h"
-#include "compile/tosk/Compressor.h"
+#include "compile/tosk/ECompressor.h"
 #include "compile/tosk/Lz77.h"
 #include "compile/tosk/NameTableExport.h"
+#include "controller/DocumentSetup.h"
 #include "controller/SetupFiles.h"
-#include "controller/SetupWriter.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "panels/PanelFiles.h"

@@ -3,7 +3,7 @@
 // for that stage's decoder alone, fed in pieces of the sizes the next byte gives.
 #include "FuzzSupport.h"
 
-#include "compile/tosk/Compressor.h"
+#include "compile/tosk/ECompressor.h"
 #include "compile/tosk/Lz77.h"
 
 #include <memory>

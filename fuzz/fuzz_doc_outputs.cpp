@@ -7,7 +7,7 @@
 #include "compile/image/ControllerImage.h"
 #include "compile/listing/AsmListing.h"
 #include "compile/print/SystemSetupPrint.h"
-#include "controller/SetupWriter.h"
+#include "controller/DocumentSetup.h"
 #include "epanels/EPanelTosk.h"
 #include "model/DaventorDoc.h"
 

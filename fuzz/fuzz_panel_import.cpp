@@ -6,8 +6,8 @@
 #include "epanels/EPanelTosk.h"
 #include "epanels/PanelConversion.h"
 #include "model/DaventorDoc.h"
+#include "panels/PanelDlg.h"
 #include "panels/PanelFiles.h"
-#include "panels/PanelList.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

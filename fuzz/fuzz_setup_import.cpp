@@ -3,9 +3,9 @@
 // import must stay inside its tables, and a document it makes must save and write its setup files again.
 #include "FuzzSupport.h"
 
+#include "controller/DocumentSetup.h"
 #include "controller/SetupFiles.h"
 #include "controller/SetupImport.h"
-#include "controller/SetupWriter.h"
 #include "model/DaventorDoc.h"
 
 #include <filesystem>

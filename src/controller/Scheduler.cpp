@@ -1,7 +1,7 @@
 #include "controller/Scheduler.h"
 
+#include "controller/DocumentSetup.h"
 #include "controller/SetupTransfer.h"
-#include "controller/SetupWriter.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 

@@ -3,18 +3,18 @@
 // Every page object is built whatever the type; only the added ones are shown. The widgets of the sheet are
 // made by whoever runs it (a window, or a test that drives the pages directly).
 
-#include "frames/AddaPage.h"
+#include "frames/AddaPro.h"
 #include "frames/FrameMainPages.h"
 #include "frames/FramePortPages.h"
 #include "frames/FramePropertyPages.h"
 #include "frames/KryPages.h"
 #include "frames/LudrinDevices.h"
 #include "frames/LudrinPorts.h"
-#include "frames/OmbFcGeneralPage.h"
-#include "frames/OmbFcSlotsPage.h"
+#include "frames/OmbFcFrameSetupDlg.h"
+#include "frames/OmbFcGeneralSetupDlg.h"
 #include "frames/RouterPages.h"
-#include "frames/VelFcReferencePage.h"
-#include "frames/VelFcSetupPage.h"
+#include "frames/VelFcFrameSetupDlg.h"
+#include "frames/VelFcReferenceDlg.h"
 #include "frames/VeltoAudioPage.h"
 
 #include <string>

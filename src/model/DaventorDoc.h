@@ -4,10 +4,10 @@
 // save steps. Plain C++: the windows reach it through DocumentHost, questions go through fw::Prompter.
 
 #include "framework/Archive.h"
-#include "model/ChangeFlags.h"
 #include "model/ControllerRecords.h"
 #include "model/DataTable.h"
 #include "model/DocumentHost.h"
+#include "model/DownloadChangeFlags.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 #include "model/RouteRecords.h"

@@ -1,17 +1,17 @@
 // Which key page each classic model gets, and the renumbering of a classic panel's keys through it.
 
-#include "panels/BrenikKeyPage.h"
+#include "panels/BrenikPanel.h"
 #include "panels/ClassicKeyPage.h"
-#include "panels/ElbricKeyPage.h"
-#include "panels/IvrelKeyPage.h"
-#include "panels/JastelKeyPage.h"
-#include "panels/KemrowKeyPage.h"
-#include "panels/MorvelKeyPage.h"
-#include "panels/NestraKeyPage.h"
-#include "panels/OlbrinKeyPage.h"
-#include "panels/TamselKeyPage.h"
+#include "panels/ElbricPanel.h"
+#include "panels/IvrelPanel.h"
+#include "panels/JastelPanel.h"
+#include "panels/KemrowPanel.h"
+#include "panels/MorvelPanel.h"
+#include "panels/NestraPanel.h"
+#include "panels/OlbrinPanel.h"
+#include "panels/TamselPanel.h"
 
-#include "panels/TevrinKeyPage.h"
+#include "panels/TevrinPanel.h"
 #include <algorithm>
 #include <iterator>
 

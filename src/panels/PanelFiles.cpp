@@ -1,7 +1,7 @@
 #include "panels/PanelFiles.h"
 
 #include "compile/image/ImageBlocks.h"
-#include "compile/tosk/Compressor.h"
+#include "compile/tosk/ECompressor.h"
 #include "compile/tosk/NameTableExport.h"
 #include "framework/Archive.h"
 #include "framework/Profile.h"
@@ -11,7 +11,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "model/RoutingRecords.h"
-#include "panels/PanelList.h"
+#include "panels/PanelDlg.h"
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 

@@ -1,7 +1,7 @@
 // A frame added or edited in the frame list divides the levels at once: the sources and destinations made next
 // get number fields and numbers inside the frame's divisions, without a save and reopen in between.
 
-#include "editors/RoutingTable.h"
+#include "editors/RoutingTableEditor.h"
 #include "frames/FrameDlg.h"
 #include "frames/FramesTestSupport.h"
 

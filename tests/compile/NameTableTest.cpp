@@ -1,5 +1,5 @@
 #include "compile/image/ImageBlocks.h"
-#include "compile/tosk/Compressor.h"
+#include "compile/tosk/ECompressor.h"
 #include "compile/tosk/NameTableExport.h"
 #include "compile/tosk/NamesToskExport.h"
 #include "compile/tosk/ToskFiles.h"

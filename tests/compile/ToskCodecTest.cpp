@@ -1,5 +1,5 @@
 #include "compile/tosk/Ahuf.h"
-#include "compile/tosk/Compressor.h"
+#include "compile/tosk/ECompressor.h"
 #include "compile/tosk/Lz77.h"
 #include "util/tosk/ToskTextBuffer.h"
 

@@ -2,8 +2,8 @@
 // the ports list, resets and saving.
 
 #include "controller/ControllerPorts.h"
-#include "controller/ControllerOptions.h"
 #include "controller/PortSettings.h"
+#include "controller/ScConfigCore.h"
 #include "framework/Profile.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"

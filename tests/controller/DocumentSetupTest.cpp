@@ -1,7 +1,7 @@
 // A document's setup written, packed and downloaded to the simulated controller through the adapter that the
 // options window's Download uses.
+#include "controller/DocumentSetup.h"
 #include "controller/SetupFileWriter.h"
-#include "controller/SetupWriter.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 #include "sim/SetupSim.h"

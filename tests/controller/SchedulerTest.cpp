@@ -1,7 +1,7 @@
 // The scheduler's working copy against the simulated controller: captions as the controller's state changes,
 // Start and Stop, event notices, the clock, the schedule download and what OK and Cancel leave in the document.
 #include "controller/Scheduler.h"
-#include "controller/SetupWriter.h"
+#include "controller/DocumentSetup.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 #include "sim/SetupSim.h"

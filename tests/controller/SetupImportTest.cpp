@@ -3,7 +3,8 @@
 // must leave nothing behind.
 #include "controller/SetupImport.h"
 
-#include "controller/SetupWriter.h"
+#include "controller/DocumentSetup.h"
+#include "controller/SetupFileWriter.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"

@@ -1,6 +1,6 @@
 // The controller setup folder written from a document: a golden set for a small site, and the rules that keep a
 // written setup whole (stale device files, users file failures, option lines, port sections, version gates).
-#include "controller/SetupWriter.h"
+#include "controller/DocumentSetup.h"
 #include "controller/PanelIniFile.h"
 #include "controller/ServerFile.h"
 #include "controller/SetupFileWriter.h"

@@ -1,6 +1,6 @@
-#include "editors/DataMap.h"
-#include "editors/RouteMapping.h"
-#include "editors/XptMapping.h"
+#include "editors/DataMapEditor.h"
+#include "editors/RouteMappingList.h"
+#include "editors/XptMappingList.h"
 
 #include "editors/EditorFixture.h"
 #include "model/Frame.h"

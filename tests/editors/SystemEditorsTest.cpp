@@ -1,7 +1,7 @@
-#include "editors/ExtLevelMap.h"
-#include "editors/InputNames.h"
+#include "editors/ExtLevelMapEditor.h"
+#include "editors/InputNamesEditor.h"
 #include "editors/LevelEditor.h"
-#include "editors/SystemVersion.h"
+#include "editors/SystemVersionState.h"
 
 #include "editors/EditorFixture.h"
 #include "framework/Profile.h"

@@ -1,6 +1,6 @@
 // The Omb router frame's "OMB General" and "OMB Slots" pages over a working copy of its storage.
-#include "frames/OmbFcGeneralPage.h"
-#include "frames/OmbFcSlotsPage.h"
+#include "frames/OmbFcFrameSetupDlg.h"
+#include "frames/OmbFcGeneralSetupDlg.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "support/ProfileSandbox.h"

@@ -1,5 +1,5 @@
 // The Velto frame controller's "Router Configuration" and "Audio Configuration" pages over its storage.
-#include "frames/VelFcReferencePage.h"
+#include "frames/VelFcReferenceDlg.h"
 #include "frames/VeltoAudioPage.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "frames/FrameSheet.h"
-#include "frames/VelFcSetupPage.h"
+#include "frames/VelFcFrameSetupDlg.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 

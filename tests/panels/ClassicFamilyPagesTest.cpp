@@ -1,8 +1,8 @@
-#include "panels/ElbricKeyPage.h"
-#include "panels/MorvelKeyPage.h"
-#include "panels/NestraKeyPage.h"
-#include "panels/OlbrinKeyPage.h"
-#include "panels/TevrinKeyPage.h"
+#include "panels/ElbricPanel.h"
+#include "panels/MorvelPanel.h"
+#include "panels/NestraPanel.h"
+#include "panels/OlbrinPanel.h"
+#include "panels/TevrinPanel.h"
 
 #include "PanelsTestSupport.h"
 #include "panels/KeyTypes.h"

@@ -1,4 +1,4 @@
-#include "panels/TamselKeyPage.h"
+#include "panels/TamselPanel.h"
 
 #include "PanelsTestSupport.h"
 #include "panels/KeyTypes.h"

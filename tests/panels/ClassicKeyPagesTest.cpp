@@ -1,12 +1,12 @@
 // The classic key pages of the Brenik, Ivrel, Jastel and Kemrow keypads, driven without a window.
 
 #include "PanelsTestSupport.h"
-#include "panels/BrenikKeyPage.h"
+#include "panels/BrenikPanel.h"
 #include "panels/ClassicKeyPage.h"
-#include "panels/IvrelKeyPage.h"
-#include "panels/JastelKeyPage.h"
-#include "panels/KemrowKeyPage.h"
-#include "panels/OlbrinKeyPage.h"
+#include "panels/IvrelPanel.h"
+#include "panels/JastelPanel.h"
+#include "panels/KemrowPanel.h"
+#include "panels/OlbrinPanel.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 

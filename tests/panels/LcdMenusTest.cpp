@@ -1,7 +1,7 @@
 #include "panels/LcdMenus.h"
 
 #include "PanelsTestSupport.h"
-#include "panels/ElbricKeyPage.h"
+#include "panels/ElbricPanel.h"
 #include "support/ProfileSandbox.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "PanelsTestSupport.h"
 #include "compile/image/ImageBlocks.h"
 #include "compile/tosk/NameTableExport.h"
-#include "panels/PanelList.h"
+#include "panels/PanelDlg.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"

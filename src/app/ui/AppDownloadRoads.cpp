@@ -1,10 +1,10 @@
 #include "app/ui/AppDownloadRoads.h"
 
-#include "controller/ui/OrdelManagerDlg.h"
+#include "controller/ui/OrdelManager.h"
 #include "frames/ludrin/LudrinTransfer.h"
 #include "frames/ui/KryDownloadRoad.h"
 #include "framework/Prompt.h"
-#include "link/ui/PasswordDlg.h"
+#include "link/ui/Password.h"
 #include "link/ui/RouterMemoryCommands.h"
 #include "model/DaventorDoc.h"
 

@@ -6,7 +6,7 @@
 #include "app/ui/AppText.h"
 #include "app/ui/CommandWiring.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/OptionsDialog.h"
+#include "app/ui/Options.h"
 #include "app/ui/WinformView.h"
 #include "epanels/PanelConversion.h"
 #include "frames/DeviceCatalogue.h"

@@ -4,7 +4,7 @@
 #include "compile/image/ImageBlocks.h"
 #include "compile/image/ImageWriter.h"
 
-#include "compile/tosk/Compressor.h"
+#include "compile/tosk/ECompressor.h"
 #include "compile/tosk/NameTableExport.h"
 #include "framework/Prompt.h"
 #include "framework/Version.h"

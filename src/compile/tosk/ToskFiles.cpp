@@ -1,7 +1,7 @@
 #include "compile/tosk/ToskFiles.h"
 
 #include "compile/image/ImageBlocks.h"
-#include "compile/tosk/Compressor.h"
+#include "compile/tosk/ECompressor.h"
 #include "compile/tosk/NameTableExport.h"
 #include "framework/Prompt.h"
 #include "framework/Version.h"

@@ -6,7 +6,7 @@
 #include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "link/controller/ScInterface.h"
-#include "link/ui/CommsParametersDlg.h"
+#include "link/ui/CommsParameters.h"
 
 #include <QApplication>
 #include <QCheckBox>

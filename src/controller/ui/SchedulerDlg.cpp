@@ -1,6 +1,6 @@
 #include "controller/ui/SchedulerDlg.h"
 
-#include "controller/SetupWriter.h"
+#include "controller/DocumentSetup.h"
 #include "controller/ui/ControllerUserDialogs.h"
 #include "framework/Prompt.h"
 #include "framework/ui/DialogButtons.h"

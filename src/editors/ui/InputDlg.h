@@ -2,7 +2,7 @@
 // "Physical Input / Panel Display Names": the 1024 inputs with their names on every level, each following the
 // source that uses it or overriding it. Every change goes into the document at once.
 
-#include "editors/InputNames.h"
+#include "editors/InputNamesEditor.h"
 #include "util/ui/ResizingDialogs.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "editors/ui/MappingCommands.h"
 
-#include "editors/ui/CDataMap.h"
-#include "editors/ui/CRouteMappingWin.h"
-#include "editors/ui/CXptDlg.h"
+#include "editors/ui/DataMap.h"
+#include "editors/ui/RouteMappingWin.h"
+#include "editors/ui/XptDlg.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 

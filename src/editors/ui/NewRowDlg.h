@@ -2,7 +2,7 @@
 // "New Destination" and "New Source": how many rows, the first name, their levels and how their numbers are
 // chosen. The editor creates the rows from Request() after OK.
 
-#include "editors/RoutingTable.h"
+#include "editors/RoutingTableEditor.h"
 
 #include <QDialog>
 #include <array>

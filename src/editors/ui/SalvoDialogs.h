@@ -2,7 +2,7 @@
 // "System Salvos", "Edit System Salvo" (with the live read from and test on the router) and "Route Bar Table".
 // Each works on copies and writes back on OK; the windows only mirror the editors of the core.
 
-#include "editors/RouteBars.h"
+#include "editors/RouteBarEditor.h"
 #include "editors/Salvos.h"
 
 #include <QDialog>

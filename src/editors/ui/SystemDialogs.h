@@ -3,9 +3,9 @@
 // (a working copy written on OK), "System Parameters" and "System Version Configuration " (filled and read back
 // by their caller).
 
-#include "editors/ExtLevelMap.h"
+#include "editors/ExtLevelMapEditor.h"
 #include "editors/LevelEditor.h"
-#include "editors/SystemVersion.h"
+#include "editors/SystemVersionState.h"
 
 #include <QDialog>
 #include <array>

@@ -1,7 +1,7 @@
 #include "editors/ui/TableEditorDlg.h"
 
 #include "controller/ui/ControllerUserDialogs.h"
-#include "editors/RoutingTable.h"
+#include "editors/RoutingTableEditor.h"
 #include "editors/ui/InputDlg.h"
 #include "editors/ui/LcdLegendEdit.h"
 #include "editors/ui/NewRowDlg.h"

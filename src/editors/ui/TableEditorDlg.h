@@ -3,7 +3,7 @@
 // because its eight level rows of five number edits repeat one design. The working copy lives in the editor;
 // the document changes only when OK passes its checks.
 
-#include "editors/RoutingTable.h"
+#include "editors/RoutingTableEditor.h"
 
 #include <QDialog>
 #include <array>

@@ -2,7 +2,7 @@
 // "Tie-Line Configuration": one list row per output/input pair with the selected row's settings below it. The
 // rows live in the dialog; OK rebuilds the document's tie-lines from them.
 
-#include "editors/TieLines.h"
+#include "editors/TieLineEditor.h"
 
 #include <QDialog>
 

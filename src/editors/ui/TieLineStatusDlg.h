@@ -6,7 +6,7 @@
 // every reply while the window is open and hands each line that follows a ".&" or ".$" (the text after that
 // character) to ParseStatusReply, and reports each route change with RequeryTieLinesOnLevels.
 
-#include "editors/TieLineStatus.h"
+#include "editors/TieLineStatusTable.h"
 
 #include <QDialog>
 #include <QIcon>

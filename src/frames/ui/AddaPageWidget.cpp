@@ -1,6 +1,6 @@
 #include "frames/ui/AddaPageWidget.h"
 
-#include "frames/AddaPage.h"
+#include "frames/AddaPro.h"
 #include "frames/ui/AudioExceptionArea.h"
 #include "frames/ui/PageControls.h"
 #include "framework/ui/QtText.h"

@@ -1,8 +1,8 @@
 #include "frames/ui/OmbFcPageWidgets.h"
 
 #include "families/ui/KryDialogs.h"
-#include "frames/OmbFcGeneralPage.h"
-#include "frames/OmbFcSlotsPage.h"
+#include "frames/OmbFcFrameSetupDlg.h"
+#include "frames/OmbFcGeneralSetupDlg.h"
 #include "frames/ui/OmbTimingPlaneGridDlg.h"
 #include "frames/ui/PageControls.h"
 #include "framework/Prompt.h"

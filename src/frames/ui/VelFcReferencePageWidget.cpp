@@ -1,6 +1,6 @@
 #include "frames/ui/VelFcReferencePageWidget.h"
 
-#include "frames/VelFcReferencePage.h"
+#include "frames/VelFcReferenceDlg.h"
 #include "frames/ui/PageControls.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/WidgetMakers.h"

@@ -1,6 +1,6 @@
 #include "frames/ui/VelFcSetupPageWidget.h"
 
-#include "frames/VelFcSetupPage.h"
+#include "frames/VelFcFrameSetupDlg.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -8,7 +8,7 @@
 // The key definition pages of the panel models bring their own widgets: register a maker that returns the widget
 // of a page it knows (null for any other page).
 
-#include "panels/PanelList.h"
+#include "panels/PanelDlg.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "status/ui/StatusCommands.h"
 
 #include "framework/Profile.h"
-#include "status/ui/DestinationStatusDlg.h"
-#include "status/ui/EngPanelDlg.h"
-#include "status/ui/RouteStatusDlg.h"
+#include "status/ui/DisplayStatus.h"
+#include "status/ui/EngPanel.h"
+#include "status/ui/RouteStatus.h"
 
 namespace status {
 

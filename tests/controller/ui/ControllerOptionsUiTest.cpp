@@ -1,7 +1,7 @@
 // The controller options window, the port editor and the port settings sheet, offscreen.
 
-#include "controller/ui/ControllerOptionsDlg.h"
 #include "controller/ui/PortSettingsSheet.h"
+#include "controller/ui/SCConfig.h"
 #include "controller/ui/ScPortEditDlg.h"
 #include "controller/ui/TslDefinePage.h"
 

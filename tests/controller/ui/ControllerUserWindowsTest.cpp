@@ -4,7 +4,7 @@
 #include "controller/ui/DestinationGroupsDlg.h"
 #include "controller/ui/TslTallies.h"
 #include "controller/ui/UserDlg.h"
-#include "controller/ui/UserStatusDlg.h"
+#include "controller/ui/UserStatus.h"
 
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"

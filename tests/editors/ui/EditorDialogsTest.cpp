@@ -5,7 +5,7 @@
 #include "editors/ui/TableEditorDlg.h"
 
 #include "editors/EditorFixture.h"
-#include "model/ChangeFlags.h"
+#include "model/DownloadChangeFlags.h"
 #include "model/Panel.h"
 #include "support/ScriptedPrompter.h"
 #include "util/ui/EntryEdits.h"

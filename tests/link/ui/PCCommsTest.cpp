@@ -1,7 +1,7 @@
 // The PC communications terminal on a loopback peer: display, logging with stamps, presets and list advance.
+#include "link/ui/PCComms.h"
 #include "framework/Profile.h"
 #include "link/ui/DialogDriver.h"
-#include "link/ui/PCCommsDlg.h"
 #include "model/DaventorDoc.h"
 #include "sim/SimPeer.h"
 #include "support/ProfileSandbox.h"

@@ -2,7 +2,7 @@
 
 #include "../PanelsTestSupport.h"
 #include "panels/PanelSheet.h"
-#include "panels/TamselKeyPage.h"
+#include "panels/TamselPanel.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "util/ui/ColorButton.h"

@@ -1,0 +1,307 @@
+// The controller manager against the simulated system controller over TCP: opening, download and activation,
+// live update after an edit, make active, delete, upload and the read-back's faults.
+#include "controller/OrdelManagerCore.h"
+#include "controller/SetupFileWriter.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "sim/SetupSim.h"
+#include "sim/SimPeer.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include "framework/Profile.h"
+#include "framework/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace fs = std::filesystem;
+
+class OrdelManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_peer.Listen());
+        fw::Profile& profile = fw::Profile::Default();
+        profile.WriteString("File Paths", "Ordel File", Ordel().string());
+        profile.WriteInt("Communications", "Use TCPIP", 1);
+        profile.WriteString("Communications", "TCPIP Master", "127.0.0.1");
+        profile.WriteInt("Communications", "TCPIP Port", m_peer.Port());
+        m_setups.Change([](sim::SetupStore& s) { s.setups["OTHER"] = {{"server.ini", "[Salvos]\r\n"}}; });
+        m_peer.Configure([](sim::SimState& s) { s.activeSetup = "OTHER"; });
+
+        m_doc.SetTitle("My Site.klw");
+        m_doc.SetRouterVersion(8.0f);
+        CLevel* level = m_doc.AddLevel();
+        level->m_name = "Video";
+        level->m_enabled = 1;
+        CSource* cam = m_doc.AddSource();
+        cam->m_name = "Cam 1";
+        cam->m_levelEnable = {1};
+        cam->m_divisionInputs[0][0] = 1;
+        CDestination* mon = m_doc.AddDestination();
+        mon->m_name = "Mon 1";
+        mon->m_levelEnable = {1};
+        mon->m_divisionOutputs[0][0] = 1;
+        m_doc.AddScPort()->SetLine("Desk,SANDAR,3,422F,,38400,O,7,1,NONE");
+        CFrame* frame = m_doc.AddFrame();
+        frame->m_linkAddress = 3;
+        frame->m_name = "Main";
+        frame->m_inputCount = 8;
+        frame->m_outputCount = 8;
+        frame->m_divisionCount = 1;
+        frame->m_divisions[0] = {1, 8, 1, 8, 0, 0, 1, 8, 1, 8, 0, 0, 0};
+        m_manager.SetSettleTime(0);
+    }
+
+    fs::path Ordel() const { return m_sandbox.Dir().Path() / "Ordel"; }
+
+    bool Open()
+    {
+        return m_manager.Open([] { return false; });
+    }
+
+    int Find(const std::string& name) const
+    {
+        const auto& tree = m_manager.Tree();
+        for (size_t i = 0; i < tree.size(); ++i)
+            if (tree[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
+
+    // Every file under the sandbox, outside the setup folder.
+    std::set<std::string> FilesOutsideOrdel() const
+    {
+        std::set<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_sandbox.Dir().Path())) {
+            const std::string path = entry.path().string();
+            if (path.rfind(Ordel().string(), 0) != 0) files.insert(path);
+        }
+        return files;
+    }
+
+    daventor_test::ProfileSandbox m_sandbox;
+    daventor_test::ScriptedPrompter m_prompts;
+    sim::SimPeer m_peer{sim::Role::Controller};
+    sim::SetupSim m_setups{m_peer};
+    CDaventorDoc m_doc;
+    COrdelManagerCore m_manager{m_doc, [] { return std::string("10:00:00 - Friday, January 01, 2027"); }};
+};
+
+TEST_F(OrdelManagerTest, OpensWithTheStoredSetupsAndTheActiveOneMarked)
+{
+    m_setups.Change([](sim::SetupStore& s) { s.setups["MYSITE"] = {{"server.ini", ""}}; });
+    m_peer.Configure([](sim::SimState& s) {
+        s.activeSetup = "mysite";
+        s.driveFree = "400";
+    });
+    ASSERT_TRUE(Open());
+    EXPECT_EQ(m_manager.SetupName(), "MYSITE");
+    EXPECT_EQ(m_manager.VersionText(), "vV2.10");
+    EXPECT_EQ(m_manager.TreeStatusText(), "40% disk free");
+    ASSERT_EQ(m_manager.Tree().size(), 2u);
+    EXPECT_EQ(m_manager.Tree()[static_cast<size_t>(Find("MYSITE"))].image, 1);
+    EXPECT_EQ(m_manager.Tree()[static_cast<size_t>(Find("OTHER"))].image, 0);
+    const auto& controls = m_manager.GetControls();
+    EXPECT_TRUE(controls.download);
+    // The active setup's name is the document's, whatever its case.
+    EXPECT_TRUE(controls.liveUpdate);
+    EXPECT_FALSE(controls.makeActive || controls.remove || controls.upload);
+}
+
+TEST_F(OrdelManagerTest, DownloadActivatesAndEnablesLiveUpdate)
+{
+    ASSERT_TRUE(Open());
+    EXPECT_FALSE(m_manager.GetControls().liveUpdate);
+    m_manager.Download();
+    EXPECT_EQ(m_manager.StatusText(), "Download Complete");
+    const sim::SetupStore store = m_setups.Store();
+    ASSERT_EQ(store.setups.count("MYSITE"), 1u);
+    for (const char* name : {"server.ini", "settings.ini", "Router03.ini", "users.ini", "schedule.ini"})
+        EXPECT_EQ(store.setups.at("MYSITE").count(name), 1u) << name;
+    EXPECT_EQ(store.activated, "MYSITE");
+    ASSERT_GE(Find("MYSITE"), 0);
+    EXPECT_EQ(m_manager.Tree()[static_cast<size_t>(Find("MYSITE"))].image, 1);
+    EXPECT_TRUE(m_manager.GetControls().liveUpdate);
+}
+
+TEST_F(OrdelManagerTest, LiveUpdateSendsTheEditedKeysThenAnEmptyUpdate)
+{
+    ASSERT_TRUE(Open());
+    m_manager.Download();
+    ASSERT_TRUE(m_manager.GetControls().liveUpdate);
+
+    m_doc.Sources()[0]->m_name = "Cam 9";
+    m_doc.MarkSourcesChanged(1);
+    m_manager.LiveUpdate();
+    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete");
+    sim::SetupStore store = m_setups.Store();
+    EXPECT_EQ(store.committedKeys,
+              (std::vector<std::string>{".&KEY,server,SourceDefinitions,1=Cam 9,,1,,,,,,,,,,,,,,,,"}));
+    EXPECT_FALSE(m_doc.DownloadChanges().AnyChanged());
+    std::string stored;
+    fw::ReadBinaryFile(Ordel() / "MYSITE" / "server.ini", stored);
+    EXPECT_NE(stored.find("Cam 9"), std::string::npos);
+    EXPECT_FALSE(fs::exists(Ordel() / "MYSITE" / "Differences"));
+
+    // Nothing changed since: no key travels.
+    m_manager.LiveUpdate();
+    store = m_setups.Store();
+    EXPECT_EQ(store.committedKeys.size(), 1u);
+}
+
+TEST_F(OrdelManagerTest, MakeActiveAndDeleteWorkOnStoredSetupsOnly)
+{
+    m_setups.Change([](sim::SetupStore& s) {
+        s.setups["MYSITE"] = {{"server.ini", ""}};
+        s.treeFolder = "SETUPS";
+    });
+    m_peer.Configure([](sim::SimState& s) { s.activeSetup = "MYSITE"; });
+    ASSERT_TRUE(Open());
+    EXPECT_TRUE(m_manager.GetControls().liveUpdate);
+
+    // The folder above the setups is not a setup.
+    m_manager.Select(Find("SETUPS"));
+    EXPECT_FALSE(m_manager.GetControls().makeActive || m_manager.GetControls().remove ||
+                 m_manager.GetControls().upload);
+    m_peer.ClearLines();
+    m_manager.Upload();
+    EXPECT_EQ(m_manager.StatusText(), "No setup selected");
+    EXPECT_EQ(m_peer.CountLines(".$DIR2MEM"), 0);
+
+    m_manager.Select(Find("OTHER"));
+    ASSERT_TRUE(m_manager.GetControls().makeActive);
+    m_manager.MakeActive();
+    EXPECT_EQ(m_setups.Store().activated, "OTHER");
+    EXPECT_FALSE(m_manager.GetControls().liveUpdate);
+    EXPECT_EQ(m_manager.Tree()[static_cast<size_t>(Find("OTHER"))].image, 1);
+
+    m_manager.Select(Find("MYSITE"));
+    m_manager.Delete();
+    EXPECT_EQ(m_setups.Store().deleted, std::vector<std::string>{"MYSITE"});
+    EXPECT_EQ(Find("MYSITE"), -1);
+    EXPECT_FALSE(m_manager.GetControls().remove);
+}
+
+TEST_F(OrdelManagerTest, UploadReadsTheStoredSetupBackIntoTheDocument)
+{
+    ASSERT_TRUE(Open());
+    m_manager.Download();
+    m_manager.Select(Find("MYSITE"));
+    m_peer.ClearLines();
+    // The read-back becomes the document: the edit made since the download is gone again.
+    m_doc.Sources()[0]->m_name = "Cam 9";
+    m_prompts.ExpectContaining("data recovery", fw::Answer::Yes);
+    m_manager.Upload();
+    EXPECT_EQ(m_manager.StatusText(), "Upload complete");
+    ASSERT_EQ(m_doc.Sources().size(), 1u);
+    EXPECT_EQ(m_doc.Sources()[0]->m_name, "Cam 1");
+    ASSERT_EQ(m_doc.Frames().size(), 1u);
+    EXPECT_EQ(m_doc.Frames()[0]->m_linkAddress, 3);
+    const sim::SetupFolder held = m_setups.Store().setups.at("MYSITE");
+    for (const auto& [name, bytes] : held) {
+        std::string read;
+        ASSERT_TRUE(fw::ReadBinaryFile(Ordel() / "Upload" / "MYSITE" / name, read)) << name;
+        EXPECT_EQ(read, bytes) << name;
+    }
+    // The image is read up to its announced size and no further.
+    const sim::SetupStore store = m_setups.Store();
+    EXPECT_EQ(store.readPosition, store.uploadImage.size());
+    EXPECT_EQ(m_peer.CountLines(".&MEMREAD"), store.readRequests);
+}
+
+TEST_F(OrdelManagerTest, ReadBackFaultsEndWithAMessageAndWriteNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(sim::SimPeer&, sim::SetupStore&)> fault;
+    };
+    auto image = [](const std::string& header, const sim::SetupFolder& files) {
+        return sim::SetupSim::Deflate(sim::SetupSim::PackFolder(header, files));
+    };
+    const Case cases[] = {
+        {"no reply", [](sim::SimPeer& p, sim::SetupStore&) { p.SetFault(sim::Fault::Silent, ".$DIR2MEM"); }},
+        {"error reply", [](sim::SimPeer& p, sim::SetupStore&) { p.SetFault(sim::Fault::AnswerError, ".$DIR2MEM"); }},
+        {"wrong sum", [](sim::SimPeer&, sim::SetupStore& s) { s.badUploadSums = true; }},
+        {"truncated package",
+         [&](sim::SimPeer&, sim::SetupStore& s) {
+             s.uploadOverride = image("OTHER", {{"server.ini", std::string(3000, 'x')}});
+             s.uploadOverride.resize(s.uploadOverride.size() / 2);
+         }},
+        {"hostile setup name",
+         [&](sim::SimPeer&, sim::SetupStore& s) {
+             s.uploadOverride = image("../../ESCAPED", {{"a.ini", "x"}});
+         }},
+        {"hostile file name",
+         [&](sim::SimPeer&, sim::SetupStore& s) {
+             s.uploadOverride = image("OTHER", {{"../../escaped.ini", "x"}});
+         }},
+        {"oversized buffer size", [](sim::SimPeer&, sim::SetupStore& s) { s.announcedSize = 1LL << 40; }},
+        {"undersized buffer size", [](sim::SimPeer&, sim::SetupStore& s) { s.announcedSize = 0; }},
+    };
+    ASSERT_TRUE(Open());
+    const std::set<std::string> before = FilesOutsideOrdel();
+    const size_t sources = m_doc.Sources().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_setups.Change([&](sim::SetupStore& s) { c.fault(m_peer, s); });
+        m_manager.Select(Find("OTHER"));
+        m_manager.Upload();
+        EXPECT_FALSE(m_manager.StatusText().empty());
+        EXPECT_NE(m_manager.StatusText(), "Upload complete");
+        EXPECT_EQ(m_doc.Sources().size(), sources);
+        EXPECT_EQ(m_doc.Sources()[0]->m_name, "Cam 1");
+        EXPECT_FALSE(fs::exists(Ordel() / "Upload" / "OTHER" / "server.ini"));
+        EXPECT_EQ(FilesOutsideOrdel(), before);
+        m_peer.ClearFaults();
+        m_setups.Change([](sim::SetupStore& s) {
+            s.badUploadSums = false;
+            s.uploadOverride.clear();
+            s.announcedSize = -1;
+        });
+    }
+}
+
+TEST_F(OrdelManagerTest, OpeningQuestionsComeBeforeAnyConnection)
+{
+    // No destinations: the manager may open for the stored setups only.
+    m_doc.Destinations().clear();
+    m_prompts.Expect("There is no setup defined. Would you like\nto open the Ordel download dialog anyway?",
+                     fw::Answer::No);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(m_peer.Connections(), 0);
+
+    m_prompts.Expect("There is no setup defined. Would you like\nto open the Ordel download dialog anyway?",
+                     fw::Answer::Yes);
+    ASSERT_TRUE(Open());
+    const auto& controls = m_manager.GetControls();
+    EXPECT_FALSE(controls.download || controls.liveUpdate || controls.activateCheck);
+    m_manager.Select(Find("OTHER"));
+    EXPECT_TRUE(controls.makeActive && controls.remove && controls.upload);
+}
+
+TEST_F(OrdelManagerTest, PortsAreAskedForBeforeConnecting)
+{
+    m_doc.ScPorts().clear();
+    m_prompts.Expect("You have not configured the Ordel ports.\nThe ports must be configured before you can "
+                     "download.\nDo you want to configure them now?",
+                     fw::Answer::Yes);
+    int shown = 0;
+    EXPECT_FALSE(m_manager.Open([&] {
+        ++shown;
+        return false; // cancelled
+    }));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(m_peer.Connections(), 0);
+}
+
+TEST_F(OrdelManagerTest, AFailedTreeReadClosesTheManager)
+{
+    m_peer.SetFault(sim::Fault::AnswerError, ".&GETTREE");
+    m_prompts.Expect("Error: Failed to get setup tree");
+    EXPECT_FALSE(Open());
+}

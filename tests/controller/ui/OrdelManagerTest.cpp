@@ -1,0 +1,89 @@
+// The controller manager window, offscreen, against the simulated controller: the tree with its marks, and the
+// buttons a selection enables.
+#include "controller/ui/OrdelManager.h"
+
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "sim/SetupSim.h"
+#include "sim/SimPeer.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
+
+#include "framework/Profile.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class W> W* Find(QWidget& parent, const char* name)
+{
+    W* w = parent.findChild<W*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+QTreeWidgetItem* Item(QTreeWidget* tree, const QString& text)
+{
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
+}
+
+} // namespace
+
+TEST(OrdelManagerDlg, ASelectedSetupEnablesItsCommandsAndAFolderDoesNot)
+{
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::ScriptedPrompter prompts;
+    sim::SimPeer peer{sim::Role::Controller};
+    sim::SetupSim setups{peer};
+    ASSERT_TRUE(peer.Listen());
+    setups.Change([](sim::SetupStore& s) {
+        s.setups["ONE"] = {{"server.ini", ""}};
+        s.setups["TWO"] = {{"server.ini", ""}};
+        s.treeFolder = "SETUPS";
+    });
+    peer.Configure([](sim::SimState& s) { s.activeSetup = "TWO"; });
+    fw::Profile& profile = fw::Profile::Default();
+    profile.WriteString("File Paths", "Ordel File", (sandbox.Dir().Path() / "Ordel").string());
+    profile.WriteInt("Communications", "Use TCPIP", 1);
+    profile.WriteString("Communications", "TCPIP Master", "127.0.0.1");
+    profile.WriteInt("Communications", "TCPIP Port", peer.Port());
+
+    // A document with nothing to download still manages the stored setups.
+    CDaventorDoc doc;
+    doc.SetTitle("Site.klw");
+    prompts.ExpectContaining("There is no setup defined.", fw::Answer::Yes);
+    COrdelManager dialog(doc);
+    ASSERT_TRUE(dialog.Initialise());
+
+    EXPECT_EQ(Find<QLabel>(dialog, "setupNameText")->text(), "SITE");
+    EXPECT_EQ(Find<QLabel>(dialog, "versionText")->text(), "vV2.10");
+    EXPECT_EQ(Find<QLabel>(dialog, "treeStatusText")->text(), "50% disk free");
+    EXPECT_FALSE(Find<QPushButton>(dialog, "downloadButton")->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(dialog, "liveUpdateButton")->isEnabled());
+    EXPECT_FALSE(Find<QCheckBox>(dialog, "activateCheck")->isEnabled());
+
+    auto* tree = Find<QTreeWidget>(dialog, "setupTree");
+    auto* makeActive = Find<QPushButton>(dialog, "makeActiveButton");
+    auto* remove = Find<QPushButton>(dialog, "deleteButton");
+    auto* upload = Find<QPushButton>(dialog, "uploadButton");
+    ASSERT_NE(Item(tree, "SETUPS"), nullptr);
+    ASSERT_NE(Item(tree, "ONE"), nullptr);
+    EXPECT_TRUE(Item(tree, "TWO")->font(0).bold());
+    EXPECT_FALSE(Item(tree, "ONE")->font(0).bold());
+
+    tree->setCurrentItem(Item(tree, "SETUPS"));
+    EXPECT_FALSE(makeActive->isEnabled() || remove->isEnabled() || upload->isEnabled());
+    tree->setCurrentItem(Item(tree, "ONE"));
+    EXPECT_TRUE(makeActive->isEnabled() && remove->isEnabled() && upload->isEnabled());
+
+    makeActive->click();
+    EXPECT_EQ(setups.Store().activated, "ONE");
+    EXPECT_EQ(Find<QLabel>(dialog, "statusText")->text(), "Setup ONE is active");
+    EXPECT_TRUE(Item(tree, "ONE")->font(0).bold());
+    EXPECT_FALSE(makeActive->isEnabled());
+}

@@ -1,0 +1,488 @@
+#include "editors/RoutingTableEditor.h"
+
+#include "editors/EditorFixture.h"
+#include "framework/Profile.h"
+#include "model/Frame.h"
+#include "model/Panel.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+using namespace editors;
+using editors_test::MakeLevels;
+using editors_test::UseLevel;
+
+namespace {
+
+class DestinationTable : public ::testing::Test
+{
+protected:
+    void SetUp() override { MakeLevels(doc); }
+    // Rows named D1.. on level 1, with the given level-1 numbers.
+    void Rows(const std::vector<int>& numbers)
+    {
+        for (size_t i = 0; i < numbers.size(); ++i)
+            editors_test::AddRow(doc, doc.Destinations(), "D" + std::to_string(i + 1), numbers[i]);
+    }
+    daventor_test::ProfileSandbox profile;
+    CDaventorDoc doc;
+};
+
+TEST(RoutingNames, IncrementNameKeepsWidthAndLimit)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"DST-9", "DST-10"}, {"CAM007", "CAM008"}, {"CAM", "CAM1"}, {"ABCDEFG9", "ABCDEF10"},
+        {"AB99", "AB100"}, {"", "1"}};
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(IncrementName(in, 8), out) << in;
+    EXPECT_TRUE(EndsWithDigits("CAM7"));
+    EXPECT_FALSE(EndsWithDigits("CAM"));
+}
+
+TEST_F(DestinationTable, ListLinesShowDivisionsOnlyForComplexLevels)
+{
+    Rows({12});
+    CDestination& row = *doc.Destinations()[0];
+    row.m_levelEnable[1] = 1;
+    row.m_divisionOutputs[1] = {12, 13, 14, 15, 16, 0, 0, 0};
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    EXPECT_EQ(editor.ListLine(editor.Row(0)), "D1      \t12\t12,13,14\t\t\t\t\t\t\t");
+
+    // Every level Complex with five divisions and four-digit numbers: far longer than a fixed line buffer.
+    for (int l = 0; l < 8; ++l) {
+        UseLevel(doc, l, "L", 5, true, 1000, 3000);
+        row.m_levelEnable[static_cast<size_t>(l)] = 1;
+        row.m_divisionOutputs[static_cast<size_t>(l)].fill(2309);
+    }
+    row.m_name = "ABCDEFGH";
+    editor.Open();
+    const std::string line = editor.ListLine(editor.Row(0));
+    EXPECT_EQ(line.size(), 9u + 8 * (5 * 4 + 4 + 1));
+    EXPECT_EQ(line.substr(line.size() - 25), "2309,2309,2309,2309,2309\t");
+}
+
+TEST_F(DestinationTable, SavingShownNumbersFollowsTheLevelKind)
+{
+    Rows({0});
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    std::array<int, 8> ticks{};
+    ShownNumbers shown{};
+    editor.LoadShown(editor.Row(0), ticks, shown);
+    ticks[1] = 1;
+    shown[0] = {-1, 0, 0, 0, 0}; // an emptied edit
+    shown[1] = {17, 33, -1, 9, 9};
+    editor.SaveShown(editor.Row(0), ticks, shown);
+    const auto& n = editor.Row(0).m_divisionOutputs;
+    EXPECT_EQ(n[0][0], 0) << "an empty edit is no output";
+    EXPECT_EQ((std::array<int32_t, 5>{n[1][0], n[1][1], n[1][2], n[1][3], n[1][4]}),
+              (std::array<int32_t, 5>{17, 33, 0, 9, 9}));
+    // A non-Complex level repeats its one number in divisions 1 to 5.
+    shown[0][0] = 7;
+    editor.SaveShown(editor.Row(0), ticks, shown);
+    EXPECT_EQ(n[0][4], 7);
+    EXPECT_EQ(editor.ShownDivisionCount(0), 1);
+    EXPECT_EQ(editor.ShownDivisionCount(1), 3);
+    EXPECT_EQ(editor.ShownDivisionCount(2), 0);
+}
+
+TEST_F(DestinationTable, TickProposalTakesNextAboveHighestOrWrapsToFirst)
+{
+    struct Case { std::vector<int> used; int expected; } cases[] = {
+        {{1, 2, 3, 4, 5, 6, 7}, 8}, {{16}, 1}, {{}, 1}, {{0, 0}, 1}};
+    for (const auto& c : cases) {
+        doc.RemoveAllDestinations();
+        Rows(c.used);
+        editors_test::AddRow(doc, doc.Destinations(), "NEW", 0)->m_levelEnable[0] = 0;
+        DestinationTableEditor editor(doc);
+        editor.Open();
+        EXPECT_EQ(editor.ProposeForTick(0, editor.RowCount() - 1)[0], c.expected) << c.used.size();
+    }
+}
+
+TEST_F(DestinationTable, NameRules)
+{
+    Rows({1});
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    struct Case { const char* name; const char* message; } cases[] = {
+        {"", "Name is empty, this is an invalid name"},
+        {"ABCDEFGHI", "Name is more than 8 characters,\nplease truncate the name"},
+        {"D1", "Duplicate Destination names not permitted"},
+        {"A B", "Name contains unpermitted character"},
+        {"A%", "Name contains unpermitted character"},
+        {"A\\", "Name contains unpermitted character"},
+        {"A\"", "Name contains unpermitted character"},
+    };
+    for (const auto& c : cases) {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect(c.message);
+        EXPECT_EQ(editor.ValidateName(c.name, nullptr, true), 1) << c.name;
+    }
+    EXPECT_EQ(editor.ValidateName("d1", nullptr, true), 0) << "case differs";
+    EXPECT_EQ(editor.ValidateName("D1", &editor.Row(0), true), 0) << "its own name";
+
+    SourceTableEditor sources(doc);
+    editors_test::AddRow(doc, doc.Sources(), "S1", 1);
+    sources.Open();
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Duplicate source names not permitted");
+    EXPECT_EQ(sources.ValidateName("S1", nullptr, true), 1);
+}
+
+TEST_F(DestinationTable, RangeChecksOnLeaveAndOnOk)
+{
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("Level 1 division 1 Output\noutside defined range\n1 to 16");
+        editor.CheckNumberOnLeave(0, 0, 17);
+        for (int quiet : {0, -1, 5, 2310, 4000})
+            editor.CheckNumberOnLeave(0, 0, quiet);
+    }
+    std::array<int, 8> ticks{1, 1};
+    ShownNumbers shown{};
+    shown[0][0] = 20;
+    shown[1] = {1, 40, 99, 0, 0}; // division 3 of level 2 is 33..48
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Output outside defined range");
+    EXPECT_FALSE(editor.CheckShownRanges(ticks, shown));
+    EXPECT_EQ(shown[0][0], 0);
+    EXPECT_EQ((std::array<int, 3>{shown[1][0], shown[1][1], shown[1][2]}), (std::array<int, 3>{1, 0, 0}));
+    EXPECT_TRUE(editor.CheckShownRanges(ticks, shown));
+}
+
+TEST_F(DestinationTable, DuplicateScanAsksPerPairAndStopsOnNo)
+{
+    Rows({4, 4, 4, 5});
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    std::vector<int> selected;
+    {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("D1 level 1 division 1 o/p 4 has the same o/p as 'D2'\nContinue output check?", fw::Answer::Yes)
+            .Expect("D1 level 1 division 1 o/p 4 has the same o/p as 'D3'\nContinue output check?", fw::Answer::No);
+        editor.CheckDuplicateOutputs([&](int row) { selected.push_back(row); });
+    }
+    EXPECT_EQ(selected, (std::vector<int>{0, 0}));
+}
+
+TEST_F(DestinationTable, NumberingRulesForNewRows)
+{
+    Rows({3, 5, 9});
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    NewRowRequest request;
+    request.levels = {1};
+    request.name = "NEW";
+    const std::pair<Numbering, int> cases[] = {
+        {Numbering::FromMaximum, 10}, {Numbering::FirstFree, 1}, {Numbering::FromPrevious, 10}};
+    for (const auto& [rule, expected] : cases) {
+        DestinationTableEditor e(doc);
+        e.Open();
+        request.numbering = rule;
+        const int row = e.AddRows(request, -1, nullptr);
+        EXPECT_EQ(e.Row(row).m_divisionOutputs[0][0], expected) << static_cast<int>(rule);
+    }
+    // First free fills the gaps one row after another.
+    request.count = 3;
+    request.numbering = Numbering::FirstFree;
+    request.name = "F";
+    editor.AddRows(request, -1, nullptr);
+    EXPECT_EQ(editor.Row(3).m_divisionOutputs[0][0], 1);
+    EXPECT_EQ(editor.Row(4).m_divisionOutputs[0][0], 2);
+    EXPECT_EQ(editor.Row(5).m_divisionOutputs[0][0], 4);
+    EXPECT_EQ(editor.Row(5).m_name, "F3");
+    // The last output of the range is taken: the maximum rule finds no room.
+    Rows({16});
+    DestinationTableEditor full(doc);
+    full.Open();
+    request.count = 1;
+    request.numbering = Numbering::FromMaximum;
+    request.name = "Z";
+    EXPECT_EQ(full.Row(full.AddRows(request, -1, nullptr)).m_divisionOutputs[0][0], 0);
+}
+
+TEST_F(DestinationTable, AddAndInsertNameRowsAndKeepOrder)
+{
+    struct Case { const char* name; int count; std::vector<std::string> names; } cases[] = {
+        {"CAM", 1, {"CAM"}}, {"CAM", 3, {"CAM1", "CAM2", "CAM3"}}, {"CAM7", 3, {"CAM7", "CAM8", "CAM9"}}};
+    for (const auto& c : cases) {
+        DestinationTableEditor editor(doc);
+        editor.Open();
+        NewRowRequest request{c.name, c.count, Numbering::FromMaximum, {1}};
+        EXPECT_EQ(editor.AddRows(request, -1, nullptr), c.count - 1);
+        for (int i = 0; i < c.count; ++i)
+            EXPECT_EQ(editor.Row(i).m_name, c.names[static_cast<size_t>(i)]);
+        EXPECT_FALSE(editor.IsReordered()) << "appending is no re-order";
+    }
+
+    Rows({1, 2, 3, 4, 5, 6});
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    NewRowRequest request{"INS", 3, Numbering::FromMaximum, {1}};
+    EXPECT_EQ(editor.AddRows(request, 4, nullptr), 6);
+    EXPECT_EQ(editor.Row(4).m_name, "INS1");
+    EXPECT_EQ(editor.Row(6).m_name, "INS3");
+    EXPECT_EQ(editor.Row(7).m_name, "D5");
+    EXPECT_EQ(editor.Row(4).m_printedLegend, "INS1");
+    EXPECT_EQ(editor.OrderTable(), (std::vector<int>{0, 1, 2, 3, 6, 7, 8, 4, 5}));
+    EXPECT_TRUE(editor.IsReordered());
+}
+
+TEST_F(DestinationTable, RefusedNameAsksAgainAndCancelKeepsCreatedRows)
+{
+    Rows({1});
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    int asked = 0;
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Duplicate Destination names not permitted").Expect("Duplicate Destination names not permitted");
+    NewRowRequest request{"D1", 1, Numbering::FromMaximum, {1}};
+    EXPECT_EQ(editor.AddRows(request, -1, [&](NewRowRequest& r) { r.name = ++asked == 1 ? "D1" : "OK"; return true; }),
+              1);
+    EXPECT_EQ(editor.Row(1).m_name, "OK");
+    prompts.Expect("Duplicate Destination names not permitted");
+    EXPECT_EQ(editor.AddRows(request, -1, [](NewRowRequest&) { return false; }), -1);
+    EXPECT_EQ(editor.RowCount(), 2);
+}
+
+TEST_F(DestinationTable, NewRowDefaultsAndCapacity)
+{
+    for (int outputs : {16, 32}) {
+        CFrame* frame = doc.AddFrame();
+        frame->m_divisionCount = 1;
+        frame->m_outputCount = outputs;
+    }
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    NewRowRequest defaults = editor.DefaultRequest();
+    EXPECT_EQ(defaults.count, 32);
+    EXPECT_EQ(defaults.name, "DST-1");
+    EXPECT_EQ(defaults.levels, (std::array<int, 8>{1, 1, 0, 0, 0, 0, 0, 0}));
+
+    // The editor never grows past the document's capacity, whatever it is asked for.
+    doc.SetRouterVersion(3.0f);
+    editor.Open();
+    EXPECT_EQ(editor.Capacity(), 32);
+    editor.AddRows({"X", 40, Numbering::FirstFree, {1}}, -1, nullptr);
+    EXPECT_EQ(editor.RowCount(), 32);
+    EXPECT_EQ(editor.RemainingCapacity(), 0);
+}
+
+TEST_F(DestinationTable, CommitReplacesTheDocumentTableOnlyWhenCalled)
+{
+    Rows({1, 2});
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    editor.Row(0).m_name = "CHANGED";
+    editor.Delete(1);
+    EXPECT_EQ(doc.Destinations().size(), 2u);
+    EXPECT_EQ(doc.Destinations()[0]->m_name, "D1");
+    editor.Commit();
+    ASSERT_EQ(doc.Destinations().size(), 1u);
+    EXPECT_EQ(doc.Destinations()[0]->m_name, "CHANGED");
+}
+
+TEST_F(DestinationTable, RouteStatusQuestionsOnceWithPanelsAndLocks)
+{
+    Rows({1, 2, 3, 4});
+    doc.AddPanel();
+    profile.WriteProfile("[Default]\nLock Name Changes=0\n");
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    EXPECT_FALSE(editor.Locks().move);
+    {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect("Deleting destinations will cause the route status\nto be shifted. Continue Anyway?", fw::Answer::No)
+            .Expect("Deleting destinations will cause the route status\nto be shifted. Continue Anyway?", fw::Answer::Yes)
+            .Expect("Moving destinations will cause the route status\nto be shifted. Continue Anyway?", fw::Answer::Yes);
+        EXPECT_FALSE(editor.Delete(0));
+        EXPECT_TRUE(editor.Delete(0));
+        EXPECT_TRUE(editor.Delete(0));
+        EXPECT_TRUE(editor.MoveDown(0));
+        EXPECT_TRUE(editor.MoveUp(1));
+    }
+    SourceTableEditor sources(doc);
+    editors_test::AddRow(doc, doc.Sources(), "S1", 1);
+    editors_test::AddRow(doc, doc.Sources(), "S2", 2);
+    sources.Open();
+    EXPECT_TRUE(sources.MoveDown(0)) << "sources ask nothing";
+    EXPECT_TRUE(sources.Delete(0));
+
+    struct Case { const char* lock; bool destMove, destAll, srcMove, srcAll; } cases[] = {
+        {"1", true, true, true, false}, {"2", false, false, true, false}, {"0", false, false, false, false}};
+    for (const auto& c : cases) {
+        profile.WriteProfile(std::string("[Default]\nLock Name Changes=") + c.lock + "\n");
+        editor.Open();
+        sources.Open();
+        EXPECT_EQ(editor.Locks().move, c.destMove) << c.lock;
+        EXPECT_EQ(editor.Locks().removeAll, c.destAll) << c.lock;
+        EXPECT_EQ(sources.Locks().move, c.srcMove) << c.lock;
+        EXPECT_EQ(sources.Locks().removeAll, c.srcAll) << c.lock;
+    }
+}
+
+// Renumbering after a re-order: which rows the references follow.
+struct RemapCase
+{
+    const char* what;
+    std::function<void(DestinationTableEditor&)> edit;
+    std::vector<int> map;
+};
+
+TEST_F(DestinationTable, RemapTablesAfterReorder)
+{
+    const RemapCase cases[] = {
+        {"delete row 3", [](auto& e) { e.Delete(3); }, {0, 1, 2, -1, 3, 4, 5, 6, 7, 8}},
+        {"move row 5 up", [](auto& e) { e.MoveUp(5); }, {0, 1, 2, 3, 5, 4, 6, 7, 8, 9}},
+        {"insert above row 0", [](auto& e) { e.AddRows({"N", 1, Numbering::FirstFree, {1}}, 0, nullptr); },
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"delete all then add", [](auto& e) { e.DeleteAll(); e.AddRows({"N", 3, Numbering::FirstFree, {1}}, -1, nullptr); },
+         {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
+    };
+    Rows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    for (const auto& c : cases) {
+        DestinationTableEditor editor(doc);
+        editor.Open();
+        c.edit(editor);
+        EXPECT_TRUE(editor.IsReordered()) << c.what;
+        EXPECT_EQ(editor.BuildRemapTable(), c.map) << c.what;
+    }
+}
+
+TEST_F(DestinationTable, RenumberingFollowsTheQuestion)
+{
+    Rows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    doc.AddPanel()->subpanelDestination[0] = 4;
+    CSalvo* salvo = doc.AddSalvo();
+    for (int d : {3, 4, 9}) {
+        CCrosspoint x;
+        x.SetLevels(1);
+        x.SetDestination(d, 10.0f);
+        x.SetSource(7, 10.0f);
+        salvo->m_crosspoints.push_back(x.GetValue());
+    }
+    profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+    const std::string question =
+        "The destination table has been re-ordered.\nWould you like to remap panel destination buttons to preserve "
+        "their order?\n(Answering Yes is recommended as this will NOT change the look of your control panels)";
+
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectAny(fw::Answer::Yes); // the route status question
+    editor.Delete(3);
+    prompts.Expect(question, fw::Answer::Cancel);
+    EXPECT_EQ(editor.RemapAfterReorder(), 0);
+    EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 4);
+    EXPECT_EQ(salvo->m_crosspoints.size(), 3u);
+
+    prompts.Expect(question, fw::Answer::Yes);
+    EXPECT_EQ(editor.RemapAfterReorder(), 1);
+    EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 3);
+    // The crosspoint on the deleted row is gone; the others follow their rows and keep level and source.
+    ASSERT_EQ(salvo->m_crosspoints.size(), 2u);
+    CCrosspoint first(salvo->m_crosspoints[0]), second(salvo->m_crosspoints[1]);
+    EXPECT_EQ(first.GetDestination(10.0f), 3);
+    EXPECT_EQ(second.GetDestination(10.0f), 8);
+    EXPECT_EQ(first.GetSource(10.0f), 7);
+    EXPECT_EQ(first.GetLevels(), 1);
+}
+
+TEST_F(DestinationTable, PanelsPortsAndTalliesKeepTheirNumbersWithoutTheSettingOrOnNo)
+{
+    struct Case
+    {
+        const char* what;
+        const char* profileText;
+        bool asked;
+        fw::Answer answer;
+        int panelKey, portNumber; // expected after the move of row 2 up
+        bool talliesRenumbered;
+    };
+    const Case cases[] = {
+        {"setting 0", "[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", false, fw::Answer::Yes, 2, 2, false},
+        {"answer No", "[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n", true, fw::Answer::No, 2, 2, false},
+        {"answer Yes", "[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n", true, fw::Answer::Yes, 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        CDaventorDoc system;
+        MakeLevels(system);
+        for (int i = 0; i < 3; ++i)
+            editors_test::AddRow(system, system.Destinations(), "D" + std::to_string(i + 1), i + 1);
+        system.AddPanel()->subpanelDestination[0] = 2;
+        auto port = std::make_unique<CParallelPort>();
+        port->m_defaultDestination[0] = 2;
+        CParallelPort* parallel = port.get();
+        system.AddSpecialInterface(std::move(port));
+        auto tally = std::make_unique<CFrame>();
+        tally->m_partNumber = "GaldrenA";
+        tally->m_localPanel.keyValue.assign(200, 0);
+        tally->m_localPanel.keyValue[0] = 2; // the first input tally: destination 2
+        CFrame* tallies = tally.get();
+        system.AddSpecialInterface(std::move(tally));
+        CCrosspoint x;
+        x.SetDestination(2, 10.0f);
+        system.AddSalvo()->m_crosspoints.push_back(x.GetValue());
+        profile.WriteProfile(c.profileText);
+        DestinationTableEditor editor(system);
+        editor.Open();
+        daventor_test::ScriptedPrompter prompts;
+        prompts.ExpectAny(fw::Answer::Yes); // the route status question
+        if (c.asked) prompts.ExpectAny(c.answer);
+        editor.MoveUp(2);
+        EXPECT_EQ(editor.RemapAfterReorder(), 1) << c.what;
+        EXPECT_EQ(system.Panels()[0]->subpanelDestination[0], c.panelKey) << c.what;
+        EXPECT_EQ(parallel->m_defaultDestination[0], c.portNumber) << c.what;
+        // The tally router's tallies follow their rows only with the panels.
+        EXPECT_EQ(tallies->m_localPanel.keyValue[0], c.talliesRenumbered ? 3 : 2) << c.what;
+        // The salvo always follows its row: left alone it would route another destination.
+        EXPECT_EQ(CCrosspoint(system.Salvos()[0]->m_crosspoints[0]).GetDestination(10.0f), 1) << c.what;
+    }
+}
+
+TEST_F(DestinationTable, SourceRenumberingRewritesRouteBars)
+{
+    for (int i = 0; i < 4; ++i)
+        editors_test::AddRow(doc, doc.Sources(), "S" + std::to_string(i), i + 1);
+    Rows({1});
+    CDestination& d = *doc.Destinations()[0];
+    d.m_levelEnable[1] = 1;
+    for (auto& bars : d.m_routeBars)
+        bars = {0, 0, 0, 0};
+    d.m_routeBars[0] = {2, 4, 0, 9}; // sources 1 and 3, none, a number beyond the table
+    d.m_routeBars[1] = {3, 0, 0, 0};
+    SourceTableEditor editor(doc);
+    editor.Open();
+    editor.Delete(1);
+    editor.MoveUp(2); // old row 3 to position 1
+    EXPECT_EQ(editor.RemapAfterReorder(), 1);
+    EXPECT_EQ(d.m_routeBars[0], (std::vector<uint16_t>{0, 2, 0, 9}));
+    EXPECT_EQ(d.m_routeBars[1], (std::vector<uint16_t>{3, 0, 0, 0}));
+
+    // After Delete All the new rows take new numbers, so no reference is sent to an unrelated row.
+    SourceTableEditor again(doc);
+    again.Open();
+    again.DeleteAll();
+    again.AddRows({"N", 3, Numbering::FirstFree, {1}}, -1, nullptr);
+    EXPECT_EQ(again.OrderTable(), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(again.BuildRemapTable(), (std::vector<int>{-1, -1, -1, -1}));
+}
+
+TEST_F(DestinationTable, NotReorderedAsksNothing)
+{
+    Rows({1, 2});
+    doc.AddPanel();
+    profile.WriteProfile("[Default]\nAllow Panel Remap=1\n");
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    editor.Row(0).m_name = "RENAMED";
+    editor.AddRows({"N", 2, Numbering::FirstFree, {1}}, -1, nullptr);
+    EXPECT_FALSE(editor.IsReordered());
+    EXPECT_EQ(editor.RemapAfterReorder(), 1);
+}
+
+} // namespace
