@@ -12,6 +12,7 @@
 #include "model/Frame.h"
 #include "model/FrameTypes.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 #include "util/SetupFileLines.h"
 
@@ -25,19 +26,10 @@ namespace {
 
 bool HasPanelForm(const fw::Serializable& device)
 {
-    if (const auto* panel = dynamic_cast<const CPanel*>(&device)) return panel->frameUse == 35 && panel->typeCode == 1;
+    if (const auto* panel = dynamic_cast<const CPanel*>(&device))
+        return frame_type::IsDrevisMcsPanel(panel->frameUse, panel->typeCode);
     if (const auto* frame = dynamic_cast<const CFrame*>(&device)) {
-        switch (frame->m_typeCode) {
-        case 5:
-        case 10:
-        case 18:
-        case 33:
-        case frame_type::kPortRouter:
-        case frame_type::kPortRouterExtended:
-            return true;
-        default:
-            return false;
-        }
+        return frame_type::IsPanelFileInterface(frame->m_typeCode) || frame_type::IsPortRouter(frame->m_typeCode);
     }
     return dynamic_cast<const CParallelPort*>(&device) != nullptr;
 }
@@ -94,7 +86,7 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
     const int splits = std::clamp(frame.m_divisionCount, 0, CFrame::kDivisions);
 
     file.WriteString("[General]\nPollDelay=10\nPollDelay=10\n");
-    if (type == 48) file.WriteString(Format("RouterMode=%d\n", frame.m_kryMapMode));
+    if (type == frame_type::kKry) file.WriteString(Format("RouterMode=%d\n", frame.m_kryMapMode));
     WriteSystemData(file, frame.m_frameSettings);
     if (frame.m_bindToPort) {
         const auto port = doc.m_nameMap.find(frame.m_boundPort);
@@ -102,9 +94,10 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
     }
     file.WriteString(Format("InputSize=%d\n", frame.m_inputCount));
     file.WriteString(Format("OutputSize=%d\n", second ? frame.m_outputCount - m : m));
-    if (type == 37) file.WriteString("AutoOnline=1\n");
-    if (type == 32 || type == 38) file.WriteString("NTSC=");
-    if (type == 32 || type == 38 || type == 46 || type == 47) {
+    if (type == frame_type::kAutoOnline) file.WriteString("AutoOnline=1\n");
+    const bool ntsc = type == frame_type::kNtscVideo || type == frame_type::kKestrinSv;
+    if (ntsc) file.WriteString("NTSC=");
+    if (ntsc || frame_type::IsVeltoFamily(type)) {
         std::string list;
         for (const auto& destination : doc.Destinations()) {
             if (destination->m_levelEnable[6] == 0) continue;
@@ -117,7 +110,7 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
         }
         file.WriteString(list + "\n");
     }
-    if (type == 42 || type == 43 || type == 47 || type == 48) {
+    if (frame_type::IsKestrinConverter(type) || type == frame_type::kVelto || type == frame_type::kKry) {
         int total = 0;
         std::vector<std::string> lines;
         for (const CAddaConfig& entry : frame.m_audioExceptions) {
@@ -135,10 +128,10 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
         largest = std::max(largest, slot.m_lastOutput);
     int outputMonitor = largest + 1, inputMonitor = largest + 2;
     if (frame.m_monitoringCard) {
-        outputMonitor = largest - (type == 48 ? 4 : 2);
-        inputMonitor = largest - (type == 48 ? 3 : 1);
+        outputMonitor = largest - (type == frame_type::kKry ? 4 : 2);
+        inputMonitor = largest - (type == frame_type::kKry ? 3 : 1);
     }
-    const bool monitors = type == 38 || type == 42 || type == 43 || type == 46 || type == 47 || type == 48;
+    const bool monitors = frame_type::IsKestrin(type) || frame_type::IsVeltoFamily(type) || type == frame_type::kKry;
 
     for (int s = 0; s < splits; ++s) {
         const FrameDivision& split = frame.m_divisions[static_cast<size_t>(s)];
@@ -147,9 +140,9 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
         block += Format("frame type=%d\n", type);
         if (monitors)
             block += Format("output monitor=%d\n", outputMonitor);
-        else if (type == 8 && frame.m_outputCount == 129)
+        else if (type == frame_type::kVideoTwoBoard && frame.m_outputCount == 129)
             block += "output monitor=128\n";
-        else if (type == 13 || type == 15)
+        else if (type == frame_type::kAudioSingleBank || type == frame_type::kAudioTwoBankXover)
             block += "output monitor=64\n";
         const SplitOutputs out = OutputsForAddress(frame, split, second, m);
         block += Format("InternalRouterLevel=%d\nMappedRouterLevel=%d\nFirstInput=%d\nLastInput=%d\n"
@@ -163,7 +156,7 @@ bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, 
         file.WriteString(block);
     }
 
-    if (type == 47) {
+    if (type == frame_type::kVelto) {
         // Blocks 1 and 2 are the serial records 1 and 2; blocks 3 to 12 the network records 11 to 20.
         for (int block = 1; block <= 12; ++block) {
             const bool network = block > 2;
@@ -205,7 +198,7 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
     const std::string stamp = controller::setupfiles::MakeStamp(options.stamps);
 
     for (const auto& frame : doc.Frames()) {
-        if (frame->m_localPanelType != 4 && frame->m_localPanelType != 23) continue;
+        if (frame->m_localPanelType != panel_type::kBrenikA && frame->m_localPanelType != panel_type::kIvrel) continue;
         frame->m_localPanel.address = frame->m_linkAddress;
         writePanel(folder, frame->m_localPanel, softwareVersion);
     }

@@ -2,6 +2,7 @@
 
 #include "controller/SetupFileWriter.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/RecordHelpers.h"
 
 #include <algorithm>
@@ -119,8 +120,8 @@ bool UsesPackedLcdKeySections(const std::string& softwareVersion)
 
 int LcdMenuKeyCount(int type)
 {
-    if (type == 14 || type == 24) return 16;
-    if (type == 19 || type == 26) return 48;
+    if (type == panel_type::kTamsel || type == panel_type::kTamselE) return 16;
+    if (type == panel_type::kHollin || type == panel_type::kHollinE) return 48;
     return 32;
 }
 
@@ -313,7 +314,7 @@ std::string PlainLcdKeySections(const CPanel& p)
     text += Format("\nvirtual buttons=%d\nvirtual max=%d", used, kSlots);
     text += KeyUseAndNumberLines(p, used, true) + "\n";
 
-    const int menuEntries = p.typeCode == 19 ? 48 : 32;
+    const int menuEntries = p.typeCode == panel_type::kHollin ? 48 : 32;
     for (int i = 0; i < menuEntries; ++i) {
         if (i % 16 == 0) text += Format("\nmenu keys%d=", i / 16 + 1);
         text += Format("%d,", At(p.keyValue2, i));

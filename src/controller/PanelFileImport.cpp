@@ -5,7 +5,9 @@
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 #include "util/FieldReader.h"
 #include "util/Legends.h"
@@ -83,7 +85,8 @@ void ReadNumberTable(const CSetupIniFile& file, const std::string& key, std::vec
 
 void ReadPanelKeyTables(CPanel& panel, const CSetupIniFile& file)
 {
-    if (panel.typeCode == 6 || panel.typeCode == 8 || panel.typeCode == 16)
+    if (panel.typeCode == panel_type::kCalvit || panel.typeCode == panel_type::kKemrow ||
+        panel.typeCode == panel_type::kOlbrin)
         panel.showBreakaway = file.GetInt(kDefinition, "break away", 0);
     ReadNumberTable(file, "key use", panel.keyType, 0, 0, false);
     ReadNumberTable(file, "key number", panel.keyValue, 1, -1, true);
@@ -240,7 +243,7 @@ void ImportSpecialInterfaceFile(CDaventorDoc& doc, CPanel* provisional, const CS
         return text.empty() ? std::string(fallback) : text;
     };
 
-    if (frameType == 35 && panelType == 1) {
+    if (frame_type::IsDrevisMcsPanel(frameType, panelType)) {
         auto panel = std::make_unique<CPanel>();
         panel->frameUse = frameType;
         panel->typeCode = panelType;
@@ -249,13 +252,13 @@ void ImportSpecialInterfaceFile(CDaventorDoc& doc, CPanel* provisional, const CS
         panel->model = "Drevis-MCS";
         panel->name = orDefault(name, "Drevis");
         doc.AddSpecialInterface(std::move(panel));
-    } else if (frameType == 0 && (panelType == 7 || panelType == 2)) {
+    } else if (frameType == 0 && (panelType == panel_type::kHarnick || panelType == panel_type::kCorvane)) {
         auto port = std::make_unique<CParallelPort>();
         port->m_frameUse = frameType;
         port->m_typeCode = panelType;
         port->m_linkAddress = address;
         port->m_description = description;
-        port->m_model = panelType == 7 ? "Harnick" : "Corvane";
+        port->m_model = panelType == panel_type::kHarnick ? "Harnick" : "Corvane";
         port->m_name = orDefault(name, port->m_model.c_str());
         if (file.HasKey(kDefinition, "SystemData"))
             ReadSystemData(file.GetString(kDefinition, "SystemData", ""), port->m_systemData);
@@ -267,9 +270,9 @@ void ImportSpecialInterfaceFile(CDaventorDoc& doc, CPanel* provisional, const CS
         for (size_t map = 0; map < port->m_pinMap.size(); ++map)
             ReadIntList(file, kDefinition, "port key map" + std::to_string(map + 1), port->m_pinMap[map], 16, -1);
         doc.AddSpecialInterface(std::move(port));
-    } else if (frameType == 18 && panelType == 0) {
+    } else if (frameType == frame_type::kPanelExpander && panelType == panel_type::kNone) {
         auto frame = std::make_unique<CFrame>();
-        frame->m_typeCode = 18;
+        frame->m_typeCode = frame_type::kPanelExpander;
         frame->m_linkAddress = address;
         frame->m_description = description;
         frame->m_partNumber = "Cosselor";
@@ -283,7 +286,8 @@ void ImportSpecialInterfaceFile(CDaventorDoc& doc, CPanel* provisional, const CS
         frame->m_protocol = words[2];
         frame->m_stopBits = words[3];
         doc.AddSpecialInterface(std::move(frame));
-    } else if (frameType == 49 || frameType == 50 || frameType == 5 || frameType == 10 || frameType == 33) {
+    } else if (frame_type::IsPortRouter(frameType) || frameType == frame_type::kStatusDisplay ||
+               frame_type::IsTallyRouter(frameType)) {
         // Interfaces held as frame records come back as frames of their own kind.
         auto frame = std::make_unique<CFrame>();
         frame->m_typeCode = frameType;
@@ -291,12 +295,12 @@ void ImportSpecialInterfaceFile(CDaventorDoc& doc, CPanel* provisional, const CS
         frame->m_name = name;
         frame->m_description = description;
         frame->m_partNumber = InterfacePart(catalogue, frameType, -1);
-        if (frameType == 49 || frameType == 50) {
+        if (frame_type::IsPortRouter(frameType)) {
             for (int block = 1; block <= CFrame::kPortSettings; ++block)
                 ReadPortConfig(file, "PortConfig" + std::to_string(block), block > 10,
                                frame->m_portSettings[static_cast<size_t>(block - 1)]);
         }
-        if (frameType == 10 || frameType == 33) {
+        if (frame_type::IsTallyRouter(frameType)) {
             if (file.HasKey(kDefinition, "SystemData"))
                 ReadSystemData(file.GetString(kDefinition, "SystemData", ""), frame->m_frameSettings);
             frame->m_divisions[0].m_level = file.GetInt(kDefinition, "level index", 0);
@@ -324,14 +328,15 @@ int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIn
     panel->address = address;
     doc.ClaimDeviceAddress(address);
     // The writer counts the two extra keys of an Ivrel panel in its button count.
-    panel->keyCount = std::clamp(file.GetInt(kDefinition, "buttons", 17) - (panelType == 23 ? 2 : 0), 0, kSlots);
+    panel->keyCount =
+        std::clamp(file.GetInt(kDefinition, "buttons", 17) - (panelType == panel_type::kIvrel ? 2 : 0), 0, kSlots);
 
     for (int i = 0; i < kMaxPanelEntries; ++i) {
         const std::string entry = catalogue.GetString("Panels", std::to_string(i), "EMPTY");
         if (entry == "EMPTY") break;
         if (catalogue.GetInt(entry, "Frame Use", -1) != frameType || catalogue.GetInt(entry, "Type", -1) != panelType)
             continue;
-        if (panelType == 6 && frameType == 0 && panel->keyCount != 17 && entry == "CalvitA") continue;
+        if (panelType == panel_type::kCalvit && frameType == 0 && panel->keyCount != 17 && entry == "CalvitA") continue;
         panel->model = catalogue.GetString(entry, "Part Number", "");
         if (panel->description.empty()) panel->description = catalogue.GetString(panel->model, "Description", "");
         break;

@@ -8,6 +8,7 @@
 #include "model/Frame.h"
 #include "model/FrameTypes.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 #include "panels/LcdModes.h"
 #include "util/KeyValueLines.h"
@@ -56,13 +57,15 @@ std::string ClassicKeyLines(const CPanel& p, int type)
             break;
         }
     std::string text = Format("\nvirtual buttons=%d\nvirtual max=%d", virtualButtons, CPanel::kKeySlots);
-    if (IsOneOf(type, {12, 11, 20, 3, 21, 23})) {
+    if (IsOneOf(type, {panel_type::kNestra, panel_type::kTevrin, panel_type::kTevrinA, panel_type::kJastel,
+                       panel_type::kJastelA, panel_type::kIvrel})) {
         text += Format("\ndestination scroll=%d,%d\nsource scroll=%d,%d", p.destinationScrollMin + 1,
                        p.destinationScrollMax + 1, p.sourceScrollMin + 1, p.sourceScrollMax + 1);
-        if (type != 23) text += Format("\npreview bus=%d", p.previewBus);
-        if (type == 21) text += Format("\nsleep time=%d\nbrightness=%d", p.showBreakaway, At(p.keyValue, 0));
+        if (type != panel_type::kIvrel) text += Format("\npreview bus=%d", p.previewBus);
+        if (type == panel_type::kJastelA)
+            text += Format("\nsleep time=%d\nbrightness=%d", p.showBreakaway, At(p.keyValue, 0));
     }
-    if (type == 9) {
+    if (type == panel_type::kMorvel) {
         text += "\npreview dests=";
         for (size_t i = 0; i < 8; ++i)
             text += Format(i ? ",%d" : "%d", p.previewDestination[i] + 1);
@@ -70,10 +73,13 @@ std::string ClassicKeyLines(const CPanel& p, int type)
         for (size_t i = 0; i < 8; ++i)
             text += Format(i ? ",%d" : "%d", p.previewLevels[i]);
     }
-    text += KeyUseAndNumberLines(p, virtualButtons, !IsOneOf(type, {11, 12, 20, 23}));
-    if (IsOneOf(type, {11, 12, 20, 3, 5, 21, 22, 23})) {
-        const int n = std::clamp(type == 23 ? 31 : p.keyCount, 0, CPanel::kKeySlots);
-        if (type != 23) {
+    text += KeyUseAndNumberLines(
+        p, virtualButtons,
+        !IsOneOf(type, {panel_type::kTevrin, panel_type::kNestra, panel_type::kTevrinA, panel_type::kIvrel}));
+    if (IsOneOf(type, {panel_type::kTevrin, panel_type::kNestra, panel_type::kTevrinA, panel_type::kJastel,
+                       panel_type::kLurrin, panel_type::kJastelA, panel_type::kLurrinA, panel_type::kIvrel})) {
+        const int n = std::clamp(type == panel_type::kIvrel ? 31 : p.keyCount, 0, CPanel::kKeySlots);
+        if (type != panel_type::kIvrel) {
             text += "\nkey string1=";
             for (int k = 0; k < n; ++k) {
                 const std::string s = At(p.keyText, k);
@@ -87,8 +93,12 @@ std::string ClassicKeyLines(const CPanel& p, int type)
             text += c >= 48 && c <= 122 ? Format("%c,", c) : Format("&%d,", c);
             if ((k + 1) % 20 == 0 && k + 1 < n) text += Format("\nkey char%d=", (k + 1) / 20 + 1);
         }
-        const int sourceScroll = type == 12 ? 34 : (type == 11 || type == 20) ? 38 : 35;
-        const int destinationScroll = type == 12 ? 33 : (type == 11 || type == 20) ? 37 : 34;
+        const int sourceScroll = type == panel_type::kNestra                                     ? 34
+                                 : (type == panel_type::kTevrin || type == panel_type::kTevrinA) ? 38
+                                                                                                 : 35;
+        const int destinationScroll = type == panel_type::kNestra                                     ? 33
+                                      : (type == panel_type::kTevrin || type == panel_type::kTevrinA) ? 37
+                                                                                                      : 34;
         int number = 0;
         for (int k = 0; k < n; ++k)
             if (At(p.keyType, k) == sourceScroll)
@@ -108,7 +118,7 @@ void WriteFrameInterfaceDefinition(fw::TextFileWriter& file, const CFrame& frame
 {
     const int type = frame.m_typeCode;
     const std::string identity = "panel name=" + frame.m_name + "\npanel description=" + frame.m_description + "\n";
-    if (type == 18) {
+    if (type == frame_type::kPanelExpander) {
         // Mode, line standard and the four port choices share the frame's setting words.
         file.WriteString(Format("\n[PanelDefinition]\nframe type=%d\n", type) + identity);
         file.WriteString(Format("mode=%s\nrs mode=%s\nports=%d,%d,%d,%d\n", frame.m_inputCount == 0 ? "HEMLIN" : "RS",
@@ -116,7 +126,7 @@ void WriteFrameInterfaceDefinition(fw::TextFileWriter& file, const CFrame& frame
                                 frame.m_protocol, frame.m_stopBits));
         return;
     }
-    if (type == 5) {
+    if (type == frame_type::kStatusDisplay) {
         file.WriteString(Format("\n[PanelDefinition]\nport=%d\n", 1) + identity +
                          Format("frame type=%d\npanel type=19\n", type));
         std::string destinations = "default destinations=";
@@ -155,15 +165,14 @@ void WriteFrameInterfaceDefinition(fw::TextFileWriter& file, const CFrame& frame
 
 bool IsLcdPanelType(int type)
 {
-    return type == 14 || type == 17 || type == 18 || type == 19;
+    return panel_type::IsClassicLcd(type);
 }
 
 int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string& softwareVersion,
                     const controller::setupfiles::StampSource& stamps)
 {
     const int type = panel.typeCode;
-    if (CPanel::IsLcdEType(type) || CPanel::IsKeyEType(type))
-        return WritePanelBinFile(folder, panel, EPanelToskWriters()) ? 1 : 0;
+    if (panel_type::IsESeries(type)) return WritePanelBinFile(folder, panel, EPanelToskWriters()) ? 1 : 0;
     const bool lcd = IsLcdPanelType(type);
 
     const std::string path = folder + Format("/Panel%02X.ini", panel.address & 0xFF);
@@ -180,8 +189,9 @@ int WritePanelFiles(const std::string& folder, CPanel& panel, const std::string&
         const std::string modes = panels::GetLcdModesText(&panel);
         if (!modes.empty()) text += "LcdModes=" + modes + "\n";
     }
-    text += Format("buttons=%d\n", panel.keyCount + (type == 23 ? 2 : 0));
-    if (IsOneOf(type, {16, 8, 6})) text += Format("break away=%d\n", panel.showBreakaway);
+    text += Format("buttons=%d\n", panel.keyCount + (type == panel_type::kIvrel ? 2 : 0));
+    if (IsOneOf(type, {panel_type::kOlbrin, panel_type::kKemrow, panel_type::kCalvit}))
+        text += Format("break away=%d\n", panel.showBreakaway);
     const auto& l = panel.subpanelLevels;
     const auto& d = panel.subpanelDestination;
     const auto& s = panel.joystickSources;
@@ -214,13 +224,13 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
     auto* frame = dynamic_cast<CFrame*>(&device);
     auto* port = dynamic_cast<CParallelPort*>(&device);
     int address = -1;
-    if (panel && panel->frameUse == 35 && panel->typeCode == 1)
+    if (panel && frame_type::IsDrevisMcsPanel(panel->frameUse, panel->typeCode))
         address = panel->address;
     else if (frame && frame_type::IsPortRouter(frame->m_typeCode))
         address = frame->m_linkAddress;
     else if (port)
         address = port->m_linkAddress;
-    else if (frame && IsOneOf(frame->m_typeCode, {5, 10, 18, 33}))
+    else if (frame && frame_type::IsPanelFileInterface(frame->m_typeCode))
         address = frame->m_linkAddress;
     else
         return -1;
@@ -263,7 +273,7 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
     file.WriteString("\n");
     if (!controller::setupfiles::FinishSetupFile(file, stamp)) return 0;
     // The tally routers' own settings join section "General" without replacing what the file already says.
-    if (frame && (frame->m_typeCode == 10 || frame->m_typeCode == 33))
+    if (frame && frame_type::IsTallyRouter(frame->m_typeCode))
         controller::setupfiles::AddOptionLines(path, frame->m_optionLines, false, true);
     return 1;
 }

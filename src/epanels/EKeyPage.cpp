@@ -4,6 +4,7 @@
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
+#include "model/PanelTypes.h"
 #include "util/Legends.h"
 #include "util/NumberText.h"
 
@@ -173,24 +174,24 @@ int LevelMaskOfItems(int items, const std::vector<int>& numbers, int old)
 const EKeyPageClass* EKeyPageClassOfType(int typeCode)
 {
     switch (typeCode) {
-    case 24:
-    case 25:
-    case 26:
-    case 35:
+    case panel_type::kTamselE:
+    case panel_type::kGarrik:
+    case panel_type::kHollinE:
+    case panel_type::kFennowE:
         return &kLcd;
-    case 28:
+    case panel_type::kIvrelE:
         return &kIvrel;
-    case 29:
-    case 30:
-    case 31:
+    case panel_type::kDorrinE:
+    case panel_type::kKemrowE:
+    case panel_type::kOlbrinE:
         return &kBrenik;
-    case 32:
+    case panel_type::kMorvelE:
         return &kMorvel;
-    case 33:
+    case panel_type::kTevrinE:
         return &kTevrin;
-    case 34:
+    case panel_type::kJastelE:
         return &kJastel;
-    case 36:
+    case panel_type::kNestraE:
         return &kNestra;
     default:
         return nullptr;
@@ -201,49 +202,51 @@ KeyBinding KeyBindingOfType(int typeCode)
 {
     KeyBinding binding;
     switch (typeCode) {
-    case 29:
-    case 30:
-    case 31:
+    case panel_type::kDorrinE:
+    case panel_type::kKemrowE:
+    case panel_type::kOlbrinE:
         binding.templateControls = Join({{1153}, Range(1155, 1233)});
         binding.rowLength = 20;
-        if (typeCode == 29) binding.keyControl = Join({{1153}, Range(1155, 1173)});
-        if (typeCode == 30) binding.keyControl = Join({Range(1174, 1193), kMiddleBlock, Range(1201, 1210)});
-        if (typeCode == 31)
+        if (typeCode == panel_type::kDorrinE) binding.keyControl = Join({{1153}, Range(1155, 1173)});
+        if (typeCode == panel_type::kKemrowE)
+            binding.keyControl = Join({Range(1174, 1193), kMiddleBlock, Range(1201, 1210)});
+        if (typeCode == panel_type::kOlbrinE)
             binding.keyControl = Join({{1153}, Range(1155, 1193), kMiddleBlock, Range(1201, 1222), Range(1226, 1233)});
         break;
-    case 28:
+    case panel_type::kIvrelE:
         binding.templateControls = binding.keyControl = Join({{1153}, Range(1155, 1182)});
         binding.rowLength = 16;
         break;
-    case 34:
+    case panel_type::kJastelE:
         binding.templateControls = binding.keyControl = Join({{1153}, Range(1155, 1189)});
         binding.rowLength = 18;
         break;
-    case 32:
+    case panel_type::kMorvelE:
         binding.templateControls = binding.keyControl = Join({{1153}, Range(1155, 1193)});
         binding.rowLength = 16;
         break;
-    case 36:
+    case panel_type::kNestraE:
         binding.templateControls = binding.keyControl =
             Join({{1153}, Range(1155, 1193), {1199, 1200, 1194, 1195, 1223, 1224, 1225}});
         binding.rowLength = 16;
         break;
-    case 33:
+    case panel_type::kTevrinE:
         binding.templateControls = binding.keyControl = Join({{1153}, Range(1155, 1193), {1199, 1200, 1194, 1223}});
         binding.rowLength = 16;
         break;
-    case 24:
-    case 25:
-    case 26:
-    case 35: {
+    case panel_type::kTamselE:
+    case panel_type::kGarrik:
+    case panel_type::kHollinE:
+    case panel_type::kFennowE: {
         const std::vector<int> row1 = Join({{1153}, Range(1155, 1169)});
         const std::vector<int> row2 = Range(1170, 1185);
         const std::vector<int> row3 = Join({Range(1186, 1193), {1199, 1200, 1194, 1195, 1223, 1224, 1225, 1196}});
         binding.templateControls = Join({row1, row2, row3});
-        if (typeCode == 24) binding.keyControl = row1;
-        if (typeCode == 25) binding.keyControl = Join({row1, row3});
-        if (typeCode == 26 || typeCode == 35) binding.keyControl = binding.templateControls;
-        if (typeCode == 35)
+        if (typeCode == panel_type::kTamselE) binding.keyControl = row1;
+        if (typeCode == panel_type::kGarrik) binding.keyControl = Join({row1, row3});
+        if (typeCode == panel_type::kHollinE || typeCode == panel_type::kFennowE)
+            binding.keyControl = binding.templateControls;
+        if (typeCode == panel_type::kFennowE)
             binding.hiddenControls = Join({Range(1162, 1164), Range(1166, 1168), Range(1178, 1185), {1199, 1225}});
         break;
     }
@@ -327,7 +330,8 @@ void CEKeyPage::OnInitDialog()
     if (&m_class == &kBrenik) {
         for (size_t i = 0; i < buddyAddress.size(); ++i)
             buddyAddress[i] = workingPanel.buddyPanelAddress[i];
-        if (type == 29 || type == 30 || type == 31) workingPanel.keyCount = type == 29 ? 20 : type == 30 ? 40 : 80;
+        if (panel_type::IsBrenikFamilyE(type))
+            workingPanel.keyCount = type == panel_type::kDorrinE ? 20 : type == panel_type::kKemrowE ? 40 : 80;
         workingPanel.displayCount = 0;
         showBreakaway = workingPanel.showBreakaway != 0;
     } else if (&m_class == &kIvrel) {
@@ -339,8 +343,8 @@ void CEKeyPage::OnInitDialog()
     } else if (&m_class == &kTevrin) {
         workingPanel.keyCount = 44;
     } else if (m_class.lcd) {
-        if (type == 24 || type == 25 || type == 26 || type == 35)
-            workingPanel.keyCount = type == 24 ? 16 : type == 25 ? 32 : 48;
+        if (panel_type::IsLcdE(type))
+            workingPanel.keyCount = type == panel_type::kTamselE ? 16 : type == panel_type::kGarrik ? 32 : 48;
         workingPanel.displayCount = 0;
     }
     // JastelE keeps the stored count: the page never shows more keys than it has buttons.

@@ -9,6 +9,7 @@
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 
 namespace epanels {
 
@@ -33,24 +34,24 @@ enum class PageClass
 PageClass ClassOfType(int type)
 {
     switch (type) {
-    case 24:
-    case 25:
-    case 26:
-    case 35:
+    case panel_type::kTamselE:
+    case panel_type::kGarrik:
+    case panel_type::kHollinE:
+    case panel_type::kFennowE:
         return PageClass::Lcd;
-    case 28:
+    case panel_type::kIvrelE:
         return PageClass::Ivrel;
-    case 29:
-    case 30:
-    case 31:
+    case panel_type::kDorrinE:
+    case panel_type::kKemrowE:
+    case panel_type::kOlbrinE:
         return PageClass::BrenikFamily;
-    case 32:
+    case panel_type::kMorvelE:
         return PageClass::Morvel;
-    case 33:
+    case panel_type::kTevrinE:
         return PageClass::Tevrin;
-    case 34:
+    case panel_type::kJastelE:
         return PageClass::Jastel;
-    case 36:
+    case panel_type::kNestraE:
         return PageClass::Nestra;
     default:
         return PageClass::None;
@@ -192,7 +193,7 @@ void SetKeypadCharacters(CPanel& panel, std::initializer_list<std::pair<int, cha
 
 void InitLcd(const std::string& model, CPanel& panel, const NewPanelTables& tables, const fw::Profile& profile)
 {
-    panel.keyCount = panel.typeCode == 24 ? 16 : panel.typeCode == 25 ? 32 : 48;
+    panel.keyCount = panel.typeCode == panel_type::kTamselE ? 16 : panel.typeCode == panel_type::kGarrik ? 32 : 48;
     for (int k = 0; k < 2048; ++k) {
         panel.keyType[k] = 0;
         panel.keyValue[k] = 0;
@@ -242,7 +243,7 @@ bool InitNewEPanel(const std::string& model, CPanel& panel, const NewPanelTables
         InitLcd(model, panel, tables, profile);
         return true;
     case PageClass::BrenikFamily:
-        panel.keyCount = panel.typeCode == 29 ? 20 : panel.typeCode == 30 ? 40 : 80;
+        panel.keyCount = panel.typeCode == panel_type::kDorrinE ? 20 : panel.typeCode == panel_type::kKemrowE ? 40 : 80;
         ClearKeys(panel, false);
         panel.displayCount = 0;
         SetCommonDefaults(panel, tables);

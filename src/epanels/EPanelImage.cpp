@@ -1,6 +1,7 @@
 #include "epanels/EPanelImage.h"
 
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/RecordHelpers.h"
 
 #include <algorithm>
@@ -19,8 +20,10 @@ enum class Layout
 
 Layout LayoutOf(int type)
 {
-    if ((type >= 29 && type <= 31) || type == 32) return Layout::Brenik;
-    if (type == 28 || type == 33 || type == 34 || type == 36) return Layout::Jastel;
+    if (panel_type::IsBrenikFamilyE(type) || type == panel_type::kMorvelE) return Layout::Brenik;
+    if (type == panel_type::kIvrelE || type == panel_type::kTevrinE || type == panel_type::kJastelE ||
+        type == panel_type::kNestraE)
+        return Layout::Jastel;
     return Layout::Lcd;
 }
 
@@ -112,7 +115,7 @@ int BuildBinaryImage(CPanel& panel, uint8_t* buffer, int capacity, int& position
 {
     const Layout layout = LayoutOf(panel.typeCode);
     const int keyCount = std::clamp(panel.keyCount, 0, 2048);
-    const int limit = panel.typeCode == 28 ? 29 : keyCount;
+    const int limit = panel.typeCode == panel_type::kIvrelE ? 29 : keyCount;
     LcdLegends legends;
     if (layout == Layout::Lcd) legends = BuildLcdLegends(panel, keyCount);
 

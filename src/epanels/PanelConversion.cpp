@@ -5,6 +5,7 @@
 
 #include "framework/Profile.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 
 namespace {
 
@@ -100,26 +101,26 @@ const KeyTable* TableForType(int type)
     static const KeyTable lcd{kLcdRows, kLcdRowsLast};
     static const KeyTable ivrel{kIvrelRows, kIvrelRowsLast};
     switch (type) {
-    case 3:
-    case 21:
+    case panel_type::kJastel:
+    case panel_type::kJastelA:
         return &jastel;
-    case 6:
-    case 8:
-    case 16:
+    case panel_type::kCalvit:
+    case panel_type::kKemrow:
+    case panel_type::kOlbrin:
         return &brenik;
-    case 9:
+    case panel_type::kMorvel:
         return &morvel;
-    case 11:
-    case 20:
+    case panel_type::kTevrin:
+    case panel_type::kTevrinA:
         return &tevrin;
-    case 12:
+    case panel_type::kNestra:
         return &nestra;
-    case 14:
-    case 17:
-    case 18:
-    case 19:
+    case panel_type::kTamsel:
+    case panel_type::kElbric:
+    case panel_type::kFennow:
+    case panel_type::kHollin:
         return &lcd;
-    case 23:
+    case panel_type::kIvrel:
         return &ivrel;
     default:
         return nullptr;
@@ -179,69 +180,69 @@ int ClassicToEType(int type, bool& isLcd)
 {
     isLcd = false;
     switch (type) {
-    case 3:
-    case 21:
-        return 34;
-    case 6:
-        return 29;
-    case 8:
-        return 30;
-    case 16:
-        return 31;
-    case 9:
-        return 32;
-    case 11:
-    case 20:
-        return 33;
-    case 12:
-        return 36;
-    case 23:
-        return 28;
-    case 14:
+    case panel_type::kJastel:
+    case panel_type::kJastelA:
+        return panel_type::kJastelE;
+    case panel_type::kCalvit:
+        return panel_type::kDorrinE;
+    case panel_type::kKemrow:
+        return panel_type::kKemrowE;
+    case panel_type::kOlbrin:
+        return panel_type::kOlbrinE;
+    case panel_type::kMorvel:
+        return panel_type::kMorvelE;
+    case panel_type::kTevrin:
+    case panel_type::kTevrinA:
+        return panel_type::kTevrinE;
+    case panel_type::kNestra:
+        return panel_type::kNestraE;
+    case panel_type::kIvrel:
+        return panel_type::kIvrelE;
+    case panel_type::kTamsel:
         isLcd = true;
-        return 24;
-    case 17:
+        return panel_type::kTamselE;
+    case panel_type::kElbric:
         isLcd = true;
-        return 25;
-    case 18:
+        return panel_type::kGarrik;
+    case panel_type::kFennow:
         isLcd = true;
-        return 35;
-    case 19:
+        return panel_type::kFennowE;
+    case panel_type::kHollin:
         isLcd = true;
-        return 26;
+        return panel_type::kHollinE;
     default:
-        return 0;
+        return panel_type::kNone;
     }
 }
 
 std::string EModelForClassicType(int type)
 {
     switch (type) {
-    case 3:
-    case 21:
+    case panel_type::kJastel:
+    case panel_type::kJastelA:
         return "JastelE";
-    case 6:
+    case panel_type::kCalvit:
         return "DorrinE";
-    case 8:
+    case panel_type::kKemrow:
         return "KemrowE";
-    case 16:
+    case panel_type::kOlbrin:
         return "OlbrinE";
-    case 9:
+    case panel_type::kMorvel:
         return "MorvelE";
-    case 11:
-    case 20:
+    case panel_type::kTevrin:
+    case panel_type::kTevrinA:
         return "TevrinE";
-    case 12:
+    case panel_type::kNestra:
         return "NestraE";
-    case 23:
+    case panel_type::kIvrel:
         return "IvrelE";
-    case 14:
+    case panel_type::kTamsel:
         return "TamselE";
-    case 17:
+    case panel_type::kElbric:
         return "Garrik";
-    case 18:
+    case panel_type::kFennow:
         return "FennowE";
-    case 19:
+    case panel_type::kHollin:
         return "HollinE";
     default:
         return {};
@@ -270,22 +271,22 @@ void AddKeyValue(int type, int function, int& value, int classicValue)
 {
     const int classic = classicValue & 0xFFFF;
     switch (type) {
-    case 6:
-    case 8:
-    case 9:
-    case 16:
-    case 23:
-    case 14:
-    case 17:
-    case 18:
-    case 19:
+    case panel_type::kCalvit:
+    case panel_type::kKemrow:
+    case panel_type::kMorvel:
+    case panel_type::kOlbrin:
+    case panel_type::kIvrel:
+    case panel_type::kTamsel:
+    case panel_type::kElbric:
+    case panel_type::kFennow:
+    case panel_type::kHollin:
         if (function != kFnSourcePageScrollDown && function != kFnDestinationPageScrollDown) value |= classic;
         break;
-    case 3:
-    case 11:
-    case 12:
-    case 20:
-    case 21:
+    case panel_type::kJastel:
+    case panel_type::kTevrin:
+    case panel_type::kNestra:
+    case panel_type::kTevrinA:
+    case panel_type::kJastelA:
         if (function != kFnDestinationMode) value |= classic;
         break;
     default:
@@ -299,14 +300,14 @@ int ClassicKeyPosition(int type, int k)
         return k >= 0 && k < static_cast<int>(positions.size()) ? positions[k] : k;
     };
     switch (type) {
-    case 3:
+    case panel_type::kJastel:
         return mapped(kType3Positions);
-    case 21:
+    case panel_type::kJastelA:
         return mapped(kType21Positions);
-    case 12:
+    case panel_type::kNestra:
         return mapped(kType12Positions);
-    case 11:
-    case 20:
+    case panel_type::kTevrin:
+    case panel_type::kTevrinA:
         return mapped(kTevrinPositions);
     default:
         return k;
@@ -322,7 +323,7 @@ std::string ConvertKeyText(const std::string& text)
 
 bool IsClassicPanelType(int type)
 {
-    return (type >= 1 && type <= 23) || type == 27;
+    return panel_type::IsClassic(type);
 }
 
 bool CanConvertToEPanel(int type)
@@ -355,7 +356,7 @@ bool ConvertPanelToEPanel(const CPanel& classic, CPanel& target, const CDaventor
     target.useEthernet = 0;
     // A count from a file may be anything; the key arrays hold 2400 slots.
     const int keyCount = std::clamp(classic.keyCount, 0, CPanel::kKeySlots);
-    if (type != 3) target.keyCount = keyCount;
+    if (type != panel_type::kJastel) target.keyCount = keyCount;
 
     for (int k = 0; k < kEKeySlots; ++k) {
         target.keyType[k] = 0;

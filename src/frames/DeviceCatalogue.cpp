@@ -2,6 +2,7 @@
 
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "model/FrameTypes.h"
 
 #include <set>
 
@@ -73,7 +74,7 @@ std::vector<std::string> ReadList(const std::string& listSection, int maxKeys)
 
 bool IsValidFrameTypeCode(int typeCode)
 {
-    return typeCode >= 1 && typeCode <= 60;
+    return frame_type::IsValid(typeCode);
 }
 
 namespace {

@@ -21,11 +21,6 @@ std::string Cut(const std::string& text, size_t length)
     return text.substr(0, std::min(text.size(), length));
 }
 
-bool IsOneOf(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 // Part k of n (0-based) of the numbers 1 to total, the last part taking the remainder.
 void DefaultRange(int k, int n, int total, int& from, int& to)
 {
@@ -109,10 +104,11 @@ void CFrameMainPage::ApplyFrameWordDefaults()
     if (!m_frame) return;
     // The frame settings hold two option words (entries 2 and 3) and the eight level words (entries 4 to 11).
     auto& words = m_frame->m_frameSettings;
-    if (IsOneOf(m_typeCode, {8, 51, 34, 36}))
+    if (m_typeCode == frame_type::kVideoTwoBoard || m_typeCode == frame_type::kLocalPanelFirst ||
+        frame_type::HasPortTypes(m_typeCode))
         for (size_t i = 4; i < words.size(); ++i)
             words[i] = 0;
-    if (IsOneOf(m_typeCode, {44, 45})) {
+    if (frame_type::IsAdvancedDa(m_typeCode)) {
         words[2] = words[3] = 255;
         for (size_t i = 4; i < words.size(); ++i)
             words[i] = 85;
@@ -299,7 +295,7 @@ void CNewFrame::RecomputeSplits()
             p.outTo += outOffset;
         }
     };
-    if (!IsOneOf(m_typeCode, {4, 15, 20, 53})) {
+    if (!frame_type::IsOffsetTwoBank(m_typeCode)) {
         divide(0, n, m_inputs, m_outputs, 0, 0);
         return;
     }
@@ -454,19 +450,19 @@ void CAFramDlg::FillLevelKindCombos()
             names.emplace_back(text);
         }
         fill(kParts, names);
-    } else if (IsOneOf(t, {4, 13, 15, 19, 20, 23, 27, 53, 54})) {
+    } else if (frame_type::HasAudioBankLevels(t)) {
         std::vector<std::string> names = {"ALL", "AUDIO1", "AUDIO2"};
-        if (IsOneOf(t, {15, 20, 23, 27, 53}) && m_levelKinds > 2) names.emplace_back("X-OVER");
+        if (frame_type::HasCrossoverLevel(t) && m_levelKinds > 2) names.emplace_back("X-OVER");
         fill(5, names);
-    } else if (t == 16 || t == 31) {
+    } else if (frame_type::IsVideoAudioBanks(t)) {
         fill(5, {"ALL", "VIDEO", "AUDIO1", "AUDIO2"});
-    } else if (t == 42 || t == 44) {
+    } else if (t == frame_type::kKestrinAdda || t == frame_type::kAdvancedDa) {
         fill(5, {"AUDIO", "SHUFFLE"});
-    } else if (t == 43) {
+    } else if (t == frame_type::kKestrinMono) {
         fill(5, {"AUDIO"});
-    } else if (t == 47) {
+    } else if (t == frame_type::kVelto) {
         fill(6, {"ALL", "VIDEO", "AUD-ST", "AUD-L", "AUD-R", "SHUFFLE", "MONO"});
-    } else if (t == 48 || t == 60) {
+    } else if (t == frame_type::kKry || t == frame_type::kOmbController) {
         fill(kParts, {"VIDEO", "REDUNDANT"});
     }
 }
@@ -486,11 +482,11 @@ void CAFramDlg::LoadTypeDefaults()
         for (Part& p : m_parts)
             p.kind = 0;
     }
-    if (m_typeCode == 23 || m_typeCode == 27) {
+    if (frame_type::IsAudioHalved(m_typeCode)) {
         m_inputs /= 2;
         m_outputs /= 2;
     }
-    if (IsOneOf(m_typeCode, {20, 23, 27, 53}) && m_automatic) {
+    if (frame_type::HasSecondControlLevel(m_typeCode) && m_automatic) {
         m_parts[1].level = m_parts[0].level + 1;
         m_splitIndex = 1;
     }
@@ -528,7 +524,7 @@ void CAFramDlg::RecomputeSplits()
         DefaultRange(k, count, m_outputs, p.outMin, p.outMax);
         p.kind = kind;
     };
-    if (IsOneOf(m_typeCode, {4, 15, 20, 23, 27, 42, 44, 45, 53})) {
+    if (frame_type::IsSameNumberTwoBank(m_typeCode)) {
         if (n == 1) {
             set(0, 0, 1, 0);
         } else if (n == 2) {
@@ -550,7 +546,7 @@ void CAFramDlg::RecomputeSplits()
             set(3, 0, 2, 2);
             set(4, 1, 2, 2);
         }
-    } else if (m_typeCode == 16 || m_typeCode == 31) {
+    } else if (frame_type::IsVideoAudioBanks(m_typeCode)) {
         set(0, 0, 1, m_splitIndex > 0 ? 1 : 0);
         set(1, 0, 1, 2);
         set(2, 0, 1, 3);

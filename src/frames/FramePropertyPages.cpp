@@ -6,6 +6,8 @@
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
+#include "model/PanelTypes.h"
 #include "model/PortProtocols.h"
 #include "panels/ClassicKeyPage.h"
 #include "panels/PanelSheet.h"
@@ -115,7 +117,7 @@ void CFrameProperty::OnInitDialog()
     m_protocolItems.clear();
     m_protocolKeys.clear();
     m_override = 0;
-    if (type == 46 || type == 47) {
+    if (frame_type::IsVeltoFamily(type)) {
         f.m_computerInterface = 0;
     } else {
         for (int key = 0; key < 100; ++key) {
@@ -164,7 +166,12 @@ void CFrameProperty::OnInitDialog()
 
     // 3. Local panel.
     const int code = f.m_localPanelType;
-    auto byCode = [&] { return code == 1 ? kBrenik : code == 4 ? kBrenikA : code == 23 ? kIvrel : kNoPanel; };
+    auto byCode = [&] {
+        return code == panel_type::kBrenik    ? kBrenik
+               : code == panel_type::kBrenikA ? kBrenikA
+               : code == panel_type::kIvrel   ? kIvrel
+                                              : kNoPanel;
+    };
     m_panelEnabled = {false, false, false};
     const bool hasDestinations = m_doc && !m_doc->Destinations().empty();
     if (!hasDestinations) {
@@ -174,7 +181,7 @@ void CFrameProperty::OnInitDialog()
         const bool type51To54 = CFrame::IsFrameType51To54(catalogueType);
         if (f.m_inputCount > 16) {
             m_panelEnabled[kIvrel] = type51To54;
-            m_localPanel = code == 23 ? kIvrel : kNoPanel;
+            m_localPanel = code == panel_type::kIvrel ? kIvrel : kNoPanel;
         } else {
             m_panelEnabled[kIvrel] = type51To54;
             m_panelEnabled[kBrenik] = m_panelEnabled[kBrenikA] = !type51To54;
@@ -204,7 +211,7 @@ void CFrameProperty::OnInitDialog()
     FrameOptionLines& lines = f.m_optionLines;
     const int count = std::clamp(lines.count, 0, kMaxFrameOptionLines);
     for (int i = 0; i < count; ++i) {
-        if (type == 47 && Holds(lines.lines[static_cast<size_t>(i)], "ErCount")) {
+        if (type == frame_type::kVelto && Holds(lines.lines[static_cast<size_t>(i)], "ErCount")) {
             f.ReadAddaExceptions(i);
             if (i >= count) break;
         }
@@ -271,12 +278,12 @@ void CFrameProperty::OnInitDialog()
 
     // 10. Standards.
     const int catalogueType = frames::catalogue::ReadInt(m_partNumber, "Type", -1);
-    m_outputsEnabled = catalogueType == 32 || catalogueType == 38 || catalogueType == 42 || catalogueType == 43 ||
-                       catalogueType == 46 || catalogueType == 47;
-    m_standardLabels = catalogueType == 46 || catalogueType == 47;
+    m_outputsEnabled = catalogueType == frame_type::kNtscVideo || frame_type::IsKestrin(catalogueType) ||
+                       frame_type::IsVeltoFamily(catalogueType);
+    m_standardLabels = frame_type::IsVeltoFamily(catalogueType);
     m_standardsEnabled = false;
-    if (catalogueType == 46) m_reference1 = m_reference2 = 0;
-    if (catalogueType == 47) {
+    if (catalogueType == frame_type::kVeltoVideo) m_reference1 = m_reference2 = 0;
+    if (catalogueType == frame_type::kVelto) {
         m_standardsEnabled = true;
         m_defaultStandard = 1;
     }
@@ -289,8 +296,8 @@ void CFrameProperty::SetupLocalPanel(bool keepKeys)
     CPanel& panel = m_frame->m_localPanel;
     int frameUse = frames::catalogue::ReadInt(model, "Frame Use", 0);
     int type = frames::catalogue::ReadInt(model, "Type", 0);
-    panel.frameUse = frameUse >= 61 ? 0 : frameUse;
-    panel.typeCode = type >= 37 ? 0 : type;
+    panel.frameUse = frameUse > frame_type::kLast ? 0 : frameUse;
+    panel.typeCode = type >= panel_type::kCount ? panel_type::kNone : type;
     panel.description = "Local Panel";
     panel.model = frames::catalogue::ReadText(model, "Part Number", "");
     panel.address = -1;
@@ -402,7 +409,8 @@ void CFrameProperty::StoreCommon()
     f.m_bootSource = m_bootSource;
     f.m_bootWithSource = m_bootWithSource;
     f.m_statusHeader = m_statusHeader.substr(0, std::min(m_statusHeader.size(), kStatusLength));
-    static const int kCodes[4] = {1, 4, 23, 37};
+    static const int kCodes[4] = {panel_type::kBrenik, panel_type::kBrenikA, panel_type::kIvrel,
+                                  panel_type::kLocalNone};
     f.m_localPanelType = kCodes[std::clamp(m_localPanel, 0, 3)];
     f.m_bindToPort = m_bindToPort;
     if (m_portItem >= 0 && m_portItem < static_cast<int>(m_portItems.size()))
@@ -497,19 +505,19 @@ void CFrameData::OnInitDialog()
     UpdateByteLabels();
     const int type = m_frame->m_typeCode;
     m_portItems.clear();
-    if (type == 34 || type == 36) {
+    if (frame_type::HasPortTypes(type)) {
         m_mode = kPortTypes;
         const bool pairs = m_frame->m_outputCount > 32;
         for (int k = 0; k < 32; ++k)
             m_portItems.push_back(pairs ? "Port " + std::to_string(2 * k + 1) + " & " + std::to_string(2 * k + 2)
                                         : "Port " + std::to_string(k + 1));
-    } else if (type == 44 || type == 45) {
+    } else if (frame_type::IsAdvancedDa(type)) {
         m_mode = kSwitchTimings;
         m_groupTitle = "Advanced DA Configuration";
         m_portLabel = "Output Number";
         m_typeLabel = "Switch Timing";
         m_typeItems.clear();
-        if (type == 44) m_typeItems.emplace_back("Crash Switch");
+        if (type == frame_type::kAdvancedDa) m_typeItems.emplace_back("Crash Switch");
         for (const char* text : {"Instant Soft Switch", "Fast Soft Switch", "Medium Soft Switch", "Slow Soft Switch"})
             m_typeItems.emplace_back(text);
         for (int k = 0; k < 32; ++k)
@@ -554,8 +562,8 @@ void CFrameData::UpdateByteLabels()
     for (int b = 4; b < 16; ++b)
         m_labels[static_cast<size_t>(b)] = "Byte " + std::to_string(b);
     const int type = m_frame ? m_frame->m_typeCode : 0;
-    if (type == 2 || type == 8 || type == 19 || type == 20 || CFrame::IsFrameType51To54(type)) return;
-    if (type == 34 || type == 36) {
+    if (frame_type::KeepsPlainByteLabels(type)) return;
+    if (frame_type::HasPortTypes(type)) {
         const bool wide = m_frame->m_outputCount > 32;
         const int per = wide ? 8 : 4;
         for (int g = 0; g < 8; ++g) {
@@ -617,7 +625,7 @@ void CFrameData::OnPortListChanged()
         }
     if (item < 0) return;
     const int type = m_frame->m_typeCode;
-    if (type == 44) {
+    if (type == frame_type::kAdvancedDa) {
         const bool soft = (SoftSwitchByte(item) & 0xFF & SoftSwitchMask(item)) != 0;
         m_portType = soft ? Bits(item) + 1 : 0;
     } else {
@@ -633,7 +641,7 @@ void CFrameData::OnPortTypeChanged()
     for (int k : m_selectedPorts) {
         if (k < 0 || k >= 32 || done++ >= 32) continue;
         int& soft = SoftSwitchByte(k);
-        if (type == 44) {
+        if (type == frame_type::kAdvancedDa) {
             if (m_portType == 0) {
                 soft = (soft & 0xFF) & ~SoftSwitchMask(k);
                 SetBits(k, 0);
@@ -641,7 +649,7 @@ void CFrameData::OnPortTypeChanged()
                 soft = (soft & 0xFF) | SoftSwitchMask(k);
                 SetBits(k, m_portType - 1);
             }
-        } else if (type == 45) {
+        } else if (type == frame_type::kAdvancedDaSoft) {
             soft = (soft & 0xFF) | SoftSwitchMask(k);
             SetBits(k, m_portType);
         } else {

@@ -67,23 +67,23 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
     main->m_newFrame = isNew ? 1 : 0;
     main->SetFrame(frame);
     m_pages.push_back(main);
-    if (!thirdParty && type != 48) {
+    if (!thirdParty && type != frame_type::kKry) {
         m_properties.SetFrame(frame);
         m_pages.push_back(&m_properties);
     }
-    if (type == 47) {
+    if (type == frame_type::kVelto) {
         m_velEthernet.SetFrame(frame);
         m_pages.push_back(&m_velEthernet);
         m_veltoAudio.SetFrame(frame);
         m_pages.push_back(&m_veltoAudio);
     }
-    if (type == 58) {
+    if (type == frame_type::kVeltoController) {
         for (CFramePage* page : std::initializer_list<CFramePage*>{&m_velFcSetup, &m_velFcReference, &m_velFcAudio}) {
             page->SetFrame(frame);
             m_pages.push_back(page);
         }
     }
-    if (type == 60) {
+    if (type == frame_type::kOmbController) {
         // The slot page reads the chassis count and the controllers' addresses from the general page.
         m_ombGeneral.SetFrame(frame);
         m_ombSlots.SetFrame(frame);
@@ -91,7 +91,8 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
         m_pages.push_back(&m_ombGeneral);
         m_pages.push_back(&m_ombSlots);
     }
-    if (!nonHelmor && !thirdParty && type != 47 && type != 48 && type != 49 && type != 50) {
+    if (!nonHelmor && !thirdParty && type != frame_type::kVelto && type != frame_type::kKry &&
+        !frame_type::IsPortRouter(type)) {
         m_data.SetFrame(frame);
         m_pages.push_back(&m_data);
     }
@@ -99,7 +100,7 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
         m_adda.SetFrame(frame);
         m_pages.push_back(&m_adda);
     }
-    if (type == 48) {
+    if (type == frame_type::kKry) {
         m_kry.SetKryFrame(frame);
         m_pages.push_back(&m_kry);
         // The route settings and the Crolt-Lumo choices belong to the same frame record; they follow its

@@ -8,6 +8,7 @@
 #include "model/Frame.h"
 #include "model/FrameTypes.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 #include "model/RecordHelpers.h"
 
@@ -376,9 +377,10 @@ void CInterfaceDlg::OnNew()
 
     const std::string description = frames::catalogue::ReadText(section, "Description", "");
     int frameUse = frames::catalogue::ReadInt(section, "Frame Use", 0);
-    if (frameUse >= 61 && row != InterfaceRow::BrintelE) frameUse = row == InterfaceRow::TallyRouter ? 10 : 0;
+    if (frameUse > frame_type::kLast && row != InterfaceRow::BrintelE)
+        frameUse = row == InterfaceRow::TallyRouter ? frame_type::kTallyRouter : 0;
     int typeCode = frames::catalogue::ReadInt(section, "Type", 0);
-    if (typeCode >= 37) typeCode = 0;
+    if (typeCode >= panel_type::kCount) typeCode = panel_type::kNone;
 
     std::unique_ptr<fw::Serializable> created;
     switch (RecordKindOfRow(row)) {

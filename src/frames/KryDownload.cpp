@@ -11,12 +11,12 @@
 #include "link/ftp/FtpClient.h"
 #include "link/options/CommsProfile.h"
 #include "model/DaventorDoc.h"
+#include "model/FrameTypes.h"
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 
 namespace {
 
-constexpr int kKryFrameType = 48;
 constexpr size_t kMaxTargets = 4;
 
 void Say(const std::string& text, fw::Icon icon = fw::Icon::None)
@@ -115,7 +115,7 @@ bool WriteLocalCopy(const std::filesystem::path& path, const std::string& text)
 CFrame* FindKryFrame(CDaventorDoc& doc)
 {
     for (const auto& frame : doc.Frames())
-        if (frame && frame->m_typeCode == kKryFrameType) return frame.get();
+        if (frame && frame->m_typeCode == frame_type::kKry) return frame.get();
     return nullptr;
 }
 

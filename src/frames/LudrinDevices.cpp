@@ -4,6 +4,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,29 +28,29 @@ std::string IpText(const std::array<uint8_t, 4>& ip)
 std::string GetLudrinPanelModelName(int panelType)
 {
     switch (panelType) {
-    case 24:
+    case panel_type::kTamselE:
         return "TamselE";
-    case 25:
+    case panel_type::kGarrik:
         return "Garrik";
-    case 26:
+    case panel_type::kHollinE:
         return "HollinE";
-    case 28:
+    case panel_type::kIvrelE:
         return "IvrelE";
-    case 29:
+    case panel_type::kDorrinE:
         return "DorrinE";
-    case 30:
+    case panel_type::kKemrowE:
         return "KemrowE";
-    case 31:
+    case panel_type::kOlbrinE:
         return "OlbrinE";
-    case 32:
+    case panel_type::kMorvelE:
         return "MorvelE";
-    case 33:
+    case panel_type::kTevrinE:
         return "TevrinE";
-    case 34:
+    case panel_type::kJastelE:
         return "JastelE";
-    case 35:
+    case panel_type::kFennowE:
         return "FennowE";
-    case 36:
+    case panel_type::kNestraE:
         return "NestraE";
     default:
         return {};

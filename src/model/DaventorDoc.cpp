@@ -7,6 +7,7 @@
 #include "model/FrameTypes.h"
 #include "model/KlwClasses.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/PortProtocols.h"
 
 #include <algorithm>
@@ -979,8 +980,7 @@ void CDaventorDoc::TakeContentsFrom(CDaventorDoc& other)
 
 bool CDaventorDoc::OpenImportedDocument(CDaventorDoc& imported)
 {
-    if (!SaveModified())
-        return false;
+    if (!SaveModified()) return false;
     TakeContentsFrom(imported);
     m_pathName.clear();
     m_title = "Untitled";
@@ -1097,7 +1097,7 @@ void CDaventorDoc::RemoveOpenedPanels()
         RemoveAllPanels();
     }
     const size_t before = m_panels.size();
-    std::erase_if(m_panels, [](const auto& p) { return CPanel::IsClassicType(p->typeCode); });
+    std::erase_if(m_panels, [](const auto& p) { return panel_type::IsClassic(p->typeCode); });
     if (m_panels.size() != before)
         fw::MessageBox(
             "Either the original config file contained old style panel configurations that cannot be converted or "

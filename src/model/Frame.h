@@ -11,6 +11,7 @@
 #include "framework/Archive.h"
 #include "model/AddaConfig.h"
 #include "model/FrameOptionLines.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
 #include "model/storages/LudrinConfigStorage.h"
 #include "model/storages/OmbFcConfigStorage.h"
@@ -75,7 +76,7 @@ public:
     std::string GetCardIpAddress(int card, int flag);
     int MapPortNumber(int port, int base, int index) const;
     int GetMapModeFrameCount(int mode);
-    static bool IsFrameType51To54(int typeCode) { return typeCode >= 51 && typeCode <= 54; }
+    static bool IsFrameType51To54(int typeCode) { return frame_type::IsLocalPanelFrame(typeCode); }
     void ResetDivisions();
     // Parses "ErCount" / "ErData" option lines from lineIndex into the audio exception list, consuming them.
     void ReadAddaExceptions(int& lineIndex);

@@ -5,6 +5,8 @@
 
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
+#include "model/FrameTypes.h"
+#include "model/PanelTypes.h"
 #include "model/RecordContext.h"
 #include "model/RecordHelpers.h"
 #include "model/epanel/EPanelBlock.h"
@@ -32,20 +34,20 @@ CPanel::CPanel()
 bool CPanel::CanConvertToEPanel(int type)
 {
     switch (type) {
-    case 3:
-    case 21:
-    case 6:
-    case 8:
-    case 16:
-    case 9:
-    case 11:
-    case 20:
-    case 12:
-    case 23:
-    case 14:
-    case 17:
-    case 18:
-    case 19:
+    case panel_type::kJastel:
+    case panel_type::kJastelA:
+    case panel_type::kCalvit:
+    case panel_type::kKemrow:
+    case panel_type::kOlbrin:
+    case panel_type::kMorvel:
+    case panel_type::kTevrin:
+    case panel_type::kTevrinA:
+    case panel_type::kNestra:
+    case panel_type::kIvrel:
+    case panel_type::kTamsel:
+    case panel_type::kElbric:
+    case panel_type::kFennow:
+    case panel_type::kHollin:
         return true;
     default:
         return false;
@@ -64,7 +66,7 @@ void CPanel::Serialize(fw::Archive& ar)
 {
     const int v = ar.Context().formatVersion;
     if (ar.IsStoring()) {
-        if (frameUse < 0 || frameUse > 60) frameUse = typeCode = 0;
+        if (frameUse < 0 || frameUse > frame_type::kLast) frameUse = typeCode = 0;
         ar.WriteWord(static_cast<uint16_t>(address));
     } else {
         // A panel without an address is stored as 65535; it must come back without one.
@@ -77,7 +79,7 @@ void CPanel::Serialize(fw::Archive& ar)
     model::records::Text(ar, statusText);
     model::records::Word(ar, frameUse);
     model::records::Word(ar, typeCode);
-    if (ar.IsLoading() && (frameUse < 0 || frameUse > 60)) typeCode = 0;
+    if (ar.IsLoading() && (frameUse < 0 || frameUse > frame_type::kLast)) typeCode = 0;
 
     EPanelClass cls{};
     if (EPanelClassForType(typeCode, cls)) {
@@ -94,7 +96,7 @@ void CPanel::Serialize(fw::Archive& ar)
         return;
     }
     SerializeClassic(ar);
-    if (ar.IsLoading() && IsClassicType(typeCode)) OfferConversion(ar);
+    if (ar.IsLoading() && panel_type::IsClassic(typeCode)) OfferConversion(ar);
 }
 
 void CPanel::SerializeClassic(fw::Archive& ar)
@@ -304,7 +306,7 @@ void CPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount,
 void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x,
                                    int& y) const
 {
-    if (IsKeyEType(typeCode)) {
+    if (panel_type::IsKeyE(typeCode)) {
         AdvanceELegendPosition(dpiX, dpiY, lineHeight, pageLeft, pageRight, x, y, nullptr);
         return;
     }
@@ -355,8 +357,8 @@ void CPanel::AdvanceLegendPosition(int dpiX, int dpiY, int lineHeight, int pageL
 
 int CPanel::ELegendCellSize(int type)
 {
-    if (type == 33 || type == 34 || type == 36) return 175;
-    return IsKeyEType(type) ? 152 : 0;
+    if (type == panel_type::kTevrinE || type == panel_type::kJastelE || type == panel_type::kNestraE) return 175;
+    return panel_type::IsKeyE(type) ? 152 : 0;
 }
 
 void CPanel::AdvanceELegendPosition(int dpiX, int dpiY, int lineHeight, int pageLeft, int pageRight, int& x, int& y,

@@ -67,10 +67,6 @@ public:
     int WriteBlockHeader(uint8_t* buffer, int capacity, uint32_t length, int flag) const;
     int GetToskKeyPosition(int keyIndex, int group, int groupSize, int keyValue) const;
 
-    static bool IsClassicType(int type) { return (type >= 1 && type <= 23) || type == 27; }
-    static bool IsLcdEType(int type) { return (type >= 24 && type <= 26) || type == 35; }
-    static bool IsKeyEType(int type) { return (type >= 28 && type <= 34) || type == 36; }
-
     // Whether a classic type has an E-series equivalent.
     static bool CanConvertToEPanel(int type);
 

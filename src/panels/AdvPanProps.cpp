@@ -3,6 +3,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "panels/KeyTypes.h"
 
 #include <iterator>
@@ -76,8 +77,7 @@ void CAdvPanProps::OnInitDialog()
         for (const auto& other : m_doc->Panels()) {
             if (other.get() == m_panel) continue;
             const int type = other->typeCode;
-            if (type != 14 && type != 17 && type != 18 && type != 19 && !(type >= 24 && type <= 26) &&
-                !(type >= 28 && type <= 35))
+            if (!panel_type::IsClassicLcd(type) && !(panel_type::IsESeries(type) && type != panel_type::kNestraE))
                 continue;
             if (m_others.size() >= static_cast<size_t>(kMaxOtherPanels)) break;
             m_others.push_back({other.get()});

@@ -4,6 +4,7 @@
 // BrenikA page (also a frame's local panel) gives each key one of eight types, a Dest/Source key holding a source
 // and, in slot 22 + k, a destination.
 
+#include "model/PanelTypes.h"
 #include "panels/ClassicKeyPage.h"
 
 namespace panels {
@@ -16,7 +17,7 @@ std::string FormatShortCaption(const std::string& name);
 class CBrenikPanel : public CClassicKeyPage
 {
 public:
-    static constexpr int kKind = 1;
+    static constexpr int kKind = panel_type::kBrenik;
     static constexpr int kKeys = 22;
     enum Extra
     {
@@ -48,7 +49,7 @@ private:
 class CBrenikAPanel : public CClassicKeyPage
 {
 public:
-    static constexpr int kKind = 4;
+    static constexpr int kKind = panel_type::kBrenikA;
     static constexpr int kKeys = 22;
     static constexpr int kSecondSlot = 22; // key k keeps its second value in keyValue[22 + k]
     explicit CBrenikAPanel(CDaventorDoc* doc);

@@ -1,6 +1,7 @@
 #include "panels/ElbricPanel.h"
 
 #include "model/DaventorDoc.h"
+#include "model/PanelTypes.h"
 #include "panels/KeyTypes.h"
 #include "util/Legends.h"
 
@@ -43,8 +44,12 @@ ClassicPageDescriptor MakeDescriptor(int keys, int modelKeys)
     d.keys = keys;
     d.columns = 16;
     if (modelKeys == 24) d.keyPositions = Elbric24Positions();
-    d.copyKind = keys == 48 ? 19 : 17;
-    d.pasteKinds = keys == 48 ? std::vector<int>{14, 17, 18, 19} : std::vector<int>{14, 17, 18, 19, 24, 26, 35};
+    d.copyKind = keys == 48 ? panel_type::kHollin : panel_type::kElbric;
+    d.pasteKinds =
+        keys == 48
+            ? std::vector<int>{panel_type::kTamsel, panel_type::kElbric, panel_type::kFennow, panel_type::kHollin}
+            : std::vector<int>{panel_type::kTamsel,  panel_type::kElbric,  panel_type::kFennow, panel_type::kHollin,
+                               panel_type::kTamselE, panel_type::kHollinE, panel_type::kFennowE};
     return d;
 }
 

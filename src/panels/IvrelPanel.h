@@ -2,6 +2,7 @@
 // The key page of the Ivrel keypad (29 keys; also a frame's local panel): keys for the panel as a whole or for
 // sub-panels 1 to 8, two display windows (kept in slots 29 and 30), scroll keys and a scroll range.
 
+#include "model/PanelTypes.h"
 #include "panels/ClassicKeyPage.h"
 
 #include <array>
@@ -11,7 +12,7 @@ namespace panels {
 class CIvrelPanel : public CClassicKeyPage
 {
 public:
-    static constexpr int kKind = 23;
+    static constexpr int kKind = panel_type::kIvrel;
     static constexpr int kKeys = 29;
     enum Extra
     {

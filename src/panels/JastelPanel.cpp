@@ -2,6 +2,7 @@
 
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
+#include "model/PanelTypes.h"
 #include "model/RoutingRecords.h"
 #include "panels/NestraPanel.h"
 #include "util/Legends.h"
@@ -57,7 +58,7 @@ ClassicPageDescriptor CJastelPanel::Descriptor(bool isA)
     d.keys = isA ? 36 : 32;
     d.columns = 6;
     d.valueInValue2 = true;
-    d.copyKind = isA ? 21 : 3;
+    d.copyKind = isA ? panel_type::kJastelA : panel_type::kJastel;
     d.lockItems = {};
     d.protectedLockFrom = 0;
     d.captionWidth = 4;

@@ -4,6 +4,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 
 #include <charconv>
 
@@ -104,7 +105,7 @@ void CLCDProperty::OnInitDialog()
         return;
     }
     listsEnabled = true;
-    if (CPanel::IsLcdEType(m_panel->typeCode)) {
+    if (panel_type::IsLcdE(m_panel->typeCode)) {
         rgbKeys = 0;
         FillColourList();
         for (int k = 0; k < kLcdColourSlots; ++k)
@@ -187,7 +188,7 @@ bool CLCDProperty::OnKillActive()
 void CLCDProperty::SaveToPanel()
 {
     if (!initialised || !m_panel) return;
-    if (CPanel::IsLcdEType(m_panel->typeCode)) {
+    if (panel_type::IsLcdE(m_panel->typeCode)) {
         for (int k = 0; k < kLcdColourSlots; ++k)
             m_panel->lcdColours[static_cast<size_t>(k)] = static_cast<uint8_t>(colours[k] & 0xFF);
         return;

@@ -4,6 +4,7 @@
 // destination and levels. A take key among keys 0 to 7 names its window after the window's destination, and
 // choosing it shows that window's defaults. Key buttons hold the item of the page's key-type list.
 
+#include "model/PanelTypes.h"
 #include "panels/ClassicKeyPage.h"
 
 namespace panels {
@@ -12,7 +13,7 @@ class CMorvelPanel : public CClassicKeyPage
 {
 public:
     static constexpr int kKeys = 40;
-    static constexpr int kKind = 9;
+    static constexpr int kKind = panel_type::kMorvel;
     static constexpr int kWindows = 8;
     enum Extra
     {

@@ -2,6 +2,7 @@
 // The key page of the Nestra keypad: 47 keys with a numeric keypad, string and scroll keys, one entry of default
 // parameters, a preview bus (with "Current") and scroll limits. Key buttons hold the item of the page's list.
 
+#include "model/PanelTypes.h"
 #include "panels/TextKeyPage.h"
 
 namespace panels {
@@ -10,7 +11,7 @@ class CNestraPanel : public CTextKeyPage
 {
 public:
     static constexpr int kKeys = 47;
-    static constexpr int kKind = 12;
+    static constexpr int kKind = panel_type::kNestra;
 
     explicit CNestraPanel(CDaventorDoc* doc);
     static const ClassicPageDescriptor& NestraDescriptor();

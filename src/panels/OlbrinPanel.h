@@ -4,6 +4,7 @@
 // sub-panels 2 to 8. Key buttons hold the item of the page's key-type list; the record holds its code. Code 58,
 // a source key the list has no item for, keeps a type of its own past the listed ones.
 
+#include "model/PanelTypes.h"
 #include "panels/ClassicKeyPage.h"
 
 namespace panels {
@@ -12,7 +13,7 @@ class COlbrinPanel : public CClassicKeyPage
 {
 public:
     static constexpr int kKeys = 80;
-    static constexpr int kKind = 16;
+    static constexpr int kKind = panel_type::kOlbrin;
 
     explicit COlbrinPanel(CDaventorDoc* doc);
     static const ClassicPageDescriptor& OlbrinDescriptor();

@@ -3,7 +3,9 @@
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/RecordHelpers.h"
 #include "util/NumberText.h"
 
@@ -165,9 +167,9 @@ void CPanelDlg::OnNewPanel()
         return;
     }
     panel->frameUse = profile.GetInt(section, "Frame Use", 0);
-    if (panel->frameUse >= 61) panel->frameUse = 0;
+    if (panel->frameUse > frame_type::kLast) panel->frameUse = 0;
     panel->typeCode = profile.GetInt(section, "Type", 0);
-    if (panel->typeCode >= 37) panel->typeCode = 0;
+    if (panel->typeCode >= panel_type::kCount) panel->typeCode = panel_type::kNone;
     panel->description = profile.GetString(section, "Description", "");
     panel->model = profile.GetString(section, "Part Number", "");
     panel->address = m_doc.FindFreeDeviceAddress(16);

@@ -10,6 +10,7 @@
 #include "framework/Version.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/RoutingRecords.h"
 #include "panels/PanelDlg.h"
 #include "util/tosk/ToskObject.h"
@@ -171,11 +172,6 @@ std::string LowerExtension(const std::string& path)
     return extension;
 }
 
-bool IsEPanelFileType(int type)
-{
-    return (type >= 24 && type <= 26) || (type >= 28 && type <= 36);
-}
-
 } // namespace
 
 std::string PanelFileName(const std::string& panelName)
@@ -328,7 +324,7 @@ void OnImportPanel(CPanelDlg& dlg, const PanelConverter& convert)
         return;
     }
 
-    if (CPanel::IsClassicType(panel->typeCode)) {
+    if (panel_type::IsClassic(panel->typeCode)) {
         bool converted = false;
         if (CPanel::CanConvertToEPanel(panel->typeCode) && convert) {
             try {
@@ -441,7 +437,7 @@ void OnExportEPanelFile(CPanelDlg& dlg, const PanelToskWriters& writers, const P
 {
     const CPanel* panel = SelectedPanel(dlg);
     if (!panel) return;
-    if (!IsEPanelFileType(panel->typeCode)) {
+    if (!panel_type::IsESeries(panel->typeCode)) {
         fw::MessageBox("This type of panel does not support binary config export!", fw::Buttons::Ok);
         return;
     }

@@ -4,6 +4,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "panels/EJoystick.h"
 #include "util/NumberText.h"
 
@@ -51,7 +52,8 @@ template <typename Take> void ForEachNumberedItem(const std::string& list, Take 
 
 bool CPanelProperty::IsDataByte3Special(int typeCode)
 {
-    return typeCode == 3 || typeCode == 5 || typeCode == 6 || typeCode == 8 || typeCode == 23;
+    return typeCode == panel_type::kJastel || typeCode == panel_type::kLurrin || typeCode == panel_type::kCalvit ||
+           typeCode == panel_type::kKemrow || typeCode == panel_type::kIvrel;
 }
 
 std::string CPanelProperty::ProtocolSection(int number) const
@@ -217,9 +219,9 @@ void CPanelProperty::ShowByteLabels()
     for (int k = 3; k < kDataBytes; ++k)
         byteLabels[k] = "Byte " + std::to_string(k);
     const int type = m_panel ? m_panel->typeCode : 0;
-    if (type == 3 || type == 5)
+    if (type == panel_type::kJastel || type == panel_type::kLurrin)
         byteLabels[3] = "Sleep";
-    else if (type == 6 || type == 8)
+    else if (type == panel_type::kCalvit || type == panel_type::kKemrow)
         byteLabels[3] = "Breakaway";
     else
         byteLabels[3] = "Protocol";

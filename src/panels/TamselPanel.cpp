@@ -1,6 +1,7 @@
 #include "panels/TamselPanel.h"
 
 #include "framework/Profile.h"
+#include "model/PanelTypes.h"
 #include "panels/KeyTypes.h"
 #include "panels/LcdMenus.h"
 
@@ -16,7 +17,7 @@ ClassicPageDescriptor MakeTamselDescriptor()
     d.columns = 4;
     d.copyKind = CTamselPanel::kKind;
     // The keypads of the other menu pages share the key-type list, so their menus paste here as well.
-    d.pasteKinds = {14, 17, 18, 19};
+    d.pasteKinds = {panel_type::kTamsel, panel_type::kElbric, panel_type::kFennow, panel_type::kHollin};
     return d;
 }
 

@@ -4,6 +4,7 @@
 // definition in every menu, menu m keeping one slot per marked key from 16 + (m-1) x menuKeyCount. Key buttons
 // hold the row of the key-type list; the record holds the row's code.
 
+#include "model/PanelTypes.h"
 #include "panels/MenuKeyPage.h"
 
 namespace panels {
@@ -12,7 +13,7 @@ class CTamselPanel : public CMenuKeyPage
 {
 public:
     static constexpr int kKeys = 16;
-    static constexpr int kKind = 14; // copy buffer kind written by this page
+    static constexpr int kKind = panel_type::kTamsel; // copy buffer kind written by this page
     static constexpr int kFrameUseAllMarked = 17;
     static constexpr int kFrameUseLcd = 26;
     enum Extra

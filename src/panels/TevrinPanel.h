@@ -5,6 +5,7 @@
 // choosing it shows that window. On a panel of type code 11 the first twenty keys take no string, source,
 // destination or salvo key, and scroll lists hold six entries.
 
+#include "model/PanelTypes.h"
 #include "panels/TextKeyPage.h"
 
 namespace panels {
@@ -13,9 +14,9 @@ class CTevrinPanel : public CTextKeyPage
 {
 public:
     static constexpr int kKeys = 44;
-    static constexpr int kKind = 11;
+    static constexpr int kKind = panel_type::kTevrin;
     static constexpr int kTakeCode = 13;
-    static constexpr int kRestrictedType = 11;
+    static constexpr int kRestrictedType = panel_type::kTevrin;
     static constexpr int kRestrictedKeys = 20;
     enum Extra
     {

@@ -6,6 +6,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 #include "util/NumberText.h"
 
@@ -685,7 +686,7 @@ std::string DeviceStatus::PanelTypeName(int typeByte)
     if (code == 0x11) return "Elbric-32";
     if (code == 0x12) return "Elbric-24";
     // The panel model table names codes 0 to 23 (padded to 8 characters); the rest have no name.
-    if (code > 23) return {};
+    if (code > panel_type::kIvrel) return {};
     std::string name = ::PanelTypeName(code);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();

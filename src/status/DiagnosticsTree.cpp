@@ -23,11 +23,6 @@ std::string Hex(const char* format, int value)
     return buf;
 }
 
-bool IsVelto(int type)
-{
-    return type == 46 || type == 47;
-}
-
 // Gives every item of a frame subtree the frame's address, flags and link, and its row count.
 class FrameBuilder
 {
@@ -174,7 +169,7 @@ void AddKestrinItems(FrameBuilder& b, CInfo& frame, const FrameLayout& l)
 bool IsDiagnosticsFrame(const CFrame& frame)
 {
     const int t = frame.m_typeCode;
-    return t == 38 || t == 42 || t == 43 || t == 46 || t == 47;
+    return frame_type::IsKestrin(t) || frame_type::IsVeltoFamily(t);
 }
 
 bool HasOption(const CFrame& frame, const char* flag)
@@ -185,7 +180,7 @@ bool HasOption(const CFrame& frame, const char* flag)
 FrameLayout GetFrameLayout(const CFrame& frame)
 {
     FrameLayout l;
-    l.velto = IsVelto(frame.m_typeCode);
+    l.velto = frame_type::IsVeltoFamily(frame.m_typeCode);
     l.monitorCard = HasOption(frame, "Kestrin:MON=1");
     l.secondControlCard = HasOption(frame, "Kestrin:RED_CTRL=1");
     l.redundantPsus = HasOption(frame, "Kestrin:RED_PSU=1");

@@ -358,7 +358,7 @@ TEST(ControllerImage, ImagePastTheLimitIsRefusedNeverWrittenPastTheBuffer)
             f.doc->DataTables()[0]->m_bytes.assign(size_t(125999 - empty + extra), 0x22);
             int result = 0;
             Compile(*f.doc, &result);
-            EXPECT_EQ(result, extra == 0 ? 126000 : -1) << extra;
+            EXPECT_EQ(result, extra == 0 ? kImageWorkingLimit : -1) << extra;
         }
     }
 }

@@ -242,7 +242,7 @@ void WalkImage(const Bytes& image, float generation)
         } else if (t.label == "XTAB") {
             const uint8_t first = image[static_cast<size_t>(t.start)];
             EXPECT_TRUE(first == 0xF1 || first == 0xFF) << int(first);
-            EXPECT_LE(size - t.start, 126976);
+            EXPECT_LE(size - t.start, kImageBufferSize);
         }
     }
 }

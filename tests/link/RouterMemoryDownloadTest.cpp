@@ -1,7 +1,8 @@
 // Block transfer into the simulated router card's memory: checks, block splitting, refusals, verification.
-#include "LinkTestSupport.h"
-#include "link/controller/ScInterface.h"
 #include "link/download/RouterMemoryDownload.h"
+#include "LinkTestSupport.h"
+#include "compile/image/ControllerImage.h"
+#include "link/controller/ScInterface.h"
 #include "sim/RouterCardSim.h"
 #include "support/ScriptedPrompter.h"
 
@@ -174,10 +175,10 @@ TEST_F(RouterMemoryDownloadTest, SilentRouterIsAskedAndCancelFails)
 
 TEST_F(RouterMemoryDownloadTest, FullImageEndsWithAMatchingCheck)
 {
-    const auto image = Pattern(126000);
+    const auto image = Pattern(kImageWorkingLimit);
     CRouterMemoryDownload download(FastWaits());
-    ASSERT_EQ(download.Download(m_link.get(), image.data(), 126000), 1);
-    EXPECT_EQ(m_card.Memory(126000), image);
+    ASSERT_EQ(download.Download(m_link.get(), image.data(), kImageWorkingLimit), 1);
+    EXPECT_EQ(m_card.Memory(kImageWorkingLimit), image);
     EXPECT_EQ(m_card.CountLines(".*R"), 252);
 }
 

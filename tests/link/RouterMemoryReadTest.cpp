@@ -2,6 +2,7 @@
 // Intel hex records.
 #include "link/download/RouterMemoryRead.h"
 #include "LinkTestSupport.h"
+#include "compile/image/ControllerImage.h"
 #include "link/options/CommsProfile.h"
 #include "sim/RouterCardSim.h"
 #include "support/ScriptedPrompter.h"
@@ -91,10 +92,10 @@ TEST(IntelHex, RecordsSumsAndAddressesAbove64K)
     EXPECT_NE(text.find("\r\n:10001000"), std::string::npos);
     EXPECT_NE(text.find("\r\n:08002000"), std::string::npos);
 
-    const auto big = Pattern(126000);
+    const auto big = Pattern(kImageWorkingLimit);
     std::vector<uint8_t> back;
     bool sawEnd = false;
-    const std::string bigText = FormatIntelHex(big.data(), 126000);
+    const std::string bigText = FormatIntelHex(big.data(), kImageWorkingLimit);
     ASSERT_TRUE(ParseIntelHex(bigText, back, sawEnd));
     EXPECT_TRUE(sawEnd);
     EXPECT_EQ(back, big);

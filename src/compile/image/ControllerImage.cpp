@@ -6,6 +6,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
 #include "util/Legends.h"
 #include "util/NumberText.h"
@@ -676,7 +677,8 @@ void Compiler::CrosspointPhase2()
         const int divisions = std::clamp(f.m_divisionCount, 0, CFrame::kDivisions);
         const int m = MaxOutputs(fi);
         bool secondSkipped = false;
-        for (int j = (f.m_typeCode == 4 && divisions > 1) ? 0 : 1; j < divisions && !PastLimit(); ++j) {
+        for (int j = (f.m_typeCode == frame_type::kAudioTwoBank && divisions > 1) ? 0 : 1;
+             j < divisions && !PastLimit(); ++j) {
             const FrameDivision& division = f.m_divisions[static_cast<size_t>(j)];
             if (f.m_secondLinkAddress != -1 && !secondSkipped && division.m_firstDestination > m) {
                 secondSkipped = true;

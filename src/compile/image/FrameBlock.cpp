@@ -6,6 +6,8 @@
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
+#include "model/PanelTypes.h"
 #include "util/FieldReader.h"
 
 #include <algorithm>
@@ -33,7 +35,7 @@ const FrameDivision& Division(const CFrame& frame, int j)
 // Local panel type "none" (37) is compiled as a Brenik local panel; the record keeps 37.
 int CompiledLocalPanelType(const CFrame& frame)
 {
-    return frame.m_localPanelType == 37 ? 1 : frame.m_localPanelType;
+    return frame.m_localPanelType == panel_type::kLocalNone ? panel_type::kBrenik : frame.m_localPanelType;
 }
 
 int KeyParameter(const CPanel& panel, int index)
@@ -311,8 +313,8 @@ int GetOutputMonitor(const CFrame& frame)
     int largest = 0;
     for (const FrameDivision& d : frame.m_divisions)
         largest = std::max(largest, d.m_lastOutput);
-    if (frame.m_typeCode == 46 || frame.m_typeCode == 47) return largest - 2;
-    if (frame.m_typeCode == 48 && frame.m_monitoringCard) return largest - 4;
+    if (frame_type::IsVeltoFamily(frame.m_typeCode)) return largest - 2;
+    if (frame.m_typeCode == frame_type::kKry && frame.m_monitoringCard) return largest - 4;
     return 0x80;
 }
 
@@ -321,8 +323,8 @@ int GetInputMonitor(const CFrame& frame)
     int largest = 0;
     for (const FrameDivision& d : frame.m_divisions)
         largest = std::max(largest, d.m_lastOutput);
-    if (frame.m_typeCode == 46 || frame.m_typeCode == 47) return largest - 1;
-    if (frame.m_typeCode == 48 && frame.m_monitoringCard) return largest - 3;
+    if (frame_type::IsVeltoFamily(frame.m_typeCode)) return largest - 1;
+    if (frame.m_typeCode == frame_type::kKry && frame.m_monitoringCard) return largest - 3;
     return 0x81;
 }
 
@@ -395,7 +397,7 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
     const CPanel& panel = frame.m_localPanel;
     const FrameDivision& d0 = Division(frame, 0);
 
-    if (type == 18) {
+    if (type == frame_type::kPanelExpander) {
         out.Field("local panel");
         out.Byte(CompiledLocalPanelType(frame));
         for (int i = 0; i < 4; ++i)
@@ -411,7 +413,7 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
         return;
     }
 
-    if (type == 10) {
+    if (type == frame_type::kTallyRouter) {
         out.Byte(0x00);
         out.Byte(d0.m_level >= 0 && d0.m_level < 8 ? 1 << d0.m_level : 0);
         const std::string version = fw::Profile::Default().GetString(frame.m_partNumber, "Version", "4.00");
@@ -440,10 +442,10 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
     const int maxOutputs = frame.GetMaxOutputs();
     const bool splitGeneration7 = IsGeneration7(doc) && frame.m_divisionCount > 1;
     const int localPanel = CompiledLocalPanelType(frame);
-    const bool is5154 = CFrame::IsFrameType51To54(type);
+    const bool is5154 = frame_type::IsLocalPanelFrame(type);
     WriteLevelHeader(doc, frame, out, address, maxOutputs);
 
-    if (type == 46 || type == 47) {
+    if (frame_type::IsVeltoFamily(type)) {
         out.Field("standards");
         out.Byte(0x25);
         std::array<uint8_t, 4> standards;
@@ -468,7 +470,7 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
         out.Field("local panel");
         out.Byte(localPanel);
         out.Byte(frame.m_bootSource);
-    } else if (localPanel == 1 && !advanced) {
+    } else if (localPanel == panel_type::kBrenik && !advanced) {
         out.Field("local panel");
         const int mask = doc.GetDefinedLevelMask() & 0x0F;
         const int definedLevels = doc.CountDefinedLevels();
@@ -486,7 +488,7 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
                 out.Byte(i < sources ? 1 : 0);
         out.Byte(frame.m_bootSource);
         out.Fill(0, 9);
-    } else if (localPanel == 1) {
+    } else if (localPanel == panel_type::kBrenik) {
         out.Field("local panel");
         out.Byte(splitGeneration7 ? 0 : 4);
         out.Byte(1);
@@ -514,7 +516,7 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
     out.Byte(frame.m_protocol + 1);
     for (int i = 0; i < 4; ++i)
         out.Byte(frame.m_frameSettings[static_cast<size_t>(i)]);
-    if (type == 5) {
+    if (type == frame_type::kStatusDisplay) {
         out.Byte(frame.m_outputCount);
         out.Fill(0xFF, 3);
         out.Byte((0x18 + (frame.m_inputCount == 1 ? 1 : 0)) | (frame.m_outputCount != 0 ? 0xC0 : 0));
@@ -530,7 +532,7 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
 
     if (is5154) {
         out.Fill(0, 26);
-        if (localPanel == 23)
+        if (localPanel == panel_type::kIvrel)
             WriteIvrelLocalPanel(doc, frame, out);
         else
             out.Fill(0, 330);
@@ -543,16 +545,16 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
         out.Byte(0xFF);
     }
 
-    if (type == 49 || type == 50) out.Byte(0x0A);
-    if (type == 46 || type == 47 || type == 49 || type == 50) {
+    if (frame_type::IsPortRouter(type)) out.Byte(0x0A);
+    if (frame_type::IsVeltoFamily(type) || frame_type::IsPortRouter(type)) {
         out.Field("port settings");
         for (int port = 0; port < CFrame::kPortSettings; ++port) {
-            if ((type == 46 || type == 47) && port >= 2 && port < 10) continue;
+            if (frame_type::IsVeltoFamily(type) && port >= 2 && port < 10) continue;
             WritePortSetting(out, frame.m_portSettings[static_cast<size_t>(port)], port);
         }
     }
-    if (type == 47 && !frame.m_audioExceptions.empty()) WriteAdda(frame, out);
-    if (type == 48) {
+    if (type == frame_type::kVelto && !frame.m_audioExceptions.empty()) WriteAdda(frame, out);
+    if (type == frame_type::kKry) {
         out.Field("Kry sub-frames");
         for (int g = 0; g < CFrame::kKrySubFrames; ++g) {
             for (const KrySlot& slot : frame.m_krySlots[static_cast<size_t>(g)]) {

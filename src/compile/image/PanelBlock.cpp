@@ -6,6 +6,7 @@
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "util/FieldReader.h"
 #include "util/Legends.h"
 
@@ -163,7 +164,7 @@ private:
         m_out.Byte(m_panel.stopBits * 2 + m_panel.dataBits);
         m_out.Byte(m_panel.parity);
         const int t = m_panel.typeCode;
-        if (t == 3 || t == 5 || t == 6 || t == 8 || t == 16)
+        if (panel_type::HasSleepWord(t))
             m_out.Byte(m_panel.showBreakaway);
         else
             m_out.Byte(m_panel.computerInterface ? m_panel.protocol + 1 : 0);
@@ -408,7 +409,7 @@ void ClassicBlock::Write()
         Levels(8);
         Destinations(8, false);
         KeyTypes(1, 44);
-        if (m_panel.typeCode == 20) {
+        if (m_panel.typeCode == panel_type::kTevrinA) {
             KeyTexts(1, 44, 8);
             KeyValues(1, 44);
         } else {
@@ -417,7 +418,7 @@ void ClassicBlock::Write()
         }
         ScrollGroup();
         Joystick(generation >= 5.0f ? 2 : 1);
-        if (m_panel.typeCode == 20) SystemData();
+        if (m_panel.typeCode == panel_type::kTevrinA) SystemData();
     } else if (model == "Nestra") {
         Head();
         Levels(1);

@@ -10,6 +10,7 @@
 #include "framework/Version.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 
@@ -26,16 +27,16 @@ constexpr int kToskBlockKind = 6;
 
 bool IsToskImagePanelType(int typeCode)
 {
-    return typeCode == 24 || typeCode == 25 || typeCode == 26 || (typeCode >= 28 && typeCode <= 36);
+    return panel_type::IsESeries(typeCode);
 }
 
 bool WritePanelToskConfig(const PanelToskWriters& writers, CPanel& panel, CToskObject& root)
 {
     const int type = panel.typeCode;
-    if (CPanel::IsLcdEType(type)) return writers.writeLcdConfig && writers.writeLcdConfig(panel, root);
-    if (type == 28 || type == 32 || type == 33 || type == 34 || type == 36)
+    if (panel_type::IsLcdE(type)) return writers.writeLcdConfig && writers.writeLcdConfig(panel, root);
+    if (panel_type::IsKeyE(type) && !panel_type::IsBrenikFamilyE(type))
         return writers.writeKeyPanelConfig && writers.writeKeyPanelConfig(panel, root, 1);
-    if (type == 29 || type == 30 || type == 31)
+    if (panel_type::IsBrenikFamilyE(type))
         return writers.writeKeyPanelConfig && writers.writeKeyPanelConfig(panel, root, 0);
     return false;
 }

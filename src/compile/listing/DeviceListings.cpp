@@ -11,7 +11,9 @@
 
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/FrameTypes.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 
 #include <array>
@@ -45,7 +47,6 @@ const std::array<std::string, kUseTags>& UseTags()
 const char* const kPanelTypes[] = {"NONE",   "Brenik", "Corvane", "Jastel", "BrenikA", "Lurrin",  "Calvit",  "Harnick",
                                    "Kemrow", "Morvel", "Jastelx", "Tevrin", "Nestra",  "DUMB",    "Tamsel",  "Tremmet",
                                    "Olbrin", "Elbric", "Fennow",  "Hollin", "TevrinA", "JastelA", "LurrinA", "Ivrel"};
-constexpr int kPanelTypeEntries = 37;
 
 const char* const kPortKinds[] = {"SRC16", "DST16", "TALLY", "*****", "JOYS1", "SRC8 ", "B8N2D", "B8I2D",
                                   "VTR16", "B8N2L", "B8I2L", "JOYS2", "VTCT1", "LOCK1", "DLOOK"};
@@ -249,7 +250,7 @@ std::string DeviceUseTag(int code)
 
 std::string PanelTypeName(int code)
 {
-    if (code < 0 || code >= kPanelTypeEntries) code = 0;
+    if (code < 0 || code >= panel_type::kCount) code = panel_type::kNone;
     const char* name = code < static_cast<int>(std::size(kPanelTypes)) ? kPanelTypes[code] : "";
     std::string text;
     Append(text, "%-8s", name);
@@ -377,7 +378,7 @@ void SystemDataLines(std::string& text, const std::vector<int>& v, int type)
     Cursor c(v);
     HexQuad(text, c, "BAUD,BITS,PARITY,DIP-4-INPUT");
     HexQuad(text, c, "SPARE,SPARE,CI-DST,CI-SRC");
-    if (type == 5) {
+    if (type == frame_type::kStatusDisplay) {
         HexQuad(text, c, "MODE,SPARE,SPARE,SPARE");
         HexQuad(text, c, "TGS,MAT,PAT,DOR");
     }
@@ -409,9 +410,9 @@ void DivisionLines(std::string& text, const std::vector<int>& v)
 void PortLines(std::string& text, const std::vector<int>& v, int type)
 {
     Cursor c(v);
-    // Type 47 keeps ports 1 and 2, then the network ports 11 to 20.
+    // A Velto frame keeps ports 1 and 2, then the network ports 11 to 20.
     for (int port = 0; c.Left() >= 30; ++port) {
-        const bool serial = type == 47 ? port < 2 : port < 10;
+        const bool serial = type == frame_type::kVelto ? port < 2 : port < 10;
         if (serial) {
             const int a = c.Next(), b = c.Next(), d = c.Next(), e = c.Next();
             Append(text, "DB  %02x,%02x,%02x,%02x\t\t      ;PROTOCOL, BAUD, DATA BITS, STOP BITS\n", a, b, d, e);
@@ -540,8 +541,8 @@ void WriteAsmBlock(CDaventorDoc& doc, CFrame& frame, int address, std::string& t
     Head(text, address, frame.m_description, "FRM");
     Append(text, "DB  %s        ;FRAME USE\n", UseTagOrCode(type).c_str());
 
-    if (type == 18 || type == 10) {
-        if (type == 18)
+    if (type == frame_type::kPanelExpander || type == frame_type::kTallyRouter) {
+        if (type == frame_type::kPanelExpander)
             Type18Lines(text, fields);
         else
             Type10Lines(text, fields);
@@ -552,7 +553,7 @@ void WriteAsmBlock(CDaventorDoc& doc, CFrame& frame, int address, std::string& t
     // The block's fields in the listing's order: the local panel comes before the system data bytes also where
     // the block keeps it after the identification (types 51-54).
     LevelHeaderLine(text, Numbers(fields, "level header", false));
-    if (type == 46 || type == 47)
+    if (frame_type::IsVeltoFamily(type))
         StandardsLines(text, Numbers(fields, "standards", false), Numbers(fields, "frame options", false));
     else if (const Piece* ivrel = FindField(fields, "Ivrel local panel"))
         IvrelLocalPanelLines(text, Numbers(ivrel, false));
@@ -562,8 +563,9 @@ void WriteAsmBlock(CDaventorDoc& doc, CFrame& frame, int address, std::string& t
     StatusHeaderLine(text, frame.m_statusHeader);
     NameLine(text, frame.m_name, address);
     DivisionLines(text, Numbers(fields, "division list", false));
-    if (type == 47 || type == 49 || type == 50) PortLines(text, Numbers(fields, "port settings", false), type);
-    if (type == 47) AddaLines(text, fields);
+    if (type == frame_type::kVelto || frame_type::IsPortRouter(type))
+        PortLines(text, Numbers(fields, "port settings", false), type);
+    if (type == frame_type::kVelto) AddaLines(text, fields);
 }
 
 // --- panels -----------------------------------------------------------------------------------------------------
@@ -687,9 +689,7 @@ void PanelListing::PortLines(int size)
     Cursor c(Full("system data bytes"));
     const int t = m_panel.typeCode;
     if (size >= 4)
-        HexQuad(m_text, c,
-                t == 3 || t == 5 || t == 6 || t == 8 || t == 16 ? "BAUD,BITS,PARITY,SPARE"
-                                                                : "BAUD,BITS,PARITY,PROTOCOL");
+        HexQuad(m_text, c, panel_type::HasSleepWord(t) ? "BAUD,BITS,PARITY,SPARE" : "BAUD,BITS,PARITY,PROTOCOL");
     for (int s = 8; s <= size; s += 4)
         HexQuad(m_text, c, "SPARE,SPARE,SPARE,SPARE");
 }
@@ -838,7 +838,7 @@ void PanelListing::Tevrin()
     Row(m_text, Full("default destinations"), 0, 8, "%02d,", "  ;DEFAULT DEST\n\n");
     const std::vector<size_t> all = {3, 3, 3, 3, 4, 4, 6, 6, 6, 6};
     Rows(m_text, Items(Full("key types"), 0, 44, "%02d,"), all, "        ;KEY USE\n");
-    if (m_panel.typeCode == 20) {
+    if (m_panel.typeCode == panel_type::kTevrinA) {
         m_text += ";NAME FOR FIRST PRESS\n";
         Rows(m_text, LegendItems(1, 44, 8), all, "        ;KEY USE\n");
         m_text += ";CHARACTER FOR SECOND PRESS\n";
@@ -905,7 +905,7 @@ void PanelListing::Write()
         Morvel();
     } else if (ModelIn(m_model, {"Tevrin", "Pelwin", "Rendal", "Sorvin", "Tremmet"})) {
         Tevrin();
-        if (m_panel.typeCode != 20) portSize = 0;
+        if (m_panel.typeCode != panel_type::kTevrinA) portSize = 0;
     } else if (m_model == "Nestra") {
         Nestra();
         portSize = 8;

@@ -3,6 +3,7 @@
 #include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "util/Legends.h"
 
 #include <algorithm>
@@ -94,12 +95,12 @@ std::string EDefaultName(const CPanel& panel, const CDaventorDoc& doc, int key)
 
 LegendColour EColour(int type, int code)
 {
-    if (type >= 28 && type <= 31) {
+    if (type == panel_type::kIvrelE || panel_type::IsBrenikFamilyE(type)) {
         if (code == 10) return kSourceColour;
         if (code == 11) return kDestinationColour;
         if (code == 12) return kLevelColour;
         if (code == 1) return kLockColour;
-    } else if (type == 32) {
+    } else if (type == panel_type::kMorvelE) {
         if (code == 10) return kSourceColour;
         if (code == 29) return kDestinationColour;
         if (code == 1) return kLockColour;
@@ -191,7 +192,8 @@ void PrintEPanelLegends(const CPanel& panel, const CDaventorDoc& doc, const Lege
 {
     const int cell = CPanel::ELegendCellSize(panel.typeCode);
     const int w = cell * device.DpiX() / 300, h = cell * device.DpiY() / 300, g = 7 * device.DpiX() / 300;
-    const bool legendsOnly = panel.typeCode == 33 || panel.typeCode == 34 || panel.typeCode == 36;
+    const bool legendsOnly = panel.typeCode == panel_type::kTevrinE || panel.typeCode == panel_type::kJastelE ||
+                             panel.typeCode == panel_type::kNestraE;
 
     device.SetTextColor(MakeRgb(0, 0, 0));
     device.SelectFont(Font::Printing);
@@ -230,7 +232,7 @@ void PrintEPanelLegends(const CPanel& panel, const CDaventorDoc& doc, const Lege
 void PrintLegend(const CPanel& panel, const CDaventorDoc& doc, const LegendSettings& settings, PrintDevice& device,
                  const Rect& drawRect, Rect& position)
 {
-    if (CPanel::IsKeyEType(panel.typeCode)) {
+    if (panel_type::IsKeyE(panel.typeCode)) {
         PrintEPanelLegends(panel, doc, settings, device, drawRect, position);
         return;
     }

@@ -8,6 +8,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/RecordHelpers.h"
 #include "util/ui/ColumnList.h"
 #include "util/ui/ScreenFit.h"
@@ -202,7 +203,7 @@ void CPrintPanelDlg::FillPanelList(const CDaventorDoc& doc)
     for (const auto& p : doc.Panels())
         AddPanelItem(*p, fw::ToQString(PanelItemText(*p)), p->address);
     for (const auto& f : doc.Frames())
-        if (f->m_localPanelType == 4) {
+        if (f->m_localPanelType == panel_type::kBrenikA) {
             const std::string text =
                 model::records::FormatDeviceLine(f->m_localPanel.model, f->m_localPanel.name, "Local Panel");
             auto* item = new QListWidgetItem(fw::ToQString(text));
@@ -218,7 +219,7 @@ bool CPrintPanelDlg::IsStillInDocument(const CPanel* panel) const
     for (const auto& p : m_doc->Panels())
         if (p.get() == panel) return true;
     for (const auto& f : m_doc->Frames())
-        if (f->m_localPanelType == 4 && &f->m_localPanel == panel) return true;
+        if (f->m_localPanelType == panel_type::kBrenikA && &f->m_localPanel == panel) return true;
     return false;
 }
 

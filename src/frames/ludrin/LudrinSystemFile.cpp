@@ -7,6 +7,7 @@
 #include "model/Frame.h"
 #include "model/FrameTypes.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 #include "model/RouteRecords.h"
 #include "model/RoutingRecords.h"
@@ -57,23 +58,30 @@ CLudrinToskWriter::CLudrinToskWriter(CDaventorDoc& doc, CToskObject* root, CTosk
 
 std::string CLudrinToskWriter::InterfaceText(int code)
 {
-    if (code >= 1 && code <= 10)
-        return "COM" + std::to_string(code);
-    if (code >= 12 && code <= 15)
-        return "HEMLIN" + std::to_string(code - 11);
-    if (code == 17)
-        return "TCP";
-    if (code == 18)
-        return "UDP";
+    if (code >= 1 && code <= 10) return "COM" + std::to_string(code);
+    if (code >= 12 && code <= 15) return "HEMLIN" + std::to_string(code - 11);
+    if (code == 17) return "TCP";
+    if (code == 18) return "UDP";
     return "NONE";
 }
 
 std::string CLudrinToskWriter::PortProtocolTag(int code)
 {
-    static const char* const kTags[] = {"HEMLIN_DUMB",   "NONE",          "VARNLINK_SLAVE",       "HELMOR",
-                                        "ROUTERLINK",    "ROUTERLINK_CLIENT", "PROBEL2",          "PROBEL8",
-                                        "HEMLIN_DREVIS_ROUTER", "HELMOR_ROUTER", "SMS7000",       "JUPITER ASCII",
-                                        "LEITCH PASSTHROUGH",   "TSL UMD",       "LAWO"};
+    static const char* const kTags[] = {"HEMLIN_DUMB",
+                                        "NONE",
+                                        "VARNLINK_SLAVE",
+                                        "HELMOR",
+                                        "ROUTERLINK",
+                                        "ROUTERLINK_CLIENT",
+                                        "PROBEL2",
+                                        "PROBEL8",
+                                        "HEMLIN_DREVIS_ROUTER",
+                                        "HELMOR_ROUTER",
+                                        "SMS7000",
+                                        "JUPITER ASCII",
+                                        "LEITCH PASSTHROUGH",
+                                        "TSL UMD",
+                                        "LAWO"};
     return code >= 1 && code <= 15 ? kTags[code - 1] : "NONE";
 }
 
@@ -84,13 +92,11 @@ std::string CLudrinToskWriter::DeviceProtocolTag(int code)
 
 bool CLudrinToskWriter::WritePort(LudrinPort& port)
 {
-    if (!m_knownPorts)
-        m_knownPorts = m_root->AddObject("KnownPorts");
+    if (!m_knownPorts) m_knownPorts = m_root->AddObject("KnownPorts");
     CToskObject* node = m_knownPorts->AddIndexedObject("Port", ++m_portCount);
     node->AddTextAttribute("Interface", InterfaceText(port.m_interface));
     // These two protocols only ever drive the system, so the port is always controlling, also in the document.
-    if (port.m_protocol == 14 || port.m_protocol == 15)
-        port.m_controllingProtocol = 1;
+    if (port.m_protocol == 14 || port.m_protocol == 15) port.m_controllingProtocol = 1;
     node->AddTextAttribute("Protocol", PortProtocolTag(port.m_protocol));
     const bool client = port.m_isClient == 0; // the stored byte is 1 for a port that accepts connections
     if (port.m_interface >= 1 && port.m_interface <= 10) {
@@ -101,17 +107,13 @@ bool CLudrinToskWriter::WritePort(LudrinPort& port)
         node->AddIntAttribute("RS422Mode", port.m_rs422);
     } else if (port.m_interface == 17) {
         node->AddIntAttribute("TcpPort", port.m_ipPort);
-        if (client)
-            node->AddTextAttribute("ClientIp", IpText(port.m_serverIp));
+        if (client) node->AddTextAttribute("ClientIp", IpText(port.m_serverIp));
     } else if (port.m_interface == 18) {
         node->AddIntAttribute("UdpPort", port.m_ipPort);
-        if (port.m_protocol == 14)
-            node->AddTextAttribute("RemoteIp", IpText(port.m_serverIp));
+        if (port.m_protocol == 14) node->AddTextAttribute("RemoteIp", IpText(port.m_serverIp));
     }
-    if (port.m_sourceOffset != 0)
-        node->AddIntAttribute("SourceOffset", port.m_sourceOffset);
-    if (port.m_destinationOffset != 0)
-        node->AddIntAttribute("DestinationOffset", port.m_destinationOffset);
+    if (port.m_sourceOffset != 0) node->AddIntAttribute("SourceOffset", port.m_sourceOffset);
+    if (port.m_destinationOffset != 0) node->AddIntAttribute("DestinationOffset", port.m_destinationOffset);
     node->AddIntAttribute("ControllingProtocol", port.m_controllingProtocol ? 1 : 0);
     if (port.m_controllingProtocol)
         node->AddTextAttribute("ControllingLevels", FormatLevelLetters(port.m_controllingLevels & 0xFFFF));
@@ -119,35 +121,27 @@ bool CLudrinToskWriter::WritePort(LudrinPort& port)
     node->AddIntAttribute("ValidDestEnd", port.m_validDestinationEnd);
     node->AddTextAttribute("ValidLevels", FormatLevelLetters(port.m_validLevels & 0xFFFF));
     node->AddIntAttribute("AllowUpdatesAsTakes", port.m_updatesAsTakes ? 1 : 0);
-    if (port.m_periodicPoll)
-        node->AddIntAttribute("PeriodicPoll", port.m_pollPeriod);
-    if (port.m_periodicRefresh)
-        node->AddIntAttribute("PeriodicRefresh", port.m_refreshPeriod);
+    if (port.m_periodicPoll) node->AddIntAttribute("PeriodicPoll", port.m_pollPeriod);
+    if (port.m_periodicRefresh) node->AddIntAttribute("PeriodicRefresh", port.m_refreshPeriod);
     node->AddIntAttribute("RefreshOnConnection", port.m_refreshOnConnection ? 1 : 0);
     return true;
 }
 
 bool CLudrinToskWriter::WriteDevice(const LudrinDeviceDescription& device)
 {
-    if (!m_knownDevices)
-        m_knownDevices = m_root->AddObject("KnownDevices");
+    if (!m_knownDevices) m_knownDevices = m_root->AddObject("KnownDevices");
     CToskObject* node = m_knownDevices->AddIndexedObject("Device", ++m_deviceCount);
     static const char* const kKinds[] = {"Controller", "Panel", "Router", "Drevis"};
     node->AddTextAttribute("deviceType", device.kind >= 1 && device.kind <= 4 ? kKinds[device.kind - 1] : "NONE");
     node->AddIntAttribute("deviceHemlin", device.linkAddress);
-    if (device.deviceCode != -1)
-        node->AddIntAttribute("deviceCode", device.deviceCode);
+    if (device.deviceCode != -1) node->AddIntAttribute("deviceCode", device.deviceCode);
     node->AddTextAttribute("deviceConfig", device.configName.substr(0, 127));
-    if (!device.options.empty())
-        node->AddTextAttribute("deviceOptions", device.options);
+    if (!device.options.empty()) node->AddTextAttribute("deviceOptions", device.options);
     node->AddTextAttribute("deviceProtocol", DeviceProtocolTag(device.protocol));
     const std::string interfaceText = InterfaceText(device.interfaceCode);
-    if (interfaceText != "NONE")
-        node->AddTextAttribute("deviceInterface", interfaceText);
-    if (IsNetwork(device.interfaceCode))
-        node->AddIntAttribute("deviceInterfaceId", device.interfaceId);
-    if (IsNetwork(device.interfaceCode) || device.protocol == 5)
-        node->AddTextAttribute("deviceIp", IpText(device.ip));
+    if (interfaceText != "NONE") node->AddTextAttribute("deviceInterface", interfaceText);
+    if (IsNetwork(device.interfaceCode)) node->AddIntAttribute("deviceInterfaceId", device.interfaceId);
+    if (IsNetwork(device.interfaceCode) || device.protocol == 5) node->AddTextAttribute("deviceIp", IpText(device.ip));
     if (device.kind != 2)
         node->AddTextAttribute("deviceLevels", FormatLevelLetters(static_cast<uint32_t>(device.levelMask) & 0xFFFF));
     return true;
@@ -177,7 +171,7 @@ bool CLudrinToskWriter::WritePanelDevice(const CPanel& panel, const LudrinDevice
     d.linkAddress = panel.address;
     d.deviceCode = panel.typeCode;
     d.configName = LudrinFileName("panel", panel.address, "bin");
-    if (panel.typeCode >= 24 && panel.typeCode <= 36) {
+    if (panel_type::IsInESeriesBlock(panel.typeCode)) {
         if (panel.useEthernet) {
             d.protocol = 5;
             TextToIpBytes(panel.ipAddress, std::span<uint8_t, 4>(d.ip));
@@ -197,11 +191,18 @@ bool CLudrinToskWriter::WriteInterfaceDevice(const CFrame& frame)
 {
     LudrinDeviceDescription d;
     switch (frame.m_typeCode) {
-    case 30: d.kind = 4; break;
+    case frame_type::kDrevis:
+        d.kind = 4;
+        break;
     case frame_type::kPortRouter:
-    case frame_type::kPortRouterExtended: d.kind = 3; break;
-    case frame_type::kLudrin: d.kind = 1; break;
-    default: return false;
+    case frame_type::kPortRouterExtended:
+        d.kind = 3;
+        break;
+    case frame_type::kLudrin:
+        d.kind = 1;
+        break;
+    default:
+        return false;
     }
     d.linkAddress = frame.m_linkAddress;
     d.levelMask = 0xFFFF;
@@ -213,8 +214,7 @@ bool CLudrinToskWriter::WriteInterfaceDevice(const CFrame& frame)
 const LudrinDevice* CLudrinTransfer::FindDeviceBinding(const CFrame& frame, int address)
 {
     for (const LudrinDevice& device : frame.m_ludrinStorage.m_devices)
-        if (device.m_deviceAddress == address)
-            return &device;
+        if (device.m_deviceAddress == address) return &device;
     return nullptr;
 }
 
@@ -223,14 +223,11 @@ bool CLudrinTransfer::WriteBarredRoutes(CToskObject* root)
     CToskObject* known = nullptr;
     const auto& destinations = m_doc.Destinations();
     for (size_t d = 0; d < destinations.size(); ++d) {
-        if (!destinations[d])
-            continue;
+        if (!destinations[d]) continue;
         for (int l = 0; l < 8; ++l) {
             for (uint16_t entry : destinations[d]->m_routeBars[static_cast<size_t>(l)]) {
-                if (entry == 0)
-                    continue;
-                if (!known)
-                    known = root->AddObject("KnownBarredRoutes");
+                if (entry == 0) continue;
+                if (!known) known = root->AddObject("KnownBarredRoutes");
                 CToskObject* barred = known->AddIndexedObject("BarredDest", static_cast<int>(d) + 1);
                 barred->AddIntAttribute("BarredLevel", l + 1);
                 barred->AddIntAttribute("BarredSrce", entry);
@@ -243,14 +240,12 @@ bool CLudrinTransfer::WriteBarredRoutes(CToskObject* root)
 bool CLudrinTransfer::WriteSpecialRouteMaps(CToskObject* root)
 {
     const auto& maps = m_doc.RouteMappings();
-    if (maps.empty())
-        return true;
+    if (maps.empty()) return true;
     const float generation = m_doc.GetRouterVersion();
     CToskObject* known = root->AddObject("KnownSpecialRouteMaps");
     int number = 0;
     for (const auto& entry : maps) {
-        if (!entry || entry->m_level == 0)
-            continue;
+        if (!entry || entry->m_level == 0) continue;
         CToskObject* map = known->AddIndexedObject("SpecialRouteMap", ++number);
         const int startDst = (entry->m_destination & 0xFFFF) + 1;
         const int startSrc = (entry->m_source & 0xFFFF) + 1;
@@ -266,8 +261,7 @@ bool CLudrinTransfer::WriteSpecialRouteMaps(CToskObject* root)
         for (size_t k = 0; k < entry->m_crosspoints.size(); ++k) {
             CToskObject* route = map->AddIndexedObject("SRMRoute", static_cast<int>(k) + 1);
             const CCrosspoint xpt(entry->m_crosspoints[k]);
-            if (xpt.GetLevels() == 0)
-                continue;
+            if (xpt.GetLevels() == 0) continue;
             route->AddTextAttribute("SRMRLevels", FormatLevelLetters(xpt.GetLevels()));
             route->AddIntAttribute("SRMRDestination", xpt.GetDestination(generation) + 1);
             route->AddIntAttribute("SRMRSource", xpt.GetSource(generation) + 1);
@@ -281,8 +275,7 @@ bool CLudrinTransfer::BuildSystemTree(CFrame& controller, CToskObject* root, CTo
     const std::string& path = m_doc.GetPathName();
     if (!path.empty()) {
         std::string configName = path;
-        if (configName.find(".klw") != std::string::npos)
-            configName.resize(configName.size() - 4);
+        if (configName.find(".klw") != std::string::npos) configName.resize(configName.size() - 4);
         root->AddTextAttribute("configName", configName);
     }
     const std::string notes = Lower(m_doc.m_notes);
@@ -296,8 +289,7 @@ bool CLudrinTransfer::BuildSystemTree(CFrame& controller, CToskObject* root, CTo
 
     CLudrinToskWriter writer(m_doc, root, buffer);
     for (LudrinPort& port : controller.m_ludrinStorage.m_ports)
-        if (port.m_interface != 0)
-            writer.WritePort(port);
+        if (port.m_interface != 0) writer.WritePort(port);
 
     WriteBarredRoutes(root);
     WriteSpecialRouteMaps(root);
@@ -307,8 +299,7 @@ bool CLudrinTransfer::BuildSystemTree(CFrame& controller, CToskObject* root, CTo
         CToskObject* level = levelMap->AddIndexedObject("ExtScLev", i + 1);
         uint32_t update = 0;
         for (int j = 0; j < 8; ++j)
-            if (m_doc.m_levelMap[static_cast<size_t>(j)] & (1u << i))
-                update |= 1u << j;
+            if (m_doc.m_levelMap[static_cast<size_t>(j)] & (1u << i)) update |= 1u << j;
         level->AddTextAttribute("TrigLev", FormatLevelLetters(m_doc.m_levelMap[static_cast<size_t>(i)]));
         level->AddTextAttribute("UpdateLev", FormatLevelLetters(update));
     }
@@ -319,8 +310,7 @@ bool CLudrinTransfer::BuildSystemTree(CFrame& controller, CToskObject* root, CTo
         const auto& list = m_doc.Salvos();
         for (size_t s = 0; s < list.size(); ++s) {
             CToskObject* salvo = salvos->AddIndexedObject("Salvo", static_cast<int>(s) + 1);
-            if (!list[s])
-                continue;
+            if (!list[s]) continue;
             const auto& words = list[s]->m_crosspoints;
             for (size_t k = 0; k < words.size(); ++k) {
                 const CCrosspoint xpt(words[k]);
@@ -333,17 +323,15 @@ bool CLudrinTransfer::BuildSystemTree(CFrame& controller, CToskObject* root, CTo
     }
 
     for (const auto& frame : m_doc.Frames())
-        if (frame)
-            writer.WriteFrameDevice(*frame, FindDeviceBinding(controller, frame->m_linkAddress));
+        if (frame) writer.WriteFrameDevice(*frame, FindDeviceBinding(controller, frame->m_linkAddress));
     for (const auto& panel : m_doc.Panels())
-        if (panel)
-            writer.WritePanelDevice(*panel, FindDeviceBinding(controller, panel->address));
+        if (panel) writer.WritePanelDevice(*panel, FindDeviceBinding(controller, panel->address));
     for (const auto& record : m_doc.SpecialInterfaceList()) {
         if (auto* panel = dynamic_cast<const CPanel*>(record.get())) {
             if (panel->model == "Drevis-MCS") {
                 CFrame stand;
                 stand.m_linkAddress = panel->address;
-                stand.m_typeCode = 30;
+                stand.m_typeCode = frame_type::kDrevis;
                 writer.WriteInterfaceDevice(stand);
             }
         } else if (auto* frame = dynamic_cast<const CFrame*>(record.get())) {
@@ -356,8 +344,7 @@ bool CLudrinTransfer::BuildSystemTree(CFrame& controller, CToskObject* root, CTo
         CToskObject* routes = root->AddObject("KnownXptRoutes");
         for (size_t e = 0; e < xpts.size(); ++e) {
             CToskObject* route = routes->AddIndexedObject("Route", static_cast<int>(e) + 1);
-            if (!xpts[e])
-                continue;
+            if (!xpts[e]) continue;
             route->AddIntAttribute("routeXptSrc", xpts[e]->m_source + 1);
             route->AddIntAttribute("routeXptDest", xpts[e]->m_destination + 1);
             // The entry holds a level index, not a mask: its letter is the one of the level's own bit.

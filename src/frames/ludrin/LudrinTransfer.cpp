@@ -12,6 +12,7 @@
 #include "model/Frame.h"
 #include "model/FrameTypes.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
@@ -40,11 +41,6 @@ std::string WithSeparator(std::string folder)
 std::string ProgramVersion()
 {
     return GetProgramFileVersion();
-}
-
-bool IsEPanelType(int type)
-{
-    return type >= 24 && type <= 36;
 }
 
 } // namespace
@@ -234,7 +230,7 @@ bool CLudrinTransfer::WriteNamesFile(const std::string& folder, const std::strin
 
 bool CLudrinTransfer::WritePanelFile(const std::string& folder, CPanel& panel)
 {
-    if (!IsEPanelType(panel.typeCode)) return false;
+    if (!panel_type::IsInESeriesBlock(panel.typeCode)) return false;
     if (panel.useEthernet)
         return WritePanelImageFile(panel, WithSeparator(folder) + LudrinFileName("panel", panel.address, "bin"));
     return WritePanelToskFile(panel, WithSeparator(folder) + LudrinFileName("panel", panel.address, "tosk"));
@@ -247,9 +243,9 @@ bool CLudrinTransfer::WritePanelToskFile(CPanel& panel, const std::string& path)
     root.AddTextAttribute("fromDaventor", ProgramVersion());
     const int type = panel.typeCode;
     bool built = false;
-    if (CPanel::IsLcdEType(type) || type == 27)
+    if (panel_type::IsLcdE(type) || type == panel_type::kUnnamed27)
         built = m_writers.writeLcdConfig && m_writers.writeLcdConfig(panel, root);
-    else if (type == 29 || type == 30 || type == 31)
+    else if (panel_type::IsBrenikFamilyE(type))
         built = m_writers.writeKeyPanelConfig && m_writers.writeKeyPanelConfig(panel, root, 0);
     else
         built = m_writers.writeKeyPanelConfig && m_writers.writeKeyPanelConfig(panel, root, 1);

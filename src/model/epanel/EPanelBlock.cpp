@@ -5,6 +5,7 @@
 #include "framework/Profile.h"
 #include "framework/Version.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/RecordContext.h"
 #include "model/RecordHelpers.h"
 
@@ -95,30 +96,30 @@ void Displays(fw::Archive& ar, CPanel& p, EPanelClass cls, int v)
 bool EPanelClassForType(int typeCode, EPanelClass& cls)
 {
     switch (typeCode) {
-    case 24:
-    case 25:
-    case 26:
-    case 35:
+    case panel_type::kTamselE:
+    case panel_type::kGarrik:
+    case panel_type::kHollinE:
+    case panel_type::kFennowE:
         cls = EPanelClass::Lcd;
         return true;
-    case 28:
+    case panel_type::kIvrelE:
         cls = EPanelClass::IvrelE;
         return true;
-    case 29:
-    case 30:
-    case 31:
+    case panel_type::kDorrinE:
+    case panel_type::kKemrowE:
+    case panel_type::kOlbrinE:
         cls = EPanelClass::BrenikFamilyE;
         return true;
-    case 32:
+    case panel_type::kMorvelE:
         cls = EPanelClass::MorvelE;
         return true;
-    case 33:
+    case panel_type::kTevrinE:
         cls = EPanelClass::TevrinE;
         return true;
-    case 34:
+    case panel_type::kJastelE:
         cls = EPanelClass::JastelE;
         return true;
-    case 36:
+    case panel_type::kNestraE:
         cls = EPanelClass::NestraE;
         return true;
     default:
