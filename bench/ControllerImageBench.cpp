@@ -20,6 +20,12 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 std::string Name(const char* prefix, int i)

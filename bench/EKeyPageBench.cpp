@@ -9,6 +9,10 @@
 
 #include <memory>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 constexpr int kNames = 2310;

@@ -10,6 +10,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+using namespace fw;
+using namespace model;
+
 namespace {
 
 std::string Name(const char* prefix, int i)

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace links;
+
 static void BM_BlockDownloadMaximalImage(benchmark::State& state)
 {
     sim::RouterCardSim card;

@@ -11,6 +11,9 @@
 #include <string>
 #include <unistd.h>
 
+using namespace fw;
+using namespace model;
+
 namespace {
 
 // No user profile: the editors read their settings from a file that does not exist.

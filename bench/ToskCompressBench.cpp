@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+using namespace compile;
+using namespace fw;
+using namespace util;
+
 namespace {
 
 void AddNames(CToskObject& root, const char* list, const char* item, const char* prefix, const char* nameKey,

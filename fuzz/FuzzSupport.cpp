@@ -24,6 +24,10 @@
 #include <iterator>
 #include <memory>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 
 namespace fuzz {

@@ -18,7 +18,9 @@
 #include <thread>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace fuzz {
 
@@ -82,12 +84,12 @@ bool ReadUntil(int fd, std::string& line, std::string_view end, int waitMs);
 bool SendAll(int fd, std::string_view bytes);
 
 // Opens the input as a KLW file into doc (through a file, as the program does); false when the open refuses it.
-bool OpenInput(CDaventorDoc& doc, const uint8_t* data, size_t size);
+bool OpenInput(model::CDaventorDoc& doc, const uint8_t* data, size_t size);
 
 // A controller system with every kind of record: levels with divisions, sources, destinations, two frames
 // with port and device records, classic and E-series panels, the three kinds of special interface, a salvo, a
 // route and a crosspoint mapping, a tie-line, a controller port and physical inputs. Every frame is stored with
 // all its storages (some 10 KB); the compact form, for seed files, has one frame and no frame interface.
-void BuildSampleDocument(CDaventorDoc& doc, bool compact = false);
+void BuildSampleDocument(model::CDaventorDoc& doc, bool compact = false);
 
 } // namespace fuzz

@@ -24,6 +24,14 @@
 #include <string>
 #include <vector>
 
+using namespace compile;
+using namespace controller;
+using namespace epanels;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,11 @@
 
 #include <memory>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 constexpr int kRoom = 1 << 20;

@@ -14,6 +14,10 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 namespace {
 
 enum class Read

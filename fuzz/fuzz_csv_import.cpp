@@ -5,6 +5,10 @@
 #include "compile/csv/NamesCsv.h"
 #include "model/DaventorDoc.h"
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();

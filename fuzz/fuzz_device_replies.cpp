@@ -12,6 +12,10 @@
 #include "status/EngineeringPanel.h"
 #include "status/RouterLines.h"
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();

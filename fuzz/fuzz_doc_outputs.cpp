@@ -11,6 +11,14 @@
 #include "epanels/EPanelTosk.h"
 #include "model/DaventorDoc.h"
 
+using namespace compile;
+using namespace controller;
+using namespace epanels;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();

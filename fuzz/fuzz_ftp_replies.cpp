@@ -15,6 +15,10 @@
 
 #include <cstdio>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 namespace {
 
 int ConnectBack(const std::string& portCommand)

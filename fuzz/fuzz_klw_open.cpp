@@ -6,6 +6,9 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+
 namespace {
 
 std::vector<uint8_t> SaveAndReopen(const std::vector<uint8_t>& bytes, const char* name, CDaventorDoc& opened)

@@ -9,6 +9,12 @@
 #include "panels/PanelDlg.h"
 #include "panels/PanelFiles.h"
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::Init();

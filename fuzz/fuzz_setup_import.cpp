@@ -10,6 +10,12 @@
 
 #include <filesystem>
 
+using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -9,6 +9,10 @@
 
 #include <filesystem>
 
+using namespace controller;
+using namespace fw;
+using namespace model;
+
 namespace fs = std::filesystem;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

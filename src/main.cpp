@@ -14,6 +14,12 @@
 #include <QApplication>
 #include <QPointer>
 
+using namespace app;
+using namespace frames;
+using namespace fw;
+using namespace links;
+using namespace model;
+
 int main(int argc, char** argv)
 {
     QApplication qtApp(argc, argv);

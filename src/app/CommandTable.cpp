@@ -1,5 +1,7 @@
 #include "app/CommandTable.h"
 
+namespace app {
+
 namespace {
 
 MenuItem Cmd(int id, const char* text)
@@ -187,3 +189,5 @@ ButtonStates ComputeButtonStates(const CommandState& s)
     b.download = b.panels;
     return b;
 }
+
+} // namespace app

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace app::cmd {
+namespace app {
+
+namespace cmd {
 // Framework commands.
 inline constexpr int FileNew = 57600;
 inline constexpr int FileOpen = 57601;
@@ -70,7 +72,7 @@ inline constexpr int ExportTosk = 32846;
 inline constexpr int ExportLudrin = 32847;
 inline constexpr int CmdScheduler = 32848;
 inline constexpr int ExtScLevelMap = 32849;
-} // namespace app::cmd
+} // namespace cmd
 
 // One entry of the menu: a command, a separator (id 0, no text), the recent-file slots (id FileMru1, expanded by
 // the window) or a popup with its items.
@@ -138,3 +140,5 @@ struct ButtonStates
     bool download = false;
 };
 ButtonStates ComputeButtonStates(const CommandState& state);
+
+} // namespace app

@@ -3,6 +3,8 @@
 #include "framework/Prompt.h"
 #include "framework/Settings.h"
 
+using namespace fw;
+
 namespace app {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include "framework/Profile.h"
 
+using namespace fw;
+
 namespace app {
 
 GeneralOptions LoadGeneralOptions(const fw::Profile& profile)

@@ -6,6 +6,10 @@
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace app {
 
 namespace {

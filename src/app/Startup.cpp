@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace fw;
+
 namespace app {
 
 int ClampKlwVersion(int version)

@@ -4,6 +4,11 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+using namespace model;
+
+namespace compile {
+
 namespace {
 constexpr const char* kFolderSection = "File Paths";
 }
@@ -30,3 +35,5 @@ void RememberSaveToFileFolder(const SaveToFileRequest& request, const std::files
     if (profile.GetString(kFolderSection, request.folderKey, "").empty())
         profile.WriteString(kFolderSection, request.folderKey, path.parent_path().string());
 }
+
+} // namespace compile

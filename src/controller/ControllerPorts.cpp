@@ -7,6 +7,11 @@
 #include <cctype>
 #include <cstdio>
 
+
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 std::string GetPortLineName(int line, bool fastSlew)
@@ -61,7 +66,6 @@ std::string GetPortPinoutName(int pinout)
     }
 }
 
-} // namespace controller
 
 namespace {
 bool EqualsNoCase(const std::string& a, const char* b)
@@ -415,3 +419,5 @@ void CScPortTable::WriteDocumentPorts(CDaventorDoc& doc) const
     for (const CScPort& kept : m_keptTcp)
         *doc.AddScPort() = kept;
 }
+
+} // namespace controller

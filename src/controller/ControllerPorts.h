@@ -16,22 +16,25 @@
 #include <utility>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+
 
 namespace controller {
 
 // The protocol table belongs to the document (it names the ports' users); the controller reads it as its own.
-using ::FormatDataBits;
-using ::FormatParity;
-using ::FormatStopBits;
-using ::GetPortProtocolDefaults;
-using ::GetPortProtocolFlags;
-using ::GetPortProtocolLabel;
-using ::GetPortProtocolTag;
-using ::kPortProtocolCount;
-using ::PackSerialFormat;
-using ::ScPortProtocol;
-using ::ScPortProtocolTable;
+using model::FormatDataBits;
+using model::FormatParity;
+using model::FormatStopBits;
+using model::GetPortProtocolDefaults;
+using model::GetPortProtocolFlags;
+using model::GetPortProtocolLabel;
+using model::GetPortProtocolTag;
+using model::kPortProtocolCount;
+using model::PackSerialFormat;
+using model::ScPortProtocol;
+using model::ScPortProtocolTable;
 
 // Line standard codes: 0 Normal, 1 RS-232, 2 RS-422, 3 device link, 4 FTBus.
 std::string GetPortLineName(int line, bool fastSlew);     // as written in port lines
@@ -39,7 +42,6 @@ std::string GetPortLineListName(int line, bool fastSlew); // as shown in lists
 // Pinout codes: 0 Helmor cable, 1 ribbon, 2 PC null cable, 3 Cat5.
 std::string GetPortPinoutName(int pinout);
 
-} // namespace controller
 
 struct ScTcpConnection
 {
@@ -129,22 +131,24 @@ public:
     void SetPortPinout(int index, int pinout);
     void SetPortFastSlew(int index, int fastSlew);
 
-    void ReadDocumentPorts(const CDaventorDoc& doc);
-    void WriteDocumentPorts(CDaventorDoc& doc) const;
+    void ReadDocumentPorts(const model::CDaventorDoc& doc);
+    void WriteDocumentPorts(model::CDaventorDoc& doc) const;
 
     // Definition lines this table cannot hold (indexes that are not fixed ports, connections beyond 40): they are
     // written back unchanged so that an edit here never loses ports that other editors configured.
     size_t KeptLineCount() const { return m_keptPorts.size() + m_keptTcp.size(); }
 
 private:
-    void ReadPortLine(const CScPort& record, int index, const char*& cursor, const std::string& name,
+    void ReadPortLine(const model::CScPort& record, int index, const char*& cursor, const std::string& name,
                       const std::string& tag);
-    bool ReadTcpLine(const CScPort& record, const char*& cursor, const std::string& name, const std::string& tag);
+    bool ReadTcpLine(const model::CScPort& record, const char*& cursor, const std::string& name, const std::string& tag);
 
     int m_lowest = 100;
     int m_highest = 0;
     std::array<ScTcpConnection, kTcpSlots> m_tcp;
     std::array<ScPortRecord, kPortSlots> m_ports;
-    std::vector<std::pair<int, CScPort>> m_keptPorts; // by port index, in document order
-    std::vector<CScPort> m_keptTcp;
+    std::vector<std::pair<int, model::CScPort>> m_keptPorts; // by port index, in document order
+    std::vector<model::CScPort> m_keptTcp;
 };
+
+} // namespace controller

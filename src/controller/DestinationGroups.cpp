@@ -5,6 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace fw;
+using namespace model;
+
+namespace controller {
+
 namespace {
 
 std::vector<int> Numbers(const std::string& text)
@@ -179,3 +184,5 @@ void RefreshGroupLinks(CDaventorDoc& doc, int kind, const std::vector<int>& map,
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i]->m_controllerDefinition = links[i];
 }
+
+} // namespace controller

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CDestination;
+}
+
+namespace controller {
 
 class DestinationGroups
 {
@@ -53,5 +57,7 @@ private:
 // Rewrites every group link after a reorder of the destination table (kind 0: the editor's working rows, already
 // in their new order, with the destination map) or of the source table (kind 1: the document's destinations,
 // with the source map applied to the idle sources). Nothing below system generation 8.
-void RefreshGroupLinks(CDaventorDoc& doc, int kind, const std::vector<int>& map,
-                       const std::vector<CDestination*>& working);
+void RefreshGroupLinks(model::CDaventorDoc& doc, int kind, const std::vector<int>& map,
+                       const std::vector<model::CDestination*>& working);
+
+} // namespace controller

@@ -20,6 +20,14 @@
 #include <filesystem>
 #include <system_error>
 
+using namespace compile;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 using controller::setupfiles::Format;
 
 namespace {
@@ -230,7 +238,7 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
 bool CDocumentSetup::WriteControllerFiles(const std::string& folder, const std::string& softwareVersion)
 {
     m_error.clear();
-    return ::WriteControllerFiles(m_doc, folder, softwareVersion, &m_error, {m_stamps, {}});
+    return controller::WriteControllerFiles(m_doc, folder, softwareVersion, &m_error, {m_stamps, {}});
 }
 
 bool CDocumentSetup::ImportUploadedSetup(const std::string& folder, std::string& message)
@@ -245,17 +253,17 @@ bool CDocumentSetup::ImportUploadedSetup(const std::string& folder, std::string&
 int CDocumentSetup::WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
                                           const std::string& differencesFile, IProgressBar* bar)
 {
-    return ::WriteSetupDifferences(storedFolder, newFolder, differencesFile, bar);
+    return controller::WriteSetupDifferences(storedFolder, newFolder, differencesFile, bar);
 }
 
 void CDocumentSetup::ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder)
 {
-    ::ReplaceSetupFiles(m_doc, newFolder, storedFolder);
+    controller::ReplaceSetupFiles(m_doc, newFolder, storedFolder);
 }
 
 bool CDocumentSetup::WriteScheduleIni(const std::string& folder)
 {
-    return ::WriteScheduleIni(m_doc, folder, m_stamps);
+    return controller::WriteScheduleIni(m_doc, folder, m_stamps);
 }
 
 CScDocumentInfo LinkDocumentInfo(const CDaventorDoc& doc)
@@ -278,3 +286,5 @@ bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& e
     if (!ok) error = !setup.GetErrorText().empty() ? setup.GetErrorText() : transfer.GetErrorText();
     return ok;
 }
+
+} // namespace controller

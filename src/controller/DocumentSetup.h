@@ -10,19 +10,28 @@
 #include <string>
 #include <utility>
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
 class CPanel;
+}
 namespace fw {
 class Serializable;
 }
+
+namespace links {
+class CScInterface;
+struct CScDocumentInfo;
+}
+
+namespace controller {
 
 // Writers of the panel files that replace the built-in ones (tests, or a writer that lives with the panels).
 struct PanelFileWriters
 {
     // The files of one panel (text file, or the binary image of an E-series panel); 1 when written. Without it
     // WritePanelFiles writes them.
-    std::function<int(const std::string& folder, CPanel& panel, const std::string& softwareVersion)> panel;
+    std::function<int(const std::string& folder, model::CPanel& panel, const std::string& softwareVersion)> panel;
     // The panel file of a special interface, carrying the run's stamp: 1 written, 0 failed. Without it
     // WriteSpecialInterfacePanelFile writes them.
     std::function<int(const std::string& folder, fw::Serializable& device, const std::string& stamp)> specialInterface;
@@ -36,14 +45,14 @@ struct SetupWriteOptions
 };
 
 // "\\settings.ini": time-code source and virtual IP.
-bool WriteSettingsIni(const CDaventorDoc& doc, const std::string& folder, const std::string& stamp);
+bool WriteSettingsIni(const model::CDaventorDoc& doc, const std::string& folder, const std::string& stamp);
 // "Router%02X.ini" of one device address of a frame (second = its second address), with its option lines.
-bool WriteRouterFile(const CDaventorDoc& doc, const CFrame& frame, bool second, const std::string& folder,
+bool WriteRouterFile(const model::CDaventorDoc& doc, const model::CFrame& frame, bool second, const std::string& folder,
                      const std::string& stamp);
 
 // The whole set into an existing folder. False when a file could not be written (the user has been told) or,
 // with `error` set, when the set cannot be complete.
-bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const std::string& softwareVersion,
+bool WriteControllerFiles(model::CDaventorDoc& doc, const std::string& folder, const std::string& softwareVersion,
                           std::string* error = nullptr, const SetupWriteOptions& options = {});
 
 // What a setup transfer needs of the document, over a document.
@@ -51,7 +60,7 @@ class CDocumentSetup : public ISetupDocument
 {
 public:
     // The setup files carry the stamps of `stamps` (empty: the local clock).
-    explicit CDocumentSetup(CDaventorDoc& doc, controller::setupfiles::StampSource stamps = {})
+    explicit CDocumentSetup(model::CDaventorDoc& doc, controller::setupfiles::StampSource stamps = {})
         : m_doc(doc), m_stamps(std::move(stamps))
     {
     }
@@ -59,7 +68,7 @@ public:
     bool WriteControllerFiles(const std::string& folder, const std::string& softwareVersion) override;
     bool ImportUploadedSetup(const std::string& folder, std::string& message) override;
     int WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
-                              const std::string& differencesFile, IProgressBar* bar) override;
+                              const std::string& differencesFile, links::IProgressBar* bar) override;
     void ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder) override;
     bool WriteScheduleIni(const std::string& folder) override;
 
@@ -67,17 +76,17 @@ public:
     const std::string& GetErrorText() const { return m_error; }
 
 private:
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     controller::setupfiles::StampSource m_stamps;
     std::string m_error;
 };
 
-class CScInterface;
-struct CScDocumentInfo;
 // What a controller link is told of the document it works for (its setup name comes from the title).
-CScDocumentInfo LinkDocumentInfo(const CDaventorDoc& doc);
+links::CScDocumentInfo LinkDocumentInfo(const model::CDaventorDoc& doc);
 
 // Writes, packs, downloads and activates the document's setup over a connected link; the options window's
 // Download runs it. The setup files carry the stamps of `stamps` (empty: the local clock).
-bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& error,
+bool DownloadDocumentSetup(links::CScInterface& link, model::CDaventorDoc& doc, std::string& error,
                            const controller::setupfiles::StampSource& stamps = {});
+
+} // namespace controller

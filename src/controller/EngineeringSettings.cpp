@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace links;
+
 namespace controller {
 
 const std::vector<LogRecordType>& LogRecordTypes()

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+namespace links {
 class CScInterface;
+}
 
 namespace controller {
 
@@ -57,9 +59,9 @@ std::vector<std::string> LogPort(uint32_t listed, uint32_t selected, bool& logHe
 std::optional<std::string> ThreadName(const std::string& reply);
 
 // Polls twice, then asks for each setting and the thread names.
-EngineeringValues ReadSettings(CScInterface& link);
+EngineeringValues ReadSettings(links::CScInterface& link);
 // The active setup's name ("SETUPIS", answered under "SETUP"), or nothing without an answer.
-std::optional<std::string> ReadSetupName(CScInterface& link);
+std::optional<std::string> ReadSetupName(links::CScInterface& link);
 
 } // namespace eng
 

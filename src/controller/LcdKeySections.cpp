@@ -8,6 +8,12 @@
 #include <algorithm>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 using controller::setupfiles::Format;
 
 namespace {
@@ -378,3 +384,5 @@ std::string KeyUseAndNumberLines(const CPanel& p, int used, bool withNumbers)
     }
     return text;
 }
+
+} // namespace controller

@@ -6,7 +6,11 @@
 
 #include <string>
 
+namespace model {
 class CPanel;
+}
+
+namespace controller {
 
 // Plain text comparison, as the controller's version texts compare.
 bool UsesPackedLcdKeySections(const std::string& softwareVersion);
@@ -14,10 +18,12 @@ bool UsesPackedLcdKeySections(const std::string& softwareVersion);
 int LcdMenuKeyCount(int panelType);
 
 // The sections as they follow the joystick lines; the panel record is not changed.
-std::string LcdKeySections(const CPanel& panel, const std::string& softwareVersion);
-std::string PackedLcdKeySections(const CPanel& panel);
-std::string PlainLcdKeySections(const CPanel& panel);
+std::string LcdKeySections(const model::CPanel& panel, const std::string& softwareVersion);
+std::string PackedLcdKeySections(const model::CPanel& panel);
+std::string PlainLcdKeySections(const model::CPanel& panel);
 
 // The "key use" and "key number" lines of the first `used` key slots, 20 to a line when the button count is a
 // multiple of 20, else 16; the form every panel file without packed tables shares.
-std::string KeyUseAndNumberLines(const CPanel& panel, int used, bool withNumbers);
+std::string KeyUseAndNumberLines(const model::CPanel& panel, int used, bool withNumbers);
+
+} // namespace controller

@@ -4,6 +4,10 @@
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 void ExportNamesToHalvicon(CDaventorDoc& doc, const setupfiles::StampSource& stamps)

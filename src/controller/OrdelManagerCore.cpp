@@ -7,6 +7,13 @@
 
 #include <utility>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 COrdelManagerCore::COrdelManagerCore(CDaventorDoc& doc, controller::setupfiles::StampSource stamps)
     : m_doc(doc), m_stamps(std::move(stamps))
 {
@@ -178,3 +185,5 @@ void COrdelManagerCore::Select(int item)
     m_controls.makeActive = m_controls.remove = m_controls.upload = setup;
     UpdateLiveUpdate();
 }
+
+} // namespace controller

@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+
+namespace controller {
 
 class COrdelManagerCore
 {
@@ -33,7 +37,7 @@ public:
     };
 
     // The setup files it writes carry the stamps of `stamps` (empty: the local clock).
-    explicit COrdelManagerCore(CDaventorDoc& doc, controller::setupfiles::StampSource stamps = {});
+    explicit COrdelManagerCore(model::CDaventorDoc& doc, controller::setupfiles::StampSource stamps = {});
     ~COrdelManagerCore();
     COrdelManagerCore(const COrdelManagerCore&) = delete;
     COrdelManagerCore& operator=(const COrdelManagerCore&) = delete;
@@ -52,7 +56,7 @@ public:
     // The tree item chosen (an index into Tree(); -1 none).
     void Select(int item);
 
-    const std::vector<SetupTreeItem>& Tree() const { return m_tree; }
+    const std::vector<links::SetupTreeItem>& Tree() const { return m_tree; }
     // A stored setup rather than a folder of the tree.
     bool IsSetupNode(int item) const;
     int SelectedItem() const { return m_selected; }
@@ -65,7 +69,7 @@ public:
     bool ActivateAfterDownload() const { return m_activate; }
     bool IsSetupDefined() const { return m_setupDefined; }
     const Controls& GetControls() const { return m_controls; }
-    CScInterface* Link() { return m_link.get(); }
+    links::CScInterface* Link() { return m_link.get(); }
 
     // Pause after writing setup files before they are read again; tests shorten it.
     void SetSettleTime(int ms) { m_settleMs = ms; }
@@ -75,14 +79,14 @@ private:
     void TakeTreeStatus();
     void UpdateLiveUpdate();
     // Make Active and Delete: the link's command on the selected setup, then the tree read again.
-    void RunOnSelected(bool allowed, bool (CScInterface::*command)(const std::string&), const char* done);
+    void RunOnSelected(bool allowed, bool (links::CScInterface::*command)(const std::string&), const char* done);
     void Finish(bool ok, const std::string& failure, const std::string& success);
     std::unique_ptr<CSetupTransfer> MakeTransfer(CDocumentSetup& setup);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     controller::setupfiles::StampSource m_stamps;
-    std::unique_ptr<CScInterface> m_link;
-    std::vector<SetupTreeItem> m_tree;
+    std::unique_ptr<links::CScInterface> m_link;
+    std::vector<links::SetupTreeItem> m_tree;
     int m_selected = -1;
     std::string m_selectedName;
     std::string m_setupName = "<no name>";
@@ -95,3 +99,5 @@ private:
     Controls m_controls;
     int m_settleMs = 1000;
 };
+
+} // namespace controller

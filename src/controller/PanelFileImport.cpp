@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller::setupimport {
 
 namespace {

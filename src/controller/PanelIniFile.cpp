@@ -17,6 +17,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 using controller::setupfiles::Format;
 
 namespace {
@@ -277,3 +285,5 @@ int WriteSpecialInterfacePanelFile(const std::string& folder, fw::Serializable& 
         controller::setupfiles::AddOptionLines(path, frame->m_optionLines, false, true);
     return 1;
 }
+
+} // namespace controller

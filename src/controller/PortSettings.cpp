@@ -2,6 +2,10 @@
 
 #include "util/FieldReader.h"
 
+using namespace util;
+
+namespace controller {
+
 void CPortProp::LoadLines(std::vector<std::string>* shared)
 {
     m_shared = shared;
@@ -83,3 +87,5 @@ void CPortStdCon::LimitRange(int destinationCount)
     if (m_refreshEnd != kLastDestination && m_refreshEnd >= destinationCount) m_refreshEnd = destinationCount - 1;
     if (m_refreshEnd < m_refreshStart) m_refreshEnd = m_refreshStart;
 }
+
+} // namespace controller

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace controller {
+
 class CPortProp
 {
 public:
@@ -60,3 +62,5 @@ public:
     std::vector<std::string> m_extraLines;
     int m_enableProtocolControl = 0;
 };
+
+} // namespace controller

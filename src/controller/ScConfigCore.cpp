@@ -10,6 +10,13 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 namespace {
 constexpr const char* kSection = "Ordel";
 
@@ -279,3 +286,5 @@ bool CScConfigCore::Save(int schedulerIndex, bool virtualIp)
     m_doc.m_controllerSettings.present = 1;
     return true;
 }
+
+} // namespace controller

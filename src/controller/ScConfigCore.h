@@ -9,8 +9,14 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
+
+namespace controller {
 
 // The five texts of the document's controller settings, by position.
 enum ControllerSettingText
@@ -58,19 +64,19 @@ public:
     };
 
     // Defines the controller's fixed ports and reads the document's port lines.
-    explicit CScConfigCore(CDaventorDoc& doc);
+    explicit CScConfigCore(model::CDaventorDoc& doc);
 
     CScPortTable& Table() { return m_table; }
     const CScPortTable& Table() const { return m_table; }
-    CDaventorDoc& Document() { return m_doc; }
+    model::CDaventorDoc& Document() { return m_doc; }
 
     // Live queries of a connected controller.
-    void QueryVersions(CScInterface& link);
-    void QueryUsage(CScInterface& link);
+    void QueryVersions(links::CScInterface& link);
+    void QueryUsage(links::CScInterface& link);
     // Marks the fitted ports, classifies the slots and reads the timecode module, from the controller when a
     // link is given, else from the stored facts (document, then profile). False when the controller did not
     // answer the UART query.
-    bool AnalyseHardware(CScInterface* link);
+    bool AnalyseHardware(links::CScInterface* link);
 
     std::vector<std::string> HardwareLines() const;
     // Entries of the scheduler list, the one to select, and whether the list can be changed.
@@ -98,11 +104,11 @@ public:
     const std::string& GetDiskUsage() const { return m_diskUsage; }
 
 private:
-    bool QueryUarts(CScInterface* link);
-    void QueryTimecodeModule(CScInterface* link);
+    bool QueryUarts(links::CScInterface* link);
+    void QueryTimecodeModule(links::CScInterface* link);
     static int SlotOfPort(int index);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     CScPortTable m_table;
     std::string m_softwareVersion;
     std::string m_hardwareVersion;
@@ -113,3 +119,5 @@ private:
     std::array<int, kSlots> m_slotPorts{};
     int m_timecodeState = kTimecodeNone;
 };
+
+} // namespace controller

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <ctime>
 
+using namespace fw;
+using namespace model;
+
 namespace controller::schedule {
 
 namespace {

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace controller {
 
@@ -54,24 +56,24 @@ enum class ScheduleColumn
 
 namespace schedule {
 
-std::string TimeText(const CScheduleEvent& event);
+std::string TimeText(const model::CScheduleEvent& event);
 // "%d/%m/%Y" of a local time, two-digit day and month.
 std::string DateText(int64_t time);
 std::string DayMaskText(int mask);
-bool IsValid(const CScheduleEvent& event, const CDaventorDoc& doc);
-ScheduleRow Row(const CScheduleEvent& event, const CDaventorDoc& doc);
+bool IsValid(const model::CScheduleEvent& event, const model::CDaventorDoc& doc);
+ScheduleRow Row(const model::CScheduleEvent& event, const model::CDaventorDoc& doc);
 // The question asked before editing an invalid event.
-std::string InvalidQuestion(const CScheduleEvent& event, const CDaventorDoc& doc);
+std::string InvalidQuestion(const model::CScheduleEvent& event, const model::CDaventorDoc& doc);
 
 SchedulerStatus Status(ControllerState state, const std::string& scheduleState);
 
 // Sorts the events by a column (Item leaves them); descending lists the highest first.
-void Sort(std::vector<CScheduleEvent>& events, ScheduleColumn column, bool descending);
+void Sort(std::vector<model::CScheduleEvent>& events, ScheduleColumn column, bool descending);
 
 // "Last Event @ <time> (Item: 1,3)" or "(Event Not Listed)"; empty without a last event time.
-std::string LastEventLine(const std::string& time, const std::vector<CScheduleEvent>& rows);
+std::string LastEventLine(const std::string& time, const std::vector<model::CScheduleEvent>& rows);
 // "No Events Pending.  " ... and "Next Event(s) @ <time> (Item(s): ...)"; count -1: nothing reported.
-std::string NextEventsLine(int count, const std::string& time, const std::vector<CScheduleEvent>& rows);
+std::string NextEventsLine(int count, const std::string& time, const std::vector<model::CScheduleEvent>& rows);
 // The time of an event notice ("...EVENT,<time>\r"), without the line's carriage return; nothing when the text
 // holds no "EVENT".
 std::optional<std::string> NoticeTime(const std::string& text);

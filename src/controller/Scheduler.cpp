@@ -5,6 +5,11 @@
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 namespace schedule {

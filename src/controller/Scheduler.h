@@ -11,8 +11,12 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
 
 namespace controller {
 
@@ -30,7 +34,7 @@ struct EventForm
 
 namespace schedule {
 // Fills `event` from the form; on refusal returns the message and leaves `event` as it was.
-std::string ApplyForm(const EventForm& form, CScheduleEvent& event);
+std::string ApplyForm(const EventForm& form, model::CScheduleEvent& event);
 // "%d/%m/%Y,  %H:%M" of a local time.
 std::string ClockText(std::time_t time);
 } // namespace schedule
@@ -38,18 +42,18 @@ std::string ClockText(std::time_t time);
 class ScheduleSession
 {
 public:
-    explicit ScheduleSession(CDaventorDoc& doc);
+    explicit ScheduleSession(model::CDaventorDoc& doc);
 
-    CDaventorDoc& Document() { return m_doc; }
+    model::CDaventorDoc& Document() { return m_doc; }
 
     // --- the event list ----------------------------------------------------------------------------------------
-    const std::vector<CScheduleEvent>& Events() const { return m_events; }
+    const std::vector<model::CScheduleEvent>& Events() const { return m_events; }
     int Count() const { return static_cast<int>(m_events.size()); }
     // The texts of a row; the row's event records whether it is still valid.
     ScheduleRow ShowRow(int index);
     // Returns the index of the new row.
-    int Append(const CScheduleEvent& event);
-    void Replace(int index, const CScheduleEvent& event);
+    int Append(const model::CScheduleEvent& event);
+    void Replace(int index, const model::CScheduleEvent& event);
     // Returns the row to select afterwards: the one now at the same position, or the last; -1 when none is left.
     int Delete(int index);
     // A column header click: the column's direction flips and the rows are sorted by it.
@@ -64,7 +68,7 @@ public:
     // --- the controller ----------------------------------------------------------------------------------------
     // Takes the window's link (connected or not) and finds out whether the controller answers and runs the
     // setup being edited.
-    void Attach(CScInterface* link);
+    void Attach(links::CScInterface* link);
     ControllerState State() const;
     bool Answered() const { return m_answered; }
     // The caption and buttons; asks the scheduler's state while the edited setup is active.
@@ -88,15 +92,15 @@ public:
     bool Download(std::string& message);
 
 private:
-    CDaventorDoc& m_doc;
-    std::vector<CScheduleEvent> m_events;
+    model::CDaventorDoc& m_doc;
+    std::vector<model::CScheduleEvent> m_events;
     std::array<bool, 6> m_descending{};
     // What the document had when the window opened.
-    std::vector<CScheduleEvent> m_original;
+    std::vector<model::CScheduleEvent> m_original;
     bool m_originalModified = false;
     bool m_documentChanged = false;
 
-    CScInterface* m_link = nullptr;
+    links::CScInterface* m_link = nullptr;
     bool m_portOpen = false;
     bool m_answered = false;
     bool m_setupActive = false;

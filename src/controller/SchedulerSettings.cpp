@@ -3,6 +3,11 @@
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+using namespace model;
+
+namespace controller {
+
 SchedulerValues GetSchedulerValues(const CSchedulerSettings& s)
 {
     return {s.EarlyTime, s.LateTime, s.ProcessDelay, s.TimeChangeWindow};
@@ -22,3 +27,5 @@ bool ApplySchedulerValues(CDaventorDoc& doc, const SchedulerValues& values)
     if (changed) doc.SetModifiedFlag(true);
     return changed;
 }
+
+} // namespace controller

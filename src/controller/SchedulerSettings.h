@@ -3,13 +3,19 @@
 
 #include <array>
 
+namespace model {
 class CDaventorDoc;
 struct CSchedulerSettings;
+}
+
+namespace controller {
 
 // Early time, late time, processing delay and time change window, in the record's field order.
 using SchedulerValues = std::array<int, 4>;
 
-SchedulerValues GetSchedulerValues(const CSchedulerSettings& settings);
+SchedulerValues GetSchedulerValues(const model::CSchedulerSettings& settings);
 // Stores the values that differ from the document's and marks the document modified when any did; negative
 // values are stored as entered. True when something changed.
-bool ApplySchedulerValues(CDaventorDoc& doc, const SchedulerValues& values);
+bool ApplySchedulerValues(model::CDaventorDoc& doc, const SchedulerValues& values);
+
+} // namespace controller

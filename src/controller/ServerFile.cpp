@@ -14,6 +14,12 @@
 #include <strings.h>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 using controller::setupfiles::Format;
 
 namespace {
@@ -434,3 +440,5 @@ bool WriteServerIni(CDaventorDoc& doc, const std::string& path, const std::strin
     AddPortEntries(path, entries);
     return true;
 }
+
+} // namespace controller

@@ -14,6 +14,12 @@
 #include <set>
 #include <system_error>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
+namespace controller {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -290,3 +296,5 @@ int ReplaceSetupFiles(CDaventorDoc& doc, const std::string& newFolder, const std
     }
     return moved;
 }
+
+} // namespace controller

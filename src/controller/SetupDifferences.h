@@ -17,8 +17,14 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class IProgressBar;
+}
+
+namespace controller {
 
 // One setup text file read as the controller reads it; a missing file reads as empty.
 class SetupIniText
@@ -47,9 +53,11 @@ int CheckSetupFileSets(const std::string& storedFolder, const std::string& newFo
 // Writes the differences file and gives the number of key lines, or -1 .. -3 from the file-set check (nothing
 // written), or -4 when the file cannot be written.
 int WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
-                          const std::string& differencesFile, IProgressBar* bar);
+                          const std::string& differencesFile, links::IProgressBar* bar);
 
 // After the controller took the differences: the compared files of the new folder replace their stored copies
 // and the new folder goes. The document's change flags are cleared only when every file moved. Gives the number
 // of files moved.
-int ReplaceSetupFiles(CDaventorDoc& doc, const std::string& newFolder, const std::string& storedFolder);
+int ReplaceSetupFiles(model::CDaventorDoc& doc, const std::string& newFolder, const std::string& storedFolder);
+
+} // namespace controller

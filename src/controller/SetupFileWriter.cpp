@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller::setupfiles {
 
 std::string Format(const char* format, ...)

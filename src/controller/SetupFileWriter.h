@@ -28,12 +28,12 @@ bool FinishSetupFile(fw::TextFileWriter& file, const std::string& stamp);
 // Adds the frame's option lines to section "General" of a written file. Lines with an empty key or a key that
 // starts with '_' are skipped. With renameKeys the six frame-option keys take the names the controller reads; with
 // keepExisting a key the section already holds is left as written.
-void AddOptionLines(const std::filesystem::path& path, const FrameOptionLines& lines, bool renameKeys,
+void AddOptionLines(const std::filesystem::path& path, const model::FrameOptionLines& lines, bool renameKeys,
                     bool keepExisting = false);
 
 // The lines of a "[PortConfig%d]" block (the caller writes the section line) for a 40-byte port record, in its
 // serial or its network form.
-void WritePortConfigLines(fw::TextFileWriter& file, const PortSetting& record, bool network);
+void WritePortConfigLines(fw::TextFileWriter& file, const model::PortSetting& record, bool network);
 
 // printf into a std::string (any length).
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <new>
 
+namespace controller {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -450,3 +452,5 @@ bool CSetupFiles::VerifyFile(const std::string& path, const uint8_t* bytes, int 
     }
     return consumed == length;
 }
+
+} // namespace controller

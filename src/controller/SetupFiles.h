@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace controller {
+
 // Replace a buffer with its compressed form (plain length + zlib stream) or back. False on failure, buffer
 // unchanged.
 bool CompressBuffer(std::vector<uint8_t>& buffer);
@@ -92,3 +94,5 @@ private:
     int m_plainSize = 0;
     int m_compressedSize = 0;
 };
+
+} // namespace controller

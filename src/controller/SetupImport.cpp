@@ -20,6 +20,10 @@
 #include <system_error>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 namespace {

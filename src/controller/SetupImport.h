@@ -13,17 +13,19 @@
 #include <memory>
 #include <string>
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace controller {
 
 // Asks the user first ("Upload configuration is for data recovery purposes only..."), then reads the setup
 // files of `folder` into a new generation-8 document, marked modified and untitled. Null when nothing was made,
 // with `error` saying why ("Aborted" when the user declined). The caller puts the document in place.
-std::unique_ptr<CDaventorDoc> ImportUploadedSetup(const std::string& folder, std::string& error);
+std::unique_ptr<model::CDaventorDoc> ImportUploadedSetup(const std::string& folder, std::string& error);
 
 // One panel file of an upload ("Panel%02X.ini") into `doc`: a control panel, or the special interface the file
 // describes. 1 when it was read as a control panel of a known family, 0 otherwise.
-int ImportPanelFile(CDaventorDoc& doc, const std::string& path, int address);
+int ImportPanelFile(model::CDaventorDoc& doc, const std::string& path, int address);
 
 } // namespace controller

@@ -5,6 +5,10 @@
 
 #include <strings.h>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller::setupimport {
 
 bool SameText(const std::string& a, const char* b)

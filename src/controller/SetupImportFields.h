@@ -10,7 +10,9 @@
 #include <optional>
 #include <string>
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace controller::setupimport {
 
@@ -30,13 +32,13 @@ void ReadIntList(const CSetupIniFile& file, const std::string& section, const st
 
 // One "[PortConfig%d]" block into a 40-byte port record, in its serial or network form; false (record unchanged)
 // when the block has no protocol.
-bool ReadPortConfig(const CSetupIniFile& file, const std::string& section, bool network, PortSetting& record);
+bool ReadPortConfig(const CSetupIniFile& file, const std::string& section, bool network, model::PortSetting& record);
 
 // A "d/m/y" date (fields default 1, 1 and 2003) as 12:00:00 local time that day; nothing when it is no real date.
 std::optional<int64_t> ReadNoonDate(const std::string& text);
 
 // The panel file's records in the document (see controller::ImportPanelFile); `catalogue` is the profile that
 // holds the device catalogue.
-int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIniFile& catalogue, int address);
+int ImportPanelFile(model::CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIniFile& catalogue, int address);
 
 } // namespace controller::setupimport

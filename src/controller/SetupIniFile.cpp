@@ -5,6 +5,10 @@
 #include <cctype>
 #include <fstream>
 
+using namespace fw;
+
+namespace controller {
+
 namespace {
 
 std::string Lower(std::string text)
@@ -85,3 +89,5 @@ const std::vector<std::pair<std::string, std::string>>& CSetupIniFile::Keys(cons
     const auto s = m_index.find(Lower(section));
     return s == m_index.end() ? kNone : m_sections[s->second].keys;
 }
+
+} // namespace controller

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace controller {
+
 class CSetupIniFile
 {
 public:
@@ -41,3 +43,5 @@ private:
     std::vector<Section> m_sections;
     std::unordered_map<std::string, std::size_t> m_index; // lower-case section name -> position in m_sections
 };
+
+} // namespace controller

@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <thread>
 
+using namespace links;
+
+namespace controller {
+
 namespace fs = std::filesystem;
 
 CSetupTransfer::CSetupTransfer(CScInterface& link, ISetupDocument& document)
@@ -283,3 +287,5 @@ bool CSetupTransfer::DownloadSchedule()
     }
     return true;
 }
+
+} // namespace controller

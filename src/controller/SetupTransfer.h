@@ -11,8 +11,12 @@
 
 #include <string>
 
+namespace links {
 class CScInterface;
 class IProgressBar;
+}
+
+namespace controller {
 
 // What a setup transfer needs of the document: the setup file writers and the import of a read-back setup.
 class ISetupDocument
@@ -24,7 +28,7 @@ public:
     virtual bool ImportUploadedSetup(const std::string& folder, std::string& message) = 0;
     // Lines written to the differences file, or -1 routers, -2 panels added or deleted, -3 addresses changed.
     virtual int WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
-                                      const std::string& differencesFile, IProgressBar* bar) = 0;
+                                      const std::string& differencesFile, links::IProgressBar* bar) = 0;
     // After a live update: the new files become the stored setup.
     virtual void ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder) = 0;
     virtual bool WriteScheduleIni(const std::string& folder) = 0;
@@ -35,7 +39,7 @@ class CSetupTransfer
 public:
     static constexpr int kMaxLiveDifferences = 199;
 
-    CSetupTransfer(CScInterface& link, ISetupDocument& document);
+    CSetupTransfer(links::CScInterface& link, ISetupDocument& document);
 
     bool DownloadSetup(bool activate);
     bool CreateSetupFiles();
@@ -80,10 +84,12 @@ private:
     bool PackFolder(const std::string& folder, const std::string& pattern);
     void Settle() const;
 
-    CScInterface& m_link;
+    links::CScInterface& m_link;
     ISetupDocument& m_document;
     CSetupFiles m_files;
-    CSetupLink m_transfer;
+    links::CSetupLink m_transfer;
     std::string m_status;
     int m_settleMs = 1000;
 };
+
+} // namespace controller

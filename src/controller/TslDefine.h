@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace controller {
+
 class CTslDefine : public CPortProp
 {
 public:
@@ -28,3 +30,5 @@ public:
 private:
     UmdDefinitionList m_list;
 };
+
+} // namespace controller

@@ -6,6 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace fw;
+using namespace model;
+
+namespace controller {
+
 namespace {
 
 // A leading decimal number of a field (spaces skipped), else the default.
@@ -430,3 +435,5 @@ std::string ExplainTallies(const TallyChoice& a, const TallyChoice& b, const Umd
     return "Left Tally Light " + ExplainLight(a, b, false, names) + "Right Tally Light " +
            ExplainLight(a, b, true, names);
 }
+
+} // namespace controller

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+
+namespace controller {
 
 struct UmdDisplay
 {
@@ -87,7 +91,7 @@ struct UmdNames
     std::vector<std::string> levels; // names of the levels in use, in level order
     std::vector<int> levelIndexes;   // the level index (0-7) of each of them
 
-    static UmdNames FromDocument(const CDaventorDoc& doc);
+    static UmdNames FromDocument(const model::CDaventorDoc& doc);
     // The letter of a position in the levels in use: the letter of the level it stands for.
     char LevelLetter(int position) const;
 };
@@ -156,3 +160,5 @@ struct TallyChoice
 std::string ExplainTallies(const TallyChoice& a, const TallyChoice& b, const UmdNames& names);
 // The destination numbers of a check list that lie between 1 and the count, without repeats, ascending.
 std::vector<int> ReadCheckList(const std::string& text, int destinationCount);
+
+} // namespace controller

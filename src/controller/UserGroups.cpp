@@ -6,6 +6,11 @@
 #include <algorithm>
 #include <cctype>
 
+using namespace fw;
+using namespace model;
+
+namespace controller {
+
 namespace {
 
 bool NameBefore(const std::string& a, const std::string& b)
@@ -191,3 +196,5 @@ bool UserGroups::MoveUser(int fromTop, int fromChild, int toTop, int* newChild)
     if (newChild) *newChild = static_cast<int>(at);
     return true;
 }
+
+} // namespace controller

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+
+namespace controller {
 
 class UserGroups
 {
@@ -27,26 +31,26 @@ public:
 
     struct Node
     {
-        std::unique_ptr<CScUser> user;
+        std::unique_ptr<model::CScUser> user;
         std::vector<Node> children;
     };
 
     // Copies of the document's users, each filed under the top-level item named by its group name.
-    void Load(const CDaventorDoc& doc);
+    void Load(const model::CDaventorDoc& doc);
     // Replaces the document's users with the tree, each top-level item followed by its children.
-    void Store(CDaventorDoc& doc) const;
+    void Store(model::CDaventorDoc& doc) const;
 
     const std::vector<Node>& TopLevel() const { return m_top; }
     int GroupCount() const;
 
     // The record of an item: (top, -1) for a top-level item, (top, child) for a user under it.
-    CScUser* Item(int top, int child) const;
+    model::CScUser* Item(int top, int child) const;
     // The group whose values an item shows: the item itself when it is top-level, else the group it is under.
-    CScUser* GroupOf(int top) const { return Item(top, -1); }
+    model::CScUser* GroupOf(int top) const { return Item(top, -1); }
 
-    static bool IsGroup(const CScUser& user) { return (user.m_flags & kGroup) != 0; }
-    static bool IsEditableGroup(const CScUser& user) { return IsGroup(user) && (user.m_flags & kEditable); }
-    static bool IsBuiltIn(const CScUser& user) { return (user.m_flags & kBuiltIn) != 0; }
+    static bool IsGroup(const model::CScUser& user) { return (user.m_flags & kGroup) != 0; }
+    static bool IsEditableGroup(const model::CScUser& user) { return IsGroup(user) && (user.m_flags & kEditable); }
+    static bool IsBuiltIn(const model::CScUser& user) { return (user.m_flags & kBuiltIn) != 0; }
     bool CanDelete(int top) const;
     bool CanCopy(int top) const;
 
@@ -62,9 +66,11 @@ public:
     bool MoveUser(int fromTop, int fromChild, int toTop, int* newChild = nullptr);
 
 private:
-    int InsertTop(std::unique_ptr<CScUser> user);
+    int InsertTop(std::unique_ptr<model::CScUser> user);
     bool NameTaken(const std::string& name) const;
     bool LimitReached() const;
 
     std::vector<Node> m_top;
 };
+
+} // namespace controller

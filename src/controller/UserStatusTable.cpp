@@ -6,6 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace links;
+
+namespace controller {
+
 namespace {
 
 const char kLevelLetters[] = "VABCDEFGHIJKLMNO";
@@ -204,3 +208,5 @@ void UserStatusTable::SendRequests(CScInterface& link, const std::vector<CBitmap
     for (const CBitmapRoute& request : requests)
         link.SendString(".$UCPY," + FormatRequest(request) + "\r");
 }
+
+} // namespace controller

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+namespace links {
 class CScInterface;
+}
+
+namespace controller {
 
 struct UserStatusEntry
 {
@@ -72,17 +76,17 @@ public:
 
     // Sends the three INF queries of one destination and reads their replies (100 ms each); false when one
     // did not come.
-    bool ReadDestination(CScInterface& link, int destination);
+    bool ReadDestination(links::CScInterface& link, int destination);
     // Whether an INF line is the answer of that kind (S, U or L) for that destination (1-based).
     static bool AnswersQuery(const std::string& reply, char kind, int destination);
     // Asks for the source and user of a destination again; the replies arrive later.
-    static void Requery(CScInterface& link, int destination);
+    static void Requery(links::CScInterface& link, int destination);
 
     // Set To Source: each route's destination with the chosen source (0-based), on the route's levels.
     static std::vector<CBitmapRoute> SetToSource(const std::vector<CPack>& routes, int source);
     // Copy From Dest.: for each route and level, the source the chosen destination (0-based) has there.
     std::vector<CBitmapRoute> CopyFromDestination(const std::vector<CPack>& routes, int destination) const;
-    static void SendRequests(CScInterface& link, const std::vector<CBitmapRoute>& requests);
+    static void SendRequests(links::CScInterface& link, const std::vector<CBitmapRoute>& requests);
 
 private:
     int m_destinationCount = 0;
@@ -90,3 +94,5 @@ private:
     std::vector<std::vector<CPack>> m_bySource;
     std::vector<std::vector<CPack>> m_byDestination;
 };
+
+} // namespace controller

@@ -7,6 +7,12 @@
 #include <array>
 #include <ctime>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 using controller::setupfiles::Format;
 
 namespace {
@@ -112,3 +118,5 @@ bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder,
     file.WriteString("\n");
     return controller::setupfiles::FinishSetupFile(file, stamp);
 }
+
+} // namespace controller

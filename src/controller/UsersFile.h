@@ -5,15 +5,21 @@
 
 #include <string>
 
+namespace model {
 class CDaventorDoc;
 class CScheduleEvent;
+}
 
-bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder,
+namespace controller {
+
+bool WriteUsersIni(model::CDaventorDoc& doc, const std::string& folder,
                    const controller::setupfiles::StampSource& stamps = {});
-bool WriteScheduleIni(const CDaventorDoc& doc, const std::string& folder,
+bool WriteScheduleIni(const model::CDaventorDoc& doc, const std::string& folder,
                       const controller::setupfiles::StampSource& stamps = {});
 
 // "%02d:%02d:%02d:%02d" of the event's hours, minutes, seconds and frames.
-std::string GetTimeText(const CScheduleEvent& event);
+std::string GetTimeText(const model::CScheduleEvent& event);
 // "[SALVO%d]" or "[<letters><destination>,<source>]" (numbers from 1).
-std::string GetActionText(const CScheduleEvent& event);
+std::string GetActionText(const model::CScheduleEvent& event);
+
+} // namespace controller

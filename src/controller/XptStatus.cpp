@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace links;
+
 namespace controller {
 
 bool XptStatus::Refresh(CScInterface& link)

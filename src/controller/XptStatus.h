@@ -28,16 +28,16 @@ public:
 
     // Polls the controller and reads its crosspoint sets. On a failed poll or read the former tables stay. The
     // selection is kept, or becomes the first router when there was none.
-    bool Refresh(CScInterface& link);
+    bool Refresh(links::CScInterface& link);
     // Takes sets read elsewhere (the same rules as Refresh).
-    void SetTables(std::vector<std::unique_ptr<CCrosspointSet>> sets);
+    void SetTables(std::vector<std::unique_ptr<links::CCrosspointSet>> sets);
 
     int Count() const { return static_cast<int>(m_sets.size()); }
     // "Router at Address 0x%02X" per router, in the controller's order.
     std::vector<std::string> RouterNames() const;
     int Current() const { return m_current; }
     void Select(int index);
-    const CCrosspointSet* CurrentSet() const;
+    const links::CCrosspointSet* CurrentSet() const;
 
     // The grid for a drawing area of width x height pixels.
     Geometry Layout(int width, int height) const;
@@ -48,7 +48,7 @@ public:
     std::string HoverText(const Geometry& geometry, int x, int y) const;
 
 private:
-    std::vector<std::unique_ptr<CCrosspointSet>> m_sets;
+    std::vector<std::unique_ptr<links::CCrosspointSet>> m_sets;
     int m_current = -1;
 };
 

@@ -7,6 +7,9 @@
 #include <charconv>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+
 namespace editors {
 
 namespace {

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CDataTable;
+}
 
 namespace editors {
 
@@ -38,7 +40,7 @@ public:
     static constexpr int kRowBytes = 10;
     static constexpr int kMaxDescription = 64;
 
-    DataMapEditor(CDaventorDoc& doc, CDataTable& table, int position);
+    DataMapEditor(model::CDaventorDoc& doc, model::CDataTable& table, int position);
 
     // The table's title by its position in the document.
     std::string Title() const;
@@ -76,8 +78,8 @@ public:
     bool Commit(const std::string& description);
 
 private:
-    CDaventorDoc& m_doc;
-    CDataTable& m_table;
+    model::CDaventorDoc& m_doc;
+    model::CDataTable& m_table;
     int m_position;
     std::string m_description;
     std::vector<uint8_t> m_bytes;

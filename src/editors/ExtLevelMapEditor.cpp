@@ -2,6 +2,9 @@
 
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+using namespace model;
+
 namespace editors {
 
 ExtLevelMapEditor::ExtLevelMapEditor(CDaventorDoc& doc) : m_doc(doc), m_words(doc.m_levelMap)

@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace editors {
 
 class ExtLevelMapEditor
 {
 public:
-    explicit ExtLevelMapEditor(CDaventorDoc& doc);
+    explicit ExtLevelMapEditor(model::CDaventorDoc& doc);
 
     // Levels in use, in order (the combo and the "Levels" list).
     std::vector<int> LevelsInUse() const;
@@ -32,7 +34,7 @@ public:
 
 private:
     bool InUse(int level) const;
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::array<uint16_t, 8> m_words{};
     int m_triggered = 0;
 };

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+
 namespace editors {
 
 InputNamesEditor::InputNamesEditor(CDaventorDoc& doc) : m_doc(doc)

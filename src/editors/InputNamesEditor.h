@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CInput;
+}
 
 namespace editors {
 
@@ -17,13 +19,13 @@ class InputNamesEditor
 public:
     static constexpr int kInputs = 1024;
 
-    explicit InputNamesEditor(CDaventorDoc& doc);
+    explicit InputNamesEditor(model::CDaventorDoc& doc);
 
     std::string DefaultName(int level, int input) const; // input 1..1024
     std::array<std::string, 8> DefaultNames(int input) const;
     // The names a row shows: the override's, or the default ones.
     std::array<std::string, 8> ShownNames(int input) const;
-    CInput* Record(int input) const;
+    model::CInput* Record(int input) const;
     bool IsOverridden(int input) const { return Record(input) != nullptr; }
     // Follow deletes the input's record; Override creates one holding the default names (an existing one stays).
     void SetOverride(int input, bool overridden);
@@ -33,7 +35,7 @@ public:
     bool Changed() const { return m_changed; }
 
 private:
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::array<std::vector<int>, 8> m_defaultSource; // [level][input - 1] -> source index or -1
     bool m_changed = false;
 };

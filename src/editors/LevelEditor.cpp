@@ -4,6 +4,10 @@
 #include "model/DaventorDoc.h"
 #include "util/Legends.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 CLevel* LevelEditor::Get(int level) const

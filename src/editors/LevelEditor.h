@@ -5,8 +5,10 @@
 
 #include <string>
 
+namespace model {
 class CDaventorDoc;
 class CLevel;
+}
 
 namespace editors {
 
@@ -30,7 +32,7 @@ struct LevelValues
 class LevelEditor
 {
 public:
-    explicit LevelEditor(CDaventorDoc& doc) : m_doc(doc) {}
+    explicit LevelEditor(model::CDaventorDoc& doc) : m_doc(doc) {}
 
     static constexpr int kLevels = 8;
 
@@ -52,8 +54,8 @@ public:
     bool Changed() const { return m_changed; }
 
 private:
-    CLevel* Get(int level) const;
-    CDaventorDoc& m_doc;
+    model::CLevel* Get(int level) const;
+    model::CDaventorDoc& m_doc;
     bool m_changed = false;
 };
 

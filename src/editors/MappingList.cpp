@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+
 namespace editors {
 
 MappingList::MappingList(CDaventorDoc& doc) : m_doc(doc) {}

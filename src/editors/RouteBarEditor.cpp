@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+
 namespace editors {
 
 namespace {

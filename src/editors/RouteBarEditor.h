@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace editors {
 
@@ -28,7 +30,7 @@ public:
         kClearTable = 4
     };
 
-    explicit RouteBarEditor(CDaventorDoc& doc);
+    explicit RouteBarEditor(model::CDaventorDoc& doc);
 
     std::string LevelName(int level) const;
     bool LevelInUse(int level) const;
@@ -74,7 +76,7 @@ public:
     // OK: cleans up and writes every destination's route bars back; the document is marked modified.
     void Commit();
 
-    const CDestination& Working(int destination) const { return m_working.at(static_cast<size_t>(destination)); }
+    const model::CDestination& Working(int destination) const { return m_working.at(static_cast<size_t>(destination)); }
     int BarCount(int destination) const;
 
 private:
@@ -91,10 +93,10 @@ private:
     int AddBar(int destination, bool reuseEmpty);
     void FillBar(int destination, int source);
     void RemoveBar(int destination, int bar);
-    bool BarHasSource(const CDestination& d, int bar) const;
+    bool BarHasSource(const model::CDestination& d, int bar) const;
 
-    CDaventorDoc& m_doc;
-    std::vector<CDestination> m_working;
+    model::CDaventorDoc& m_doc;
+    std::vector<model::CDestination> m_working;
     std::array<std::string, 8> m_levelNames;
     std::array<bool, 8> m_levelInUse{};
     bool m_generationFlag = false;

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 namespace {

@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CXpt;
+}
 
 namespace editors {
 
@@ -31,10 +33,10 @@ struct RouteTrigger
     int firstSource = 0;
     int lastSource = 0;
 };
-RouteTrigger ResolveRouteTrigger(const CXpt& entry);
+RouteTrigger ResolveRouteTrigger(const model::CXpt& entry);
 
 // Whether the two triggers' destination ranges and source ranges both intersect (levels are not looked at).
-bool RoutesOverlap(const CXpt& a, const CXpt& b);
+bool RoutesOverlap(const model::CXpt& a, const model::CXpt& b);
 
 // The name part of an entry's description and the two ends it names (-1 when absent). A description written
 // before it carried the ends is all name.
@@ -57,14 +59,14 @@ inline constexpr int kMaxActionedRoutes = 256;
 class RouteMappingList : public MappingList
 {
 public:
-    explicit RouteMappingList(CDaventorDoc& doc);
+    explicit RouteMappingList(model::CDaventorDoc& doc);
     ~RouteMappingList() override;
 
     std::string RowText(int row) const override;
 
     // Gives an entry of the working copies its row (position -1: at the end); -1 when its first destination or
     // first source is outside the tables.
-    int AddMappingRow(CXpt* entry, int position);
+    int AddMappingRow(model::CXpt* entry, int position);
 
     // A copy of the row's entry with its first source and/or destination one further (not past the last of the
     // table), appended; it is dropped again when it gets no row. The new row, or -1.
@@ -77,8 +79,8 @@ public:
     std::optional<std::pair<int, int>> FindOverlap() const;
 
 private:
-    const std::vector<std::unique_ptr<CXpt>>& DocumentEntries() const override;
-    int PlaceRow(CXpt* entry, int position) override { return AddMappingRow(entry, position); }
+    const std::vector<std::unique_ptr<model::CXpt>>& DocumentEntries() const override;
+    int PlaceRow(model::CXpt* entry, int position) override { return AddMappingRow(entry, position); }
     std::string NameOf(bool source, int index) const;
 };
 
@@ -96,7 +98,7 @@ struct RouteTriggerValues
 class RouteMappingEntry
 {
 public:
-    RouteMappingEntry(CDaventorDoc& doc, CXpt& entry);
+    RouteMappingEntry(model::CDaventorDoc& doc, model::CXpt& entry);
 
     // What the window shows when it opens.
     RouteTriggerValues Initial() const;
@@ -132,8 +134,8 @@ public:
     void Commit(const RouteTriggerValues& values);
 
 private:
-    CDaventorDoc& m_doc;
-    CXpt& m_entry;
+    model::CDaventorDoc& m_doc;
+    model::CXpt& m_entry;
     std::vector<uint32_t> m_words;
     bool m_changed = false;
 };

@@ -15,6 +15,12 @@
 #include <cstdio>
 #include <tuple>
 
+using namespace controller;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 namespace {

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CFrame;
+}
 
 namespace editors {
 
@@ -28,16 +30,16 @@ template <class Record>
 struct TableTraits;
 
 template <>
-struct TableTraits<CDestination>
+struct TableTraits<model::CDestination>
 {
     static constexpr int kKind = 0;
-    static std::array<std::array<int32_t, 8>, 8>& Numbers(CDestination& r) { return r.m_divisionOutputs; }
-    static const std::array<std::array<int32_t, 8>, 8>& Numbers(const CDestination& r) { return r.m_divisionOutputs; }
-    static int First(const CLevelDivisionRef& d) { return d.firstDestination; }
-    static int Last(const CLevelDivisionRef& d) { return d.lastDestination; }
-    static std::vector<std::unique_ptr<CDestination>>& DocRows(CDaventorDoc& doc) { return doc.Destinations(); }
-    static CDestination* DocAdd(CDaventorDoc& doc) { return doc.AddDestination(); }
-    static void DocRemoveAll(CDaventorDoc& doc) { doc.RemoveAllDestinations(); }
+    static std::array<std::array<int32_t, 8>, 8>& Numbers(model::CDestination& r) { return r.m_divisionOutputs; }
+    static const std::array<std::array<int32_t, 8>, 8>& Numbers(const model::CDestination& r) { return r.m_divisionOutputs; }
+    static int First(const model::CLevelDivisionRef& d) { return d.firstDestination; }
+    static int Last(const model::CLevelDivisionRef& d) { return d.lastDestination; }
+    static std::vector<std::unique_ptr<model::CDestination>>& DocRows(model::CDaventorDoc& doc) { return doc.Destinations(); }
+    static model::CDestination* DocAdd(model::CDaventorDoc& doc) { return doc.AddDestination(); }
+    static void DocRemoveAll(model::CDaventorDoc& doc) { doc.RemoveAllDestinations(); }
     static constexpr const char* kDuplicateName = "Duplicate Destination names not permitted";
     static constexpr const char* kLeaveRange = "Level %d division %d Output\noutside defined range\n%d to %d";
     static constexpr const char* kOkRange = "Output outside defined range";
@@ -50,16 +52,16 @@ struct TableTraits<CDestination>
 };
 
 template <>
-struct TableTraits<CSource>
+struct TableTraits<model::CSource>
 {
     static constexpr int kKind = 1;
-    static std::array<std::array<int32_t, 8>, 8>& Numbers(CSource& r) { return r.m_divisionInputs; }
-    static const std::array<std::array<int32_t, 8>, 8>& Numbers(const CSource& r) { return r.m_divisionInputs; }
-    static int First(const CLevelDivisionRef& d) { return d.firstSource; }
-    static int Last(const CLevelDivisionRef& d) { return d.lastSource; }
-    static std::vector<std::unique_ptr<CSource>>& DocRows(CDaventorDoc& doc) { return doc.Sources(); }
-    static CSource* DocAdd(CDaventorDoc& doc) { return doc.AddSource(); }
-    static void DocRemoveAll(CDaventorDoc& doc) { doc.RemoveAllSources(); }
+    static std::array<std::array<int32_t, 8>, 8>& Numbers(model::CSource& r) { return r.m_divisionInputs; }
+    static const std::array<std::array<int32_t, 8>, 8>& Numbers(const model::CSource& r) { return r.m_divisionInputs; }
+    static int First(const model::CLevelDivisionRef& d) { return d.firstSource; }
+    static int Last(const model::CLevelDivisionRef& d) { return d.lastSource; }
+    static std::vector<std::unique_ptr<model::CSource>>& DocRows(model::CDaventorDoc& doc) { return doc.Sources(); }
+    static model::CSource* DocAdd(model::CDaventorDoc& doc) { return doc.AddSource(); }
+    static void DocRemoveAll(model::CDaventorDoc& doc) { doc.RemoveAllSources(); }
     static constexpr const char* kDuplicateName = "Duplicate source names not permitted";
     static constexpr const char* kLeaveRange = "Level %d division %d Input\noutside defined range\n%d to %d";
     static constexpr const char* kOkRange = "Input outside defined range";
@@ -106,7 +108,7 @@ public:
     virtual int Capacity() const = 0;
     virtual RowLocks Locks() const = 0;
     virtual bool ShowsExtraButton() const = 0;
-    virtual const CLevel* Level(int level) const = 0;
+    virtual const model::CLevel* Level(int level) const = 0;
     virtual int ShownDivisionCount(int level) const = 0;
     virtual int DivisionFirst(int level, int division) const = 0;
     virtual int DivisionLast(int level, int division) const = 0;
@@ -143,14 +145,14 @@ public:
     using Traits = TableTraits<Record>;
     static constexpr bool kIsSource = Traits::kKind == 1;
 
-    explicit RoutingTableEditor(CDaventorDoc& doc);
+    explicit RoutingTableEditor(model::CDaventorDoc& doc);
 
     // Copies the document's rows into the working copy and reads the profile settings.
     void Open();
     // Replaces the document's rows with the working copy.
     void Commit();
 
-    CDaventorDoc& Document() const { return m_doc; }
+    model::CDaventorDoc& Document() const { return m_doc; }
     bool IsSourceTable() const override { return kIsSource; }
     std::string RowLine(int row) const override { return ListLine(Row(row)); }
     int ValidateRowName(const std::string& name, int row, bool showMessage) const override
@@ -182,7 +184,7 @@ public:
     bool ShowsExtraButton() const;
 
     // --- level facts ---
-    const CLevel* Level(int level) const { return m_doc.GetLevel(level); }
+    const model::CLevel* Level(int level) const { return m_doc.GetLevel(level); }
     // Division edits a ticked level shows: 1 (or its division count, at most 5, when Complex); 0 without divisions.
     int ShownDivisionCount(int level) const;
     int DivisionFirst(int level, int division) const;
@@ -245,7 +247,7 @@ private:
     void RemapSalvos(const std::vector<int>& map) const;
     void RemapRouteBars(const std::vector<int>& map) const;
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::vector<std::unique_ptr<Record>> m_rows;
     std::vector<int> m_order;
     int m_rowCounter = 0;
@@ -256,10 +258,10 @@ private:
     RowLocks m_locks;
 };
 
-using DestinationTableEditor = RoutingTableEditor<CDestination>;
-using SourceTableEditor = RoutingTableEditor<CSource>;
+using DestinationTableEditor = RoutingTableEditor<model::CDestination>;
+using SourceTableEditor = RoutingTableEditor<model::CSource>;
 
-extern template class RoutingTableEditor<CDestination>;
-extern template class RoutingTableEditor<CSource>;
+extern template class RoutingTableEditor<model::CDestination>;
+extern template class RoutingTableEditor<model::CSource>;
 
 } // namespace editors

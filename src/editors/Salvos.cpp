@@ -11,6 +11,10 @@
 #include <cstdio>
 #include <thread>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 namespace editors {
 
 namespace {

@@ -16,8 +16,12 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
 
 namespace editors {
 
@@ -31,19 +35,19 @@ public:
         Missing     // above the listed salvos: warned about, accepted
     };
 
-    explicit SalvoListEditor(CDaventorDoc& doc);
+    explicit SalvoListEditor(model::CDaventorDoc& doc);
 
     int RowCount() const { return static_cast<int>(m_salvos.size()); }
     int Limit() const { return m_limit; }
     std::string LimitText() const;
     std::string RowText(int row) const;
-    CSalvo& Salvo(int row) { return *m_salvos.at(static_cast<size_t>(row)); }
+    model::CSalvo& Salvo(int row) { return *m_salvos.at(static_cast<size_t>(row)); }
     bool Changed() const { return m_changed; }
 
     // New and Copy ask this first: false, after telling the user, when the list is full.
     bool HasRoom() const;
     // A salvo made by New and accepted in the editor; returns its row.
-    int AppendNew(std::unique_ptr<CSalvo> salvo);
+    int AppendNew(std::unique_ptr<model::CSalvo> salvo);
     // After the editor closed with OK on a row's salvo.
     void EditAccepted(bool editorChanged);
     // The new row, or -1 when the list is full or the row does not exist.
@@ -63,8 +67,8 @@ public:
     bool Commit();
 
 private:
-    CDaventorDoc& m_doc;
-    std::vector<std::unique_ptr<CSalvo>> m_salvos;
+    model::CDaventorDoc& m_doc;
+    std::vector<std::unique_ptr<model::CSalvo>> m_salvos;
     int m_limit = 32;
     bool m_changed = false;
     bool m_fireEnabled = false;
@@ -85,7 +89,7 @@ public:
     static constexpr const char* kLevelLetters = "VABCDEFG";
 
     // Opens the editor on the salvo: its rows, name, description and trigger flag, and the first choices.
-    SalvoEditor(CDaventorDoc& doc, CSalvo& salvo);
+    SalvoEditor(model::CDaventorDoc& doc, model::CSalvo& salvo);
 
     // The vocabulary the controls show: the combos' names, and the levels in use (indexes, in level order) whose
     // names fill the level list.
@@ -148,12 +152,12 @@ private:
     bool AddChoice(uint8_t levels, int position);
     bool LevelInUse(int level) const;
     uint8_t InUseMask() const;
-    std::unique_ptr<CScInterface> ConnectAndPoll();
+    std::unique_ptr<links::CScInterface> ConnectAndPoll();
     // The source read for destination d on each level (0 none); false when an interrogation got no answer.
-    bool ReadDestination(CScInterface& link, int destination, std::array<int, 8>& sources);
+    bool ReadDestination(links::CScInterface& link, int destination, std::array<int, 8>& sources);
 
-    CDaventorDoc& m_doc;
-    CSalvo& m_salvo;
+    model::CDaventorDoc& m_doc;
+    model::CSalvo& m_salvo;
     float m_generation = 10.0f;
     int m_limit = 256;
     bool m_changed = false;

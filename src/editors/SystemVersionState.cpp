@@ -2,6 +2,8 @@
 
 #include "framework/Profile.h"
 
+using namespace fw;
+
 namespace editors {
 
 namespace {

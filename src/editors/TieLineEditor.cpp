@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <climits>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 namespace {

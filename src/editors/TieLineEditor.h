@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace editors {
 
@@ -33,7 +35,7 @@ public:
     static constexpr int kIdleTimeChars = 8;
     static constexpr int kNumberChars = 6;
 
-    explicit TieLineEditor(CDaventorDoc& doc);
+    explicit TieLineEditor(model::CDaventorDoc& doc);
 
     // Checks the document and loads one row per stored pair. False when the dialog must close at once: too few
     // levels or no source (each explained), or the user cancelled over an idle source that no longer exists.
@@ -45,7 +47,7 @@ public:
     std::vector<std::string> SourceNames() const;
 
     int RowCount() const { return static_cast<int>(m_rows.size()); }
-    const CTieLine& Row(int row) const { return m_rows.at(static_cast<size_t>(row)); }
+    const model::CTieLine& Row(int row) const { return m_rows.at(static_cast<size_t>(row)); }
     // The list columns: source level, output, destination level, input, idle source, idle time.
     std::array<std::string, 6> RowTexts(int row) const;
     // What the controls show for a row.
@@ -66,10 +68,10 @@ public:
     void Commit();
 
 private:
-    static bool SameSettings(const CTieLine& a, const CTieLine& b);
+    static bool SameSettings(const model::CTieLine& a, const model::CTieLine& b);
 
-    CDaventorDoc& m_doc;
-    std::vector<CTieLine> m_rows;
+    model::CDaventorDoc& m_doc;
+    std::vector<model::CTieLine> m_rows;
 };
 
 } // namespace editors

@@ -7,6 +7,11 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 std::string TieLineStatusCommand(char code, int sourceLevel, int destinationLevel, int output, int input,

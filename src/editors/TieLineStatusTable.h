@@ -10,20 +10,26 @@
 #include <string_view>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
+namespace model {
 class CTieLine;
+}
 
 namespace editors {
 
 // ".&T<code>,[source level,destination level,output,input]<tail>\r"; the levels are indexes from 0.
 std::string TieLineStatusCommand(char code, int sourceLevel, int destinationLevel, int output, int input,
                                  std::string_view tail = {});
-std::string TieLineQueryCommand(const CTieLine& tieLine, int pair);
-std::string TieLineClearCommand(const CTieLine& tieLine, int pair);
+std::string TieLineQueryCommand(const model::CTieLine& tieLine, int pair);
+std::string TieLineClearCommand(const model::CTieLine& tieLine, int pair);
 // Locking sends ",2"; unlocking sends ",0", the state the controller reports for a free tie-line, so that the
 // button that reads "Unlock" cannot lock the pair again.
-std::string TieLineLockCommand(const CTieLine& tieLine, int pair, bool lock);
+std::string TieLineLockCommand(const model::CTieLine& tieLine, int pair, bool lock);
 
 // One status reply: "TS,[source level,destination level,output,input],[source,lock,destination,...]".
 struct TieLineStatusReply
@@ -58,13 +64,13 @@ class TieLineStatusTable
 public:
     static constexpr int kLevelNames = 16;
 
-    explicit TieLineStatusTable(const CDaventorDoc& doc);
+    explicit TieLineStatusTable(const model::CDaventorDoc& doc);
 
     // Takes the source and destination counts and the level names, as they are when the window opens.
     void TakeDocumentCounts();
     bool HasTieLines() const;
-    void SetInterface(CScInterface* link) { m_link = link; }
-    CScInterface* GetInterface() const { return m_link; }
+    void SetInterface(links::CScInterface* link) { m_link = link; }
+    links::CScInterface* GetInterface() const { return m_link; }
 
     // Sends the status query of one pair; false when there is no such pair or nothing could be sent.
     bool QueryTieLineStatus(int tieLine, int pair);
@@ -89,11 +95,11 @@ public:
     std::string LevelName(int level) const;
 
 private:
-    const CTieLine* PairOf(int key, int& pair) const;
+    const model::CTieLine* PairOf(int key, int& pair) const;
     bool Send(const std::string& command);
 
-    const CDaventorDoc& m_doc;
-    CScInterface* m_link = nullptr;
+    const model::CDaventorDoc& m_doc;
+    links::CScInterface* m_link = nullptr;
     std::array<std::string, kLevelNames> m_levelNames;
     int m_sourceCount = 0;
     int m_destinationCount = 0;

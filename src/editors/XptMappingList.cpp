@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <tuple>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 namespace {

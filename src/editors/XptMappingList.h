@@ -14,22 +14,24 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CXpt;
+}
 
 namespace editors {
 
 class XptMappingList : public MappingList
 {
 public:
-    explicit XptMappingList(CDaventorDoc& doc);
+    explicit XptMappingList(model::CDaventorDoc& doc);
     ~XptMappingList() override;
 
     std::string RowText(int row) const override;
 
     // Gives an entry its row at its sorted place, after the rows of equal (level, destination, source); -1 when
     // its destination or source is outside the tables.
-    int AddMappingRow(CXpt* entry);
+    int AddMappingRow(model::CXpt* entry);
 
     struct CopySteps
     {
@@ -46,9 +48,9 @@ public:
     bool Commit();
 
 private:
-    const std::vector<std::unique_ptr<CXpt>>& DocumentEntries() const override;
+    const std::vector<std::unique_ptr<model::CXpt>>& DocumentEntries() const override;
     // Edited rows move to their sorted place too: the position is not looked at.
-    int PlaceRow(CXpt* entry, int /*position*/) override { return AddMappingRow(entry); }
+    int PlaceRow(model::CXpt* entry, int /*position*/) override { return AddMappingRow(entry); }
 };
 
 // The crosspoint word of the three fields; each value is taken modulo 256 (an empty field, -1, is 255).
@@ -61,7 +63,7 @@ inline int CrosspointByte(uint32_t word, int index)
 class XptMappingEntry
 {
 public:
-    XptMappingEntry(CDaventorDoc& doc, CXpt& entry);
+    XptMappingEntry(model::CDaventorDoc& doc, model::CXpt& entry);
 
     std::vector<std::string> LevelNames() const; // all eight
     std::vector<std::string> DestinationNames() const;
@@ -92,8 +94,8 @@ public:
     void Commit(int level, int destination, int source, const std::string& description);
 
 private:
-    CDaventorDoc& m_doc;
-    CXpt& m_entry;
+    model::CDaventorDoc& m_doc;
+    model::CXpt& m_entry;
     std::vector<uint32_t> m_words;
     bool m_changed = false;
 };

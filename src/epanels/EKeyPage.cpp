@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace epanels {
 
 namespace {

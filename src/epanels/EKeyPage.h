@@ -113,13 +113,13 @@ public:
     static constexpr int kDoubleClick = 0x104D;
 
     // typeCode chooses the page class; the template and panel kind follow from it.
-    CEKeyPage(CDaventorDoc* doc, int typeCode);
+    CEKeyPage(model::CDaventorDoc* doc, int typeCode);
     ~CEKeyPage();
     CEKeyPage(const CEKeyPage&) = delete;
     CEKeyPage& operator=(const CEKeyPage&) = delete;
 
-    void SetPanel(CPanel* panel) { targetPanel = panel; }
-    CDaventorDoc* GetDocument() const { return m_doc; }
+    void SetPanel(model::CPanel* panel) { targetPanel = panel; }
+    model::CDaventorDoc* GetDocument() const { return m_doc; }
     // Fills the target record with the defaults of a new panel of the model (its profile section).
     void InitNewPanel(const std::string& model);
     // Runs once, when the page is first shown: copies the record and fills every control.
@@ -181,8 +181,8 @@ public:
     int KeyLimit() const;
 
     // --- state shown by the window (the controls' contents) ------------------------------------------------------
-    CPanel* targetPanel = nullptr;
-    CPanel workingPanel;
+    model::CPanel* targetPanel = nullptr;
+    model::CPanel workingPanel;
     std::vector<EKeyButton> keyButtons;
     EKeyButton parkedKey;
     int currentKey = -1; // -1: none; kParkedKey: the parked key
@@ -260,7 +260,7 @@ private:
     int ShownDisplayCount() const;
     std::string DestinationName(int index) const;
 
-    CDaventorDoc* m_doc;
+    model::CDaventorDoc* m_doc;
     bool m_opened = false;
     const EKeyPageClass& m_class;
     int m_typeCode;

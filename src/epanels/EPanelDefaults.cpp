@@ -11,6 +11,9 @@
 #include "model/Panel.h"
 #include "model/PanelTypes.h"
 
+using namespace fw;
+using namespace model;
+
 namespace epanels {
 
 namespace {

@@ -6,8 +6,10 @@
 
 #include <string>
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
 
 namespace fw {
 class Profile;
@@ -23,11 +25,11 @@ struct NewPanelTables
     int definedLevelMask = 0; // bit j: level j is defined and in use
 
     // Empty tables without a document.
-    static NewPanelTables Of(const CDaventorDoc* doc);
+    static NewPanelTables Of(const model::CDaventorDoc* doc);
 };
 
 // Fills `panel`, whose typeCode is already set, with the defaults of a new panel of `model` (also the name of
 // the model's profile section). False, with the record unchanged, for a type code that is no E-series panel.
-bool InitNewEPanel(const std::string& model, CPanel& panel, const NewPanelTables& tables, const fw::Profile& profile);
+bool InitNewEPanel(const std::string& model, model::CPanel& panel, const NewPanelTables& tables, const fw::Profile& profile);
 
 } // namespace epanels

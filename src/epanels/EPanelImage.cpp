@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+
+namespace epanels {
+
 namespace {
 
 enum class Layout
@@ -200,3 +205,5 @@ int BuildBinaryImage(CPanel& panel, uint8_t* buffer, int capacity, int& position
     position += static_cast<int>(total);
     return static_cast<int>(total);
 }
+
+} // namespace epanels

@@ -6,11 +6,17 @@
 
 #include <cstdint>
 
+namespace model {
 class CPanel;
+}
+
+namespace epanels {
 
 // The largest image of any type.
 inline constexpr int kEPanelImageMaxBytes = 8118;
 
 // Writes the image at buffer[position] and advances position past it; gives the image length, or -1 (nothing
 // written) when the room left is too small. An LCD panel's colour 11 of 3 becomes 204 in the record itself.
-int BuildBinaryImage(CPanel& panel, uint8_t* buffer, int capacity, int& position);
+int BuildBinaryImage(model::CPanel& panel, uint8_t* buffer, int capacity, int& position);
+
+} // namespace epanels

@@ -8,6 +8,13 @@
 
 #include <algorithm>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace epanels {
+
 namespace {
 
 int KeyCount(const CPanel& panel)
@@ -135,3 +142,5 @@ const PanelToskWriters& EPanelToskWriters()
     static const PanelToskWriters writers{&CEPanelLcd::WriteToskConfig, &WriteKeyPanelToskConfig, nullptr};
     return writers;
 }
+
+} // namespace epanels

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace epanels {
+
 struct KeyChoiceList
 {
     std::vector<std::string> texts;
@@ -28,3 +30,5 @@ struct KeyChoiceList
     // Selects index when it names an entry, else the first entry (none when empty).
     void SelectOrFirst(int index) { selection = index >= 0 && index < Count() ? index : (Count() > 0 ? 0 : -1); }
 };
+
+} // namespace epanels

@@ -9,6 +9,11 @@
 #include "model/RouteRecords.h"
 #include "model/RoutingRecords.h"
 
+using namespace fw;
+using namespace model;
+
+namespace epanels {
+
 namespace {
 
 std::string Numbered(const char* format, int n)
@@ -357,3 +362,5 @@ KeyColour CKeyFunctionList::GetKeyColours(int code, KeyColour* textColour, KeyCo
     if (backColour) *backColour = back;
     return back;
 }
+
+} // namespace epanels

@@ -9,8 +9,12 @@
 
 #include "epanels/KeyChoiceList.h"
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
+
+namespace epanels {
 
 // A key button colour; `system` asks for the platform's button face or button text colour instead.
 struct KeyColour
@@ -21,7 +25,7 @@ struct KeyColour
 };
 
 // The function codes the pages and the new-panel defaults refer to by name.
-namespace epanels::keyfn {
+namespace keyfn {
 inline constexpr int kPanelLock = 1;
 inline constexpr int kSecondaryMenu = 9;
 inline constexpr int kSource = 10;
@@ -35,7 +39,7 @@ inline constexpr int kAddStringOrCharacter = 34;
 inline constexpr int kTakeClear = 58;
 inline constexpr int kDestinationMode = 59;
 inline constexpr int kDestinationScroll = 71;
-} // namespace epanels::keyfn
+} // namespace keyfn
 
 struct KeyFunctionEntry
 {
@@ -58,7 +62,7 @@ class CKeyFunctionList
 {
 public:
     // The document gives the source, destination, level and salvo names; without one those lists are empty.
-    explicit CKeyFunctionList(int panelKind, const CDaventorDoc* doc = nullptr);
+    explicit CKeyFunctionList(int panelKind, const model::CDaventorDoc* doc = nullptr);
     int GetOfferedCount() const { return m_offered; }
     int GetPanelKind() const { return m_kind; }
     // 10 for a code no row has.
@@ -79,7 +83,7 @@ public:
     // The text a key shows by default for its function and value.
     int FormatKeyValue(int code, int keyValue, std::string& text) const;
     // The primary (menuKind 1) or secondary menu list of an LCD panel.
-    static int FillMenuCombo(const CPanel& panel, KeyChoiceList* combo, int menuKind, int menuCount, int selection);
+    static int FillMenuCombo(const model::CPanel& panel, KeyChoiceList* combo, int menuKind, int menuCount, int selection);
     // Stores the colours where given and returns the background.
     static KeyColour GetKeyColours(int code, KeyColour* textColour, KeyColour* backColour);
     // No function uses an option list or a number edit; they exist for the page interface.
@@ -96,5 +100,7 @@ private:
 
     int m_kind;
     int m_offered = 0;
-    const CDaventorDoc* m_doc = nullptr;
+    const model::CDaventorDoc* m_doc = nullptr;
 };
+
+} // namespace epanels

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace epanels {
+
 const std::array<KeyModeEntry, 11> KeyModeTable = {{
     {0, "None", "", 128},
     {1, "Destination Only", "Dest", 2},
@@ -51,3 +53,5 @@ bool CKeyModeList::GetModeCaption(int code, std::string& text)
     text = row->caption;
     return true;
 }
+
+} // namespace epanels

@@ -7,6 +7,8 @@
 
 #include "epanels/KeyChoiceList.h"
 
+namespace epanels {
+
 struct KeyModeEntry
 {
     uint8_t code;
@@ -37,3 +39,5 @@ private:
     int m_kind;
     int m_offered = 0;
 };
+
+} // namespace epanels

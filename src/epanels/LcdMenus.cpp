@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+
 namespace epanels {
 namespace {
 

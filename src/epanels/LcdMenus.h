@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CPanel;
+}
 
 namespace epanels {
 
@@ -49,7 +51,7 @@ public:
 
     // `panel` is the page's working record, which must outlive this object. keyCount: how many keys the panel
     // shows (at most 128, the slots before the primary area).
-    CLcdMenus(CPanel& panel, int keyCount);
+    CLcdMenus(model::CPanel& panel, int keyCount);
 
     // Shows menu 1 of both groups and counts the groups.
     void Open();
@@ -109,7 +111,7 @@ private:
     void ShowMenuKeys(int primary, int secondary);
     int RankInGroup(int key, int mode) const;
 
-    CPanel& m_panel;
+    model::CPanel& m_panel;
     std::vector<LcdKey> m_keys;
     int m_shownPrimary = 0;
     int m_shownSecondary = 0;
@@ -124,7 +126,7 @@ private:
 class CMenuNames
 {
 public:
-    CMenuNames(const CPanel& panel, int primaryCount, int secondaryCount);
+    CMenuNames(const model::CPanel& panel, int primaryCount, int secondaryCount);
 
     // "Menu Type": 0 primary, 1 secondary. "Menu Number": 0-based.
     static const std::array<const char*, 2>& MenuTypeItems();
@@ -138,10 +140,10 @@ public:
     const std::string& Name() const;
     void SetName(const std::string& name);
 
-    void CopyNamesToPanel(CPanel& panel) const;
+    void CopyNamesToPanel(model::CPanel& panel) const;
 
 private:
-    const CPanel& m_panel;
+    const model::CPanel& m_panel;
     int m_primaryCount;
     int m_secondaryCount;
     std::array<std::string, 34> m_primary;

@@ -7,6 +7,11 @@
 #include "model/Panel.h"
 #include "model/PanelTypes.h"
 
+using namespace fw;
+using namespace model;
+
+namespace epanels {
+
 namespace {
 
 constexpr int kFnPrimaryMenu = 14;
@@ -174,7 +179,6 @@ void CarryLcdColours(const CPanel& classic, CPanel& target)
 
 } // namespace
 
-namespace epanels {
 
 int ClassicToEType(int type, bool& isLcd)
 {
@@ -319,7 +323,6 @@ std::string ConvertKeyText(const std::string& text)
     return text.find("-----") != std::string::npos ? "...." : text;
 }
 
-} // namespace epanels
 
 bool IsClassicPanelType(int type)
 {
@@ -420,3 +423,5 @@ bool ConvertPanelToEPanel(const CPanel& classic, CPanel& target, const CDaventor
     }
     return true;
 }
+
+} // namespace epanels

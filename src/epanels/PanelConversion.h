@@ -7,8 +7,12 @@
 
 #include "epanels/EPanelDefaults.h"
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
+
+namespace epanels {
 
 // 1 to 23 and 27.
 bool IsClassicPanelType(int type);
@@ -17,9 +21,8 @@ bool CanConvertToEPanel(int type);
 // Fills `target` (a freshly constructed record) with the E-series form of `classic`; false, with `target`
 // untouched, when the type has no equivalent. The new record's defaults that depend on the document (sub-panel
 // and joystick sources, display destinations) come from `doc`; without one its tables count as empty.
-bool ConvertPanelToEPanel(const CPanel& classic, CPanel& target, const CDaventorDoc* doc = nullptr);
+bool ConvertPanelToEPanel(const model::CPanel& classic, model::CPanel& target, const model::CDaventorDoc* doc = nullptr);
 
-namespace epanels {
 
 // The pieces of the conversion, exposed for their tests.
 int ClassicToEType(int type, bool& isLcd);
@@ -30,3 +33,4 @@ int ClassicKeyPosition(int type, int k);
 std::string ConvertKeyText(const std::string& text);
 
 } // namespace epanels
+

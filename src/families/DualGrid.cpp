@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace families {
+
 namespace {
 
 constexpr int kDefaultLabelSize = 90; // 9 point
@@ -206,3 +208,5 @@ bool CDualGridModel::SetTextSize(int pointTenths)
     m_textFont.pointTenths = pointTenths;
     return true;
 }
+
+} // namespace families

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace families {
+
 // A font as its description: face name, size in tenths of a point, weight (100 to 900, 400 normal, 700 bold) and
 // escapement in tenths of a degree, counter-clockwise. The window makes the font from it.
 struct CFontEx
@@ -137,3 +139,5 @@ private:
     CFontEx m_symbolFont;
     CFontEx m_textFont;
 };
+
+} // namespace families

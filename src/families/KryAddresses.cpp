@@ -6,6 +6,12 @@
 #include "framework/Profile.h"
 #include "model/Frame.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 size_t U(int i)
@@ -219,3 +225,5 @@ std::string CKrySnmpDeviceModel::SetRange(const std::string& fromText, const std
     }
     return {};
 }
+
+} // namespace families

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CFrame;
+}
+
+namespace families {
 
 // A decimal number typed in a field, or -1 for text that is not one.
 int KryReadNumber(const std::string& text);
@@ -38,8 +42,8 @@ public:
     static constexpr int kPositions = 74;
 
     // Loads the working copy from the frame in the given layout.
-    void Load(const CFrame& frame, int frameType);
-    void Store(CFrame& frame) const;
+    void Load(const model::CFrame& frame, int frameType);
+    void Store(model::CFrame& frame) const;
 
     int FrameType() const { return m_frameType; }
     // Grid cell (row, column from 1): the address of working-copy entry (column - 1, row - 1).
@@ -57,7 +61,7 @@ private:
 
 // The frame-controller addresses offered for a download: block 1 positions 73 and 74, then block 2's, each
 // "%d.%d.%d.%d", skipping addresses that are all zero.
-std::vector<std::string> KryFrameControllerAddresses(const CFrame& frame);
+std::vector<std::string> KryFrameControllerAddresses(const model::CFrame& frame);
 
 class CKrySnmpDeviceModel
 {
@@ -70,11 +74,11 @@ public:
         std::string network2;
     };
 
-    void Load(const CFrame& frame);
+    void Load(const model::CFrame& frame);
     // Writes the rows into the frame's device records. Communities a device already has stay; a device without
     // them takes the profile's "SNMP" "Device Read Community" / "Device Write Community" ("%d" stands for the row
     // number).
-    void Store(CFrame& frame) const;
+    void Store(model::CFrame& frame) const;
     // The "Set" range fill into network 1 (0) or 2 (1): empty text when done, else the message to show.
     std::string SetRange(const std::string& fromText, const std::string& toText, const std::string& baseIp,
                          int network);
@@ -84,3 +88,5 @@ public:
 
 // The profile's community text for a device row, "%d" replaced by the row number.
 std::string KryDeviceCommunity(bool write, int row);
+
+} // namespace families

@@ -7,6 +7,12 @@
 
 #include "framework/Profile.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 size_t U(int i)
@@ -142,3 +148,5 @@ KryHardwareData LoadKryHardwareData(const std::filesystem::path& path)
     }
     return data;
 }
+
+} // namespace families

@@ -19,6 +19,8 @@
 
 #include "families/KryMap.h"
 
+namespace families {
+
 // The route map of a mode in storage order [source block][level][destination block].
 using KryRouteRows =
     std::array<std::array<std::array<KryPathPair, CKryMap::kDestBlocks>, CKryMap::kLevels>, CKryMap::kSourceBlocks>;
@@ -47,3 +49,5 @@ int KryCroltTableSlot(int number);
 // The name of a slot's section, "CroltTable1" .. "CroltTable6".
 std::string KryCroltTableSection(int slot);
 std::string KryRouteMapSection(int mode);
+
+} // namespace families

@@ -4,6 +4,12 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 const std::array<uint8_t, 72> KryCardCodes = [] {
     std::array<uint8_t, 72> c{};
     auto run = [&](int slot, int count, int code) {
@@ -480,3 +486,5 @@ void CKryMap::PairDestBlocks()
         }
     }
 }
+
+} // namespace families

@@ -12,7 +12,11 @@
 
 #include "model/Frame.h"
 
+namespace families {
 struct KryHardwareData;
+}
+
+namespace families {
 
 using KryPath = uint16_t;
 inline constexpr KryPath kKryUnset = 65535;
@@ -106,7 +110,7 @@ struct KryDestBlockSetup
 };
 
 // The DD flags of a frame record's output cards: [frame][output card], third word of each record.
-using KryOutputCardRecords = std::array<std::array<KrySlot, CFrame::kKrySlots>, CFrame::kKrySubFrames>;
+using KryOutputCardRecords = std::array<std::array<model::KrySlot, model::CFrame::kKrySlots>, model::CFrame::kKrySubFrames>;
 
 class CKryMap
 {
@@ -160,7 +164,7 @@ public:
     virtual void BuildPartners();
     virtual void PairDestBlocks();
     virtual void Build() = 0;
-    virtual void BuildForFrame(const CFrame& frame) = 0;
+    virtual void BuildForFrame(const model::CFrame& frame) = 0;
 
     // The hardware data (route map rows, Crolt wiring tables) the next builds read; null means none. The caller
     // keeps it alive while it builds.
@@ -206,3 +210,5 @@ protected:
 // The wiring table a link's table number selects in the hardware data (KryData.h): a permutation of the link's 288
 // positions, entries 1 to 288. Null for a number that selects none and for a table the data does not hold.
 const std::array<uint16_t, 288>* KryCroltTable(const KryHardwareData* data, int number);
+
+} // namespace families

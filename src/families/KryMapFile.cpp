@@ -23,6 +23,12 @@
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 // Profile strings of the map file are read as the short fixed buffer the format was written for.
@@ -369,3 +375,5 @@ void ExportKryMapFileTosk(CFrame& frame)
         fw::MessageBox("Save failed!");
     }
 }
+
+} // namespace families

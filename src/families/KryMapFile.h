@@ -4,6 +4,15 @@
 
 #include <filesystem>
 
+namespace model {
+class CFrame;
+}
+namespace util {
+class CToskObject;
+}
+
+namespace families {
+
 // "Map%02x.ini" of the mode (two lower-case hexadecimal digits) in the folder of the program's profile file.
 std::filesystem::path KryMapFilePath(int mode);
 
@@ -15,14 +24,14 @@ bool EnsureKryMapFile(const std::filesystem::path& path);
 // "Used". A missing file reads as all keys missing.
 void ReadKryMapFileSummary(int mode, int& frameCount, bool& croltUsed);
 
-class CFrame;
-class CToskObject;
 
 // Writes a Kry router tree for the frame from its mode's map file (falling back to "Map.ini" beside it, which the
 // user may have written as the default map). Stores the file's "SubFrameCount" as the frame's sub-frame count.
 // False, after telling the user, when no map file can be had.
-bool WriteKryRouterToskFromMapFile(CToskObject& node, CFrame& frame);
+bool WriteKryRouterToskFromMapFile(util::CToskObject& node, model::CFrame& frame);
 
 // Writes that tree, under "Configsettings()", to a Tosk file the user chooses (the route settings page offers it
 // beside the router mode whose map file it reads). Failures are told to the user.
-void ExportKryMapFileTosk(CFrame& frame);
+void ExportKryMapFileTosk(model::CFrame& frame);
+
+} // namespace families

@@ -7,6 +7,12 @@
 
 #include "framework/Prompt.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 constexpr KryPath u = kKryUnset;
@@ -631,3 +637,5 @@ std::string KryModeMissingData(int mode, const KryHardwareData& data)
     text += "\nAdd it to " + KryHardwareDataPath().string() + ".";
     return text;
 }
+
+} // namespace families

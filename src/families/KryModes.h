@@ -7,7 +7,9 @@
 
 #include "families/KryMap.h"
 
-inline constexpr int kKryModeCount = CFrame::kKryModeCount;
+namespace families {
+
+inline constexpr int kKryModeCount = model::CFrame::kKryModeCount;
 
 template <int Mode> class CKryMapMode final : public CKryMap
 {
@@ -21,12 +23,12 @@ public:
     void NumberSourcePaths() override;
     void BuildPartners() override;
     void Build() override;
-    void BuildForFrame(const CFrame& frame) override;
+    void BuildForFrame(const model::CFrame& frame) override;
     virtual void LayoutCards();
 
 private:
     // Only during a BuildForFrame of the DD-card mode: the record whose DD flags the build reads.
-    const CFrame* m_frame = nullptr;
+    const model::CFrame* m_frame = nullptr;
 };
 
 using CKryMap00 = CKryMapMode<0x00>;
@@ -69,3 +71,5 @@ int GetKryModeFrameCount(int mode);
 // Empty when every table the mode needs is at hand; else a message naming each missing route map or Crolt wiring
 // table and the file to put it in.
 std::string KryModeMissingData(int mode, const KryHardwareData& data);
+
+} // namespace families

@@ -4,6 +4,12 @@
 #include "families/KryModes.h"
 #include "model/Frame.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 std::string BlockRange(int block)
@@ -46,3 +52,5 @@ bool BuildKryRouteMapGrid(const CFrame& frame, const KryHardwareData& data, KryR
             }
     return true;
 }
+
+} // namespace families

@@ -8,8 +8,14 @@
 
 #include "families/DualGrid.h"
 
+namespace model {
 class CFrame;
+}
+namespace families {
 struct KryHardwareData;
+}
+
+namespace families {
 
 struct KryRouteMapGrid
 {
@@ -21,5 +27,7 @@ struct KryRouteMapGrid
 
 // Rebuilds the global map object of the frame's mode and reads its route map. False, with the writer's message
 // naming what is missing, when Daventor does not have the hardware data the mode needs.
-bool BuildKryRouteMapGrid(const CFrame& frame, const KryHardwareData& data, KryRouteMapGrid& grid,
+bool BuildKryRouteMapGrid(const model::CFrame& frame, const KryHardwareData& data, KryRouteMapGrid& grid,
                           std::string& problem);
+
+} // namespace families

@@ -7,6 +7,12 @@
 #include "families/KryModes.h"
 #include "framework/Profile.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 size_t U(int i)
@@ -177,3 +183,5 @@ void CKryCroltLumoModel::Pack(std::array<uint32_t, 6>& words, int group, const s
     words[U(2 * WordPair(group))] = pair[0];
     words[U(2 * WordPair(group) + 1)] = pair[1];
 }
+
+} // namespace families

@@ -9,7 +9,11 @@
 
 #include "model/Frame.h"
 
+namespace families {
 class CKryMap;
+}
+
+namespace families {
 
 struct KryChoice
 {
@@ -26,7 +30,7 @@ std::vector<KryChoice> KryFinTypeChoices(bool mapGeneration);
 class CKryRouteSettingsModel
 {
 public:
-    using Slots = std::array<std::array<KrySlot, CFrame::kKrySlots>, CFrame::kKrySubFrames>;
+    using Slots = std::array<std::array<model::KrySlot, model::CFrame::kKrySlots>, model::CFrame::kKrySubFrames>;
     enum Field
     {
         kOutputs = 0,
@@ -34,7 +38,7 @@ public:
         kFinType = 2
     };
 
-    void Load(const CFrame& frame);
+    void Load(const model::CFrame& frame);
     // Mode changed: its frame count and map object.
     void SetMode(int mode);
     // The common value of a field over the selected slots (frame * 32 + slot), or -1 when they differ or none is
@@ -44,10 +48,10 @@ public:
     void Apply(const std::vector<int>& selected, Field field, int value);
     // Writes back into the frame. False (nothing written) when the mode refuses the DD card placement; the mode
     // has then told the user why.
-    bool Store(CFrame& frame) const;
+    bool Store(model::CFrame& frame) const;
 
     Slots outputSlots{};
-    std::array<int, CFrame::kKrySubFrames> addresses{0, 1, 2, 3};
+    std::array<int, model::CFrame::kKrySubFrames> addresses{0, 1, 2, 3};
     int mode = 0;
     int frameCount = 1;
     bool mapGeneration = false;
@@ -58,14 +62,14 @@ public:
 class CKryPriorityModel
 {
 public:
-    void Load(const CFrame& frame) { values = frame.m_outputPriorities; }
-    void Store(CFrame& frame) const { frame.m_outputPriorities = values; }
+    void Load(const model::CFrame& frame) { values = frame.m_outputPriorities; }
+    void Store(model::CFrame& frame) const { frame.m_outputPriorities = values; }
     // A typed cell: any number but 0 is 1, anything else 0.
     static int CellValue(const std::string& text);
     // "Set": empty text when done (or End < Start), else the message to show.
     std::string SetRange(const std::string& startText, const std::string& endText, int priority);
 
-    std::array<int, CFrame::kOutputPriorities> values{};
+    std::array<int, model::CFrame::kOutputPriorities> values{};
 };
 
 // The Crolt-Lumo choices: three groups (0 top, 1 middle, 2 bottom) of nine connections, each 0 "Not Mapped",
@@ -82,9 +86,9 @@ class CKryCroltLumoModel
 {
 public:
     // Reads the mode's map file ("Crolt..." keys of [General]) and unpacks the frame's words.
-    void Load(const CFrame& frame, int mode);
+    void Load(const model::CFrame& frame, int mode);
     // Packs the choices of every used group into the frame; groups not in use keep their words.
-    void Store(CFrame& frame) const;
+    void Store(model::CFrame& frame) const;
     // "Crolt Conn%d - %d-%d", or "Not Used".
     std::string Label(int group, int connection) const;
 
@@ -93,3 +97,5 @@ public:
 
     std::array<KryCroltGroup, 3> groups{};
 };
+
+} // namespace families

@@ -5,6 +5,12 @@
 #include "families/KryTosk.h"
 #include "model/Frame.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 size_t U(int i)
@@ -480,3 +486,5 @@ void CKryPageModel::DeleteException(int row)
 {
     if (row >= 0 && U(row) < exceptions.size()) exceptions.erase(exceptions.begin() + row);
 }
+
+} // namespace families

@@ -13,7 +13,11 @@
 
 #include "model/AddaConfig.h"
 
+namespace model {
 class CFrame;
+}
+
+namespace families {
 
 inline constexpr int kKrySettingTypes = 41;
 inline constexpr const char* kKryDefaultsName = "Defaults";
@@ -22,7 +26,7 @@ inline constexpr const char* kKryDefaultsName = "Defaults";
 std::string KrySettingTypeName(int type);
 // The list row texts of an exception entry.
 std::string KrySettingValueText(int type, int value);
-std::string KryRangeText(const std::vector<CRange>& ranges);
+std::string KryRangeText(const std::vector<model::CRange>& ranges);
 
 // Which ranges and values an exception type 20..40 offers.
 struct KryExceptionKind
@@ -62,10 +66,10 @@ class CKryPageModel
 {
 public:
     // Fills the frame's Kry defaults when its ADDA list is empty (a new Kry frame).
-    static void FillFrameDefaults(CFrame& frame);
+    static void FillFrameDefaults(model::CFrame& frame);
 
-    void Load(CFrame& frame);
-    void Store(CFrame& frame);
+    void Load(model::CFrame& frame);
+    void Store(model::CFrame& frame);
 
     // Timing plane shown (0..3): saves the shown values into the plane shown so far, loads the new one and
     // derives the offset choice; then applies that choice (which may change offset, reference and switch point).
@@ -74,7 +78,7 @@ public:
     // Applies an offset choice to the shown plane; true when it warns about 60 Hz.
     bool ApplyOffsetChoice(int choice);
     // Monitor card or type changed: recomputes the monitor and real output counts and writes them to the frame.
-    void ApplyMonitorCard(CFrame& frame);
+    void ApplyMonitorCard(model::CFrame& frame);
 
     // Exception editor. Empty text when the entry was taken, else the message to show.
     std::string CommitException(int row, int typeIndex, int valueIndex, bool inputOn, int inputFrom, int inputTo,
@@ -111,7 +115,7 @@ public:
     std::string gatewayAddress = "192.168.0.255";
     int ipFrameType = 0;
     std::array<KryTimingPlane, 4> planes{};
-    std::vector<CAddaConfig> exceptions;
+    std::vector<model::CAddaConfig> exceptions;
 
 private:
     void SaveShownPlane();
@@ -119,3 +123,5 @@ private:
 
 // A dotted IPv4 address of four numbers 0..255; the all-ones address is not valid.
 bool IsValidKryIpAddress(const std::string& text);
+
+} // namespace families

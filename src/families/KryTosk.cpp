@@ -10,6 +10,12 @@
 #include "model/Frame.h"
 #include "util/tosk/ToskObject.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 size_t U(int i)
@@ -326,3 +332,5 @@ bool BuildKryRouterTosk(CToskObject* root, CToskTextBuffer* buffer, CFrame* fram
     }
     return true;
 }
+
+} // namespace families

@@ -10,33 +10,43 @@
 #include <array>
 #include <string>
 
+namespace model {
 class CFrame;
+}
+namespace util {
 class CToskObject;
 class CToskTextBuffer;
+}
+namespace families {
 struct KryHardwareData;
+}
+
+namespace families {
 
 // The largest last output crosspoint of the frame's eight level slots.
-int KryFrameOutputSize(const CFrame& frame);
+int KryFrameOutputSize(const model::CFrame& frame);
 
 // Writes the tree under the node. False, with the reason in `problem`, when the mode's data is incomplete.
-bool WriteKryRouterTosk(CToskObject& node, const CFrame& frame, const KryHardwareData& data, std::string& problem);
+bool WriteKryRouterTosk(util::CToskObject& node, const model::CFrame& frame, const KryHardwareData& data, std::string& problem);
 
 // The family writer of the frame export and the download: reads the data file beside the profile, writes the
 // tree, and tells the user what is missing when the mode cannot be written.
-bool BuildKryRouterTosk(CToskObject* root, CToskTextBuffer* buffer, CFrame* frame);
+bool BuildKryRouterTosk(util::CToskObject* root, util::CToskTextBuffer* buffer, model::CFrame* frame);
 
 // Parts of the tree that the map-file writer (KryMapFile.h) writes the same way.
 struct KryToskSettingNodes
 {
-    CToskObject* routerConfig;
-    CToskObject* defaults;
-    CToskObject* exceptions;
-    std::array<CToskObject*, 4> planes; // TimingPlane(1) .. TimingPlane(4)
+    util::CToskObject* routerConfig;
+    util::CToskObject* defaults;
+    util::CToskObject* exceptions;
+    std::array<util::CToskObject*, 4> planes; // TimingPlane(1) .. TimingPlane(4)
 };
 // The frame's "Defaults" entries as settings and its other ADDA entries as Exception(n), n counting on from
 // `exception`.
-void WriteKrySettings(const KryToskSettingNodes& nodes, const CFrame& frame, int& exception);
+void WriteKrySettings(const KryToskSettingNodes& nodes, const model::CFrame& frame, int& exception);
 // "SubFrameAddress" and NetNode(1) .. NetNode(74) of sub-frame g (0-based).
-void WriteKryNetNodes(CToskObject& subFrame, const CFrame& frame, int g);
+void WriteKryNetNodes(util::CToskObject& subFrame, const model::CFrame& frame, int g);
 // OutputMonitor(h) and InputMonitor(h) after the real outputs, when the frame has a monitoring card.
-void WriteKryMonitoringDests(CToskObject& node, const CFrame& frame, int outputSize);
+void WriteKryMonitoringDests(util::CToskObject& node, const model::CFrame& frame, int outputSize);
+
+} // namespace families

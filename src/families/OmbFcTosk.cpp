@@ -6,6 +6,12 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 constexpr int kCardTypes = 7;
@@ -330,3 +336,5 @@ bool BuildOmbFcSystemTosk(CToskObject* node, CToskTextBuffer* buffer, CFrame* fr
     // The writer's refusal is passed on: a caller must not take a missing tree for a written one.
     return WriteOmbFcSystemTosk(node, buffer, frame);
 }
+
+} // namespace families

@@ -7,10 +7,18 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CFrame;
+}
+namespace util {
 class CToskObject;
 class CToskTextBuffer;
+}
+namespace model {
 class COmbFcConfigStorage;
+}
+
+namespace families {
 
 inline constexpr uint16_t kOmbNone = 0xFFFF;
 
@@ -49,12 +57,14 @@ public:
 const char* OmbCardTypeName(int code); // "OMB-CARD-NONE" ... "TARVIK-FC", "unknown" outside 0 to 6
 
 // Why the storage cannot be written (a card type outside 0 to 6, more than 5 sub-frames), or the empty text.
-std::string OmbStorageProblem(const COmbFcConfigStorage& storage);
+std::string OmbStorageProblem(const model::COmbFcConfigStorage& storage);
 
 // "KnownFrames"/"OMB" with the router settings, timing planes, their exceptions and the slots. False, with
 // nothing added, when OmbStorageProblem finds a fault. The frame is not changed.
-bool WriteOmbFcTosk(CToskObject* node, CToskTextBuffer* buffer, CFrame* frame);
+bool WriteOmbFcTosk(util::CToskObject* node, util::CToskTextBuffer* buffer, model::CFrame* frame);
 // The same with the system controllers, the route map and the cards' path numbers. False, with nothing added,
 // when the frame's router mode is no map type (0 to 2) or the storage cannot be written.
-bool WriteOmbFcSystemTosk(CToskObject* node, CToskTextBuffer* buffer, CFrame* frame);
-bool BuildOmbFcSystemTosk(CToskObject* node, CToskTextBuffer* buffer, CFrame* frame);
+bool WriteOmbFcSystemTosk(util::CToskObject* node, util::CToskTextBuffer* buffer, model::CFrame* frame);
+bool BuildOmbFcSystemTosk(util::CToskObject* node, util::CToskTextBuffer* buffer, model::CFrame* frame);
+
+} // namespace families

@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <set>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 constexpr int kMaxChannels = 128;
@@ -172,3 +178,5 @@ bool WriteVelFcTosk(CToskObject* root, CToskTextBuffer* /*buffer*/, CFrame* fram
     }
     return true;
 }
+
+} // namespace families

@@ -6,10 +6,18 @@
 
 #include <string>
 
+namespace model {
 class CFrame;
+}
+namespace util {
 class CToskObject;
 class CToskTextBuffer;
+}
+namespace model {
 class CVelFcConfigStorage;
+}
+
+namespace families {
 
 const char* VelFcCardTypeName(int code);
 const char* VelFcReferenceStdName(int code);
@@ -19,8 +27,10 @@ const char* VelFcExceptionTypeName(int type);
 
 // Why the storage cannot be written (a channel count outside 0 to 128, an exception type outside 0 to 15), or
 // the empty text when it can.
-std::string VelFcStorageProblem(const CVelFcConfigStorage& storage);
+std::string VelFcStorageProblem(const model::CVelFcConfigStorage& storage);
 
 // Adds "KnownVeltoConfig" under root. False, with nothing added, when VelFcStorageProblem finds a fault. The
 // buffer is not used; the frame is not changed.
-bool WriteVelFcTosk(CToskObject* root, CToskTextBuffer* buffer, CFrame* frame);
+bool WriteVelFcTosk(util::CToskObject* root, util::CToskTextBuffer* buffer, model::CFrame* frame);
+
+} // namespace families

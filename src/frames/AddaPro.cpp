@@ -3,6 +3,12 @@
 #include "framework/Prompt.h"
 #include "model/Frame.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 void Warn(const std::string& text)
 {
@@ -174,3 +180,5 @@ std::string CAddaPro::ValueName(const CAddaConfig& e) const
     if (e.m_type == 1 && e.m_value == 2) return "Follow AES";
     return ItemText(ValuesOf(e.m_type), e.m_value);
 }
+
+} // namespace frames

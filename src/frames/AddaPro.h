@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace frames {
+
 class CAddaPro : public CAudioExceptionPage
 {
 public:
@@ -17,7 +19,7 @@ public:
     static constexpr int kTypes = 7;
     static constexpr int kMuteGain = 128; // the gain list's "Mute" after "0dB" to "-127dB"
 
-    explicit CAddaPro(CDaventorDoc* doc) : CAudioExceptionPage(doc) {}
+    explicit CAddaPro(model::CDaventorDoc* doc) : CAudioExceptionPage(doc) {}
     const char* Caption() const override { return "Advanced Audio Properties"; }
     bool OnKillActive() override;
 
@@ -28,7 +30,7 @@ public:
     static std::vector<std::string> MonitorItems(int monitor);
     static std::vector<std::string> ValuesOf(int type);
     static const char* const kTypeNames[kTypes];
-    const std::vector<CAddaConfig>& Exceptions() const { return m_list; }
+    const std::vector<model::CAddaConfig>& Exceptions() const { return m_list; }
     bool IsInputRangeShown() const override { return m_inputRange; }
     bool IsOutputRangeShown() const override { return m_outputRange; }
     // Headphone gain list position and stored value.
@@ -47,12 +49,14 @@ protected:
     void SaveToFrame() override {}
     // The page keeps only the exceptions in its list; the settings have members of their own.
     int FirstException() const override { return 0; }
-    void EditException(const CAddaConfig& entry) override;
+    void EditException(const model::CAddaConfig& entry) override;
     void OnFirstType() override { OnExceptionTypeChanged(0); }
-    std::string TypeName(const CAddaConfig& entry) const override;
-    std::string ValueName(const CAddaConfig& entry) const override;
+    std::string TypeName(const model::CAddaConfig& entry) const override;
+    std::string ValueName(const model::CAddaConfig& entry) const override;
 
 private:
     bool m_inputRange = true;
     bool m_outputRange = true;
 };
+
+} // namespace frames

@@ -4,6 +4,11 @@
 
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 namespace {
 void Warn(const std::string& text)
 {
@@ -109,3 +114,5 @@ void CAudioExceptionPage::StoreException(CAddaConfig entry)
     }
     m_editorEnabled = 0;
 }
+
+} // namespace frames

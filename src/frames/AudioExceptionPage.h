@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace frames {
+
 class CAudioExceptionPage : public CFramePage
 {
 public:
@@ -50,16 +52,18 @@ protected:
     // How many of the list's entries are the page's own settings, before the exceptions.
     virtual int FirstException() const = 0;
     // Sets the editor's type and value from a stored exception (its ranges are already set).
-    virtual void EditException(const CAddaConfig& entry) = 0;
+    virtual void EditException(const model::CAddaConfig& entry) = 0;
     // Sets the editor to a new exception of the first type.
     virtual void OnFirstType() = 0;
-    virtual std::string TypeName(const CAddaConfig& entry) const = 0;
-    virtual std::string ValueName(const CAddaConfig& entry) const = 0;
+    virtual std::string TypeName(const model::CAddaConfig& entry) const = 0;
+    virtual std::string ValueName(const model::CAddaConfig& entry) const = 0;
 
     // Warns about a range whose ends are the wrong way round; false when one is.
     bool CheckRanges() const;
     // Gives `entry` the shown ranges and stores it in place of the one edited, or after the others.
-    void StoreException(CAddaConfig entry);
+    void StoreException(model::CAddaConfig entry);
 
-    std::vector<CAddaConfig> m_list;
+    std::vector<model::CAddaConfig> m_list;
 };
+
+} // namespace frames

@@ -6,7 +6,12 @@
 
 #include <set>
 
-namespace frames::catalogue {
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
+namespace catalogue {
 namespace {
 // Profile names compare without regard to case.
 std::string Lower(std::string text)
@@ -70,7 +75,7 @@ std::vector<std::string> ReadList(const std::string& listSection, int maxKeys)
     }
     return values;
 }
-} // namespace frames::catalogue
+} // namespace catalogue
 
 bool IsValidFrameTypeCode(int typeCode)
 {
@@ -173,3 +178,5 @@ bool CFrameList::OnOK() const
         fw::MessageBox("Choose a router type from the list.", fw::Buttons::Ok, fw::Icon::Warning);
     return false;
 }
+
+} // namespace frames

@@ -16,7 +16,9 @@ namespace fw {
 class Profile;
 }
 
-namespace frames::catalogue {
+namespace frames {
+
+namespace catalogue {
 // The shipped catalogue as profile text.
 std::string_view ShippedText();
 // Seeds the shipped catalogue (or the given text) into the profile as described above. False when the profile
@@ -27,7 +29,7 @@ std::string ReadText(const std::string& section, const std::string& key, const s
 int ReadInt(const std::string& section, const std::string& key, int def);
 // The values of keys "0", "1", ... of a list section, stopping at the first missing key or after maxKeys.
 std::vector<std::string> ReadList(const std::string& listSection, int maxKeys);
-} // namespace frames::catalogue
+} // namespace catalogue
 
 // Router type codes are 1 to 60.
 bool IsValidFrameTypeCode(int typeCode);
@@ -71,3 +73,5 @@ private:
     std::vector<Line> m_lines;
     int m_selection = -1;
 };
+
+} // namespace frames

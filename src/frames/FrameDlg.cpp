@@ -11,6 +11,13 @@
 #include <cstdio>
 #include <memory>
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 CFrameDlg::CFrameDlg(CDaventorDoc& doc, RunChooser chooser, RunSheet sheet)
     : m_doc(doc), m_runChooser(std::move(chooser)), m_runSheet(std::move(sheet))
 {
@@ -179,3 +186,5 @@ bool CFrameDlg::OnOK()
     }
     return true;
 }
+
+} // namespace frames

@@ -10,8 +10,12 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
+}
+
+namespace frames {
 
 class CFrameDlg
 {
@@ -22,13 +26,13 @@ public:
     struct Line
     {
         std::string text;
-        CFrame* frame;
+        model::CFrame* frame;
     };
 
-    CFrameDlg(CDaventorDoc& doc, RunChooser chooser, RunSheet sheet);
+    CFrameDlg(model::CDaventorDoc& doc, RunChooser chooser, RunSheet sheet);
 
     void OnInitDialog();
-    int AddFrameToList(CFrame* frame);
+    int AddFrameToList(model::CFrame* frame);
     void OnNew();
     void OnEdit();
     void OnCopy();
@@ -46,13 +50,13 @@ public:
     // Stamped into exported files.
     std::string m_programVersion = "1.00";
 
-    static std::string FormatLine(const CFrame& frame);
+    static std::string FormatLine(const model::CFrame& frame);
 
 private:
     void SetCount(int count);
-    void RunEdit(CFrame* frame);
+    void RunEdit(model::CFrame* frame);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     RunChooser m_runChooser;
     RunSheet m_runSheet;
     std::vector<Line> m_lines;
@@ -60,3 +64,5 @@ private:
     int m_count = 0;
     std::string m_countText = "0";
 };
+
+} // namespace frames

@@ -10,6 +10,14 @@
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 
+using namespace compile;
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 void Say(const std::string& text)
@@ -56,3 +64,5 @@ void ExportOmbFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& progr
 {
     Export(doc, frame, programVersion, "OmbConfig", &WriteOmbFcSystemTosk, "Error generating OMB TOSK", false);
 }
+
+} // namespace frames

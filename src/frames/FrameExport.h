@@ -4,16 +4,24 @@
 
 #include <string>
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
+}
+namespace util {
 class CToskObject;
 class CToskTextBuffer;
+}
 
-using FrameToskWriter = bool (*)(CToskObject* root, CToskTextBuffer* buffer, CFrame* frame);
+namespace frames {
+
+using FrameToskWriter = bool (*)(util::CToskObject* root, util::CToskTextBuffer* buffer, model::CFrame* frame);
 
 // The Kry (type 48) and Velto frame-controller (type 58) exports; the user picks the file. Nothing in the
 // document changes.
-void ExportKryFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion);
-void ExportVeltoFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion);
+void ExportKryFrame(model::CDaventorDoc& doc, model::CFrame& frame, const std::string& programVersion);
+void ExportVeltoFcFrame(model::CDaventorDoc& doc, model::CFrame& frame, const std::string& programVersion);
 // An Omb router frame (type 60): its frame controller's tree with the system controllers and the route map.
-void ExportOmbFcFrame(CDaventorDoc& doc, CFrame& frame, const std::string& programVersion);
+void ExportOmbFcFrame(model::CDaventorDoc& doc, model::CFrame& frame, const std::string& programVersion);
+
+} // namespace frames

@@ -10,6 +10,12 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 void Warn(const std::string& text)
 {
@@ -694,3 +700,5 @@ void CAFramDlg::SaveToFrame()
         d.m_label = LabelOf(p.letter);
     }
 }
+
+} // namespace frames

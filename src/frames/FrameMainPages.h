@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace frames {
 class CFrameList;
+}
+
+namespace frames {
 
 // What both main pages share: identity, one or two device addresses, the part count and the address checks.
 class CFrameMainPage : public CFramePage
@@ -23,7 +27,7 @@ public:
     // Runs the frame type chooser for "Change Frame"; true for OK. Without one the type cannot be changed.
     using RunChooser = std::function<bool(CFrameList&)>;
 
-    explicit CFrameMainPage(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CFrameMainPage(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "Main"; }
 
     // The user typed in the name: a type change keeps it from now on.
@@ -87,7 +91,7 @@ public:
         std::string letter;
     };
 
-    explicit CNewFrame(CDaventorDoc* doc);
+    explicit CNewFrame(model::CDaventorDoc* doc);
 
     void OnSplitCountChanged(int index);
     void OnLevelCountChanged(int index);
@@ -131,7 +135,7 @@ public:
         int upIn = 0, upOut = 0;
     };
 
-    explicit CAFramDlg(CDaventorDoc* doc);
+    explicit CAFramDlg(model::CDaventorDoc* doc);
 
     void OnSplitCountChanged(int index);
     void OnAutomaticChanged(int on) { m_automatic = on; }
@@ -153,7 +157,7 @@ public:
     {
         return IsDownstreamShown(part) && m_parts[static_cast<size_t>(part)].downstream != 0;
     }
-    bool IsNullSourceBoxShown() const { return m_typeCode == frame_type::kPhysicalRouter; }
+    bool IsNullSourceBoxShown() const { return m_typeCode == model::frame_type::kPhysicalRouter; }
     bool IsNullSourceShown() const { return IsNullSourceBoxShown() && m_nullSourceBox != 0; }
 
     std::array<Part, kParts> m_parts;
@@ -171,3 +175,5 @@ protected:
 private:
     std::array<std::vector<std::string>, kParts> m_kindNames;
 };
+
+} // namespace frames

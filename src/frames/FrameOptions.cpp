@@ -4,6 +4,11 @@
 
 #include <cstdlib>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 std::string GetFrameStandardName(int code)
 {
     static const char* const kNames[] = {"625",      "525",        "1080i_50",   "1080p_25", "1080i_60",
@@ -53,3 +58,5 @@ bool FindFrameOptionInt(const FrameOptionLines& lines, const std::string& key, i
     value = static_cast<int>(parsed);
     return true;
 }
+
+} // namespace frames

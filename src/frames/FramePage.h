@@ -5,13 +5,17 @@
 
 #include <string>
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
+}
+
+namespace frames {
 
 class CFramePage
 {
 public:
-    explicit CFramePage(CDaventorDoc* doc) : m_doc(doc) {}
+    explicit CFramePage(model::CDaventorDoc* doc) : m_doc(doc) {}
     virtual ~CFramePage() = default;
     CFramePage(const CFramePage&) = delete;
     CFramePage& operator=(const CFramePage&) = delete;
@@ -19,9 +23,9 @@ public:
     virtual const char* Caption() const = 0;
 
     // Remembers the record; nothing is read until the page is first shown.
-    void SetFrame(CFrame* frame) { m_frame = frame; }
-    CFrame* GetFrame() const { return m_frame; }
-    CDaventorDoc* GetDocument() const { return m_doc; }
+    void SetFrame(model::CFrame* frame) { m_frame = frame; }
+    model::CFrame* GetFrame() const { return m_frame; }
+    model::CDaventorDoc* GetDocument() const { return m_doc; }
 
     // Runs once, when the page is first shown. Later calls do nothing.
     void Open()
@@ -46,8 +50,8 @@ protected:
     virtual void OnInitDialog() = 0;
     virtual void SaveToFrame() = 0;
 
-    CDaventorDoc* m_doc;
-    CFrame* m_frame = nullptr;
+    model::CDaventorDoc* m_doc;
+    model::CFrame* m_frame = nullptr;
     bool m_initialised = false;
 };
 
@@ -59,3 +63,5 @@ template <class Page, class Frame> void WriteFrameIdentity(const Page& page, Fra
     frame.m_partNumber = page.m_partNumber;
     frame.m_typeCode = page.m_typeCode;
 }
+
+} // namespace frames

@@ -11,6 +11,12 @@
 #include <cctype>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 constexpr int kNoCode = 255;
 constexpr int kCodes = 101; // codes 0 to 100
@@ -387,3 +393,5 @@ std::vector<std::string> CFrameVelEthernet::PortIndexItems() const
         items.push_back("Ethernet" + std::to_string(i));
     return items;
 }
+
+} // namespace frames

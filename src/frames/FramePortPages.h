@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace frames {
+
 class CFramePortsPage : public CFramePage
 {
 public:
@@ -79,7 +81,7 @@ public:
     int m_protocolChanged = 0;
 
 protected:
-    CFramePortsPage(CDaventorDoc* doc, int ports) : CFramePage(doc), m_ports(static_cast<size_t>(ports)) {}
+    CFramePortsPage(model::CDaventorDoc* doc, int ports) : CFramePage(doc), m_ports(static_cast<size_t>(ports)) {}
 
     void OnInitDialog() override;
     void SaveToFrame() override;
@@ -112,7 +114,7 @@ protected:
 class CFrameEthernet : public CFramePortsPage
 {
 public:
-    explicit CFrameEthernet(CDaventorDoc* doc) : CFramePortsPage(doc, 20) {}
+    explicit CFrameEthernet(model::CDaventorDoc* doc) : CFramePortsPage(doc, 20) {}
     std::vector<std::string> PortIndexItems() const override;
 
 protected:
@@ -131,7 +133,7 @@ protected:
 class CFrameVelEthernet : public CFramePortsPage
 {
 public:
-    explicit CFrameVelEthernet(CDaventorDoc* doc) : CFramePortsPage(doc, 12) {}
+    explicit CFrameVelEthernet(model::CDaventorDoc* doc) : CFramePortsPage(doc, 12) {}
     std::vector<std::string> PortIndexItems() const override;
 
 protected:
@@ -144,3 +146,5 @@ protected:
         return "Valid Velto Ethernet Port Numbers must be between 1000 & 9999, 23 or 25";
     }
 };
+
+} // namespace frames

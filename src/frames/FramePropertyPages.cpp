@@ -17,6 +17,12 @@
 #include <cctype>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 bool Holds(const std::string& line, const char* text)
 {
@@ -670,3 +676,5 @@ void CFrameData::SaveToFrame()
     for (int i = 0; i < CFrame::kFrameSettings; ++i)
         m_frame->m_frameSettings[static_cast<size_t>(i)] = m_bytes[static_cast<size_t>(4 + i)];
 }
+
+} // namespace frames

@@ -15,7 +15,11 @@ namespace panels {
 class CPanelSheet;
 }
 
+namespace model {
 class CPanel;
+}
+
+namespace frames {
 
 // A dotted IPv4 address of four decimal numbers 0 to 255.
 bool IsDottedIpv4(const std::string& text);
@@ -43,7 +47,7 @@ public:
     using LocalPanelRunner = std::function<bool(panels::CPanelSheet& sheet)>;
     void SetLocalPanelRunner(LocalPanelRunner run) { m_runLocalPanel = std::move(run); }
 
-    explicit CFrameProperty(CDaventorDoc* doc);
+    explicit CFrameProperty(model::CDaventorDoc* doc);
     const char* Caption() const override { return "Properties"; }
 
     bool OnKillActive() override;
@@ -154,7 +158,7 @@ public:
         kSwitchTimings
     };
 
-    explicit CFrameData(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CFrameData(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "Frame System Data"; }
 
     // The page becomes the shown one: bytes and labels again from the frame.
@@ -202,3 +206,5 @@ private:
     std::vector<std::string> m_portItems;
     std::vector<std::string> m_typeItems = {"Auto-Detect", "Pin-5 Control", "Controller", "Device"};
 };
+
+} // namespace frames

@@ -6,6 +6,13 @@
 
 #include <initializer_list>
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 CFrameSheet::CFrameSheet(CDaventorDoc* doc, std::string caption)
     : m_physicalRouter(doc), m_daxHarrowRouter(doc), m_helmorRouter(doc), m_ports(doc), m_devices(doc),
       m_legacyMain(doc), m_advancedMain(doc), m_properties(doc), m_velEthernet(doc), m_veltoAudio(doc),
@@ -123,3 +130,5 @@ void CFrameSheet::CommitPages()
     for (CFramePage* page : m_pages)
         page->Commit();
 }
+
+} // namespace frames

@@ -20,24 +20,26 @@
 #include <string>
 #include <vector>
 
+namespace frames {
+
 class CFrameSheet
 {
 public:
-    CFrameSheet(CDaventorDoc* doc, std::string caption);
+    CFrameSheet(model::CDaventorDoc* doc, std::string caption);
 
     // Adds the pages of the frame's type and gives them the frame; on New the new-frame flags are set first
     // and the port and device tables of the frame are reset. The frame list's Edit gives a Dax Harrow frame its
     // identity page only.
-    void Build(CFrame* frame, bool isNew);
+    void Build(model::CFrame* frame, bool isNew);
     // The sheet of the form's double-click: as the list's Edit, except that a Dax Harrow frame gets the whole
     // router page (splits, levels, sizes).
-    void BuildFormEdit(CFrame* frame);
+    void BuildFormEdit(model::CFrame* frame);
     // After OK: the added pages' commits in their fixed order.
     void CommitPages();
 
     const std::string& Caption() const { return m_caption; }
     const std::vector<CFramePage*>& Pages() const { return m_pages; }
-    CFrame* Frame() const { return m_frame; }
+    model::CFrame* Frame() const { return m_frame; }
 
     CHelmorPhysicalRouter m_physicalRouter;
     CDaxHarrowRouter m_daxHarrowRouter;
@@ -64,11 +66,13 @@ public:
     void SetChooser(const CFrameMainPage::RunChooser& chooser);
 
 private:
-    void BuildPages(CFrame* frame, bool isNew, bool wholeRouterPage);
-    void BuildFamilyPages(CFrame* frame, bool isNew);
+    void BuildPages(model::CFrame* frame, bool isNew, bool wholeRouterPage);
+    void BuildFamilyPages(model::CFrame* frame, bool isNew);
 
-    CDaventorDoc* m_doc;
+    model::CDaventorDoc* m_doc;
     std::string m_caption;
-    CFrame* m_frame = nullptr;
+    model::CFrame* m_frame = nullptr;
     std::vector<CFramePage*> m_pages;
 };
+
+} // namespace frames

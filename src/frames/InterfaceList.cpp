@@ -15,6 +15,14 @@
 #include <cstdio>
 #include <initializer_list>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 struct KindRow
 {
@@ -497,3 +505,5 @@ void CInterfaceDlg::OnExport()
     else
         CLudrinTransfer(m_doc).ExportSystemTosk(*frame);
 }
+
+} // namespace frames

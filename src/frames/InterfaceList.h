@@ -20,10 +20,14 @@
 namespace fw {
 class Serializable;
 }
+namespace model {
 class CDaventorDoc;
 class CFrame;
 class CPanel;
 class CParallelPort;
+}
+
+namespace frames {
 
 enum class InterfaceRecordKind
 {
@@ -70,7 +74,7 @@ void RestoreInterfaceRecord(fw::Serializable& to, const fw::Serializable& from);
 template <class Page> class CPanelPageAdapter : public CInterfacePage
 {
 public:
-    CPanelPageAdapter(CDaventorDoc* doc, CPanel* panel) : CInterfacePage(doc), m_page(doc)
+    CPanelPageAdapter(model::CDaventorDoc* doc, model::CPanel* panel) : CInterfacePage(doc), m_page(doc)
     {
         SetPanel(panel);
         m_page.SetPanel(panel);
@@ -97,7 +101,7 @@ using PanelPropertyInInterface = CPanelPageAdapter<panels::CPanelProperty>;
 class CInterfaceSheet
 {
 public:
-    CInterfaceSheet(CDaventorDoc* doc, std::string caption);
+    CInterfaceSheet(model::CDaventorDoc* doc, std::string caption);
 
     // Adds the row's pages and gives them the record; on New the row's new-record preparation runs first.
     // False for a row without a sheet (the parallel interface and tally router have windows of their own).
@@ -124,11 +128,11 @@ public:
     std::unique_ptr<CFramePage> m_panelProperty;
 
 private:
-    void AddFramePage(CFramePage& page, CFrame* frame);
-    void AddPanelPage(CInterfacePage& page, CPanel* panel);
-    void AddPanelProperties(CPanel* panel);
+    void AddFramePage(CFramePage& page, model::CFrame* frame);
+    void AddPanelPage(CInterfacePage& page, model::CPanel* panel);
+    void AddPanelProperties(model::CPanel* panel);
 
-    CDaventorDoc* m_doc;
+    model::CDaventorDoc* m_doc;
     std::string m_caption;
     std::vector<CFramePage*> m_pages;
 };
@@ -138,8 +142,8 @@ private:
 struct InterfaceRunners
 {
     std::function<bool(CInterfaceSheet&)> sheet;
-    std::function<bool(CParallelPort&, bool isNew)> parallel;
-    std::function<bool(CFrame&, bool isNew)> tally;
+    std::function<bool(model::CParallelPort&, bool isNew)> parallel;
+    std::function<bool(model::CFrame&, bool isNew)> tally;
 };
 
 // Whether the record has an edit window at all.
@@ -147,12 +151,12 @@ bool HasInterfaceEditWindow(const fw::Serializable& record);
 // Runs the edit window of a record that already belongs to the document. What the pages wrote while the window
 // was open is undone on Cancel. The caller releases and claims the record's address; a second address that the
 // pages gave up is released here. 1 OK, 0 Cancel, -1 none.
-int RunInterfaceEdit(CDaventorDoc& doc, fw::Serializable& record, const InterfaceRunners& runners);
+int RunInterfaceEdit(model::CDaventorDoc& doc, fw::Serializable& record, const InterfaceRunners& runners);
 
 class CInterfaceDlg
 {
 public:
-    using ExportSystem = std::function<void(CFrame&)>;
+    using ExportSystem = std::function<void(model::CFrame&)>;
 
     struct AvailableLine
     {
@@ -166,7 +170,7 @@ public:
     };
 
     // exporter: the single-system export of a BrintelE interface; null exports through the Ludrin transfer.
-    CInterfaceDlg(CDaventorDoc& doc, InterfaceRunners runners, ExportSystem exporter = nullptr);
+    CInterfaceDlg(model::CDaventorDoc& doc, InterfaceRunners runners, ExportSystem exporter = nullptr);
 
     void OnInitDialog();
     // Inserts the record's line at index (-1 appends); -1 for an object of another kind.
@@ -193,7 +197,7 @@ private:
     void SetCount(int count);
     fw::Serializable* SelectedRecord() const;
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     InterfaceRunners m_runners;
     ExportSystem m_exporter;
     std::vector<AvailableLine> m_available;
@@ -203,3 +207,5 @@ private:
     int m_count = 0;
     std::string m_countText = "0";
 };
+
+} // namespace frames

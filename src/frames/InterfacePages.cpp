@@ -13,7 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace frames::interface_pages {
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
+namespace interface_pages {
 bool CheckAddressFree(const CDaventorDoc* doc, int address)
 {
     if (!doc || doc->IsDeviceAddressFree(address)) return true;
@@ -64,7 +70,7 @@ void ClearFirstSplit(CFrame& frame)
     split.m_firstDestination = split.m_lastDestination = 0;
     split.m_level = 0;
 }
-} // namespace frames::interface_pages
+} // namespace interface_pages
 
 using namespace frames::interface_pages;
 
@@ -551,3 +557,5 @@ void CBrintel::InitNewFrame()
     m_frame->m_outputCount = -1;
     ClearFirstSplit(*m_frame);
 }
+
+} // namespace frames

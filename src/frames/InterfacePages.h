@@ -12,36 +12,40 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CPanel;
+}
 
-namespace frames::interface_pages {
+namespace frames {
+
+namespace interface_pages {
 inline constexpr const char* kAddressInUse = "Hemlin Address already in use please choose another";
 // True when the address may be stored; else the warning and false.
-bool CheckAddressFree(const CDaventorDoc* doc, int address);
+bool CheckAddressFree(const model::CDaventorDoc* doc, int address);
 // The framework's length check of an edit: false (after the message) when the text is longer than `limit`.
 bool CheckMaxChars(const std::string& text, size_t limit);
 // Names of the document's enabled levels, in level order: the lines of every level list of these pages.
-std::vector<std::string> EnabledLevelNames(const CDaventorDoc& doc);
+std::vector<std::string> EnabledLevelNames(const model::CDaventorDoc& doc);
 // Bit i for every enabled level i of the document's eight levels.
-int EnabledLevelMask(const CDaventorDoc& doc);
+int EnabledLevelMask(const model::CDaventorDoc& doc);
 // The lowest set bit among bits 0 to 7, or -1.
 int LowestLevelBit(int mask);
 // The address a page opens with: the record's, or the first free one from 0 when it has none.
-int OpeningAddress(const CDaventorDoc* doc, int recordAddress);
+int OpeningAddress(const model::CDaventorDoc* doc, int recordAddress);
 // The first FrameSplit's ranges and controlling level cleared, as the interfaces keep them.
-void ClearFirstSplit(CFrame& frame);
-} // namespace frames::interface_pages
+void ClearFirstSplit(model::CFrame& frame);
+} // namespace interface_pages
 
 // A page of a panel-kind interface: it edits a panel record instead of a frame.
 class CInterfacePage : public CFramePage
 {
 public:
     using CFramePage::CFramePage;
-    void SetPanel(CPanel* panel) { m_panel = panel; }
-    CPanel* GetPanel() const { return m_panel; }
+    void SetPanel(model::CPanel* panel) { m_panel = panel; }
+    model::CPanel* GetPanel() const { return m_panel; }
 
 protected:
-    CPanel* m_panel = nullptr;
+    model::CPanel* m_panel = nullptr;
 };
 
 // "Name & Address" of the serial panel interfaces.
@@ -272,3 +276,5 @@ public:
     using CBrintelA::CBrintelA;
     std::string WindowText() const override { return "BrintelE"; }
 };
+
+} // namespace frames

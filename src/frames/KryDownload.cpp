@@ -15,6 +15,14 @@
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 
+using namespace families;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 constexpr size_t kMaxTargets = 4;
@@ -179,3 +187,5 @@ KryDownloadResult RunKryDownload(const CDaventorDoc& doc, const CFrame& frame, c
     Say(result.summary);
     return result;
 }
+
+} // namespace frames

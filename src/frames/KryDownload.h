@@ -11,9 +11,15 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
+}
+namespace families {
 struct KryHardwareData;
+}
+
+namespace frames {
 
 inline constexpr const char* kKryConfigFileName = "FrameConfig.tosk";
 inline constexpr int kKryControlPort = 3737;
@@ -50,15 +56,17 @@ struct KryDownloadResult
 };
 
 // The first frame of type 48 in the document, or null.
-CFrame* FindKryFrame(CDaventorDoc& doc);
+model::CFrame* FindKryFrame(model::CDaventorDoc& doc);
 
 // The whole file text: the marker line and the "Configsettings()" tree. False, with the reason, when the frame's
 // router mode needs data that is not there.
-bool BuildKryConfigText(const CDaventorDoc& doc, const CFrame& frame, const std::string& programVersion,
-                        const KryHardwareData& data, std::string& text, std::string& problem);
+bool BuildKryConfigText(const model::CDaventorDoc& doc, const model::CFrame& frame, const std::string& programVersion,
+                        const families::KryHardwareData& data, std::string& text, std::string& problem);
 
 // Runs the road from the progress window on, for targets chosen by the user (at most four). Messages go through
 // the prompt seam; the summary is shown and returned.
-KryDownloadResult RunKryDownload(const CDaventorDoc& doc, const CFrame& frame, const std::vector<std::string>& targets,
+KryDownloadResult RunKryDownload(const model::CDaventorDoc& doc, const model::CFrame& frame, const std::vector<std::string>& targets,
                                  bool activate, const std::string& programVersion, IKryDownloadProgress* progress,
                                  const KryDownloadOptions& options = {});
+
+} // namespace frames

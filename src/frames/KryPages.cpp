@@ -4,6 +4,13 @@
 #include "framework/Prompt.h"
 #include "model/Frame.h"
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 constexpr int kMinOffset = 10;
 constexpr int kMaxOffset = 20000;
@@ -68,3 +75,5 @@ void CKryCroltLumo::SaveToFrame()
 {
     OnKillActive();
 }
+
+} // namespace frames

@@ -7,54 +7,58 @@
 #include "families/KrySettings.h"
 #include "frames/FramePage.h"
 
+namespace frames {
+
 class CKRY : public CFramePage
 {
 public:
-    explicit CKRY(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CKRY(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "KRY Router Configuration"; }
     // Keeps the frame and gives a new Kry frame (empty settings list) its defaults.
-    void SetKryFrame(CFrame* frame);
+    void SetKryFrame(model::CFrame* frame);
     // Stores the page into the frame each time it is left; false (staying) for a manual offset out of range.
     bool OnKillActive() override;
-    CKryPageModel& Model() { return m_model; }
+    families::CKryPageModel& Model() { return m_model; }
 
 protected:
     void OnInitDialog() override;
     void SaveToFrame() override;
 
 private:
-    CKryPageModel m_model;
+    families::CKryPageModel m_model;
 };
 
 class CKRYSlot : public CFramePage
 {
 public:
-    explicit CKRYSlot(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CKRYSlot(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "Route Settings"; }
     // False (staying) when the mode refuses the DD card placement.
     bool OnKillActive() override;
-    CKryRouteSettingsModel& Model() { return m_model; }
+    families::CKryRouteSettingsModel& Model() { return m_model; }
 
 protected:
     void OnInitDialog() override;
     void SaveToFrame() override;
 
 private:
-    CKryRouteSettingsModel m_model;
+    families::CKryRouteSettingsModel m_model;
 };
 
 class CKryCroltLumo : public CFramePage
 {
 public:
-    explicit CKryCroltLumo(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CKryCroltLumo(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "KRY Crolt LUMO Mapping"; }
     bool OnKillActive() override;
-    CKryCroltLumoModel& Model() { return m_model; }
+    families::CKryCroltLumoModel& Model() { return m_model; }
 
 protected:
     void OnInitDialog() override;
     void SaveToFrame() override;
 
 private:
-    CKryCroltLumoModel m_model;
+    families::CKryCroltLumoModel m_model;
 };
+
+} // namespace frames

@@ -9,6 +9,12 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 std::string Hex2(int value)
 {
@@ -218,3 +224,5 @@ void CLudrinDevicesDlg::OnRemove()
         }
     Refresh();
 }
+
+} // namespace frames

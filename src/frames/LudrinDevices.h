@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace frames {
 class CLudrinPortsDlg;
+}
+
+namespace frames {
 
 // The device model name of an E-series panel type ("TamselE" ... "NestraE"); empty for other types.
 std::string GetLudrinPanelModelName(int panelType);
@@ -31,11 +35,11 @@ public:
         std::array<uint8_t, 4> address;
     };
 
-    explicit CLudrinDeviceBindDlg(const CDaventorDoc* doc) : m_doc(doc) {}
+    explicit CLudrinDeviceBindDlg(const model::CDaventorDoc* doc) : m_doc(doc) {}
 
     // Filled by the caller before the dialog runs.
-    std::array<LudrinPort, CLudrinConfigStorage::kPortCount> m_ports{};
-    std::array<int, CLudrinConfigStorage::kDeviceCount> m_boundIds{};
+    std::array<model::LudrinPort, model::CLudrinConfigStorage::kPortCount> m_ports{};
+    std::array<int, model::CLudrinConfigStorage::kDeviceCount> m_boundIds{};
 
     void OnInitDialog();
     void SelectDevice(int index) { m_deviceIndex = index; }
@@ -55,10 +59,10 @@ public:
     int m_protocolIndex = -1;
 
     // The result after OK.
-    LudrinDevice m_result;
+    model::LudrinDevice m_result;
 
 private:
-    const CDaventorDoc* m_doc;
+    const model::CDaventorDoc* m_doc;
     std::vector<Entry> m_devices;
     std::vector<InterfaceChoice> m_interfaces;
     std::vector<Entry> m_protocols;
@@ -67,7 +71,7 @@ private:
 class CLudrinDevicesDlg : public CFramePage
 {
 public:
-    static constexpr int kDevices = CLudrinConfigStorage::kDeviceCount;
+    static constexpr int kDevices = model::CLudrinConfigStorage::kDeviceCount;
     using RunBind = std::function<bool(CLudrinDeviceBindDlg&)>; // true for OK
 
     struct Line
@@ -76,7 +80,7 @@ public:
         int deviceId;
     };
 
-    explicit CLudrinDevicesDlg(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CLudrinDevicesDlg(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "Device Binding"; }
 
     // The port page of the same sheet, whose working copy the binding dialog offers.
@@ -93,10 +97,10 @@ public:
     const std::vector<Line>& Lines() const { return m_lines; }
     int Selection() const { return m_selection; }
     std::string GroupText() const { return "DAX-HARROW Devices"; }
-    const std::array<LudrinDevice, kDevices>& Devices() const { return m_devices; }
+    const std::array<model::LudrinDevice, kDevices>& Devices() const { return m_devices; }
 
     // "Router    <name>", "<model>    <name>", or empty when the id names no device of the document.
-    static std::string DescribeDevice(const CDaventorDoc& doc, int id);
+    static std::string DescribeDevice(const model::CDaventorDoc& doc, int id);
 
 protected:
     void OnInitDialog() override;
@@ -104,7 +108,9 @@ protected:
 
 private:
     const CLudrinPortsDlg* m_portsPage = nullptr;
-    std::array<LudrinDevice, kDevices> m_devices{};
+    std::array<model::LudrinDevice, kDevices> m_devices{};
     std::vector<Line> m_lines;
     int m_selection = -1;
 };
+
+} // namespace frames

@@ -9,6 +9,12 @@
 
 // The stored byte m_isClient is 1 for a port that accepts connections: "Is client" ticked stores 0.
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 bool IsLudrinInterfaceAllowed(int typeCode, int code)
 {
     if (code == 0) return true;
@@ -377,3 +383,5 @@ void CLudrinPortsDlg::OnRemove()
     m_ports[static_cast<size_t>(m_lines[static_cast<size_t>(m_selection)].index)].m_interface = 0;
     Refresh();
 }
+
+} // namespace frames

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace frames {
+
 // Whether a frame of the type may use the interface (0, a free entry, always may).
 bool IsLudrinInterfaceAllowed(int typeCode, int interfaceCode);
 
@@ -25,7 +27,7 @@ public:
     };
 
     // The record to edit; the caller fills it and the offered interfaces, then runs the dialog.
-    LudrinPort m_record;
+    model::LudrinPort m_record;
     void AddInterface(int code);
     const std::vector<int>& OfferedInterfaces() const { return m_offered; }
 
@@ -85,7 +87,7 @@ private:
 class CLudrinPortsDlg : public CFramePage
 {
 public:
-    static constexpr int kPorts = CLudrinConfigStorage::kPortCount;
+    static constexpr int kPorts = model::CLudrinConfigStorage::kPortCount;
     using RunSetup = std::function<bool(CLudrinPortSetupDlg&)>; // true for OK
 
     struct Line
@@ -94,7 +96,7 @@ public:
         int index;        // record index
     };
 
-    explicit CLudrinPortsDlg(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CLudrinPortsDlg(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "Port Setup"; }
 
     // For a new frame: the frame's stored table back to its defaults.
@@ -115,7 +117,7 @@ public:
     bool EditEnabled() const { return m_selection >= 0; }
     std::string GroupText() const;
     bool IsOpened() const { return m_initialised; }
-    const std::array<LudrinPort, kPorts>& Ports() const { return m_ports; }
+    const std::array<model::LudrinPort, kPorts>& Ports() const { return m_ports; }
 
 protected:
     void OnInitDialog() override;
@@ -124,7 +126,9 @@ protected:
 private:
     int TypeCode() const;
 
-    std::array<LudrinPort, kPorts> m_ports{};
+    std::array<model::LudrinPort, kPorts> m_ports{};
     std::vector<Line> m_lines;
     int m_selection = -1;
 };
+
+} // namespace frames

@@ -8,6 +8,12 @@
 #include <cstdio>
 #include <sstream>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 const std::array<OmbCardChoice, 7> kCards = {{{"OMB-CARD-NONE", 0, 0, 0},
                                               {"OMB-IP-SV-32", 1, 32, 0},
@@ -294,3 +300,5 @@ void COmbFcFrameSetupDlg::SaveToFrame()
 {
     if (m_frame) m_frame->m_ombStorage.m_slots = m_slots;
 }
+
+} // namespace frames

@@ -9,7 +9,11 @@
 #include <array>
 #include <string>
 
+namespace frames {
 class COmbFcGeneralSetupDlg;
+}
+
+namespace frames {
 
 struct OmbCardChoice
 {
@@ -22,10 +26,10 @@ const std::array<OmbCardChoice, 7>& OmbCardChoices();
 class COmbFcFrameSetupDlg : public CFramePage
 {
 public:
-    static constexpr int kSlots = COmbFcConfigStorage::kSlotsPerSubFrame;
+    static constexpr int kSlots = model::COmbFcConfigStorage::kSlotsPerSubFrame;
     static constexpr int kTarvik = 6;
 
-    explicit COmbFcFrameSetupDlg(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit COmbFcFrameSetupDlg(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "OMB Slots"; }
     void SetGeneralPage(COmbFcGeneralSetupDlg* general) { m_general = general; }
     bool OnKillActive() override;
@@ -55,23 +59,25 @@ public:
     std::string MulticastMain() const;
     std::string MulticastRedundant() const;
 
-    const OmbSlot& Slot(int subFrame, int slot) const { return m_slots[static_cast<size_t>(subFrame * kSlots + slot)]; }
+    const model::OmbSlot& Slot(int subFrame, int slot) const { return m_slots[static_cast<size_t>(subFrame * kSlots + slot)]; }
 
 protected:
     void OnInitDialog() override;
     void SaveToFrame() override;
 
 private:
-    OmbSlot& Shown(int slot) { return m_slots[static_cast<size_t>(m_subFrame * kSlots + slot - 1)]; }
-    const OmbSlot& Shown(int slot) const { return m_slots[static_cast<size_t>(m_subFrame * kSlots + slot - 1)]; }
+    model::OmbSlot& Shown(int slot) { return m_slots[static_cast<size_t>(m_subFrame * kSlots + slot - 1)]; }
+    const model::OmbSlot& Shown(int slot) const { return m_slots[static_cast<size_t>(m_subFrame * kSlots + slot - 1)]; }
     int ReadChassisCount() const;
     std::string TopAddress(int index) const;
 
     COmbFcGeneralSetupDlg* m_general = nullptr;
-    std::array<OmbSlot, COmbFcConfigStorage::kSubFrames * kSlots> m_slots{};
+    std::array<model::OmbSlot, model::COmbFcConfigStorage::kSubFrames * kSlots> m_slots{};
     int m_chassis = 5;
     int m_subFrame = 0;
 };
 
 // Four dotted numeric parts, each 0 to 255.
 bool ReadIpv4(const std::string& text, std::array<int, 4>& parts);
+
+} // namespace frames

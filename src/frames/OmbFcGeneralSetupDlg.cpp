@@ -6,6 +6,12 @@
 #include <cstdio>
 #include <sstream>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 const char* const kUnset = "000.000.000.000";
 
@@ -250,3 +256,5 @@ void COmbFcGeneralSetupDlg::SaveToFrame()
     m_frame->m_ombStorage.m_slots = slots;
     m_frame->m_snmpStorage = m_scratch.m_snmpStorage;
 }
+
+} // namespace frames

@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+namespace frames {
+
 class COmbFcGeneralSetupDlg : public CFramePage
 {
 public:
@@ -18,16 +20,16 @@ public:
     static const char* const kOffsetNames[12];
     static const char* const kNetworkInformation;
 
-    explicit COmbFcGeneralSetupDlg(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit COmbFcGeneralSetupDlg(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "OMB General"; }
     bool OnKillActive() override;
 
     // The working copy of the frame's storage.
-    COmbFcConfigStorage& Working() { return m_scratch.m_ombStorage; }
-    const COmbFcConfigStorage& Working() const { return m_scratch.m_ombStorage; }
+    model::COmbFcConfigStorage& Working() { return m_scratch.m_ombStorage; }
+    const model::COmbFcConfigStorage& Working() const { return m_scratch.m_ombStorage; }
     // Runs a timing-plane grid or the SNMP device window over the working copy (the frame's SNMP devices are
     // copied too); `run` returns true when the window was closed with OK, else the copy is put back.
-    void RunOnCopy(const std::function<bool(CFrame&)>& run);
+    void RunOnCopy(const std::function<bool(model::CFrame&)>& run);
 
     // Handlers.
     void OnPlaneSelected(int plane);
@@ -63,10 +65,12 @@ private:
     void Mirror();
     std::string& Text(int index) { return m_addresses[static_cast<size_t>(index)]; }
 
-    CFrame m_scratch; // holds the working copies, so the grids and SNMP window can run over it as over a frame
+    model::CFrame m_scratch; // holds the working copies, so the grids and SNMP window can run over it as over a frame
     std::array<std::string, kAddresses> m_addresses;
 };
 
 // The first three parts of an address text ("192.168.001.010" and "192.168.1.10" alike give 192.168.1); empty when
 // the text has no three numeric parts.
 std::string AddressSubnet(const std::string& text);
+
+} // namespace frames

@@ -4,6 +4,12 @@
 #include "model/Frame.h"
 #include "util/NumberText.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 COmbTpGrid::COmbTpGrid(CFrame& frame, bool inputs) : m_frame(frame), m_inputs(inputs)
 {
     m_cells = inputs ? frame.m_ombStorage.m_inputTimingPlanes : frame.m_ombStorage.m_outputTimingPlanes;
@@ -57,3 +63,5 @@ void COmbTpGrid::Store()
 {
     (m_inputs ? m_frame.m_ombStorage.m_inputTimingPlanes : m_frame.m_ombStorage.m_outputTimingPlanes) = m_cells;
 }
+
+} // namespace frames

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CFrame;
+}
+
+namespace frames {
 
 class COmbTpGrid
 {
@@ -16,7 +20,7 @@ public:
     static constexpr int kPorts = kRows * kColumns;
 
     // inputs: the input table (planes 1 to 4); otherwise the output table (5 = follow the input's plane).
-    COmbTpGrid(CFrame& frame, bool inputs);
+    COmbTpGrid(model::CFrame& frame, bool inputs);
 
     const char* Caption() const { return m_inputs ? "OMB Input Timing Plane" : "OMB Op TP setting"; }
     // "1" to "4", and for outputs "5(Input Tp)"; the chosen item number plus 1 is the plane.
@@ -35,7 +39,9 @@ public:
     void Store();
 
 private:
-    CFrame& m_frame;
+    model::CFrame& m_frame;
     bool m_inputs;
     std::array<int, kPorts> m_cells{};
 };
+
+} // namespace frames

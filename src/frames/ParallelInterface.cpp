@@ -9,6 +9,12 @@
 
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 constexpr std::array<PortUse, kPortUseCount> kPortUses{{
     {"16 Sources", 0},
@@ -473,3 +479,5 @@ void CPInterfaceDlg::SplitKeyLabel(std::string& text)
     if (!second.empty() && (second[0] == '-' || second[0] == '_')) second.erase(0, 1);
     text = first + "\r\n" + second;
 }
+
+} // namespace frames

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+
+namespace frames {
 
 // The "Port Type" list: list position -> stored use code. Code 3 is never offered.
 struct PortUse
@@ -39,7 +43,7 @@ enum class PortKeyKind
 PortKeyKind PortKeyKindOfCode(int code);
 
 // The use codes whose keys hold source or destination numbers, for the table editors' renumbering.
-const PortKindClassifier& GetPortUseClassifier();
+const model::PortKindClassifier& GetPortUseClassifier();
 
 // How a key button is drawn: plain keeps the button colours; the others are white text on teal (sources) or
 // on green (destinations).
@@ -83,10 +87,10 @@ public:
     static constexpr size_t kDescriptionLength = 32;
     static constexpr size_t kHeaderLength = 19;
 
-    explicit CPInterfaceDlg(CDaventorDoc* doc);
+    explicit CPInterfaceDlg(model::CDaventorDoc* doc);
 
-    void SetPort(CParallelPort* port) { m_record = port; }
-    CParallelPort* GetPort() const { return m_record; }
+    void SetPort(model::CParallelPort* port) { m_record = port; }
+    model::CParallelPort* GetPort() const { return m_record; }
 
     // New-record defaults, written into the record; "PortUse" of the part number's profile section may set
     // the ports' use codes.
@@ -155,7 +159,7 @@ public:
     int m_lastDestination = 0;
     int m_lastSalvo = 0;
 
-    const CParallelPort& WorkingCopy() const { return m_copy; }
+    const model::CParallelPort& WorkingCopy() const { return m_copy; }
 
 private:
     void StorePort();
@@ -165,9 +169,9 @@ private:
     int CountOfKind(PortKeyKind kind) const;
     int ShownCode() const;
 
-    CDaventorDoc* m_doc;
-    CParallelPort* m_record = nullptr;
-    CParallelPort m_copy;
+    model::CDaventorDoc* m_doc;
+    model::CParallelPort* m_record = nullptr;
+    model::CParallelPort m_copy;
     int m_portCount = 4;
     int m_salvoCount = 0;
     std::vector<std::string> m_salvoLines;
@@ -176,3 +180,5 @@ private:
     std::vector<std::string> m_destinationLines;
     std::vector<std::string> m_sourceLines;
 };
+
+} // namespace frames

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 void Warn(const std::string& text)
 {
@@ -336,3 +342,5 @@ void CHelmorRouter::SaveToFrame()
     m_frame->m_linkAddress = m_address;
     m_frame->m_secondLinkAddress = -1;
 }
+
+} // namespace frames

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace frames {
+
 struct RouterSplitRow
 {
     int inStart = 0, inEnd = 0, outStart = 0, outEnd = 0;
@@ -25,7 +27,7 @@ public:
     static constexpr size_t kNameLength = 16;
     static constexpr size_t kDescriptionLength = 48;
 
-    explicit CLudrinRouter(CDaventorDoc* doc);
+    explicit CLudrinRouter(model::CDaventorDoc* doc);
     const char* Caption() const override { return "Main"; }
 
     virtual int GetLevelCount() const;
@@ -89,7 +91,7 @@ public:
 class CHelmorRouter : public CFramePage
 {
 public:
-    explicit CHelmorRouter(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CHelmorRouter(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "Main"; }
 
     void OnNameChanged(const std::string& name);
@@ -113,4 +115,6 @@ private:
 
 // The address check shared by the router pages: true when the address may be kept; else warns and proposes
 // the first free address.
-bool CheckRouterPageAddress(CDaventorDoc* doc, int usesAddress, int& address);
+bool CheckRouterPageAddress(model::CDaventorDoc* doc, int usesAddress, int& address);
+
+} // namespace frames

@@ -8,6 +8,12 @@
 
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 constexpr int kRowWords = 24;
 constexpr int kTableWords = kRowWords * CTallyRouter::kPorts;
@@ -414,6 +420,8 @@ void CTallyRouter::RemapTallies(int kind, const int* map, int initialRows, int n
                                 int defaultNumber)
 {
     if (!m_record || !map || initialRows <= 0) return;
-    ::RemapTallies(*m_record, kind, std::vector<int>(map, map + initialRows), initialRows, newRows, removeFlag,
+    frames::RemapTallies(*m_record, kind, std::vector<int>(map, map + initialRows), initialRows, newRows, removeFlag,
                    defaultNumber);
 }
+
+} // namespace frames

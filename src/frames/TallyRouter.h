@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
+}
+
+namespace frames {
 
 enum class TallyOutputType
 {
@@ -34,7 +38,7 @@ enum class TallyList
 
 // Renumbers a tally router's tallies after a table re-order (kind 0 destinations, 1 sources; map[old row] =
 // new row or -1; a removed row takes defaultNumber). The signature the table editors' renumbering takes.
-void RemapTallies(CFrame& frame, int kind, const std::vector<int>& map, int initialRows, int newRows, int removeFlag,
+void RemapTallies(model::CFrame& frame, int kind, const std::vector<int>& map, int initialRows, int newRows, int removeFlag,
                   int defaultNumber);
 
 class CTallyRouter
@@ -48,11 +52,11 @@ public:
     static constexpr size_t kDescriptionLength = 32;
     static constexpr const char* kNone = "-O-";
 
-    explicit CTallyRouter(CDaventorDoc* doc);
+    explicit CTallyRouter(model::CDaventorDoc* doc);
     ~CTallyRouter();
 
-    void SetFrame(CFrame* frame) { m_record = frame; }
-    CFrame* GetFrame() const { return m_record; }
+    void SetFrame(model::CFrame* frame) { m_record = frame; }
+    model::CFrame* GetFrame() const { return m_record; }
 
     // New-record defaults, written into the record.
     void InitNewFrame();
@@ -114,7 +118,7 @@ public:
     int m_runningDestination = 0;
     int m_runningSource = 0;
 
-    const CFrame& WorkingCopy() const { return *m_copy; }
+    const model::CFrame& WorkingCopy() const { return *m_copy; }
 
 private:
     void LabelKeys(int first, int last); // values out of range become 0
@@ -124,9 +128,9 @@ private:
     void StoreRowOutputs(int port);
     int TallyCount(TallyList list) const;
 
-    CDaventorDoc* m_doc;
-    CFrame* m_record = nullptr;
-    std::unique_ptr<CFrame> m_copy;
+    model::CDaventorDoc* m_doc;
+    model::CFrame* m_record = nullptr;
+    std::unique_ptr<model::CFrame> m_copy;
     bool m_galdrenA = false;
     bool m_perPortLevels = false;
     std::array<int, 4> m_openedCells{};
@@ -134,3 +138,5 @@ private:
     std::vector<std::string> m_sourceLines;
     std::vector<std::string> m_destinationLines;
 };
+
+} // namespace frames

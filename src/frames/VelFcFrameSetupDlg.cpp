@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 const std::vector<VelFcCardChoice> kInputCards = {
@@ -136,3 +142,5 @@ CVelFcFrameSetupDlg::Monitoring CVelFcFrameSetupDlg::GetMonitoring() const
     }
     return m;
 }
+
+} // namespace frames

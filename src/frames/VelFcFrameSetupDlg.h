@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace frames {
+
 struct VelFcCardChoice
 {
     const char* label;
@@ -29,7 +31,7 @@ public:
         std::string videoOutput, videoInput, audioOutput, audioInput, muteSources, toneSources;
     };
 
-    explicit CVelFcFrameSetupDlg(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CVelFcFrameSetupDlg(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "Frame Setup"; }
 
     void SetFrameSize(int code) { m_frameSize = code; }
@@ -49,3 +51,5 @@ private:
     std::array<int, 4> m_inputCards{0, 0, 0, 0};
     std::array<int, 4> m_outputCards{8, 8, 8, 8};
 };
+
+} // namespace frames

@@ -5,6 +5,12 @@
 
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 void Warn(const std::string& text)
 {
@@ -182,3 +188,5 @@ void CVelFcReferenceDlg::SaveToFrame()
     s.m_defTimingPlane = m_defaultPlane;
     s.m_tpExceptions = m_list;
 }
+
+} // namespace frames

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace frames {
+
 class CVelFcReferenceDlg : public CFramePage
 {
 public:
@@ -22,7 +24,7 @@ public:
         std::string type, value, outputs;
     };
 
-    explicit CVelFcReferenceDlg(CDaventorDoc* doc) : CFramePage(doc) {}
+    explicit CVelFcReferenceDlg(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "Router Configuration"; }
     bool OnKillActive() override;
 
@@ -38,8 +40,8 @@ public:
     void OnEditorCancel() { m_editorEnabled = false; }
     void OnDeleteException();
     std::vector<Line> Lines() const;
-    const std::vector<CAddaConfig>& WorkingList() const { return m_list; }
-    const std::array<VelFcTimingPlane, 2>& Planes() const { return m_planes; }
+    const std::vector<model::CAddaConfig>& WorkingList() const { return m_list; }
+    const std::array<model::VelFcTimingPlane, 2>& Planes() const { return m_planes; }
 
     // Shown values.
     int m_shownPlane = 0;
@@ -59,8 +61,10 @@ protected:
 private:
     void TakeShown();
     void ShowPlane(int plane);
-    CAddaConfig DefaultEntry() const;
+    model::CAddaConfig DefaultEntry() const;
 
-    std::array<VelFcTimingPlane, 2> m_planes{};
-    std::vector<CAddaConfig> m_list; // entry 0 is the "Defaults" entry; row r is entry r + 1
+    std::array<model::VelFcTimingPlane, 2> m_planes{};
+    std::vector<model::CAddaConfig> m_list; // entry 0 is the "Defaults" entry; row r is entry r + 1
 };
+
+} // namespace frames

@@ -10,6 +10,13 @@
 #include <cstdio>
 #include <thread>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 void Warn(const std::string& text)
 {
@@ -422,3 +429,5 @@ void CVelDADialog::OnSwapReferenceCards()
     }
     link.ClosePort();
 }
+
+} // namespace frames

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace frames {
+
 // A gain text as a number of dB: digits, '+', '-' and '.' only; anything else reads as far out of range.
 double ReadGainText(const std::string& text);
 bool IsGainInRange(double db);
@@ -29,7 +31,7 @@ public:
     // the controller link from the profile).
     using SendSwap = std::function<void()>;
 
-    explicit CVelDADialog(CDaventorDoc* doc);
+    explicit CVelDADialog(model::CDaventorDoc* doc);
     const char* Caption() const override { return "Audio Configuration"; }
     // The frame controller's variant edits CVelFcConfigStorage::m_audioExceptions.
     bool IsFrameController() const { return m_frameController; }
@@ -47,7 +49,7 @@ public:
     bool OnEditorOk() override;
     void OnSwapReferenceCards();
 
-    const std::vector<CAddaConfig>& PageList() const { return m_list; }
+    const std::vector<model::CAddaConfig>& PageList() const { return m_list; }
     int TypeOfPosition(int position) const
     {
         if (m_frameController) return position;
@@ -58,7 +60,7 @@ public:
         if (m_frameController) return type;
         return type == 23 ? 12 : type == 24 ? 13 : type;
     }
-    static bool IsGainType(int type) { return CAddaConfig::IsGainType(type); }
+    static bool IsGainType(int type) { return model::CAddaConfig::IsGainType(type); }
     static bool UsesOutputRange(int type) { return type == 9 || type == 10 || type == 11; }
     std::vector<std::string> ValueItems() const;
     bool IsValueEdit() const { return IsGainType(TypeOfPosition(m_typePosition)); }
@@ -92,21 +94,21 @@ public:
     SendSwap m_sendSwap;
 
 protected:
-    CVelDADialog(CDaventorDoc* doc, bool frameController);
+    CVelDADialog(model::CDaventorDoc* doc, bool frameController);
     void OnInitDialog() override;
     void SaveToFrame() override;
     // The defaults come first, one per type.
     int FirstException() const override { return DefaultCount(); }
-    void EditException(const CAddaConfig& entry) override;
+    void EditException(const model::CAddaConfig& entry) override;
     void OnFirstType() override { OnExceptionTypeChanged(0); }
-    std::string TypeName(const CAddaConfig& entry) const override;
-    std::string ValueName(const CAddaConfig& entry) const override;
+    std::string TypeName(const model::CAddaConfig& entry) const override;
+    std::string ValueName(const model::CAddaConfig& entry) const override;
 
 private:
     void BuildDefaults();
-    void LoadDefault(const CAddaConfig& entry);
+    void LoadDefault(const model::CAddaConfig& entry);
     std::vector<std::string> ValuesOf(int type) const;
-    std::vector<CAddaConfig>& StoredList();
+    std::vector<model::CAddaConfig>& StoredList();
 
     bool m_frameController = false;
     // The type whose ranges an exception of a type without its own (the clock rate) uses.
@@ -117,5 +119,7 @@ private:
 class CVelFcAudioDlg : public CVelDADialog
 {
 public:
-    explicit CVelFcAudioDlg(CDaventorDoc* doc) : CVelDADialog(doc, true) {}
+    explicit CVelFcAudioDlg(model::CDaventorDoc* doc) : CVelDADialog(doc, true) {}
 };
+
+} // namespace frames

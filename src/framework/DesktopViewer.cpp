@@ -12,6 +12,8 @@
 extern char** environ;
 
 namespace fw {
+
+
 namespace {
 
 constexpr auto kReportWindow = std::chrono::seconds(2);
@@ -73,3 +75,4 @@ std::string OpenWithDefaultViewer(const std::string& path)
 }
 
 } // namespace fw
+

@@ -4,6 +4,9 @@
 
 #include <atomic>
 
+using namespace frames;
+using namespace links;
+
 namespace fw {
 namespace {
 // Link threads open progress windows too, while tests swap them on the main thread.

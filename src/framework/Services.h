@@ -8,8 +8,12 @@
 #include <functional>
 #include <memory>
 
+namespace links {
 class IScProgress;
+}
+namespace frames {
 class ILudrinProgress;
+}
 
 namespace fw {
 
@@ -21,9 +25,9 @@ class FileChooser;
 struct ProgressWindows
 {
     // The controller link's window: stage line, bar, detail, footer and Abort.
-    std::function<std::unique_ptr<IScProgress>()> controller;
+    std::function<std::unique_ptr<links::IScProgress>()> controller;
     // The external controller's file set and transfers: caption, one line and a bar.
-    std::function<std::unique_ptr<ILudrinProgress>()> transfer;
+    std::function<std::unique_ptr<frames::ILudrinProgress>()> transfer;
 };
 
 struct Services

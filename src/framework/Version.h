@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace fw {
+
 // Text of one value of the version table; def when the table holds no such value.
 std::string GetVersionInfoString(const std::string& key, const std::string& def);
 // "FileVersion", "1.00" when missing.
@@ -13,3 +15,5 @@ std::string GetProgramFileVersion();
 extern const char* const kBuildNumber;
 // Shown when the table has no "LegalCopyright".
 inline constexpr const char* kDefaultLegalNotice = "Copyright (C) Helmor. All rights reserved.";
+
+} // namespace fw

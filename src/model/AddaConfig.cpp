@@ -6,6 +6,10 @@
 #include "framework/Archive.h"
 #include "model/RecordHelpers.h"
 
+using namespace fw;
+
+namespace model {
+
 namespace {
 
 void AppendF(std::string& out, const char* format, int a, int b = 0, int c = 0)
@@ -122,3 +126,5 @@ void SerializeAddaList(fw::Archive& ar, std::vector<CAddaConfig>& list)
             list.push_back(std::move(entry));
     }
 }
+
+} // namespace model

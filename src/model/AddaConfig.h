@@ -9,6 +9,8 @@ namespace fw {
 class Archive;
 }
 
+namespace model {
+
 struct CRange
 {
     int m_first = 0; // 12 bits survive the byte form
@@ -52,3 +54,5 @@ inline constexpr size_t kMaxAddaRanges = 4096;
 // An exception list's stream: a 32-bit count, then the entries. Loading sets entry i of the list to the i-th entry
 // read (the list grows as needed; entries beyond the stored count keep their content).
 void SerializeAddaList(fw::Archive& ar, std::vector<CAddaConfig>& list);
+
+} // namespace model

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace util;
+
+namespace model {
+
 namespace {
 using model::records::Long;
 using model::records::Text;
@@ -140,3 +145,5 @@ void CScheduleEvent::Serialize(fw::Archive& ar)
     Long(ar, m_dayMask);
     Long(ar, m_spare);
 }
+
+} // namespace model

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace model {
+
 class CScPort : public fw::Serializable
 {
 public:
@@ -86,3 +88,5 @@ struct CSchedulerSettings
 // The framework's time form: DWORD 0x8000000A then the 64-bit time; a bare 32-bit time is accepted on reading.
 void WriteArchiveTime(fw::Archive& ar, int64_t seconds);
 int64_t ReadArchiveTime(fw::Archive& ar);
+
+} // namespace model

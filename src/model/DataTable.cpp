@@ -1,5 +1,9 @@
 #include "model/DataTable.h"
 
+using namespace fw;
+
+namespace model {
+
 void CDataTable::Serialize(fw::Archive& ar)
 {
     if (ar.IsStoring()) {
@@ -24,3 +28,5 @@ const char* DataTableTitle(int position)
     default: return "Data Mapping Table";
     }
 }
+
+} // namespace model

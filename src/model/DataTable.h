@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace model {
+
 class CDataTable : public fw::Serializable
 {
 public:
@@ -21,3 +23,5 @@ public:
 
 // The title of the table at a position of the document's data tables ("Data Mapping Table" past the fourth).
 const char* DataTableTitle(int position);
+
+} // namespace model

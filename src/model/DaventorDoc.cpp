@@ -19,6 +19,11 @@
 #include <random>
 #include <unistd.h>
 
+using namespace fw;
+using namespace util;
+
+namespace model {
+
 namespace {
 
 const char* const kFilter = "Config Files (*.klw)|*.klw|All Files (*.*)|*.*||";
@@ -1231,3 +1236,5 @@ bool CDaventorDoc::SaveModified()
         return true;
     }
 }
+
+} // namespace model

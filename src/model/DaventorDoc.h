@@ -22,8 +22,12 @@
 #include <utility>
 #include <vector>
 
+namespace model {
 class CFrame;
 class CPanel;
+}
+
+namespace model {
 
 // The keys last copied from a keypad or menu, for the paste commands of the key definition pages.
 struct KeypadCopyBuffer
@@ -343,3 +347,5 @@ private:
     std::vector<std::unique_ptr<CInput>> m_inputs;
     std::vector<std::unique_ptr<CXpt>> m_routeMappings;
 };
+
+} // namespace model

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace model {
+
 // Which main-menu items the document's contents enable: levels always, then frames once a level is defined,
 // sources once a frame exists, destinations once a source exists, panels once a destination exists.
 struct MenuState
@@ -32,3 +34,5 @@ public:
     // The document's contents were replaced from outside a file command: title and views should follow.
     virtual void ContentsReplaced() {}
 };
+
+} // namespace model

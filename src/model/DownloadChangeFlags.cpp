@@ -1,5 +1,7 @@
 #include "model/DownloadChangeFlags.h"
 
+namespace model {
+
 int DownloadChangeFlags::ChangeCount() const
 {
     int n = 0;
@@ -9,3 +11,5 @@ int DownloadChangeFlags::ChangeCount() const
         n += s != 0;
     return n;
 }
+
+} // namespace model

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+namespace model {
+
 struct DownloadChangeFlags
 {
     std::array<uint32_t, 256> addresses{}; // per device link address: low byte of the mark, 0 = unchanged
@@ -22,3 +24,5 @@ struct DownloadChangeFlags
     int ChangeCount() const;
     bool AnyChanged() const { return ChangeCount() != 0; }
 };
+
+} // namespace model

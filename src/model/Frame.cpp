@@ -10,6 +10,11 @@
 #include "model/RecordContext.h"
 #include "model/RecordHelpers.h"
 
+using namespace fw;
+using namespace util;
+
+namespace model {
+
 namespace {
 
 constexpr int kMapA[32] = {8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31,
@@ -468,3 +473,5 @@ void CFrame::ReadAddaExceptions(int& lineIndex)
         if (CAddaConfig::IsGainType(entry.m_type)) entry.m_levelText = CAddaConfig::GainText(entry.m_value);
     }
 }
+
+} // namespace model

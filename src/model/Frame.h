@@ -18,7 +18,11 @@
 #include "model/storages/SnmpConfigStorage.h"
 #include "model/storages/VelFcConfigStorage.h"
 
+namespace model {
 class CDaventorDoc;
+}
+
+namespace model {
 
 // One block of a frame's inputs and outputs assigned to a controlling level.
 struct FrameDivision
@@ -151,3 +155,5 @@ private:
     void SerializePortSettings(fw::Archive& ar, int v);
     void SerializeKry(fw::Archive& ar, int v);
 };
+
+} // namespace model

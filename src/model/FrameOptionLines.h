@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace model {
+
 inline constexpr int kMaxFrameOptionLines = 300;
 
 struct FrameOptionLines
@@ -17,3 +19,5 @@ struct FrameOptionLines
 
     bool operator==(const FrameOptionLines&) const = default;
 };
+
+} // namespace model

@@ -4,6 +4,8 @@
 // types no name of their own; those are named after what the program does with them.
 #include "model/PanelTypes.h"
 
+namespace model {
+
 namespace frame_type {
 
 inline constexpr int kNoByteLabels = 2;        // router whose frame data bytes keep their plain "Byte %d" labels
@@ -148,3 +150,5 @@ inline constexpr bool IsExternalController(int type)
 }
 
 } // namespace frame_type
+
+} // namespace model

@@ -8,6 +8,11 @@
 #include "model/RouteRecords.h"
 #include "model/RoutingRecords.h"
 
+using namespace fw;
+using namespace util;
+
+namespace model {
+
 void RegisterKlwClasses(fw::ClassRegistry& registry)
 {
     registry.Register<CFrame>();
@@ -35,3 +40,5 @@ const fw::ClassRegistry& KlwClasses()
     }();
     return registry;
 }
+
+} // namespace model

@@ -3,6 +3,10 @@
 
 #include "framework/Archive.h"
 
+namespace model {
+
 void RegisterKlwClasses(fw::ClassRegistry& registry);
 // The registry filled once with every KLW record class.
 const fw::ClassRegistry& KlwClasses();
+
+} // namespace model

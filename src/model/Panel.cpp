@@ -11,6 +11,10 @@
 #include "model/RecordHelpers.h"
 #include "model/epanel/EPanelBlock.h"
 
+using namespace fw;
+
+namespace model {
+
 namespace {
 
 // Text lists of a panel are short; a stored count beyond this is read and dropped.
@@ -479,3 +483,5 @@ int CPanel::GetToskKeyPosition(int keyIndex, int group, int groupSize, int keyVa
     const int area = keyValueOfKey == 2 ? 1840 : 128;
     return area + groupSize * (group - 1) + k;
 }
+
+} // namespace model

@@ -10,8 +10,12 @@
 
 #include "framework/Archive.h"
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
+
+namespace model {
 
 // Fills `target` with the E-series form of a classic panel; false when it cannot. The E-series panels provide it;
 // a document is given it for the load that should offer the conversion.
@@ -139,3 +143,5 @@ private:
     void SerializeClassic(fw::Archive& ar);
     void OfferConversion(fw::Archive& ar);
 };
+
+} // namespace model

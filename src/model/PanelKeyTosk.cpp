@@ -4,6 +4,11 @@
 #include "model/RecordHelpers.h"
 #include "util/tosk/ToskObject.h"
 
+using namespace fw;
+using namespace util;
+
+namespace model {
+
 void KeyFunctionName(int function, std::string& name)
 {
     switch (function) {
@@ -300,3 +305,5 @@ void WriteToskEPanelKey(CPanel& panel, CToskObject* node, int key)
         }
     }
 }
+
+} // namespace model

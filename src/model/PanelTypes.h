@@ -4,6 +4,8 @@
 // E-series panels whose keys carry displays, 28 to 34 and 36 the E-series key panels. A frame's local panel uses
 // the same codes plus 37 for "none".
 
+namespace model {
+
 namespace panel_type {
 
 inline constexpr int kNone = 0;       // no panel ("NONE" in the model table)
@@ -87,3 +89,5 @@ inline constexpr bool IsBrenikFamilyE(int type)
 }
 
 } // namespace panel_type
+
+} // namespace model

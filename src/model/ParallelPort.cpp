@@ -2,6 +2,10 @@
 
 #include "model/RecordHelpers.h"
 
+using namespace fw;
+
+namespace model {
+
 namespace {
 using model::records::Text;
 using model::records::Word;
@@ -63,3 +67,5 @@ void CParallelPort::RemapPorts(int isSource, const int* map, int oldCount, int /
             pin = Remapped(pin, map, oldCount, defaultValue);
     }
 }
+
+} // namespace model

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace model {
+
 // Which port use codes hold source numbers and which destination numbers belongs to the "Port Definition"
 // page; the renumbering asks it through this seam.
 class PortKindClassifier
@@ -54,3 +56,5 @@ public:
     std::array<int32_t, 8> m_defaultDestination{};
     std::array<std::array<int32_t, 16>, 8> m_pinMap{};
 };
+
+} // namespace model

@@ -1,5 +1,7 @@
 #include "model/PortProtocols.h"
 
+namespace model {
+
 namespace {
 constexpr uint32_t N81 = PackSerialFormat('N', 8, 1);
 constexpr uint32_t E81 = PackSerialFormat('E', 8, 1);
@@ -86,3 +88,5 @@ int GetPortProtocolDefaults(const std::string& tag, int& baud, uint32_t& format,
     }
     return -1;
 }
+
+} // namespace model

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace model {
+
 // Capability bits of a protocol.
 enum : uint32_t
 {
@@ -58,3 +60,5 @@ uint32_t GetPortProtocolFlags(const std::string& tag);
 std::string GetPortProtocolTag(const std::string& label);
 // The row index with its defaults copied out; -1 with the outputs untouched when the tag has no row.
 int GetPortProtocolDefaults(const std::string& tag, int& baud, uint32_t& format, int& line, int& tcpPort);
+
+} // namespace model

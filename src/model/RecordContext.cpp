@@ -2,6 +2,8 @@
 
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+
 namespace model::records {
 
 int EPanelVersion(const fw::Archive& ar)

@@ -3,7 +3,9 @@
 
 #include "framework/Archive.h"
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace model::records {
 

@@ -7,6 +7,9 @@
 #include "util/Legends.h"
 #include "util/NumberText.h"
 
+using namespace fw;
+using namespace util;
+
 namespace model::records {
 
 std::string FormatDeviceLine(const std::string& partNumber, const std::string& name, const std::string& address)
@@ -26,7 +29,7 @@ std::string FormatDeviceLine(const std::string& partNumber, const std::string& n
 
 int HexTextToInt(std::string_view text)
 {
-    return ::HexTextToInt(text);
+    return util::HexTextToInt(text);
 }
 
 int GetNextHexField(std::string_view& cursor, int def, char sep)
@@ -45,13 +48,13 @@ int GetNextHexField(std::string_view& cursor, int def, char sep)
 std::string FlattenButtonText(std::string_view text)
 {
     std::string legend(text);
-    ::FlattenButtonText(legend);
+    util::FlattenButtonText(legend);
     return legend;
 }
 
 bool TextToIpBytes(const std::string& text, std::array<uint8_t, 4>& bytes)
 {
-    return ::TextToIpBytes(text, std::span<uint8_t, 4>(bytes));
+    return util::TextToIpBytes(text, std::span<uint8_t, 4>(bytes));
 }
 
 } // namespace model::records

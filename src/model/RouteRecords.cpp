@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+
+namespace model {
+
 namespace {
 using model::records::Long;
 using model::records::Text;
@@ -119,3 +123,5 @@ void CTieLine::Serialize(fw::Archive& ar)
             m_pairs[i] = Pair{output, input};
     }
 }
+
+} // namespace model

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace model {
+
 // One crosspoint, read and written for the document's generation: byte 0 level mask, byte 1 destination and
 // byte 2 source (low 8 bits); above generation 6 byte 3 holds source bits 8-10 in bits 0-2 and destination bits
 // 8-10 in bits 4-6.
@@ -86,3 +88,5 @@ public:
     int32_t m_pairCount = 0;
     std::array<Pair, kMaxPairs> m_pairs{};
 };
+
+} // namespace model

@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace util;
+
+namespace model {
+
 namespace {
 using model::records::Text;
 using model::records::Word;
@@ -162,3 +167,5 @@ void CInput::Serialize(fw::Archive& ar)
     for (auto& name : m_levelNames)
         Text(ar, name);
 }
+
+} // namespace model

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace model {
+
 // Division entries per level in a stream of format version v: 5 up to 42, 7 for 43 to 45, 8 from 46.
 int DivisionEntryCount(int formatVersion);
 
@@ -91,3 +93,5 @@ void WriteWordArray(fw::Archive& ar, const std::vector<uint16_t>& values);
 std::vector<uint16_t> ReadWordArray(fw::Archive& ar);
 void WriteDwordArray(fw::Archive& ar, const std::vector<uint32_t>& values);
 std::vector<uint32_t> ReadDwordArray(fw::Archive& ar);
+
+} // namespace model

@@ -8,6 +8,10 @@
 
 #include <iterator>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

@@ -15,7 +15,7 @@
 
 namespace panels {
 
-class CAdvPanProps : public CPanelPage, private CControlRuleTarget
+class CAdvPanProps : public CPanelPage, private util::CControlRuleTarget
 {
 public:
     // Controls the rules act on.
@@ -31,7 +31,7 @@ public:
         kLcdGroup = 1953, // "Configure Display Mode by Key Type"
     };
 
-    explicit CAdvPanProps(CDaventorDoc* doc) : CPanelPage(doc) {}
+    explicit CAdvPanProps(model::CDaventorDoc* doc) : CPanelPage(doc) {}
     const char* Caption() const override { return "Other Settings"; }
     void SaveToPanel() override;
 
@@ -98,15 +98,15 @@ private:
 
     struct OtherPanel
     {
-        CPanel* panel;
+        model::CPanel* panel;
         LcdModeLists lists{kKeyTypeCodes};
     };
     void MarkOthersChanged();
 
-    CControlRules m_rules;
+    util::CControlRules m_rules;
     LcdModeLists m_lists{kKeyTypeCodes};
     std::vector<OtherPanel> m_others;
-    CKeyValueLines m_lines;
+    util::CKeyValueLines m_lines;
     std::map<int32_t, std::pair<bool, bool>> m_states; // visible, enabled
 };
 

@@ -17,7 +17,7 @@ std::string FormatShortCaption(const std::string& name);
 class CBrenikPanel : public CClassicKeyPage
 {
 public:
-    static constexpr int kKind = panel_type::kBrenik;
+    static constexpr int kKind = model::panel_type::kBrenik;
     static constexpr int kKeys = 22;
     enum Extra
     {
@@ -25,7 +25,7 @@ public:
         kDestinationEnabled,
         kLevelEnabled,
     };
-    explicit CBrenikPanel(CDaventorDoc* doc);
+    explicit CBrenikPanel(model::CDaventorDoc* doc);
     static const ClassicPageDescriptor& BrenikDescriptor();
 
     void OnKeyTypeChanged(int index) override { (void)index; } // the layout is fixed
@@ -39,8 +39,8 @@ public:
 protected:
     void FinishLoadedKey(KeyButton& key) override;
     bool OnOwnShortcut(KeyButton& key, int code) override;
-    void ReadKeyUse(CPanel& panel, const std::string& model) override;
-    void NumberNewKeys(CPanel& panel) override;
+    void ReadKeyUse(model::CPanel& panel, const std::string& model) override;
+    void NumberNewKeys(model::CPanel& panel) override;
 
 private:
     void SetSide(int bit, bool on);
@@ -49,10 +49,10 @@ private:
 class CBrenikAPanel : public CClassicKeyPage
 {
 public:
-    static constexpr int kKind = panel_type::kBrenikA;
+    static constexpr int kKind = model::panel_type::kBrenikA;
     static constexpr int kKeys = 22;
     static constexpr int kSecondSlot = 22; // key k keeps its second value in keyValue[22 + k]
-    explicit CBrenikAPanel(CDaventorDoc* doc);
+    explicit CBrenikAPanel(model::CDaventorDoc* doc);
     static const ClassicPageDescriptor& BrenikADescriptor();
 
     void PasteParkedKey() override;
@@ -70,7 +70,7 @@ protected:
     void ValueChosen(KeyButton& key, ValueControl control, const std::string& text) override;
     void ShowKey(KeyButton& key) override;
     void SaveExtras() override;
-    void NumberNewKeys(CPanel& panel) override;
+    void NumberNewKeys(model::CPanel& panel) override;
 };
 
 } // namespace panels

@@ -11,6 +11,10 @@
 #include <cctype>
 #include <span>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

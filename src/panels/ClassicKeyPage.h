@@ -232,11 +232,11 @@ public:
     static constexpr int kDoubleClick = 0x104D;
     static constexpr int kSalvoItems = 250;
 
-    CClassicKeyPage(CDaventorDoc* doc, const ClassicPageDescriptor& descriptor);
+    CClassicKeyPage(model::CDaventorDoc* doc, const ClassicPageDescriptor& descriptor);
     const char* Caption() const override { return "Key Definition"; }
     const ClassicPageDescriptor& Descriptor() const { return m_descriptor; }
 
-    void SetPanel(CPanel* panel) override { targetPanel = panel, m_panel = panel; }
+    void SetPanel(model::CPanel* panel) override { targetPanel = panel, m_panel = panel; }
     void InitNewPanel(const std::string& section) override;
     bool OnKillActive() override;
     void SaveToPanel() override;
@@ -302,8 +302,8 @@ public:
     int ShownKeys() const;
 
     // State shown by the window.
-    CPanel* targetPanel = nullptr;
-    CPanel workingPanel;
+    model::CPanel* targetPanel = nullptr;
+    model::CPanel workingPanel;
     std::vector<KeyButton> keyButtons;
     KeyButton parkedKey;
     int currentKey = -1;
@@ -373,7 +373,7 @@ protected:
     // The scroll range of the pages that have one: a new panel's full range, the step combos as extras (ids
     // firstId to firstId + 3), their load from and save into workingPanel (a combo showing nothing keeps the
     // stored end) and the renumbering of targetPanel's range.
-    static void InitScrollRange(CPanel& panel, int sources, int destinations);
+    static void InitScrollRange(model::CPanel& panel, int sources, int destinations);
     void LoadScrollRange();
     void AddScrollRangeExtras(std::vector<PageExtra>& out, int firstId) const;
     bool OnScrollRangeExtra(int id, int item, int firstId);
@@ -401,8 +401,8 @@ protected:
     // Writes the page's own fields into workingPanel at save (after the common ones, before the keys).
     virtual void SaveExtras() {}
     // New panels: after the common defaults and the "KeyUse" lines, the values and legends of the keys.
-    virtual void ReadKeyUse(CPanel& panel, const std::string& model);
-    virtual void NumberNewKeys(CPanel& panel);
+    virtual void ReadKeyUse(model::CPanel& panel, const std::string& model);
+    virtual void NumberNewKeys(model::CPanel& panel);
     // Slots RemapKeys walks.
     virtual int RemapSlotCount() const;
     // A key's class changed: the model's own controls follow (sub-panel selector).
@@ -437,13 +437,13 @@ void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first,
 void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, int newCount);
 
 // The key page of a classic model, null for a model that has none (E-series models, unknown models).
-std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(CDaventorDoc* doc, const std::string& model);
+std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(model::CDaventorDoc* doc, const std::string& model);
 // Renumbers the keys of a classic panel whose model has a key page; false when it has none.
-bool RemapClassicPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
+bool RemapClassicPanelKeys(model::CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                            bool clearType, int defaultValue);
 // A reorder of sources or destinations: the record's own references (CPanel::RemapKeys), then the keys of the
 // models that renumber through their key page.
-void RemapPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
+void RemapPanelKeys(model::CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                     bool clearType, int defaultValue);
 
 } // namespace panels

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <iterator>
 
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(CDaventorDoc* doc, const std::string& model)

@@ -3,6 +3,9 @@
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 void FillLevelList(const CDaventorDoc* doc, std::vector<std::string>& names, std::vector<int>& slots)

@@ -15,7 +15,7 @@ class CEJoystick : public CPanelPage
 public:
     static constexpr int kJoysticks = 8;
 
-    explicit CEJoystick(CDaventorDoc* doc) : CPanelPage(doc) {}
+    explicit CEJoystick(model::CDaventorDoc* doc) : CPanelPage(doc) {}
     const char* Caption() const override { return "Joystick"; }
     void SaveToPanel() override;
 
@@ -37,7 +37,7 @@ protected:
 };
 
 // The level list of a page: the first names of the in-use level slots, in slot order, with their slots.
-void FillLevelList(const CDaventorDoc* doc, std::vector<std::string>& names, std::vector<int>& levelSlots);
+void FillLevelList(const model::CDaventorDoc* doc, std::vector<std::string>& names, std::vector<int>& levelSlots);
 // Bits of the listed slots replaced by the chosen ones; bits of slots the list does not show are kept.
 int MergeLevelMask(int stored, const std::vector<int>& listedSlots, int chosen);
 

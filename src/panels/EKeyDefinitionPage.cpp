@@ -4,6 +4,10 @@
 
 #include <utility>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 int EKeyPageTypeOfModel(const std::string& model)

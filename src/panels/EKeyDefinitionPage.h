@@ -16,10 +16,10 @@ int EKeyPageTypeOfModel(const std::string& model);
 class CEKeyDefinitionPage : public CPanelPage
 {
 public:
-    CEKeyDefinitionPage(CDaventorDoc* doc, int typeCode);
+    CEKeyDefinitionPage(model::CDaventorDoc* doc, int typeCode);
     const char* Caption() const override { return "Key Definition"; }
     // The record's own E-series type chooses the page class when it differs from the model's.
-    void SetPanel(CPanel* panel) override;
+    void SetPanel(model::CPanel* panel) override;
     void InitNewPanel(const std::string& section) override { m_page->InitNewPanel(section); }
     bool OnKillActive() override { return m_page->OnKillActive(); }
     void SaveToPanel() override { m_page->SaveToPanel(); }

@@ -24,8 +24,8 @@ public:
     };
 
     // keys: 32 (Elbric-32, Elbric-24) or 48 (Elbric-48); modelKeyCount: 24 for the Elbric-24, else keys.
-    CElbricPanel(CDaventorDoc* doc, int keys, int modelKeyCount, int eVariant = 0);
-    static std::unique_ptr<CElbricPanel> ForModel(CDaventorDoc* doc, const std::string& model);
+    CElbricPanel(model::CDaventorDoc* doc, int keys, int modelKeyCount, int eVariant = 0);
+    static std::unique_ptr<CElbricPanel> ForModel(model::CDaventorDoc* doc, const std::string& model);
 
     void OnKeySetFocus(int key) override;
     void OnRightPressed(int key) override;
@@ -55,8 +55,8 @@ protected:
     std::string LoadedCaption(KeyButton& key) override;
     bool OnOwnShortcut(KeyButton& key, int code) override;
     void ChangeType(KeyButton& key, int index, bool byShortcut) override;
-    void ReadKeyUse(CPanel& panel, const std::string& model) override;
-    void NumberNewKeys(CPanel& panel) override;
+    void ReadKeyUse(model::CPanel& panel, const std::string& model) override;
+    void NumberNewKeys(model::CPanel& panel) override;
     void ChangeShownMenu(int menu) override { OnShownMenuChanged(menu, shownSecondaryMenu); }
     void ToggleChangedByMenu(KeyButton& key) override;
     bool ChecksLegendRoom() const override { return true; }

@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

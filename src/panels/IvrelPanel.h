@@ -12,7 +12,7 @@ namespace panels {
 class CIvrelPanel : public CClassicKeyPage
 {
 public:
-    static constexpr int kKind = panel_type::kIvrel;
+    static constexpr int kKind = model::panel_type::kIvrel;
     static constexpr int kKeys = 29;
     enum Extra
     {
@@ -29,7 +29,7 @@ public:
         kSourceMax,
     };
 
-    explicit CIvrelPanel(CDaventorDoc* doc);
+    explicit CIvrelPanel(model::CDaventorDoc* doc);
     static const ClassicPageDescriptor& IvrelDescriptor();
 
     void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
@@ -50,7 +50,7 @@ protected:
     std::string LoadedCaption(KeyButton& key) override;
     void UpdateSubPanelControls() override;
     void SaveExtras() override;
-    void ReadKeyUse(CPanel& panel, const std::string& model) override;
+    void ReadKeyUse(model::CPanel& panel, const std::string& model) override;
     int RemapSlotCount() const override { return kKeys; }
 
 private:

@@ -10,6 +10,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

@@ -27,7 +27,7 @@ public:
     static constexpr int kCurrent = kPreviewBusCurrent; // previewBus of the current destination
 
     // model: "Jastel", "Lurrin", "JastelA" or "LurrinA".
-    CJastelPanel(CDaventorDoc* doc, const std::string& model);
+    CJastelPanel(model::CDaventorDoc* doc, const std::string& model);
     static ClassicPageDescriptor Descriptor(bool isA);
     bool IsA() const { return m_isA; }
 
@@ -54,12 +54,12 @@ protected:
     void TextChosen(KeyButton& key) override;
     bool OnOwnShortcut(KeyButton& key, int code) override;
     void SaveExtras() override;
-    void ReadKeyUse(CPanel& panel, const std::string& model) override;
-    void NumberNewKeys(CPanel& panel) override;
+    void ReadKeyUse(model::CPanel& panel, const std::string& model) override;
+    void NumberNewKeys(model::CPanel& panel) override;
 
 private:
     void UpdateKeyCaption(KeyButton& key, bool withLegend);
-    int& Brightness(CPanel& panel) const;
+    int& Brightness(model::CPanel& panel) const;
 
     bool m_isA;
     TextKeyLayout m_layout;

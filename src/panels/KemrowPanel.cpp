@@ -1,5 +1,8 @@
 #include "panels/KemrowPanel.h"
 
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 namespace {

@@ -10,8 +10,8 @@ namespace panels {
 class CKemrowPanel : public CClassicKeyPage
 {
 public:
-    static constexpr int kKind = panel_type::kKemrow;
-    CKemrowPanel(CDaventorDoc* doc, const std::string& model);
+    static constexpr int kKind = model::panel_type::kKemrow;
+    CKemrowPanel(model::CDaventorDoc* doc, const std::string& model);
     static ClassicPageDescriptor Descriptor(const std::string& model);
 
 protected:

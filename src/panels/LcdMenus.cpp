@@ -12,6 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

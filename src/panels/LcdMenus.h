@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CPanel;
+}
 
 namespace panels {
 
@@ -49,27 +51,27 @@ struct LcdMenuGeometry
 int LcdSlotCount(double generation);
 
 // The key modes held in keyValue2 of the own key slots (anything but 1 and 2 counts as static).
-std::vector<int> LcdKeyModes(const CPanel& panel, const LcdMenuGeometry& geometry);
+std::vector<int> LcdKeyModes(const model::CPanel& panel, const LcdMenuGeometry& geometry);
 
 // Lays the primary and secondary menus out again after the modes changed from `before` to `after`. Each key
 // that keeps its mode keeps its definition in every menu that exists under both layouts; a key that enters a
 // mode gets its own definition (its own slot) in every menu of that mode; a key that leaves a mode leaves its
 // column. Slots outside the new layout keep their contents. The own key slots are not touched.
-void RepackLcdMenus(CPanel& panel, const LcdMenuGeometry& geometry, const std::vector<int>& before,
+void RepackLcdMenus(model::CPanel& panel, const LcdMenuGeometry& geometry, const std::vector<int>& before,
                     const std::vector<int>& after);
 
 // Menu list entry i: "%2.2d: %s" with i + 1 and the menu's name, or "%2.2d" when it has none.
 std::string LcdMenuEntryText(int i, const std::string& name);
 // The entry of menu i named by the flattened legend of the first slot below slotCount that holds a key of
 // `menuCode` opening menu i with a legend.
-std::string LcdMenuEntry(const CPanel& panel, int slotCount, int menuCode, int i);
-std::vector<std::string> LcdMenuEntries(const CPanel& panel, int slotCount, int menuCode, int count);
+std::string LcdMenuEntry(const model::CPanel& panel, int slotCount, int menuCode, int i);
+std::vector<std::string> LcdMenuEntries(const model::CPanel& panel, int slotCount, int menuCode, int count);
 
 // A new panel of `keys` keys (32 for the Elbric-32 and Elbric-24, 48 for the Elbric-48): the key modes (the
 // 24-key model's keys 8, 9 and 26 to 31 start static), the LCD colours and the types of the model's "KeyUse"
 // lines, slots keys to 2 x keys - 1 being the pattern of one menu page that the following pages repeat.
-void ReadLcdKeyUse(CPanel& panel, const std::string& model, int keys, int modelKeyCount);
+void ReadLcdKeyUse(model::CPanel& panel, const std::string& model, int keys, int modelKeyCount);
 // The twenty LCD colours of the profile section "LCD Colours" into keyValue2 of slots 200 to 219.
-void PutLcdColours(CPanel& panel);
+void PutLcdColours(model::CPanel& panel);
 
 } // namespace panels

@@ -5,6 +5,9 @@
 
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 namespace {

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CPanel;
+}
 
 namespace panels {
 
@@ -27,11 +29,11 @@ struct LcdModeLists
 // The list text of the entries whose code or mask is not 0.
 std::string FormatLcdModes(const LcdModeLists& lists);
 // The panel's own list when it has one, else the profile's.
-std::string GetLcdModesText(const CPanel* panel);
+std::string GetLcdModesText(const model::CPanel* panel);
 // Stores into the panel (which then has its own list), or without one into the profile.
-int StoreLcdModes(CPanel* panel, const LcdModeLists& lists);
+int StoreLcdModes(model::CPanel* panel, const LcdModeLists& lists);
 // Clears the lists, then fills them from GetLcdModesText.
-int LoadLcdModes(const CPanel* panel, LcdModeLists& lists);
+int LoadLcdModes(const model::CPanel* panel, LcdModeLists& lists);
 void ParseLcdModes(const std::string& text, LcdModeLists& lists);
 
 // A name as the list can carry it: the characters that delimit the list's items are left out.

@@ -8,6 +8,9 @@
 
 #include <charconv>
 
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 namespace {

@@ -32,7 +32,7 @@ LcdColourTable ReadLcdColourDefaults(bool classic);
 class CLCDProperty : public CPanelPage
 {
 public:
-    explicit CLCDProperty(CDaventorDoc* doc) : CPanelPage(doc) {}
+    explicit CLCDProperty(model::CDaventorDoc* doc) : CPanelPage(doc) {}
     const char* Caption() const override { return "LCD Properties"; }
     bool OnKillActive() override;
     void SaveToPanel() override;

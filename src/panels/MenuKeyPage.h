@@ -19,7 +19,7 @@ public:
         kIpAddress,
     };
 
-    CMenuKeyPage(CDaventorDoc* doc, const ClassicPageDescriptor& descriptor, int eVariant, int keySlotCount);
+    CMenuKeyPage(model::CDaventorDoc* doc, const ClassicPageDescriptor& descriptor, int eVariant, int keySlotCount);
 
     bool OnKillActive() override;
     void SaveToPanel() override;
@@ -72,7 +72,7 @@ protected:
     // New panels: values and legends of the first keySlotCount slots, menu pages of `block` slots each. Menu keys
     // never open their own page and run out at menuLimit; those below menuLegendEnd get the "Menu" legend.
     // Numbered keys get their LCD legend with namedKeys, else none.
-    void NumberMenuSlots(CPanel& panel, int block, int menuLimit, int menuLegendEnd, bool namedKeys) const;
+    void NumberMenuSlots(model::CPanel& panel, int block, int menuLimit, int menuLegendEnd, bool namedKeys) const;
 
     std::string LoadedLegend(std::string legend) const override;
     std::string ItemText(ValueControl control, int value) const override;

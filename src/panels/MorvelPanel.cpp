@@ -2,6 +2,9 @@
 
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 namespace {

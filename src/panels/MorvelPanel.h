@@ -13,7 +13,7 @@ class CMorvelPanel : public CClassicKeyPage
 {
 public:
     static constexpr int kKeys = 40;
-    static constexpr int kKind = panel_type::kMorvel;
+    static constexpr int kKind = model::panel_type::kMorvel;
     static constexpr int kWindows = 8;
     enum Extra
     {
@@ -24,7 +24,7 @@ public:
         kWindowLabel = 100, // + window
     };
 
-    explicit CMorvelPanel(CDaventorDoc* doc);
+    explicit CMorvelPanel(model::CDaventorDoc* doc);
     static const ClassicPageDescriptor& MorvelDescriptor();
 
     void InitNewPanel(const std::string& section) override;

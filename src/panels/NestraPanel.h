@@ -11,9 +11,9 @@ class CNestraPanel : public CTextKeyPage
 {
 public:
     static constexpr int kKeys = 47;
-    static constexpr int kKind = panel_type::kNestra;
+    static constexpr int kKind = model::panel_type::kNestra;
 
-    explicit CNestraPanel(CDaventorDoc* doc);
+    explicit CNestraPanel(model::CDaventorDoc* doc);
     static const ClassicPageDescriptor& NestraDescriptor();
     // The items 0 to 29, which the Tevrin keypad's list shares.
     static std::vector<ClassicKeyType> CommonTypes();

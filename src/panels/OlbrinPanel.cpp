@@ -1,5 +1,8 @@
 #include "panels/OlbrinPanel.h"
 
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 namespace {

@@ -13,9 +13,9 @@ class COlbrinPanel : public CClassicKeyPage
 {
 public:
     static constexpr int kKeys = 80;
-    static constexpr int kKind = panel_type::kOlbrin;
+    static constexpr int kKind = model::panel_type::kOlbrin;
 
-    explicit COlbrinPanel(CDaventorDoc* doc);
+    explicit COlbrinPanel(model::CDaventorDoc* doc);
     static const ClassicPageDescriptor& OlbrinDescriptor();
 };
 

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
 
 namespace panels {
 
@@ -24,7 +26,7 @@ public:
         int typeCode;
     };
 
-    explicit CNewPanel(const CDaventorDoc& doc) : m_doc(doc) {}
+    explicit CNewPanel(const model::CDaventorDoc& doc) : m_doc(doc) {}
     // Fills the list (the "BrintelE" supported panels at generation 10, else the "Panels" models) and selects
     // the first item.
     void OnInitDialog();
@@ -39,7 +41,7 @@ public:
     int modelIndex = -1;
 
 private:
-    const CDaventorDoc& m_doc;
+    const model::CDaventorDoc& m_doc;
 };
 
 class CPanelDlg;
@@ -50,9 +52,9 @@ public:
     // Runs "New Panel"; true for OK (the chooser's modelIndex then names the model).
     using RunChooser = std::function<bool(CNewPanel&)>;
     // Edits an existing panel; the sheet's end code (CPanel::Edit by default).
-    using EditPanel = std::function<int(CPanel&)>;
+    using EditPanel = std::function<int(model::CPanel&)>;
 
-    CPanelDlg(CDaventorDoc& doc, RunChooser chooser, SheetRunner runSheet, EditPanel edit = {});
+    CPanelDlg(model::CDaventorDoc& doc, RunChooser chooser, SheetRunner runSheet, EditPanel edit = {});
 
     void OnInitDialog();
     void OnNewPanel();
@@ -61,15 +63,15 @@ public:
     void OnDeletePanel();
 
     // Places the panel's line by address (after those with an equal address); its index.
-    int InsertPanel(CPanel* panel);
+    int InsertPanel(model::CPanel* panel);
     // The list line of a panel: model, name and address in columns separated by tabs.
-    static std::string FormatLine(const CPanel& panel);
+    static std::string FormatLine(const model::CPanel& panel);
 
-    const std::vector<CPanel*>& Items() const { return m_items; }
+    const std::vector<model::CPanel*>& Items() const { return m_items; }
     std::string Line(int index) const;
     int PanelCount() const { return panelCount; }
     int GetPanelLimit() const;
-    CDaventorDoc& Document() { return m_doc; }
+    model::CDaventorDoc& Document() { return m_doc; }
 
     int selection = -1;
     int incrementDestination = 0;
@@ -78,11 +80,11 @@ public:
 private:
     void RemoveItem(int index);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     RunChooser m_chooser;
     SheetRunner m_runSheet;
     EditPanel m_edit;
-    std::vector<CPanel*> m_items;
+    std::vector<model::CPanel*> m_items;
 };
 
 } // namespace panels

@@ -25,6 +25,12 @@
 #include <system_error>
 #include <vector>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

@@ -6,15 +6,17 @@
 
 #include <string>
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
 
 namespace panels {
 
 class CPanelPage
 {
 public:
-    explicit CPanelPage(CDaventorDoc* doc) : m_doc(doc) {}
+    explicit CPanelPage(model::CDaventorDoc* doc) : m_doc(doc) {}
     virtual ~CPanelPage() = default;
     CPanelPage(const CPanelPage&) = delete;
     CPanelPage& operator=(const CPanelPage&) = delete;
@@ -22,9 +24,9 @@ public:
     virtual const char* Caption() const = 0;
 
     // Remembers the record (a key page's target panel); nothing is read until the page is first shown.
-    virtual void SetPanel(CPanel* panel) { m_panel = panel; }
-    CPanel* GetPanel() const { return m_panel; }
-    CDaventorDoc* GetDocument() const { return m_doc; }
+    virtual void SetPanel(model::CPanel* panel) { m_panel = panel; }
+    model::CPanel* GetPanel() const { return m_panel; }
+    model::CDaventorDoc* GetDocument() const { return m_doc; }
 
     // A new panel: the key page fills the record from the model's profile section. Other pages do nothing.
     virtual void InitNewPanel(const std::string& section) { (void)section; }
@@ -48,8 +50,8 @@ public:
 protected:
     virtual void OnInitDialog() = 0;
 
-    CDaventorDoc* m_doc;
-    CPanel* m_panel = nullptr;
+    model::CDaventorDoc* m_doc;
+    model::CPanel* m_panel = nullptr;
     bool m_opened = false;
 };
 

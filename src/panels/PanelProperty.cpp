@@ -11,6 +11,10 @@
 #include <charconv>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

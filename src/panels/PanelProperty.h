@@ -16,7 +16,7 @@ class CPanelProperty : public CPanelPage
 public:
     static constexpr int kDataBytes = 16;
 
-    explicit CPanelProperty(CDaventorDoc* doc) : CPanelPage(doc) {}
+    explicit CPanelProperty(model::CDaventorDoc* doc) : CPanelPage(doc) {}
     const char* Caption() const override { return "Properties"; }
 
     void OnSetActive() override;

@@ -9,6 +9,11 @@
 #include "panels/LcdProperty.h"
 #include "panels/PanelProperty.h"
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

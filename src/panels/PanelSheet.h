@@ -14,8 +14,10 @@
 #include <utility>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
 
 namespace panels {
 
@@ -31,7 +33,7 @@ enum class PageKind
 // Makes the key definition page of one model in place of the folder's own. It is given the model string so that
 // one maker can serve a family (for "Elbric-24" the page must know that the panel has 24 keys). A null result
 // means the model has no key page.
-using KeyPageMaker = std::function<std::unique_ptr<CPanelPage>(CDaventorDoc* doc, const std::string& model)>;
+using KeyPageMaker = std::function<std::unique_ptr<CPanelPage>(model::CDaventorDoc* doc, const std::string& model)>;
 
 // The pages of a model's sheet, in sheet order; empty when the model is none the sheets know. forEdit: the
 // sheet of an existing panel, where the Ivrel, Kemrow, Dorrin and CalvitA sheets also carry Other Settings.
@@ -39,7 +41,7 @@ using KeyPageMaker = std::function<std::unique_ptr<CPanelPage>(CDaventorDoc* doc
 std::vector<PageKind> PagesForModel(const std::string& model, bool forEdit, double generation);
 
 // The caption of a panel's sheet: model, a space and description.
-std::string SheetCaption(const CPanel& panel);
+std::string SheetCaption(const model::CPanel& panel);
 
 class CPanelSheet
 {
@@ -51,14 +53,14 @@ public:
     // walkButtons: the sheet of an existing panel, with "Prev.&z Panel" and "Ne&xt Panel"; each is enabled
     // when some panel of the document has an address strictly below (above) `address`.
     // keyPage, when given, makes this sheet's key page instead of the folder's own pages.
-    CPanelSheet(CDaventorDoc* doc, std::string caption, int address, bool walkButtons, KeyPageMaker keyPage = {});
+    CPanelSheet(model::CDaventorDoc* doc, std::string caption, int address, bool walkButtons, KeyPageMaker keyPage = {});
     ~CPanelSheet();
 
     // Makes the model's pages and gives them the record; a new panel's key page then fills the record from
     // `section`. False, and no pages, when the model is none the sheets know.
-    bool Build(CPanel& panel, bool forEdit, const std::string& section = {});
+    bool Build(model::CPanel& panel, bool forEdit, const std::string& section = {});
     // The key page of the panel's model alone (a frame's local panel); false when the model has none.
-    bool BuildKeyPage(CPanel& panel);
+    bool BuildKeyPage(model::CPanel& panel);
     // After OK: each page's SaveToPanel in sheet order (the key page first).
     void SaveToPanel();
 
@@ -78,7 +80,7 @@ public:
     int nextEnabled = 0;
 
 private:
-    CDaventorDoc* m_doc;
+    model::CDaventorDoc* m_doc;
     std::string m_caption;
     bool m_walkButtons;
     KeyPageMaker m_keyPageMaker;
@@ -92,6 +94,6 @@ using SheetRunner = std::function<bool(CPanelSheet&)>;
 // The edit of an existing panel that CPanel::Edit hands to: builds the sheet of the panel's model, runs it and on
 // OK saves the pages; the sheet's end code (7, 8 or 9), 0 after Cancel or for a model without a sheet. The
 // address table is the caller's (CPanel::Edit) business. keyPage, when given, makes the sheet's key page.
-int EditPanelWithSheet(CPanel& panel, CDaventorDoc* doc, const SheetRunner& run, const KeyPageMaker& keyPage = {});
+int EditPanelWithSheet(model::CPanel& panel, model::CDaventorDoc* doc, const SheetRunner& run, const KeyPageMaker& keyPage = {});
 
 } // namespace panels

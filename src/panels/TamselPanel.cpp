@@ -5,6 +5,9 @@
 #include "panels/KeyTypes.h"
 #include "panels/LcdMenus.h"
 
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 namespace {

@@ -13,7 +13,7 @@ class CTamselPanel : public CMenuKeyPage
 {
 public:
     static constexpr int kKeys = 16;
-    static constexpr int kKind = panel_type::kTamsel; // copy buffer kind written by this page
+    static constexpr int kKind = model::panel_type::kTamsel; // copy buffer kind written by this page
     static constexpr int kFrameUseAllMarked = 17;
     static constexpr int kFrameUseLcd = 26;
     enum Extra
@@ -22,7 +22,7 @@ public:
         kKeyChangedByMenu,
     };
 
-    explicit CTamselPanel(CDaventorDoc* doc, int eVariant = 0);
+    explicit CTamselPanel(model::CDaventorDoc* doc, int eVariant = 0);
     static const ClassicPageDescriptor& TamselDescriptor();
 
     void OnKeySetFocus(int key) override;
@@ -41,8 +41,8 @@ public:
 protected:
     void OnInitExtras() override;
     int SlotOfKey(int key) const override;
-    void ReadKeyUse(CPanel& panel, const std::string& model) override;
-    void NumberNewKeys(CPanel& panel) override;
+    void ReadKeyUse(model::CPanel& panel, const std::string& model) override;
+    void NumberNewKeys(model::CPanel& panel) override;
     void ChangeShownMenu(int menu) override { OnShownMenuChanged(menu); }
     void ToggleChangedByMenu(KeyButton& key) override;
     bool ChecksLegendRoom() const override { return workingPanel.frameUse == kFrameUseLcd; }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 
+using namespace fw;
+using namespace model;
+
 namespace panels {
 
 namespace {

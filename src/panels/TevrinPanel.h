@@ -14,9 +14,9 @@ class CTevrinPanel : public CTextKeyPage
 {
 public:
     static constexpr int kKeys = 44;
-    static constexpr int kKind = panel_type::kTevrin;
+    static constexpr int kKind = model::panel_type::kTevrin;
     static constexpr int kTakeCode = 13;
-    static constexpr int kRestrictedType = panel_type::kTevrin;
+    static constexpr int kRestrictedType = model::panel_type::kTevrin;
     static constexpr int kRestrictedKeys = 20;
     enum Extra
     {
@@ -24,7 +24,7 @@ public:
         kWindowLabel = 100, // + window
     };
 
-    explicit CTevrinPanel(CDaventorDoc* doc);
+    explicit CTevrinPanel(model::CDaventorDoc* doc);
     static const ClassicPageDescriptor& TevrinDescriptor();
 
     // 2 (Pelwin), 4 (Rendal), 6 (Sorvin), else 8.

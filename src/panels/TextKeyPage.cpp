@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <span>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 std::string StringKeyCaption(const std::string& text, char character)

@@ -41,7 +41,7 @@ void StorePreviewBus(int entry, int destinations, bool withCurrent, int& bus);
 void RemapPreviewBus(int& bus, const std::vector<int>& map, int defaultValue);
 // A new panel's key texts, keypad characters, preview bus and full scroll range, and the "SRC-" and "DST-" keys
 // when the profile's company is "Helmor".
-void InitTextKeys(CPanel& panel, int keys, const TextKeyLayout& layout, int sources, int destinations);
+void InitTextKeys(model::CPanel& panel, int keys, const TextKeyLayout& layout, int sources, int destinations);
 
 // The settings the string and scroll keypads share: parameters in keyValue2, captions of 4, the N, K, T, S and D
 // shortcuts, removed rows clearing their keys, "KeyUse" lines of twenty codes from slot 0 (the last holding
@@ -58,7 +58,7 @@ public:
         kDestinationStepMin, // the four step combos from here
     };
 
-    CTextKeyPage(CDaventorDoc* doc, const ClassicPageDescriptor& descriptor, TextKeyLayout layout);
+    CTextKeyPage(model::CDaventorDoc* doc, const ClassicPageDescriptor& descriptor, TextKeyLayout layout);
 
     void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
                    int defaultValue) override;
@@ -77,8 +77,8 @@ protected:
     std::optional<std::string> LegendFromText(const KeyButton& key, const std::string& text,
                                               bool fromCombo) const override;
     void TextChosen(KeyButton& key) override;
-    void ReadKeyUse(CPanel& panel, const std::string& model) override;
-    void NumberNewKeys(CPanel& panel) override;
+    void ReadKeyUse(model::CPanel& panel, const std::string& model) override;
+    void NumberNewKeys(model::CPanel& panel) override;
     // Characters of a scroll list the renumbering reads.
     virtual int ScrollListChars() const { return 24; }
 

@@ -3,6 +3,10 @@
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 namespace status {
 
 DestinationGrid::DestinationGrid(const CDaventorDoc& doc, bool takeLayout)

@@ -24,7 +24,7 @@ public:
     };
 
     // Waits default to 10 ms for the polls and 20 ms for the fill queries.
-    DestinationGrid(const CDaventorDoc& doc, bool takeLayout);
+    DestinationGrid(const model::CDaventorDoc& doc, bool takeLayout);
 
     // FillAll names the cells and, while connected, queries every destination of the document (also those beyond
     // the cells); ReadNotices returns the cells changed.

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 namespace status {
 
 namespace {

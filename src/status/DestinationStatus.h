@@ -35,7 +35,7 @@ std::string NameField(const std::string& name, bool marked);
 class DestinationStatusList : public RouterStatusSession
 {
 public:
-    explicit DestinationStatusList(const CDaventorDoc& doc);
+    explicit DestinationStatusList(const model::CDaventorDoc& doc);
 
     // Level headings, take levels ("Default"/"Engineering Level", default the levels in use) and the protect
     // flag ("ProtectRouteStatus").

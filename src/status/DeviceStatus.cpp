@@ -17,6 +17,11 @@
 #include <ctime>
 #include <filesystem>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace status {
 
 namespace {
@@ -687,7 +692,7 @@ std::string DeviceStatus::PanelTypeName(int typeByte)
     if (code == 0x12) return "Elbric-24";
     // The panel model table names codes 0 to 23 (padded to 8 characters); the rest have no name.
     if (code > panel_type::kIvrel) return {};
-    std::string name = ::PanelTypeName(code);
+    std::string name = compile::PanelTypeName(code);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     return name;

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace status {
 
@@ -75,7 +77,7 @@ public:
     // Asked after three failed tries; true to retry, false to close the window.
     using RetryQuestion = std::function<bool()>;
 
-    explicit DeviceStatus(CDaventorDoc& doc);
+    explicit DeviceStatus(model::CDaventorDoc& doc);
 
     void SetTransport(Transport transport) { m_transport = std::move(transport); }
     void SetRetryQuestion(RetryQuestion question) { m_retry = std::move(question); }
@@ -170,7 +172,7 @@ private:
     static int CategoryOf(int kind);
     void AddReport(std::vector<std::string>& lines, int itemData);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::array<HemlinDeviceRecord, kAddresses> m_records{};
     std::array<bool, kAddresses> m_configured{};
     std::vector<int> m_categories; // category item data present, in tree order

@@ -10,6 +10,9 @@
 #include <random>
 #include <thread>
 
+using namespace links;
+using namespace util;
+
 namespace status::diag {
 
 namespace {

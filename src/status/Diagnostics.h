@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+namespace links {
 class CScInterface;
+}
 
 namespace status::diag {
 
@@ -61,7 +63,7 @@ class CInfo;
 struct CInfoDoComms
 {
     CInfo* root = nullptr;
-    CScInterface* link = nullptr; // the serial link shared by every frame; null in ethernet use
+    links::CScInterface* link = nullptr; // the serial link shared by every frame; null in ethernet use
     std::atomic<bool> stop{false};
     std::atomic<bool> finished{false};
     std::atomic<bool> redisplay{false};
@@ -253,8 +255,8 @@ public:
     std::string m_help;
     std::string m_log;
     std::string m_logHeader;
-    CScInterface* m_link = nullptr;          // the frame's TCP link, shared by its subtree
-    std::unique_ptr<CScInterface> m_ownLink; // held by the frame item only
+    links::CScInterface* m_link = nullptr;          // the frame's TCP link, shared by its subtree
+    std::unique_ptr<links::CScInterface> m_ownLink; // held by the frame item only
     std::string m_firstIp = "NOT_VALID";
     std::string m_secondIp = "NOT_VALID";
     int m_port = -1;

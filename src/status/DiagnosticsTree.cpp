@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace status::diag {
 
 namespace {

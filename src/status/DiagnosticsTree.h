@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
+}
 
 namespace status::diag {
 
@@ -39,21 +41,21 @@ struct FrameLayout
     bool velto = false;
 };
 
-bool IsDiagnosticsFrame(const CFrame& frame);
+bool IsDiagnosticsFrame(const model::CFrame& frame);
 // True when the option lines hold the flag.
-bool HasOption(const CFrame& frame, const char* flag);
+bool HasOption(const model::CFrame& frame, const char* flag);
 // X and Y of the tree, the converter flag and the option flags of a frame.
-FrameLayout GetFrameLayout(const CFrame& frame);
+FrameLayout GetFrameLayout(const model::CFrame& frame);
 
 // Whether block k (0 to 15) of a frame exists, and then its input and output counts.
 bool GetFrameBlockSize(int block, int inputs, int outputs, bool frame16U, int& blockInputs, int& blockOutputs);
 
 // Builds the tree for every frame (frameAddress kAllFrames) or for the frame with that device address. With no
 // frame to show, asks whether to show the demo tree. False when the window is to close.
-bool BuildTree(CDaventorDoc& doc, int frameAddress, DiagTree& tree);
+bool BuildTree(model::CDaventorDoc& doc, int frameAddress, DiagTree& tree);
 
 // Adds one router item below the root (a null frame makes a demo router).
-CInfo* AddRouterNode(CInfo& root, const CFrame* frame, int address, bool converter, const DiagTree& tree);
+CInfo* AddRouterNode(CInfo& root, const model::CFrame* frame, int address, bool converter, const DiagTree& tree);
 // Adds one frame item and its subtree below a router item. ethernet: the frame item gets its own link.
 CInfo* AddFrameNode(CInfo& router, const FrameLayout& layout, int address, bool ethernet, bool demo,
                     const std::string& firstIp, const std::string& secondIp);

@@ -13,6 +13,11 @@
 #include <cstdio>
 #include <thread>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace status {
 
 namespace {

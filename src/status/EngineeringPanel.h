@@ -12,8 +12,12 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
 
 namespace status {
 
@@ -32,7 +36,7 @@ public:
         int notice = 1;      // each line read on a tick
     };
 
-    explicit EngineeringPanel(const CDaventorDoc& doc);
+    explicit EngineeringPanel(const model::CDaventorDoc& doc);
     ~EngineeringPanel();
     EngineeringPanel(const EngineeringPanel&) = delete;
     EngineeringPanel& operator=(const EngineeringPanel&) = delete;
@@ -59,7 +63,7 @@ public:
     bool IsProtected() const { return m_protect != 0; }
     void SetProtected(bool on) { m_protect = on ? 1 : 0; }
     void SetShowIoNumbers(bool on) { m_showIo = on; }
-    CScInterface* Link() { return m_link.get(); }
+    links::CScInterface* Link() { return m_link.get(); }
 
     // True when destination d is one of a frame's monitor outputs.
     bool IsMonitorOutput(int d) const;
@@ -100,8 +104,8 @@ private:
     bool SourceOrMonitorUses(int s, int level) const;
     bool HandleRingLines();
 
-    const CDaventorDoc& m_doc;
-    std::unique_ptr<CScInterface> m_link;
+    const model::CDaventorDoc& m_doc;
+    std::unique_ptr<links::CScInterface> m_link;
     bool m_connected = false;
     int m_protect = 0;
     int m_levelMask = 255;

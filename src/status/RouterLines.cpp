@@ -5,6 +5,8 @@
 #include <cctype>
 #include <chrono>
 
+using namespace links;
+
 namespace status {
 
 namespace {

@@ -7,7 +7,9 @@
 #include <functional>
 #include <string>
 
+namespace links {
 class CScInterface;
+}
 
 namespace status {
 
@@ -60,7 +62,7 @@ bool AnswersDestinationValue(const std::string& reply, int destination);
 bool AnswersTake(const std::string& reply, int destination);
 // Reads replies until one answers the request (by `answers`) or `wait` ms have passed since the call; replies
 // that answer something else are dropped on the way. The answer's length, 0 when none came in time.
-int ReadAnswer(CScInterface& link, int wait, std::string& answer,
+int ReadAnswer(links::CScInterface& link, int wait, std::string& answer,
                const std::function<bool(const std::string&)>& answers);
 
 // ".#01\r", ".BI<d>\r", ".I<letter><d>\r", ".S<letters><d>,<s>\r", ".F<n>\r".

@@ -4,6 +4,11 @@
 #include "model/DaventorDoc.h"
 #include "util/Registry.h"
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace status {
 
 namespace {

@@ -11,9 +11,13 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
 class IScProgress;
+}
 
 namespace status {
 
@@ -27,12 +31,12 @@ struct StatusWaits
 };
 
 // Three polls (".#01\r", answer exactly ".A\r"), input discarded before each; true when one was answered.
-bool PollRouter(CScInterface& link, int wait);
+bool PollRouter(links::CScInterface& link, int wait);
 
 class RouterStatusSession
 {
 public:
-    RouterStatusSession(const CDaventorDoc& doc, const StatusWaits& waits);
+    RouterStatusSession(const model::CDaventorDoc& doc, const StatusWaits& waits);
     virtual ~RouterStatusSession();
     RouterStatusSession(const RouterStatusSession&) = delete;
     RouterStatusSession& operator=(const RouterStatusSession&) = delete;
@@ -45,7 +49,7 @@ public:
     bool Poll();
     void ReadProtectFlag();
     // Fills every destination in document order; stops early (returning false) when the user aborts.
-    bool FillAll(IScProgress& progress);
+    bool FillAll(links::IScProgress& progress);
     // Reads every pending line and dispatches it; returns what HandleLine reported changed, in order.
     std::vector<int> ReadNotices();
     // Dispatches one received line; the index of the row or cell it changed, or -1.
@@ -56,7 +60,7 @@ public:
     bool IsConnected() const { return m_connected; }
     bool IsProtected() const { return m_protect != 0; }
     void SetProtected(bool on) { m_protect = on ? 1 : 0; }
-    CScInterface* Link() { return m_link.get(); }
+    links::CScInterface* Link() { return m_link.get(); }
 
 protected:
     // Queries destination `destination` (index into the document) for one step of FillAll.
@@ -74,8 +78,8 @@ protected:
     // The answer to the interrogate of `level` for 1-based destination `n` (empty when none came).
     std::string Interrogate(int level, int n);
 
-    const CDaventorDoc& m_doc;
-    std::unique_ptr<CScInterface> m_link;
+    const model::CDaventorDoc& m_doc;
+    std::unique_ptr<links::CScInterface> m_link;
     bool m_connected = false;
     int m_protect = 0;
     StatusWaits m_waits;

@@ -1,5 +1,9 @@
 #include "util/ArchiveArrays.h"
 
+using namespace fw;
+
+namespace util {
+
 namespace {
 
 uint16_t StoredCount(int count)
@@ -66,3 +70,5 @@ int ReadStringArray(fw::Archive& ar, std::string* values, int capacity)
     }
     return count;
 }
+
+} // namespace util

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace util {
+
 // Each writes the count, then count items, and returns 1. A count past 0xFFFF cannot be stored in the 16-bit
 // prefix; only the first 0xFFFF items are written so the count always matches what follows.
 int WriteWordArray(fw::Archive& ar, const uint32_t* values, int count); // the low 16 bits of each element
@@ -18,3 +20,5 @@ int WriteStringArray(fw::Archive& ar, const std::string* values, int count);
 int ReadWordArray(fw::Archive& ar, uint32_t* values, int capacity);
 int ReadByteArray(fw::Archive& ar, uint8_t* values, int capacity);
 int ReadStringArray(fw::Archive& ar, std::string* values, int capacity);
+
+} // namespace util

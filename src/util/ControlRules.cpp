@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace util {
+
 namespace {
 
 constexpr size_t kItemChars = 30;
@@ -60,3 +62,5 @@ bool CControlRules::IsControlEnabled(int32_t id) const
         if (m_rules[i].controlId == id) return (Evaluate(i) & kRuleShowEnable) != 0;
     return false;
 }
+
+} // namespace util

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace util {
+
 // Effect flags of a rule; when several are set they are applied in this order, so the last one wins.
 inline constexpr uint32_t kRuleShowEnable = 0x1;
 inline constexpr uint32_t kRuleShowDisable = 0x2;
@@ -54,3 +56,5 @@ private:
     int m_count = 0;
     std::string m_value;
 };
+
+} // namespace util

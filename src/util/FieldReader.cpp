@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace util {
+
 namespace {
 
 bool IsDigit(char c)
@@ -178,3 +180,5 @@ int DecimalTextToInt(std::string_view text)
         return INT_MIN;
     return static_cast<int>(value);
 }
+
+} // namespace util

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace util {
+
 // The bounds the readers keep, in characters.
 inline constexpr std::size_t kNumberFieldChars = 15;
 inline constexpr std::size_t kCommaFieldChars = 1024;
@@ -43,3 +45,5 @@ int HexTextToInt(const char* text);
 // sign, digits up to the first other character; 0 when there are none. A value past the int range is held at
 // the nearest end of the range.
 int DecimalTextToInt(std::string_view text);
+
+} // namespace util

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+namespace util {
+
 namespace {
 
 bool IsSpace(char c)
@@ -138,3 +140,5 @@ void CKeyValueLines::MarkHandled(const std::string& key)
     const std::string k = Trim(key);
     if (!IsHandled(k)) m_handled.push_back(k);
 }
+
+} // namespace util

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace util {
+
 // True for a valid line, which is then rewritten in normal form "key=value" of the trimmed parts. For an invalid
 // line the line is left as it was.
 bool SplitKeyValue(std::string& line, std::string& key, std::string& value);
@@ -49,3 +51,5 @@ private:
     std::vector<std::string> m_output;
     std::vector<std::string> m_handled;
 };
+
+} // namespace util

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace util {
+
 namespace {
 
 constexpr std::string_view kLineBreak = "\r\n";
@@ -159,3 +161,5 @@ void RemapHexTriplets(std::string& list, std::span<const int> map, int limit, bo
         kept += "FFF";
     list = std::move(kept);
 }
+
+} // namespace util

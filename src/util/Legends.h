@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace util {
+
 // Two lines of 5 columns, each part centred, broken at the first '-' or '_' (dropped).
 void CentreNameOnTwoLines(std::string& name);
 // Two lines of the given width, broken at the first '-', '_', CR or LF (dropped; CR LF counts as one break).
@@ -36,3 +38,5 @@ bool ReadHexTriplets(std::string_view text, std::span<std::uint8_t> bytes, int& 
 // dropped. The kept entries close up at the front, and "FFF" fills the list to the length it was read over so
 // that every reader still finds as many entries as before.
 void RemapHexTriplets(std::string& list, std::span<const int> map, int limit, bool dropUnmapped, int defaultValue);
+
+} // namespace util

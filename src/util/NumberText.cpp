@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <ctime>
 
+namespace util {
+
 namespace {
 
 constexpr std::string_view kDigitAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -342,3 +344,5 @@ std::string MakeEmptyText(std::string_view)
 {
     return {};
 }
+
+} // namespace util

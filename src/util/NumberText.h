@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace util {
+
 inline constexpr int kDefaultNumberBase = 10;
 
 // Level letters: bit 0 is level V, then A, B, ...
@@ -67,3 +69,5 @@ bool TextToIpBytes(std::string_view text, std::uint8_t* out);
 void ParseNameWithNumberPair(std::string_view text, std::string& name, int& first, int& second);
 // Optional name fields that are written empty.
 std::string MakeEmptyText(std::string_view text);
+
+} // namespace util

@@ -2,6 +2,10 @@
 
 #include "framework/Settings.h"
 
+using namespace fw;
+
+namespace util {
+
 uint32_t ReadRegistryDword(const std::string& section, const std::string& name, uint32_t def)
 {
     if (auto value = fw::Settings::Default().ReadNumber(section, name)) return *value;
@@ -25,3 +29,5 @@ std::string WriteRegistryString(const std::string& section, const std::string& n
     fw::Settings::Default().WriteText(section, name, text);
     return text;
 }
+
+} // namespace util

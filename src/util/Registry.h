@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace util {
+
 // The stored number; when it is missing (or stored as text, or the store cannot be read) the default is written
 // back and returned.
 uint32_t ReadRegistryDword(const std::string& section, const std::string& name, uint32_t def);
@@ -17,3 +19,5 @@ uint32_t WriteRegistryDword(const std::string& section, const std::string& name,
 std::string ReadRegistryString(const std::string& section, const std::string& name, const std::string& def);
 // Stores the text and gives it back.
 std::string WriteRegistryString(const std::string& section, const std::string& name, const std::string& text);
+
+} // namespace util

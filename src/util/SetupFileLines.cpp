@@ -11,6 +11,10 @@
 #include <thread>
 #include <vector>
 
+using namespace fw;
+
+namespace util {
+
 void FilePrintf(fw::TextFileWriter& file, const char* format, ...)
 {
     va_list args;
@@ -75,3 +79,5 @@ bool FileExists(const std::filesystem::path& path)
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
+
+} // namespace util

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+namespace util {
+
 // Writes the formatted text. A text of any length is written whole.
 void FilePrintf(fw::TextFileWriter& file, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Writes a line end, tabs tab characters, then the formatted text (no line end after it).
@@ -28,3 +30,5 @@ bool VerifyVersionControlStamp(const std::filesystem::path& path, const std::str
 
 // True when the file's status can be read (a folder counts too).
 bool FileExists(const std::filesystem::path& path);
+
+} // namespace util

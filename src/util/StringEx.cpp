@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace util {
+
 bool IsTextSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -93,3 +95,5 @@ CStringEx CStringEx::ReplaceAll(std::string_view search, std::string_view replac
     result.append(out, from, npos);
     return CStringEx(std::move(result));
 }
+
+} // namespace util

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace util {
+
 class CStringEx : public std::string
 {
 public:
@@ -34,3 +36,5 @@ public:
 
 // The white-space class of the text code page.
 bool IsTextSpace(char c);
+
+} // namespace util

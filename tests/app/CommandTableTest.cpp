@@ -5,6 +5,8 @@
 #include <functional>
 #include <set>
 
+using namespace app;
+
 namespace {
 
 CommandState AtGeneration(float g, bool kry = false)

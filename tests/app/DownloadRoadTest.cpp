@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+using namespace app;
+using namespace fw;
+
 using daventor_test::ProfileSandbox;
 using daventor_test::ScriptedPrompter;
 

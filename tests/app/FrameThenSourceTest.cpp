@@ -7,6 +7,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace families;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 struct FrameThenSource : ::testing::Test

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace app;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using daventor_test::ProfileSandbox;
 
 namespace {

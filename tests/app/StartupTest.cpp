@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace app;
+using namespace fw;
+
 using daventor_test::ProfileSandbox;
 
 TEST(KlwVersion, OutOfRangeValuesBecomeNewest)

@@ -25,6 +25,11 @@
 #include <map>
 #include <sstream>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace image_test;
 
 #define EXPECT_CONTAINS(text, part)                                                                                    \

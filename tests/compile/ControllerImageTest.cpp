@@ -12,6 +12,11 @@
 
 #include <map>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace image_test;
 
 namespace {

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace image_test;
 
 namespace {

@@ -14,6 +14,11 @@
 #include <cstdio>
 #include <filesystem>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace image_test;
 
 namespace {

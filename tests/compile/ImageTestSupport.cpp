@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <map>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace image_test {
 
 DocFixture::DocFixture(float generation) : doc(std::make_unique<CDaventorDoc>())

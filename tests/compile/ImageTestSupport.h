@@ -25,11 +25,11 @@ struct DocFixture
 {
     explicit DocFixture(float generation);
     daventor_test::ProfileSandbox sandbox;
-    std::unique_ptr<CDaventorDoc> doc;
+    std::unique_ptr<model::CDaventorDoc> doc;
 
-    CLevel& Level(int l) { return *doc->Levels()[static_cast<size_t>(l)]; }
-    CDestination& AddDestination(const std::string& name);
-    CSource& AddSource(const std::string& name);
+    model::CLevel& Level(int l) { return *doc->Levels()[static_cast<size_t>(l)]; }
+    model::CDestination& AddDestination(const std::string& name);
+    model::CSource& AddSource(const std::string& name);
 };
 
 // The little-endian header word at offset.
@@ -41,7 +41,7 @@ Bytes Concat(std::initializer_list<Bytes> parts);
 
 // Compiles and returns the image (empty on -1 or 0, with the result in result). Without writers an E-series
 // panel gets no block.
-Bytes Compile(CDaventorDoc& doc, int* result = nullptr, const PanelToskWriters& writers = {});
+Bytes Compile(model::CDaventorDoc& doc, int* result = nullptr, const compile::PanelToskWriters& writers = {});
 
 // Compares with tests/data/compile/<name>; the file is written when it does not exist yet (as a review aid; the
 // tests check the key bytes by hand).

@@ -25,6 +25,11 @@
 #include <string>
 #include <vector>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 // Two levels: "VIDEO" with one division 1-20 / 1-20, "AUDIO" complex with two divisions.

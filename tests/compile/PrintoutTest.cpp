@@ -14,6 +14,11 @@
 #include <cstdlib>
 #include <fstream>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 // Every call, in order; fixed metrics so that geometry is exact.

@@ -14,6 +14,10 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace compile;
+using namespace fw;
+using namespace util;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+
 namespace {
 
 void AddLine(CDaventorDoc& doc, const std::string& line, std::vector<std::string> extra = {})

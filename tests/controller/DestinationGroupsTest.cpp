@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace controller;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 std::vector<std::string> Links(int count, std::initializer_list<std::pair<int, std::string>> set)

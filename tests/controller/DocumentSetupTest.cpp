@@ -15,6 +15,12 @@
 
 #include <filesystem>
 
+using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
 {
     daventor_test::ProfileSandbox sandbox;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 using namespace controller;
+using namespace links;
+
+using namespace controller;
 
 TEST(EngineeringSettingsTest, CommandTexts)
 {

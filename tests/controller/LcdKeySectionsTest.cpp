@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <string>
 
+using namespace controller;
+using namespace fw;
+using namespace model;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -14,6 +14,11 @@
 
 #include <filesystem>
 
+using namespace controller;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 
 namespace {

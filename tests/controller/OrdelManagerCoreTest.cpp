@@ -17,6 +17,12 @@
 #include <filesystem>
 #include <set>
 
+using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 
 class OrdelManagerTest : public ::testing::Test

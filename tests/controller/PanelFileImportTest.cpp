@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace controller;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 class PanelFileImportTest : public ::testing::Test

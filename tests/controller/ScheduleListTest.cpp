@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 using namespace controller;
+using namespace fw;
+using namespace model;
+
+using namespace controller;
 
 namespace {
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace controller;
+using namespace fw;
+using namespace model;
+
 TEST(SchedulerSettings, OnlyChangesMarkTheDocument)
 {
     CDaventorDoc doc;

@@ -18,6 +18,12 @@
 #include <vector>
 
 using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
+using namespace controller;
 
 namespace {
 

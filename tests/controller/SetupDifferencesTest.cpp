@@ -12,6 +12,11 @@
 #include <filesystem>
 #include <string>
 
+using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+
 namespace fs = std::filesystem;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 
+using namespace controller;
+
 namespace fs = std::filesystem;
 using daventor_test::TempDir;
 

@@ -19,6 +19,12 @@
 #include <ctime>
 #include <filesystem>
 
+using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 
 namespace {

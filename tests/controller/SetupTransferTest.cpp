@@ -18,6 +18,11 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace controller;
+using namespace frames;
+using namespace fw;
+using namespace links;
+
 namespace fs = std::filesystem;
 
 namespace {

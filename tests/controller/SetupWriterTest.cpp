@@ -23,6 +23,12 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 using controller::setupfiles::Format;
 

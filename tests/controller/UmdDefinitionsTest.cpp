@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace controller;
+using namespace model;
+
 namespace {
 
 UmdNames Names(int destinations, std::vector<int> levels = {0, 1, 2})

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace controller;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 int FindTop(const UserGroups& groups, const std::string& name)

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace controller;
+using namespace links;
+
 TEST(UserStatusTest, InfLinesFillEntriesAndBuildRouteTables)
 {
     UserStatusTable status(20);

@@ -10,10 +10,10 @@
 
 namespace editors_test {
 
-inline void UseLevel(CDaventorDoc& doc, int index, const std::string& name, int divisions, bool complex,
+inline void UseLevel(model::CDaventorDoc& doc, int index, const std::string& name, int divisions, bool complex,
                      int first = 1, int last = 16)
 {
-    CLevel* level = doc.GetLevel(index);
+    model::CLevel* level = doc.GetLevel(index);
     level->m_enabled = 1;
     level->m_name = name;
     level->m_complex = complex ? 1 : 0;
@@ -26,7 +26,7 @@ inline void UseLevel(CDaventorDoc& doc, int index, const std::string& name, int 
     }
 }
 
-inline void MakeLevels(CDaventorDoc& doc)
+inline void MakeLevels(model::CDaventorDoc& doc)
 {
     for (int i = 0; i < 8; ++i)
         doc.AddLevel();
@@ -36,13 +36,13 @@ inline void MakeLevels(CDaventorDoc& doc)
 }
 
 template <class Record>
-Record* AddRow(CDaventorDoc& doc, std::vector<std::unique_ptr<Record>>& rows, const std::string& name,
+Record* AddRow(model::CDaventorDoc& doc, std::vector<std::unique_ptr<Record>>& rows, const std::string& name,
                int level0Number)
 {
     auto record = std::make_unique<Record>();
     record->m_name = name;
     record->m_levelEnable[0] = 1;
-    if constexpr (std::is_same_v<Record, CDestination>)
+    if constexpr (std::is_same_v<Record, model::CDestination>)
         record->m_divisionOutputs[0].fill(level0Number);
     else
         record->m_divisionInputs[0].fill(level0Number);

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace editors;
 
 namespace {

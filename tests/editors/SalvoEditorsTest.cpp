@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 using namespace editors;
 using namespace salvo_test;
 

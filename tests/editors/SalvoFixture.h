@@ -14,7 +14,7 @@
 
 namespace salvo_test {
 
-inline void UseLevels(CDaventorDoc& doc, std::initializer_list<const char*> names)
+inline void UseLevels(model::CDaventorDoc& doc, std::initializer_list<const char*> names)
 {
     while (doc.Levels().size() < 8)
         doc.AddLevel();
@@ -27,18 +27,18 @@ inline void UseLevels(CDaventorDoc& doc, std::initializer_list<const char*> name
 }
 
 // levels: bit n set = the row has level n.
-inline CSource* AddSource(CDaventorDoc& doc, const std::string& name, int levels = 3)
+inline model::CSource* AddSource(model::CDaventorDoc& doc, const std::string& name, int levels = 3)
 {
-    CSource* s = doc.AddSource();
+    model::CSource* s = doc.AddSource();
     s->m_name = name;
     for (int l = 0; l < 8; ++l)
         s->m_levelEnable[static_cast<size_t>(l)] = (levels >> l) & 1;
     return s;
 }
 
-inline CDestination* AddDestination(CDaventorDoc& doc, const std::string& name, int levels = 3)
+inline model::CDestination* AddDestination(model::CDaventorDoc& doc, const std::string& name, int levels = 3)
 {
-    CDestination* d = doc.AddDestination();
+    model::CDestination* d = doc.AddDestination();
     d->m_name = name;
     for (int l = 0; l < 8; ++l)
         d->m_levelEnable[static_cast<size_t>(l)] = (levels >> l) & 1;
@@ -48,7 +48,7 @@ inline CDestination* AddDestination(CDaventorDoc& doc, const std::string& name, 
 // A crosspoint word of generation 10: 0-based source and destination.
 inline uint32_t Word(int source, int destination, uint8_t levels)
 {
-    CCrosspoint x;
+    model::CCrosspoint x;
     x.SetLevels(levels);
     x.SetSource(source, 10.0f);
     x.SetDestination(destination, 10.0f);

@@ -8,6 +8,10 @@
 
 #include <map>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 using namespace editors;
 using namespace salvo_test;
 

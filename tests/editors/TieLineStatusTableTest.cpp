@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 using namespace editors;
 
 namespace {

@@ -10,6 +10,10 @@
 #include <memory>
 
 using namespace epanels;
+using namespace fw;
+using namespace model;
+
+using namespace epanels;
 
 namespace {
 

@@ -8,6 +8,10 @@
 
 #include <vector>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 std::vector<uint8_t> Image(CPanel& panel)

@@ -10,6 +10,12 @@
 
 #include <algorithm>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 std::string Text(const CToskObject& root)

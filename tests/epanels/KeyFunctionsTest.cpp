@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+using namespace epanels;
+using namespace model;
+
 namespace {
 
 std::vector<std::string> Offered(int kind)

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 // 40 sources S1..S40, 5 destinations D1..D5, levels A, (unused) B, C; salvo 0 named, salvo 1 unnamed.

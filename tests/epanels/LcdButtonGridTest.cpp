@@ -6,6 +6,8 @@
 
 #include <string>
 
+using namespace epanels;
+
 using epanels::CLcdButtonGrid;
 
 namespace {

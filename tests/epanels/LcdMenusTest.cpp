@@ -11,6 +11,10 @@
 #include <vector>
 
 using namespace epanels;
+using namespace fw;
+using namespace model;
+
+using namespace epanels;
 
 namespace {
 

@@ -17,6 +17,10 @@
 #include <memory>
 #include <string>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 using epanels::NewPanelTables;

@@ -13,6 +13,11 @@
 #include <algorithm>
 #include <functional>
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 // Labels of the whole grid, row by row then column by column, and every cell's symbol or text.

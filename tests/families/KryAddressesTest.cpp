@@ -6,6 +6,11 @@
 #include "support/ProfileSandbox.h"
 #include "support/TempDir.h"
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 TEST(KryCardAddresses, RangeFillGivesTheDownloadTargets)

@@ -10,7 +10,7 @@
 
 namespace kry_test {
 
-inline void BuildKryFrame(CFrame& frame, int mode)
+inline void BuildKryFrame(model::CFrame& frame, int mode)
 {
     frame.m_typeCode = 48;
     frame.m_name = "KRY";
@@ -19,10 +19,10 @@ inline void BuildKryFrame(CFrame& frame, int mode)
     frame.m_kryMapMode = mode;
     frame.m_krySubFrameCount = frame.GetMapModeFrameCount(mode);
     frame.m_subFrameAddresses = {5, 1, 2, 3};
-    CKryPageModel::FillFrameDefaults(frame);
+    families::CKryPageModel::FillFrameDefaults(frame);
     frame.m_optionLines.count = 1;
     frame.m_optionLines.lines[0] = "Custom=1";
-    CKryPageModel page;
+    families::CKryPageModel page;
     page.Load(frame);
     page.forceIp = true;
     page.baseIp = "10.0.0.5";

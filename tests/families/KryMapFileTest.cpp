@@ -7,6 +7,11 @@
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 const char* const kMissing = "Map file for the selected router mode is missing. Do you want to use default one?";

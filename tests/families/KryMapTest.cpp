@@ -7,6 +7,11 @@
 #include "families/KryModes.h"
 #include "support/ScriptedPrompter.h"
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 // Every value a reader can get from a built model, in one list.

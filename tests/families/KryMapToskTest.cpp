@@ -7,6 +7,11 @@
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 const char* const kAskDefault = "Map file for the selected router mode is missing. Do you want to use default one?";

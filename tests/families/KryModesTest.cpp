@@ -5,6 +5,11 @@
 #include "families/KryModes.h"
 #include "support/ScriptedPrompter.h"
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 struct ModeRow

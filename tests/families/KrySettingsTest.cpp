@@ -5,6 +5,11 @@
 #include "model/Frame.h"
 #include "support/ProfileSandbox.h"
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 CFrame FreshKryFrame()

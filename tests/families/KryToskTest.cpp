@@ -13,6 +13,11 @@
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 
 namespace {

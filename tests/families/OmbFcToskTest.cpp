@@ -7,6 +7,11 @@
 
 #include <sstream>
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 std::string Flat(const CToskObject& root)

@@ -7,6 +7,11 @@
 
 #include <sstream>
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 // The tree under the root as Tosk text without indentation (the nesting shows in the obj/} lines).

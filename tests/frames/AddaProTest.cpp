@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 struct AddaPageTest : ::testing::Test

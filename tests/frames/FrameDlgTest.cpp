@@ -12,6 +12,12 @@
 #include <functional>
 #include <sstream>
 
+using namespace families;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 std::vector<bool> AddressTable(const CDaventorDoc& doc)

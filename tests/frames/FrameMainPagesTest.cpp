@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 const char* kParts = "[GEN-96]\nType=10\nName=General\nDescription=General 96x64\nInputs=96\nOutputs=64\n"

@@ -12,6 +12,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace families;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 const char* kCatalogue = "[Protocols]\n0=PROTO-A\n1=PROTO-B\n2=PROTO-C\n"

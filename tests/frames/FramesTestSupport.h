@@ -29,19 +29,19 @@ inline const char* kCatalogue = "[Routers]\n"
                                 "[VELTO-FC]\nType=58\n";
 
 // Levels 1 to `used` in use, named "L1", "L2", ...
-inline void AddLevels(CDaventorDoc& doc, int used)
+inline void AddLevels(model::CDaventorDoc& doc, int used)
 {
-    for (int i = 0; i < CDaventorDoc::kLevelCount; ++i) {
-        CLevel* level = doc.AddLevel();
+    for (int i = 0; i < model::CDaventorDoc::kLevelCount; ++i) {
+        model::CLevel* level = doc.AddLevel();
         level->m_name = "L" + std::to_string(i + 1);
         level->m_enabled = i < used ? 1 : 0;
     }
 }
 
-inline CFrame* AddFrame(CDaventorDoc& doc, int type, int address, const std::string& name,
+inline model::CFrame* AddFrame(model::CDaventorDoc& doc, int type, int address, const std::string& name,
                         const std::string& part = "HR-SV-64")
 {
-    CFrame* frame = doc.AddFrame();
+    model::CFrame* frame = doc.AddFrame();
     frame->m_typeCode = type;
     frame->m_linkAddress = address;
     frame->m_name = name;

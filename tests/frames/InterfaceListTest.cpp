@@ -12,6 +12,11 @@
 #include <string>
 #include <vector>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 const char* kCatalogue = "[Special Interfaces]\n"

@@ -11,6 +11,11 @@
 
 #include <functional>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 constexpr const char* kInUse = "Hemlin Address already in use please choose another";

@@ -20,6 +20,12 @@
 #include <memory>
 #include <sstream>
 
+using namespace families;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 
 namespace {

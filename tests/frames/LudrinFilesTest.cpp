@@ -19,6 +19,14 @@
 #include <fstream>
 #include <sstream>
 
+using namespace compile;
+using namespace epanels;
+using namespace frames;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 using namespace frames_test;
 

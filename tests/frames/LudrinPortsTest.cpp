@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 std::vector<std::string> ProtocolNames(const CLudrinPortSetupDlg& dlg)

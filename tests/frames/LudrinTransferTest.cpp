@@ -26,6 +26,14 @@
 #include <memory>
 #include <sstream>
 
+using namespace compile;
+using namespace epanels;
+using namespace frames;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace fs = std::filesystem;
 using namespace frames_test;
 

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 struct OmbPages : ::testing::Test

@@ -4,6 +4,11 @@
 #include "model/Frame.h"
 #include "support/ScriptedPrompter.h"
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 TEST(OmbTimingPlaneGrid, FreshStorageAndHeaders)

@@ -9,6 +9,10 @@
 
 #include <numeric>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 struct ParallelInterfaceTest : ::testing::Test

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 struct RouterPageTest : ::testing::Test

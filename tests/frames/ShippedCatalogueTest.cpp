@@ -11,6 +11,10 @@
 #include <map>
 #include <set>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 std::map<std::string, fw::ProfileSection> Shipped()

@@ -5,6 +5,12 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 
+using namespace families;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 TEST(VelFcSetupPage, MonitoringFollowsTheChosenCards)

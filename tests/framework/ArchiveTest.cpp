@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+using namespace fw;
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;

@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+using namespace fw;
+
 using daventor_test::TempDir;
 
 namespace {

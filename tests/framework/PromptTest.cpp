@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+
 TEST(Prompt, WithoutAPrompterTheMostCautiousAnswerIsGiven)
 {
     fw::Prompter* installed = fw::SetPrompter(nullptr);

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+using namespace fw;
+
 namespace {
 
 namespace fs = std::filesystem;

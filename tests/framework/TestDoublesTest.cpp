@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+using namespace fw;
+
 using daventor_test::ScriptedFileChooser;
 using daventor_test::ScriptedPrompter;
 

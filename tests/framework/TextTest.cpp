@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+
 TEST(Text, EveryWindows1252ByteSurvivesTheRoundTrip)
 {
     std::string all;

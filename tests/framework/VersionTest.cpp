@@ -4,6 +4,8 @@
 
 #include <string>
 
+using namespace fw;
+
 TEST(VersionTable, KnownAndMissingValues)
 {
     EXPECT_FALSE(GetProgramFileVersion().empty());

@@ -10,6 +10,10 @@
 #include <fstream>
 #include <iterator>
 
+using namespace fw;
+using namespace links;
+using namespace util;
+
 using daventor_test::ProfileSandbox;
 
 namespace {

@@ -11,6 +11,9 @@
 
 #include <filesystem>
 
+using namespace fw;
+using namespace links;
+
 using ftptest::FtpScript;
 using ftptest::RealFtpServer;
 using ftptest::ScriptedFtpPeer;

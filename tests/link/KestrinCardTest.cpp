@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 using namespace links::kestrin;
 
 namespace {

@@ -11,6 +11,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+using namespace fw;
+using namespace links;
+
 namespace linktest {
 
 TempProfile::TempProfile()

@@ -55,7 +55,7 @@ private:
 class NoticeRecorder
 {
 public:
-    PortNotify Callback();
+    links::PortNotify Callback();
     std::vector<std::tuple<unsigned, unsigned, int>> Notices() const;
     int Count(unsigned message) const;
     bool WaitFor(unsigned message, int count, int timeoutMs) const;

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+using namespace links;
+
 using namespace links::presets;
 
 namespace {

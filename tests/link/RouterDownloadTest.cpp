@@ -12,6 +12,10 @@
 
 #include <fstream>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 using namespace linktest;
 
 namespace {

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace compile;
+using namespace fw;
+using namespace links;
+using namespace model;
+
 using namespace linktest;
 
 namespace {

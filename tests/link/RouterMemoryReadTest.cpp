@@ -12,6 +12,11 @@
 #include <cstring>
 #include <thread>
 
+using namespace compile;
+using namespace fw;
+using namespace links;
+using namespace model;
+
 using namespace linktest;
 
 namespace {

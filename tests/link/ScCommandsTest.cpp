@@ -12,6 +12,9 @@
 #include <chrono>
 #include <thread>
 
+using namespace fw;
+using namespace links;
+
 using namespace linktest;
 
 class ScCommandsTest : public ::testing::Test

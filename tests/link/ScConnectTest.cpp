@@ -10,6 +10,9 @@
 #include <filesystem>
 #include <thread>
 
+using namespace fw;
+using namespace links;
+
 using namespace linktest;
 
 namespace {

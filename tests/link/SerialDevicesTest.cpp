@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+using namespace links;
+
 using daventor_test::TempDir;
 
 TEST(SerialDevices, StableNamesFirstThenUnnamedAdaptersThenPortsWithAUart)

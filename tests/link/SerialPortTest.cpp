@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace links;
+
 using namespace linktest;
 
 TEST(ByteRing, HoldsOneLessThanItsCellsAndWraps)

@@ -10,6 +10,9 @@
 
 #include <thread>
 
+using namespace fw;
+using namespace links;
+
 using namespace linktest;
 
 namespace {

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 
+using namespace fw;
+using namespace links;
+
 using namespace links::terminal;
 
 namespace {

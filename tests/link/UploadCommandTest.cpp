@@ -13,6 +13,10 @@
 #include <filesystem>
 #include <fstream>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 namespace fs = std::filesystem;
 
 namespace {

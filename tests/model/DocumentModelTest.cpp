@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 TEST(DocumentGeneration, CapacitiesAndSystemKinds)

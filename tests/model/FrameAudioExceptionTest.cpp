@@ -5,6 +5,10 @@
 #include "model/AddaConfig.h"
 #include "model/Frame.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 std::unique_ptr<CFrame> FrameWithLines(std::initializer_list<const char*> lines)

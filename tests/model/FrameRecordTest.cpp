@@ -9,6 +9,10 @@
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace records_test;
 
 namespace {

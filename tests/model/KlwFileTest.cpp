@@ -18,6 +18,10 @@
 #include <functional>
 #include <sys/stat.h>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 using daventor_test::ProfileSandbox;

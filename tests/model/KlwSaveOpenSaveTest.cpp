@@ -15,6 +15,10 @@
 #include <algorithm>
 #include <memory>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 ::testing::AssertionResult SameBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)

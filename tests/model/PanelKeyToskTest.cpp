@@ -4,6 +4,10 @@
 #include "model/Panel.h"
 #include "model/PanelKeyTosk.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace records_test;
 
 TEST(PanelKeyTosk, NamesValuesAndColours)

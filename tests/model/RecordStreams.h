@@ -44,22 +44,22 @@ inline long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uin
 }
 
 // A child of a Tosk object by its full name ("Btn(1)"), or null.
-inline CToskObject* Child(const CToskObject* parent, const std::string& name)
+inline util::CToskObject* Child(const util::CToskObject* parent, const std::string& name)
 {
-    for (CToskObject* c = parent->GetFirstChild(); c; c = c->GetNextSibling())
+    for (util::CToskObject* c = parent->GetFirstChild(); c; c = c->GetNextSibling())
         if (c->GetName() == name) return c;
     return nullptr;
 }
 
-inline int ChildCount(const CToskObject* parent)
+inline int ChildCount(const util::CToskObject* parent)
 {
     int n = 0;
-    for (CToskObject* c = parent->GetFirstChild(); c; c = c->GetNextSibling())
+    for (util::CToskObject* c = parent->GetFirstChild(); c; c = c->GetNextSibling())
         ++n;
     return n;
 }
 
-inline const CToskAttribute* Attr(const CToskObject* object, const std::string& name)
+inline const util::CToskAttribute* Attr(const util::CToskObject* object, const std::string& name)
 {
     for (const auto& a : object->GetAttributes())
         if (a->GetName() == name) return a.get();

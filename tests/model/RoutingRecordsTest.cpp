@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace model;
+
 namespace {
 
 fw::ArchiveContext At(int v)

@@ -9,6 +9,10 @@
 #include "model/storages/VelFcConfigStorage.h"
 #include "support/ProfileSandbox.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace records_test;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <set>
 
+using namespace model;
+
 namespace {
 
 struct Group

@@ -13,6 +13,9 @@
 
 #include <set>
 
+using namespace fw;
+using namespace model;
+
 using namespace panels;
 using namespace panels_test;
 

@@ -14,6 +14,9 @@
 
 #include <map>
 
+using namespace fw;
+using namespace model;
+
 using namespace panels;
 using namespace panels_test;
 

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+
 using namespace panels;
 using namespace panels_test;
 

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace panels;
 using namespace panels_test;
 

@@ -19,6 +19,12 @@
 #include <cstring>
 #include <fstream>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace panels;
 using namespace panels_test;
 

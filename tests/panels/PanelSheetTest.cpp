@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace model;
+
 using namespace panels;
 using namespace panels_test;
 

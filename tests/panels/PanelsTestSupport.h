@@ -36,16 +36,16 @@ inline const char* kCatalogue = "[Panels]\n"
                                 "[PROTO-C]\nName=Charlie\nBaud Rate=7\n";
 
 // Levels named "L1" ... "L8"; `usedMask` bit n puts slot n in use.
-inline void AddLevels(CDaventorDoc& doc, int usedMask)
+inline void AddLevels(model::CDaventorDoc& doc, int usedMask)
 {
-    for (int i = 0; i < CDaventorDoc::kLevelCount; ++i) {
-        CLevel* level = doc.AddLevel();
+    for (int i = 0; i < model::CDaventorDoc::kLevelCount; ++i) {
+        model::CLevel* level = doc.AddLevel();
         level->m_name = "L" + std::to_string(i + 1);
         level->m_enabled = (usedMask >> i) & 1;
     }
 }
 
-inline void AddNames(CDaventorDoc& doc, int sources, int destinations)
+inline void AddNames(model::CDaventorDoc& doc, int sources, int destinations)
 {
     for (int i = 0; i < sources; ++i)
         doc.AddSource()->m_name = "SRC" + std::to_string(i + 1);
@@ -53,9 +53,9 @@ inline void AddNames(CDaventorDoc& doc, int sources, int destinations)
         doc.AddDestination()->m_name = "DST" + std::to_string(i + 1);
 }
 
-inline CPanel* AddPanel(CDaventorDoc& doc, const std::string& model, int address, const std::string& name = "P")
+inline model::CPanel* AddPanel(model::CDaventorDoc& doc, const std::string& model, int address, const std::string& name = "P")
 {
-    CPanel* panel = doc.AddPanel();
+    model::CPanel* panel = doc.AddPanel();
     panel->model = model;
     panel->address = address;
     panel->name = name;

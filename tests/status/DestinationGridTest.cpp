@@ -11,6 +11,11 @@
 #include <chrono>
 #include <thread>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 using namespace status;
 using namespace status_test;
 

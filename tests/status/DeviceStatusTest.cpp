@@ -16,6 +16,10 @@
 #include <map>
 #include <sstream>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace status;
 
 namespace {

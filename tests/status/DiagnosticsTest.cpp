@@ -15,6 +15,11 @@
 #include <thread>
 #include <vector>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 using namespace status::diag;
 
 namespace {

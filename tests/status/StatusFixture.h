@@ -19,7 +19,7 @@
 
 namespace status_test {
 
-inline void UseLevels(CDaventorDoc& doc, std::initializer_list<const char*> names)
+inline void UseLevels(model::CDaventorDoc& doc, std::initializer_list<const char*> names)
 {
     while (doc.Levels().size() < 8)
         doc.AddLevel();
@@ -37,17 +37,17 @@ template <typename Record> void SetLevels(Record& r, int levels)
         r.m_levelEnable[static_cast<size_t>(l)] = (levels >> l) & 1;
 }
 
-inline CSource* AddSource(CDaventorDoc& doc, const std::string& name, int levels)
+inline model::CSource* AddSource(model::CDaventorDoc& doc, const std::string& name, int levels)
 {
-    CSource* s = doc.AddSource();
+    model::CSource* s = doc.AddSource();
     s->m_name = name;
     SetLevels(*s, levels);
     return s;
 }
 
-inline CDestination* AddDestination(CDaventorDoc& doc, const std::string& name, int levels)
+inline model::CDestination* AddDestination(model::CDaventorDoc& doc, const std::string& name, int levels)
 {
-    CDestination* d = doc.AddDestination();
+    model::CDestination* d = doc.AddDestination();
     d->m_name = name;
     SetLevels(*d, levels);
     return d;

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+using namespace fw;
+
 namespace daventor_test {
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+
 namespace daventor_test {
 
 namespace {

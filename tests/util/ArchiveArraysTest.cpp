@@ -4,6 +4,9 @@
 
 #include <array>
 
+using namespace fw;
+using namespace util;
+
 namespace {
 
 std::vector<uint8_t> Bytes(std::initializer_list<int> list)

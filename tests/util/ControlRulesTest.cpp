@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+using namespace util;
+
 namespace {
 
 // Records every state change, so the order of the effects can be checked as well as where they end.

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace util;
+
 namespace {
 
 TEST(RegistryTest, MissingNumberIsWrittenBackAsTheDefault)

@@ -9,6 +9,9 @@
 #include <climits>
 #include <functional>
 
+using namespace fw;
+using namespace util;
+
 namespace {
 
 // Writes through a text-mode file and gives the bytes that reached the disk.

@@ -8,6 +8,9 @@
 #include <filesystem>
 #include <unistd.h>
 
+using namespace fw;
+using namespace util;
+
 namespace {
 
 const std::string kMarker = "################# DUMMY ###################\n";

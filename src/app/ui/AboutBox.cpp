@@ -13,6 +13,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace util;
+
+namespace app {
+
 CAboutBox::CAboutBox(QWidget* parent) : QDialog(parent)
 {
     FitToScreen(this);
@@ -79,3 +84,5 @@ void CSplashWnd::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.drawPixmap(0, 0, m_picture);
 }
+
+} // namespace app

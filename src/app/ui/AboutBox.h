@@ -5,6 +5,8 @@
 
 class QLabel;
 
+namespace app {
+
 // "About Daventor": the program's file version, its build and the legal notice.
 class CAboutBox : public QDialog
 {
@@ -40,3 +42,5 @@ private:
     QString m_build;
     QPixmap m_picture;
 };
+
+} // namespace app

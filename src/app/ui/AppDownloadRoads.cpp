@@ -8,6 +8,15 @@
 #include "link/ui/RouterMemoryCommands.h"
 #include "model/DaventorDoc.h"
 
+using namespace compile;
+using namespace controller;
+using namespace epanels;
+using namespace frames;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace app {
 
 void AppDownloadRoads::DownloadLudrinSetup()

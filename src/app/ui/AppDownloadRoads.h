@@ -4,7 +4,9 @@
 
 #include "app/DownloadRoad.h"
 
+namespace model {
 class CDaventorDoc;
+}
 class QWidget;
 
 namespace app {
@@ -12,7 +14,7 @@ namespace app {
 class AppDownloadRoads final : public DownloadRoads
 {
 public:
-    AppDownloadRoads(CDaventorDoc& doc, QWidget* parent) : m_doc(doc), m_parent(parent) {}
+    AppDownloadRoads(model::CDaventorDoc& doc, QWidget* parent) : m_doc(doc), m_parent(parent) {}
 
     void DownloadLudrinSetup() override;
     void DownloadKryConfig() override;
@@ -22,7 +24,7 @@ public:
     void RunControllerManager() override;
 
 private:
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     QWidget* m_parent;
 };
 

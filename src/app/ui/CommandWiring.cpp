@@ -48,6 +48,15 @@
 
 #include <memory>
 
+using namespace compile;
+using namespace controller;
+using namespace epanels;
+using namespace frames;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace app {
 
 namespace {
@@ -58,7 +67,7 @@ public:
     bool HasFrameSheet(const CFrame& frame, const CDaventorDoc&) const override { return HasFrameEditSheet(frame); }
     bool HasSpecialInterfaceSheet(const fw::Serializable& record, const CDaventorDoc& doc) const override
     {
-        return ::HasSpecialInterfaceSheet(record, doc);
+        return frames::HasSpecialInterfaceSheet(record, doc);
     }
     // The sheet sits over whichever main window is active: one adapter serves every window.
     bool EditFrame(CFrame& frame, CDaventorDoc& doc) override

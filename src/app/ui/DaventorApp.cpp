@@ -22,6 +22,13 @@
 #include <csignal>
 #include <cstdlib>
 
+using namespace epanels;
+using namespace frames;
+using namespace fw;
+using namespace model;
+
+namespace app {
+
 namespace {
 
 CDaventorApp* g_app = nullptr;
@@ -35,7 +42,6 @@ bool InitSockets()
 
 } // namespace
 
-namespace app {
 
 std::optional<QFont> MakeFont(const FontSpec& spec)
 {
@@ -51,7 +57,6 @@ std::optional<QFont> MakeFont(const FontSpec& spec)
     return font;
 }
 
-} // namespace app
 
 CDaventorApp::CDaventorApp()
 {
@@ -294,3 +299,5 @@ bool CDaventorApp::eventFilter(QObject* watched, QEvent* event)
     // The key or click still goes where it was going.
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace app

@@ -14,11 +14,15 @@
 #include <optional>
 #include <string>
 
+namespace model {
 class CDaventorDoc;
-class CMainFrame;
+}
 namespace app {
+class CMainFrame;
 class DownloadRoads;
 }
+
+namespace app {
 
 // The application object: brings the program up (profile, recent files, the document with its main window and
 // form, the file named at start-up, the splash window, the fonts) and down, and owns the file commands that are
@@ -48,7 +52,7 @@ public:
     // The download roads of the link and transfer code; the download commands are offered once they are set.
     void SetDownloadRoads(app::DownloadRoads* roads);
 
-    CDaventorDoc* GetDocument() const { return m_doc.get(); }
+    model::CDaventorDoc* GetDocument() const { return m_doc.get(); }
     CMainFrame* GetMainFrame() const { return m_frame.get(); }
     int GetKlwVersion() const { return m_klwVersion; }
     const std::filesystem::path& GetProfilePath() const { return m_profilePath; }
@@ -78,7 +82,7 @@ private:
     std::filesystem::path m_profilePath;
     app::RecentFileList m_recentFiles;
     int m_klwVersion = app::kMaxKlwVersion;
-    std::unique_ptr<CDaventorDoc> m_doc;
+    std::unique_ptr<model::CDaventorDoc> m_doc;
     std::unique_ptr<CMainFrame> m_frame;
     QPointer<CSplashWnd> m_splash;
     QElapsedTimer m_splashStart;
@@ -89,9 +93,9 @@ private:
     app::DownloadRoads* m_downloadRoads = nullptr;
 };
 
-namespace app {
 
 // The font a description makes; nothing when it cannot be made.
 std::optional<QFont> MakeFont(const FontSpec& spec);
 
 } // namespace app
+

@@ -13,6 +13,11 @@
 #include <QMenuBar>
 #include <QScreen>
 
+using namespace fw;
+using namespace model;
+
+namespace app {
+
 CMainFrame::CMainFrame(CDaventorDoc& doc) : m_doc(doc)
 {
     setObjectName(QStringLiteral("mainFrame"));
@@ -241,3 +246,5 @@ void CMainFrame::showEvent(QShowEvent* event)
         move(frame.topLeft());
     }
 }
+
+} // namespace app

@@ -9,26 +9,30 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
-class CWinformView;
+}
 namespace app {
+class CWinformView;
 class RecordSheets;
 }
 class QAction;
 class QMenu;
 
+namespace app {
+
 // The program's one main window: the menu bar of the command table over the form view. Commands are carried out
 // by handlers registered per id; a command without a handler is shown but disabled.
-class CMainFrame : public QMainWindow, public DocumentHost
+class CMainFrame : public QMainWindow, public model::DocumentHost
 {
     Q_OBJECT
 public:
     using Handler = std::function<void()>;
 
-    explicit CMainFrame(CDaventorDoc& doc);
+    explicit CMainFrame(model::CDaventorDoc& doc);
     ~CMainFrame() override;
 
-    CDaventorDoc& GetDocument() const { return m_doc; }
+    model::CDaventorDoc& GetDocument() const { return m_doc; }
     CWinformView& GetView() const { return *m_view; }
 
     void SetHandler(int id, Handler handler);
@@ -61,7 +65,7 @@ public:
     std::function<void(const std::string&)> onAddRecent;
 
     // DocumentHost
-    void UpdateMenuStates(const MenuState& state) override;
+    void UpdateMenuStates(const model::MenuState& state) override;
     void UpdateButtonStates() override;
     void AddToRecentFileList(const std::string& path) override;
     void BeginWaitCursor() override;
@@ -78,7 +82,7 @@ private:
     bool RefuseWhileTransferRunning();
     QAction* MakeAction(int id, const std::string& text);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     CWinformView* m_view = nullptr;
     app::RecordSheets* m_recordSheets = nullptr;
     std::map<int, QAction*> m_actions;
@@ -86,3 +90,5 @@ private:
     std::vector<QAction*> m_recentActions;
     std::vector<std::string> m_recentPaths;
 };
+
+} // namespace app

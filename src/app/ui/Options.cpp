@@ -5,6 +5,11 @@
 #include "ui_Options.h"
 #include "util/ui/ScreenFit.h"
 
+using namespace fw;
+using namespace util;
+
+namespace app {
+
 COptions::COptions(fw::Profile& profile, QWidget* parent)
     : QDialog(parent), m_profile(profile), m_ui(std::make_unique<Ui::COptionsDialog>())
 {
@@ -56,3 +61,5 @@ void COptions::accept()
     app::SaveGeneralOptions(m_profile, o);
     QDialog::accept();
 }
+
+} // namespace app

@@ -12,6 +12,8 @@ namespace Ui {
 class COptionsDialog;
 }
 
+namespace app {
+
 // "Daventor General Options": the program-wide preferences. The profile is written only when the dialog ends
 // with OK.
 class COptions : public QDialog
@@ -29,3 +31,5 @@ private:
     fw::Profile& m_profile;
     std::unique_ptr<Ui::COptionsDialog> m_ui;
 };
+
+} // namespace app

@@ -21,6 +21,13 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace app {
+
 namespace {
 
 constexpr int kRecordRole = Qt::UserRole;
@@ -337,3 +344,5 @@ void CWinformView::OnDblclkSpecialInterfaces()
     if (!object || !sheets) return;
     if (app::EditSpecialInterfaceRecord(m_doc, *object, *sheets)) OnUpdate();
 }
+
+} // namespace app

@@ -7,11 +7,17 @@
 #include <string>
 #include <utility>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace app {
 class CMainFrame;
+}
 class QLabel;
 class QListWidget;
 class QPushButton;
+
+namespace app {
 
 // The main window's form: the open configuration at a glance (system name, version, job, the defined levels,
 // frames, panels and special interfaces) with the section buttons that open the editors.
@@ -22,9 +28,9 @@ public:
     // The form's own command: the DO&WNLOAD button (menu commands are the frame's).
     static constexpr int kDownloadButtonId = 1483;
 
-    CWinformView(CMainFrame& frame, CDaventorDoc& doc);
+    CWinformView(CMainFrame& frame, model::CDaventorDoc& doc);
 
-    CDaventorDoc& GetDocument() const { return m_doc; }
+    model::CDaventorDoc& GetDocument() const { return m_doc; }
 
     // First call binds and lays out the form; later calls only refresh.
     void OnInitialUpdate();
@@ -35,7 +41,7 @@ public:
 
     void OnDblclkPanels();
     // The editor a double-click on a panel opens: the panel's sheet window unless a test replaces it.
-    void SetPanelEditor(PanelEditor editor) { m_panelEditor = std::move(editor); }
+    void SetPanelEditor(model::PanelEditor editor) { m_panelEditor = std::move(editor); }
     void OnDblclkFrames();
     void OnDblclkSpecialInterfaces();
 
@@ -48,8 +54,8 @@ private:
     void RunRouteStatusCheck();
 
     CMainFrame& m_frame;
-    CDaventorDoc& m_doc;
-    PanelEditor m_panelEditor;
+    model::CDaventorDoc& m_doc;
+    model::PanelEditor m_panelEditor;
     bool m_initialised = false;
 
     QPushButton* m_levelsButton;
@@ -74,3 +80,5 @@ private:
     std::string m_systemName;
     std::string m_job;
 };
+
+} // namespace app

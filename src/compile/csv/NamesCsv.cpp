@@ -15,6 +15,10 @@
 #include <optional>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace compile::csv {
 namespace {
 

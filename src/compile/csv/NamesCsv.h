@@ -9,7 +9,9 @@
 #include <functional>
 #include <string>
 
+namespace model {
 class CDaventorDoc;
+}
 
 namespace compile::csv {
 
@@ -26,7 +28,7 @@ struct ExportSelection
 ExportSelection ReadExportSelection();
 
 // The file's text with LF line ends (the caller writes it in text mode).
-std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& selection);
+std::string ExportNamesText(const model::CDaventorDoc& doc, const ExportSelection& selection);
 
 struct ImportResult
 {
@@ -37,12 +39,12 @@ struct ImportResult
 
 // Reads the text (LF or CR LF line ends) and replaces the kinds the file holds with the records it accepted.
 // Route and salvo numbers are checked against the source and destination lists as the import leaves them.
-ImportResult ImportNamesText(CDaventorDoc& doc, const std::string& text);
+ImportResult ImportNamesText(model::CDaventorDoc& doc, const std::string& text);
 
 // The commands: file dialogs, the log file "import.log" beside the chosen file, and the reports.
-void ExportNamesCsv(CDaventorDoc& doc);
+void ExportNamesCsv(model::CDaventorDoc& doc);
 // viewer opens the log (argument: its path) and gives the reason it could not, empty when it did. Empty: the
 // desktop's default viewer (fw::OpenWithDefaultViewer).
-void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer = {});
+void ImportNamesCsv(model::CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer = {});
 
 } // namespace compile::csv

@@ -19,6 +19,12 @@
 #include <string>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 namespace {
 
 constexpr uint8_t kLevelMarker = 0xF1;
@@ -832,3 +838,5 @@ int BuildImage(CDaventorDoc& doc, std::vector<uint8_t>& buffer, const PanelToskW
     }
     return BuildImage(doc, buffer.data(), static_cast<int>(buffer.size()), writers, sink);
 }
+
+} // namespace compile

@@ -7,9 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace compile {
 class ImageSink;
 struct PanelToskWriters;
+}
+
+namespace compile {
 
 inline constexpr int kImageBufferSize = 0x1F000;  // 126,976: what a caller's buffer must hold
 inline constexpr int kImageWorkingLimit = 126000; // no device block or crosspoint entry starts past this
@@ -20,8 +26,10 @@ inline constexpr int kImageHeaderSize = 178;
 // (the user has been told). The buffer's contents are undefined after -1 or 0. The document is changed where
 // its block writers change it (see compile/image/ImageBlocks.h). A sink, when given, is told every table, field,
 // header word and byte as it is written. The E-series panels' blocks come from the writers.
-int BuildImage(CDaventorDoc& doc, uint8_t* buffer, int capacity, const PanelToskWriters& writers,
+int BuildImage(model::CDaventorDoc& doc, uint8_t* buffer, int capacity, const PanelToskWriters& writers,
                ImageSink* sink = nullptr);
 // The same into a buffer of kImageBufferSize bytes (resized as needed).
-int BuildImage(CDaventorDoc& doc, std::vector<uint8_t>& buffer, const PanelToskWriters& writers,
+int BuildImage(model::CDaventorDoc& doc, std::vector<uint8_t>& buffer, const PanelToskWriters& writers,
                ImageSink* sink = nullptr);
+
+} // namespace compile

@@ -15,6 +15,12 @@
 #include <string>
 #include <string_view>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 namespace {
 
 bool IsGeneration7(const CDaventorDoc& doc)
@@ -568,3 +574,5 @@ void AppendImageBlock(CDaventorDoc& doc, CFrame& frame, ImageWriter& out, int ad
     }
     AppendPartNumber(frame, out);
 }
+
+} // namespace compile

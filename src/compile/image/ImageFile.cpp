@@ -14,6 +14,11 @@
 #include <string>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+
+namespace compile {
+
 namespace {
 
 constexpr int kSmallImageLimit = 15360;
@@ -66,3 +71,5 @@ bool SaveImageFileCommand(CDaventorDoc& doc, const PanelToskWriters& writers)
     }
     return written;
 }
+
+} // namespace compile

@@ -4,15 +4,23 @@
 
 #include <cstdio>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace compile {
 struct PanelToskWriters;
+}
+
+namespace compile {
 
 // Compiles the document and writes the image into the open file (binary, so the bytes reach the file
 // unchanged). Below generation 5 an image above 15K is questioned first. True when the image was written; false
 // when nothing was (answered No, too many devices, the compile failed, no memory) or the write failed; every
 // case has been told to the user. The E-series panels' blocks come from the writers.
-bool SaveImageFile(CDaventorDoc& doc, std::FILE* file, const PanelToskWriters& writers);
+bool SaveImageFile(model::CDaventorDoc& doc, std::FILE* file, const PanelToskWriters& writers);
 
 // The whole command: proposes the document's title, asks for the file (remembered folder "File Paths"/"Save HEX
 // File"), creates it and writes the image. False when cancelled or when nothing could be written.
-bool SaveImageFileCommand(CDaventorDoc& doc, const PanelToskWriters& writers);
+bool SaveImageFileCommand(model::CDaventorDoc& doc, const PanelToskWriters& writers);
+
+} // namespace compile

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace compile {
+
 bool ImageWriter::Reserve(int count)
 {
     if (m_overflow || count < 0 || !m_buffer || count > m_capacity - m_position) {
@@ -93,3 +95,5 @@ void ImageWriter::PutHeaderWord(int offset, int value, std::string_view label)
     m_buffer[offset + 1] = static_cast<uint8_t>(value >> 8);
     if (m_sink) m_sink->OnHeaderWord(offset, label, value & 0xFFFF);
 }
+
+} // namespace compile

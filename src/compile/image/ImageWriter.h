@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+namespace compile {
+
 class ImageSink
 {
 public:
@@ -81,3 +83,5 @@ private:
     bool m_overflow = false;
     ImageSink* m_sink;
 };
+
+} // namespace compile

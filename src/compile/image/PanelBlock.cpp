@@ -17,6 +17,12 @@
 #include <string_view>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 namespace {
 
 constexpr int kLcdColourEntry = 200; // LCD colour 1 lives in key value 200
@@ -471,3 +477,5 @@ void AppendImageBlock(CDaventorDoc& doc, CPanel& panel, ImageWriter& out)
 {
     ClassicBlock(doc, panel, out).Write();
 }
+
+} // namespace compile

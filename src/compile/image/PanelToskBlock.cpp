@@ -18,6 +18,12 @@
 #include <cstdint>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 namespace {
 
 constexpr int kBlockHeaderSize = 12;
@@ -84,3 +90,5 @@ int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out, const Pa
     out.Bytes(compressed.data(), static_cast<int>(compressed.size()));
     return 1;
 }
+
+} // namespace compile

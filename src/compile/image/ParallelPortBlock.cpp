@@ -9,6 +9,12 @@
 #include <cstdio>
 #include <string_view>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 namespace {
 
 // Ports are laid out in pairs with the second of each pair first.
@@ -60,3 +66,5 @@ void AppendImageBlock(const CDaventorDoc& doc, const CParallelPort& port, ImageW
     out.Chars(std::string_view(port.m_model).substr(0, 100));
     out.Byte(0);
 }
+
+} // namespace compile

@@ -9,6 +9,11 @@
 #include <filesystem>
 #include <string>
 
+using namespace fw;
+using namespace model;
+
+namespace compile {
+
 namespace {
 
 constexpr const char* kFolderKey = "Save ASM File";
@@ -35,3 +40,5 @@ bool SaveAsmFileCommand(CDaventorDoc& doc, const PanelToskWriters& writers)
     }
     return written;
 }
+
+} // namespace compile

@@ -20,6 +20,12 @@
 #include <new>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 using compile::listing::Append;
 
 namespace {
@@ -601,3 +607,5 @@ bool WriteAsmFile(CDaventorDoc& doc, fw::TextFileWriter& file, const PanelToskWr
     if (!BuildAsmListing(doc, text, writers, options)) return false;
     return file.WriteString(text);
 }
+
+} // namespace compile

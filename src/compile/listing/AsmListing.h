@@ -6,15 +6,21 @@
 #include <ctime>
 #include <string>
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
 class CPanel;
 class CParallelPort;
+}
+namespace compile {
 struct PanelToskWriters;
+}
 
 namespace fw {
 class TextFileWriter;
 }
+
+namespace compile {
 
 struct AsmListingOptions
 {
@@ -25,17 +31,17 @@ struct AsmListingOptions
 // The whole listing as text with LF line ends (the file stores them as CR LF). False when a working table could
 // not be allocated: the user has been told and text is left empty. The document is changed only where the image
 // compiler changes it (see compile/image/ImageBlocks.h); the E-series panels' blocks come from the writers.
-bool BuildAsmListing(CDaventorDoc& doc, std::string& text, const PanelToskWriters& writers,
+bool BuildAsmListing(model::CDaventorDoc& doc, std::string& text, const PanelToskWriters& writers,
                      const AsmListingOptions& options = {});
 
 // Writes the listing into the open text-mode file. Nothing is written when the listing could not be built.
-bool WriteAsmFile(CDaventorDoc& doc, fw::TextFileWriter& file, const PanelToskWriters& writers,
+bool WriteAsmFile(model::CDaventorDoc& doc, fw::TextFileWriter& file, const PanelToskWriters& writers,
                   const AsmListingOptions& options = {});
 
 // The listing of one device block, from the same block writer as the image.
-void WriteAsmBlock(CDaventorDoc& doc, CFrame& frame, int address, std::string& text);
-void WriteAsmBlock(CDaventorDoc& doc, CPanel& panel, std::string& text);
-void WriteAsmBlock(CDaventorDoc& doc, const CParallelPort& port, std::string& text);
+void WriteAsmBlock(model::CDaventorDoc& doc, model::CFrame& frame, int address, std::string& text);
+void WriteAsmBlock(model::CDaventorDoc& doc, model::CPanel& panel, std::string& text);
+void WriteAsmBlock(model::CDaventorDoc& doc, const model::CParallelPort& port, std::string& text);
 
 // The device-use tag of a frame-use code (8 characters); codes outside the table give "".
 std::string DeviceUseTag(int code);
@@ -44,4 +50,6 @@ std::string PanelTypeName(int code);
 
 // The whole save-as-assembler command: proposes the document's title, asks for the file (remembered folder
 // "File Paths"/"Save ASM File"), creates it and writes the listing. False when cancelled or nothing was written.
-bool SaveAsmFileCommand(CDaventorDoc& doc, const PanelToskWriters& writers);
+bool SaveAsmFileCommand(model::CDaventorDoc& doc, const PanelToskWriters& writers);
+
+} // namespace compile

@@ -20,6 +20,12 @@
 #include <initializer_list>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 using compile::listing::Append;
 using compile::listing::Piece;
 
@@ -978,3 +984,5 @@ void WriteAsmBlock(CDaventorDoc& doc, const CParallelPort& port, std::string& te
         text += "DB  0FFH,0FFH,0FFH,0FFH       ;SPARE,SPARE,SPARE,SPARE\n";
     Tail(text, port.m_statusHeader, port.m_name, port.m_linkAddress);
 }
+
+} // namespace compile

@@ -11,6 +11,10 @@
 #include <initializer_list>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace compile::print {
 namespace {
 

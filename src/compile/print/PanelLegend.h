@@ -7,8 +7,10 @@
 #include <array>
 #include <string>
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
 namespace fw {
 class Profile;
 }
@@ -43,16 +45,16 @@ bool GetKeySize(const std::string& model, KeySize& size);
 
 // The text a key prints (control characters and bytes above 127 dropped, lines split at line feeds) and its
 // colour index.
-std::string LegendText(const CPanel& panel, const CDaventorDoc& doc, int key, LegendColour& colour);
+std::string LegendText(const model::CPanel& panel, const model::CDaventorDoc& doc, int key, LegendColour& colour);
 
 // The sheet of an E-series key panel (types 28 to 34 and 36): a cell of the key cap's size per key with cut
 // marks, its legend (or, on the name models, the name of what an unnamed key selects) centred in it.
-void PrintEPanelLegends(const CPanel& panel, const CDaventorDoc& doc, const LegendSettings& settings,
+void PrintEPanelLegends(const model::CPanel& panel, const model::CDaventorDoc& doc, const LegendSettings& settings,
                         PrintDevice& device, const Rect& drawRect, Rect& position);
 
 // Draws the panel's sheet from position.left/top; gives back in position the left edge of the drawing rectangle
 // (drawRect) and the top of the next free row, exactly as CPanel::AdvanceLegendPosition advances it.
-void PrintLegend(const CPanel& panel, const CDaventorDoc& doc, const LegendSettings& settings, PrintDevice& device,
+void PrintLegend(const model::CPanel& panel, const model::CDaventorDoc& doc, const LegendSettings& settings, PrintDevice& device,
                  const Rect& drawRect, Rect& position);
 
 } // namespace compile::print

@@ -12,6 +12,10 @@
 #include <cstdio>
 #include <initializer_list>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace compile::print {
 namespace {
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
 namespace fw {
 class Profile;
 }
@@ -45,7 +47,7 @@ struct SetupPrintJob
 
 // Prints on the device when it is given (only the lines of info.currentPage are drawn; the counting page sets
 // info.lastPage), else appends the text lines (LF ends) to text.
-void PrintSystemSetup(const CDaventorDoc& doc, const SetupPrintJob& job, PrintDevice* device, PrintInfo* info,
+void PrintSystemSetup(const model::CDaventorDoc& doc, const SetupPrintJob& job, PrintDevice* device, PrintInfo* info,
                       std::string* text);
 
 // A local time in the 24-character form of the C library's time text, always with English names.
@@ -58,7 +60,7 @@ int EpromVersion(float generation);
 
 namespace compile::print {
 // "&Save System Setup": asks for a text file and writes the printout into it (the job's options and clock).
-bool SaveSystemSetupCommand(const CDaventorDoc& doc, const SetupPrintJob& job);
+bool SaveSystemSetupCommand(const model::CDaventorDoc& doc, const SetupPrintJob& job);
 // The job of a run now: options from the program's profile, the program's version given by the caller.
 SetupPrintJob MakeCurrentJob(const std::string& programVersion);
 } // namespace compile::print

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+namespace compile {
+
 void AhufModel::Init()
 {
     std::memset(m_leaf, 0, sizeof m_leaf);
@@ -311,3 +313,5 @@ int EAhufBuf::Finish()
             return 0;
     }
 }
+
+} // namespace compile

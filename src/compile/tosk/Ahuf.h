@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace compile {
+
 struct AhufNode
 {
     int32_t weight = 0;
@@ -99,3 +101,5 @@ protected:
 private:
     AhufModel m_model;
 };
+
+} // namespace compile

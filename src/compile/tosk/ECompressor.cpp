@@ -8,6 +8,11 @@
 #include <new>
 #include <system_error>
 
+using namespace fw;
+using namespace util;
+
+namespace compile {
+
 ECompressor::ECompressor()
     : m_huffmanPut(new uint8_t[kHuffmanAreaSize]), m_huffmanGet(new uint8_t[kHuffmanAreaSize]),
       m_lzState(new uint8_t[kLz77BlockSize]), m_lzPut(new uint8_t[kLz77BlockSize]),
@@ -133,3 +138,5 @@ bool ReplaceFileWith(const std::filesystem::path& path, const uint8_t* data, std
     std::filesystem::remove(temporary, error);
     return false;
 }
+
+} // namespace compile

@@ -9,8 +9,14 @@
 #include <memory>
 #include <vector>
 
+namespace util {
 class CToskTextBuffer;
+}
+namespace compile {
 struct Lz77Search;
+}
+
+namespace compile {
 
 class ECompressor
 {
@@ -26,14 +32,14 @@ public:
     ECompressor& operator=(const ECompressor&) = delete;
 
     // The compressed, verified text; empty on failure.
-    std::vector<uint8_t> CompressToBuffer(const CToskTextBuffer& text);
+    std::vector<uint8_t> CompressToBuffer(const util::CToskTextBuffer& text);
     // Writes the compressed text to the file (replacing it). False when compression failed (no file touched) or
     // the file could not be written (nothing left behind).
-    bool CompressToFile(const CToskTextBuffer& text, const std::filesystem::path& path);
+    bool CompressToFile(const util::CToskTextBuffer& text, const std::filesystem::path& path);
 
     // The compressed length in out, or -1: missing text or block, no room, an empty text, or a result that does
     // not decompress to the same text (too little room included).
-    int CompressVerified(const CToskTextBuffer* text, uint8_t* out, int room);
+    int CompressVerified(const util::CToskTextBuffer* text, uint8_t* out, int room);
     int CompressVerified(const uint8_t* data, int length, uint8_t* out, int room);
 
     // The bytes written into out; when the room runs out the stream is cut short.
@@ -56,3 +62,5 @@ private:
 // Writes the bytes beside the target and renames the result over it: a failed write never leaves a cut file
 // or destroys the one that was there. False when the file could not be written.
 bool ReplaceFileWith(const std::filesystem::path& path, const uint8_t* data, std::size_t size);
+
+} // namespace compile

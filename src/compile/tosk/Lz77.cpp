@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace compile {
+
 namespace {
 
 constexpr int32_t kNone = -1;
@@ -371,3 +373,5 @@ int ELZ77Buf::DecodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& ou
 {
     return m_state.DecodeBlock(in, inCount, out, outCount);
 }
+
+} // namespace compile

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace compile {
+
 // The encoder's search tables. Big enough tables cost more to clear than a small text costs to code, so one
 // set lives with the compressor and is lent to each stage it builds.
 struct Lz77Search
@@ -95,3 +97,5 @@ private:
     int m_stateSize;
     Lz77State m_state;
 };
+
+} // namespace compile

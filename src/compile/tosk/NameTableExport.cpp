@@ -10,6 +10,12 @@
 #include <string>
 #include <utility>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 namespace {
 
 constexpr int kMaxLevels = 8;
@@ -213,3 +219,5 @@ int CNameTableExport::WriteInputBlock(uint8_t* block, int room) const
     PutBlockHead(block, kInputBlock, length);
     return length;
 }
+
+} // namespace compile

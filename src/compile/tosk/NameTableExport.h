@@ -4,9 +4,15 @@
 
 #include <cstdint>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace util {
 class CToskObject;
 class CToskTextBuffer;
+}
+
+namespace compile {
 
 class CNameTableExport
 {
@@ -17,12 +23,12 @@ public:
     static constexpr uint8_t kSourceBlock = 0x68;
     static constexpr uint8_t kInputBlock = 0x69;
 
-    explicit CNameTableExport(const CDaventorDoc* doc) : m_doc(doc) {}
+    explicit CNameTableExport(const model::CDaventorDoc* doc) : m_doc(doc) {}
 
     // Adds numDestinations, numSources, numLevels, defLevelInputNumbersZero and the KnownLevels,
     // KnownDestinations and KnownSources lists under the node. False when the node or the buffer (or the
     // document) is missing.
-    bool WriteTosk(CToskObject* node, CToskTextBuffer* buffer) const;
+    bool WriteTosk(util::CToskObject* node, util::CToskTextBuffer* buffer) const;
 
     // Writes the level, destination, source and input blocks one after the other into the block, each given the
     // room left; a block that does not fit is left out. The bytes written; 0 without a document or block, or with
@@ -37,5 +43,7 @@ private:
     int WriteRecordBlock(uint8_t* block, int room, bool sources) const;
     int WriteInputBlock(uint8_t* block, int room) const;
 
-    const CDaventorDoc* m_doc;
+    const model::CDaventorDoc* m_doc;
 };
+
+} // namespace compile

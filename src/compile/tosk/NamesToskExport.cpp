@@ -7,6 +7,12 @@
 #include "util/tosk/ToskObject.h"
 #include "util/tosk/ToskTextBuffer.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 bool BuildNamesToskText(const CDaventorDoc& doc, CToskTextBuffer& buffer)
 {
     CToskObject root;
@@ -28,3 +34,5 @@ void ExportNamesToTosk(CDaventorDoc& doc)
     }
     SaveToskExport(doc, buffer, *chosen);
 }
+
+} // namespace compile

@@ -4,11 +4,19 @@
 
 #include <string>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace util {
 class CToskTextBuffer;
+}
+
+namespace compile {
 
 // The whole file text (marker line and tree); false when the name table could not be written.
-bool BuildNamesToskText(const CDaventorDoc& doc, CToskTextBuffer& buffer);
+bool BuildNamesToskText(const model::CDaventorDoc& doc, util::CToskTextBuffer& buffer);
 
 // Asks for the file and writes it; every failure is told to the user. Nothing is said on success.
-void ExportNamesToTosk(CDaventorDoc& doc);
+void ExportNamesToTosk(model::CDaventorDoc& doc);
+
+} // namespace compile

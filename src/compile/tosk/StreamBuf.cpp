@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace compile {
+
 int EStreamBuf::PutChar(int byte)
 {
     if (m_putNext != nullptr && m_putNext < m_putEnd) {
@@ -230,3 +232,5 @@ EStreamBuf* EMemBuf::SetBuffer(uint8_t* block, int size)
     m_getBase = m_getNext = m_getEnd = block;
     return this;
 }
+
+} // namespace compile

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace compile {
+
 class EStreamBuf
 {
 public:
@@ -109,3 +111,5 @@ private:
     uint8_t* m_block = nullptr;
     int m_size = 0;
 };
+
+} // namespace compile

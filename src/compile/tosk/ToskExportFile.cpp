@@ -9,6 +9,12 @@
 #include <filesystem>
 #include <system_error>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 std::optional<std::string> ChooseToskExportFile(const std::string& initialName, const std::string& filter)
 {
     fw::FileRequest request;
@@ -41,3 +47,5 @@ void SaveToskExport(CDaventorDoc& doc, CToskTextBuffer& buffer, const std::strin
         fw::MessageBox("Save failed!");
     }
 }
+
+} // namespace compile

@@ -12,6 +12,12 @@
 
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace compile {
+
 namespace {
 
 void StartRoot(CToskObject& root)
@@ -90,3 +96,5 @@ bool WriteNameTableBinFile(const std::filesystem::path& folder, const CDaventorD
     file.insert(file.end(), payload.begin(), payload.end());
     return ReplaceFileWith(folder / "ntable.bin", file.data(), file.size());
 }
+
+} // namespace compile

@@ -29,6 +29,10 @@
 #include <cmath>
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace compile::print {
 namespace {
 

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -53,11 +55,11 @@ private:
 class CPrintPanelDlg : public QDialog
 {
 public:
-    using PrintFn = std::function<void(std::vector<const CPanel*> panels, bool preview)>;
+    using PrintFn = std::function<void(std::vector<const model::CPanel*> panels, bool preview)>;
     CPrintPanelDlg(PrintFn print, QWidget* parent = nullptr);
-    void FillPanelList(const CDaventorDoc& doc);
+    void FillPanelList(const model::CDaventorDoc& doc);
     // The selected panels that the document still holds (the list stays open while the document is edited).
-    std::vector<const CPanel*> SelectedPanels() const;
+    std::vector<const model::CPanel*> SelectedPanels() const;
 
     void accept() override;
     void reject() override;
@@ -65,14 +67,14 @@ public:
     std::function<bool(QFont&)> chooseFont;
 
 private:
-    void AddPanelItem(const CPanel& panel, const QString& text, int address);
+    void AddPanelItem(const model::CPanel& panel, const QString& text, int address);
     void OnPrint(bool preview);
     void OnLegendFont();
-    bool IsStillInDocument(const CPanel* panel) const;
+    bool IsStillInDocument(const model::CPanel* panel) const;
 
     PrintFn m_print;
     QListWidget* m_list = nullptr;
-    const CDaventorDoc* m_doc = nullptr;
+    const model::CDaventorDoc* m_doc = nullptr;
 };
 
 // The new left edge of a dialog that overlaps the view horizontally: just right of the view when it fits on the
@@ -81,6 +83,6 @@ private:
 std::optional<int> PlaceBesideView(const QRect& dialog, const QRect& view, const QRect& desktop);
 
 // The item text of a panel: "%-15s\t%-20s\t0x%2.2X".
-std::string PanelItemText(const CPanel& panel);
+std::string PanelItemText(const model::CPanel& panel);
 
 } // namespace compile::print

@@ -16,6 +16,10 @@
 #include <cstdlib>
 #include <memory>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace compile::print {
 
 QtPrintDevice::QtPrintDevice(QPainter& painter, const QFont& printing, const QFont& panelPrinting)

@@ -11,8 +11,10 @@
 
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CPanel;
+}
 class QPrinter;
 class QWidget;
 
@@ -44,16 +46,16 @@ QFont MakePanelPrintingFont(const fw::Profile& profile);
 // What one print run prints: the system setup, or the legend sheets of these panels.
 struct PrintRequest
 {
-    const CDaventorDoc* doc = nullptr;
+    const model::CDaventorDoc* doc = nullptr;
     SetupPrintJob job;
-    std::vector<const CPanel*> legendPanels; // non-empty: a legend print
+    std::vector<const model::CPanel*> legendPanels; // non-empty: a legend print
     LegendSettings legend;
     QFont printing, panelPrinting;
 };
 
 // A request for the document with the profile's options, fonts and colours as they are now.
-PrintRequest MakeRequest(const CDaventorDoc& doc, const std::string& programVersion,
-                         std::vector<const CPanel*> legendPanels = {});
+PrintRequest MakeRequest(const model::CDaventorDoc& doc, const std::string& programVersion,
+                         std::vector<const model::CPanel*> legendPanels = {});
 
 // Renders every page on the printer (which must be set up); the number of pages printed.
 int Render(QPrinter& printer, const PrintRequest& request);

@@ -15,6 +15,12 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 CCmdSchDlg::CCmdSchDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
 {
     FitToScreen(this);
@@ -56,3 +62,5 @@ void CCmdSchDlg::accept()
     ApplySchedulerValues(m_doc, values);
     QDialog::accept();
 }
+
+} // namespace controller

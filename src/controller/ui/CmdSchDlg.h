@@ -5,18 +5,24 @@
 
 #include <array>
 
+namespace model {
 class CDaventorDoc;
+}
 class QLineEdit;
+
+namespace controller {
 
 class CCmdSchDlg : public QDialog
 {
     Q_OBJECT
 public:
-    CCmdSchDlg(CDaventorDoc& doc, QWidget* parent = nullptr);
+    CCmdSchDlg(model::CDaventorDoc& doc, QWidget* parent = nullptr);
 
     void accept() override;
 
 private:
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::array<QLineEdit*, 4> m_edits{};
 };
+
+} // namespace controller

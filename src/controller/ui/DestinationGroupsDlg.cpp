@@ -17,6 +17,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 CDestinationGroups::CDestinationGroups(CDaventorDoc& doc, const std::vector<CDestination*>& destinations,

@@ -7,8 +7,10 @@
 
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CDestination;
+}
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -20,7 +22,7 @@ class CDestinationGroups : public QDialog
 {
     Q_OBJECT
 public:
-    CDestinationGroups(CDaventorDoc& doc, const std::vector<CDestination*>& destinations, QWidget* parent = nullptr);
+    CDestinationGroups(model::CDaventorDoc& doc, const std::vector<model::CDestination*>& destinations, QWidget* parent = nullptr);
 
     void accept() override;
     const DestinationGroups& Groups() const { return m_groups; }
@@ -40,7 +42,7 @@ private:
     void Move(int step);
     std::string Name(int destination) const;
 
-    std::vector<CDestination*> m_destinations;
+    std::vector<model::CDestination*> m_destinations;
     DestinationGroups m_groups;
     std::vector<int> m_shownMembers; // the member list as shown; a member added lands below the selected one
     QListWidget* m_ungrouped;

@@ -22,6 +22,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 namespace controller {
 
 namespace {

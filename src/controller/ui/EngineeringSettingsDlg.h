@@ -11,7 +11,9 @@
 
 #include <memory>
 
+namespace links {
 class CScInterface;
+}
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
@@ -94,7 +96,7 @@ private:
     template <class Nested> void RunNested(Nested run);
 
     Connector m_connect;
-    std::unique_ptr<CScInterface> m_link;
+    std::unique_ptr<links::CScInterface> m_link;
     EngineeringValues m_values;
     EngineeringTerminal m_terminal;
     CScCommsEdit* m_edit;

@@ -21,6 +21,13 @@
 
 #include <vector>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 namespace {
 
 QString FromText(const std::string& text)
@@ -38,7 +45,6 @@ QLabel* MakeLabel(const char* name, Qt::Alignment alignment, QWidget* parent)
 
 } // namespace
 
-namespace controller {
 
 void RunControllerManager(CDaventorDoc& doc, QWidget* parent)
 {
@@ -46,7 +52,6 @@ void RunControllerManager(CDaventorDoc& doc, QWidget* parent)
     if (dialog.Initialise()) dialog.exec();
 }
 
-} // namespace controller
 
 COrdelManager::COrdelManager(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_core(doc)
 {
@@ -232,3 +237,5 @@ void COrdelManager::OnSelChanged()
     m_core.Select(selected.isEmpty() ? -1 : selected.front()->data(0, Qt::UserRole).toInt());
     Refresh();
 }
+
+} // namespace controller

@@ -8,24 +8,26 @@
 
 #include <functional>
 
+namespace model {
 class CDaventorDoc;
+}
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
 
+
 namespace controller {
 
 // The manager of the download road: opens it (asking first what must be asked) and runs it modally.
-void RunControllerManager(CDaventorDoc& doc, QWidget* parent);
+void RunControllerManager(model::CDaventorDoc& doc, QWidget* parent);
 
-} // namespace controller
 
 class COrdelManager : public QDialog
 {
     Q_OBJECT
 public:
-    explicit COrdelManager(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit COrdelManager(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     ~COrdelManager() override;
 
     // The opening steps; false when the manager is not to be shown.
@@ -68,3 +70,5 @@ private:
     QPushButton* m_close;
     bool m_filling = false;
 };
+
+} // namespace controller

@@ -22,6 +22,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 namespace {

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -40,7 +42,7 @@ class CPortStdConPage : public PortSettingsPageWidget
 {
     Q_OBJECT
 public:
-    CPortStdConPage(CDaventorDoc& doc, QWidget* parent = nullptr);
+    CPortStdConPage(model::CDaventorDoc& doc, QWidget* parent = nullptr);
 
     CPortProp& Prop() override { return m_page; }
     CPortStdCon& Settings() { return m_page; }
@@ -49,7 +51,7 @@ public:
     bool ApplyPage() override;
 
 private:
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     CPortStdCon m_page;
     QLineEdit* m_refreshRate;
     QComboBox* m_refreshStart;
@@ -70,7 +72,7 @@ class CPortSettingsSheet : public QDialog
     Q_OBJECT
 public:
     // Builds the pages for the protocol and lets each claim its lines from `lines` (the UMD page first).
-    CPortSettingsSheet(CDaventorDoc& doc, const std::string& label, const std::string& tag,
+    CPortSettingsSheet(model::CDaventorDoc& doc, const std::string& label, const std::string& tag,
                        std::vector<std::string>& lines, QWidget* parent = nullptr);
 
     void accept() override;

@@ -25,6 +25,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 namespace {
@@ -56,7 +62,6 @@ void RunControllerOptions(CDaventorDoc& doc, QWidget* parent)
     RunControllerOptions(doc, parent, nullptr);
 }
 
-} // namespace controller
 
 CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_core(doc),
@@ -257,3 +262,5 @@ void CSCConfig::OnDownload()
         fw::MessageBox(error.empty() ? m_link->GetErrorText() : error, fw::Buttons::Ok, fw::Icon::Error);
     }
 }
+
+} // namespace controller

@@ -11,8 +11,12 @@
 #include <memory>
 #include <string>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -20,25 +24,25 @@ class QListWidget;
 class QPushButton;
 class QTreeWidget;
 
+
 namespace controller {
 
 // The controller options command. Returns true when the dialog closed with OK; `downloaded` (when given) tells
 // whether a Download succeeded while it was open.
-bool RunControllerOptions(CDaventorDoc& doc, QWidget* parent, bool* downloaded);
-void RunControllerOptions(CDaventorDoc& doc, QWidget* parent);
+bool RunControllerOptions(model::CDaventorDoc& doc, QWidget* parent, bool* downloaded);
+void RunControllerOptions(model::CDaventorDoc& doc, QWidget* parent);
 
-} // namespace controller
 
 class CSCConfig : public QDialog
 {
     Q_OBJECT
 public:
-    CSCConfig(CDaventorDoc& doc, QWidget* parent = nullptr);
+    CSCConfig(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     ~CSCConfig() override;
 
     // Takes the link (null or not connected: no controller) and reads the hardware; false when the user chose
     // not to go on with a controller that cannot tell its ports.
-    bool Initialise(std::unique_ptr<CScInterface> link);
+    bool Initialise(std::unique_ptr<links::CScInterface> link);
 
     bool WasDownloaded() const { return m_downloaded; }
     CScConfigCore& Core() { return m_core; }
@@ -48,7 +52,7 @@ public:
     void SetEditorRunner(EditorRunner runner) { m_runEditor = std::move(runner); }
     // Sends the document's whole setup over the link and activates it (DownloadDocumentSetup); false with the
     // error text when it fails. Tests replace it.
-    using SetupSender = std::function<bool(CScInterface& link, CDaventorDoc& doc, std::string& error)>;
+    using SetupSender = std::function<bool(links::CScInterface& link, model::CDaventorDoc& doc, std::string& error)>;
     void SetSetupSender(SetupSender sender) { m_sendSetup = std::move(sender); }
 
     void accept() override;
@@ -63,9 +67,9 @@ private:
     bool Save();
     int SelectedData() const;
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     CScConfigCore m_core;
-    std::unique_ptr<CScInterface> m_link;
+    std::unique_ptr<links::CScInterface> m_link;
     bool m_connected = false;
     bool m_answered = false;
     bool m_downloaded = false;
@@ -83,3 +87,5 @@ private:
     QPushButton* m_download;
     QCheckBox* m_virtualIp;
 };
+
+} // namespace controller

@@ -19,6 +19,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace controller {
+
 using namespace controller;
 
 namespace {
@@ -391,3 +397,5 @@ void CScPortEditDlg::accept()
     }
     QDialog::accept();
 }
+
+} // namespace controller

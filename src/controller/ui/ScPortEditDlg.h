@@ -9,8 +9,12 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace controller {
 class CScPortTable;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,6 +25,8 @@ namespace controller {
 class CPortSettingsSheet;
 }
 
+namespace controller {
+
 class CScPortEditDlg : public QDialog
 {
     Q_OBJECT
@@ -29,7 +35,7 @@ public:
     static constexpr size_t kNameChars = 10;
 
     // editIndex: -1 to add, a port index, or a TCP slot number with CScPortTable::kTcpFlag.
-    CScPortEditDlg(CDaventorDoc& doc, CScPortTable& table, int editIndex, QWidget* parent = nullptr);
+    CScPortEditDlg(model::CDaventorDoc& doc, CScPortTable& table, int editIndex, QWidget* parent = nullptr);
 
     void accept() override;
 
@@ -52,7 +58,7 @@ private:
     void SelectText(QComboBox* combo, const QString& text);
     std::vector<std::string> EntryLines(int data) const;
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     CScPortTable& m_table;
     int m_editIndex;
     int m_server = 1; // the shown connection's server flag, written to the table on OK
@@ -76,3 +82,5 @@ private:
     QPushButton* m_configure;
     std::vector<QWidget*> m_serialRows; // the six serial combos and their labels
 };
+
+} // namespace controller

@@ -13,6 +13,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace links;
+
 namespace controller {
 
 // The drawing area: the grid of the current router, following the pointer.

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 
+namespace links {
 class CScInterface;
+}
 class QComboBox;
 class QLabel;
 
@@ -22,10 +24,10 @@ class CScXptDlg : public QDialog
     Q_OBJECT
 public:
     // Gives a connected link for one refresh, or null when the connection failed (it reported why).
-    using Connector = std::function<std::unique_ptr<CScInterface>()>;
+    using Connector = std::function<std::unique_ptr<links::CScInterface>()>;
 
     // A link connected with the communication profile's settings (failures reported), or null.
-    static std::unique_ptr<CScInterface> ConnectFromProfile();
+    static std::unique_ptr<links::CScInterface> ConnectFromProfile();
     // Without a connector the link is connected from the communication profile.
     explicit CScXptDlg(QWidget* parent = nullptr, Connector connector = {});
 

@@ -29,6 +29,11 @@
 #include <algorithm>
 #include <ctime>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 namespace {

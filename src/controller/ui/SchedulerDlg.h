@@ -10,9 +10,13 @@
 #include <functional>
 #include <memory>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CPortNotifier;
 class CScInterface;
+}
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,7 +33,7 @@ class CSCEventEdit : public QDialog
     Q_OBJECT
 public:
     // `event` is the caller's working copy; OK fills it.
-    CSCEventEdit(const CDaventorDoc& doc, CScheduleEvent& event, bool isNew, QWidget* parent = nullptr);
+    CSCEventEdit(const model::CDaventorDoc& doc, model::CScheduleEvent& event, bool isNew, QWidget* parent = nullptr);
 
     void accept() override;
     // Switches between "Route Take" (false) and "Salvo" (true), rebuilding the lists when the type changes.
@@ -40,8 +44,8 @@ public:
 private:
     void SelectLevels(int mask);
 
-    const CDaventorDoc& m_doc;
-    CScheduleEvent& m_event;
+    const model::CDaventorDoc& m_doc;
+    model::CScheduleEvent& m_event;
     bool m_salvo = false;
     bool m_built = false;
     QComboBox* m_type;
@@ -66,11 +70,11 @@ class CSchedulerDlg : public QDialog
 public:
     // Connects the window's link; without one it is connected from the communication profile (failures
     // reported).
-    using Connector = std::function<bool(CScInterface&)>;
+    using Connector = std::function<bool(links::CScInterface&)>;
     // Runs the event editor on an event; true on OK.
-    using EditorRunner = std::function<bool(CScheduleEvent& event, bool isNew)>;
+    using EditorRunner = std::function<bool(model::CScheduleEvent& event, bool isNew)>;
 
-    explicit CSchedulerDlg(CDaventorDoc& doc, QWidget* parent = nullptr, Connector connector = {});
+    explicit CSchedulerDlg(model::CDaventorDoc& doc, QWidget* parent = nullptr, Connector connector = {});
     ~CSchedulerDlg() override;
 
     void SetEditorRunner(EditorRunner runner) { m_runEditor = std::move(runner); }
@@ -103,12 +107,12 @@ private:
     void UpdateStatus();
     void Notify(bool on);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     ScheduleSession m_session;
     EditorRunner m_runEditor;
     // Declared before the link: it must outlive the link's port thread.
-    CPortNotifier* m_notifier;
-    std::unique_ptr<CScInterface> m_link;
+    links::CPortNotifier* m_notifier;
+    std::unique_ptr<links::CScInterface> m_link;
     bool m_notifying = false;
     QTreeWidget* m_list;
     QLabel* m_clock;

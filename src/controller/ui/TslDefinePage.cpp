@@ -19,6 +19,10 @@
 
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 CTslDefinePage::CTslDefinePage(const std::string& tag, CDaventorDoc& doc, QWidget* parent)

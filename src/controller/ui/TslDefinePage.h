@@ -16,7 +16,7 @@ class CTslDefinePage : public PortSettingsPageWidget
 {
     Q_OBJECT
 public:
-    CTslDefinePage(const std::string& tag, CDaventorDoc& doc, QWidget* parent = nullptr);
+    CTslDefinePage(const std::string& tag, model::CDaventorDoc& doc, QWidget* parent = nullptr);
 
     CPortProp& Prop() override { return m_page; }
     UmdDefinitionList& List() { return m_page.List(); }
@@ -52,7 +52,7 @@ private:
     void SortAndReselect();
     bool ReadNumber(QLineEdit* edit, int& value) const;
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     CTslDefine m_page;
     UmdNames m_names;
     int m_selected = -1;

@@ -16,6 +16,10 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 CTslTallies::CTslTallies(CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay,

@@ -5,7 +5,9 @@
 
 #include <QDialog>
 
+namespace model {
 class CDaventorDoc;
+}
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -17,7 +19,7 @@ class CTslTallies : public QDialog
 {
     Q_OBJECT
 public:
-    CTslTallies(CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay,
+    CTslTallies(model::CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay,
                 QWidget* parent = nullptr);
 
     void accept() override;

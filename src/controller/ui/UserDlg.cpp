@@ -19,6 +19,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 namespace {

@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <QTreeWidget>
 
+namespace model {
 class CDaventorDoc;
+}
 class QListWidget;
 class QLineEdit;
 class QPushButton;
@@ -33,7 +35,7 @@ class CUserDlg : public QDialog
 {
     Q_OBJECT
 public:
-    CUserDlg(CDaventorDoc& doc, QWidget* parent = nullptr);
+    CUserDlg(model::CDaventorDoc& doc, QWidget* parent = nullptr);
 
     void accept() override;
     UserGroups& Groups() { return m_groups; }
@@ -52,14 +54,14 @@ protected:
 
 private:
     void FillTree(int top, int child);
-    void Decorate(QTreeWidgetItem* item, const CScUser& user) const;
+    void Decorate(QTreeWidgetItem* item, const model::CScUser& user) const;
     void RefreshControls();
     void OnNameEdited(const QString& text);
     void OnPriorityChanged(int value);
     void OnBarringChanged(bool sources);
     bool Selected(int& top, int& child) const;
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     UserGroups m_groups;
     bool m_loading = false;
     CDragDropTree* m_tree;

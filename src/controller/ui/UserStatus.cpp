@@ -21,6 +21,11 @@
 #include <functional>
 #include <map>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace controller {
 
 namespace {

@@ -8,8 +8,12 @@
 
 #include <memory>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
 class QCheckBox;
 class QComboBox;
 class QListWidget;
@@ -24,14 +28,14 @@ class CUserStatus : public QDialog
 {
     Q_OBJECT
 public:
-    CUserStatus(CDaventorDoc& doc, QWidget* parent = nullptr);
+    CUserStatus(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     ~CUserStatus() override;
 
     // Connects from the profile and checks that the controller knows users, then reads and shows the routes;
     // false when the window is not to be shown.
     bool Open();
     // Same, over a link that is already open (the window takes it over).
-    bool Open(std::unique_ptr<CScInterface> link);
+    bool Open(std::unique_ptr<links::CScInterface> link);
 
     UserStatusTable& Table() { return m_table; }
     void FullRead();
@@ -54,8 +58,8 @@ private:
     std::vector<CPack> SelectedRoutes() const;
     std::string UserName(int id, bool& found) const;
 
-    CDaventorDoc& m_doc;
-    std::unique_ptr<CScInterface> m_link;
+    model::CDaventorDoc& m_doc;
+    std::unique_ptr<links::CScInterface> m_link;
     UserStatusTable m_table;
     QTimer* m_timer;
     QTreeWidget* m_tree;

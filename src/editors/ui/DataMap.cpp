@@ -20,6 +20,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 using namespace mapping_controls;

@@ -8,9 +8,13 @@
 
 #include <memory>
 
+namespace model {
 class CDaventorDoc;
 class CDataTable;
+}
+namespace util {
 class CParsedEdit;
+}
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -23,7 +27,7 @@ class CDataMap : public QDialog
     Q_OBJECT
 public:
     // position: the table's place among the document's data tables (it gives the title).
-    CDataMap(CDaventorDoc& doc, CDataTable& table, int position, QWidget* parent = nullptr);
+    CDataMap(model::CDaventorDoc& doc, model::CDataTable& table, int position, QWidget* parent = nullptr);
     ~CDataMap() override;
     DataMapEditor& Editor() { return *m_editor; }
     bool Changed() const { return m_editor->Changed(); }
@@ -45,10 +49,10 @@ private:
     void AfterRun();
     int ByteNumber() const;
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::unique_ptr<DataMapEditor> m_editor;
     QLineEdit* m_description = nullptr;
-    CParsedEdit *m_byte = nullptr, *m_value = nullptr;
+    util::CParsedEdit *m_byte = nullptr, *m_value = nullptr;
     QListWidget* m_rows = nullptr;
     QLabel* m_count = nullptr;
     QPushButton *m_insert = nullptr, *m_delete = nullptr;

@@ -4,6 +4,10 @@
 #include "editors/ui/TableEditorDlg.h"
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 void RunDestinationEditor(CDaventorDoc& doc, QWidget* parent, int templateId)

@@ -3,16 +3,18 @@
 // and, after the dialog, sets the document's modified and download change flags as the editor's result says.
 // The caller refreshes its form, buttons and menu afterwards.
 
+namespace model {
 class CDaventorDoc;
+}
 class QWidget;
 
 namespace editors {
 
-void RunDestinationEditor(CDaventorDoc& doc, QWidget* parent, int templateId = 152);
-void RunSourceEditor(CDaventorDoc& doc, QWidget* parent, int templateId = 108);
-void RunLevelEditor(CDaventorDoc& doc, QWidget* parent);
-void RunExternalLevelMap(CDaventorDoc& doc, QWidget* parent);
-void RunSystemDescription(CDaventorDoc& doc, QWidget* parent);
-void RunSystemVersion(CDaventorDoc& doc, QWidget* parent);
+void RunDestinationEditor(model::CDaventorDoc& doc, QWidget* parent, int templateId = 152);
+void RunSourceEditor(model::CDaventorDoc& doc, QWidget* parent, int templateId = 108);
+void RunLevelEditor(model::CDaventorDoc& doc, QWidget* parent);
+void RunExternalLevelMap(model::CDaventorDoc& doc, QWidget* parent);
+void RunSystemDescription(model::CDaventorDoc& doc, QWidget* parent);
+void RunSystemVersion(model::CDaventorDoc& doc, QWidget* parent);
 
 } // namespace editors

@@ -17,6 +17,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 CInputDlg::CInputDlg(CDaventorDoc& doc, QWidget* parent) : CResizingDialog(201, parent), m_doc(doc), m_editor(doc)

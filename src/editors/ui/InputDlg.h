@@ -15,11 +15,11 @@ class QLabel;
 
 namespace editors {
 
-class CInputDlg : public CResizingDialog
+class CInputDlg : public util::CResizingDialog
 {
     Q_OBJECT
 public:
-    explicit CInputDlg(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CInputDlg(model::CDaventorDoc& doc, QWidget* parent = nullptr);
 
     InputNamesEditor& Editor() { return m_editor; }
     int CurrentInput() const { return m_current; }
@@ -38,7 +38,7 @@ private:
     void ShowRow(int input);
     void EnableNames(bool overridden);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     InputNamesEditor m_editor;
     int m_current = 1;
     bool m_loading = false;

@@ -6,6 +6,8 @@
 #include <QMimeData>
 #include <QTextBlock>
 
+using namespace fw;
+
 namespace editors {
 
 CLcdLegendEdit::CLcdLegendEdit(QWidget* parent) : QPlainTextEdit(parent)

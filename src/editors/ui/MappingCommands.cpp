@@ -6,6 +6,10 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 void RunRouteMapping(CDaventorDoc& doc, QWidget* parent)

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 
+using namespace fw;
+
 namespace editors::mapping_controls {
 
 namespace {

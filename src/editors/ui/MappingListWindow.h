@@ -8,8 +8,10 @@
 
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CXpt;
+}
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -38,17 +40,17 @@ public slots:
     void OnDelete();
 
 protected:
-    MappingListWindow(CDaventorDoc& doc, MappingList& list, const Look& look, QWidget* parent);
+    MappingListWindow(model::CDaventorDoc& doc, MappingList& list, const Look& look, QWidget* parent);
 
     void Open();
     QHBoxLayout* CountRow() const { return m_countRow; }
 
     // Opens the entry window on entry; false when it was cancelled. changed: whether OK changed the entry.
-    virtual bool EditEntry(CXpt& entry, bool& changed) = 0;
+    virtual bool EditEntry(model::CXpt& entry, bool& changed) = 0;
     // Copies the row with the steps the check boxes ask for; the new row, or -1.
     virtual int CopyRow(int row) = 0;
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
 
 private:
     void FillList(int select);

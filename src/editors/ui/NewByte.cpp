@@ -12,6 +12,10 @@
 #include <QLabel>
 #include <QLineEdit>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 using namespace mapping_controls;

@@ -19,6 +19,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 CNewRowDlg::CNewRowDlg(CDaventorDoc& doc, const TableEditorBase& editor, bool insert, QWidget* parent)

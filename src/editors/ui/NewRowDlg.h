@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <array>
 
+namespace util {
 class CParsedEdit;
+}
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -20,7 +22,7 @@ class CNewRowDlg : public QDialog
     Q_OBJECT
 public:
     // insert: opened by Insert (only destinations show the caution text).
-    CNewRowDlg(CDaventorDoc& doc, const TableEditorBase& editor, bool insert, QWidget* parent = nullptr);
+    CNewRowDlg(model::CDaventorDoc& doc, const TableEditorBase& editor, bool insert, QWidget* parent = nullptr);
 
     NewRowRequest Request() const { return m_request; }
     int Capacity() const { return m_capacity; }
@@ -37,7 +39,7 @@ private:
     int m_capacity = 0;
     bool m_source = false;
     QLineEdit* m_count = nullptr;
-    CParsedEdit* m_name = nullptr;
+    util::CParsedEdit* m_name = nullptr;
     std::array<QCheckBox*, kLevels> m_levels{};
     std::array<QRadioButton*, 3> m_numbering{};
     QLabel* m_caution = nullptr;
@@ -50,7 +52,7 @@ class CNewDest : public CNewRowDlg
 {
     Q_OBJECT
 public:
-    CNewDest(CDaventorDoc& doc, const TableEditorBase& editor, bool insert, QWidget* parent = nullptr)
+    CNewDest(model::CDaventorDoc& doc, const TableEditorBase& editor, bool insert, QWidget* parent = nullptr)
         : CNewRowDlg(doc, editor, insert, parent)
     {
     }
@@ -60,7 +62,7 @@ class CNewSrce : public CNewRowDlg
 {
     Q_OBJECT
 public:
-    CNewSrce(CDaventorDoc& doc, const TableEditorBase& editor, QWidget* parent = nullptr)
+    CNewSrce(model::CDaventorDoc& doc, const TableEditorBase& editor, QWidget* parent = nullptr)
         : CNewRowDlg(doc, editor, false, parent)
     {
     }

@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 
+using namespace fw;
+using namespace model;
+
 namespace editors {
 
 CRouteMappingWin::CRouteMappingWin(CDaventorDoc& doc, QWidget* parent)

@@ -13,14 +13,14 @@ class CRouteMappingWin : public MappingListWindow
 {
     Q_OBJECT
 public:
-    explicit CRouteMappingWin(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CRouteMappingWin(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     RouteMappingList& List() { return m_list; }
 
 public slots:
     void accept() override;
 
 private:
-    bool EditEntry(CXpt& entry, bool& changed) override;
+    bool EditEntry(model::CXpt& entry, bool& changed) override;
     int CopyRow(int row) override;
 
     RouteMappingList m_list;

@@ -2,6 +2,11 @@
 
 #include "editors/ui/SalvoDialogs.h"
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 void RunSalvos(CDaventorDoc& doc, QWidget* parent)

@@ -23,6 +23,11 @@
 
 #include <algorithm>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 namespace {

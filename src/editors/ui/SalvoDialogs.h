@@ -9,8 +9,12 @@
 #include <array>
 #include <memory>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace util {
 class CParsedEdit;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -25,7 +29,7 @@ class CSalvoEdit : public QDialog
     Q_OBJECT
 public:
     // Edits `salvo` in place on OK; read Changed() afterwards.
-    CSalvoEdit(CDaventorDoc& doc, CSalvo& salvo, QWidget* parent = nullptr);
+    CSalvoEdit(model::CDaventorDoc& doc, model::CSalvo& salvo, QWidget* parent = nullptr);
     bool Changed() const { return m_editor.Changed(); }
     SalvoEditor& Editor() { return m_editor; }
 
@@ -64,7 +68,7 @@ class CSalvoDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CSalvoDlg(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CSalvoDlg(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     SalvoListEditor& Editor() { return m_editor; }
 
 public slots:
@@ -81,20 +85,20 @@ private:
     void ShowFire();
     void ReadFire();
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     SalvoListEditor m_editor;
     bool m_checking = false;
     QListWidget* m_list = nullptr;
     QLabel* m_count = nullptr;
     QCheckBox* m_fireCheck = nullptr;
-    CParsedEdit* m_fireEdit = nullptr;
+    util::CParsedEdit* m_fireEdit = nullptr;
 };
 
 class CRouteBar : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CRouteBar(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CRouteBar(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     RouteBarEditor& Editor() { return m_editor; }
 
 public slots:

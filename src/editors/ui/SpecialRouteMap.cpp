@@ -18,6 +18,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 using namespace mapping_controls;

@@ -8,8 +8,10 @@
 
 #include <memory>
 
+namespace model {
 class CDaventorDoc;
 class CXpt;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,7 +25,7 @@ class CSpecialRouteMap : public QDialog
 {
     Q_OBJECT
 public:
-    CSpecialRouteMap(CDaventorDoc& doc, CXpt& entry, QWidget* parent = nullptr);
+    CSpecialRouteMap(model::CDaventorDoc& doc, model::CXpt& entry, QWidget* parent = nullptr);
     ~CSpecialRouteMap() override;
     RouteMappingEntry& Entry() { return *m_entry; }
     // After OK: whether the entry changed.
@@ -51,7 +53,7 @@ private:
     void FillRoutes(int select);
     void UpdateButtons();
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::unique_ptr<RouteMappingEntry> m_entry;
     bool m_loading = false;
     QListWidget* m_triggerLevels = nullptr;

@@ -24,6 +24,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 // --- System Levels --------------------------------------------------------------------------------------------

@@ -11,7 +11,9 @@
 #include <array>
 #include <string>
 
+namespace util {
 class CParsedEdit;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -27,7 +29,7 @@ class CLevelDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CLevelDlg(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CLevelDlg(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     LevelEditor& Editor() { return m_editor; }
 
 public slots:
@@ -49,7 +51,7 @@ private:
     QCheckBox* m_enabled = nullptr;
     QCheckBox* m_complex = nullptr;
     QCheckBox* m_autoAssign = nullptr;
-    CParsedEdit* m_name = nullptr;
+    util::CParsedEdit* m_name = nullptr;
     QPlainTextEdit* m_printed = nullptr;
     QPlainTextEdit* m_lcd = nullptr;
     QPushButton* m_delete = nullptr;
@@ -59,7 +61,7 @@ class CExtSCLevMap : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CExtSCLevMap(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CExtSCLevMap(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     ExtLevelMapEditor& Editor() { return m_editor; }
 
 public slots:

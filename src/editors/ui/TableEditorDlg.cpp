@@ -26,6 +26,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace controller;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 QString LegendToEdit(const std::string& text)

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+namespace util {
 class CParsedEdit;
+}
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -24,7 +26,7 @@ class CTableEditorDlg : public QDialog
 {
     Q_OBJECT
 public:
-    CTableEditorDlg(CDaventorDoc& doc, std::unique_ptr<TableEditorBase> editor, int templateId, QWidget* parent);
+    CTableEditorDlg(model::CDaventorDoc& doc, std::unique_ptr<TableEditorBase> editor, int templateId, QWidget* parent);
     ~CTableEditorDlg() override;
 
     TableEditorBase& Editor() const { return *m_editor; }
@@ -67,7 +69,7 @@ private:
     void AddOrInsert(bool insert);
     void ShowMoved(int from, int to);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::unique_ptr<TableEditorBase> m_editor;
     bool m_loading = false;
     bool m_groupsRefused = false;
@@ -76,7 +78,7 @@ private:
     ShownNumbers m_numbers{};
 
     QListWidget* m_list = nullptr;
-    CParsedEdit* m_name = nullptr;
+    util::CParsedEdit* m_name = nullptr;
     QLineEdit* m_description = nullptr;
     QPlainTextEdit* m_printed = nullptr;
     QPlainTextEdit* m_lcd = nullptr;
@@ -84,7 +86,7 @@ private:
     std::array<QCheckBox*, kLevels> m_levelChecks{};
     std::array<QLabel*, kLevels> m_levelNames{};
     std::array<QLabel*, kLevels> m_headers{};
-    std::array<std::array<CParsedEdit*, kShownDivisions>, kLevels> m_numberEdits{};
+    std::array<std::array<util::CParsedEdit*, kShownDivisions>, kLevels> m_numberEdits{};
     std::array<std::array<QLabel*, kShownDivisions>, kLevels> m_divisionLabels{};
     QLabel* m_count = nullptr;
     QLineEdit* m_rowNumber = nullptr;
@@ -98,7 +100,7 @@ class CDestinationDlg : public CTableEditorDlg
     Q_OBJECT
 public:
     // templateId 152, or 194 on a small screen (no Cancel, Groups... or Delete All).
-    CDestinationDlg(CDaventorDoc& doc, int templateId = 152, QWidget* parent = nullptr);
+    CDestinationDlg(model::CDaventorDoc& doc, int templateId = 152, QWidget* parent = nullptr);
 };
 
 class CSourceDlg : public CTableEditorDlg
@@ -106,7 +108,7 @@ class CSourceDlg : public CTableEditorDlg
     Q_OBJECT
 public:
     // templateId 108, or 193 on a small screen (no Cancel or Delete All).
-    CSourceDlg(CDaventorDoc& doc, int templateId = 108, QWidget* parent = nullptr);
+    CSourceDlg(model::CDaventorDoc& doc, int templateId = 108, QWidget* parent = nullptr);
 };
 
 // Texts of the document (CR LF lines) in a multi-line edit (LF lines) and back.

@@ -3,6 +3,9 @@
 #include "editors/ui/TieLineDlg.h"
 #include "model/DaventorDoc.h"
 
+using namespace fw;
+using namespace model;
+
 namespace editors {
 
 void RunTieLineEditor(CDaventorDoc& doc, QWidget* parent)

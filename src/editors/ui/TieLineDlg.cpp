@@ -19,6 +19,10 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 CTieLineDlg::CTieLineDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_editor(doc)

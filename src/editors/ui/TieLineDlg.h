@@ -6,7 +6,9 @@
 
 #include <QDialog>
 
+namespace model {
 class CDaventorDoc;
+}
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -20,7 +22,7 @@ class CTieLineDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CTieLineDlg(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CTieLineDlg(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     ~CTieLineDlg() override;
 
     // Opening: false (after saying why) when the dialog cannot be used. exec() runs it first; public so a test

@@ -12,6 +12,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 namespace {

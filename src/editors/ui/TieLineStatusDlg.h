@@ -14,8 +14,12 @@
 #include <array>
 #include <string>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
 class QPushButton;
 class QTreeWidget;
 
@@ -25,11 +29,11 @@ class CTieLineStatusDlg : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CTieLineStatusDlg(const CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CTieLineStatusDlg(const model::CDaventorDoc& doc, QWidget* parent = nullptr);
     ~CTieLineStatusDlg() override;
 
     // The link every command of this window goes through (owned by the caller); returns 1.
-    int SetInterface(CScInterface* link);
+    int SetInterface(links::CScInterface* link);
     // Route change: the tie-lines ending on a level of the mask (bit n: level n + 1) are asked for again.
     void RequeryTieLinesOnLevels(int flagIndex, int source, int levelMask, int destination);
     // One reply text without its "." and the "&" or "$" after it; anything but a "TS" reply is ignored.

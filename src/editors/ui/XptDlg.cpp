@@ -9,6 +9,10 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace editors {
 
 CXptDlg::CXptDlg(CDaventorDoc& doc, QWidget* parent)

@@ -13,14 +13,14 @@ class CXptDlg : public MappingListWindow
 {
     Q_OBJECT
 public:
-    explicit CXptDlg(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CXptDlg(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     XptMappingList& List() { return m_list; }
 
 public slots:
     void accept() override;
 
 private:
-    bool EditEntry(CXpt& entry, bool& changed) override;
+    bool EditEntry(model::CXpt& entry, bool& changed) override;
     int CopyRow(int row) override;
 
     XptMappingList m_list;

@@ -8,10 +8,16 @@
 
 #include <memory>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace util {
 class CHexEdit;
 class CParsedEdit;
+}
+namespace model {
 class CXpt;
+}
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -23,7 +29,7 @@ class CXptEdit : public QDialog
 {
     Q_OBJECT
 public:
-    CXptEdit(CDaventorDoc& doc, CXpt& entry, QWidget* parent = nullptr);
+    CXptEdit(model::CDaventorDoc& doc, model::CXpt& entry, QWidget* parent = nullptr);
     ~CXptEdit() override;
     XptMappingEntry& Entry() { return *m_entry; }
     bool Changed() const { return m_entry->Changed(); }
@@ -50,14 +56,14 @@ private:
     void FillRows(int select);
     void UpdateButtons();
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::unique_ptr<XptMappingEntry> m_entry;
     bool m_loading = false;
     QLineEdit* m_description = nullptr;
     QComboBox *m_level = nullptr, *m_destination = nullptr, *m_source = nullptr;
     QListWidget* m_rows = nullptr;
-    CHexEdit* m_address = nullptr;
-    CParsedEdit *m_input = nullptr, *m_output = nullptr;
+    util::CHexEdit* m_address = nullptr;
+    util::CParsedEdit *m_input = nullptr, *m_output = nullptr;
     QPushButton *m_previous = nullptr, *m_next = nullptr, *m_insert = nullptr, *m_delete = nullptr;
 };
 

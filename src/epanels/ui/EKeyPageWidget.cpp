@@ -23,6 +23,10 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace epanels {
 
 namespace {

@@ -10,7 +10,9 @@
 #include <map>
 #include <vector>
 
+namespace util {
 class CColorButton;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -33,12 +35,12 @@ public:
     void Store();
 
     // The button of a key (kParkedKey: the parked key); null when the key has none.
-    CColorButton* KeyButton(int key) const;
+    util::CColorButton* KeyButton(int key) const;
 
 private:
     void Handle(const std::function<void()>& action);
-    int KeyOf(const CColorButton* button) const;
-    void ShowButton(CColorButton* button, int key);
+    int KeyOf(const util::CColorButton* button) const;
+    void ShowButton(util::CColorButton* button, int key);
     void OnEditScroll();
     void OnMenuNames();
     void BuildKeys(QWidget* box);
@@ -51,9 +53,9 @@ private:
     CEKeyPage& m_page;
     bool m_loading = false;
     bool m_shown = false;              // Load ran once
-    std::vector<CColorButton*> m_keys; // by key index
-    std::vector<CColorButton*> m_templateButtons;
-    CColorButton* m_parked = nullptr;
+    std::vector<util::CColorButton*> m_keys; // by key index
+    std::vector<util::CColorButton*> m_templateButtons;
+    util::CColorButton* m_parked = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_description = nullptr;
     QLineEdit* m_address = nullptr;

@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QPalette>
 
+using namespace model;
+
+namespace epanels {
+
 void ShowChoices(QComboBox* combo, const KeyChoiceList& list)
 {
     if (!combo) return;
@@ -37,3 +41,5 @@ int ReadNumberControl(int, const QLineEdit* edit)
     const int value = edit->text().trimmed().toInt(&ok);
     return ok ? value : 0;
 }
+
+} // namespace epanels

@@ -9,6 +9,8 @@
 class QComboBox;
 class QLineEdit;
 
+namespace epanels {
+
 // Replaces the combo's items by the list (item data in Qt::UserRole) and applies its selection.
 void ShowChoices(QComboBox* combo, const KeyChoiceList& list);
 // The combo's items, item data and selection as a list; an empty list without a combo.
@@ -22,3 +24,5 @@ inline int FillNumberControl(int, QLineEdit*, int)
 }
 // The number held by a page's number edit; 0 without one or when the text is not a number.
 int ReadNumberControl(int code, const QLineEdit* edit);
+
+} // namespace epanels

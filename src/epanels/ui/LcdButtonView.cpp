@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace epanels {
+
 namespace {
 constexpr int kDotWidth = 2;
 constexpr int kDotHeight = 3;
@@ -58,3 +60,5 @@ void CLcdButtonView::paintEvent(QPaintEvent*)
             painter.fillRect(x, y, 1, 1, on ? litCorner : darkCorner);
         }
 }
+
+} // namespace epanels

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace epanels {
+
 class CLcdButtonView : public QWidget
 {
 public:
@@ -27,3 +29,5 @@ protected:
 private:
     epanels::CLcdButtonGrid m_grid;
 };
+
+} // namespace epanels

@@ -11,6 +11,12 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace epanels {
+
 namespace {
 
 // Names keep their line break as CR LF, as every two-line legend of the record does.
@@ -94,3 +100,5 @@ void CMenuNamesDlg::OnMenuNameChanged()
     if (m_showing || m_type->currentIndex() < 0) return;
     m_names.SetName(FromEditText(m_name->toPlainText()));
 }
+
+} // namespace epanels

@@ -9,12 +9,14 @@
 class QComboBox;
 class QPlainTextEdit;
 
+namespace epanels {
+
 class CMenuNamesDlg : public QDialog
 {
 public:
-    CMenuNamesDlg(int primaryMenuCount, int secondaryMenuCount, const CPanel& workingPanel, QWidget* parent = nullptr);
+    CMenuNamesDlg(int primaryMenuCount, int secondaryMenuCount, const model::CPanel& workingPanel, QWidget* parent = nullptr);
 
-    void CopyNamesToPanel(CPanel& panel) const { m_names.CopyNamesToPanel(panel); }
+    void CopyNamesToPanel(model::CPanel& panel) const { m_names.CopyNamesToPanel(panel); }
     const epanels::CMenuNames& Names() const { return m_names; }
 
 private:
@@ -28,3 +30,5 @@ private:
     QPlainTextEdit* m_name = nullptr;
     bool m_showing = false;
 };
+
+} // namespace epanels

@@ -17,6 +17,11 @@
 #include "framework/ui/QtText.h"
 #include "util/ui/WidgetControlRules.h"
 
+using namespace fw;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 constexpr int kLabelIndent = DualGridLayout::kMargin / 2;
@@ -405,3 +410,5 @@ void CDualGridView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_grid->setGeometry(rect());
 }
+
+} // namespace families

@@ -16,6 +16,8 @@
 
 class QPaintEvent;
 
+namespace families {
+
 // A control window of ours that a caller either creates at a given place or puts in the place of a placeholder
 // widget of a dialog. Its scroll bars show only while its contents need them.
 class CFromStatic : public QAbstractScrollArea
@@ -122,3 +124,5 @@ protected:
 private:
     CDualGridCtrl* m_grid;
 };
+
+} // namespace families

@@ -24,6 +24,12 @@
 #include <initializer_list>
 #include <utility>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 namespace {
 
 QString Q(const std::string& s)
@@ -966,3 +972,5 @@ void KryCroltLumoWidget::Store()
             m_model.groups[static_cast<size_t>(g)].choices[static_cast<size_t>(k)] =
                 m_boxes[static_cast<size_t>(g)][static_cast<size_t>(k)]->currentIndex();
 }
+
+} // namespace families

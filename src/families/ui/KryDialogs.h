@@ -22,14 +22,18 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class QTreeWidget;
+namespace model {
 class CFrame;
+}
+
+namespace families {
 
 // "Set IP Address": the address of every card position, in the layout of the frame's type.
 class CKRYIpAddrSetting : public QDialog
 {
     Q_OBJECT
 public:
-    CKRYIpAddrSetting(CFrame& frame, QWidget* parent = nullptr);
+    CKRYIpAddrSetting(model::CFrame& frame, QWidget* parent = nullptr);
     CKryCardAddressModel& Model() { return m_model; }
     QTableWidget* Grid() const { return m_grid; }
 
@@ -42,7 +46,7 @@ private:
     void Fill();
     void OnCellChanged(QTableWidgetItem* item);
 
-    CFrame& m_frame;
+    model::CFrame& m_frame;
     CKryCardAddressModel m_model;
     QTableWidget* m_grid = nullptr;
     QComboBox* m_frameType = nullptr;
@@ -58,7 +62,7 @@ class CKRYSnmpDevice : public QDialog
 {
     Q_OBJECT
 public:
-    CKRYSnmpDevice(CFrame& frame, QWidget* parent = nullptr);
+    CKRYSnmpDevice(model::CFrame& frame, QWidget* parent = nullptr);
     QTableWidget* Grid() const { return m_grid; }
 
 public slots:
@@ -69,7 +73,7 @@ private:
     void Fill();
     void ReadGrid();
 
-    CFrame& m_frame;
+    model::CFrame& m_frame;
     CKrySnmpDeviceModel m_model;
     QTableWidget* m_grid = nullptr;
     QComboBox* m_network = nullptr;
@@ -83,7 +87,7 @@ class CKryOpPriSetting : public QDialog
 {
     Q_OBJECT
 public:
-    CKryOpPriSetting(CFrame& frame, QWidget* parent = nullptr);
+    CKryOpPriSetting(model::CFrame& frame, QWidget* parent = nullptr);
     QTableWidget* Grid() const { return m_grid; }
 
 public slots:
@@ -94,7 +98,7 @@ private:
     void Fill();
     void OnCellChanged(QTableWidgetItem* item);
 
-    CFrame& m_frame;
+    model::CFrame& m_frame;
     CKryPriorityModel m_model;
     QTableWidget* m_grid = nullptr;
     QLineEdit* m_start = nullptr;
@@ -109,7 +113,7 @@ class KryConfigWidget : public QWidget
 {
     Q_OBJECT
 public:
-    KryConfigWidget(CKryPageModel& model, CFrame& frame, QWidget* parent = nullptr);
+    KryConfigWidget(CKryPageModel& model, model::CFrame& frame, QWidget* parent = nullptr);
     void Load();
     void Store();
 
@@ -133,7 +137,7 @@ private:
     void CheckAddress(QLineEdit* edit);
 
     CKryPageModel& m_model;
-    CFrame& m_frame;
+    model::CFrame& m_frame;
     QComboBox *m_redundantControl, *m_redundantXpts, *m_psuBricks, *m_monitorCard, *m_monitorType, *m_plane,
         *m_reference, *m_switchPoint, *m_offsetChoice, *m_defaultPlane, *m_inputEq, *m_reclocking, *m_bypass,
         *m_disable177, *m_forceStd, *m_slewRate, *m_type, *m_value;
@@ -153,7 +157,7 @@ class KryRouteSettingsWidget : public QWidget
 {
     Q_OBJECT
 public:
-    KryRouteSettingsWidget(CKryRouteSettingsModel& model, CFrame& frame, QWidget* parent = nullptr);
+    KryRouteSettingsWidget(CKryRouteSettingsModel& model, model::CFrame& frame, QWidget* parent = nullptr);
     void Load();
     void Store();
     QTreeWidget* Tree() const { return m_tree; }
@@ -167,7 +171,7 @@ private:
     std::vector<int> Selected() const;
 
     CKryRouteSettingsModel& m_model;
-    CFrame& m_frame;
+    model::CFrame& m_frame;
     QComboBox *m_mode, *m_outputs, *m_redundancy, *m_finType;
     std::array<QLineEdit*, 4> m_addresses{};
     std::array<QLabel*, 4> m_addressLabels{};
@@ -190,3 +194,5 @@ private:
     std::array<std::array<QComboBox*, 9>, 3> m_boxes{};
     std::array<std::array<QLabel*, 9>, 3> m_labels{};
 };
+
+} // namespace families

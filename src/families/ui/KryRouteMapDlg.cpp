@@ -8,6 +8,12 @@
 #include "framework/Prompt.h"
 #include "util/ui/ScreenFit.h"
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace families {
+
 CKryRouteMapDlg::CKryRouteMapDlg(const KryRouteMapGrid& grid, QWidget* parent)
     : QDialog(parent), m_view(new CDualGridView(this))
 {
@@ -39,3 +45,5 @@ void ShowKryRouteMap(const CFrame& frame, QWidget* parent)
     }
     CKryRouteMapDlg(grid, parent).exec();
 }
+
+} // namespace families

@@ -7,8 +7,14 @@
 
 #include "families/KryRouteMapGrid.h"
 
+namespace families {
 class CDualGridView;
+}
+namespace model {
 class CFrame;
+}
+
+namespace families {
 
 class CKryRouteMapDlg : public QDialog
 {
@@ -26,4 +32,6 @@ private:
 
 // Shows the route map of the frame's mode as the frame record holds it now; when Daventor lacks the mode's
 // hardware data, says which (the message the Tosk writer gives) instead.
-void ShowKryRouteMap(const CFrame& frame, QWidget* parent);
+void ShowKryRouteMap(const model::CFrame& frame, QWidget* parent);
+
+} // namespace families

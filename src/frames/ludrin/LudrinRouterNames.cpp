@@ -11,6 +11,14 @@
 
 #include <algorithm>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 int SplitCount(const CFrame& frame)
@@ -198,3 +206,5 @@ bool CLudrinNameWriter::WriteSources(CToskObject* root, bool displayNames) const
     }
     return true;
 }
+
+} // namespace frames

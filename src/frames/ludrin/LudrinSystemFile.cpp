@@ -17,6 +17,14 @@
 #include <algorithm>
 #include <cctype>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 std::string IpText(const std::array<uint8_t, 4>& ip)
@@ -354,3 +362,5 @@ bool CLudrinTransfer::BuildSystemTree(CFrame& controller, CToskObject* root, CTo
     }
     return true;
 }
+
+} // namespace frames

@@ -12,6 +12,11 @@
 #include <system_error>
 #include <thread>
 
+using namespace fw;
+using namespace links;
+
+namespace frames {
+
 namespace {
 
 // Counts the bar without showing anything, so the road runs the same with or without a window.
@@ -307,3 +312,5 @@ bool CLudrinTarget::QuerySystem(std::string& type, unsigned& version1, unsigned&
     }
     return true;
 }
+
+} // namespace frames

@@ -16,8 +16,12 @@
 #include <string>
 #include <vector>
 
+namespace links {
 class CFtpClient;
 class CScInterface;
+}
+
+namespace frames {
 
 // A modeless progress window: caption, one text line and a bar. The core runs without one; the program's
 // services make the real window.
@@ -74,17 +78,19 @@ public:
     std::string AboutTarget(const std::string& text) const;
 
 private:
-    std::unique_ptr<CScInterface> OpenControlPort();
-    bool AskFourTimes(CScInterface& link, const std::string& command, const std::string& key, int polls,
+    std::unique_ptr<links::CScInterface> OpenControlPort();
+    bool AskFourTimes(links::CScInterface& link, const std::string& command, const std::string& key, int polls,
                       const std::function<bool(const std::string&)>& take);
     void Fail(const std::string& text) const;
-    void FailFtpConnect(const CFtpClient& ftp) const;
+    void FailFtpConnect(const links::CFtpClient& ftp) const;
     // An FTP session in the target's directory, in binary type, under a progress window the user may abort.
     // steps: the window moves through 20, 40 and 50 percent on the way in. work does the transfers; on false it
     // leaves failure the message to show, or null when there is none (an abort).
-    using FtpWork = std::function<bool(CFtpClient& ftp, ILudrinProgress& progress, const char*& failure)>;
+    using FtpWork = std::function<bool(links::CFtpClient& ftp, ILudrinProgress& progress, const char*& failure)>;
     bool RunFtpSession(const LudrinTargetType& row, const char* caption, bool steps, const FtpWork& work);
 
     std::string m_address;
     bool m_aborted = false;
 };
+
+} // namespace frames

@@ -23,6 +23,15 @@
 #include <new>
 #include <system_error>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -435,3 +444,5 @@ void CLudrinTransfer::ExportSystemTosk(CFrame& frame)
     }
     fw::MessageBox("System export complete.", fw::Buttons::Ok, fw::Icon::Information);
 }
+
+} // namespace frames

@@ -18,15 +18,23 @@
 
 #include "model/storages/LudrinConfigStorage.h"
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
 class CPanel;
+}
+namespace util {
 class CToskObject;
 class CToskTextBuffer;
+}
+namespace model {
 struct CSchedulerSettings;
+}
+
+namespace frames {
 
 // Adds "KnownSchedulerSettings" with the four command timings under the node; returns 1.
-int WriteSchedulerSettingsTosk(const CSchedulerSettings& settings, CToskObject* node);
+int WriteSchedulerSettingsTosk(const model::CSchedulerSettings& settings, util::CToskObject* node);
 
 // The transient description one "Device" object is made from.
 struct LudrinDeviceDescription
@@ -47,65 +55,65 @@ struct LudrinDeviceDescription
 class CLudrinToskWriter
 {
 public:
-    CLudrinToskWriter(CDaventorDoc& doc, CToskObject* root, CToskTextBuffer* buffer);
+    CLudrinToskWriter(model::CDaventorDoc& doc, util::CToskObject* root, util::CToskTextBuffer* buffer);
 
     // Writing a TSL UMD or LAWO port marks the record controlling, in the record itself.
-    bool WritePort(LudrinPort& port);
+    bool WritePort(model::LudrinPort& port);
     bool WriteDevice(const LudrinDeviceDescription& device);
-    bool WriteFrameDevice(const CFrame& frame, const LudrinDevice* binding);
-    bool WritePanelDevice(const CPanel& panel, const LudrinDevice* binding);
+    bool WriteFrameDevice(const model::CFrame& frame, const model::LudrinDevice* binding);
+    bool WritePanelDevice(const model::CPanel& panel, const model::LudrinDevice* binding);
     // Types 30 (Drevis), 49 and 50 (routers) and 55 (controller); false with nothing written for others.
-    bool WriteInterfaceDevice(const CFrame& frame);
+    bool WriteInterfaceDevice(const model::CFrame& frame);
 
     static std::string InterfaceText(int code);   // "NONE" for codes without a text
     static std::string PortProtocolTag(int code); // tags of codes 1 to 15
     static std::string DeviceProtocolTag(int code);
 
 private:
-    CDaventorDoc& m_doc;
-    CToskObject* m_root;
-    CToskTextBuffer* m_buffer;
+    model::CDaventorDoc& m_doc;
+    util::CToskObject* m_root;
+    util::CToskTextBuffer* m_buffer;
     int m_portCount = 0;
     int m_deviceCount = 0;
-    CToskObject* m_knownPorts = nullptr;
-    CToskObject* m_knownDevices = nullptr;
+    util::CToskObject* m_knownPorts = nullptr;
+    util::CToskObject* m_knownDevices = nullptr;
 };
 
 // Where a router frame's splits put the system's sources and destinations.
 class CToskRouterIoWriter
 {
 public:
-    explicit CToskRouterIoWriter(const CDaventorDoc& doc) : m_doc(doc) {}
+    explicit CToskRouterIoWriter(const model::CDaventorDoc& doc) : m_doc(doc) {}
 
-    bool WriteDestOutputs(CToskObject* root, const CFrame& frame) const;
-    bool WriteSourceInputs(CToskObject* root, const CFrame& frame) const;
-    bool FindDestOutput(const CFrame& frame, int destination, int level, int& output, int& frameLevel) const;
-    bool FindSourceInput(const CFrame& frame, int source, int level, int& input, int& frameLevel) const;
+    bool WriteDestOutputs(util::CToskObject* root, const model::CFrame& frame) const;
+    bool WriteSourceInputs(util::CToskObject* root, const model::CFrame& frame) const;
+    bool FindDestOutput(const model::CFrame& frame, int destination, int level, int& output, int& frameLevel) const;
+    bool FindSourceInput(const model::CFrame& frame, int source, int level, int& input, int& frameLevel) const;
     // "V", "A", "B" ... "P" for frame levels 0 to 16; empty for others.
     static std::string LevelLetter(int frameLevel);
 
 private:
-    const CDaventorDoc& m_doc;
+    const model::CDaventorDoc& m_doc;
 };
 
 class CLudrinNameWriter
 {
 public:
-    explicit CLudrinNameWriter(const CDaventorDoc& doc) : m_doc(doc) {}
-    bool WriteCounts(CToskObject* root) const;
-    bool WriteLevels(CToskObject* root, bool displayNames) const;
-    bool WriteDestinations(CToskObject* root, bool displayNames) const;
-    bool WriteSources(CToskObject* root, bool displayNames) const;
+    explicit CLudrinNameWriter(const model::CDaventorDoc& doc) : m_doc(doc) {}
+    bool WriteCounts(util::CToskObject* root) const;
+    bool WriteLevels(util::CToskObject* root, bool displayNames) const;
+    bool WriteDestinations(util::CToskObject* root, bool displayNames) const;
+    bool WriteSources(util::CToskObject* root, bool displayNames) const;
 
 private:
-    const CDaventorDoc& m_doc;
+    const model::CDaventorDoc& m_doc;
 };
 
 class CLudrinTransfer
 {
 public:
     // The panel files take the E-series panels' settings from the writers.
-    explicit CLudrinTransfer(CDaventorDoc& doc, PanelToskWriters writers = EPanelToskWriters())
+    explicit CLudrinTransfer(model::CDaventorDoc& doc, compile::PanelToskWriters writers = epanels::EPanelToskWriters())
         : m_doc(doc), m_writers(std::move(writers))
     {
     }
@@ -115,7 +123,7 @@ public:
     void ExportToFolder();
     bool UploadConfig(const std::string& localPath);
     // The Export button of the special interface list for a BrintelE interface.
-    void ExportSystemTosk(CFrame& frame);
+    void ExportSystemTosk(model::CFrame& frame);
 
     // --- the file set ----------------------------------------------------------------------------------------
     // The folder of the setting "File Paths"/"BrintelE Folder" (created when missing), ending in a separator;
@@ -123,19 +131,19 @@ public:
     std::string GetTransferFolder();
     // Writes the whole set; false (after naming the files in a message) when any file of it was not written.
     bool CreateFiles(const std::string& folder);
-    bool WriteFrameFiles(const std::string& folder, CFrame& frame);
-    bool WriteSystemFile(const std::string& folder, CFrame& frame);
-    bool WriteRouterFile(const std::string& folder, const CFrame& frame);
-    bool WritePanelFile(const std::string& folder, CPanel& panel);
-    bool WritePanelToskFile(CPanel& panel, const std::string& path);
-    bool WritePanelImageFile(CPanel& panel, const std::string& path);
+    bool WriteFrameFiles(const std::string& folder, model::CFrame& frame);
+    bool WriteSystemFile(const std::string& folder, model::CFrame& frame);
+    bool WriteRouterFile(const std::string& folder, const model::CFrame& frame);
+    bool WritePanelFile(const std::string& folder, model::CPanel& panel);
+    bool WritePanelToskFile(model::CPanel& panel, const std::string& path);
+    bool WritePanelImageFile(model::CPanel& panel, const std::string& path);
     bool WriteNamesFile(const std::string& folder, const std::string& fileName, bool displayNames);
 
     // --- trees -----------------------------------------------------------------------------------------------
-    bool BuildSystemTree(CFrame& frame, CToskObject* root, CToskTextBuffer* buffer);
-    bool WriteBarredRoutes(CToskObject* root);
-    bool WriteSpecialRouteMaps(CToskObject* root);
-    static const LudrinDevice* FindDeviceBinding(const CFrame& frame, int address);
+    bool BuildSystemTree(model::CFrame& frame, util::CToskObject* root, util::CToskTextBuffer* buffer);
+    bool WriteBarredRoutes(util::CToskObject* root);
+    bool WriteSpecialRouteMaps(util::CToskObject* root);
+    static const model::LudrinDevice* FindDeviceBinding(const model::CFrame& frame, int address);
 
     // The files written by the last run, in the order written.
     const std::vector<std::string>& GetFiles() const { return m_files; }
@@ -143,14 +151,16 @@ public:
     const std::vector<std::string>& GetFailedFiles() const { return m_failed; }
 
 private:
-    bool WriteTreeFile(const CToskObject& root, const std::string& path);
+    bool WriteTreeFile(const util::CToskObject& root, const std::string& path);
     void Failed(const std::string& path);
 
-    CDaventorDoc& m_doc;
-    PanelToskWriters m_writers;
+    model::CDaventorDoc& m_doc;
+    compile::PanelToskWriters m_writers;
     std::vector<std::string> m_files;
     std::vector<std::string> m_failed;
 };
 
 // "%02x" names of the set.
 std::string LudrinFileName(const char* stem, int address, const char* extension);
+
+} // namespace frames

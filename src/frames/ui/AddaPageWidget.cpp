@@ -18,6 +18,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 AddaPageWidget::AddaPageWidget(CAddaPro& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
@@ -97,3 +102,5 @@ void AddaPageWidget::Store()
     p.m_valueItem = m_value->currentIndex() < 0 ? 0 : m_value->currentIndex();
     m_area->Store(p);
 }
+
+} // namespace frames

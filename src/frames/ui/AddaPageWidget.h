@@ -10,9 +10,15 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+namespace frames {
 class AudioExceptionArea;
+}
 
+namespace frames {
 class CAddaPro;
+}
+
+namespace frames {
 
 class AddaPageWidget : public FramePageWidget
 {
@@ -30,3 +36,5 @@ private:
     AudioExceptionArea* m_area;
     QComboBox *m_type, *m_value;
 };
+
+} // namespace frames

@@ -16,6 +16,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 namespace {
@@ -169,3 +174,5 @@ void AdvancedMainPageWidget::Store()
         part.downstream = row.downstream->isChecked() ? 1 : 0;
     }
 }
+
+} // namespace frames

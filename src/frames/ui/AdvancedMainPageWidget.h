@@ -11,7 +11,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace frames {
 class CAFramDlg;
+}
+
+namespace frames {
 
 class AdvancedMainPageWidget : public MainPageWidget
 {
@@ -36,3 +40,5 @@ private:
     QLabel *m_downstreamLabel, *m_upstreamLabel;
     std::vector<Row> m_rows;
 };
+
+} // namespace frames

@@ -10,6 +10,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 namespace {
@@ -95,3 +100,5 @@ void AudioExceptionArea::Store(CAudioExceptionPage& page) const
     page.m_outFirst = Number(m_outFirst);
     page.m_outLast = Number(m_outLast);
 }
+
+} // namespace frames

@@ -12,6 +12,8 @@ class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
 
+namespace frames {
+
 class AudioExceptionArea : public QGroupBox
 {
 public:
@@ -42,3 +44,5 @@ private:
     QLineEdit *m_inFirst, *m_inLast, *m_outFirst, *m_outLast;
     QHBoxLayout* m_valueRow;
 };
+
+} // namespace frames

@@ -15,6 +15,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 DataPageWidget::DataPageWidget(CFrameData& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
@@ -110,3 +115,5 @@ void DataPageWidget::Store()
         if (m_portList->item(i)->isSelected()) m_page.m_selectedPorts.push_back(i);
     m_page.m_portType = m_portType->currentIndex();
 }
+
+} // namespace frames

@@ -11,7 +11,11 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
+namespace frames {
 class CFrameData;
+}
+
+namespace frames {
 
 class DataPageWidget : public FramePageWidget
 {
@@ -31,3 +35,5 @@ private:
     QListWidget* m_portList;
     QComboBox* m_portType;
 };
+
+} // namespace frames

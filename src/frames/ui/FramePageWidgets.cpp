@@ -29,6 +29,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 using namespace frames::page_controls;
@@ -632,3 +638,5 @@ bool PageSheetDialog::LeavePage(int index, QWidget* widget)
     if (page) page->Load();
     return ok;
 }
+
+} // namespace frames

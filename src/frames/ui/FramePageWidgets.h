@@ -20,6 +20,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 
+namespace frames {
 class CFramePage;
 class CHelmorRouter;
 class CLudrinRouter;
@@ -27,6 +28,9 @@ class CLudrinPortsDlg;
 class CLudrinDevicesDlg;
 class CLudrinPortSetupDlg;
 class CLudrinDeviceBindDlg;
+}
+
+namespace frames {
 
 class FramePageWidget : public QWidget
 {
@@ -186,3 +190,5 @@ private:
     QListWidget* m_list;
     QPushButton *m_add, *m_remove;
 };
+
+} // namespace frames

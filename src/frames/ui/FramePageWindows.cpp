@@ -27,6 +27,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 // A Kry page's widget (families/ui) in the sheet: it shows and reads the page's model.
@@ -88,3 +95,5 @@ FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent)
         return new KryPageHost<KryCroltLumoWidget>(new KryCroltLumoWidget(p->Model()), parent);
     return nullptr;
 }
+
+} // namespace frames

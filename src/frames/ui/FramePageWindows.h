@@ -5,5 +5,9 @@
 
 #include "frames/ui/FramePageWidgets.h"
 
+namespace frames {
+
 // The window of a main, properties, data, port protocol or audio configuration page; null for any other page.
 FramePageWidget* CreateFramePageWindow(CFramePage& page, QWidget* parent);
+
+} // namespace frames

@@ -26,6 +26,13 @@
 #include <functional>
 #include <memory>
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 const char* const kFilterObjectNames[7] = {
@@ -214,3 +221,5 @@ bool EditFrameWithSheet(CDaventorDoc& doc, CFrame& frame, QWidget* parent)
     sheet.CommitPages();
     return true;
 }
+
+} // namespace frames

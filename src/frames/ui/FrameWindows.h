@@ -19,12 +19,18 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
+}
+namespace frames {
 class CFrameDlg;
 class CFrameList;
 class CFrameSheet;
 class FramePageWidget;
+}
+
+namespace frames {
 
 class FrameTypeChooserDialog : public QDialog
 {
@@ -55,7 +61,7 @@ class FrameListDialog : public fw::RecordListDialog
 {
     Q_OBJECT
 public:
-    FrameListDialog(CDaventorDoc& doc, QWidget* parent);
+    FrameListDialog(model::CDaventorDoc& doc, QWidget* parent);
     ~FrameListDialog() override;
     void accept() override;
     CFrameDlg& Model() { return *m_model; }
@@ -70,8 +76,10 @@ private:
 };
 
 // Runs the frame list; true when the document changed. The version is stamped into exported frame files.
-bool RunFrameListDialog(CDaventorDoc& doc, QWidget* parent, const std::string& programVersion);
+bool RunFrameListDialog(model::CDaventorDoc& doc, QWidget* parent, const std::string& programVersion);
 // The sheet of one frame for the form's double-click: runs the pages and commits them after OK. The caller
 // releases the frame's addresses before and restores the frame from its copy on Cancel. True for OK.
-bool HasFrameEditSheet(const CFrame& frame);
-bool EditFrameWithSheet(CDaventorDoc& doc, CFrame& frame, QWidget* parent);
+bool HasFrameEditSheet(const model::CFrame& frame);
+bool EditFrameWithSheet(model::CDaventorDoc& doc, model::CFrame& frame, QWidget* parent);
+
+} // namespace frames

@@ -31,6 +31,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 using namespace frames::page_controls;
@@ -566,3 +573,5 @@ bool EditSpecialInterfaceWithSheet(fw::Serializable& record, CDaventorDoc& doc, 
 {
     return RunInterfaceEdit(doc, record, WindowRunners(doc, parent)) == 1;
 }
+
+} // namespace frames

@@ -22,7 +22,10 @@ class QTabWidget;
 namespace fw {
 class Serializable;
 }
+namespace model {
 class CDaventorDoc;
+}
+namespace frames {
 class CInterfaceDlg;
 class CInterfaceSheet;
 class CSIPanel;
@@ -32,6 +35,9 @@ class CExpander;
 class CSIData;
 class CSIPortConfig;
 class CBrintel;
+}
+
+namespace frames {
 
 // The window of a page: the interface pages', the panel editor's, or the frame pages'; null for none.
 FramePageWidget* CreateInterfacePageWidget(CFramePage& page, QWidget* parent);
@@ -153,7 +159,7 @@ class InterfaceListDialog : public fw::RecordListDialog
 {
     Q_OBJECT
 public:
-    InterfaceListDialog(CDaventorDoc& doc, QWidget* parent);
+    InterfaceListDialog(model::CDaventorDoc& doc, QWidget* parent);
     ~InterfaceListDialog() override;
     void accept() override;
     CInterfaceDlg& Model() { return *m_model; }
@@ -169,8 +175,10 @@ private:
 };
 
 // The special interfaces command: runs the list; true when the document changed.
-bool RunSpecialInterfaceDialog(CDaventorDoc& doc, QWidget* parent);
+bool RunSpecialInterfaceDialog(model::CDaventorDoc& doc, QWidget* parent);
 // The form's double-click on a special interface. The caller releases the record's address before the sheet
 // and claims the record's address afterwards; what the pages wrote is undone on Cancel. True for OK.
-bool HasSpecialInterfaceSheet(const fw::Serializable& record, const CDaventorDoc& doc);
-bool EditSpecialInterfaceWithSheet(fw::Serializable& record, CDaventorDoc& doc, QWidget* parent);
+bool HasSpecialInterfaceSheet(const fw::Serializable& record, const model::CDaventorDoc& doc);
+bool EditSpecialInterfaceWithSheet(fw::Serializable& record, model::CDaventorDoc& doc, QWidget* parent);
+
+} // namespace frames

@@ -10,6 +10,14 @@
 #include "model/DaventorDoc.h"
 #include "util/ui/ProgressDlg.h"
 
+using namespace families;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 class ProgressWindow final : public IKryDownloadProgress
@@ -58,3 +66,5 @@ bool RunKryDownloadRoad(CDaventorDoc& doc, QWidget* parent)
     return RunKryDownload(doc, *frame, targets, list.IsActivateChecked(), GetProgramFileVersion(), &progress)
         .reachedSummary;
 }
+
+} // namespace frames

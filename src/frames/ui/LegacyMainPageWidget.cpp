@@ -15,6 +15,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 LegacyMainPageWidget::LegacyMainPageWidget(CNewFrame& page, QWidget* parent)
@@ -111,3 +116,5 @@ void LegacyMainPageWidget::Store()
         part.inTo = Number(row.inTo);
     }
 }
+
+} // namespace frames

@@ -9,7 +9,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
+namespace frames {
 class CNewFrame;
+}
+
+namespace frames {
 
 class LegacyMainPageWidget : public MainPageWidget
 {
@@ -31,3 +35,5 @@ private:
     QComboBox* m_levelCount;
     std::vector<Row> m_rows;
 };
+
+} // namespace frames

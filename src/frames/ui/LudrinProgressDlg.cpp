@@ -7,6 +7,11 @@
 #include <QPointer>
 #include <QPushButton>
 
+using namespace links;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 class LudrinProgressWindow final : public ILudrinProgress
@@ -71,3 +76,5 @@ std::unique_ptr<ILudrinProgress> MakeLudrinProgressWindow(QWidget* parent)
 {
     return std::make_unique<LudrinProgressWindow>(parent);
 }
+
+} // namespace frames

@@ -9,6 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 MainPageWidget::MainPageWidget(CFrameMainPage& page, QWidget* parent) : FramePageWidget(parent), m_identity(page) {}
@@ -51,3 +56,5 @@ void MainPageWidget::StoreIdentity()
     m_identity.m_address = FromHex(m_address);
     m_identity.m_secondAddress = FromHex(m_secondAddress);
 }
+
+} // namespace frames

@@ -8,7 +8,11 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
+namespace frames {
 class CFrameMainPage;
+}
+
+namespace frames {
 
 class MainPageWidget : public FramePageWidget
 {
@@ -31,3 +35,5 @@ protected:
 private:
     CFrameMainPage& m_identity;
 };
+
+} // namespace frames

@@ -28,6 +28,13 @@
 #include <array>
 #include <cstdio>
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 namespace {
@@ -416,3 +423,5 @@ void OmbFcSlotsPageWidget::Store()
     p.m_fromText = fw::FromQString(m_from->text());
     p.m_toText = fw::FromQString(m_to->text());
 }
+
+} // namespace frames

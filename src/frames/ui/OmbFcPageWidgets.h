@@ -11,8 +11,12 @@ class QLabel;
 class QLineEdit;
 class QTableWidget;
 class QTableWidgetItem;
+namespace frames {
 class COmbFcGeneralSetupDlg;
 class COmbFcFrameSetupDlg;
+}
+
+namespace frames {
 
 class OmbFcGeneralPageWidget : public FramePageWidget
 {
@@ -52,3 +56,5 @@ private:
     QCheckBox *m_useCard, *m_useInputs, *m_useOutputs, *m_useAddressM, *m_useAddressR;
     QTableWidget* m_grid;
 };
+
+} // namespace frames

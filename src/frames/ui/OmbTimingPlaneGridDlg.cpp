@@ -13,6 +13,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 OmbTimingPlaneGridDlg::OmbTimingPlaneGridDlg(CFrame& frame, bool inputs, QWidget* parent)
     : QDialog(parent), m_grid(frame, inputs)
 {
@@ -98,3 +104,5 @@ void OmbTimingPlaneGridDlg::accept()
     m_grid.Store();
     QDialog::accept();
 }
+
+} // namespace frames

@@ -11,11 +11,13 @@ class QLineEdit;
 class QTableWidget;
 class QTableWidgetItem;
 
+namespace frames {
+
 class OmbTimingPlaneGridDlg : public QDialog
 {
     Q_OBJECT
 public:
-    OmbTimingPlaneGridDlg(CFrame& frame, bool inputs, QWidget* parent = nullptr);
+    OmbTimingPlaneGridDlg(model::CFrame& frame, bool inputs, QWidget* parent = nullptr);
 
     COmbTpGrid& Grid() { return m_grid; }
     QTableWidget* Table() const { return m_table; }
@@ -35,3 +37,5 @@ private:
     QComboBox* m_plane = nullptr;
     bool m_filling = false;
 };
+
+} // namespace frames

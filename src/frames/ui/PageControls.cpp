@@ -16,6 +16,9 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
+using namespace fw;
+using namespace util;
+
 namespace frames::page_controls {
 
 QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly)

@@ -31,6 +31,12 @@
 
 #include <string>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 namespace {
 
 using namespace frames::page_controls;
@@ -670,3 +676,5 @@ bool EditTallyRouter(CDaventorDoc& doc, CFrame& record, bool isNew, QWidget* par
     record.CopyFrom(work);
     return true;
 }
+
+} // namespace frames

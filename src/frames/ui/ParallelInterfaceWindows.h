@@ -11,16 +11,24 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+namespace util {
 class CColorButton;
+}
+namespace model {
 class CDaventorDoc;
 class CFrame;
 class CParallelPort;
+}
+namespace frames {
 class CPInterfaceDlg;
 class CTallyRouter;
+}
+
+namespace frames {
 
 // Each edits a working copy of the record and writes it back only on OK. True for OK.
-bool EditParallelInterface(CDaventorDoc& doc, CParallelPort& record, bool isNew, QWidget* parent);
-bool EditTallyRouter(CDaventorDoc& doc, CFrame& record, bool isNew, QWidget* parent);
+bool EditParallelInterface(model::CDaventorDoc& doc, model::CParallelPort& record, bool isNew, QWidget* parent);
+bool EditTallyRouter(model::CDaventorDoc& doc, model::CFrame& record, bool isNew, QWidget* parent);
 
 // The "Port Definition" page in a sheet of its own. OK leaves only when the page accepts its values; the
 // caller stores them.
@@ -39,10 +47,10 @@ private:
     void ShowEntry();
     void DrawKey(int key, bool opening);
     void ShowSelectedKey();
-    void OnKeyFocus(CColorButton* button);
-    void OnKeyPressed(CColorButton* button, int code);
+    void OnKeyFocus(util::CColorButton* button);
+    void OnKeyPressed(util::CColorButton* button, int code);
     void OnLineChosen(int line);
-    int KeyIndex(const CColorButton* button) const;
+    int KeyIndex(const util::CColorButton* button) const;
 
     CPInterfaceDlg& m_page;
     QLineEdit* m_name;
@@ -61,7 +69,7 @@ private:
     QComboBox* m_salvos;
     QLineEdit* m_number;
     QLabel* m_numberLabel;
-    std::array<CColorButton*, 16> m_keys{};
+    std::array<util::CColorButton*, 16> m_keys{};
     bool m_loading = false;
 };
 
@@ -79,9 +87,9 @@ private:
     void ShowOutputList();
     void DrawKeys(int first, int last);
     void SelectKeyLine(int key);
-    void OnKeyFocus(CColorButton* button);
-    void OnKeyPressed(CColorButton* button, int code);
-    int KeyIndex(const CColorButton* button) const;
+    void OnKeyFocus(util::CColorButton* button);
+    void OnKeyPressed(util::CColorButton* button, int code);
+    int KeyIndex(const util::CColorButton* button) const;
     QComboBox* ListCombo(int list) const;
 
     CTallyRouter& m_dialog;
@@ -103,7 +111,9 @@ private:
     QComboBox* m_inputDestinations;
     QComboBox* m_outputDestinations;
     QComboBox* m_outputSources;
-    std::array<CColorButton*, 24> m_keys{};
+    std::array<util::CColorButton*, 24> m_keys{};
     std::array<QLineEdit*, 16> m_cells{};
     bool m_loading = false;
 };
+
+} // namespace frames

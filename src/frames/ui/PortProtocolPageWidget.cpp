@@ -15,6 +15,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 PortProtocolPageWidget::PortProtocolPageWidget(CFramePortsPage& page, QWidget* parent)
@@ -156,3 +161,5 @@ void PortProtocolPageWidget::Store()
     for (int b = 0; b < 16; ++b)
         p.m_extraText[static_cast<size_t>(b)] = fw::FromQString(m_extraEdits[static_cast<size_t>(b)]->text());
 }
+
+} // namespace frames

@@ -10,7 +10,11 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 
+namespace frames {
 class CFramePortsPage;
+}
+
+namespace frames {
 
 class PortProtocolPageWidget : public FramePageWidget
 {
@@ -29,3 +33,5 @@ private:
     std::array<QLabel*, 16> m_extraLabels;
     std::array<QLineEdit*, 16> m_extraEdits;
 };
+
+} // namespace frames

@@ -19,6 +19,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 PropertiesPageWidget::PropertiesPageWidget(CFrameProperty& page, QWidget* parent)
@@ -260,3 +267,5 @@ void PropertiesPageWidget::Store()
     if (p.m_useEthernet) p.m_diagAddress = fw::FromQString(m_address->text());
     p.m_comPort = m_comPorts->currentIndex();
 }
+
+} // namespace frames

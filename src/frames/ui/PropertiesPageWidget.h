@@ -14,7 +14,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
+namespace frames {
 class CFrameProperty;
+}
+
+namespace frames {
 
 class PropertiesPageWidget : public FramePageWidget
 {
@@ -37,3 +41,5 @@ private:
     QGroupBox *m_comms, *m_advanced, *m_diagnostics, *m_frameType;
     QPlainTextEdit* m_freeText;
 };
+
+} // namespace frames

@@ -16,6 +16,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 VelFcReferencePageWidget::VelFcReferencePageWidget(CVelFcReferenceDlg& page, QWidget* parent)
@@ -153,3 +158,5 @@ void VelFcReferencePageWidget::Store()
     p.m_outLast = Number(m_outLast);
     p.m_valueItem = m_value->currentIndex();
 }
+
+} // namespace frames

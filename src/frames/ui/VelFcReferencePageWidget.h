@@ -9,7 +9,11 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+namespace frames {
 class CVelFcReferenceDlg;
+}
+
+namespace frames {
 
 class VelFcReferencePageWidget : public FramePageWidget
 {
@@ -28,3 +32,5 @@ private:
     QTreeWidget* m_list;
     QPushButton* m_delete;
 };
+
+} // namespace frames

@@ -9,6 +9,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 namespace {
 const char* const kMonitorLabels[6] = {"Video Output Monitor", "Video Input Monitor", "Audio Output Monitor",
                                        "Audio Input Monitor",  "Audio Mute Sources",  "Audio Tone Sources"};
@@ -103,3 +108,5 @@ void VelFcSetupPageWidget::ShowRules()
         m_monitorLabels[static_cast<size_t>(i)]->setVisible(shown);
     }
 }
+
+} // namespace frames

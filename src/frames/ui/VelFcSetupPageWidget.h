@@ -8,7 +8,11 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+namespace frames {
 class CVelFcFrameSetupDlg;
+}
+
+namespace frames {
 
 class VelFcSetupPageWidget : public FramePageWidget
 {
@@ -28,3 +32,5 @@ private:
     std::array<QLineEdit*, 6> m_monitors{};
     std::array<QLabel*, 6> m_monitorLabels{};
 };
+
+} // namespace frames

@@ -18,6 +18,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace model;
+
+namespace frames {
+
 using namespace frames::page_controls;
 
 namespace {
@@ -188,3 +193,5 @@ void VeltoAudioPageWidget::Store()
     p.m_valueItem = m_valueCombo->currentIndex();
     p.m_valueText = fw::FromQString(m_valueEdit->text());
 }
+
+} // namespace frames

@@ -10,9 +10,15 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
+namespace frames {
 class AudioExceptionArea;
+}
 
+namespace frames {
 class CVelDADialog;
+}
+
+namespace frames {
 
 class VeltoAudioPageWidget : public FramePageWidget
 {
@@ -33,3 +39,5 @@ private:
     QWidget* m_secondary;
     AudioExceptionArea* m_area;
 };
+
+} // namespace frames

@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cctype>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace links::kestrin {
 namespace {
 

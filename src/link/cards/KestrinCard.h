@@ -13,10 +13,14 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CAddaConfig;
 class CDaventorDoc;
 class CFrame;
+}
+namespace links {
 class CScInterface;
+}
 
 namespace links::kestrin {
 
@@ -24,9 +28,9 @@ inline constexpr int kRacks = 16;
 inline constexpr int kCommandPolls = 500;
 using RackMask = std::array<int, kRacks>;
 
-bool IsKestrinFrame(const CFrame& frame);
+bool IsKestrinFrame(const model::CFrame& frame);
 // Indexes (into the document's frames) of the Kestrin frames, in order; at most `limit` of them.
-std::vector<int> KestrinFrameIndexes(const CDaventorDoc& doc, size_t limit = SIZE_MAX);
+std::vector<int> KestrinFrameIndexes(const model::CDaventorDoc& doc, size_t limit = SIZE_MAX);
 
 // --- boot line ---------------------------------------------------------------------------------------------
 struct BootSettings
@@ -51,17 +55,17 @@ struct LargestPorts
     int lastOutput = 0;
 };
 // The largest last input and last output over all eight divisions, used or not.
-LargestPorts GetLargestPorts(const CFrame& frame);
+LargestPorts GetLargestPorts(const model::CFrame& frame);
 // Rack j + 4k for every input block j and output block k (blocks of 256 ports on a large frame, else 128).
-RackMask ComputeRackMask(const CFrame& frame);
+RackMask ComputeRackMask(const model::CFrame& frame);
 int CountRacks(const RackMask& mask);
-std::string BuildSetConfigCommand(const CFrame& frame, int rack);
+std::string BuildSetConfigCommand(const model::CFrame& frame, int rack);
 // "$SET525REFS,<standard>" (type 38) or "$SETADDAREF,1" (42, 43) when an option line holds "OutputStandard1=".
-std::optional<std::string> BuildReferenceCommand(const CFrame& frame);
+std::optional<std::string> BuildReferenceCommand(const model::CFrame& frame);
 // "$SETADDADEFS," with the values of the first six audio exceptions; nothing with fewer than six.
-std::optional<std::string> BuildAddaDefaultsCommand(const CFrame& frame);
+std::optional<std::string> BuildAddaDefaultsCommand(const model::CFrame& frame);
 // "$SETADDAEX,<decimal form>", or empty when the entry's byte form is over 200 bytes.
-std::string BuildAddaExceptionCommand(const CAddaConfig& entry);
+std::string BuildAddaExceptionCommand(const model::CAddaConfig& entry);
 
 // What the user is told at the end of an exchange.
 struct Outcome
@@ -83,7 +87,7 @@ struct CardSettings
 };
 CardSettings ReadCardSettings(CScInterface& link);
 Outcome ApplyBootLine(CScInterface& link, const std::string& bootLine);
-Outcome SendDefaultConfiguration(CScInterface& link, const CFrame& frame, int rack);
+Outcome SendDefaultConfiguration(CScInterface& link, const model::CFrame& frame, int rack);
 
 // --- router network settings ------------------------------------------------------------------------------
 struct NetworkSettings

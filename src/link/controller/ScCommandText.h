@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace links {
+
 // ".#" poll and notice commands: PollCommand("01") is the poll ".#01\r".
 inline std::string PollCommand(const std::string& code)
 {
@@ -31,3 +33,5 @@ inline std::string DeviceCommand(int address, const std::string& text)
     std::snprintf(head, sizeof head, ".@%03d,", address);
     return head + text + "\r";
 }
+
+} // namespace links

@@ -13,6 +13,10 @@
 #include <map>
 #include <thread>
 
+using namespace fw;
+
+namespace links {
+
 namespace {
 
 std::string Upper(std::string text)
@@ -509,3 +513,5 @@ bool CScInterface::FireSalvoAfterDownload()
     if (!fired) fw::MessageBox("Router did not respond. Salvos will not be fired", fw::Buttons::Ok, fw::Icon::Warning);
     return fired;
 }
+
+} // namespace links

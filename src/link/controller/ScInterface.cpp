@@ -16,6 +16,10 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace fw;
+
+namespace links {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -628,3 +632,5 @@ bool CScInterface::WaitDeviceReply(int address, const std::string& command, std:
     if (result) result->clear();
     return ReadDeviceReplies(address, command, result, echoKey, 500, false);
 }
+
+} // namespace links

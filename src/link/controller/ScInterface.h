@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace links {
+
 // What the link needs of the document it works for.
 struct CScDocumentInfo
 {
@@ -202,3 +204,5 @@ private:
 
 // Reads one reply; true when it is ".A\r".
 bool ReadAcknowledge(CScInterface& link, int polls);
+
+} // namespace links

@@ -6,6 +6,12 @@
 #include <cstdarg>
 #include <cstdio>
 
+using namespace frames;
+using namespace fw;
+using namespace util;
+
+namespace links {
+
 void IScProgress::SetCaptionText(const char* format, ...)
 {
     va_list args;
@@ -87,3 +93,5 @@ std::unique_ptr<IScProgress> CreateScProgress()
         if (auto made = windows->controller()) return made;
     return std::make_unique<CScProgressModel>();
 }
+
+} // namespace links

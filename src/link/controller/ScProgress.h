@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace links {
+
 class IScProgress
 {
 public:
@@ -79,3 +81,5 @@ private:
 
 // The window of the program's progress windows (fw::Services), or the windowless model without one.
 std::unique_ptr<IScProgress> CreateScProgress();
+
+} // namespace links

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace links {
+
 struct RouterLinkWaits
 {
     int pollReply = 120;    // ".*A", ".*C", ".#56" of the block download
@@ -30,3 +32,5 @@ struct RouterLinkWaits
 
 // Sleeps for the given milliseconds.
 void DownloadSleep(int ms);
+
+} // namespace links

@@ -14,6 +14,14 @@
 #include <iterator>
 #include <optional>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace links {
+
 namespace {
 
 constexpr int kDeviceAddresses = 64;
@@ -509,3 +517,5 @@ void DownloadToRouter(CDaventorDoc& doc, RouterLinkWaits waits, PortNotify owner
     job.build = [&doc](std::vector<uint8_t>& buffer) { return BuildImage(doc, buffer, EPanelToskWriters()); };
     CRouterDownload(std::move(job), std::move(waits), std::move(owner)).Run();
 }
+
+} // namespace links

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+
+namespace links {
 
 // What one download needs of the document.
 struct RouterDownloadJob
@@ -90,4 +94,6 @@ private:
 };
 
 // The menu command and the download button's router road for a document.
-void DownloadToRouter(CDaventorDoc& doc, RouterLinkWaits waits = {}, PortNotify owner = {});
+void DownloadToRouter(model::CDaventorDoc& doc, RouterLinkWaits waits = {}, PortNotify owner = {});
+
+} // namespace links

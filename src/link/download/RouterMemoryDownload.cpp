@@ -9,6 +9,10 @@
 #include <cstring>
 #include <thread>
 
+using namespace fw;
+
+namespace links {
+
 void DownloadSleep(int ms)
 {
     if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -226,3 +230,5 @@ int CRouterMemoryDownload::Download(CScInterface* link, const uint8_t* image, ui
     progress.reset();
     return Fail(*link, "Checksum verification failed, please try again", static_cast<int>(fw::Icon::Error));
 }
+
+} // namespace links

@@ -7,7 +7,11 @@
 #include <cstdint>
 #include <string>
 
+namespace links {
 class CScInterface;
+}
+
+namespace links {
 
 class CRouterMemoryDownload
 {
@@ -37,3 +41,5 @@ private:
     std::string m_abortText;
     RouterLinkWaits m_waits;
 };
+
+} // namespace links

@@ -11,6 +11,14 @@
 
 #include <cstdio>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace links {
+
 namespace {
 
 int CommsInt(const char* key, int def)
@@ -305,3 +313,5 @@ int DownloadToProgrammer(CDaventorDoc& doc, RouterLinkWaits waits)
     CDaventorDoc::TransferGuard busy(doc);
     return DownloadToProgrammer(JobFor(doc), std::move(waits));
 }
+
+} // namespace links

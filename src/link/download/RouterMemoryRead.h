@@ -9,7 +9,11 @@
 #include <cstdint>
 #include <string>
 
+namespace links {
 class CSerialPort;
+}
+
+namespace links {
 
 // Opens the serial port the profile names ("Port", "Baud Rate", "Parity", "Data Bits", "Stop Bits") and starts
 // its monitor thread. False when it did not open; nothing is reported.
@@ -17,7 +21,7 @@ bool OpenProfileSerialPort(CSerialPort& port);
 
 // Compiles the image and reads the router's memory back 8 bytes at a time, stopping at the first difference.
 void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits waits = {}, PortNotify owner = {});
-void CompareRouterConfiguration(CDaventorDoc& doc, RouterLinkWaits waits = {}, PortNotify owner = {});
+void CompareRouterConfiguration(model::CDaventorDoc& doc, RouterLinkWaits waits = {}, PortNotify owner = {});
 
 // Reads the header text stored at the start of the router's image and shows it.
 void ReadConfigurationHeader(RouterLinkWaits waits = {});
@@ -28,4 +32,6 @@ std::string FormatIntelHex(const uint8_t* image, uint32_t length);
 
 // 1 when the whole image and the end record were handed to the port, 0 otherwise.
 int DownloadToProgrammer(const RouterDownloadJob& job, RouterLinkWaits waits = {});
-int DownloadToProgrammer(CDaventorDoc& doc, RouterLinkWaits waits = {});
+int DownloadToProgrammer(model::CDaventorDoc& doc, RouterLinkWaits waits = {});
+
+} // namespace links

@@ -21,6 +21,10 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace fw;
+
+namespace links {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -712,3 +716,5 @@ bool CFtpTransfer::SendBuffer(const std::string& address, const std::string& rem
     client.Close();
     return ok;
 }
+
+} // namespace links

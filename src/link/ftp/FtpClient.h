@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+namespace links {
+
 class CFtpClient
 {
 public:
@@ -106,3 +108,5 @@ public:
     static bool SendBuffer(const std::string& address, const std::string& remoteName, const void* bytes,
                            long long length, int port = CFtpClient::kDefaultPort);
 };
+
+} // namespace links

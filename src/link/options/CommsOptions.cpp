@@ -6,6 +6,11 @@
 
 #include <arpa/inet.h>
 
+using namespace fw;
+using namespace util;
+
+namespace links {
+
 CommsOptions LoadCommsOptions(fw::Profile& profile)
 {
     using namespace links::comms;
@@ -89,3 +94,5 @@ bool IsValidMasterAddress(const std::string& address)
     const in_addr_t value = ::inet_addr(address.c_str());
     return value != INADDR_NONE && value != 0;
 }
+
+} // namespace links

@@ -8,6 +8,8 @@ namespace fw {
 class Profile;
 }
 
+namespace links {
+
 struct CommsOptions
 {
     int useTcpip = 0;  // 0 serial, 1 TCP/IP
@@ -56,3 +58,5 @@ bool IsValidMasterAddress(const std::string& address);
 // The platform's dotted IPv4 conversion: false for an empty text, a text it refuses, and 255.255.255.255 (which
 // the conversion cannot tell from a failure).
 bool IsValidDottedAddress(const std::string& address);
+
+} // namespace links

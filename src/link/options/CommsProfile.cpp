@@ -3,7 +3,11 @@
 #include "framework/Profile.h"
 #include "framework/Settings.h"
 
-namespace links::comms {
+using namespace fw;
+
+namespace links {
+
+namespace comms {
 
 std::string DeviceKeyForPort(int comNumber)
 {
@@ -63,7 +67,7 @@ bool StoreLudrinFtpPassword(fw::Profile& profile, const std::string& password)
     return true;
 }
 
-} // namespace links::comms
+} // namespace comms
 
 namespace {
 constexpr const char* kTargetKeys[] = {links::comms::kTcpipMaster, links::comms::kTcpipSlave,
@@ -95,3 +99,5 @@ std::string GetTcpipTarget(int n)
     }
     return {};
 }
+
+} // namespace links

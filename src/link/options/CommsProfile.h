@@ -41,7 +41,9 @@ namespace fw {
 class Profile;
 }
 
-namespace links::comms {
+namespace links {
+
+namespace comms {
 
 inline constexpr const char* kSection = "Communications";
 
@@ -113,7 +115,7 @@ std::string DevicePathForPort(const fw::Profile& profile, int comNumber);
 int BaudRateForIndex(int index, int defaultIndex = kDefaultBaudIndexForPorts);
 char ParityLetterForIndex(int index);
 
-} // namespace links::comms
+} // namespace comms
 
 inline constexpr std::array<int, 13> BaudRateTable = {300,   600,   1200,  2400,   4800,   9600,  19200,
                                                       38400, 56000, 57600, 115200, 128000, 256000};
@@ -125,3 +127,5 @@ bool IsTcpipSelected();
 int GetTcpipTargetCount();
 // The n-th non-empty target of those four keys (counted from 0), empty when there is none.
 std::string GetTcpipTarget(int n);
+
+} // namespace links

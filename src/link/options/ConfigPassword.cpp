@@ -5,6 +5,9 @@
 
 #include <sodium.h>
 
+using namespace fw;
+using namespace util;
+
 namespace links::password {
 namespace {
 

@@ -1,5 +1,7 @@
 #include "link/ports/ByteRing.h"
 
+namespace links {
+
 CByteRing::CByteRing(int capacity)
     : m_storage(static_cast<size_t>(capacity < 2 ? 2 : capacity) + 1), m_capacity(capacity < 2 ? 2 : capacity),
       m_last(m_capacity - 1)
@@ -62,3 +64,5 @@ bool CByteRing::WaitForData(std::chrono::milliseconds timeout) const
     std::unique_lock lock(m_lock);
     return m_dataArrived.wait_for(lock, timeout, [this] { return m_write != m_read; });
 }
+
+} // namespace links

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <vector>
 
+namespace links {
+
 class CByteRing
 {
 public:
@@ -39,3 +41,5 @@ private:
     int m_capacity;
     int m_last;
 };
+
+} // namespace links

@@ -7,6 +7,11 @@
 #include <cctype>
 #include <cstdio>
 
+using namespace fw;
+using namespace util;
+
+namespace links {
+
 CGenericPort::CGenericPort(PortNotify owner) : m_owner(std::move(owner)) {}
 
 CGenericPort::~CGenericPort()
@@ -168,3 +173,5 @@ std::string CGenericPort::GetPortText() const
     if (!m_thread) return "xxxx";
     return m_thread->GetPort() == 0 ? "<NO PORT SUPPLIED>" : std::to_string(m_thread->GetPort());
 }
+
+} // namespace links

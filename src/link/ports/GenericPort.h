@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace links {
+
 class CGenericPort
 {
 public:
@@ -70,3 +72,5 @@ private:
     PortNotify m_owner;
     int m_state = kIdle;
 };
+
+} // namespace links

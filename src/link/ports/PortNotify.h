@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace links {
+
 inline constexpr unsigned kPortLineEnd = 1032;      // a terminator arrived (wParam the byte), when enabled
 inline constexpr unsigned kPortRingFull = 1035;     // a byte arrived while the ring was full and was not stored
 inline constexpr unsigned kPortWriteTimeout = 1036; // a write could not start in time
@@ -18,3 +20,5 @@ public:
     virtual ~IProgressBar() = default;
     virtual void SetPos(int position) = 0;
 };
+
+} // namespace links

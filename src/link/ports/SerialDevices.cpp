@@ -5,6 +5,8 @@
 #include <fstream>
 #include <set>
 
+namespace links {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,3 +63,5 @@ std::vector<SerialDevice> ListSerialDevices(const SerialDeviceFolders& folders)
         }
     return devices;
 }
+
+} // namespace links

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace links {
+
 struct SerialDevice
 {
     std::string path;  // what the profile stores
@@ -22,3 +24,5 @@ struct SerialDeviceFolders
 };
 
 std::vector<SerialDevice> ListSerialDevices(const SerialDeviceFolders& folders = {});
+
+} // namespace links

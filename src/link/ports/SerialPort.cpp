@@ -13,6 +13,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+using namespace fw;
+
+namespace links {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -550,3 +554,5 @@ int CSerialPort::ClearInput()
     m_ring->Clear();
     return 1;
 }
+
+} // namespace links

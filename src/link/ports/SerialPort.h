@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+namespace links {
+
 class CSerialPort
 {
 public:
@@ -127,3 +129,5 @@ private:
     int m_flowFlags = 0;
     int m_writeWait = 1000;
 };
+
+} // namespace links

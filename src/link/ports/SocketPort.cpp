@@ -15,6 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace fw;
+
+namespace links {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -679,3 +683,5 @@ int CSocketThread::ReadFrameWithProgress(std::string& text, int polls, IProgress
         socket->WaitForUnit(left < 10 ? left : 10);
     }
 }
+
+} // namespace links

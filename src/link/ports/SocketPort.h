@@ -27,7 +27,11 @@
 #include <string>
 #include <thread>
 
+namespace links {
 class CSocketThread;
+}
+
+namespace links {
 
 class CSocketErrors
 {
@@ -162,3 +166,5 @@ private:
     std::thread m_thread;
     int m_wakePipe[2] = {-1, -1};
 };
+
+} // namespace links

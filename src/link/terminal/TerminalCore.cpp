@@ -6,6 +6,8 @@
 #include <atomic>
 #include <chrono>
 
+using namespace fw;
+
 namespace links::terminal {
 namespace {
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+namespace links {
+
 namespace {
 
 void SleepMs(int ms)
@@ -249,3 +251,5 @@ bool CSetupLink::SendDifferences(const std::string& differencesFile)
     progress.SetProgressPos(100);
     return true;
 }
+
+} // namespace links

@@ -11,7 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace links {
 class CScInterface;
+}
+
+namespace links {
 
 // Bytes as two letters each ("A" + high nibble, "A" + low nibble) followed by their 8-bit sum in the same form.
 std::string EncodeSetupLetters(const uint8_t* bytes, size_t count);
@@ -46,3 +50,5 @@ private:
     CScInterface& m_link;
     std::string m_status;
 };
+
+} // namespace links

@@ -12,6 +12,12 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+
+namespace links {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -132,3 +138,5 @@ bool UploadConfiguration(CDaventorDoc& document, const ConfigFetcher& fetch)
         return false;
     }
 }
+
+} // namespace links

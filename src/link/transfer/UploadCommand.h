@@ -9,14 +9,20 @@
 #include <functional>
 #include <string>
 
+namespace model {
 class CDaventorDoc;
+}
+
+namespace links {
 
 // Puts the target's configuration file at the given local path; true on success. Reports its own failures.
 using ConfigFetcher = std::function<bool(const std::string& localPath)>;
 
 // The file name proposed for the upload: the document's path, else its title cut to 8 characters and then at
 // the first of " #%;/\" with ".klw" added.
-std::string ProposeUploadFileName(const CDaventorDoc& document);
+std::string ProposeUploadFileName(const model::CDaventorDoc& document);
 
 // Asks, lets the user choose the file, fetches and opens it. True when the document now holds the upload.
-bool UploadConfiguration(CDaventorDoc& document, const ConfigFetcher& fetch);
+bool UploadConfiguration(model::CDaventorDoc& document, const ConfigFetcher& fetch);
+
+} // namespace links

@@ -15,6 +15,11 @@
 
 #include <string>
 
+using namespace fw;
+using namespace util;
+
+namespace links {
+
 namespace {
 
 constexpr int kPortCount = 64;
@@ -249,3 +254,5 @@ bool CCommsParameters::SaveDevices()
     }
     return true;
 }
+
+} // namespace links

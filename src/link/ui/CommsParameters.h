@@ -14,6 +14,9 @@ class Profile;
 namespace Ui {
 class CCommsParametersDlg;
 }
+class QCheckBox;
+
+namespace links {
 
 // "Communication Options": how the program reaches the running system (one serial port or up to four TCP/IP
 // targets), the router download options and the two password protections. It writes the profile section
@@ -35,7 +38,7 @@ private:
     void ApplyEnabling();
     void ToControls(const CommsOptions& o);
     CommsOptions FromControls() const;
-    void OnProtectionClicked(class QCheckBox* box, bool checked);
+    void OnProtectionClicked(QCheckBox* box, bool checked);
     void OnChangePassword();
     bool TestSerialPort(const CommsOptions& o);
     void ShowDevice(int port);
@@ -49,3 +52,5 @@ private:
     std::vector<std::string> m_storedDevices;
     std::vector<std::string> m_devices;
 };
+
+} // namespace links

@@ -7,6 +7,11 @@
 #include <algorithm>
 #include <vector>
 
+using namespace fw;
+using namespace util;
+
+namespace links {
+
 CDownloadListDlg::CDownloadListDlg(QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::CDownloadListDlgForm>())
 {
@@ -48,3 +53,5 @@ void CDownloadListDlg::GetSelectedTargets(int& count, std::array<std::string, kS
     for (const std::string& text : m_chosen)
         if (!text.empty()) targets[static_cast<size_t>(count++)] = text;
 }
+
+} // namespace links

@@ -10,6 +10,8 @@ namespace Ui {
 class CDownloadListDlgForm;
 }
 
+namespace links {
+
 // "Download IP List": the caller offers up to four target addresses (slots 0 to 3, empty slots shown as empty
 // lines); the user selects the targets to send a download to and whether to activate it. Closing the window
 // cancels.
@@ -39,3 +41,5 @@ private:
     std::array<std::string, kSlots> m_chosen;
     int m_activate = 0;
 };
+
+} // namespace links

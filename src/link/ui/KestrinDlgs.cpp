@@ -13,6 +13,12 @@
 
 #include <cstdio>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace links {
+
 namespace {
 
 void Tell(const links::kestrin::Outcome& outcome)
@@ -268,3 +274,5 @@ void CIPConfig::accept()
     Tell(outcome);
     if (outcome.message != links::kestrin::kRouterSilent) QDialog::accept();
 }
+
+} // namespace links

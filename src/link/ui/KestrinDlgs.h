@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
 class CFrame;
+}
 namespace Ui {
 class CKestrinRackAddrForm;
 class CKestrinIPAddressForm;
 class CIPConfigForm;
 } // namespace Ui
+
+namespace links {
 
 // "Rack Address": mode 0 chooses a rack of the mask, mode 1 a Kestrin frame of the document (the result is the
 // frame's index among the document's frames). OK with an empty list is refused.
@@ -37,7 +41,7 @@ public:
     void SetMask(const links::kestrin::RackMask* mask) { m_mask = mask; }
     void SetResult(int* result) { m_result = result; }
     void SetMode(int mode) { m_mode = mode; }
-    void SetDocument(const CDaventorDoc* doc) { m_doc = doc; }
+    void SetDocument(const model::CDaventorDoc* doc) { m_doc = doc; }
 
     void accept() override;
 
@@ -49,7 +53,7 @@ private:
     const links::kestrin::RackMask* m_mask = nullptr;
     int* m_result = nullptr;
     int m_mode = kRack;
-    const CDaventorDoc* m_doc = nullptr;
+    const model::CDaventorDoc* m_doc = nullptr;
     std::vector<int> m_values;
 };
 
@@ -59,11 +63,11 @@ class CKestrinIPAddress : public QDialog
 {
     Q_OBJECT
 public:
-    explicit CKestrinIPAddress(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit CKestrinIPAddress(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     ~CKestrinIPAddress() override;
 
     bool SelectRouterFrame();
-    const CFrame* GetSelectedFrame() const { return m_frame; }
+    const model::CFrame* GetSelectedFrame() const { return m_frame; }
     const links::kestrin::RackMask& GetRackMask() const { return m_rackMask; }
 
     // "Apply Changes": the dialog stays open afterwards.
@@ -78,9 +82,9 @@ private:
     // Rack 0 when the frame has exactly one rack, else the user's choice; -1 when cancelled.
     int ChooseRack();
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     std::unique_ptr<Ui::CKestrinIPAddressForm> m_ui;
-    const CFrame* m_frame = nullptr;
+    const model::CFrame* m_frame = nullptr;
     links::kestrin::RackMask m_rackMask{};
     bool m_initialised = false;
 };
@@ -100,3 +104,5 @@ public:
 private:
     std::unique_ptr<Ui::CIPConfigForm> m_ui;
 };
+
+} // namespace links

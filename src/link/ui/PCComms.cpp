@@ -17,6 +17,12 @@
 
 #include <filesystem>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
+namespace links {
+
 using links::presets::Button;
 
 // --- CCommsEdit ----------------------------------------------------------------------------------------------
@@ -359,3 +365,5 @@ void CPCComms::Advance(links::presets::Advance advance)
     if (m_ui->destinationIncCheck->isChecked() && destination < m_ui->destinationList->count() - 1)
         m_ui->destinationList->setCurrentIndex(destination + 1);
 }
+
+} // namespace links

@@ -14,12 +14,18 @@
 #include <string>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
 class QPlainTextEdit;
 namespace Ui {
 class CPCCommsForm;
 }
+
+namespace links {
 
 // The terminal edit: shows bytes (text or hexadecimal) and sends them on the link it is attached to.
 class CCommsEdit : public QObject
@@ -57,7 +63,7 @@ public:
     static constexpr int kReadsPerTick = 1999;
 
     // The document gives the names of the source and destination lists; the clock (not owned) stamps the log.
-    explicit CPCComms(const CDaventorDoc& doc, QWidget* parent = nullptr, links::terminal::IClock* clock = nullptr);
+    explicit CPCComms(const model::CDaventorDoc& doc, QWidget* parent = nullptr, links::terminal::IClock* clock = nullptr);
     ~CPCComms() override;
 
     bool IsLinkOpen() const { return m_linkOpen; }
@@ -85,7 +91,7 @@ private:
     void CloseLink();
     void RunProbelSimpleReset();
 
-    const CDaventorDoc& m_doc;
+    const model::CDaventorDoc& m_doc;
     std::unique_ptr<Ui::CPCCommsForm> m_ui;
     std::unique_ptr<links::terminal::SystemClock> m_ownClock;
     links::terminal::IClock* m_clock;
@@ -103,3 +109,5 @@ private:
     bool m_logging = false;
     std::function<void()> m_programmerDownload;
 };
+
+} // namespace links

@@ -8,6 +8,11 @@
 
 #include <QPushButton>
 
+using namespace fw;
+using namespace util;
+
+namespace links {
+
 CPassword::CPassword(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CPasswordDlg>())
 {
     FitToScreen(this);
@@ -58,3 +63,5 @@ void CPassword::accept()
     }
     QDialog::accept();
 }
+
+} // namespace links

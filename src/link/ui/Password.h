@@ -9,6 +9,8 @@ namespace Ui {
 class CPasswordDlg;
 }
 
+namespace links {
+
 // "Password Protected Feature": asks for the configuration password (mode 0) or sets a new one (mode 1, with a
 // verification edit). The same object may be shown twice: first asking, then changing, with the typed password
 // carried over.
@@ -41,3 +43,5 @@ private:
     std::string m_verify;
     int m_mode = kAsking;
 };
+
+} // namespace links

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+namespace links {
+
 PortNotify CPortNotifier::Callback()
 {
     return [this](unsigned message, unsigned wParam, int lParam) {
@@ -9,3 +11,5 @@ PortNotify CPortNotifier::Callback()
             this, [this, message, wParam, lParam] { emit portMessage(message, wParam, lParam); }, Qt::QueuedConnection);
     };
 }
+
+} // namespace links

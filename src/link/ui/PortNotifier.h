@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+namespace links {
+
 class CPortNotifier : public QObject
 {
     Q_OBJECT
@@ -17,3 +19,5 @@ public:
 signals:
     void portMessage(unsigned message, unsigned wParam, int lParam);
 };
+
+} // namespace links

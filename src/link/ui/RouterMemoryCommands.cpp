@@ -7,6 +7,11 @@
 
 #include <QApplication>
 
+using namespace fw;
+using namespace model;
+
+namespace links {
+
 RouterLinkWaits WindowRouterLinkWaits()
 {
     RouterLinkWaits waits;
@@ -42,3 +47,5 @@ void RunDownloadToProgrammerCommand(CDaventorDoc& doc)
         return;
     DownloadToProgrammer(doc, WindowRouterLinkWaits());
 }
+
+} // namespace links

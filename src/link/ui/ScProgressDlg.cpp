@@ -11,6 +11,11 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace util;
+
+namespace links {
+
 namespace {
 QString FromText(const std::string& text)
 {
@@ -108,3 +113,5 @@ void CScProgressDlg::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace links

@@ -12,6 +12,8 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace links {
+
 class CScProgressDlg : public QDialog, public CScProgressModel
 {
     Q_OBJECT
@@ -39,3 +41,5 @@ private:
     QPushButton* m_abort;
     bool m_draining = false;
 };
+
+} // namespace links

@@ -9,6 +9,10 @@
 #include "model/RecordContext.h"
 #include "model/RecordHelpers.h"
 
+using namespace fw;
+
+namespace model {
+
 namespace {
 
 // Arrays of the block: a plain 16-bit count, then the values; readers keep at most `max` and read the rest.
@@ -249,3 +253,5 @@ int SerializeEPanelBlock(CPanel& p, fw::Archive& ar, EPanelClass cls)
         fw::Profile::Default().WriteString("daventor version", "version", GetProgramFileVersion());
     return 1;
 }
+
+} // namespace model

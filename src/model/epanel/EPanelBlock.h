@@ -5,7 +5,11 @@
 
 #include "framework/Archive.h"
 
+namespace model {
 class CPanel;
+}
+
+namespace model {
 
 // The page classes that own an E-series block.
 enum class EPanelClass
@@ -25,3 +29,5 @@ bool EPanelClassForType(int typeCode, EPanelClass& cls);
 // Stores or loads the E block of the panel; returns 1. Loading reads for the document's effective version
 // (its load override when set); the archive's errors end a short stream.
 int SerializeEPanelBlock(CPanel& panel, fw::Archive& ar, EPanelClass cls);
+
+} // namespace model

@@ -5,6 +5,10 @@
 #include "framework/Profile.h"
 #include "model/RecordHelpers.h"
 
+using namespace fw;
+
+namespace model {
+
 void CLudrinConfigStorage::ResetPorts()
 {
     m_ports.fill(LudrinPort{});
@@ -278,3 +282,5 @@ int GetLudrinInterfaceProtocols(int interfaceCode, std::vector<int>& codes)
     }
     return static_cast<int>(codes.size());
 }
+
+} // namespace model

@@ -9,6 +9,8 @@
 
 #include "framework/Archive.h"
 
+namespace model {
+
 struct LudrinPort
 {
     int m_interface = 0;
@@ -81,3 +83,5 @@ uint16_t ParseLevelLettersToMask(const std::string& text);
 std::string FormatLudrinLevelLetters(int mask);
 // The protocols an interface offers (at most 16), filtered by the "Additional Protocols" profile entries.
 int GetLudrinInterfaceProtocols(int interfaceCode, std::vector<int>& codes);
+
+} // namespace model

@@ -2,6 +2,10 @@
 
 #include "model/RecordHelpers.h"
 
+using namespace fw;
+
+namespace model {
+
 void COmbFcConfigStorage::ResetDefaults()
 {
     m_subFrameCount = 5;
@@ -102,3 +106,5 @@ void COmbFcConfigStorage::Serialize(fw::Archive& ar)
         for (int& v : m_inputTimingPlanes)
             Long(ar, v);
 }
+
+} // namespace model

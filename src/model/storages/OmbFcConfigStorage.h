@@ -6,6 +6,8 @@
 
 #include "framework/Archive.h"
 
+namespace model {
+
 struct OmbTimingPlane
 {
     int m_ref = 0;
@@ -73,3 +75,5 @@ public:
     std::array<OmbController, 2> m_controllers;
     std::array<OmbSlot, kSubFrames * kSlotsPerSubFrame> m_slots;
 };
+
+} // namespace model

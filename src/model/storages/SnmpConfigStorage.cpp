@@ -6,6 +6,11 @@
 #include "model/RecordHelpers.h"
 #include "util/tosk/ToskObject.h"
 
+using namespace fw;
+using namespace util;
+
+namespace model {
+
 const char* CSnmpConfigStorage::UnsetCommunity()
 {
     // Community words are never built into the program: the placeholder a new slot carries is a setting.
@@ -110,3 +115,5 @@ bool CSnmpConfigStorage::WriteTosk(CToskObject* parent, std::string* /*buffer*/,
     }
     return true;
 }
+
+} // namespace model

@@ -7,7 +7,11 @@
 
 #include "framework/Archive.h"
 
+namespace util {
 class CToskObject;
+}
+
+namespace model {
 
 struct SnmpSlot
 {
@@ -48,7 +52,7 @@ public:
     static const char* UnsetCommunity();
 
     // Adds "KnownFrames" / "SnmpConfig" with the tables under the parent. The text buffer is not used.
-    static bool WriteTosk(CToskObject* parent, std::string* buffer, const CSnmpConfigStorage& storage);
+    static bool WriteTosk(util::CToskObject* parent, std::string* buffer, const CSnmpConfigStorage& storage);
 
     SnmpSlot& Slot(int frame, int slot) { return m_slots[frame * kMaxSlots + slot]; }
     const SnmpSlot& Slot(int frame, int slot) const { return m_slots[frame * kMaxSlots + slot]; }
@@ -58,3 +62,5 @@ public:
     std::vector<SnmpSlot> m_slots; // kMaxFrames x kMaxSlots, sub-frame by sub-frame
     std::array<SnmpDeviceEntry, kDeviceEntries> m_devices;
 };
+
+} // namespace model

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+
+namespace model {
+
 namespace {
 
 constexpr int kMaxChannels = 128;
@@ -71,3 +75,5 @@ VelFcChannelNumbers AssignVelFcChannelNumbers(const CVelFcConfigStorage& storage
     NumberSide(storage.m_outputSlots, result.m_audioOffset, true, result.m_outputs);
     return result;
 }
+
+} // namespace model

@@ -3,7 +3,11 @@
 
 #include <array>
 
+namespace model {
 class CVelFcConfigStorage;
+}
+
+namespace model {
 
 // The channel numbers derived from the card types (-1 = no channel). They are computed for each use and never
 // written back into the frame, so exporting leaves the document as it was.
@@ -15,3 +19,5 @@ struct VelFcChannelNumbers
 };
 
 VelFcChannelNumbers AssignVelFcChannelNumbers(const CVelFcConfigStorage& storage);
+
+} // namespace model

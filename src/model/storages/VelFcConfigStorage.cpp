@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+
+namespace model {
+
 CVelFcConfigStorage::CVelFcConfigStorage()
 {
     InitPairTable();
@@ -128,3 +132,5 @@ void CVelFcConfigStorage::Serialize(fw::Archive& ar)
         Long(ar, m_defTimingPlane);
     }
 }
+
+} // namespace model

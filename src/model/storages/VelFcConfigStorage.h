@@ -7,6 +7,8 @@
 #include "framework/Archive.h"
 #include "model/AddaConfig.h"
 
+namespace model {
+
 struct VelFcTimingPlane
 {
     int m_ref = 0;
@@ -60,3 +62,5 @@ public:
     std::vector<CAddaConfig> m_audioExceptions;
     std::vector<CAddaConfig> m_tpExceptions;
 };
+
+} // namespace model

@@ -18,6 +18,11 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
+using namespace fw;
+using namespace util;
+
+namespace model {
+
 namespace {
 
 class MultiComboDelegate final : public QStyledItemDelegate
@@ -423,3 +428,5 @@ void CDragDropTree::keyPressEvent(QKeyEvent* event)
     }
     CTreeCtrlEx::keyPressEvent(event);
 }
+
+} // namespace model

@@ -10,11 +10,17 @@
 
 #include <string>
 
+namespace util {
 class CColorButton;
+}
+namespace model {
 class CDaventorDoc;
 class CScUser;
+}
 class QLabel;
 class QListWidget;
+
+namespace model {
 
 class CMultiCombo : public QComboBox
 {
@@ -52,7 +58,7 @@ public:
     explicit CScrollList(const CDaventorDoc& document, QWidget* parent = nullptr);
 
     // Set before the dialog is shown.
-    CColorButton* m_button = nullptr;
+    util::CColorButton* m_button = nullptr;
     bool m_sources = true; // false: destinations
     bool m_short = false;  // 6 entries instead of 8
 
@@ -83,7 +89,7 @@ private:
     bool m_initialised = false;
 };
 
-class CDragDropTree : public CTreeCtrlEx
+class CDragDropTree : public util::CTreeCtrlEx
 {
     Q_OBJECT
 public:
@@ -129,3 +135,5 @@ private:
     QTreeWidgetItem* m_pressItem = nullptr;
     QPoint m_pressPoint;
 };
+
+} // namespace model

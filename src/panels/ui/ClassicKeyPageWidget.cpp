@@ -26,6 +26,11 @@
 
 #include <algorithm>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

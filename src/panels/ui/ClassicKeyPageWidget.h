@@ -8,7 +8,9 @@
 #include <functional>
 #include <vector>
 
+namespace util {
 class CColorButton;
+}
 class QGridLayout;
 class QPlainTextEdit;
 class QWidget;
@@ -30,9 +32,9 @@ public:
 private:
     void Handle(const std::function<void()>& action);
     void OpenRequested();
-    int KeyOf(CColorButton* button) const;
+    int KeyOf(util::CColorButton* button) const;
     QComboBox* ValueCombo(ValueControl control) const;
-    void ShowButton(CColorButton* button, int key);
+    void ShowButton(util::CColorButton* button, int key);
     // The key-type list's rows follow the page's type indexes unless the list orders them by colour.
     int TypeOfRow(int row) const;
     void SelectType(int index);
@@ -42,8 +44,8 @@ private:
 
     CClassicKeyPage& m_page;
     bool m_loading = false;
-    std::vector<CColorButton*> m_keys;
-    CColorButton* m_parked = nullptr;
+    std::vector<util::CColorButton*> m_keys;
+    util::CColorButton* m_parked = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_description = nullptr;
     QLineEdit* m_address = nullptr;

@@ -39,6 +39,12 @@
 
 #include <algorithm>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace panels {
 
 namespace {

@@ -17,13 +17,17 @@
 
 class QCheckBox;
 class QComboBox;
+namespace epanels {
 class CLcdButtonView;
+}
 class QLabel;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
 class QTabWidget;
+namespace util {
 class CHexEdit;
+}
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -84,19 +88,19 @@ class PanelListDialog : public fw::RecordListDialog
 {
     Q_OBJECT
 public:
-    PanelListDialog(CDaventorDoc& doc, QWidget* parent);
+    PanelListDialog(model::CDaventorDoc& doc, QWidget* parent);
     CPanelDlg& Model() { return m_model; }
     void Refresh() override;
 
     // What the list opens; the modal windows by default (tests put their own in).
     std::function<bool(CNewPanel&)> runChooser;
     SheetRunner runSheet;
-    std::function<int(CPanel&)> editPanel;
+    std::function<int(model::CPanel&)> editPanel;
 
 private:
     void TakeSelection() override;
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     CPanelDlg m_model;
     QListWidget* m_list;
     QLabel* m_count;
@@ -146,7 +150,7 @@ private:
     std::vector<QWidget*> m_commsLabels;
     QLineEdit* m_deviceType;
     QLineEdit* m_panelType;
-    std::array<CHexEdit*, 16> m_bytes{};
+    std::array<util::CHexEdit*, 16> m_bytes{};
     std::array<QLabel*, 16> m_byteLabels{};
 };
 
@@ -189,7 +193,7 @@ private:
     QCheckBox* m_invert;
     QCheckBox* m_autoCentre;
     std::array<QComboBox*, 6> m_colours{};
-    CLcdButtonView* m_preview;
+    epanels::CLcdButtonView* m_preview;
     QPushButton* m_copyMode;
     QPushButton* m_copyColours;
     QComboBox* m_statusDisplay;
@@ -223,9 +227,9 @@ private:
 };
 
 // The "&Panels" command: the panel list of the document.
-void RunPanelListDialog(CDaventorDoc& doc, QWidget* parent);
+void RunPanelListDialog(model::CDaventorDoc& doc, QWidget* parent);
 // The edit of an existing panel in its property sheet, shown modal over the active window: the editor
 // CPanel::Edit takes. The sheet's end code (7, 8 or 9), 0 after Cancel or for a model without a sheet.
-int EditPanelInSheetWindow(CPanel& panel, CDaventorDoc* doc);
+int EditPanelInSheetWindow(model::CPanel& panel, model::CDaventorDoc* doc);
 
 } // namespace panels

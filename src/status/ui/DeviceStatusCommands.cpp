@@ -2,6 +2,9 @@
 
 #include "status/ui/DeviceStatusDlg.h"
 
+using namespace links;
+using namespace model;
+
 namespace status {
 
 void RunDeviceStatus(CDaventorDoc& doc, QWidget* parent)

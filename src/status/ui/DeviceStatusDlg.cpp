@@ -23,6 +23,11 @@
 #include <cstdio>
 #include <map>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace status {
 
 namespace {

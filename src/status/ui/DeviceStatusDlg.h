@@ -12,8 +12,12 @@
 #include <functional>
 #include <memory>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
 class QCheckBox;
 class QGroupBox;
 class QListWidget;
@@ -27,7 +31,7 @@ class CDeviceStatus : public QDialog
 {
     Q_OBJECT
 public:
-    CDeviceStatus(CDaventorDoc& doc, QWidget* parent = nullptr);
+    CDeviceStatus(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     ~CDeviceStatus() override;
 
     // Connects, checks the controller's type, builds the tree and scans every configured device; false when
@@ -47,7 +51,7 @@ public:
     void ChooseReportMode(int itemData, int choice);
 
     // Opens the diagnostics monitoring window of a frame at an address (RunDiagnosticsForFrame); tests replace it.
-    using DiagnosticsOpener = std::function<void(CDaventorDoc&, int address, QWidget* parent)>;
+    using DiagnosticsOpener = std::function<void(model::CDaventorDoc&, int address, QWidget* parent)>;
     void SetDiagnosticsOpener(DiagnosticsOpener opener) { m_openDiagnostics = std::move(opener); }
 
 public slots:
@@ -73,10 +77,10 @@ private:
     int SelectedData() const;
     void OnDestroy();
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     DiagnosticsOpener m_openDiagnostics;
     DeviceStatus m_core;
-    std::unique_ptr<CScInterface> m_link;
+    std::unique_ptr<links::CScInterface> m_link;
     bool m_initialised = false;
     bool m_inQuestion = false;
     QTimer m_timer;

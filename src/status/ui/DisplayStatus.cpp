@@ -25,6 +25,11 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace status {
 
 namespace {

@@ -13,7 +13,9 @@
 #include <array>
 #include <vector>
 
+namespace model {
 class CDaventorDoc;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -45,7 +47,7 @@ class CDisplayStatus : public QDialog
     Q_OBJECT
 public:
     // compact: the layout for a desktop less than 500 pixels high (no tie-line button).
-    CDisplayStatus(const CDaventorDoc& doc, bool compact, QWidget* parent = nullptr);
+    CDisplayStatus(const model::CDaventorDoc& doc, bool compact, QWidget* parent = nullptr);
     ~CDisplayStatus() override;
 
     // Opens the link and fills the window; false when connecting failed (the window then stays empty and
@@ -73,7 +75,7 @@ private:
     void ApplyReplacedRows(const std::vector<int>& rows);
     void OnDestroy();
 
-    const CDaventorDoc& m_doc;
+    const model::CDaventorDoc& m_doc;
     DestinationStatusList m_core;
     bool m_compact;
     bool m_initialised = false;

@@ -16,6 +16,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace status {
 
 namespace {

@@ -9,8 +9,12 @@
 
 #include <array>
 
+namespace util {
 class CColEdit;
+}
+namespace model {
 class CDaventorDoc;
+}
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,7 +27,7 @@ class CEngPanel : public QDialog
     Q_OBJECT
 public:
     // compact: the layout for a desktop less than 500 pixels high (the same functions, closer together).
-    CEngPanel(const CDaventorDoc& doc, bool compact, QWidget* parent = nullptr);
+    CEngPanel(const model::CDaventorDoc& doc, bool compact, QWidget* parent = nullptr);
     ~CEngPanel() override;
 
     // Connects, polls and fills the choosers; false when connecting failed (the panel is then inert).
@@ -55,13 +59,13 @@ private:
     void OnDestroy();
     int CheckedLevels() const;
 
-    const CDaventorDoc& m_doc;
+    const model::CDaventorDoc& m_doc;
     EngineeringPanel m_core;
     bool m_initialised = false;
     int m_takeLockTicks = 0;
     QTimer m_timer;
     std::array<QCheckBox*, kLevelCount> m_levelBoxes{};
-    std::array<CColEdit*, kLevelCount> m_fields{};
+    std::array<util::CColEdit*, kLevelCount> m_fields{};
     std::array<QLabel*, kLevelCount> m_ioLabels{};
     QComboBox* m_destinations = nullptr;
     QComboBox* m_sources = nullptr;

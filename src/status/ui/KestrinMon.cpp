@@ -14,6 +14,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace status {
 
 namespace {

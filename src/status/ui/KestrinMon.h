@@ -13,8 +13,12 @@
 #include <memory>
 #include <thread>
 
+namespace model {
 class CDaventorDoc;
+}
+namespace links {
 class CScInterface;
+}
 class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -25,7 +29,7 @@ class KestrinMon : public QDialog
 {
     Q_OBJECT
 public:
-    explicit KestrinMon(CDaventorDoc& doc, QWidget* parent = nullptr);
+    explicit KestrinMon(model::CDaventorDoc& doc, QWidget* parent = nullptr);
     ~KestrinMon() override;
 
     // Builds the tree and starts the worker (or the demo); false when the window closed itself.
@@ -62,9 +66,9 @@ private:
     void CloseRequest(int result);
     void FreeAndEnd(int result);
 
-    CDaventorDoc& m_doc;
+    model::CDaventorDoc& m_doc;
     status::diag::DiagTree m_tree;
-    std::unique_ptr<CScInterface> m_link;
+    std::unique_ptr<links::CScInterface> m_link;
     std::unique_ptr<status::diag::CInfoDoComms> m_block;
     std::thread m_worker;
     bool m_noComms = false;

@@ -12,6 +12,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace status {
 
 namespace {

@@ -11,22 +11,26 @@
 
 #include <vector>
 
+namespace util {
 class CColEdit;
+}
+namespace model {
 class CDaventorDoc;
+}
 class QCheckBox;
 class QComboBox;
 class QPushButton;
 
 namespace status {
 
-class CRouteStatus : public CScrollDialog
+class CRouteStatus : public util::CScrollDialog
 {
     Q_OBJECT
 public:
     static constexpr int kDisplayTemplate = 284;
     static constexpr int kTakeTemplate = 283;
 
-    CRouteStatus(const CDaventorDoc& doc, int templateId, QWidget* parent = nullptr);
+    CRouteStatus(const model::CDaventorDoc& doc, int templateId, QWidget* parent = nullptr);
     ~CRouteStatus() override;
 
     // Opens the link, names and fills the cells; false when connecting failed. exec() runs it first.
@@ -58,13 +62,13 @@ private:
     void DestinationAutoIncrement();
     void OnDestroy();
 
-    const CDaventorDoc& m_doc;
+    const model::CDaventorDoc& m_doc;
     int m_templateId;
     DestinationGrid m_core;
     bool m_initialised = false;
     QTimer m_timer;
     std::vector<QPushButton*> m_buttons;
-    std::vector<CColEdit*> m_fields;
+    std::vector<util::CColEdit*> m_fields;
     QComboBox* m_destinations = nullptr;
     QComboBox* m_sources = nullptr;
     QComboBox* m_salvos = nullptr;

@@ -5,6 +5,11 @@
 #include "status/ui/EngPanel.h"
 #include "status/ui/RouteStatus.h"
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace status {
 
 void RunDestinationStatus(CDaventorDoc& doc, QWidget* parent)

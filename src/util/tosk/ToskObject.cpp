@@ -2,6 +2,10 @@
 
 #include "util/tosk/ToskTextBuffer.h"
 
+using namespace fw;
+
+namespace util {
+
 namespace {
 
 // The readers of Tosk text take a line feed as the end of a statement and a double quote as the end of a text,
@@ -142,3 +146,5 @@ bool DeleteEmptyToskObject(CToskObject* object)
     delete object;
     return true;
 }
+
+} // namespace util

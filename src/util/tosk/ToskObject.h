@@ -15,7 +15,11 @@
 #include <string>
 #include <vector>
 
+namespace util {
 class CToskTextBuffer;
+}
+
+namespace util {
 
 class CToskAttribute
 {
@@ -92,3 +96,5 @@ private:
 // and destroyed. Anything else is left alone, and so is an object without a parent, since a root is not ours to
 // free. True when the object was destroyed.
 bool DeleteEmptyToskObject(CToskObject* object);
+
+} // namespace util

@@ -5,6 +5,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+using namespace fw;
+
+namespace util {
+
 CToskTextBuffer::CToskTextBuffer()
 {
     m_text.reserve(kInitialRoom);
@@ -38,3 +42,5 @@ int FormatShortString(char* buffer, const char* format, ...)
     }
     return wanted < kShortStringSize ? wanted : kShortStringSize - 1;
 }
+
+} // namespace util

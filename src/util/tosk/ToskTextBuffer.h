@@ -9,6 +9,8 @@ namespace fw {
 class TextFileWriter;
 }
 
+namespace util {
+
 class CToskTextBuffer
 {
 public:
@@ -35,3 +37,5 @@ private:
 // fit is cut to kShortStringSize - 1 characters; returns the number of characters in the buffer.
 inline constexpr int kShortStringSize = 50;
 int FormatShortString(char* buffer, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+} // namespace util

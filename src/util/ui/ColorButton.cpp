@@ -8,6 +8,10 @@
 #include <QPainter>
 #include <QTimer>
 
+using namespace fw;
+
+namespace util {
+
 CColorButton::CColorButton(QWidget* parent) : QPushButton(parent)
 {
     m_bkColour = QApplication::palette().color(QPalette::Button);
@@ -162,3 +166,5 @@ void CColEdit::paintEvent(QPaintEvent* event)
     p.setPen(m_textColour);
     p.drawText(rect().adjusted(0, 5, 0, 0), Qt::AlignHCenter | Qt::AlignTop, text());
 }
+
+} // namespace util

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <string>
 
+namespace util {
+
 class CColorButton : public QPushButton
 {
     Q_OBJECT
@@ -85,3 +87,5 @@ private:
     bool m_fontMade = false;
     QColor m_textColour{0, 192, 0};
 };
+
+} // namespace util

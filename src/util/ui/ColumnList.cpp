@@ -7,6 +7,8 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
+namespace util {
+
 namespace {
 
 constexpr int kCellPadding = 4;
@@ -152,3 +154,5 @@ void CColumnList::PlaceHeader()
     m_header->setVisible(height > 0);
     m_header->setOffset(horizontalScrollBar()->value());
 }
+
+} // namespace util

@@ -13,6 +13,8 @@
 
 class QHeaderView;
 
+namespace util {
+
 struct ListColumn
 {
     QString heading;
@@ -44,3 +46,5 @@ private:
 
     QHeaderView* m_header;
 };
+
+} // namespace util

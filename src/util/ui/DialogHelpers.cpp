@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+namespace util {
+
 namespace {
 
 bool HoldsData(const QVariant& v, int data)
@@ -108,3 +110,5 @@ QString LiteralCaption(const QString& text)
     escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
     return escaped;
 }
+
+} // namespace util

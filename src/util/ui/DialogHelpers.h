@@ -8,6 +8,8 @@ class QComboBox;
 class QListWidget;
 class QWidget;
 
+namespace util {
+
 // Item data of the selected item, or def when nothing is selected.
 int GetComboSelData(const QComboBox* combo, int def);
 int GetListBoxSelData(const QListWidget* list, int def);
@@ -29,3 +31,5 @@ bool SetWindowTextIfChanged(QWidget* window, const QString& text);
 // A caption shown as written on a tab, button or label: an "&" stays an ampersand instead of marking the next
 // character as the mnemonic ("Name & Address" would otherwise show as "Name _Address").
 QString LiteralCaption(const QString& text);
+
+} // namespace util

@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QLayout>
 
+using namespace fw;
+
+namespace util {
+
 namespace {
 
 // The character a key stroke types, as the Windows-1252 code it would arrive as; Ctrl with a letter types the
@@ -193,3 +197,5 @@ void CParsedEdit::Spin(int delta)
         OnBadInput();
     selectAll();
 }
+
+} // namespace util

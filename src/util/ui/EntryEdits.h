@@ -12,6 +12,8 @@
 
 class QKeyEvent;
 
+namespace util {
+
 class CEntryEditBase : public QLineEdit
 {
     Q_OBJECT
@@ -93,3 +95,5 @@ public slots:
 protected:
     bool AlwaysPasses(uint8_t c) const override { return c == '\b' || c == '\n' || c == '\r'; }
 };
+
+} // namespace util

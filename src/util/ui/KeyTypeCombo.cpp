@@ -8,6 +8,10 @@
 
 #include <algorithm>
 
+using namespace fw;
+
+namespace util {
+
 namespace {
 constexpr int kCodeRole = Qt::UserRole;
 constexpr int kColourRole = Qt::UserRole + 1;
@@ -154,3 +158,5 @@ int CKeyTypeCombo::ItemCode(int position)
     const QVariant v = itemData(position, kCodeRole);
     return v.isValid() ? v.toInt() : -1;
 }
+
+} // namespace util

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace util {
+
 class CKeyTypeCombo : public QComboBox
 {
     Q_OBJECT
@@ -57,3 +59,5 @@ private:
     int m_colourOption = 0;
     int m_sortOption = 0;
 };
+
+} // namespace util

@@ -12,6 +12,10 @@
 
 #include <cmath>
 
+using namespace fw;
+
+namespace util {
+
 CProgressBar::CProgressBar(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("progressBar"));
@@ -169,3 +173,5 @@ void CProgressDlg::reject()
 {
     m_state = Cancelled;
 }
+
+} // namespace util

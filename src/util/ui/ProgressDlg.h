@@ -10,6 +10,8 @@
 class QLabel;
 class QPushButton;
 
+namespace util {
+
 class CProgressBar : public QWidget
 {
     Q_OBJECT
@@ -94,3 +96,5 @@ private:
     CProgressBar* m_bar;
     QPushButton* m_cancel;
 };
+
+} // namespace util

@@ -7,6 +7,10 @@
 #include <QScrollBar>
 #include <QStyle>
 
+using namespace fw;
+
+namespace util {
+
 CResizingDialog::CResizingDialog(int templateId, QWidget* parent) : QDialog(parent), m_templateId(templateId)
 {
     FitToScreen(this);
@@ -173,3 +177,5 @@ void CScrollDialog::resizeEvent(QResizeEvent* event)
         UpdateScrollRanges();
     }
 }
+
+} // namespace util

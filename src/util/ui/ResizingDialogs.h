@@ -11,6 +11,8 @@
 
 class QScrollBar;
 
+namespace util {
+
 class CResizingDialog : public QDialog
 {
     Q_OBJECT
@@ -89,3 +91,5 @@ private:
     QScrollBar* m_vBar;
     int m_templateId;
 };
+
+} // namespace util

@@ -12,6 +12,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+namespace util {
+
 namespace {
 
 // Room left for the title bar and borders, which are not known before the window manager has framed the window.
@@ -187,3 +189,5 @@ void SetElidedText(QLabel* label, const QString& text, int chars)
     label->setText(shown);
     label->setToolTip(shown == text ? QString() : text);
 }
+
+} // namespace util

@@ -16,6 +16,8 @@ class QComboBox;
 class QLabel;
 class QWidget;
 
+namespace util {
+
 // Characters a name control is sized for when the name itself may be anything up to 255 characters.
 inline constexpr int kNameFieldChars = 20;
 
@@ -29,3 +31,5 @@ QSize AvailableWindowSize(const QWidget* window);
 void LimitComboWidth(QComboBox* combo, int chars = kNameFieldChars);
 // Shows at most `chars` characters of the text, ending in an ellipsis when cut; the whole text is the tool tip.
 void SetElidedText(QLabel* label, const QString& text, int chars = kNameFieldChars);
+
+} // namespace util

@@ -7,6 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+using namespace fw;
+
+namespace util {
+
 namespace {
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;
@@ -508,3 +512,5 @@ void CTreeCtrlMultiSel::focusOutEvent(QFocusEvent* event)
     QTreeWidget::focusOutEvent(event);
     viewport()->update();
 }
+
+} // namespace util

@@ -14,7 +14,11 @@
 #include <string>
 #include <vector>
 
+namespace util {
 class CTreeCtrlEx;
+}
+
+namespace util {
 
 // How GetNextItem relates one item to another.
 enum class TreeNav
@@ -177,3 +181,5 @@ private:
     bool m_notify = true;
     bool m_dragAllowed = true;
 };
+
+} // namespace util

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+namespace util {
+
 namespace {
 
 void SetState(QWidget* w, bool visible, bool enabled)
@@ -53,3 +55,5 @@ bool CWidgetControlTarget::IsGroupStart(const QWidget* widget)
 {
     return widget && widget->property(kGroupStartProperty).toBool();
 }
+
+} // namespace util

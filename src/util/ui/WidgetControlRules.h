@@ -12,6 +12,8 @@
 
 #include <map>
 
+namespace util {
+
 inline constexpr const char* kControlIdProperty = "controlId";
 inline constexpr const char* kGroupStartProperty = "groupStart";
 
@@ -34,3 +36,5 @@ private:
     QPointer<QWidget> m_root;
     std::map<int32_t, QPointer<QWidget>> m_widgets;
 };
+
+} // namespace util

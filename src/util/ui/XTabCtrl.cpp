@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+namespace util {
+
 CXTabCtrl::CXTabCtrl(QWidget* parent) : QTabBar(parent)
 {
     setMouseTracking(true);
@@ -161,3 +163,5 @@ void CXTabCtrl::leaveEvent(QEvent* event)
     }
     QTabBar::leaveEvent(event);
 }
+
+} // namespace util

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+namespace util {
+
 class CXTabCtrl : public QTabBar
 {
     Q_OBJECT
@@ -56,3 +58,5 @@ private:
     bool m_adding = false;
     std::vector<QIcon> m_images;
 };
+
+} // namespace util

@@ -27,6 +27,11 @@
 #include <string>
 #include <vector>
 
+using namespace app;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using daventor_test::ProfileSandbox;
 
 namespace {
@@ -186,7 +191,7 @@ private:
 
     void Handle(QWidget* window)
     {
-        if (window->inherits("CSplashWnd")) { // the start-up picture closes by itself
+        if (window->inherits("app::CSplashWnd")) { // the start-up picture closes by itself
             window->close();
             return;
         }

@@ -31,6 +31,11 @@
 #include <filesystem>
 #include <functional>
 
+using namespace app;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using daventor_test::ProfileSandbox;
 using daventor_test::ScriptedFileChooser;
 using daventor_test::ScriptedPrompter;

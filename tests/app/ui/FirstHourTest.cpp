@@ -28,6 +28,12 @@
 #include <map>
 #include <set>
 
+using namespace app;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 // Runs `act` on the next modal dialog that opens over `below` (the modal window open now, if any), from the event

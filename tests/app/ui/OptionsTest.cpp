@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+using namespace app;
+using namespace fw;
+
 using daventor_test::ProfileSandbox;
 
 namespace {

@@ -22,6 +22,11 @@
 
 #include <cmath>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 TEST(PrintDialogs, OptionsOkWritesFlagsAndColoursAndChangeWritesTheFont)
 {
     daventor_test::ProfileSandbox sandbox;

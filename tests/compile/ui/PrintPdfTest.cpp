@@ -14,6 +14,10 @@
 #include <fstream>
 #include <sstream>
 
+using namespace compile;
+using namespace fw;
+using namespace model;
+
 namespace {
 
 // Pages of a PDF as its page objects count them.

@@ -18,6 +18,10 @@
 #include <gtest/gtest.h>
 
 using namespace controller;
+using namespace fw;
+using namespace links;
+
+using namespace controller;
 
 namespace {
 

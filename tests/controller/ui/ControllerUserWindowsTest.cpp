@@ -26,6 +26,11 @@
 #include <gtest/gtest.h>
 
 using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+
+using namespace controller;
 
 namespace {
 

@@ -17,6 +17,12 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+using namespace controller;
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 namespace {
 
 template <class W> W* Find(QWidget& parent, const char* name)

@@ -23,6 +23,10 @@
 #include <string>
 #include <vector>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace editors;
 
 namespace {

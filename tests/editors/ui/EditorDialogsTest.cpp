@@ -25,6 +25,10 @@
 
 #include <functional>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace editors;
 
 namespace {

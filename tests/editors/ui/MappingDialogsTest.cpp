@@ -22,6 +22,10 @@
 
 #include <functional>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace editors;
 
 namespace {

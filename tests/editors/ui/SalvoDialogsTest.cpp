@@ -21,6 +21,11 @@
 
 #include <functional>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 using namespace editors;
 using namespace salvo_test;
 

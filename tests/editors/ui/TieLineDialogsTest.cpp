@@ -20,6 +20,10 @@
 
 #include <functional>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 using namespace editors;
 
 namespace {

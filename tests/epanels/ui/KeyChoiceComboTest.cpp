@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace epanels;
+using namespace model;
+
 TEST(KeyChoiceCombo, RoundTripsThroughTheWidget)
 {
     KeyChoiceList offered;

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+
 TEST(MenuNamesDlg, NamesReachThePanelOnlyWhenCopiedBack)
 {
     CPanel panel;

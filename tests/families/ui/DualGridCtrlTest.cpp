@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace families;
+using namespace util;
+
 namespace {
 
 TEST(DualGridCtrl, TakesThePlaceOfAPlaceholderInItsLayout)

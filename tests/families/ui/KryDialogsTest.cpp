@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace families;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 template <typename T> T* Find(QWidget* root, const char* name)

@@ -22,6 +22,12 @@
 
 #include <functional>
 
+using namespace families;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 template <typename T> T* Find(QWidget* root, const char* name)

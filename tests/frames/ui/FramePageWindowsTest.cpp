@@ -31,6 +31,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace families;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 const char* kCatalogue = "[Protocols]\n0=PROTO-A\n"

@@ -21,6 +21,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace families;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 const char* kCatalogue = "[Routers]\n0=HR-SV-64\n1=DAX-SV-CTRL\n"

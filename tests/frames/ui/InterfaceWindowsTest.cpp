@@ -21,6 +21,11 @@
 
 #include <functional>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 const char* kCatalogue = "[Special Interfaces]\n0=MORRENT\n1=COSSEL\n2=BRINTELE\n"

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 template <typename T> T* Find(QWidget* root, const char* name)

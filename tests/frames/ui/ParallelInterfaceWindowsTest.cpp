@@ -23,6 +23,11 @@
 
 #include <functional>
 
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 template <typename T> T* Find(QWidget* root, const QString& name)

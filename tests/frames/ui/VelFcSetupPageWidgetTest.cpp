@@ -13,6 +13,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace families;
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 
 template <typename T> T* Find(QWidget* root, const char* name)

@@ -20,6 +20,8 @@
 #include <functional>
 #include <thread>
 
+using namespace fw;
+
 namespace {
 
 // Runs each action on the next modal window that opens, in order, from inside its event loop.

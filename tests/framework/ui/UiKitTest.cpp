@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using namespace fw;
+
 namespace {
 
 // Pages 0 and 2 have windows, page 1 has none; `refuse` holds the pages that will not be left.

@@ -12,6 +12,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 using linkui::Child;
 using linkui::ModalAnswers;
 

@@ -23,6 +23,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+using namespace fw;
+using namespace links;
+using namespace util;
+
 using daventor_test::ProfileSandbox;
 using daventor_test::ScriptedPrompter;
 using linkui::Cancel;

@@ -17,6 +17,10 @@
 #include <fstream>
 #include <iterator>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+
 using linkui::Child;
 
 namespace {

@@ -16,6 +16,10 @@
 
 #include <thread>
 
+using namespace frames;
+using namespace fw;
+using namespace links;
+
 TEST(ScProgressDlg, AbortOnlyWhileAllowedAndOnlyOnce)
 {
     CScProgressDlg window;

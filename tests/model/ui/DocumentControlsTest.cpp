@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace model;
+using namespace util;
+
 namespace {
 void AddSources(CDaventorDoc& doc, std::initializer_list<const char*> names)
 {

@@ -17,6 +17,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace panels;
 using namespace panels_test;
 

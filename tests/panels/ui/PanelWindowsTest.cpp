@@ -24,6 +24,12 @@
 
 #include <gtest/gtest.h>
 
+using namespace compile;
+using namespace epanels;
+using namespace fw;
+using namespace model;
+using namespace util;
+
 using namespace panels;
 using namespace panels_test;
 

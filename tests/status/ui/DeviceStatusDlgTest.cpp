@@ -15,6 +15,11 @@
 #include <fstream>
 #include <sstream>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 using namespace status;
 using namespace status_test;
 

@@ -20,6 +20,11 @@
 #include <set>
 #include <thread>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 using namespace status;
 using namespace status_test;
 

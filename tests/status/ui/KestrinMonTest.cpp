@@ -13,6 +13,11 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace links;
+using namespace model;
+using namespace util;
+
 using namespace status;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+using namespace util;
+
 namespace {
 struct Recorder
 {

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using namespace util;
+
 namespace {
 
 void Fill(QComboBox& combo, std::initializer_list<std::pair<const char*, QVariant>> items)

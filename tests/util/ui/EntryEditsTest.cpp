@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace util;
+
 namespace {
 
 template <class Base> class Counting : public Base

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace util;
+
 TEST(CProgressDlg, PercentClipsAndFinishes)
 {
     CProgressDlg dlg("Download", "Sending", "Block 1");

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace fw;
+using namespace util;
+
 TEST(CResizingDialog, AnchorsFollowTheBorder)
 {
     daventor_test::ProfileSandbox sandbox;

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+using namespace util;
+
 namespace {
 
 // The part of a control its window shows, clipped by every parent on the way.

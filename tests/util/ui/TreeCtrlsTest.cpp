@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace util;
+
 TEST(CTreeItemRef, InsertChildAndWalk)
 {
     CTreeCtrlEx tree;

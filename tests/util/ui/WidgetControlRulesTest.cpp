@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+using namespace util;
+
 namespace {
 
 // A dialog with three groups: [label, edit, check] [label2, edit2] [other].
