@@ -73,8 +73,7 @@ std::unique_ptr<CDaventorDoc> MakeMaximal(float generation, int numbering)
         d->m_lcdLegend = d->m_name;
         for (int l = 0; l < 8; ++l) {
             s->m_levelEnable[size_t(l)] = d->m_levelEnable[size_t(l)] = 1;
-            if (numbering != 2)
-                d->m_routeBars[size_t(l)] = {uint16_t(1 + i % 7)};
+            if (numbering != 2) d->m_routeBars[size_t(l)] = {uint16_t(1 + i % 7)};
             for (int k = 0; k < 8; ++k) {
                 s->m_divisionInputs[size_t(l)][size_t(k)] =
                     numbering == 2 ? (k == i % 8 ? i % 250 + 1 : 0) : (i + (numbering == 1 ? k : 0)) % 250 + 1;

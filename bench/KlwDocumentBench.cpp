@@ -88,8 +88,7 @@ void BM_SaveMaximalDocument(benchmark::State& state)
     FillMaximal(doc);
     const auto path = TempPath("save.klw");
     for (auto _ : state) {
-        if (!doc.SaveToPath(path.string()))
-            state.SkipWithError("save failed");
+        if (!doc.SaveToPath(path.string())) state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(path)));
@@ -109,8 +108,7 @@ void BM_OpenMaximalDocument(benchmark::State& state)
     }
     CDaventorDoc doc;
     for (auto _ : state) {
-        if (!doc.OnOpenDocument(path.string()))
-            state.SkipWithError("open failed");
+        if (!doc.OnOpenDocument(path.string())) state.SkipWithError("open failed");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                             static_cast<int64_t>(std::filesystem::file_size(path)));

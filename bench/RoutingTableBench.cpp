@@ -56,8 +56,7 @@ long ResidentKb()
 {
     long pages = 0, resident = 0;
     if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
         std::fclose(f);
     }
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
@@ -126,8 +125,7 @@ void BM_RepeatedEditSession(benchmark::State& state)
         editor.MoveUp(10);
         editor.RemapAfterReorder();
         editor.Commit();
-        if (before == 0)
-            before = ResidentKb();
+        if (before == 0) before = ResidentKb();
     }
     state.counters["rss_growth_kb"] = static_cast<double>(ResidentKb() - before);
 }

@@ -87,8 +87,7 @@ void BM_ToskCompressVerified(benchmark::State& state)
         length = compressor.CompressVerified(&text, out.data(), static_cast<int>(out.size()));
         benchmark::DoNotOptimize(length);
     }
-    if (length <= 0)
-        state.SkipWithError("compression failed");
+    if (length <= 0) state.SkipWithError("compression failed");
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.GetText().size()));
     state.counters["ratio"] = static_cast<double>(text.GetText().size()) / length;
 }

@@ -10,7 +10,7 @@ class Serializable;
 namespace model {
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 
 namespace app {
 

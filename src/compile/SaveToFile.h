@@ -21,7 +21,8 @@ struct SaveToFileRequest
 };
 
 // The chosen path, or nothing when the user cancelled.
-std::optional<std::filesystem::path> ChooseSaveToFilePath(const model::CDaventorDoc& doc, const SaveToFileRequest& request);
+std::optional<std::filesystem::path> ChooseSaveToFilePath(const model::CDaventorDoc& doc,
+                                                          const SaveToFileRequest& request);
 
 // Called once the chosen file could be opened: remembers its folder while none is remembered yet.
 void RememberSaveToFileFolder(const SaveToFileRequest& request, const std::filesystem::path& path);

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdio>
 
-
 using namespace fw;
 using namespace model;
 using namespace util;
@@ -65,7 +64,6 @@ std::string GetPortPinoutName(int pinout)
         return "Default";
     }
 }
-
 
 namespace {
 bool EqualsNoCase(const std::string& a, const char* b)

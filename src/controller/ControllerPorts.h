@@ -20,7 +20,6 @@ namespace model {
 class CDaventorDoc;
 }
 
-
 namespace controller {
 
 // The protocol table belongs to the document (it names the ports' users); the controller reads it as its own.
@@ -41,7 +40,6 @@ std::string GetPortLineName(int line, bool fastSlew);     // as written in port 
 std::string GetPortLineListName(int line, bool fastSlew); // as shown in lists
 // Pinout codes: 0 Helmor cable, 1 ribbon, 2 PC null cable, 3 Cat5.
 std::string GetPortPinoutName(int pinout);
-
 
 struct ScTcpConnection
 {
@@ -141,7 +139,8 @@ public:
 private:
     void ReadPortLine(const model::CScPort& record, int index, const char*& cursor, const std::string& name,
                       const std::string& tag);
-    bool ReadTcpLine(const model::CScPort& record, const char*& cursor, const std::string& name, const std::string& tag);
+    bool ReadTcpLine(const model::CScPort& record, const char*& cursor, const std::string& name,
+                     const std::string& tag);
 
     int m_lowest = 100;
     int m_highest = 0;

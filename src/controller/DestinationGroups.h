@@ -11,7 +11,7 @@
 namespace model {
 class CDaventorDoc;
 class CDestination;
-}
+} // namespace model
 
 namespace controller {
 

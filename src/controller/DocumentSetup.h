@@ -14,7 +14,7 @@ namespace model {
 class CDaventorDoc;
 class CFrame;
 class CPanel;
-}
+} // namespace model
 namespace fw {
 class Serializable;
 }
@@ -22,7 +22,7 @@ class Serializable;
 namespace links {
 class CScInterface;
 struct CScDocumentInfo;
-}
+} // namespace links
 
 namespace controller {
 

@@ -6,7 +6,7 @@
 namespace model {
 class CDaventorDoc;
 struct CSchedulerSettings;
-}
+} // namespace model
 
 namespace controller {
 

@@ -14,7 +14,7 @@
 namespace links {
 class CScInterface;
 class IProgressBar;
-}
+} // namespace links
 
 namespace controller {
 

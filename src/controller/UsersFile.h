@@ -8,7 +8,7 @@
 namespace model {
 class CDaventorDoc;
 class CScheduleEvent;
-}
+} // namespace model
 
 namespace controller {
 

@@ -10,7 +10,7 @@
 namespace model {
 class CDaventorDoc;
 class CDataTable;
-}
+} // namespace model
 
 namespace editors {
 

@@ -17,8 +17,7 @@ InputNamesEditor::InputNamesEditor(CDaventorDoc& doc) : m_doc(doc)
     for (size_t s = 0; s < sources.size(); ++s) {
         for (int l = 0; l < 8; ++l) {
             const CLevel* level = doc.GetLevel(l);
-            if (!level || !level->m_enabled || !sources[s]->m_levelEnable[static_cast<size_t>(l)])
-                continue;
+            if (!level || !level->m_enabled || !sources[s]->m_levelEnable[static_cast<size_t>(l)]) continue;
             for (int d = 0; d < std::min<int>(level->m_refCount, 8); ++d) {
                 const int w = sources[s]->m_divisionInputs[static_cast<size_t>(l)][static_cast<size_t>(d)];
                 if (w >= 1 && w <= kInputs && m_defaultSource[static_cast<size_t>(l)][static_cast<size_t>(w - 1)] < 0)
@@ -36,8 +35,7 @@ InputNamesEditor::InputNamesEditor(CDaventorDoc& doc) : m_doc(doc)
 
 std::string InputNamesEditor::DefaultName(int level, int input) const
 {
-    if (level < 0 || level >= 8 || input < 1 || input > kInputs)
-        return {};
+    if (level < 0 || level >= 8 || input < 1 || input > kInputs) return {};
     const int s = m_defaultSource[static_cast<size_t>(level)][static_cast<size_t>(input - 1)];
     return s < 0 ? std::string() : m_doc.Sources()[static_cast<size_t>(s)]->m_name;
 }
@@ -52,23 +50,20 @@ std::array<std::string, 8> InputNamesEditor::DefaultNames(int input) const
 
 std::array<std::string, 8> InputNamesEditor::ShownNames(int input) const
 {
-    if (const CInput* record = Record(input))
-        return record->m_levelNames;
+    if (const CInput* record = Record(input)) return record->m_levelNames;
     return DefaultNames(input);
 }
 
 CInput* InputNamesEditor::Record(int input) const
 {
     const auto& slots = m_doc.Inputs();
-    if (input < 1 || static_cast<size_t>(input) > slots.size())
-        return nullptr;
+    if (input < 1 || static_cast<size_t>(input) > slots.size()) return nullptr;
     return slots[static_cast<size_t>(input - 1)].get();
 }
 
 void InputNamesEditor::SetOverride(int input, bool overridden)
 {
-    if (input < 1 || input > kInputs)
-        return;
+    if (input < 1 || input > kInputs) return;
     if (!overridden) {
         if (Record(input)) {
             m_doc.DeleteInputAt(input - 1);
@@ -76,8 +71,7 @@ void InputNamesEditor::SetOverride(int input, bool overridden)
         }
         return;
     }
-    if (Record(input))
-        return;
+    if (Record(input)) return;
     if (CInput* record = m_doc.CreateInputAt(input - 1)) {
         record->m_number = input;
         record->m_levelNames = DefaultNames(input);
@@ -88,8 +82,7 @@ void InputNamesEditor::SetOverride(int input, bool overridden)
 void InputNamesEditor::SetName(int input, int level, const std::string& name)
 {
     CInput* record = Record(input);
-    if (!record || level < 0 || level >= 8 || record->m_levelNames[static_cast<size_t>(level)] == name)
-        return;
+    if (!record || level < 0 || level >= 8 || record->m_levelNames[static_cast<size_t>(level)] == name) return;
     record->m_levelNames[static_cast<size_t>(level)] = name;
     m_changed = true;
 }

@@ -10,7 +10,7 @@
 namespace model {
 class CDaventorDoc;
 class CInput;
-}
+} // namespace model
 
 namespace editors {
 

@@ -21,8 +21,7 @@ std::string LevelEditor::RowText(int level) const
     const CLevel* l = Get(level);
     if (l && l->m_enabled) {
         std::string name = l->m_name;
-        if (name.size() < 8)
-            name.append(8 - name.size(), ' ');
+        if (name.size() < 8) name.append(8 - name.size(), ' ');
         text += name + "\tX\t" + (l->m_complex ? 'X' : ' ');
     }
     return text;
@@ -32,11 +31,9 @@ LevelAccess LevelEditor::Access(int level) const
 {
     LevelAccess access;
     for (int i = 0; i < level; ++i)
-        if (const CLevel* l = Get(i); l && !l->m_enabled)
-            access.fields = access.enable = false;
+        if (const CLevel* l = Get(i); l && !l->m_enabled) access.fields = access.enable = false;
     for (int i = level + 1; i < kLevels; ++i)
-        if (const CLevel* l = Get(i); l && l->m_enabled)
-            access.enable = false;
+        if (const CLevel* l = Get(i); l && l->m_enabled) access.enable = false;
     return access;
 }
 
@@ -56,13 +53,10 @@ LevelValues LevelEditor::Values(int level) const
 bool LevelEditor::Store(int level, const LevelValues& values)
 {
     CLevel* l = Get(level);
-    if (!l)
-        return false;
+    if (!l) return false;
     const LevelAccess access = Access(level);
-    if (!access.fields)
-        return false;
-    if ((values.enabled != 0) != (l->m_enabled != 0) && !access.enable)
-        return false;
+    if (!access.fields) return false;
+    if ((values.enabled != 0) != (l->m_enabled != 0) && !access.enable) return false;
     const bool same = l->m_name == values.name && l->m_printedLegend == values.printedLegend &&
                       l->m_lcdLegend == values.lcdLegend && l->m_enabled == (values.enabled ? 1 : 0) &&
                       l->m_complex == (values.complex ? 1 : 0);
@@ -87,15 +81,12 @@ int LevelEditor::Add()
 {
     int level = -1;
     for (int i = 0; i < kLevels && level < 0; ++i)
-        if (const CLevel* l = Get(i); l && !l->m_enabled)
-            level = i;
-    if (level < 0)
-        return -1;
+        if (const CLevel* l = Get(i); l && !l->m_enabled) level = i;
+    if (level < 0) return -1;
     LevelValues v;
     v.name = "Level-" + std::to_string(level + 1);
     const std::string configured = fw::Profile::Default().GetString("Default", v.name, "");
-    if (!configured.empty())
-        v.name = configured;
+    if (!configured.empty()) v.name = configured;
     AssignLegends(v);
     v.enabled = 1;
     v.complex = 0;
@@ -104,10 +95,8 @@ int LevelEditor::Add()
 
 int LevelEditor::Delete(int level)
 {
-    if (!Get(level))
-        return level;
-    if (Store(level, LevelValues{}))
-        return level > 0 ? level - 1 : level;
+    if (!Get(level)) return level;
+    if (Store(level, LevelValues{})) return level > 0 ? level - 1 : level;
     return level;
 }
 

@@ -8,15 +8,15 @@
 namespace model {
 class CDaventorDoc;
 class CLevel;
-}
+} // namespace model
 
 namespace editors {
 
 // What the editing controls may do for the selected level.
 struct LevelAccess
 {
-    bool fields = true;  // name, legends, Complex
-    bool enable = true;  // "Enabled" and "Delete"
+    bool fields = true; // name, legends, Complex
+    bool enable = true; // "Enabled" and "Delete"
 };
 
 // The values the dialog shows for one level.

@@ -10,7 +10,7 @@
 namespace model {
 class CDaventorDoc;
 class CXpt;
-}
+} // namespace model
 
 namespace editors {
 

@@ -15,8 +15,7 @@ namespace {
 std::string PadRight(const std::string& text, size_t width)
 {
     std::string out = text;
-    if (out.size() < width)
-        out.append(width - out.size(), ' ');
+    if (out.size() < width) out.append(width - out.size(), ' ');
     return out;
 }
 
@@ -48,8 +47,7 @@ RouteBarEditor::RouteBarEditor(CDaventorDoc& doc) : m_doc(doc)
         m_working.push_back(std::move(copy));
     }
     BuildRows();
-    if (!m_rows.empty())
-        Select(0);
+    if (!m_rows.empty()) Select(0);
 }
 
 std::string RouteBarEditor::LevelName(int level) const
@@ -88,8 +86,7 @@ void RouteBarEditor::BuildRows()
 int RouteBarEditor::LastRowOf(int destination) const
 {
     for (int row = RowCount() - 1; row >= 0; --row)
-        if (m_rows[static_cast<size_t>(row)].destination == destination)
-            return row;
+        if (m_rows[static_cast<size_t>(row)].destination == destination) return row;
     return -1;
 }
 
@@ -117,15 +114,13 @@ std::string RouteBarEditor::RowText(int row) const
 bool RouteBarEditor::BarHasSource(const CDestination& d, int bar) const
 {
     for (const auto& list : d.m_routeBars)
-        if (ValueAt(list, bar) != 0)
-            return true;
+        if (ValueAt(list, bar) != 0) return true;
     return false;
 }
 
 void RouteBarEditor::Select(int row)
 {
-    if (row < 0 || row >= RowCount())
-        return;
+    if (row < 0 || row >= RowCount()) return;
     m_selected = row;
     const Row& r = m_rows[static_cast<size_t>(row)];
     const CDestination& d = m_working[static_cast<size_t>(r.destination)];
@@ -145,8 +140,7 @@ void RouteBarEditor::Select(int row)
         m_levelShown[l] = Has(d.m_levelEnable, level);
         const int value = ValueAt(d.m_routeBars[l], r.bar);
         m_levelEntry[l] = value <= sourceCount ? value : -1; // a number past the sources selects nothing
-        if (!m_levelShown[l])
-            continue;
+        if (!m_levelShown[l]) continue;
         if (first)
             common = m_levelEntry[l];
         else if (m_levelEntry[l] != common)
@@ -159,29 +153,24 @@ void RouteBarEditor::Select(int row)
 
 void RouteBarEditor::Previous()
 {
-    if (m_selected > 0)
-        Select(m_selected - 1);
+    if (m_selected > 0) Select(m_selected - 1);
 }
 
 void RouteBarEditor::Next()
 {
-    if (m_selected >= 0 && m_selected + 1 < RowCount())
-        Select(m_selected + 1);
+    if (m_selected >= 0 && m_selected + 1 < RowCount()) Select(m_selected + 1);
 }
 
 void RouteBarEditor::Store()
 {
-    if (m_selected < 0)
-        return;
-    if (m_follow)
-        m_levelEntry.fill(m_followEntry);
+    if (m_selected < 0) return;
+    if (m_follow) m_levelEntry.fill(m_followEntry);
     const Row r = m_rows[static_cast<size_t>(m_selected)];
     CDestination& d = m_working[static_cast<size_t>(r.destination)];
     const int sourceCount = static_cast<int>(m_doc.Sources().size());
     for (int level = 0; level < 8; ++level) {
         auto& list = d.m_routeBars[static_cast<size_t>(level)];
-        if (list.size() < static_cast<size_t>(r.bar) + 1)
-            list.resize(static_cast<size_t>(r.bar) + 1, 0);
+        if (list.size() < static_cast<size_t>(r.bar) + 1) list.resize(static_cast<size_t>(r.bar) + 1, 0);
         const int n = m_levelEntry[static_cast<size_t>(level)];
         list[static_cast<size_t>(r.bar)] =
             (n >= 1 && n <= sourceCount && Has(d.m_levelEnable, level)) ? static_cast<uint16_t>(n) : 0;
@@ -191,8 +180,7 @@ void RouteBarEditor::Store()
 
 void RouteBarEditor::ChooseLevel(int level, int entry)
 {
-    if (level < 0 || level >= 8)
-        return;
+    if (level < 0 || level >= 8) return;
     m_levelEntry[static_cast<size_t>(level)] = entry;
     Store();
 }
@@ -219,8 +207,7 @@ int RouteBarEditor::AddBar(int destination, bool reuseEmpty)
                 list.push_back(0);
             return bars;
         }
-        if (reuseEmpty)
-            return bars - 1;
+        if (reuseEmpty) return bars - 1;
     }
     for (auto& list : d.m_routeBars)
         list.assign(1, 0);
@@ -240,8 +227,7 @@ void RouteBarEditor::FillBar(int destination, int source)
 
 void RouteBarEditor::Add()
 {
-    if (m_selected < 0)
-        return;
+    if (m_selected < 0) return;
     const int destination = m_rows[static_cast<size_t>(m_selected)].destination;
     AddBar(destination, false);
     BuildRows();
@@ -262,8 +248,7 @@ void RouteBarEditor::RemoveBar(int destination, int bar)
 
 void RouteBarEditor::Remove()
 {
-    if (m_selected < 0)
-        return;
+    if (m_selected < 0) return;
     const int row = m_selected;
     const Row r = m_rows[static_cast<size_t>(row)];
     RemoveBar(r.destination, r.bar);
@@ -284,36 +269,30 @@ void RouteBarEditor::CleanUp()
                     equal = equal && ValueAt(list, j) == ValueAt(list, k);
                 drop = equal;
             }
-            if (drop)
-                RemoveBar(d, k);
+            if (drop) RemoveBar(d, k);
         }
     }
 }
 
 bool RouteBarEditor::ConfirmAction(int action) const
 {
-    if (action != kByNumber && action != kByName && action != kClearTable)
-        return false;
-    return m_generationFlag ||
-           fw::MessageBox("This action will delete any route bars that already exist.\nContinue ?",
-                          fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes;
+    if (action != kByNumber && action != kByName && action != kClearTable) return false;
+    return m_generationFlag || fw::MessageBox("This action will delete any route bars that already exist.\nContinue ?",
+                                              fw::Buttons::YesNo, fw::Icon::Question) == fw::Answer::Yes;
 }
 
 bool RouteBarEditor::RunAction(int action)
 {
-    if (!ConfirmAction(action))
-        return false;
+    if (!ConfirmAction(action)) return false;
     PerformAction(action);
     return true;
 }
 
 void RouteBarEditor::PerformAction(int action)
 {
-    if (action != kByNumber && action != kByName && action != kClearTable)
-        return;
+    if (action != kByNumber && action != kByName && action != kClearTable) return;
     const auto& sources = m_doc.Sources();
-    if (action != kClearTable && sources.empty())
-        return;
+    if (action != kClearTable && sources.empty()) return;
     const int count = static_cast<int>(m_working.size());
     for (int d = 0; d < count; ++d) {
         if (action == kByNumber) {
@@ -321,10 +300,9 @@ void RouteBarEditor::PerformAction(int action)
         } else if (action == kByName) {
             // Every source of the same name bars its destination, the first source of the table included.
             const std::string& name = m_working[static_cast<size_t>(d)].m_name;
-            const auto it = std::find_if(sources.begin(), sources.end(),
-                                         [&](const auto& s) { return s->m_name == name; });
-            if (it != sources.end())
-                FillBar(d, static_cast<int>(it - sources.begin()));
+            const auto it =
+                std::find_if(sources.begin(), sources.end(), [&](const auto& s) { return s->m_name == name; });
+            if (it != sources.end()) FillBar(d, static_cast<int>(it - sources.begin()));
         } else {
             for (auto& list : m_working[static_cast<size_t>(d)].m_routeBars)
                 list.clear();
@@ -334,8 +312,7 @@ void RouteBarEditor::PerformAction(int action)
     CleanUp();
     BuildRows();
     m_selected = -1;
-    if (!m_rows.empty())
-        Select(0);
+    if (!m_rows.empty()) Select(0);
 }
 
 void RouteBarEditor::Commit()

@@ -19,7 +19,7 @@
 namespace model {
 class CDaventorDoc;
 class CXpt;
-}
+} // namespace model
 
 namespace editors {
 

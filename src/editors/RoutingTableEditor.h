@@ -26,18 +26,22 @@ inline constexpr int kShownDivisions = 5; // the editors show and edit divisions
 // Numbers of one row as the controls show them: [level][division 0..4]; a negative number is an empty edit.
 using ShownNumbers = std::array<std::array<int, kShownDivisions>, kLevels>;
 
-template <class Record>
-struct TableTraits;
+template <class Record> struct TableTraits;
 
-template <>
-struct TableTraits<model::CDestination>
+template <> struct TableTraits<model::CDestination>
 {
     static constexpr int kKind = 0;
     static std::array<std::array<int32_t, 8>, 8>& Numbers(model::CDestination& r) { return r.m_divisionOutputs; }
-    static const std::array<std::array<int32_t, 8>, 8>& Numbers(const model::CDestination& r) { return r.m_divisionOutputs; }
+    static const std::array<std::array<int32_t, 8>, 8>& Numbers(const model::CDestination& r)
+    {
+        return r.m_divisionOutputs;
+    }
     static int First(const model::CLevelDivisionRef& d) { return d.firstDestination; }
     static int Last(const model::CLevelDivisionRef& d) { return d.lastDestination; }
-    static std::vector<std::unique_ptr<model::CDestination>>& DocRows(model::CDaventorDoc& doc) { return doc.Destinations(); }
+    static std::vector<std::unique_ptr<model::CDestination>>& DocRows(model::CDaventorDoc& doc)
+    {
+        return doc.Destinations();
+    }
     static model::CDestination* DocAdd(model::CDaventorDoc& doc) { return doc.AddDestination(); }
     static void DocRemoveAll(model::CDaventorDoc& doc) { doc.RemoveAllDestinations(); }
     static constexpr const char* kDuplicateName = "Duplicate Destination names not permitted";
@@ -51,8 +55,7 @@ struct TableTraits<model::CDestination>
         "their order?\n(Answering Yes is recommended as this will NOT change the look of your control panels)";
 };
 
-template <>
-struct TableTraits<model::CSource>
+template <> struct TableTraits<model::CSource>
 {
     static constexpr int kKind = 1;
     static std::array<std::array<int32_t, 8>, 8>& Numbers(model::CSource& r) { return r.m_divisionInputs; }
@@ -74,7 +77,12 @@ struct TableTraits<model::CSource>
 };
 
 // How new rows take their numbers.
-enum class Numbering { FromMaximum = 0, FirstFree = 1, FromPrevious = 2 };
+enum class Numbering
+{
+    FromMaximum = 0,
+    FirstFree = 1,
+    FromPrevious = 2
+};
 
 // What the new-row dialog hands to the editor.
 struct NewRowRequest
@@ -138,8 +146,7 @@ public:
     int RemainingCapacity() const { return Capacity() - RowCount(); }
 };
 
-template <class Record>
-class RoutingTableEditor final : public TableEditorBase
+template <class Record> class RoutingTableEditor final : public TableEditorBase
 {
 public:
     using Traits = TableTraits<Record>;

@@ -22,8 +22,7 @@ namespace {
 std::string PadRight(const std::string& text, size_t width)
 {
     std::string out = text;
-    if (out.size() < width)
-        out.append(width - out.size(), ' ');
+    if (out.size() < width) out.append(width - out.size(), ' ');
     return out;
 }
 
@@ -44,16 +43,14 @@ bool ScanNumber(const std::string& text, size_t& at, long& value)
     while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
         ++at;
     bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
     const size_t digitsAt = at;
     long magnitude = 0;
     while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
         const int digit = text[at++] - '0';
         magnitude = magnitude > (LONG_MAX - digit) / 10 ? LONG_MAX : magnitude * 10 + digit;
     }
-    if (at == digitsAt)
-        return false;
+    if (at == digitsAt) return false;
     value = negative ? -magnitude : magnitude;
     return true;
 }
@@ -62,16 +59,13 @@ bool ScanNumber(const std::string& text, size_t& at, long& value)
 
 std::optional<long> ParseInterrogationReply(const std::string& reply)
 {
-    if (reply.size() < 3 || reply[0] != '.' || reply[1] != 'A')
-        return std::nullopt;
+    if (reply.size() < 3 || reply[0] != '.' || reply[1] != 'A') return std::nullopt;
     size_t at = 3; // the level letter may be any character
     long destination = 0;
     long source = 0;
-    if (!ScanNumber(reply, at, destination) || at >= reply.size() || reply[at] != ',')
-        return std::nullopt;
+    if (!ScanNumber(reply, at, destination) || at >= reply.size() || reply[at] != ',') return std::nullopt;
     ++at;
-    if (!ScanNumber(reply, at, source))
-        return std::nullopt;
+    if (!ScanNumber(reply, at, source)) return std::nullopt;
     return source;
 }
 
@@ -85,8 +79,7 @@ SalvoListEditor::SalvoListEditor(CDaventorDoc& doc) : m_doc(doc)
         m_salvos.push_back(std::move(copy));
     }
     m_limit = fw::Profile::Default().GetInt("Default", "Maximum Salvos", 32);
-    if (doc.GetRouterVersion() >= 8.0f)
-        m_limit = 250;
+    if (doc.GetRouterVersion() >= 8.0f) m_limit = 250;
     m_fireValue = doc.GetSalvoToFire();
     m_fireEnabled = m_fireValue > 0;
 }
@@ -121,14 +114,12 @@ int SalvoListEditor::AppendNew(std::unique_ptr<CSalvo> salvo)
 
 void SalvoListEditor::EditAccepted(bool editorChanged)
 {
-    if (editorChanged)
-        m_changed = true;
+    if (editorChanged) m_changed = true;
 }
 
 int SalvoListEditor::Copy(int row)
 {
-    if (!HasRoom() || row < 0 || row >= RowCount())
-        return -1;
+    if (!HasRoom() || row < 0 || row >= RowCount()) return -1;
     m_changed = true;
     auto copy = std::make_unique<CSalvo>();
     copy->CopyFrom(*m_salvos[static_cast<size_t>(row)]);
@@ -138,8 +129,7 @@ int SalvoListEditor::Copy(int row)
 
 int SalvoListEditor::Delete(int row)
 {
-    if (row < 0 || row >= RowCount())
-        return -1;
+    if (row < 0 || row >= RowCount()) return -1;
     m_changed = true;
     m_salvos.erase(m_salvos.begin() + row);
     // The salvo to fire is a position in the list: it follows its salvo when an earlier one goes, and firing is
@@ -151,16 +141,14 @@ int SalvoListEditor::Delete(int row)
     } else if (m_fireValue > position) {
         --m_fireValue;
     }
-    if (m_salvos.empty())
-        return -1;
+    if (m_salvos.empty()) return -1;
     return std::min(row, RowCount() - 1);
 }
 
 void SalvoListEditor::SetFireEnabled(bool on)
 {
     m_fireEnabled = on;
-    if (on && m_fireValue == 0)
-        m_fireValue = 1;
+    if (on && m_fireValue == 0) m_fireValue = 1;
 }
 
 SalvoListEditor::FireCheck SalvoListEditor::CheckFireValue() const
@@ -185,8 +173,7 @@ bool SalvoListEditor::Commit()
         return false;
     }
     const int fire = m_fireEnabled ? m_fireValue : 0;
-    if (fire != m_doc.GetSalvoToFire())
-        m_changed = true;
+    if (fire != m_doc.GetSalvoToFire()) m_changed = true;
     if (m_changed) {
         m_doc.SetModifiedFlag();
         m_doc.RemoveAllSalvos();
@@ -254,8 +241,7 @@ uint8_t SalvoEditor::InUseMask() const
 {
     uint8_t mask = 0;
     for (int level = 0; level < 8; ++level)
-        if (LevelInUse(level))
-            mask |= static_cast<uint8_t>(1u << level);
+        if (LevelInUse(level)) mask |= static_cast<uint8_t>(1u << level);
     return mask;
 }
 
@@ -263,8 +249,7 @@ std::vector<int> SalvoEditor::LevelsInUse() const
 {
     std::vector<int> levels;
     for (int level = 0; level < 8; ++level)
-        if (LevelInUse(level))
-            levels.push_back(level);
+        if (LevelInUse(level)) levels.push_back(level);
     return levels;
 }
 
@@ -286,9 +271,9 @@ std::string SalvoEditor::WordText(uint32_t word) const
     const auto destination = static_cast<size_t>(x.GetDestination(m_generation));
     const auto& sources = m_doc.Sources();
     const auto& destinations = m_doc.Destinations();
-    std::string text = PadRight(source < sources.size() ? sources[source]->m_name : std::string(), 8) + "\t" +
-                       PadRight(destination < destinations.size() ? destinations[destination]->m_name : std::string(), 8) +
-                       "\t";
+    std::string text =
+        PadRight(source < sources.size() ? sources[source]->m_name : std::string(), 8) + "\t" +
+        PadRight(destination < destinations.size() ? destinations[destination]->m_name : std::string(), 8) + "\t";
     for (int bit = 0; bit < 8; ++bit)
         text += (x.GetLevels() >> bit & 1) ? "x\t" : "\t";
     return text;
@@ -296,15 +281,13 @@ std::string SalvoEditor::WordText(uint32_t word) const
 
 std::optional<uint32_t> SalvoEditor::MakeWord(int source, int destination, uint8_t levels) const
 {
-    if (source < 0 || destination < 0)
-        return std::nullopt;
+    if (source < 0 || destination < 0) return std::nullopt;
     CCrosspoint x;
     x.SetLevels(levels);
     x.SetSource(source, m_generation);
     x.SetDestination(destination, m_generation);
     // The word holds 11-bit numbers (8-bit up to generation 6); a larger row would silently name another one.
-    if (x.GetSource(m_generation) != source || x.GetDestination(m_generation) != destination)
-        return std::nullopt;
+    if (x.GetSource(m_generation) != source || x.GetDestination(m_generation) != destination) return std::nullopt;
     return x.GetValue();
 }
 
@@ -315,8 +298,7 @@ int SalvoEditor::AddRow(uint32_t word, int position)
     if (x.GetSource(m_generation) >= static_cast<int>(m_doc.Sources().size()) ||
         x.GetDestination(m_generation) >= static_cast<int>(m_doc.Destinations().size()))
         return -1;
-    if (position < 0 || position > RowCount())
-        position = RowCount();
+    if (position < 0 || position > RowCount()) position = RowCount();
     m_rows.insert(m_rows.begin() + position, word);
     return position;
 }
@@ -328,8 +310,7 @@ bool SalvoEditor::AtLimit() const
 
 void SalvoEditor::ShowRow(int row)
 {
-    if (row < 0 || row >= RowCount())
-        return;
+    if (row < 0 || row >= RowCount()) return;
     m_selected = row;
     m_currentWord = m_rows[static_cast<size_t>(row)];
     const CCrosspoint x(m_currentWord);
@@ -341,8 +322,7 @@ void SalvoEditor::ShowRow(int row)
 
 void SalvoEditor::Advance()
 {
-    if (m_incrementSource && m_sourceChoice + 1 < static_cast<int>(m_doc.Sources().size()))
-        ++m_sourceChoice;
+    if (m_incrementSource && m_sourceChoice + 1 < static_cast<int>(m_doc.Sources().size())) ++m_sourceChoice;
     if (m_incrementDestination && m_destinationChoice + 1 < static_cast<int>(m_doc.Destinations().size()))
         ++m_destinationChoice;
 }
@@ -361,8 +341,7 @@ bool SalvoEditor::AddChoice(uint8_t levels, int position)
         Warn("Maximum number of Crosspoints for this salvo defined");
         return false;
     }
-    if (m_sourceChoice < 0 || m_destinationChoice < 0)
-        return false;
+    if (m_sourceChoice < 0 || m_destinationChoice < 0) return false;
     const auto word = MakeWord(m_sourceChoice, m_destinationChoice, levels);
     if (!word) {
         TooHighForAWord(m_generation);
@@ -372,8 +351,7 @@ bool SalvoEditor::AddChoice(uint8_t levels, int position)
     Advance();
     m_currentLevelMask = levels;
     const int row = AddRow(*word, position);
-    if (row >= 0)
-        m_selected = row;
+    if (row >= 0) m_selected = row;
     return row >= 0;
 }
 
@@ -384,15 +362,13 @@ bool SalvoEditor::Add()
 
 bool SalvoEditor::Insert()
 {
-    if (m_selected < 0)
-        return Add();
+    if (m_selected < 0) return Add();
     return AddChoice(m_currentLevelMask, m_selected);
 }
 
 bool SalvoEditor::Apply()
 {
-    if (m_selected < 0 || m_sourceChoice < 0 || m_destinationChoice < 0)
-        return false;
+    if (m_selected < 0 || m_sourceChoice < 0 || m_destinationChoice < 0) return false;
     const auto word = MakeWord(m_sourceChoice, m_destinationChoice, m_levelChoice);
     if (!word) {
         TooHighForAWord(m_generation);
@@ -408,33 +384,28 @@ bool SalvoEditor::Apply()
 
 bool SalvoEditor::Delete()
 {
-    if (m_selected < 0 || m_selected >= RowCount())
-        return false;
+    if (m_selected < 0 || m_selected >= RowCount()) return false;
     m_changed = true;
     const int row = m_selected;
     m_rows.erase(m_rows.begin() + row);
     m_selected = -1;
-    if (!m_rows.empty())
-        ShowRow(std::min(row, RowCount() - 1));
+    if (!m_rows.empty()) ShowRow(std::min(row, RowCount() - 1));
     return true;
 }
 
 void SalvoEditor::SelectNext()
 {
-    if (m_selected + 1 < RowCount())
-        ShowRow(m_selected + 1);
+    if (m_selected + 1 < RowCount()) ShowRow(m_selected + 1);
 }
 
 void SalvoEditor::SelectPrevious()
 {
-    if (m_selected > 0)
-        ShowRow(m_selected - 1);
+    if (m_selected > 0) ShowRow(m_selected - 1);
 }
 
 void SalvoEditor::MoveUp()
 {
-    if (m_selected <= 0 || m_selected >= RowCount())
-        return;
+    if (m_selected <= 0 || m_selected >= RowCount()) return;
     m_changed = true;
     std::swap(m_rows[static_cast<size_t>(m_selected)], m_rows[static_cast<size_t>(m_selected - 1)]);
     --m_selected;
@@ -442,8 +413,7 @@ void SalvoEditor::MoveUp()
 
 void SalvoEditor::MoveDown()
 {
-    if (m_selected < 0 || m_selected + 1 >= RowCount())
-        return;
+    if (m_selected < 0 || m_selected + 1 >= RowCount()) return;
     m_changed = true;
     std::swap(m_rows[static_cast<size_t>(m_selected)], m_rows[static_cast<size_t>(m_selected + 1)]);
     ++m_selected;
@@ -452,15 +422,13 @@ void SalvoEditor::MoveDown()
 std::unique_ptr<CScInterface> SalvoEditor::ConnectAndPoll()
 {
     auto link = std::make_unique<CScInterface>();
-    if (!link->ConnectFromProfile(true))
-        return nullptr; // the link has told the user why
+    if (!link->ConnectFromProfile(true)) return nullptr; // the link has told the user why
     for (int attempt = 0; attempt < 3; ++attempt) {
         link->FlushInput();
         link->SendString(".#01\r");
         std::string reply;
         link->ReadReply(reply, m_times.pollReply);
-        if (reply.size() >= 3 && reply == ".A\r")
-            return link;
+        if (reply.size() >= 3 && reply == ".A\r") return link;
     }
     fw::MessageBox("Router did not respond");
     link->ClosePort();
@@ -473,10 +441,8 @@ bool SalvoEditor::ReadDestination(CScInterface& link, int destination, std::arra
     const CDestination& d = *m_doc.Destinations()[static_cast<size_t>(destination)];
     const auto& docSources = m_doc.Sources();
     for (int level = 0; level < 8; ++level) {
-        if (!d.m_levelEnable[static_cast<size_t>(level)])
-            continue;
-        if (!LevelInUse(level))
-            break;
+        if (!d.m_levelEnable[static_cast<size_t>(level)]) continue;
+        if (!LevelInUse(level)) break;
         char command[32];
         std::snprintf(command, sizeof command, ".I%c%d\r", kLevelLetters[level], destination + 1);
         bool ended = false;
@@ -494,19 +460,16 @@ bool SalvoEditor::ReadDestination(CScInterface& link, int destination, std::arra
                 ended = true;
             }
         }
-        if (!ended)
-            return false;
+        if (!ended) return false;
     }
     return true;
 }
 
 bool SalvoEditor::ReadStatus()
 {
-    if (!m_rows.empty() && !AskYes("This will delete current\ncrosspoint list. Continue?"))
-        return false;
+    if (!m_rows.empty() && !AskYes("This will delete current\ncrosspoint list. Continue?")) return false;
     auto link = ConnectAndPoll();
-    if (!link)
-        return false;
+    if (!link) return false;
     m_rows.clear();
     m_changed = true;
     m_selected = -1;
@@ -529,18 +492,14 @@ bool SalvoEditor::ReadStatus()
                 continue;
             uint8_t mask = 0;
             for (size_t j = i; j < 8; ++j)
-                if (sources[j] == s)
-                    mask |= static_cast<uint8_t>(1u << j);
+                if (sources[j] == s) mask |= static_cast<uint8_t>(1u << j);
             // A read never takes the list past its limit, not even within one destination.
-            if (AtLimit())
-                break;
-            if (const auto word = MakeWord(s - 1, d, mask))
-                AddRow(*word, -1);
+            if (AtLimit()) break;
+            if (const auto word = MakeWord(s - 1, d, mask)) AddRow(*word, -1);
         }
     }
     link->ClosePort();
-    if (!m_rows.empty())
-        ShowRow(0);
+    if (!m_rows.empty()) ShowRow(0);
     return true;
 }
 
@@ -550,15 +509,12 @@ void SalvoEditor::TestSalvo(const std::function<void(int row)>& showing)
         Warn("No crosspoints in list!");
         return;
     }
-    if (!AskYes("This will change the route\nstatus of connected routers. Continue?"))
-        return;
+    if (!AskYes("This will change the route\nstatus of connected routers. Continue?")) return;
     auto link = ConnectAndPoll();
-    if (!link)
-        return;
+    if (!link) return;
     for (int row = 0; row < RowCount(); ++row) {
         ShowRow(row);
-        if (showing)
-            showing(row);
+        if (showing) showing(row);
         const CCrosspoint x(m_rows[static_cast<size_t>(row)]);
         bool answered = false;
         // A crosspoint without levels names no route to make: it is not sent as a take without levels, and the
@@ -566,8 +522,7 @@ void SalvoEditor::TestSalvo(const std::function<void(int row)>& showing)
         if (x.GetLevels() != 0) {
             std::string command = ".S";
             for (int bit = 0; bit < 8; ++bit)
-                if (x.GetLevels() >> bit & 1)
-                    command += kLevelLetters[bit];
+                if (x.GetLevels() >> bit & 1) command += kLevelLetters[bit];
             char numbers[32];
             std::snprintf(numbers, sizeof numbers, "%3.3d,%3.3d\r", x.GetDestination(m_generation) + 1,
                           x.GetSource(m_generation) + 1);
@@ -577,14 +532,12 @@ void SalvoEditor::TestSalvo(const std::function<void(int row)>& showing)
                 link->SendString(command);
                 std::string reply;
                 link->ReadReply(reply, m_times.routeReply);
-                answered = reply.size() >= 3 && reply[0] == '.' &&
-                           (reply[1] == 'U' || reply[1] == 'A' || reply[1] == 'E');
+                answered =
+                    reply.size() >= 3 && reply[0] == '.' && (reply[1] == 'U' || reply[1] == 'A' || reply[1] == 'E');
             }
         }
-        if (!answered && !AskYes("This route could not be made\nContinue?"))
-            break;
-        if (row + 1 < RowCount())
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_times.pauseBetweenRoutes));
+        if (!answered && !AskYes("This route could not be made\nContinue?")) break;
+        if (row + 1 < RowCount()) std::this_thread::sleep_for(std::chrono::milliseconds(m_times.pauseBetweenRoutes));
     }
     link->ClosePort();
 }
@@ -595,8 +548,7 @@ bool SalvoEditor::Commit()
         fw::MessageBox("Please Enter a name to identify the Salvo");
         return false;
     }
-    if (m_name != m_salvo.m_name || m_description != m_salvo.m_description)
-        m_changed = true;
+    if (m_name != m_salvo.m_name || m_description != m_salvo.m_description) m_changed = true;
     m_salvo.m_name = m_name;
     m_salvo.m_description = m_description;
     m_salvo.m_firstTriggers = m_trigger;

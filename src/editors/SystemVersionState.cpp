@@ -51,10 +51,14 @@ void SystemVersionState::Update()
 int SystemVersionState::DefaultGeneration() const
 {
     switch (choice) {
-    case SystemChoice::Router: return routerVersionIndex >= 0 && routerVersionIndex < 5 ? 7 - routerVersionIndex : -1;
-    case SystemChoice::Ordel: return 8;
-    case SystemChoice::KryFcSc: return 9;
-    case SystemChoice::BrintelE: return 10;
+    case SystemChoice::Router:
+        return routerVersionIndex >= 0 && routerVersionIndex < 5 ? 7 - routerVersionIndex : -1;
+    case SystemChoice::Ordel:
+        return 8;
+    case SystemChoice::KryFcSc:
+        return 9;
+    case SystemChoice::BrintelE:
+        return 10;
     }
     return -1;
 }
@@ -62,8 +66,7 @@ int SystemVersionState::DefaultGeneration() const
 bool SystemVersionState::ChangeDefault() const
 {
     const int g = DefaultGeneration();
-    if (g < 0)
-        return false;
+    if (g < 0) return false;
     fw::Profile& profile = fw::Profile::Default();
     profile.WriteInt("Default", "HVersion", g);
     profile.WriteInt("Default", "Advanced Frame", advancedFrame);

@@ -6,7 +6,13 @@
 
 namespace editors {
 
-enum class SystemChoice { Router = 0, Ordel = 1, KryFcSc = 2, BrintelE = 3 };
+enum class SystemChoice
+{
+    Router = 0,
+    Ordel = 1,
+    KryFcSc = 2,
+    BrintelE = 3
+};
 
 struct SystemVersionState
 {

@@ -37,16 +37,13 @@ int NextNumber(int value)
 
 } // namespace
 
-TieLineEditor::TieLineEditor(CDaventorDoc& doc) : m_doc(doc)
-{
-}
+TieLineEditor::TieLineEditor(CDaventorDoc& doc) : m_doc(doc) {}
 
 std::vector<int> TieLineEditor::LevelsInUse() const
 {
     std::vector<int> levels;
     for (int i = 0; i < CDaventorDoc::kLevelCount; ++i)
-        if (const CLevel* level = m_doc.GetLevel(i); level && level->m_enabled)
-            levels.push_back(i);
+        if (const CLevel* level = m_doc.GetLevel(i); level && level->m_enabled) levels.push_back(i);
     return levels;
 }
 
@@ -87,14 +84,12 @@ bool TieLineEditor::Open()
             row.m_pairs[0] = tieLine->m_pairs[static_cast<size_t>(p)];
             row.m_pairCount = 1;
             if (tieLine->m_idleSource >= sources) {
-                const std::string text = std::string(asked ? "Another" : "A") +
-                                         " Tie-Line is defined to use source " +
+                const std::string text = std::string(asked ? "Another" : "A") + " Tie-Line is defined to use source " +
                                          std::to_string(tieLine->m_idleSource + 1) +
                                          " but this\nhas been removed from the source definitions\nDelete and "
                                          "Continue?";
                 asked = true;
-                if (fw::MessageBox(text, fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes)
-                    return false;
+                if (fw::MessageBox(text, fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes) return false;
                 continue;
             }
             m_rows.push_back(row);
@@ -135,12 +130,9 @@ TieLineControls TieLineEditor::ControlsFor(int row) const
 void TieLineEditor::Store(int row, const TieLineControls& c)
 {
     CTieLine& t = m_rows.at(static_cast<size_t>(row));
-    if (c.sourceLevel >= 0)
-        t.m_sourceLevel = c.sourceLevel;
-    if (c.destinationLevel >= 0)
-        t.m_destinationLevel = c.destinationLevel;
-    if (c.idleSource >= 0)
-        t.m_idleSource = c.idleSource;
+    if (c.sourceLevel >= 0) t.m_sourceLevel = c.sourceLevel;
+    if (c.destinationLevel >= 0) t.m_destinationLevel = c.destinationLevel;
+    if (c.idleSource >= 0) t.m_idleSource = c.idleSource;
     t.m_autoIdle = c.autoIdle ? 1 : 0;
     t.m_checkSourceLevelRoute = c.checkRoute ? 1 : 0;
     t.m_name = c.idleTime.substr(0, kIdleTimeChars);
@@ -158,8 +150,7 @@ int TieLineEditor::Add()
 
 int TieLineEditor::Copy(int row)
 {
-    if (row < 0 || row >= RowCount())
-        return row;
+    if (row < 0 || row >= RowCount()) return row;
     CTieLine copy = Row(row);
     copy.m_pairs[0].output = NextNumber(copy.m_pairs[0].output);
     copy.m_pairs[0].input = NextNumber(copy.m_pairs[0].input);
@@ -169,8 +160,7 @@ int TieLineEditor::Copy(int row)
 
 int TieLineEditor::Delete(int row)
 {
-    if (row < 0 || row >= RowCount())
-        return row;
+    if (row < 0 || row >= RowCount()) return row;
     m_rows.erase(m_rows.begin() + row);
     return std::min(row, RowCount() - 1);
 }
@@ -202,8 +192,7 @@ bool TieLineEditor::ConfirmDuplicates() const
     for (const auto& [i, j] : FindDuplicates()) {
         const std::string text = "Duplicate Tie-Line Definitions were found\nItem " + std::to_string(i + 1) +
                                  " is the same as Item " + std::to_string(j + 1) + "\nWould you like to delete them?";
-        if (fw::MessageBox(text, fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes)
-            return false;
+        if (fw::MessageBox(text, fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes) return false;
     }
     return true;
 }
@@ -220,21 +209,17 @@ void TieLineEditor::Commit()
         bool duplicate = false;
         bool grouped = false;
         for (const auto& stored : m_doc.TieLines()) {
-            if (!SameSettings(*stored, row))
-                continue;
+            if (!SameSettings(*stored, row)) continue;
             grouped = true;
             const int n = std::clamp(stored->m_pairCount, 0, static_cast<int32_t>(CTieLine::kMaxPairs));
             for (int p = 0; p < n; ++p) {
                 const CTieLine::Pair& held = stored->m_pairs[static_cast<size_t>(p)];
-                if (held.output == pair.output || held.input == pair.input)
-                    duplicate = true;
+                if (held.output == pair.output || held.input == pair.input) duplicate = true;
             }
             groupPairs += n;
-            if (!target && n < CTieLine::kMaxPairs)
-                target = stored.get();
+            if (!target && n < CTieLine::kMaxPairs) target = stored.get();
         }
-        if (duplicate)
-            continue;
+        if (duplicate) continue;
         if (grouped && groupPairs >= CTieLine::kMaxPairs - 1)
             fw::MessageBox("Too many tie-lines sharing the same level.\nMaximum is " +
                            std::to_string(CTieLine::kMaxPairs));

@@ -17,7 +17,7 @@
 namespace model {
 class CDaventorDoc;
 class CXpt;
-}
+} // namespace model
 
 namespace editors {
 

@@ -9,7 +9,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 
 namespace fw {
 class Profile;
@@ -30,6 +30,7 @@ struct NewPanelTables
 
 // Fills `panel`, whose typeCode is already set, with the defaults of a new panel of `model` (also the name of
 // the model's profile section). False, with the record unchanged, for a type code that is no E-series panel.
-bool InitNewEPanel(const std::string& model, model::CPanel& panel, const NewPanelTables& tables, const fw::Profile& profile);
+bool InitNewEPanel(const std::string& model, model::CPanel& panel, const NewPanelTables& tables,
+                   const fw::Profile& profile);
 
 } // namespace epanels

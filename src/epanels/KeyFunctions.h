@@ -12,7 +12,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 
 namespace epanels {
 
@@ -83,7 +83,8 @@ public:
     // The text a key shows by default for its function and value.
     int FormatKeyValue(int code, int keyValue, std::string& text) const;
     // The primary (menuKind 1) or secondary menu list of an LCD panel.
-    static int FillMenuCombo(const model::CPanel& panel, KeyChoiceList* combo, int menuKind, int menuCount, int selection);
+    static int FillMenuCombo(const model::CPanel& panel, KeyChoiceList* combo, int menuKind, int menuCount,
+                             int selection);
     // Stores the colours where given and returns the background.
     static KeyColour GetKeyColours(int code, KeyColour* textColour, KeyColour* backColour);
     // No function uses an option list or a number edit; they exist for the page interface.

@@ -179,7 +179,6 @@ void CarryLcdColours(const CPanel& classic, CPanel& target)
 
 } // namespace
 
-
 int ClassicToEType(int type, bool& isLcd)
 {
     isLcd = false;
@@ -322,7 +321,6 @@ std::string ConvertKeyText(const std::string& text)
 {
     return text.find("-----") != std::string::npos ? "...." : text;
 }
-
 
 bool IsClassicPanelType(int type)
 {

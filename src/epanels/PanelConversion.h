@@ -10,7 +10,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 
 namespace epanels {
 
@@ -21,8 +21,8 @@ bool CanConvertToEPanel(int type);
 // Fills `target` (a freshly constructed record) with the E-series form of `classic`; false, with `target`
 // untouched, when the type has no equivalent. The new record's defaults that depend on the document (sub-panel
 // and joystick sources, display destinations) come from `doc`; without one its tables count as empty.
-bool ConvertPanelToEPanel(const model::CPanel& classic, model::CPanel& target, const model::CDaventorDoc* doc = nullptr);
-
+bool ConvertPanelToEPanel(const model::CPanel& classic, model::CPanel& target,
+                          const model::CDaventorDoc* doc = nullptr);
 
 // The pieces of the conversion, exposed for their tests.
 int ClassicToEType(int type, bool& isLcd);
@@ -33,4 +33,3 @@ int ClassicKeyPosition(int type, int k);
 std::string ConvertKeyText(const std::string& text);
 
 } // namespace epanels
-

@@ -110,7 +110,8 @@ struct KryDestBlockSetup
 };
 
 // The DD flags of a frame record's output cards: [frame][output card], third word of each record.
-using KryOutputCardRecords = std::array<std::array<model::KrySlot, model::CFrame::kKrySlots>, model::CFrame::kKrySubFrames>;
+using KryOutputCardRecords =
+    std::array<std::array<model::KrySlot, model::CFrame::kKrySlots>, model::CFrame::kKrySubFrames>;
 
 class CKryMap
 {

@@ -24,7 +24,6 @@ bool EnsureKryMapFile(const std::filesystem::path& path);
 // "Used". A missing file reads as all keys missing.
 void ReadKryMapFileSummary(int mode, int& frameCount, bool& croltUsed);
 
-
 // Writes a Kry router tree for the frame from its mode's map file (falling back to "Map.ini" beside it, which the
 // user may have written as the default map). Stores the file's "SubFrameCount" as the frame's sub-frame count.
 // False, after telling the user, when no map file can be had.

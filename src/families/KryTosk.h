@@ -16,7 +16,7 @@ class CFrame;
 namespace util {
 class CToskObject;
 class CToskTextBuffer;
-}
+} // namespace util
 namespace families {
 struct KryHardwareData;
 }
@@ -27,7 +27,8 @@ namespace families {
 int KryFrameOutputSize(const model::CFrame& frame);
 
 // Writes the tree under the node. False, with the reason in `problem`, when the mode's data is incomplete.
-bool WriteKryRouterTosk(util::CToskObject& node, const model::CFrame& frame, const KryHardwareData& data, std::string& problem);
+bool WriteKryRouterTosk(util::CToskObject& node, const model::CFrame& frame, const KryHardwareData& data,
+                        std::string& problem);
 
 // The family writer of the frame export and the download: reads the data file beside the profile, writes the
 // tree, and tells the user what is missing when the mode cannot be written.

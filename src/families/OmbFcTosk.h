@@ -13,7 +13,7 @@ class CFrame;
 namespace util {
 class CToskObject;
 class CToskTextBuffer;
-}
+} // namespace util
 namespace model {
 class COmbFcConfigStorage;
 }

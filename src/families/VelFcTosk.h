@@ -12,7 +12,7 @@ class CFrame;
 namespace util {
 class CToskObject;
 class CToskTextBuffer;
-}
+} // namespace util
 namespace model {
 class CVelFcConfigStorage;
 }

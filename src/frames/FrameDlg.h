@@ -13,7 +13,7 @@
 namespace model {
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 
 namespace frames {
 

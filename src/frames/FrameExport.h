@@ -7,11 +7,11 @@
 namespace model {
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 namespace util {
 class CToskObject;
 class CToskTextBuffer;
-}
+} // namespace util
 
 namespace frames {
 

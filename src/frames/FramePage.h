@@ -8,7 +8,7 @@
 namespace model {
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 
 namespace frames {
 

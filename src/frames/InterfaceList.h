@@ -25,7 +25,7 @@ class CDaventorDoc;
 class CFrame;
 class CPanel;
 class CParallelPort;
-}
+} // namespace model
 
 namespace frames {
 

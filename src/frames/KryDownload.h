@@ -14,7 +14,7 @@
 namespace model {
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 namespace families {
 struct KryHardwareData;
 }
@@ -65,8 +65,9 @@ bool BuildKryConfigText(const model::CDaventorDoc& doc, const model::CFrame& fra
 
 // Runs the road from the progress window on, for targets chosen by the user (at most four). Messages go through
 // the prompt seam; the summary is shown and returned.
-KryDownloadResult RunKryDownload(const model::CDaventorDoc& doc, const model::CFrame& frame, const std::vector<std::string>& targets,
-                                 bool activate, const std::string& programVersion, IKryDownloadProgress* progress,
+KryDownloadResult RunKryDownload(const model::CDaventorDoc& doc, const model::CFrame& frame,
+                                 const std::vector<std::string>& targets, bool activate,
+                                 const std::string& programVersion, IKryDownloadProgress* progress,
                                  const KryDownloadOptions& options = {});
 
 } // namespace frames

@@ -59,7 +59,10 @@ public:
     std::string MulticastMain() const;
     std::string MulticastRedundant() const;
 
-    const model::OmbSlot& Slot(int subFrame, int slot) const { return m_slots[static_cast<size_t>(subFrame * kSlots + slot)]; }
+    const model::OmbSlot& Slot(int subFrame, int slot) const
+    {
+        return m_slots[static_cast<size_t>(subFrame * kSlots + slot)];
+    }
 
 protected:
     void OnInitDialog() override;

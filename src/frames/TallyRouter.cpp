@@ -421,7 +421,7 @@ void CTallyRouter::RemapTallies(int kind, const int* map, int initialRows, int n
 {
     if (!m_record || !map || initialRows <= 0) return;
     frames::RemapTallies(*m_record, kind, std::vector<int>(map, map + initialRows), initialRows, newRows, removeFlag,
-                   defaultNumber);
+                         defaultNumber);
 }
 
 } // namespace frames

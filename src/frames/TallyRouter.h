@@ -15,7 +15,7 @@
 namespace model {
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 
 namespace frames {
 
@@ -38,8 +38,8 @@ enum class TallyList
 
 // Renumbers a tally router's tallies after a table re-order (kind 0 destinations, 1 sources; map[old row] =
 // new row or -1; a removed row takes defaultNumber). The signature the table editors' renumbering takes.
-void RemapTallies(model::CFrame& frame, int kind, const std::vector<int>& map, int initialRows, int newRows, int removeFlag,
-                  int defaultNumber);
+void RemapTallies(model::CFrame& frame, int kind, const std::vector<int>& map, int initialRows, int newRows,
+                  int removeFlag, int defaultNumber);
 
 class CTallyRouter
 {

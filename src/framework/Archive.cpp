@@ -34,15 +34,20 @@ Archive::Archive(std::vector<uint8_t> data, ArchiveContext context)
     m_loadedIndex.push_back(nullptr); // index 0 is the null tag
 }
 
-Prompter& Archive::GetPrompter() const { return m_context.prompter ? *m_context.prompter : fw::GetPrompter(); }
+Prompter& Archive::GetPrompter() const
+{
+    return m_context.prompter ? *m_context.prompter : fw::GetPrompter();
+}
 
 void Archive::Need(size_t size) const
 {
-    if (size > m_data.size() - m_pos)
-        throw ArchiveError(ArchiveError::Kind::EndOfFile, "Unexpected end of file.");
+    if (size > m_data.size() - m_pos) throw ArchiveError(ArchiveError::Kind::EndOfFile, "Unexpected end of file.");
 }
 
-void Archive::WriteByte(uint8_t v) { m_data.push_back(v); }
+void Archive::WriteByte(uint8_t v)
+{
+    m_data.push_back(v);
+}
 
 void Archive::WriteWord(uint16_t v)
 {
@@ -136,8 +141,7 @@ double Archive::ReadDouble()
 void Archive::ReadBytes(void* data, size_t size)
 {
     Need(size);
-    if (size)
-        std::memcpy(data, m_data.data() + m_pos, size);
+    if (size) std::memcpy(data, m_data.data() + m_pos, size);
     m_pos += size;
 }
 
@@ -181,11 +185,9 @@ std::string Archive::ReadString()
         if (w == 0xFFFE) {
             wide = true;
             length = ReadByte();
-            if (length == 0xFF)
-                w = ReadWord();
+            if (length == 0xFF) w = ReadWord();
         }
-        if (length == 0xFF)
-            length = (w < 0xFFFF) ? w : ReadDword();
+        if (length == 0xFF) length = (w < 0xFFFF) ? w : ReadDword();
     }
     if (!wide) {
         Need(length);
@@ -255,8 +257,7 @@ void Archive::WriteObject(const Serializable* object)
 const ClassRegistry::Entry* Archive::ReadObjectClass()
 {
     const uint16_t tag = ReadWord();
-    if (tag == kNullTag)
-        return nullptr;
+    if (tag == kNullTag) return nullptr;
 
     const ClassRegistry::Entry* entry = nullptr;
     if (tag == kNewClassTag) {
@@ -268,8 +269,7 @@ const ClassRegistry::Entry* Archive::ReadObjectClass()
         std::string name(reinterpret_cast<const char*>(m_data.data() + m_pos), nameLength);
         m_pos += nameLength;
         entry = m_context.classes ? m_context.classes->Find(name) : nullptr;
-        if (!entry)
-            throw ArchiveError(ArchiveError::Kind::UnknownClass, "Unknown class " + name + " in the file.");
+        if (!entry) throw ArchiveError(ArchiveError::Kind::UnknownClass, "Unknown class " + name + " in the file.");
         if (entry->schema != schema)
             throw ArchiveError(ArchiveError::Kind::BadSchema, name + " has an incorrect schema.");
         m_loadedIndex.push_back(entry);
@@ -280,8 +280,7 @@ const ClassRegistry::Entry* Archive::ReadObjectClass()
             objectTag = ReadDword();
         else
             objectTag = (static_cast<uint32_t>(tag & kClassTag) << 16) | (tag & ~kClassTag);
-        if (!(objectTag & kBigClassTag))
-            throw ArchiveError(ArchiveError::Kind::BadFormat, "Unexpected file format.");
+        if (!(objectTag & kBigClassTag)) throw ArchiveError(ArchiveError::Kind::BadFormat, "Unexpected file format.");
         const uint32_t classIndex = objectTag & ~kBigClassTag;
         if (classIndex >= m_loadedIndex.size() || !m_loadedIndex[classIndex])
             throw ArchiveError(ArchiveError::Kind::BadFormat, "Unexpected file format.");
@@ -293,8 +292,7 @@ const ClassRegistry::Entry* Archive::ReadObjectClass()
 std::unique_ptr<Serializable> Archive::ReadObject()
 {
     const ClassRegistry::Entry* entry = ReadObjectClass();
-    if (!entry)
-        return nullptr;
+    if (!entry) return nullptr;
     std::unique_ptr<Serializable> object = entry->factory();
     m_loadedIndex.push_back(nullptr); // the object's index
     ++m_mapCount;
@@ -305,11 +303,9 @@ std::unique_ptr<Serializable> Archive::ReadObject()
 Serializable* Archive::ReadDroppedObject(ScratchObjects& scratch)
 {
     const ClassRegistry::Entry* entry = ReadObjectClass();
-    if (!entry)
-        return nullptr;
+    if (!entry) return nullptr;
     std::unique_ptr<Serializable>& object = scratch[entry];
-    if (!object)
-        object = entry->factory();
+    if (!object) object = entry->factory();
     m_loadedIndex.push_back(nullptr); // the object's index
     ++m_mapCount;
     object->Serialize(*this);

@@ -23,7 +23,8 @@ class Prompter;
 class ArchiveError : public std::runtime_error
 {
 public:
-    enum class Kind {
+    enum class Kind
+    {
         EndOfFile,    // a read past the end of the data
         UnknownClass, // a class name that no registered class bears
         BadSchema,    // a registered class with another schema number
@@ -76,16 +77,20 @@ private:
 struct ArchiveContext
 {
     int formatVersion = 0;
-    double generation = 10.0;                // the system generation records depend on
-    Prompter* prompter = nullptr;            // questions asked while loading; null: the installed prompter
-    const ClassRegistry* classes = nullptr;  // required for ReadObject
-    void* owner = nullptr;                   // the object being archived (the document), for records that consult it
+    double generation = 10.0;               // the system generation records depend on
+    Prompter* prompter = nullptr;           // questions asked while loading; null: the installed prompter
+    const ClassRegistry* classes = nullptr; // required for ReadObject
+    void* owner = nullptr;                  // the object being archived (the document), for records that consult it
 };
 
 class Archive
 {
 public:
-    enum class Mode { Store, Load };
+    enum class Mode
+    {
+        Store,
+        Load
+    };
 
     // A storing archive writing into its own buffer.
     explicit Archive(ArchiveContext context = {});
@@ -145,8 +150,7 @@ public:
     template <class T> std::unique_ptr<T> ReadObjectAs()
     {
         std::unique_ptr<Serializable> object = ReadObject();
-        if (!object)
-            return nullptr;
+        if (!object) return nullptr;
         if (!dynamic_cast<T*>(object.get()))
             throw ArchiveError(ArchiveError::Kind::BadFormat, std::string("unexpected class ") + object->ClassName());
         return std::unique_ptr<T>(static_cast<T*>(object.release()));
@@ -156,7 +160,11 @@ public:
     // `capacity` are read and dropped so the rest of the file stays in step: each is read into one scratch object
     // of its class, so a long array costs the time of reading it, not of building every record. A null element
     // is a BadFormat error unless the array is one whose slots may be empty.
-    enum class NullSlots { Refused, Allowed };
+    enum class NullSlots
+    {
+        Refused,
+        Allowed
+    };
     template <class T> void WriteObjectArray(const std::vector<std::unique_ptr<T>>& items)
     {
         WriteCount(static_cast<uint32_t>(items.size()));

@@ -13,7 +13,6 @@ extern char** environ;
 
 namespace fw {
 
-
 namespace {
 
 constexpr auto kReportWindow = std::chrono::seconds(2);
@@ -75,4 +74,3 @@ std::string OpenWithDefaultViewer(const std::string& path)
 }
 
 } // namespace fw
-

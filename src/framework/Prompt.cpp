@@ -62,6 +62,9 @@ FileChooser* SetFileChooser(FileChooser* chooser)
     return g_chooser.exchange(chooser);
 }
 
-Answer MessageBox(const std::string& text, Buttons buttons, Icon icon) { return GetPrompter().Ask(text, buttons, icon); }
+Answer MessageBox(const std::string& text, Buttons buttons, Icon icon)
+{
+    return GetPrompter().Ask(text, buttons, icon);
+}
 
 } // namespace fw

@@ -7,31 +7,26 @@ namespace fw {
 namespace {
 
 // Unicode code points of bytes 0x80 to 0x9F; 0 marks the bytes the code page leaves undefined.
-constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char32_t ByteToCodePoint(unsigned char c)
 {
-    if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] != 0)
-        return kHigh[c - 0x80];
+    if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] != 0) return kHigh[c - 0x80];
     return c;
 }
 
 char CodePointToByte(char32_t cp)
 {
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
-        return static_cast<char>(cp);
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     if (cp >= 0x80 && cp < 0xA0) {
         // Only the undefined bytes round-trip as themselves.
-        if (kHigh[cp - 0x80] == 0)
-            return static_cast<char>(cp);
+        if (kHigh[cp - 0x80] == 0) return static_cast<char>(cp);
         return '?';
     }
     for (int i = 0; i < 32; ++i)
-        if (kHigh[i] == cp && cp != 0)
-            return static_cast<char>(0x80 + i);
+        if (kHigh[i] == cp && cp != 0) return static_cast<char>(0x80 + i);
     return '?';
 }
 
@@ -135,7 +130,10 @@ std::string Utf16ToCp1252(std::u16string_view text)
     return out;
 }
 
-std::string PathText(const std::filesystem::path& path) { return Utf8ToCp1252(path.string()); }
+std::string PathText(const std::filesystem::path& path)
+{
+    return Utf8ToCp1252(path.string());
+}
 
 std::string FileErrorText(std::string_view message, const std::filesystem::path& path, std::string_view reason)
 {
@@ -158,8 +156,7 @@ std::string ToCrLf(std::string_view text)
     std::string out;
     out.reserve(text.size() + text.size() / 16);
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n')
-            out.push_back('\r');
+        if (text[i] == '\n') out.push_back('\r');
         out.push_back(text[i]);
     }
     return out;
@@ -170,8 +167,7 @@ std::string FromCrLf(std::string_view text)
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            continue;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
         out.push_back(text[i]);
     }
     return out;
@@ -180,8 +176,7 @@ std::string FromCrLf(std::string_view text)
 bool ReadBinaryFile(const std::filesystem::path& path, std::string& out)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
+    if (!f) return false;
     out.clear();
     char buffer[65536];
     size_t n;
@@ -195,8 +190,7 @@ bool ReadBinaryFile(const std::filesystem::path& path, std::string& out)
 bool WriteBinaryFile(const std::filesystem::path& path, std::string_view data)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+    if (!f) return false;
     bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
     ok = (std::fclose(f) == 0) && ok;
     return ok;
@@ -205,8 +199,7 @@ bool WriteBinaryFile(const std::filesystem::path& path, std::string_view data)
 bool ReadTextFile(const std::filesystem::path& path, std::string& out)
 {
     std::string raw;
-    if (!ReadBinaryFile(path, raw))
-        return false;
+    if (!ReadBinaryFile(path, raw)) return false;
     out = FromCrLf(raw);
     return true;
 }
@@ -216,7 +209,10 @@ bool WriteTextFile(const std::filesystem::path& path, std::string_view text)
     return WriteBinaryFile(path, ToCrLf(text));
 }
 
-TextFileWriter::~TextFileWriter() { Close(); }
+TextFileWriter::~TextFileWriter()
+{
+    Close();
+}
 
 bool TextFileWriter::Open(const std::filesystem::path& path, bool append)
 {
@@ -234,16 +230,14 @@ bool TextFileWriter::WriteString(std::string_view text)
         return false;
     }
     const std::string out = ToCrLf(text);
-    if (std::fwrite(out.data(), 1, out.size(), m_file) != out.size())
-        m_failed = true;
+    if (std::fwrite(out.data(), 1, out.size(), m_file) != out.size()) m_failed = true;
     return !m_failed;
 }
 
 bool TextFileWriter::Close()
 {
     if (m_file) {
-        if (std::fclose(m_file) != 0)
-            m_failed = true;
+        if (std::fclose(m_file) != 0) m_failed = true;
         m_file = nullptr;
     }
     return !m_failed;

@@ -25,8 +25,7 @@ void WriteArchiveTime(fw::Archive& ar, int64_t seconds)
 int64_t ReadArchiveTime(fw::Archive& ar)
 {
     const uint32_t first = ar.ReadDword();
-    if (first == kTimeMarker)
-        return ar.ReadInt64();
+    if (first == kTimeMarker) return ar.ReadInt64();
     return static_cast<int32_t>(first); // a bare 32-bit time of older writers, widened with its sign
 }
 
@@ -40,11 +39,9 @@ void CScPort::SetLine(const std::string& line)
 std::string CScPort::GetProtocol() const
 {
     const size_t first = m_line.find(',');
-    if (first == std::string::npos)
-        return "UNKNOWN";
+    if (first == std::string::npos) return "UNKNOWN";
     const size_t second = m_line.find(',', first + 1);
-    if (second == std::string::npos)
-        return "UNKNOWN";
+    if (second == std::string::npos) return "UNKNOWN";
     return m_line.substr(first + 1, second - first - 1);
 }
 
@@ -67,8 +64,7 @@ void CScPort::Serialize(fw::Archive& ar)
         return;
     }
     const uint32_t count = ar.ReadDword();
-    if (count > ar.Remaining())
-        throw fw::ArchiveError(fw::ArchiveError::Kind::EndOfFile, "Unexpected end of file.");
+    if (count > ar.Remaining()) throw fw::ArchiveError(fw::ArchiveError::Kind::EndOfFile, "Unexpected end of file.");
     m_settingsLines.clear();
     for (uint32_t i = 0; i < count; ++i) {
         std::string line = ar.ReadString();
@@ -102,8 +98,7 @@ void CScUser::Serialize(fw::Archive& ar)
         auto writeBar = [&](const std::vector<uint8_t>& bar, size_t limit) {
             std::vector<uint32_t> indexes;
             for (size_t i = 0; i < std::min(limit, bar.size()); ++i)
-                if (bar[i])
-                    indexes.push_back(static_cast<uint32_t>(i));
+                if (bar[i]) indexes.push_back(static_cast<uint32_t>(i));
             ar.WriteDword(static_cast<uint32_t>(indexes.size()));
             for (uint32_t i : indexes)
                 ar.WriteDword(i);
@@ -122,8 +117,7 @@ void CScUser::Serialize(fw::Archive& ar)
             throw fw::ArchiveError(fw::ArchiveError::Kind::EndOfFile, "Unexpected end of file.");
         for (uint32_t i = 0; i < count; ++i) {
             const uint32_t index = ar.ReadDword();
-            if (index < limit)
-                bar[index] = 1;
+            if (index < limit) bar[index] = 1;
         }
     };
     readBar(m_sourceBar, kBarSize);
@@ -132,8 +126,8 @@ void CScUser::Serialize(fw::Archive& ar)
 
 void CScheduleEvent::Serialize(fw::Archive& ar)
 {
-    for (int32_t* f : {&m_eventType, &m_salvo, &m_destination, &m_source, &m_levels, &m_hours, &m_minutes,
-                       &m_seconds, &m_frames})
+    for (int32_t* f :
+         {&m_eventType, &m_salvo, &m_destination, &m_source, &m_levels, &m_hours, &m_minutes, &m_seconds, &m_frames})
         Long(ar, *f);
     if (ar.IsStoring()) {
         WriteArchiveTime(ar, m_startDate);

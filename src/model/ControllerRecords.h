@@ -37,7 +37,12 @@ class CScUser : public fw::Serializable
 public:
     static constexpr int kBarSize = 2310;
     static constexpr int kStoredDestinationBars = 1728;
-    enum : uint32_t { kFlagGroup = 0x01, kFlagProtocol = 0x08, kFlagPanel = 0x40 };
+    enum : uint32_t
+    {
+        kFlagGroup = 0x01,
+        kFlagProtocol = 0x08,
+        kFlagPanel = 0x40
+    };
 
     const char* ClassName() const override { return "CScUser"; }
     void Serialize(fw::Archive& ar) override;

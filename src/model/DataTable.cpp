@@ -21,11 +21,16 @@ void CDataTable::Serialize(fw::Archive& ar)
 const char* DataTableTitle(int position)
 {
     switch (position) {
-    case 0: return "Level Mapping Table";
-    case 1: return "Destination Mapping Table";
-    case 2: return "Source Mapping Table";
-    case 3: return "Route Mapping Table";
-    default: return "Data Mapping Table";
+    case 0:
+        return "Level Mapping Table";
+    case 1:
+        return "Destination Mapping Table";
+    case 2:
+        return "Source Mapping Table";
+    case 3:
+        return "Route Mapping Table";
+    default:
+        return "Data Mapping Table";
     }
 }
 

@@ -25,7 +25,7 @@
 namespace model {
 class CFrame;
 class CPanel;
-}
+} // namespace model
 
 namespace model {
 

@@ -16,10 +16,7 @@ struct DownloadChangeFlags
     uint32_t physicalInputs = 0;
 
     void Clear() { *this = DownloadChangeFlags{}; }
-    void SetSections()
-    {
-        sources = destinations = controlLevels = physicalInputs = 1;
-    }
+    void SetSections() { sources = destinations = controlLevels = physicalInputs = 1; }
     // Number of changed addresses plus set section flags.
     int ChangeCount() const;
     bool AnyChanged() const { return ChangeCount() != 0; }

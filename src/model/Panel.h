@@ -13,7 +13,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 
 namespace model {
 

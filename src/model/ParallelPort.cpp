@@ -11,8 +11,7 @@ using model::records::Text;
 using model::records::Word;
 int Remapped(int value, const int* map, int oldCount, int defaultValue)
 {
-    if (value < 0 || value >= oldCount)
-        return value;
+    if (value < 0 || value >= oldCount) return value;
     const int to = map[value];
     return to == -1 ? defaultValue : to;
 }
@@ -22,8 +21,7 @@ void CParallelPort::Serialize(fw::Archive& ar)
 {
     Word(ar, m_linkAddress);
     // "No address" is stored as 65535; read it back as the -1 it was, as frames do.
-    if (ar.IsLoading() && m_linkAddress == 0xFFFF)
-        m_linkAddress = -1;
+    if (ar.IsLoading() && m_linkAddress == 0xFFFF) m_linkAddress = -1;
     Text(ar, m_name);
     Text(ar, m_description);
     Text(ar, m_model);
@@ -52,8 +50,7 @@ void CParallelPort::RemapIndices(int isSource, const int* map, int oldCount, int
         for (auto& d : m_defaultDestination)
             d = Remapped(d, map, oldCount, defaultValue);
     }
-    if (kinds)
-        RemapPorts(isSource, map, oldCount, newCount, removeFlag, defaultValue, *kinds);
+    if (kinds) RemapPorts(isSource, map, oldCount, newCount, removeFlag, defaultValue, *kinds);
 }
 
 void CParallelPort::RemapPorts(int isSource, const int* map, int oldCount, int /*newCount*/, int /*removeFlag*/,
@@ -61,8 +58,7 @@ void CParallelPort::RemapPorts(int isSource, const int* map, int oldCount, int /
 {
     for (size_t p = 0; p < 8; ++p) {
         const int use = m_portKeyType[p];
-        if (isSource ? !kinds.IsSourceKind(use) : !kinds.IsDestinationKind(use))
-            continue;
+        if (isSource ? !kinds.IsSourceKind(use) : !kinds.IsDestinationKind(use)) continue;
         for (auto& pin : m_pinMap[p])
             pin = Remapped(pin, map, oldCount, defaultValue);
     }

@@ -18,32 +18,28 @@ using model::records::Word;
 int CCrosspoint::GetDestination(float generation) const
 {
     int d = static_cast<int>((m_value >> 8) & 0xFF);
-    if (generation > 6.0f)
-        d += static_cast<int>(((m_value >> 24) & 0x70) << 4);
+    if (generation > 6.0f) d += static_cast<int>(((m_value >> 24) & 0x70) << 4);
     return d;
 }
 
 void CCrosspoint::SetDestination(int destination, float generation)
 {
     uint32_t byte3 = (m_value >> 24) & ~0x70u;
-    if (generation > 6.0f)
-        byte3 |= (static_cast<uint32_t>(destination) >> 4) & 0x70u;
+    if (generation > 6.0f) byte3 |= (static_cast<uint32_t>(destination) >> 4) & 0x70u;
     m_value = (m_value & 0x00FF00FFu) | ((static_cast<uint32_t>(destination) & 0xFF) << 8) | ((byte3 & 0xFF) << 24);
 }
 
 int CCrosspoint::GetSource(float generation) const
 {
     int s = static_cast<int>((m_value >> 16) & 0xFF);
-    if (generation > 6.0f)
-        s += static_cast<int>(((m_value >> 24) & 0x07) << 8);
+    if (generation > 6.0f) s += static_cast<int>(((m_value >> 24) & 0x07) << 8);
     return s;
 }
 
 void CCrosspoint::SetSource(int source, float generation)
 {
     uint32_t byte3 = (m_value >> 24) & ~0x07u;
-    if (generation > 6.0f)
-        byte3 |= (static_cast<uint32_t>(source) >> 8) & 0x07u;
+    if (generation > 6.0f) byte3 |= (static_cast<uint32_t>(source) >> 8) & 0x07u;
     m_value = (m_value & 0x0000FFFFu) | ((static_cast<uint32_t>(source) & 0xFF) << 16) | ((byte3 & 0xFF) << 24);
 }
 
@@ -119,8 +115,7 @@ void CTieLine::Serialize(fw::Archive& ar)
     for (uint32_t i = 0; i < count; ++i) {
         const int32_t output = ar.ReadLong();
         const int32_t input = ar.ReadLong();
-        if (i < kMaxPairs)
-            m_pairs[i] = Pair{output, input};
+        if (i < kMaxPairs) m_pairs[i] = Pair{output, input};
     }
 }
 

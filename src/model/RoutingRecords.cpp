@@ -31,8 +31,7 @@ void SerializeNames(fw::Archive& ar, std::string& name, std::string& printed, st
         lcd = name;
         CentreNameOnTwoLines(lcd);
     }
-    if (description)
-        Text(ar, *description);
+    if (description) Text(ar, *description);
 }
 
 template <class Keep>
@@ -45,8 +44,7 @@ void SerializeDivisionTable(fw::Archive& ar, std::array<int32_t, 8>& enable,
     for (auto& level : table) {
         for (int d = 0; d < n; ++d) {
             Word(ar, level[static_cast<size_t>(d)]);
-            if (ar.IsLoading() && !keep(level[static_cast<size_t>(d)]))
-                level[static_cast<size_t>(d)] = 0;
+            if (ar.IsLoading() && !keep(level[static_cast<size_t>(d)])) level[static_cast<size_t>(d)] = 0;
         }
     }
 }
@@ -55,10 +53,8 @@ void SerializeDivisionTable(fw::Archive& ar, std::array<int32_t, 8>& enable,
 
 int DivisionEntryCount(int formatVersion)
 {
-    if (formatVersion <= 42)
-        return 5;
-    if (formatVersion <= 45)
-        return 7;
+    if (formatVersion <= 42) return 5;
+    if (formatVersion <= 45) return 7;
     return 8;
 }
 
@@ -111,12 +107,10 @@ void CLevel::Serialize(fw::Archive& ar)
 {
     const int v = ar.Context().formatVersion;
     SerializeNames(ar, m_name, m_printedLegend, m_lcdLegend, nullptr);
-    if (ar.IsLoading())
-        ClearDivisionRefs();
+    if (ar.IsLoading()) ClearDivisionRefs();
     Word(ar, m_enabled);
     Word(ar, m_refCount);
-    if (ar.IsLoading())
-        m_refCount = std::min(m_refCount, static_cast<int32_t>(kMaxRefs));
+    if (ar.IsLoading()) m_refCount = std::min(m_refCount, static_cast<int32_t>(kMaxRefs));
     const int n = DivisionEntryCount(v);
     for (int i = 0; i < n; ++i) {
         CLevelDivisionRef& r = m_refs[static_cast<size_t>(i)];
@@ -157,8 +151,7 @@ void CDestination::Serialize(fw::Archive& ar)
                 bar = ReadWordArray(ar);
         }
     }
-    if (v >= 21)
-        Text(ar, m_controllerDefinition);
+    if (v >= 21) Text(ar, m_controllerDefinition);
 }
 
 void CInput::Serialize(fw::Archive& ar)

@@ -12,7 +12,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 
 namespace panels {
 

@@ -48,8 +48,8 @@ void OnExportEPanelFile(CPanelDlg& dlg, const compile::PanelToskWriters& writers
 
 // The Tosk tree of an E-series panel with the document's name table, written plain or compressed. False after a
 // message (nothing written).
-bool WriteEPanelTosk(const model::CDaventorDoc& doc, const model::CPanel& panel, const std::string& path, bool compressed,
-                     const compile::PanelToskWriters& writers = epanels::EPanelToskWriters());
+bool WriteEPanelTosk(const model::CDaventorDoc& doc, const model::CPanel& panel, const std::string& path,
+                     bool compressed, const compile::PanelToskWriters& writers = epanels::EPanelToskWriters());
 // The ".bin" form: image without its 12-byte header, then the binary name table. False after a message.
 bool WriteEPanelBinary(const model::CDaventorDoc& doc, const model::CPanel& panel, const std::string& path,
                        const PanelImageBuilder& buildImage = epanels::BuildBinaryImage);

@@ -9,7 +9,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 
 namespace panels {
 

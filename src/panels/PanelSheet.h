@@ -17,7 +17,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 
 namespace panels {
 
@@ -53,7 +53,8 @@ public:
     // walkButtons: the sheet of an existing panel, with "Prev.&z Panel" and "Ne&xt Panel"; each is enabled
     // when some panel of the document has an address strictly below (above) `address`.
     // keyPage, when given, makes this sheet's key page instead of the folder's own pages.
-    CPanelSheet(model::CDaventorDoc* doc, std::string caption, int address, bool walkButtons, KeyPageMaker keyPage = {});
+    CPanelSheet(model::CDaventorDoc* doc, std::string caption, int address, bool walkButtons,
+                KeyPageMaker keyPage = {});
     ~CPanelSheet();
 
     // Makes the model's pages and gives them the record; a new panel's key page then fills the record from
@@ -94,6 +95,7 @@ using SheetRunner = std::function<bool(CPanelSheet&)>;
 // The edit of an existing panel that CPanel::Edit hands to: builds the sheet of the panel's model, runs it and on
 // OK saves the pages; the sheet's end code (7, 8 or 9), 0 after Cancel or for a model without a sheet. The
 // address table is the caller's (CPanel::Edit) business. keyPage, when given, makes the sheet's key page.
-int EditPanelWithSheet(model::CPanel& panel, model::CDaventorDoc* doc, const SheetRunner& run, const KeyPageMaker& keyPage = {});
+int EditPanelWithSheet(model::CPanel& panel, model::CDaventorDoc* doc, const SheetRunner& run,
+                       const KeyPageMaker& keyPage = {});
 
 } // namespace panels

@@ -12,7 +12,7 @@
 namespace model {
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 
 namespace status::diag {
 

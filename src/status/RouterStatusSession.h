@@ -17,7 +17,7 @@ class CDaventorDoc;
 namespace links {
 class CScInterface;
 class IScProgress;
-}
+} // namespace links
 
 namespace status {
 

@@ -2,8 +2,8 @@
 
 #include "util/StringEx.h"
 
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -19,12 +19,9 @@ bool IsDigit(char c)
 
 int HexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -33,15 +30,13 @@ int HexDigitValue(char c)
 void CopyNextField(std::string& out, const char*& cursor, std::size_t maxChars, char sep)
 {
     out.clear();
-    if (!cursor)
-        return;
+    if (!cursor) return;
     const char* p = cursor;
     while (*p != '\0' && *p != sep && *p != '*' && out.size() < maxChars)
         out.push_back(*p++);
     // Anything left of the field (a value cut at maxChars, or the tail after a '*') is passed over.
     for (std::size_t examined = 0; examined < kFieldSkipLimit; ++examined) {
-        if (*p == '\0')
-            break;
+        if (*p == '\0') break;
         if (*p == sep) {
             ++p;
             break;
@@ -60,18 +55,15 @@ std::string CopyNextField(const char*& cursor, std::size_t maxChars, char sep)
 
 void SkipNextField(const char*& cursor, char sep)
 {
-    if (!cursor)
-        return;
+    if (!cursor) return;
     while (*cursor != '\0' && *cursor != sep && *cursor != '*')
         ++cursor;
-    if (*cursor == sep && sep != '\0')
-        ++cursor;
+    if (*cursor == sep && sep != '\0') ++cursor;
 }
 
 bool SkipToNextNumber(const char*& cursor, int count)
 {
-    if (!cursor)
-        return false;
+    if (!cursor) return false;
     int remaining = count;
     while (*cursor != '\0' && *cursor != '*' && !IsDigit(*cursor)) {
         if (remaining == 0) {
@@ -99,8 +91,7 @@ int GetNextHexField(const char*& cursor, int def, char sep)
 float GetNextFloatField(const char*& cursor, float def, char sep)
 {
     const std::string field = CopyNextField(cursor, kNumberFieldChars, sep);
-    if (field.empty())
-        return def;
+    if (field.empty()) return def;
     // Read independently of the process locale (the user interface sets it from the environment), which
     // would otherwise change the meaning of the decimal point in setup files.
     size_t i = 0;
@@ -125,12 +116,9 @@ float GetNextFloatField(const char*& cursor, float def, char sep)
             value = 0.0;
         }
     }
-    if (negative)
-        value = -value;
-    if (value > FLT_MAX)
-        return INFINITY;
-    if (value < -FLT_MAX)
-        return -INFINITY;
+    if (negative) value = -value;
+    if (value > FLT_MAX) return INFINITY;
+    if (value < -FLT_MAX) return -INFINITY;
     return static_cast<float>(value);
 }
 
@@ -144,8 +132,7 @@ int HexTextToInt(std::string_view text)
     std::uint32_t value = 0;
     for (char c : text) {
         const int digit = HexDigitValue(c);
-        if (digit < 0)
-            break;
+        if (digit < 0) break;
         value = (value << 4) | static_cast<std::uint32_t>(digit);
     }
     return static_cast<int>(value);
@@ -169,15 +156,11 @@ int DecimalTextToInt(std::string_view text)
     long long value = 0;
     for (; i < text.size() && IsDigit(text[i]); ++i) {
         value = value * 10 + (text[i] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
+        if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
     }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
     return static_cast<int>(value);
 }
 

@@ -30,8 +30,8 @@ void SkipNextField(const char*& cursor, char sep);
 bool SkipToNextNumber(const char*& cursor, int count);
 
 // The next field's value (at most 15 characters kept), or def when the field is empty.
-int GetNextIntField(const char*& cursor, int def, char sep);   // decimal: leading blanks and a sign allowed
-int GetNextHexField(const char*& cursor, int def, char sep);   // by HexTextToInt
+int GetNextIntField(const char*& cursor, int def, char sep); // decimal: leading blanks and a sign allowed
+int GetNextHexField(const char*& cursor, int def, char sep); // by HexTextToInt
 float GetNextFloatField(const char*& cursor, float def, char sep);
 // The next comma-separated field (at most 1024 characters).
 std::string GetNextCommaField(const char*& cursor);

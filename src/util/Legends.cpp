@@ -28,8 +28,7 @@ void CentreNameOnTwoLines(std::string& name)
     const size_t b = name.find_first_of("-_");
     // No separator at all (npos) is also "at or past 6".
     if (b >= 6 || name.size() - b - 1 >= 6) {
-        if (name.size() > 5)
-            name = name.substr(0, 5) + std::string(kLineBreak) + name.substr(5);
+        if (name.size() > 5) name = name.substr(0, 5) + std::string(kLineBreak) + name.substr(5);
         return;
     }
     const std::string before = name.substr(0, b);
@@ -50,13 +49,13 @@ void WrapNameToWidth(std::string& name, std::uint8_t width)
     const int len = static_cast<int>(name.size());
     const size_t at = name.find_first_of("-_\r\n");
     // A line break already typed into the name is one break, not a CR followed by a stray LF.
-    const size_t breakLength = (at != std::string::npos && name[at] == '\r' && at + 1 < name.size() && name[at + 1] == '\n') ? 2 : 1;
+    const size_t breakLength =
+        (at != std::string::npos && name[at] == '\r' && at + 1 < name.size() && name[at + 1] == '\n') ? 2 : 1;
     const int b = at == std::string::npos ? -1 : static_cast<int>(at);
     const int afterLength = b < 0 ? 0 : len - b - static_cast<int>(breakLength);
 
     if (b < 0 || b > w || afterLength > w) {
-        if (len <= w)
-            return;
+        if (len <= w) return;
         // A name longer than two lines keeps its start and its end.
         const int tail = std::min(w, len - w);
         name = name.substr(0, static_cast<size_t>(w)) + std::string(kLineBreak) +
@@ -67,8 +66,7 @@ void WrapNameToWidth(std::string& name, std::uint8_t width)
     out += name.substr(0, at);
     out += kLineBreak;
     if (afterLength > 0) {
-        if (afterLength < w - 1)
-            out += ' ';
+        if (afterLength < w - 1) out += ' ';
         out += name.substr(at + breakLength);
     }
     name = std::move(out);
@@ -81,16 +79,13 @@ void SplitNameAtBreak(std::string& name)
         name = name.substr(0, b) + std::string(kLineBreak) + name.substr(b + 1);
         return;
     }
-    if (name.size() > 6)
-        name = name.substr(0, 4) + std::string(kLineBreak) + name.substr(4);
+    if (name.size() > 6) name = name.substr(0, 4) + std::string(kLineBreak) + name.substr(4);
 }
 
 void BreakAfterFiveChars(std::string& text)
 {
-    if (text.size() <= 5)
-        return;
-    if (text.substr(0, 6).find_first_of("\r\n") != std::string::npos)
-        return;
+    if (text.size() <= 5) return;
+    if (text.substr(0, 6).find_first_of("\r\n") != std::string::npos) return;
     text.insert(5, kLineBreak);
 }
 
@@ -101,8 +96,7 @@ void FlattenButtonText(std::string& legend)
     for (const char ch : legend) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '\r') {
-            if (out.size() < 5)
-                out.append(5 - out.size(), ' ');
+            if (out.size() < 5) out.append(5 - out.size(), ' ');
         } else if (c < 0x20 || c >= 0x80) {
             continue;
         } else if (c == '"') {
@@ -124,8 +118,7 @@ std::string ReplaceCommasWithDots(std::string_view text)
 bool ReadHexTriplets(std::string_view text, std::span<std::uint8_t> bytes, int& index)
 {
     for (size_t p = 0; p + 3 <= text.size(); p += 3) {
-        if (index < 0 || static_cast<size_t>(index) >= bytes.size())
-            return false;
+        if (index < 0 || static_cast<size_t>(index) >= bytes.size()) return false;
         bytes[static_cast<size_t>(index)] = static_cast<std::uint8_t>(HexTextToInt(text.substr(p, 3)) & 0xFF);
         ++index;
     }
@@ -141,18 +134,15 @@ void RemapHexTriplets(std::string& list, std::span<const int> map, int limit, bo
     while (p < end && p + 3 <= list.size()) {
         const int entry = HexTextToInt(std::string_view(list).substr(p, 3));
         p += 3;
-        if (entry < 1 || entry > kMaxHexTripletEntry)
-            continue;
+        if (entry < 1 || entry > kMaxHexTripletEntry) continue;
         const size_t row = static_cast<size_t>(entry - 1);
         int mapped = row < map.size() ? map[row] : -1;
         if (mapped < 0) {
-            if (dropUnmapped)
-                continue;
+            if (dropUnmapped) continue;
             mapped = defaultValue;
         }
         const int number = mapped + 1;
-        if (number < 0 || number > 0xFFF)
-            continue; // cannot be written in three digits
+        if (number < 0 || number > 0xFFF) continue; // cannot be written in three digits
         kept += UpperHex3(number);
     }
     // A list cut short would change its meaning: six characters read as the older one-number-per-character

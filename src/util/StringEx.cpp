@@ -11,26 +11,21 @@ bool IsTextSpace(char c)
 
 CStringEx CStringEx::MidFrom(int start) const
 {
-    if (start < 0)
-        start = 0;
-    if (static_cast<size_t>(start) >= size())
-        return {};
+    if (start < 0) start = 0;
+    if (static_cast<size_t>(start) >= size()) return {};
     return CStringEx(substr(static_cast<size_t>(start)));
 }
 
 CStringEx CStringEx::MidRange(int start, int count) const
 {
-    if (start < 0)
-        start = 0;
-    if (count <= 0 || static_cast<size_t>(start) >= size())
-        return {};
+    if (start < 0) start = 0;
+    if (count <= 0 || static_cast<size_t>(start) >= size()) return {};
     return CStringEx(substr(static_cast<size_t>(start), static_cast<size_t>(count)));
 }
 
 int CStringEx::FindLast(std::string_view what) const
 {
-    if (empty() || what.empty())
-        return -1;
+    if (empty() || what.empty()) return -1;
     const size_t pos = rfind(what);
     return pos == npos ? -1 : static_cast<int>(pos);
 }
@@ -50,16 +45,13 @@ void CStringEx::TrimSpaces()
 
 void CStringEx::Split(std::string_view delimiter, std::vector<std::string>& target) const
 {
-    if (delimiter.empty() || empty())
-        return;
+    if (delimiter.empty() || empty()) return;
     const std::string_view text(*this);
     size_t from = 0;
     while (from <= text.size()) {
         size_t hit = text.find(delimiter, from);
-        if (hit == std::string_view::npos)
-            hit = text.size();
-        if (hit > from)
-            target.emplace_back(text.substr(from, hit - from));
+        if (hit == std::string_view::npos) hit = text.size();
+        if (hit > from) target.emplace_back(text.substr(from, hit - from));
         from = hit + delimiter.size();
     }
 }
@@ -67,8 +59,7 @@ void CStringEx::Split(std::string_view delimiter, std::vector<std::string>& targ
 CStringEx CStringEx::ReplaceAll(std::string_view search, std::string_view replacement) const
 {
     CStringEx out(*this);
-    if (search.empty() || search == replacement)
-        return out;
+    if (search.empty() || search == replacement) return out;
 
     if (replacement.size() < search.size()) {
         // Each pass shortens the text, so searching again until nothing is left always ends. Everything before

@@ -290,8 +290,7 @@ protected:
         };
         m_writers.writeKeyPanelConfig = [this](CPanel&, CToskObject& root, int knownDisplays) {
             root.AddIntAttribute("knownDisplays", knownDisplays);
-            if (!m_bulk.empty())
-                root.AddTextAttribute("bulk", m_bulk);
+            if (!m_bulk.empty()) root.AddTextAttribute("bulk", m_bulk);
             return m_writerWorks;
         };
         m_panel.address = 0x2A;
@@ -421,8 +420,8 @@ TEST_F(NameTableTest, NamesExportGoldenAndFailures)
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    const std::filesystem::path golden = std::filesystem::path(DAVENTOR_TEST_DATA) / "compile" / "names_tosk" /
-                                         "Nametable.tosk";
+    const std::filesystem::path golden =
+        std::filesystem::path(DAVENTOR_TEST_DATA) / "compile" / "names_tosk" / "Nametable.tosk";
     if (std::getenv("DAVENTOR_UPDATE_GOLDEN")) {
         std::filesystem::create_directories(golden.parent_path());
         std::ofstream(golden, std::ios::binary) << text.str();

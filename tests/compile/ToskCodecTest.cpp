@@ -49,8 +49,7 @@ Bytes ReferenceTokens(const Bytes& t)
             if (k > best) {
                 best = k;
                 bestD = d;
-                if (best == maxK)
-                    break; // nothing later can be strictly longer
+                if (best == maxK) break; // nothing later can be strictly longer
             }
         }
         if (best >= 1) {
@@ -64,12 +63,10 @@ Bytes ReferenceTokens(const Bytes& t)
             const int p = i + r;
             bool repeat = false;
             for (int j = 1; j <= std::min(32766, r + history) && !repeat; ++j) {
-                if (p - 3 - j < 0)
-                    break;
+                if (p - 3 - j < 0) break;
                 repeat = std::equal(t.begin() + (p - 3), t.begin() + p + 1, t.begin() + (p - 3 - j));
             }
-            if (repeat)
-                break;
+            if (repeat) break;
             ++r;
         }
         put16(r);
@@ -99,8 +96,8 @@ Bytes StageTokens(const Bytes& data)
 Bytes Compressed(ECompressor& compressor, const Bytes& data)
 {
     Bytes out(data.size() * 5 + 64);
-    const int length = compressor.Compress(out.data(), static_cast<int>(out.size()), data.data(),
-                                           static_cast<int>(data.size()));
+    const int length =
+        compressor.Compress(out.data(), static_cast<int>(out.size()), data.data(), static_cast<int>(data.size()));
     out.resize(static_cast<std::size_t>(length));
     return out;
 }
@@ -240,8 +237,8 @@ TEST(ToskCodec, TenThousandRandomRoundTrips)
     Bytes back(8192);
     for (int n = 0; n < 10000; ++n) {
         const Bytes data = RandomInput(random, 300);
-        const int length =
-            compressor.CompressVerified(data.data(), static_cast<int>(data.size()), out.data(), static_cast<int>(out.size()));
+        const int length = compressor.CompressVerified(data.data(), static_cast<int>(data.size()), out.data(),
+                                                       static_cast<int>(out.size()));
         ASSERT_GT(length, 4) << "input " << n;
         // The stream ends in the end code's byte; one that ended on a byte boundary is followed by a zero byte.
         ASSERT_EQ(compressor.Decompress(back.data(), static_cast<int>(back.size()), out.data(), length),
@@ -267,8 +264,7 @@ TEST(ToskCodec, HuffmanBitsDoNotDependOnHowTheWorkIsCut)
         ASSERT_EQ(huffman.Finish(), 0);
         ASSERT_EQ(huffman.Close(), 0);
         out.resize(static_cast<std::size_t>(sink.Written()));
-        if (first.empty())
-            first = out;
+        if (first.empty()) first = out;
         EXPECT_EQ(out, first) << "areas of " << area;
     }
 }
@@ -344,7 +340,8 @@ TEST(ToskCodec, LargeTextsCrossTheGatheringAreaAndRoundTrip)
     // More than one put area of text: gathered and coded in two pieces.
     std::string text;
     for (int n = 1; text.size() < 700000; ++n)
-        text += "\t\tobj Src(" + std::to_string(n) + ") {\n\t\t\tsN = \"SRC " + std::to_string(n % 977) + "\"\n\t\t } \n";
+        text +=
+            "\t\tobj Src(" + std::to_string(n) + ") {\n\t\t\tsN = \"SRC " + std::to_string(n % 977) + "\"\n\t\t } \n";
     const Bytes data = ToBytes(text);
     ECompressor compressor;
     Bytes out(data.size());

@@ -383,9 +383,15 @@ TEST_F(MappingEditors, NewByteNumberChecks)
         std::string countMessage; // empty: accepted
         bool byteOk;
     };
-    const Case cases[] = {{"12", "", true},          {" 7 ", "", true},        {"-3", countRange, false},
-                          {"255", "", true},         {"256", "", false},       {"", notANumber, false},
-                          {"1x", notANumber, false}, {"1000000", "", false},   {"1000001", countRange, false},
+    const Case cases[] = {{"12", "", true},
+                          {" 7 ", "", true},
+                          {"-3", countRange, false},
+                          {"255", "", true},
+                          {"256", "", false},
+                          {"", notANumber, false},
+                          {"1x", notANumber, false},
+                          {"1000000", "", false},
+                          {"1000001", countRange, false},
                           {"99999999999", notANumber, false}};
     for (const Case& c : cases) {
         int n = 0;

@@ -34,9 +34,9 @@ protected:
 
 TEST(RoutingNames, IncrementNameKeepsWidthAndLimit)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"DST-9", "DST-10"}, {"CAM007", "CAM008"}, {"CAM", "CAM1"}, {"ABCDEFG9", "ABCDEF10"},
-        {"AB99", "AB100"}, {"", "1"}};
+    const std::pair<const char*, const char*> cases[] = {{"DST-9", "DST-10"}, {"CAM007", "CAM008"},
+                                                         {"CAM", "CAM1"},     {"ABCDEFG9", "ABCDEF10"},
+                                                         {"AB99", "AB100"},   {"", "1"}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(IncrementName(in, 8), out) << in;
     EXPECT_TRUE(EndsWithDigits("CAM7"));
@@ -93,8 +93,11 @@ TEST_F(DestinationTable, SavingShownNumbersFollowsTheLevelKind)
 
 TEST_F(DestinationTable, TickProposalTakesNextAboveHighestOrWrapsToFirst)
 {
-    struct Case { std::vector<int> used; int expected; } cases[] = {
-        {{1, 2, 3, 4, 5, 6, 7}, 8}, {{16}, 1}, {{}, 1}, {{0, 0}, 1}};
+    struct Case
+    {
+        std::vector<int> used;
+        int expected;
+    } cases[] = {{{1, 2, 3, 4, 5, 6, 7}, 8}, {{16}, 1}, {{}, 1}, {{0, 0}, 1}};
     for (const auto& c : cases) {
         doc.RemoveAllDestinations();
         Rows(c.used);
@@ -110,7 +113,11 @@ TEST_F(DestinationTable, NameRules)
     Rows({1});
     DestinationTableEditor editor(doc);
     editor.Open();
-    struct Case { const char* name; const char* message; } cases[] = {
+    struct Case
+    {
+        const char* name;
+        const char* message;
+    } cases[] = {
         {"", "Name is empty, this is an invalid name"},
         {"ABCDEFGHI", "Name is more than 8 characters,\nplease truncate the name"},
         {"D1", "Duplicate Destination names not permitted"},
@@ -211,8 +218,12 @@ TEST_F(DestinationTable, NumberingRulesForNewRows)
 
 TEST_F(DestinationTable, AddAndInsertNameRowsAndKeepOrder)
 {
-    struct Case { const char* name; int count; std::vector<std::string> names; } cases[] = {
-        {"CAM", 1, {"CAM"}}, {"CAM", 3, {"CAM1", "CAM2", "CAM3"}}, {"CAM7", 3, {"CAM7", "CAM8", "CAM9"}}};
+    struct Case
+    {
+        const char* name;
+        int count;
+        std::vector<std::string> names;
+    } cases[] = {{"CAM", 1, {"CAM"}}, {"CAM", 3, {"CAM1", "CAM2", "CAM3"}}, {"CAM7", 3, {"CAM7", "CAM8", "CAM9"}}};
     for (const auto& c : cases) {
         DestinationTableEditor editor(doc);
         editor.Open();
@@ -245,7 +256,11 @@ TEST_F(DestinationTable, RefusedNameAsksAgainAndCancelKeepsCreatedRows)
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Duplicate Destination names not permitted").Expect("Duplicate Destination names not permitted");
     NewRowRequest request{"D1", 1, Numbering::FromMaximum, {1}};
-    EXPECT_EQ(editor.AddRows(request, -1, [&](NewRowRequest& r) { r.name = ++asked == 1 ? "D1" : "OK"; return true; }),
+    EXPECT_EQ(editor.AddRows(request, -1,
+                             [&](NewRowRequest& r) {
+                                 r.name = ++asked == 1 ? "D1" : "OK";
+                                 return true;
+                             }),
               1);
     EXPECT_EQ(editor.Row(1).m_name, "OK");
     prompts.Expect("Duplicate Destination names not permitted");
@@ -300,9 +315,13 @@ TEST_F(DestinationTable, RouteStatusQuestionsOnceWithPanelsAndLocks)
     EXPECT_FALSE(editor.Locks().move);
     {
         daventor_test::ScriptedPrompter prompts;
-        prompts.Expect("Deleting destinations will cause the route status\nto be shifted. Continue Anyway?", fw::Answer::No)
-            .Expect("Deleting destinations will cause the route status\nto be shifted. Continue Anyway?", fw::Answer::Yes)
-            .Expect("Moving destinations will cause the route status\nto be shifted. Continue Anyway?", fw::Answer::Yes);
+        prompts
+            .Expect("Deleting destinations will cause the route status\nto be shifted. Continue Anyway?",
+                    fw::Answer::No)
+            .Expect("Deleting destinations will cause the route status\nto be shifted. Continue Anyway?",
+                    fw::Answer::Yes)
+            .Expect("Moving destinations will cause the route status\nto be shifted. Continue Anyway?",
+                    fw::Answer::Yes);
         EXPECT_FALSE(editor.Delete(0));
         EXPECT_TRUE(editor.Delete(0));
         EXPECT_TRUE(editor.Delete(0));
@@ -316,8 +335,11 @@ TEST_F(DestinationTable, RouteStatusQuestionsOnceWithPanelsAndLocks)
     EXPECT_TRUE(sources.MoveDown(0)) << "sources ask nothing";
     EXPECT_TRUE(sources.Delete(0));
 
-    struct Case { const char* lock; bool destMove, destAll, srcMove, srcAll; } cases[] = {
-        {"1", true, true, true, false}, {"2", false, false, true, false}, {"0", false, false, false, false}};
+    struct Case
+    {
+        const char* lock;
+        bool destMove, destAll, srcMove, srcAll;
+    } cases[] = {{"1", true, true, true, false}, {"2", false, false, true, false}, {"0", false, false, false, false}};
     for (const auto& c : cases) {
         profile.WriteProfile(std::string("[Default]\nLock Name Changes=") + c.lock + "\n");
         editor.Open();
@@ -342,9 +364,16 @@ TEST_F(DestinationTable, RemapTablesAfterReorder)
     const RemapCase cases[] = {
         {"delete row 3", [](auto& e) { e.Delete(3); }, {0, 1, 2, -1, 3, 4, 5, 6, 7, 8}},
         {"move row 5 up", [](auto& e) { e.MoveUp(5); }, {0, 1, 2, 3, 5, 4, 6, 7, 8, 9}},
-        {"insert above row 0", [](auto& e) { e.AddRows({"N", 1, Numbering::FirstFree, {1}}, 0, nullptr); },
+        {"insert above row 0",
+         [](auto& e) {
+             e.AddRows({"N", 1, Numbering::FirstFree, {1}}, 0, nullptr);
+         },
          {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
-        {"delete all then add", [](auto& e) { e.DeleteAll(); e.AddRows({"N", 3, Numbering::FirstFree, {1}}, -1, nullptr); },
+        {"delete all then add",
+         [](auto& e) {
+             e.DeleteAll();
+             e.AddRows({"N", 3, Numbering::FirstFree, {1}}, -1, nullptr);
+         },
          {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1}},
     };
     Rows({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});

@@ -40,7 +40,8 @@ TEST_F(SalvoListTest, LimitFromProfileAndGeneration)
         const char* profileText;
         float generation;
         int limit;
-    } cases[] = {{"", 7.0f, 32}, {"[Default]\nMaximum Salvos=64\n", 7.9f, 64}, {"[Default]\nMaximum Salvos=64\n", 8.0f, 250}};
+    } cases[] = {
+        {"", 7.0f, 32}, {"[Default]\nMaximum Salvos=64\n", 7.9f, 64}, {"[Default]\nMaximum Salvos=64\n", 8.0f, 250}};
     for (const Case& c : cases) {
         profile.WriteProfile(c.profileText);
         doc.SetRouterVersion(c.generation);
@@ -142,8 +143,7 @@ TEST_F(SalvoListTest, SalvoToFireChecks)
                  {4, SalvoListEditor::FireCheck::Missing, "Warning: Specified salvo does not exist."},
                  {3, SalvoListEditor::FireCheck::Valid, nullptr}};
     for (const Case& c : cases) {
-        if (c.text)
-            prompts.Expect(c.text);
+        if (c.text) prompts.Expect(c.text);
         list.SetFireValue(c.value);
         EXPECT_EQ(list.CheckFireValue(), c.result) << c.value;
     }
@@ -336,8 +336,11 @@ TEST_F(SalvoEditorTest, OkNeedsANameAndWritesTheSalvo)
 
 TEST(InterrogationReply, Forms)
 {
-    const std::pair<const char*, long> good[] = {
-        {".AV12,7\r", 7}, {".AA1, 3\r", 3}, {".AV1,-2\r", -2}, {".AV1,32771\r", 32771}, {".AV1,99999999999999999999\r", LONG_MAX}};
+    const std::pair<const char*, long> good[] = {{".AV12,7\r", 7},
+                                                 {".AA1, 3\r", 3},
+                                                 {".AV1,-2\r", -2},
+                                                 {".AV1,32771\r", 32771},
+                                                 {".AV1,99999999999999999999\r", LONG_MAX}};
     for (const auto& [reply, source] : good)
         EXPECT_EQ(ParseInterrogationReply(reply), source) << reply;
     for (const char* reply : {"", ".E\r", ".A\r", ".AV\r", ".AV12\r", ".AV12 ,3\r", ".AVx,3\r", ".UV1,2\r", ".AV1,\r"})

@@ -52,8 +52,7 @@ protected:
     {
         std::vector<std::string> out;
         for (const auto& line : controller.peer.Lines())
-            if (line.rfind(prefix, 0) == 0)
-                out.push_back(line);
+            if (line.rfind(prefix, 0) == 0) out.push_back(line);
         return out;
     }
 
@@ -73,11 +72,11 @@ TEST_F(SalvoLinkTest, ReadStatusMergesLevelsBySource)
     std::vector<uint32_t> words;
     for (int row = 0; row < editor.RowCount(); ++row)
         words.push_back(editor.Word(row));
-    EXPECT_EQ(words, (std::vector<uint32_t>{Word(1, 0, 0b111), Word(2, 1, 0b001), Word(0, 1, 0b010),
-                                            Word(1, 1, 0b100)}));
+    EXPECT_EQ(words,
+              (std::vector<uint32_t>{Word(1, 0, 0b111), Word(2, 1, 0b001), Word(0, 1, 0b010), Word(1, 1, 0b100)}));
     EXPECT_EQ(editor.RowText(0), "S2      \tD1      \tx\tx\tx\t\t\t\t\t\t");
-    EXPECT_EQ(Commands(".I"), (std::vector<std::string>{".IV1\r", ".IA1\r", ".IB1\r", ".IV2\r", ".IA2\r", ".IB2\r",
-                                                        ".IV3\r"}))
+    EXPECT_EQ(Commands(".I"),
+              (std::vector<std::string>{".IV1\r", ".IA1\r", ".IB1\r", ".IV2\r", ".IA2\r", ".IB2\r", ".IV3\r"}))
         << "an .E answer is not retried and levels a destination lacks are not asked";
     EXPECT_EQ(controller.peer.CountLines(".#01"), 1);
     EXPECT_EQ(editor.Selected(), 0);

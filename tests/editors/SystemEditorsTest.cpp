@@ -45,8 +45,11 @@ TEST_F(SystemEditors, LevelsInUseStayContiguous)
     EXPECT_EQ(editor.RowText(0), "Level 1\tL1      \tX\t ");
     EXPECT_EQ(editor.RowText(5), "Level 6\t");
 
-    struct Case { int level; bool fields, enable; } cases[] = {
-        {0, true, false}, {2, true, true}, {3, true, true}, {4, false, false}};
+    struct Case
+    {
+        int level;
+        bool fields, enable;
+    } cases[] = {{0, true, false}, {2, true, true}, {3, true, true}, {4, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(editor.Access(c.level).fields, c.fields) << c.level;
         EXPECT_EQ(editor.Access(c.level).enable, c.enable) << c.level;
@@ -202,9 +205,17 @@ TEST_F(SystemEditors, SystemVersionOffersOnlyGenerationTen)
     EXPECT_EQ(fw::Profile::Default().GetInt("Default", "HVersion", 0), 10);
     EXPECT_EQ(fw::Profile::Default().GetInt("Default", "Advanced Frame", 0), 1);
 
-    struct Case { SystemChoice choice; int index; float generation; int written; } cases[] = {
-        {SystemChoice::Router, 0, 7.0f, 7}, {SystemChoice::Router, 4, 3.0f, 3}, {SystemChoice::Router, -1, 10.0f, -1},
-        {SystemChoice::Ordel, -1, 8.0f, 8}, {SystemChoice::KryFcSc, -1, 9.0f, 9}};
+    struct Case
+    {
+        SystemChoice choice;
+        int index;
+        float generation;
+        int written;
+    } cases[] = {{SystemChoice::Router, 0, 7.0f, 7},
+                 {SystemChoice::Router, 4, 3.0f, 3},
+                 {SystemChoice::Router, -1, 10.0f, -1},
+                 {SystemChoice::Ordel, -1, 8.0f, 8},
+                 {SystemChoice::KryFcSc, -1, 9.0f, 9}};
     for (const auto& c : cases) {
         SystemVersionState s;
         s.Open();

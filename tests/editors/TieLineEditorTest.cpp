@@ -54,10 +54,7 @@ protected:
     }
 
     // Adds a row and stores the controls into it, as the dialog does after Add.
-    static void AddRow(TieLineEditor& editor, const TieLineControls& c)
-    {
-        editor.Store(editor.Add(), c);
-    }
+    static void AddRow(TieLineEditor& editor, const TieLineControls& c) { editor.Store(editor.Add(), c); }
 
     daventor_test::ProfileSandbox profile;
     CDaventorDoc doc;
@@ -169,7 +166,7 @@ TEST_F(TieLinesTest, EqualSettingsShareOneRecord)
     TieLineEditor editor(doc);
     ASSERT_TRUE(editor.Open());
     AddRow(editor, Controls(1, 11, "10:00"));
-    AddRow(editor, Controls(2, 12, "23:59")); // another idle time: still the same tie-line
+    AddRow(editor, Controls(2, 12, "23:59"));    // another idle time: still the same tie-line
     AddRow(editor, Controls(3, 13, "10:00", 2)); // another idle source: a tie-line of its own
     daventor_test::ScriptedPrompter prompts;
     ASSERT_TRUE(editor.ConfirmDuplicates());
@@ -194,8 +191,8 @@ TEST_F(TieLinesTest, DuplicatesAreAskedAboutAndDropped)
     ASSERT_TRUE(editor.Open());
     AddRow(editor, Controls(1, 11));
     AddRow(editor, Controls(2, 12));
-    AddRow(editor, Controls(1, 99)); // shares the output of row 1
-    AddRow(editor, Controls(3, 12)); // shares the input of row 2
+    AddRow(editor, Controls(1, 99));             // shares the output of row 1
+    AddRow(editor, Controls(3, 12));             // shares the input of row 2
     AddRow(editor, Controls(1, 11, "12:00", 0)); // same pair, other settings: no duplicate
     EXPECT_EQ(editor.FindDuplicates(), (std::vector<std::pair<int, int>>{{2, 0}, {3, 1}}));
     {

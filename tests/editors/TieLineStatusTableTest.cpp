@@ -76,8 +76,8 @@ TEST(TieLineStatusReplies, ParseTheTwoGroups)
     EXPECT_EQ(r->source, -1);
     EXPECT_TRUE(r->destinations.empty());
 
-    for (const char* ignored : {"", "T", "XS,[0,1,5,7],[2,0]", "TSX", "TS,0,1,5,7", "TS,[0,1,5,7]",
-                                "TS,[0,1,5,7],*[2,0]"})
+    for (const char* ignored :
+         {"", "T", "XS,[0,1,5,7],[2,0]", "TSX", "TS,0,1,5,7", "TS,[0,1,5,7]", "TS,[0,1,5,7],*[2,0]"})
         EXPECT_FALSE(ParseTieLineStatusReply(ignored)) << ignored;
 
     // A peer cannot make the destination list grow without bound.
@@ -94,8 +94,8 @@ TEST_F(TieLineStatusTest, RepliesFillOneRowPerPair)
     TieLineStatusTable table(doc);
     table.TakeDocumentCounts();
     // Source texts: a name from 1 to the source count, "<IDLE>" for -1, "IDLE" for anything else.
-    const std::vector<std::pair<int, std::string>> sources = {
-        {1, "CAM1"}, {3, "VTR"}, {-1, "<IDLE>"}, {0, "IDLE"}, {4, "IDLE"}, {-7, "IDLE"}};
+    const std::vector<std::pair<int, std::string>> sources = {{1, "CAM1"}, {3, "VTR"},  {-1, "<IDLE>"},
+                                                              {0, "IDLE"}, {4, "IDLE"}, {-7, "IDLE"}};
     for (const auto& [number, text] : sources)
         EXPECT_EQ(table.SourceText(number), text) << number;
 
@@ -120,8 +120,8 @@ TEST_F(TieLineStatusTest, RepliesFillOneRowPerPair)
     EXPECT_EQ(table.Rows()[1].description, "VIDEO : 9  ->  KEY : 3");
 
     // Pairs the document does not hold, levels out of every table, and other replies change nothing.
-    for (const char* ignored : {"TS,[0,1,7,5],[1,0]", "TS,[1,0,5,7],[1,0]", "TS,[99,-4,5,7],[1,0]",
-                                "SETUPIS,SITE", "TC,[0,1,5,7],[1,0]"})
+    for (const char* ignored :
+         {"TS,[0,1,7,5],[1,0]", "TS,[1,0,5,7],[1,0]", "TS,[99,-4,5,7],[1,0]", "SETUPIS,SITE", "TC,[0,1,5,7],[1,0]"})
         EXPECT_EQ(table.ParseStatusReply(ignored), -1) << ignored;
     EXPECT_EQ(table.Rows().size(), 2u);
 }
@@ -145,8 +145,7 @@ protected:
     {
         std::vector<std::string> lines;
         for (const auto& line : sim.Lines())
-            if (line.rfind(".&T", 0) == 0)
-                lines.push_back(line);
+            if (line.rfind(".&T", 0) == 0) lines.push_back(line);
         return lines;
     }
 
@@ -178,8 +177,7 @@ TEST_F(TieLineStatusLinkTest, OpeningQueriesEveryPairAfterAPoll)
     EXPECT_EQ(table.QueryAllTieLines(), 3);
     ASSERT_TRUE(sim.WaitForLines(5, 5000));
     EXPECT_EQ(sim.Lines()[0], ".#01\r");
-    EXPECT_EQ(StatusLines(),
-              (std::vector<std::string>{".&TS,[0,1,5,7]\r", ".&TS,[0,1,6,8]\r", ".&TS,[0,2,9,3]\r"}));
+    EXPECT_EQ(StatusLines(), (std::vector<std::string>{".&TS,[0,1,5,7]\r", ".&TS,[0,1,6,8]\r", ".&TS,[0,2,9,3]\r"}));
     Relay(3);
     ASSERT_EQ(table.Rows().size(), 3u);
     EXPECT_EQ(table.Rows()[2].description, "VIDEO : 9  ->  KEY : 3");
@@ -198,8 +196,7 @@ TEST_F(TieLineStatusLinkTest, RouteChangesRequeryTheirDestinationLevelOnly)
     table.RequeryTieLinesOnLevels(0, 3, 1 << 0, 4); // no tie-line ends on level 1
     table.RequeryTieLinesOnLevels(0, 3, 1 << 1, 4);
     ASSERT_TRUE(sim.WaitForLines(3, 5000));
-    EXPECT_EQ(StatusLines(),
-              (std::vector<std::string>{".&TS,[0,2,9,3]\r", ".&TS,[0,1,5,7]\r", ".&TS,[0,1,6,8]\r"}));
+    EXPECT_EQ(StatusLines(), (std::vector<std::string>{".&TS,[0,2,9,3]\r", ".&TS,[0,1,5,7]\r", ".&TS,[0,1,6,8]\r"}));
 }
 
 TEST_F(TieLineStatusLinkTest, ClearAndLockFollowTheRowState)

@@ -59,8 +59,7 @@ TEST(EPanelTosk, LcdMenusFollowTheKeyModes)
     CPanel lcd;
     lcd.typeCode = 24;
     lcd.keyCount = 50;
-    for (int k = 0; k < 50; ++k)
-    {
+    for (int k = 0; k < 50; ++k) {
         lcd.keyValue2[static_cast<size_t>(k)] = 1;
     }
     // Source keys in every slot, so each menu's copy of a key is a used key.

@@ -16,8 +16,7 @@ std::vector<std::string> Offered(int kind)
 {
     std::vector<std::string> names;
     for (const KeyFunctionEntry& row : KeyFunctionTable)
-        if (IsKeyFunctionOffered(row, kind))
-            names.push_back(row.longName);
+        if (IsKeyFunctionOffered(row, kind)) names.push_back(row.longName);
     return names;
 }
 
@@ -27,7 +26,7 @@ TEST(KeyFunctions, OfferCountsByKind)
     for (auto [kind, count] : counts)
         EXPECT_EQ(CKeyFunctionList(kind).GetOfferedCount(), count) << kind;
     EXPECT_EQ(Offered(8), (std::vector<std::string>{"Not Used", "Panel Lock (Global)", "Source Preset", "Take",
-                                                     "Take + Clear Preset source", "System Salvo"}));
+                                                    "Take + Clear Preset source", "System Salvo"}));
     const auto kind16 = Offered(16);
     EXPECT_NE(std::find(kind16.begin(), kind16.end(), "Enable"), kind16.end());
     EXPECT_EQ(std::find(kind16.begin(), kind16.end(), "Primary Menu"), kind16.end());

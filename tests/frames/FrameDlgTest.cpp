@@ -263,7 +263,7 @@ TEST_F(FrameDlgTest, EditSheetsCarryThePagesOfTheFrameType)
          }},
         {58, "VELTO-FC",
          [](CFrameSheet& s) {
-             return std::vector<CFramePage*>{&s.m_legacyMain, &s.m_properties, &s.m_velFcSetup,
+             return std::vector<CFramePage*>{&s.m_legacyMain,     &s.m_properties, &s.m_velFcSetup,
                                              &s.m_velFcReference, &s.m_velFcAudio, &s.m_data};
          }},
         {1, "SV-ADDA-8",

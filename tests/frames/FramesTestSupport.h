@@ -39,7 +39,7 @@ inline void AddLevels(model::CDaventorDoc& doc, int used)
 }
 
 inline model::CFrame* AddFrame(model::CDaventorDoc& doc, int type, int address, const std::string& name,
-                        const std::string& part = "HR-SV-64")
+                               const std::string& part = "HR-SV-64")
 {
     model::CFrame* frame = doc.AddFrame();
     frame->m_typeCode = type;

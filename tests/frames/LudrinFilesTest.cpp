@@ -82,18 +82,16 @@ TEST_F(LudrinFiles, FixtureSetMatchesGoldenFilesInOrder)
     daventor_test::ScriptedPrompter prompts; // the LCD panel's image is never asked for; nothing is said
     ASSERT_TRUE(transfer.CreateFiles(out.Path().string()));
 
-    EXPECT_EQ(Names(transfer.GetFiles()),
-              (std::vector<std::string>{"sysnames.tosk", "disnames.tosk", "system10.tosk", "router10.tosk",
-                                        "router11.tosk", "panel20.tosk", "panel21.bin", "system30.tosk",
-                                        "config.klw"}));
+    EXPECT_EQ(Names(transfer.GetFiles()), (std::vector<std::string>{"sysnames.tosk", "disnames.tosk", "system10.tosk",
+                                                                    "router10.tosk", "router11.tosk", "panel20.tosk",
+                                                                    "panel21.bin", "system30.tosk", "config.klw"}));
     // The copy leaves the document's own identity alone.
     EXPECT_TRUE(doc.GetPathName().empty());
     EXPECT_TRUE(doc.IsModified());
 
     const bool update = std::getenv("DAVENTOR_UPDATE_GOLDEN") != nullptr;
     for (const std::string& name : Names(transfer.GetFiles())) {
-        if (name == "config.klw" || name == "panel21.bin")
-            continue;
+        if (name == "config.klw" || name == "panel21.bin") continue;
         const std::string written = ReadFile(out.File(name));
         if (update) {
             std::ofstream(kGolden / name, std::ios::binary)
@@ -271,8 +269,7 @@ TEST_F(LudrinFiles, EmptyDocumentGivesNamesAndCopyInQuarterSteps)
     fw::ExchangeProgressWindows(previous);
     ASSERT_TRUE(created);
     EXPECT_EQ(seen, (std::vector<int>{25, 50, 100}));
-    EXPECT_EQ(Names(transfer.GetFiles()),
-              (std::vector<std::string>{"sysnames.tosk", "disnames.tosk", "config.klw"}));
+    EXPECT_EQ(Names(transfer.GetFiles()), (std::vector<std::string>{"sysnames.tosk", "disnames.tosk", "config.klw"}));
     CDaventorDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(out.File("config.klw").string()));
 }
@@ -299,8 +296,9 @@ TEST_F(LudrinFiles, PanelWithoutImageGetsNoEmptyBin)
     panel->useEthernet = 1;
     CLudrinTransfer transfer(doc, writers);
     daventor_test::ScriptedPrompter prompts;
-    prompts.Expect("TOSK output not supported for panel yet.").ExpectContaining("panel21.bin").ExpectContaining(
-        "panel21.bin");
+    prompts.Expect("TOSK output not supported for panel yet.")
+        .ExpectContaining("panel21.bin")
+        .ExpectContaining("panel21.bin");
     EXPECT_FALSE(transfer.CreateFiles(out.Path().string()));
     EXPECT_FALSE(fs::exists(out.File("panel21.bin")));
 }

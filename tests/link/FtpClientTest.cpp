@@ -1,8 +1,8 @@
 // The FTP client against a real FTP server on loopback and against a scripted peer for the replies a real
 // server will not give.
+#include "link/ftp/FtpClient.h"
 #include "FtpPeers.h"
 #include "LinkTestSupport.h"
-#include "link/ftp/FtpClient.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -162,8 +162,7 @@ TEST(FtpScriptedPeerTest, LoginVariants)
         {"530 after USER", badUser, "root", "pw", false, {"USER root"}, "530 Not allowed"},
         {"no answer to USER", silent, "root", "pw", false, {"USER root"}},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedFtpPeer peer(c.script);
         CFtpClient client;
@@ -240,8 +239,7 @@ TEST(FtpScriptedPeerTest, SizeAnnouncedInThe150ReplyMustArrive)
         {"150 Opening BINARY mode data connection for y.bin (9 bytes).\r\n", false},
         {"150 Opening data connection (soon)\r\n", true},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
         FtpScript script;
         script.transferReply = c.reply;
@@ -283,8 +281,7 @@ TEST(FtpScriptedPeerTest, EmptyBlocksAreNeverStored)
     client.Close();
     prompts.Expect("Error: Could not copy file to target directory (FTP)");
     EXPECT_FALSE(CFtpTransfer::SendBuffer("127.0.0.1", "FrameConfig.tosk", "", 0, peer.Port()));
-    for (const std::string& line : peer.Lines())
-    {
+    for (const std::string& line : peer.Lines()) {
         EXPECT_NE(line.rfind("STOR", 0), 0u) << line;
         EXPECT_NE(line.rfind("PORT", 0), 0u) << line;
     }

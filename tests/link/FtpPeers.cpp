@@ -47,11 +47,9 @@ bool Accepts(int port)
 void SendText(int fd, const std::string& text)
 {
     size_t done = 0;
-    while (done < text.size())
-    {
+    while (done < text.size()) {
         ssize_t sent = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
-        if (sent <= 0)
-            return;
+        if (sent <= 0) return;
         done += static_cast<size_t>(sent);
     }
 }
@@ -101,17 +99,14 @@ RealFtpServer::RealFtpServer(const std::filesystem::path& root, const std::strin
 {
     // The system interpreter carries the packaged server; a private interpreter earlier on PATH may not.
     const char* python = access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-    for (int attempt = 0; attempt < 3 && m_port == 0; ++attempt)
-    {
+    for (int attempt = 0; attempt < 3 && m_port == 0; ++attempt) {
         int port = FreeLoopbackPort();
         std::string portText = std::to_string(port);
         std::string rootText = root.string();
         pid_t pid = fork();
-        if (pid == 0)
-        {
+        if (pid == 0) {
             int null = open("/dev/null", O_WRONLY);
-            if (null >= 0)
-            {
+            if (null >= 0) {
                 dup2(null, 1);
                 dup2(null, 2);
             }
@@ -124,24 +119,19 @@ RealFtpServer::RealFtpServer(const std::filesystem::path& root, const std::strin
                        static_cast<char*>(nullptr));
             _exit(127);
         }
-        if (pid < 0)
-            return;
+        if (pid < 0) return;
         // Up to ten seconds for the interpreter to start listening.
-        for (int i = 0; i < 200; ++i)
-        {
-            if (Accepts(port))
-            {
+        for (int i = 0; i < 200; ++i) {
+            if (Accepts(port)) {
                 m_pid = pid;
                 m_port = port;
                 break;
             }
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid)
-                break;
+            if (waitpid(pid, &status, WNOHANG) == pid) break;
             usleep(50 * 1000);
         }
-        if (m_port == 0)
-        {
+        if (m_port == 0) {
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
@@ -150,14 +140,12 @@ RealFtpServer::RealFtpServer(const std::filesystem::path& root, const std::strin
 
 RealFtpServer::~RealFtpServer()
 {
-    if (m_pid > 0)
-    {
+    if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         int status = 0;
         for (int i = 0; i < 100 && waitpid(m_pid, &status, WNOHANG) == 0; ++i)
             usleep(20 * 1000);
-        if (waitpid(m_pid, &status, WNOHANG) == 0)
-        {
+        if (waitpid(m_pid, &status, WNOHANG) == 0) {
             kill(m_pid, SIGKILL);
             waitpid(m_pid, &status, 0);
         }
@@ -198,14 +186,11 @@ std::string ScriptedFtpPeer::Stored() const
 
 void ScriptedFtpPeer::Run()
 {
-    while (!m_stop)
-    {
+    while (!m_stop) {
         pollfd pfd{m_listener, POLLIN, 0};
-        if (poll(&pfd, 1, 20) <= 0)
-            continue;
+        if (poll(&pfd, 1, 20) <= 0) continue;
         int control = accept(m_listener, nullptr, nullptr);
-        if (control < 0)
-            continue;
+        if (control < 0) continue;
         Serve(control);
         close(control);
     }
@@ -214,8 +199,7 @@ void ScriptedFtpPeer::Run()
 int ScriptedFtpPeer::ConnectData() const
 {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
-    if (!m_script.dataSource.empty())
-    {
+    if (!m_script.dataSource.empty()) {
         sockaddr_in source{};
         source.sin_family = AF_INET;
         inet_pton(AF_INET, m_script.dataSource.c_str(), &source.sin_addr);
@@ -225,8 +209,7 @@ int ScriptedFtpPeer::ConnectData() const
     target.sin_family = AF_INET;
     target.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     target.sin_port = htons(static_cast<uint16_t>(m_dataPort));
-    if (connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0)
-    {
+    if (connect(fd, reinterpret_cast<sockaddr*>(&target), sizeof target) != 0) {
         close(fd);
         return -1;
     }
@@ -237,18 +220,14 @@ void ScriptedFtpPeer::Serve(int control)
 {
     SendText(control, m_script.greeting);
     std::string pending;
-    while (!m_stop)
-    {
+    while (!m_stop) {
         size_t end = pending.find("\r\n");
-        if (end == std::string::npos)
-        {
+        if (end == std::string::npos) {
             pollfd pfd{control, POLLIN, 0};
-            if (poll(&pfd, 1, 20) <= 0)
-                continue;
+            if (poll(&pfd, 1, 20) <= 0) continue;
             char chunk[512];
             ssize_t got = recv(control, chunk, sizeof chunk, 0);
-            if (got <= 0)
-                return;
+            if (got <= 0) return;
             pending.append(chunk, static_cast<size_t>(got));
             continue;
         }
@@ -259,14 +238,11 @@ void ScriptedFtpPeer::Serve(int control)
             m_lines.push_back(line);
         }
         std::string verb = line.substr(0, line.find(' '));
-        if (!m_script.trickleVerb.empty() && verb == m_script.trickleVerb)
-        {
+        if (!m_script.trickleVerb.empty() && verb == m_script.trickleVerb) {
             // Each line well within any wait for one, and never the closing line.
             const auto start = std::chrono::steady_clock::now();
-            while (!m_stop && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
-            {
-                if (send(control, "200-still working\r\n", 19, MSG_NOSIGNAL) <= 0)
-                    return;
+            while (!m_stop && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+                if (send(control, "200-still working\r\n", 19, MSG_NOSIGNAL) <= 0) return;
                 usleep(50 * 1000);
             }
             return;
@@ -279,35 +255,26 @@ void ScriptedFtpPeer::Serve(int control)
             SendText(control, "250 ok\r\n");
         else if (verb == "TYPE")
             SendText(control, "200 ok\r\n");
-        else if (verb == "PORT")
-        {
+        else if (verb == "PORT") {
             int h[6] = {};
-            if (std::sscanf(line.c_str() + 5, "%d,%d,%d,%d,%d,%d", &h[0], &h[1], &h[2], &h[3], &h[4], &h[5]) == 6)
-            {
+            if (std::sscanf(line.c_str() + 5, "%d,%d,%d,%d,%d,%d", &h[0], &h[1], &h[2], &h[3], &h[4], &h[5]) == 6) {
                 m_dataPort = h[4] * 256 + h[5];
                 SendText(control, "200 PORT ok\r\n");
-            }
-            else
+            } else
                 SendText(control, "501 bad PORT\r\n");
-        }
-        else if (verb == "STOR" || verb == "RETR")
-        {
-            if (m_script.refuseTransfer)
-            {
+        } else if (verb == "STOR" || verb == "RETR") {
+            if (m_script.refuseTransfer) {
                 SendText(control, "550 not allowed\r\n");
                 continue;
             }
             SendText(control, m_script.transferReply);
             int data = ConnectData();
-            if (data < 0)
-            {
+            if (data < 0) {
                 SendText(control, "425 cannot open data connection\r\n");
                 continue;
             }
-            if (m_script.dropData)
-            {
-                if (verb == "RETR")
-                    SendText(data, m_script.retrContent.substr(0, m_script.retrContent.size() / 2));
+            if (m_script.dropData) {
+                if (verb == "RETR") SendText(data, m_script.retrContent.substr(0, m_script.retrContent.size() / 2));
                 // A reset, not an orderly close: the transfer broke.
                 linger hard{1, 0};
                 setsockopt(data, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
@@ -315,23 +282,17 @@ void ScriptedFtpPeer::Serve(int control)
                 SendText(control, "426 connection closed; transfer aborted\r\n");
                 continue;
             }
-            if (verb == "RETR")
-            {
+            if (verb == "RETR") {
                 SendText(data, m_script.retrContent);
                 close(data);
-            }
-            else
-            {
+            } else {
                 std::string received;
                 char chunk[4096];
-                for (int i = 0; i < 100000; ++i)
-                {
+                for (int i = 0; i < 100000; ++i) {
                     pollfd pfd{data, POLLIN, 0};
-                    if (poll(&pfd, 1, 2000) <= 0)
-                        break;
+                    if (poll(&pfd, 1, 2000) <= 0) break;
                     ssize_t got = recv(data, chunk, sizeof chunk, 0);
-                    if (got <= 0)
-                        break;
+                    if (got <= 0) break;
                     received.append(chunk, static_cast<size_t>(got));
                 }
                 close(data);
@@ -339,8 +300,7 @@ void ScriptedFtpPeer::Serve(int control)
                 m_stored = received;
             }
             SendText(control, "226 transfer complete\r\n");
-        }
-        else
+        } else
             SendText(control, "502 not implemented\r\n");
     }
 }

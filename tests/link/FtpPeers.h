@@ -46,11 +46,11 @@ struct FtpScript
     std::string userReply = "331 password please\r\n";
     std::string passReply = "230 logged in\r\n";
     std::string transferReply = "150 opening data connection\r\n";
-    bool refuseTransfer = false;   // STOR and RETR answered with 550, no data connection
-    bool dropData = false;         // the data connection is closed before the file was sent; 426 follows
-    std::string dataSource;        // an address to connect the data connection from (empty: 127.0.0.1)
-    std::string retrContent;       // what RETR delivers
-    std::string trickleVerb;       // answered by a multi-line reply whose lines keep coming and never end
+    bool refuseTransfer = false; // STOR and RETR answered with 550, no data connection
+    bool dropData = false;       // the data connection is closed before the file was sent; 426 follows
+    std::string dataSource;      // an address to connect the data connection from (empty: 127.0.0.1)
+    std::string retrContent;     // what RETR delivers
+    std::string trickleVerb;     // answered by a multi-line reply whose lines keep coming and never end
 };
 
 class ScriptedFtpPeer

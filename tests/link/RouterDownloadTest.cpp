@@ -1,7 +1,7 @@
 // The router download road against the simulated router card: on-line notices from the differences with the
 // saved copy, the warm start, the record-by-record fallback and the image layout above 64K.
-#include "LinkTestSupport.h"
 #include "link/download/RouterDownload.h"
+#include "LinkTestSupport.h"
 #include "sim/RouterCardSim.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -44,10 +44,22 @@ std::vector<uint8_t> Fixture(bool mnemonics = true, size_t size = 2048)
     return image;
 }
 
-size_t DestinationName(int entry) { return 200 + 73 + 17 * static_cast<size_t>(entry - 1); }
-size_t SourceName(int entry) { return 200 + 73 + 17 * kEntries + 1 + 17 * static_cast<size_t>(entry - 1); }
-size_t DestinationMnemonic(int entry) { return 600 + 81 + 10 * static_cast<size_t>(entry - 1); }
-size_t SourceMnemonic(int entry) { return 600 + 81 + 10 * kEntries + 1 + 10 * static_cast<size_t>(entry - 1); }
+size_t DestinationName(int entry)
+{
+    return 200 + 73 + 17 * static_cast<size_t>(entry - 1);
+}
+size_t SourceName(int entry)
+{
+    return 200 + 73 + 17 * kEntries + 1 + 17 * static_cast<size_t>(entry - 1);
+}
+size_t DestinationMnemonic(int entry)
+{
+    return 600 + 81 + 10 * static_cast<size_t>(entry - 1);
+}
+size_t SourceMnemonic(int entry)
+{
+    return 600 + 81 + 10 * kEntries + 1 + 10 * static_cast<size_t>(entry - 1);
+}
 
 RouterLinkWaits FastWaits()
 {
@@ -69,9 +81,9 @@ TEST(ImageDifferences, CountsEachTableAndReadsPointersAbove64K)
 {
     const auto base = Fixture();
     auto changed = base;
-    changed[1400 + 5] ^= 1;                 // device 7
-    changed[1800] ^= 1;                     // first byte after device 7: still its block
-    changed[DestinationName(2) + 16] ^= 1;  // last byte of the entry
+    changed[1400 + 5] ^= 1;                // device 7
+    changed[1800] ^= 1;                    // first byte after device 7: still its block
+    changed[DestinationName(2) + 16] ^= 1; // last byte of the entry
     changed[SourceName(1)] ^= 1;
     changed[SourceMnemonic(3)] ^= 1;
     const auto d = FindImageDifferences(base, changed.data(), 2048, kEntries);

@@ -1,8 +1,8 @@
 // The upload command: the fetched configuration replaces the document only when it arrived and opens; every
 // failure leaves the document, its modified flag and the chosen file as they were.
+#include "link/transfer/UploadCommand.h"
 #include "LinkTestSupport.h"
 #include "framework/Profile.h"
-#include "link/transfer/UploadCommand.h"
 #include "model/DaventorDoc.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
@@ -34,8 +34,7 @@ std::string TargetConfig()
 ConfigFetcher WriteFetched(const std::string& bytes, int* calls = nullptr)
 {
     return [bytes, calls](const std::string& path) {
-        if (calls)
-            ++*calls;
+        if (calls) ++*calls;
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         return true;
     };
@@ -146,14 +145,10 @@ TEST_F(UploadCommandTest, FailuresLeaveTheDocumentAndItsFileAlone)
 TEST(UploadProposalTest, TitleIsCutToEightAndAtTheFirstSeparator)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"My Studio 1", "My.klw"},
-        {"Untitled", "Untitled.klw"},
-        {"Studio12345", "Studio12.klw"},
-        {"AB#CD", "AB.klw"},
-        {"ABCDEFGH;X", "ABCDEFGH.klw"},
+        {"My Studio 1", "My.klw"}, {"Untitled", "Untitled.klw"},   {"Studio12345", "Studio12.klw"},
+        {"AB#CD", "AB.klw"},       {"ABCDEFGH;X", "ABCDEFGH.klw"},
     };
-    for (const auto& [title, proposal] : cases)
-    {
+    for (const auto& [title, proposal] : cases) {
         CDaventorDoc doc;
         doc.SetTitle(title);
         EXPECT_EQ(ProposeUploadFileName(doc), proposal) << title;

@@ -21,8 +21,8 @@ TEST(DocumentGeneration, CapacitiesAndSystemKinds)
         int names;
         int addresses;
     };
-    const Case cases[] = {{1.0f, 32, 64},   {3.99f, 32, 64},  {4.0f, 80, 64},    {5.5f, 160, 64},
-                          {6.0f, 240, 64},  {7.5f, 480, 64},  {8.0f, 2310, 240}, {10.0f, 2310, 240}};
+    const Case cases[] = {{1.0f, 32, 64},  {3.99f, 32, 64}, {4.0f, 80, 64},    {5.5f, 160, 64},
+                          {6.0f, 240, 64}, {7.5f, 480, 64}, {8.0f, 2310, 240}, {10.0f, 2310, 240}};
     CDaventorDoc doc;
     for (const Case& c : cases) {
         doc.SetRouterVersion(c.g);
@@ -196,8 +196,8 @@ TEST(DocumentRecords, NameValidationOrder)
         const char* name;
         int result;
     };
-    const Case cases[] = {{"", 1},         {"CAM 2", 4},      {"ABCDEFGHI", 2}, {"CAM1", 3},  {"A%", 4},
-                          {"A\\B", 4},     {"A\"B", 4},       {"ABCDEFGH", 0},  {"CAM 1 TOO LONG", 2}};
+    const Case cases[] = {{"", 1},     {"CAM 2", 4}, {"ABCDEFGHI", 2}, {"CAM1", 3},          {"A%", 4},
+                          {"A\\B", 4}, {"A\"B", 4},  {"ABCDEFGH", 0},  {"CAM 1 TOO LONG", 2}};
     for (const Case& c : cases)
         EXPECT_EQ(doc.ValidateSourceName(c.name, b), c.result) << c.name;
     EXPECT_EQ(doc.ValidateSourceName("CAM1", a), 0) << "the record itself is skipped";
@@ -296,9 +296,17 @@ TEST(DefaultUsers, BuiltInsPanelsAndProtocolsAreIdempotent)
     doc.AddScPort()->SetLine("Link,HEMLIN,2");
 
     doc.UpdateDefaultUsers();
-    const std::vector<std::string> expected = {
-        "Internal Control", "Panel Default", "Protocol Default", "SNMP", "Tielines", "Scheduler", "Setup Port",
-        "System", "Panel 0x21 - Desk", "Panel 0x05 - <No Name>", "Protocol: 'Auto'  (TSL UMD)"};
+    const std::vector<std::string> expected = {"Internal Control",
+                                               "Panel Default",
+                                               "Protocol Default",
+                                               "SNMP",
+                                               "Tielines",
+                                               "Scheduler",
+                                               "Setup Port",
+                                               "System",
+                                               "Panel 0x21 - Desk",
+                                               "Panel 0x05 - <No Name>",
+                                               "Protocol: 'Auto'  (TSL UMD)"};
     EXPECT_EQ(Names(doc), expected);
 
     const auto& users = doc.ScUsers();

@@ -30,14 +30,16 @@ using daventor_test::ScriptedPrompter;
 
 const char* const kFailedOpen = "Failed to open document.";
 
-std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+std::string Bytes(const std::vector<uint8_t>& v)
+{
+    return std::string(v.begin(), v.end());
+}
 
 // Equal files, or where they first differ (the files are too long to print).
 ::testing::AssertionResult SameBytes(const std::string& a, const std::string& b)
 {
     const auto diff = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (diff.first == a.end() && diff.second == b.end())
-        return ::testing::AssertionSuccess();
+    if (diff.first == a.end() && diff.second == b.end()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at "
                                          << (diff.first - a.begin());
 }
@@ -585,7 +587,8 @@ TEST_F(KlwFile, Version34RetryDoesNotReachOtherFiles)
     source.SetKlwVersion(34);
     const std::vector<uint8_t> bytes = source.StoreToBytes();
     const std::string text = Bytes(bytes);
-    const auto broken = Write("broken34.klw", {bytes.begin(), bytes.begin() + static_cast<long>(text.find("KryFrame"))});
+    const auto broken =
+        Write("broken34.klw", {bytes.begin(), bytes.begin() + static_cast<long>(text.find("KryFrame"))});
     const auto good = Write("good34.klw", bytes);
     const char* const message =
         "Could not load KLW file (version 34).\nPlease try again 'File->Open' to try and load ignoring error.";
@@ -657,7 +660,8 @@ TEST_F(KlwFile, OpenRemovesClassicPanels)
     const auto path = Save(source, "panels.klw");
 
     CDaventorDoc doc;
-    prompts.ExpectContaining("cannot be converted") // no conversion is installed in this test
+    prompts
+        .ExpectContaining("cannot be converted") // no conversion is installed in this test
         .ExpectContaining("Either the original config file contained old style panel configurations");
     ASSERT_TRUE(doc.OnOpenDocument(path.string()));
     ASSERT_EQ(doc.Panels().size(), 1u);

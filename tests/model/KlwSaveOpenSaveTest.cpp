@@ -24,8 +24,7 @@ namespace {
 ::testing::AssertionResult SameBytes(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
     const auto diff = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (diff.first == a.end() && diff.second == b.end())
-        return ::testing::AssertionSuccess();
+    if (diff.first == a.end() && diff.second == b.end()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size() << ", first difference at "
                                          << (diff.first - a.begin());
 }

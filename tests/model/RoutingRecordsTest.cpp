@@ -1,12 +1,12 @@
 // Streams of the level, source, destination, input, interface, salvo, mapping, tie-line, controller and data
 // table records, through the archive at chosen format versions.
 
+#include "model/RoutingRecords.h"
 #include "model/ControllerRecords.h"
 #include "model/DataTable.h"
 #include "model/KlwClasses.h"
 #include "model/ParallelPort.h"
 #include "model/RouteRecords.h"
-#include "model/RoutingRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +86,8 @@ TEST(SourceDestinationRecords, DivisionValuesAreClampedOnLoad)
         int source;
         int destination;
     };
-    const Case cases[] = {{0, 0, 0}, {2048, 2048, 2048}, {2049, 2049, 0}, {3999, 3999, 0},
-                          {4000, 0, 4000}, {4001, 0, 4001}, {4002, 0, 0}};
+    const Case cases[] = {{0, 0, 0},       {2048, 2048, 2048}, {2049, 2049, 0}, {3999, 3999, 0},
+                          {4000, 0, 4000}, {4001, 0, 4001},    {4002, 0, 0}};
     for (const Case& c : cases) {
         CSource s;
         s.m_divisionInputs[3][2] = c.value;

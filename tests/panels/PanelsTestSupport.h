@@ -53,7 +53,8 @@ inline void AddNames(model::CDaventorDoc& doc, int sources, int destinations)
         doc.AddDestination()->m_name = "DST" + std::to_string(i + 1);
 }
 
-inline model::CPanel* AddPanel(model::CDaventorDoc& doc, const std::string& model, int address, const std::string& name = "P")
+inline model::CPanel* AddPanel(model::CDaventorDoc& doc, const std::string& model, int address,
+                               const std::string& name = "P")
 {
     model::CPanel* panel = doc.AddPanel();
     panel->model = model;

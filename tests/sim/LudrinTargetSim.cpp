@@ -15,8 +15,7 @@ namespace {
 int BindTo(const std::string& address, int port)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return -1;
+    if (fd < 0) return -1;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
@@ -31,8 +30,7 @@ int BindTo(const std::string& address, int port)
 bool Accepts(const std::string& address, int port)
 {
     int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(static_cast<uint16_t>(port));
@@ -47,28 +45,23 @@ bool Accepts(const std::string& address, int port)
 void InstallLudrinTarget(SimPeer& peer, const LudrinTargetSetup& setup)
 {
     peer.SetHandler(".&SYSTEMTYPE", [setup](const std::string&, SimState&) {
-        if (setup.fault == LudrinFault::NoType)
-            return Replies{};
-        if (setup.fault == LudrinFault::TypeWithoutComma)
-            return Replies{".&SYSTEMTYPE\r"};
+        if (setup.fault == LudrinFault::NoType) return Replies{};
+        if (setup.fault == LudrinFault::TypeWithoutComma) return Replies{".&SYSTEMTYPE\r"};
         return Replies{".&SYSTEMTYPE," + setup.type + "\r"};
     });
     peer.SetHandler(".&SYSTEMVER", [setup](const std::string&, SimState&) {
-        if (setup.fault == LudrinFault::ShortVersion)
-            return Replies{".&SYSTEMVER,2,7\r"};
+        if (setup.fault == LudrinFault::ShortVersion) return Replies{".&SYSTEMVER,2,7\r"};
         return Replies{".&SYSTEMVER," + setup.version + "\r"};
     });
     peer.SetHandler(".&RECONFIGURE", [](const std::string&, SimState&) { return Replies{}; });
-    if (setup.fault == LudrinFault::NoPollAnswer)
-        peer.SetFault(Fault::Silent, ".#01");
+    if (setup.fault == LudrinFault::NoPollAnswer) peer.SetFault(Fault::Silent, ".#01");
 }
 
 int FreePortOnAll(const std::vector<std::string>& addresses)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
         int first = BindTo(addresses.empty() ? "127.0.0.1" : addresses[0], 0);
-        if (first < 0)
-            return 0;
+        if (first < 0) return 0;
         sockaddr_in a{};
         socklen_t size = sizeof a;
         ::getsockname(first, reinterpret_cast<sockaddr*>(&a), &size);
@@ -84,8 +77,7 @@ int FreePortOnAll(const std::vector<std::string>& addresses)
         }
         for (int fd : held)
             ::close(fd);
-        if (all)
-            return port;
+        if (all) return port;
     }
     return 0;
 }
@@ -111,8 +103,7 @@ LoopbackFtpServer::LoopbackFtpServer(const std::string& address, int port, const
                  rootText.c_str(), "-u", user.c_str(), "-P", password.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    if (pid < 0)
-        return;
+    if (pid < 0) return;
     // Up to ten seconds for the interpreter to start listening.
     for (int i = 0; i < 200; ++i) {
         if (Accepts(address, port)) {
@@ -120,8 +111,7 @@ LoopbackFtpServer::LoopbackFtpServer(const std::string& address, int port, const
             return;
         }
         int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return;
+        if (::waitpid(pid, &status, WNOHANG) == pid) return;
         ::usleep(50 * 1000);
     }
     ::kill(pid, SIGKILL);
@@ -133,8 +123,7 @@ LoopbackFtpServer::~LoopbackFtpServer()
     if (m_pid > 0) {
         ::kill(m_pid, SIGTERM);
         for (int i = 0; i < 100; ++i) {
-            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid)
-                return;
+            if (::waitpid(m_pid, nullptr, WNOHANG) == m_pid) return;
             ::usleep(20 * 1000);
         }
         ::kill(m_pid, SIGKILL);

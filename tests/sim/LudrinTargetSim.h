@@ -12,7 +12,8 @@
 
 namespace sim {
 
-enum class LudrinFault {
+enum class LudrinFault
+{
     None,
     NoType,           // ".&SYSTEMTYPE" goes unanswered
     TypeWithoutComma, // ".&SYSTEMTYPE" is answered without the type part
@@ -34,8 +35,8 @@ void InstallLudrinTarget(SimPeer& peer, const LudrinTargetSetup& setup);
 class LoopbackFtpServer
 {
 public:
-    LoopbackFtpServer(const std::string& address, int port, const std::filesystem::path& root,
-                      const std::string& user, const std::string& password);
+    LoopbackFtpServer(const std::string& address, int port, const std::filesystem::path& root, const std::string& user,
+                      const std::string& password);
     ~LoopbackFtpServer();
     LoopbackFtpServer(const LoopbackFtpServer&) = delete;
     LoopbackFtpServer& operator=(const LoopbackFtpServer&) = delete;

@@ -20,15 +20,15 @@ public:
 
     struct Script
     {
-        bool blockMode = true;      // answers ".*A" with ".A"
-        int refuseBlocks = 0;       // how many ".*R" are answered ".ER" before the first ".AR"
-        bool silent56 = false;      // never answers ".#56"
-        int version = 106;          // answer to ".#00"
-        bool extended = true;       // accepts ".#2"
-        bool wrongHash = false;     // spoils the verification answer
-        int corruptReadAt = -1;     // a memory read of this address answers a changed byte
-        bool silentNotices = false; // never acknowledges ".#4x"
-        bool answerPoll = true;     // ".#01"
+        bool blockMode = true;         // answers ".*A" with ".A"
+        int refuseBlocks = 0;          // how many ".*R" are answered ".ER" before the first ".AR"
+        bool silent56 = false;         // never answers ".#56"
+        int version = 106;             // answer to ".#00"
+        bool extended = true;          // accepts ".#2"
+        bool wrongHash = false;        // spoils the verification answer
+        int corruptReadAt = -1;        // a memory read of this address answers a changed byte
+        bool silentNotices = false;    // never acknowledges ".#4x"
+        bool answerPoll = true;        // ".#01"
         bool silentAfterBlock = false; // takes blocks without a word
         int keepWaiting = 0;           // ".*Y" replies (each a moment apart) before every ".AD" and ".AW"
     };

@@ -1,5 +1,8 @@
 // Keeps the support library from being empty whatever helpers live beside it.
 namespace daventor_test {
 int SupportLinked();
-int SupportLinked() { return 1; }
+int SupportLinked()
+{
+    return 1;
+}
 } // namespace daventor_test

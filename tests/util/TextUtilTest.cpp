@@ -100,7 +100,13 @@ TEST(FieldReaders, SkipNextFieldStopsAtAStar)
 
 TEST(FieldReaders, SkipToNextNumber)
 {
-    struct Case { const char* text; int count; bool result; int moved; };
+    struct Case
+    {
+        const char* text;
+        int count;
+        bool result;
+        int moved;
+    };
     const Case cases[] = {
         {"ab12", 10, true, 2},  // found within the count
         {"12", 10, true, 0},    // already on a digit
@@ -130,16 +136,42 @@ TEST(FieldReaders, HexTextToInt)
 
 TEST(NumberParsing, LiteralsInBaseTen)
 {
-    struct Case { const char* text; bool ok; int value; };
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int value;
+    };
     const Case cases[] = {
-        {"0x1F", true, 31},     {"%b101", true, 5},    {"%o17", true, 15},        {"%d42", true, 42},
-        {"%u###", true, 3},     {"%BASE7:12", true, 9}, {"  7 ", true, 7},        {"%X1f", true, 31},
-        {"%h10", true, 16},     {"  %D42\t", true, 42}, {"%BASE0x10:ff", true, 255}, {"%BASE1:abc", true, 3},
+        {"0x1F", true, 31},
+        {"%b101", true, 5},
+        {"%o17", true, 15},
+        {"%d42", true, 42},
+        {"%u###", true, 3},
+        {"%BASE7:12", true, 9},
+        {"  7 ", true, 7},
+        {"%X1f", true, 31},
+        {"%h10", true, 16},
+        {"  %D42\t", true, 42},
+        {"%BASE0x10:ff", true, 255},
+        {"%BASE1:abc", true, 3},
         {"0xFFFFFFFF", true, -1}, // a full 32-bit pattern is kept
-        {"", false, 0},         {"   ", false, 0},     {"%q1", false, 0},         {"1 2", false, 0},
-        {"0x", false, 0},       {"-5", false, 0},      {"%BASE40:1", false, 0},   {"%BASE0:1", false, 0},
-        {"%BASEx:1", false, 0}, {"%BASE7:", false, 0}, {"%base7:12", false, 0},   {"%BASE712", false, 0},
-        {"0x100000000", false, 0}, {"99999999999", false, 0}, {"\xE9", false, 0},  {"%5", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"%q1", false, 0},
+        {"1 2", false, 0},
+        {"0x", false, 0},
+        {"-5", false, 0},
+        {"%BASE40:1", false, 0},
+        {"%BASE0:1", false, 0},
+        {"%BASEx:1", false, 0},
+        {"%BASE7:", false, 0},
+        {"%base7:12", false, 0},
+        {"%BASE712", false, 0},
+        {"0x100000000", false, 0},
+        {"99999999999", false, 0},
+        {"\xE9", false, 0},
+        {"%5", false, 0},
     };
     for (const Case& c : cases) {
         int out = 77;
@@ -176,11 +208,16 @@ TEST(NumberParsing, OrFormsAndDecimal)
 
 TEST(NumberParsing, UnsignedText)
 {
-    struct Case { const char* text; bool hex; int value; };
+    struct Case
+    {
+        const char* text;
+        bool hex;
+        int value;
+    };
     const Case cases[] = {
-        {" 1F ", true, 31}, {"1F", false, -1}, {"42", false, 42}, {"", false, -1},       {"  ", true, -1},
-        {"-5", false, -1},  {"0x1F", true, -1}, {"+5", false, -1}, {"99999999999", false, -1},
-        {"7fffffff", true, INT_MAX},
+        {" 1F ", true, 31},         {"1F", false, -1},           {"42", false, 42},  {"", false, -1},
+        {"  ", true, -1},           {"-5", false, -1},           {"0x1F", true, -1}, {"+5", false, -1},
+        {"99999999999", false, -1}, {"7fffffff", true, INT_MAX},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseUnsignedText(c.text, c.hex), c.value) << c.text;
@@ -188,10 +225,23 @@ TEST(NumberParsing, UnsignedText)
 
 TEST(NumberFormatting, Bases)
 {
-    struct Case { int value; int base; const char* text; };
+    struct Case
+    {
+        int value;
+        int base;
+        const char* text;
+    };
     const Case cases[] = {
-        {-255, 16, "-FF"}, {3, 1, "111"}, {-3, 1, "111"},  {0, 1, ""},        {5, 40, "Error"},
-        {5, 0, "Error"},   {0, 10, "0"},  {35, 36, "Z"},   {8, 2, "1000"},    {INT_MIN, 16, "-80000000"},
+        {-255, 16, "-FF"},
+        {3, 1, "111"},
+        {-3, 1, "111"},
+        {0, 1, ""},
+        {5, 40, "Error"},
+        {5, 0, "Error"},
+        {0, 10, "0"},
+        {35, 36, "Z"},
+        {8, 2, "1000"},
+        {INT_MIN, 16, "-80000000"},
         {INT_MAX, 10, "2147483647"},
     };
     for (const Case& c : cases)
@@ -231,7 +281,12 @@ TEST(LevelsAndBits, Letters)
     EXPECT_EQ(FormatLevelLetters(0x1FFFF), "VABCDEFGHIJKLMNOP");
     EXPECT_EQ(FormatLevelLetters(0xFFFE0000u), "");
 
-    struct Case { std::uint32_t mask; const char* letters; int scanned; };
+    struct Case
+    {
+        std::uint32_t mask;
+        const char* letters;
+        int scanned;
+    };
     const Case cases[] = {
         {3, "VA", 2}, {0, "", 0}, {0x8000, "O", 16}, {0x10000, "", 16}, {0xFFFF, "VABCDEFGHIJKLMNO", 16},
     };
@@ -258,7 +313,10 @@ TEST(LevelsAndBits, Counting)
 
 TEST(SmallHelpers, ClampInt)
 {
-    struct Case { int value, low, high, result; };
+    struct Case
+    {
+        int value, low, high, result;
+    };
     const Case cases[] = {{5, 1, 10, 5}, {-3, 0, 10, 0}, {20, 0, 10, 10}, {5, 10, 0, 0}};
     for (const Case& c : cases) {
         int value = c.value;
@@ -283,9 +341,14 @@ TEST(SmallHelpers, PrefixesAndCharacterSets)
 
 TEST(SmallHelpers, TextToIpBytes)
 {
-    struct Case { const char* text; bool ok; std::array<std::uint8_t, 4> bytes; };
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        std::array<std::uint8_t, 4> bytes;
+    };
     const Case cases[] = {
-        {"192.168.0.5", true, {192, 168, 0, 5}}, {"10.0.0.255", true, {10, 0, 0, 255}},
+        {"192.168.0.5", true, {192, 168, 0, 5}},  {"10.0.0.255", true, {10, 0, 0, 255}},
         {"255.255.255.255", false, {0, 0, 0, 0}}, {"", false, {0, 0, 0, 0}},
         {"300.1.1.1", false, {0, 0, 0, 0}},       {"host", false, {0, 0, 0, 0}},
     };
@@ -294,16 +357,27 @@ TEST(SmallHelpers, TextToIpBytes)
         EXPECT_EQ(TextToIpBytes(c.text, out), c.ok) << c.text;
         EXPECT_EQ(out, c.bytes) << c.text;
     }
-    EXPECT_FALSE(TextToIpBytes(std::string_view("1.2.3.4\0" "5", 9), static_cast<std::uint8_t*>(nullptr)));
+    EXPECT_FALSE(TextToIpBytes(std::string_view("1.2.3.4\0"
+                                                "5",
+                                                9),
+                               static_cast<std::uint8_t*>(nullptr)));
     std::array<std::uint8_t, 4> out{};
-    EXPECT_FALSE(TextToIpBytes(std::string_view("1.2.3.4\0" "5", 9), out));
+    EXPECT_FALSE(TextToIpBytes(std::string_view("1.2.3.4\0"
+                                                "5",
+                                                9),
+                               out));
 }
 
 TEST(SmallHelpers, NameWithNumberPair)
 {
-    struct Case { const char* text; const char* name; int first, second; };
+    struct Case
+    {
+        const char* text;
+        const char* name;
+        int first, second;
+    };
     const Case cases[] = {
-        {"MIXER,,,,3,4", "MIXER", 3, 4}, {"MIXER", "", -1, -1}, {"MIXER,,,,3,", "MIXER", -1, -1},
+        {"MIXER,,,,3,4", "MIXER", 3, 4}, {"MIXER", "", -1, -1},     {"MIXER,,,,3,", "MIXER", -1, -1},
         {"MIXER,,,,3", "MIXER", -1, -1}, {",,,,12,-2", "", 12, -2},
     };
     for (const Case& c : cases) {
@@ -369,7 +443,13 @@ TEST(StringEx, SplitSkipsEmptyPartsAndAppends)
 
 TEST(StringEx, ReplaceAll)
 {
-    struct Case { const char* text; const char* search; const char* replacement; const char* result; };
+    struct Case
+    {
+        const char* text;
+        const char* search;
+        const char* replacement;
+        const char* result;
+    };
     const Case cases[] = {
         {"a\r\nb\r\n", "\r", "", "a\nb\n"},
         {"aabb", "ab", "", ""}, // a removal that forms a new occurrence removes that too
@@ -386,7 +466,11 @@ TEST(StringEx, ReplaceAll)
 
 TEST(Legends, CentreNameOnTwoLines)
 {
-    struct Case { const char* name; const char* result; };
+    struct Case
+    {
+        const char* name;
+        const char* result;
+    };
     const Case cases[] = {
         {"CAM-12", " CAM\r\n 12"}, {"CAMERA12", "CAMER\r\nA12"}, {"VTR", "VTR"},
         {"VTR_", " VTR\r\n"},      {"ABCDEF-1", "ABCDE\r\nF-1"}, {"A-BCDEFG", "A-BCD\r\nEFG"},
@@ -400,14 +484,16 @@ TEST(Legends, CentreNameOnTwoLines)
 
 TEST(Legends, WrapNameToWidth)
 {
-    struct Case { const char* name; int width; const char* result; };
+    struct Case
+    {
+        const char* name;
+        int width;
+        const char* result;
+    };
     const Case cases[] = {
-        {"STUDIO_A", 8, " STUDIO\r\n A"},
-        {"ABCDEFGHIJKLMNOPQRST", 8, "ABCDEFGH\r\nMNOPQRST"}, // the middle is lost
-        {"ABCDEFGHIJ", 8, "ABCDEFGH\r\nIJ"},
-        {"SHORT", 8, "SHORT"},
-        {"CAM-1", 5, " CAM\r\n 1"},
-        {"ABCD-EFGH", 4, "ABCD\r\nEFGH"},
+        {"STUDIO_A", 8, " STUDIO\r\n A"},    {"ABCDEFGHIJKLMNOPQRST", 8, "ABCDEFGH\r\nMNOPQRST"}, // the middle is lost
+        {"ABCDEFGHIJ", 8, "ABCDEFGH\r\nIJ"}, {"SHORT", 8, "SHORT"},
+        {"CAM-1", 5, " CAM\r\n 1"},          {"ABCD-EFGH", 4, "ABCD\r\nEFGH"},
         {"AB\r\nCD", 8, " AB\r\n CD"}, // a typed line break stays one break
         {"AB\nCD", 8, " AB\r\n CD"},
     };
@@ -420,7 +506,11 @@ TEST(Legends, WrapNameToWidth)
 
 TEST(Legends, SplitNameAtBreak)
 {
-    struct Case { const char* name; const char* result; };
+    struct Case
+    {
+        const char* name;
+        const char* result;
+    };
     const Case cases[] = {
         {"ABCDEFGH", "ABCD\r\nEFGH"}, {"ABC DEF", "ABC\r\nDEF"}, {"ABCDEF", "ABCDEF"},
         {"ABC-", "ABC\r\n"},          {"A_B-C", "A\r\nB-C"},
@@ -434,9 +524,13 @@ TEST(Legends, SplitNameAtBreak)
 
 TEST(Legends, BreakAfterFiveChars)
 {
-    struct Case { const char* text; const char* result; };
+    struct Case
+    {
+        const char* text;
+        const char* result;
+    };
     const Case cases[] = {
-        {"SOURCE", "SOURC\r\nE"}, {"ABCDE", "ABCDE"}, {"AB\rCD", "AB\rCD"},
+        {"SOURCE", "SOURC\r\nE"}, {"ABCDE", "ABCDE"},       {"AB\rCD", "AB\rCD"},
         {"AB\rCDEF", "AB\rCDEF"}, {"ABCDE\nF", "ABCDE\nF"}, {"ABCDEF\n", "ABCDE\r\nF\n"},
     };
     for (const Case& c : cases) {
@@ -448,10 +542,18 @@ TEST(Legends, BreakAfterFiveChars)
 
 TEST(Legends, FlattenButtonText)
 {
-    struct Case { const char* legend; const char* result; };
+    struct Case
+    {
+        const char* legend;
+        const char* result;
+    };
     const Case cases[] = {
-        {"CAM\r\n1,2", "CAM  1.2"}, {"say \"hi\"", "say 'hi'"}, {"AB\tC\xE9\x80", "ABC"},
-        {"LONGER\rX", "LONGERX"},   {"\r", "     "},            {"A\rB\rC", "A    BC"},
+        {"CAM\r\n1,2", "CAM  1.2"},
+        {"say \"hi\"", "say 'hi'"},
+        {"AB\tC\xE9\x80", "ABC"},
+        {"LONGER\rX", "LONGERX"},
+        {"\r", "     "},
+        {"A\rB\rC", "A    BC"},
     };
     for (const Case& c : cases) {
         std::string legend = c.legend;
@@ -488,14 +590,21 @@ TEST(HexTriplets, Remap)
 {
     // Row 0 moved to row 3, row 1 removed; entry e names row e - 1.
     const std::vector<int> map{3, -1};
-    struct Case { const char* list; int limit; bool drop; int def; const char* result; };
+    struct Case
+    {
+        const char* list;
+        int limit;
+        bool drop;
+        int def;
+        const char* result;
+    };
     const Case cases[] = {
         {"001002FFF", 18, false, 0, "004001FFF"},
         {"001002FFF", 18, true, 0, "004FFFFFF"},
         {"002001", 18, false, 6, "007004"},
         {"00500000A", 18, true, 0, "FFFFFFFFF"}, // rows past the map are removed rows; 000 names none
         {"00500000A", 18, false, 1, "002002FFF"},
-        {"6C1FFF", 18, false, 0, "FFFFFF"},     // above the highest entry: dropped even without the flag
+        {"6C1FFF", 18, false, 0, "FFFFFF"}, // above the highest entry: dropped even without the flag
         {"001001001001001001001001", 18, false, 0, "004004004004004004"},
         {"", 24, false, 0, ""},
     };

@@ -42,7 +42,6 @@ bool InitSockets()
 
 } // namespace
 
-
 std::optional<QFont> MakeFont(const FontSpec& spec)
 {
     if (spec.face.empty()) return std::nullopt;
@@ -56,7 +55,6 @@ std::optional<QFont> MakeFont(const FontSpec& spec)
     font.setStrikeOut(false);
     return font;
 }
-
 
 CDaventorApp::CDaventorApp()
 {

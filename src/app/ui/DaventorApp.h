@@ -20,7 +20,7 @@ class CDaventorDoc;
 namespace app {
 class CMainFrame;
 class DownloadRoads;
-}
+} // namespace app
 
 namespace app {
 
@@ -93,9 +93,7 @@ private:
     app::DownloadRoads* m_downloadRoads = nullptr;
 };
 
-
 // The font a description makes; nothing when it cannot be made.
 std::optional<QFont> MakeFont(const FontSpec& spec);
 
 } // namespace app
-

@@ -15,7 +15,7 @@ class CDaventorDoc;
 namespace app {
 class CWinformView;
 class RecordSheets;
-}
+} // namespace app
 class QAction;
 class QMenu;
 

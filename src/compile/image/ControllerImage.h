@@ -13,7 +13,7 @@ class CDaventorDoc;
 namespace compile {
 class ImageSink;
 struct PanelToskWriters;
-}
+} // namespace compile
 
 namespace compile {
 

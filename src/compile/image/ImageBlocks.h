@@ -17,7 +17,7 @@ class CDaventorDoc;
 class CFrame;
 class CPanel;
 class CParallelPort;
-}
+} // namespace model
 namespace util {
 class CToskObject;
 }

@@ -1,5 +1,5 @@
-#include "compile/listing/AsmListing.h"
 #include "compile/SaveToFile.h"
+#include "compile/listing/AsmListing.h"
 
 #include "framework/Profile.h"
 #include "framework/Prompt.h"

@@ -11,7 +11,7 @@ class CDaventorDoc;
 class CFrame;
 class CPanel;
 class CParallelPort;
-}
+} // namespace model
 namespace compile {
 struct PanelToskWriters;
 }

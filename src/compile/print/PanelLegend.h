@@ -10,7 +10,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 namespace fw {
 class Profile;
 }
@@ -54,7 +54,7 @@ void PrintEPanelLegends(const model::CPanel& panel, const model::CDaventorDoc& d
 
 // Draws the panel's sheet from position.left/top; gives back in position the left edge of the drawing rectangle
 // (drawRect) and the top of the next free row, exactly as CPanel::AdvanceLegendPosition advances it.
-void PrintLegend(const model::CPanel& panel, const model::CDaventorDoc& doc, const LegendSettings& settings, PrintDevice& device,
-                 const Rect& drawRect, Rect& position);
+void PrintLegend(const model::CPanel& panel, const model::CDaventorDoc& doc, const LegendSettings& settings,
+                 PrintDevice& device, const Rect& drawRect, Rect& position);
 
 } // namespace compile::print

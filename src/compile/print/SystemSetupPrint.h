@@ -20,8 +20,8 @@ namespace compile::print {
 // The sections and fonts of profile "Options" and the legend colours of "Panel Printout".
 struct CPrintOptions
 {
-    bool frames = true, panels = true, interfaces = true, sources = false, destinations = false,
-         connections = false, notes = false;
+    bool frames = true, panels = true, interfaces = true, sources = false, destinations = false, connections = false,
+         notes = false;
     std::string fontName = "Courier";
     int fontHeight = 12, fontWeight = 500, fontSize = 15;
     // Default, Source, Destination, Level, Lock; R, G, B each.

@@ -56,10 +56,8 @@ void AhufModel::SwapInTree(AhufNode* a, AhufNode* b)
 
 void AhufModel::SwapInOrder(AhufNode* a, AhufNode* b)
 {
-    if (a == b)
-        return;
-    if (b->below == a)
-        std::swap(a, b);
+    if (a == b) return;
+    if (b->below == a) std::swap(a, b);
     if (a->below == b) {
         // Neighbours: a directly above b.
         AhufNode* up = a->above;
@@ -68,19 +66,15 @@ void AhufModel::SwapInOrder(AhufNode* a, AhufNode* b)
         b->below = a;
         a->above = b;
         a->below = down;
-        if (up != nullptr)
-            up->below = b;
-        if (down != nullptr)
-            down->above = a;
+        if (up != nullptr) up->below = b;
+        if (down != nullptr) down->above = a;
         return;
     }
     std::swap(a->above, b->above);
     std::swap(a->below, b->below);
     for (AhufNode* n : {a, b}) {
-        if (n->above != nullptr)
-            n->above->below = n;
-        if (n->below != nullptr)
-            n->below->above = n;
+        if (n->above != nullptr) n->above->below = n;
+        if (n->below != nullptr) n->below->above = n;
     }
 }
 
@@ -93,8 +87,7 @@ void AhufModel::Increment(AhufNode* node)
     for (AhufNode* x = node; x != nullptr; x = x->parent) {
         if (x->above != nullptr && x->above->weight == x->weight) {
             AhufNode* leader = BlockLeader(x);
-            if (leader != x->parent)
-                SwapInTree(x, leader);
+            if (leader != x->parent) SwapInTree(x, leader);
             SwapInOrder(x, leader);
         }
         ++x->weight;
@@ -103,8 +96,7 @@ void AhufModel::Increment(AhufNode* node)
     while (--depth > 0) {
         AhufNode* x = chain[depth - 1];
         AhufNode* parent = chain[depth];
-        if (x->below == parent)
-            SwapInOrder(x, parent);
+        if (x->below == parent) SwapInOrder(x, parent);
     }
 }
 
@@ -126,8 +118,7 @@ void AhufModel::Update(int symbol)
     leaf->above = internal;
     leaf->below = escape;
     escape->above = leaf;
-    if (up != nullptr)
-        up->below = internal;
+    if (up != nullptr) up->below = internal;
 
     // The internal node takes the escape leaf's place in the tree.
     AhufNode* parent = escape->parent;
@@ -141,8 +132,7 @@ void AhufModel::Update(int symbol)
     leaf->parent = internal;
     escape->parent = internal;
 
-    if (parent != nullptr)
-        Increment(parent);
+    if (parent != nullptr) Increment(parent);
 }
 
 void AhufModel::EmitBit(int bit)
@@ -238,16 +228,13 @@ int AhufModel::DecodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
         return result;
     };
     while (m_leadingZeros > 0) {
-        if (consumed == offered)
-            return finish(0);
-        if (in[consumed++] != 0)
-            return finish(-1);
+        if (consumed == offered) return finish(0);
+        if (in[consumed++] != 0) return finish(-1);
         --m_leadingZeros;
     }
     auto nextBit = [&]() -> int {
         if (m_bitCount == 0) {
-            if (consumed == offered)
-                return -1;
+            if (consumed == offered) return -1;
             m_bitBuffer = in[consumed++];
             m_bitCount = 8;
         }
@@ -266,8 +253,7 @@ int AhufModel::DecodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
                     return finish(0);
                 }
                 node = node->child[bit];
-                if (node == nullptr)
-                    return finish(-1);
+                if (node == nullptr) return finish(-1);
             }
             if (node->symbol == kEnd) {
                 m_endReached = true;
@@ -286,8 +272,7 @@ int AhufModel::DecodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
         if (symbol < 0) {
             while (m_rawBits > 0) {
                 const int bit = nextBit();
-                if (bit < 0)
-                    return finish(0);
+                if (bit < 0) return finish(0);
                 m_rawValue = (m_rawValue << 1) | bit;
                 --m_rawBits;
             }
@@ -302,15 +287,12 @@ int AhufModel::DecodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
 
 int EAhufBuf::Finish()
 {
-    if (!m_open || !m_writing || Overflow(-1) < 0)
-        return -1;
+    if (!m_open || !m_writing || Overflow(-1) < 0) return -1;
     for (;;) {
         int produced = m_getSize;
         const int done = m_model.FinishBlock(m_getStorage, produced);
-        if (!PassOn(m_getStorage, produced))
-            return -1;
-        if (done == 1)
-            return 0;
+        if (!PassOn(m_getStorage, produced)) return -1;
+        if (done == 1) return 0;
     }
 }
 

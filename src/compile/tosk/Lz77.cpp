@@ -126,8 +126,7 @@ void Lz77State::InsertUpTo(int limit)
             t.head4[h] = q;
         }
     }
-    if (limit > t.inserted)
-        t.inserted = limit;
+    if (limit > t.inserted) t.inserted = limit;
 }
 
 // The longest run of bytes from i that repeats the bytes d back (1 <= d <= 32766, within the work area), the
@@ -145,22 +144,18 @@ void Lz77State::FindMatch(int i, int end, int& length, int& distance) const
     if (maxLength >= 4) {
         const uint32_t key = Key4(i);
         for (int32_t q = t.head4[Hash(key)]; q >= nearest; q = t.prev4[q]) {
-            if (length >= 4 && w[q + length] != w[i + length])
-                continue;
-            if (Key4(q) != key)
-                continue;
+            if (length >= 4 && w[q + length] != w[i + length]) continue;
+            if (Key4(q) != key) continue;
             int n = 4;
             while (n < maxLength && w[q + n] == w[i + n])
                 ++n;
             if (n > length) {
                 length = n;
                 distance = i - q;
-                if (n == maxLength)
-                    break;
+                if (n == maxLength) break;
             }
         }
-        if (length > 0)
-            return;
+        if (length > 0) return;
     }
     if (maxLength >= 3) {
         const uint32_t key = (uint32_t{w[i]} << 16) | (uint32_t{w[i + 1]} << 8) | w[i + 2];
@@ -194,13 +189,11 @@ bool Lz77State::RepeatEndsAt(int p) const
 {
     const Lz77Search& t = *m_search;
     const int s = p - 3;
-    if (s < 1)
-        return false;
+    if (s < 1) return false;
     const uint32_t key = Key4(s);
     const int nearest = std::max(0, s - kMaxDistance);
     for (int32_t q = t.head4[Hash(key)]; q >= nearest; q = t.prev4[q]) {
-        if (q < s && Key4(q) == key)
-            return true;
+        if (q < s && Key4(q) == key) return true;
     }
     return false;
 }
@@ -210,15 +203,11 @@ int Lz77State::EncodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
     const int offered = inCount;
     const int room = outCount;
     inCount = outCount = 0;
-    if (m_window == nullptr)
-        return -1;
-    if (m_mode != kEncoding)
-        return -2;
-    if (offered <= 0)
-        return 0;
+    if (m_window == nullptr) return -1;
+    if (m_mode != kEncoding) return -2;
+    if (offered <= 0) return 0;
     if (m_search == nullptr) {
-        if (!m_ownSearch)
-            m_ownSearch = std::make_unique<Lz77Search>();
+        if (!m_ownSearch) m_ownSearch = std::make_unique<Lz77Search>();
         m_search = m_ownSearch.get();
     }
     Lz77Search& t = *m_search;
@@ -226,8 +215,7 @@ int Lz77State::EncodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
     // Work area: as much history as a distance or a four-byte repeat can reach, then the gathered text.
     const int history = std::min(m_fill, kMaxDistance + 3);
     t.workEnd = history + offered;
-    if (t.work.size() < static_cast<std::size_t>(t.workEnd))
-        t.work.resize(static_cast<std::size_t>(t.workEnd));
+    if (t.work.size() < static_cast<std::size_t>(t.workEnd)) t.work.resize(static_cast<std::size_t>(t.workEnd));
     for (int k = 0; k < history; ++k)
         t.work[static_cast<std::size_t>(k)] = HistoryByte(m_fill - history + k);
     std::memcpy(t.work.data() + history, in, static_cast<std::size_t>(offered));
@@ -243,8 +231,7 @@ int Lz77State::EncodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
         InsertUpTo(i);
         FindMatch(i, end, length, distance);
         if (length > 0) {
-            if (room - produced < 4)
-                break;
+            if (room - produced < 4) break;
             const uint16_t field = static_cast<uint16_t>(-distance);
             out[produced++] = static_cast<uint8_t>(field >> 8);
             out[produced++] = static_cast<uint8_t>(field);
@@ -256,8 +243,7 @@ int Lz77State::EncodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
         int run = 0;
         while (i + run < end && run < kMaxLiteralRun) {
             InsertUpTo(i + run - 3);
-            if (RepeatEndsAt(i + run))
-                break;
+            if (RepeatEndsAt(i + run)) break;
             ++run;
         }
         if (room - produced < 2 + run) {
@@ -286,10 +272,8 @@ int Lz77State::DecodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
     const int offered = inCount;
     const int room = outCount;
     inCount = outCount = 0;
-    if (m_window == nullptr)
-        return -1;
-    if (m_mode != kDecoding)
-        return -2;
+    if (m_window == nullptr) return -1;
+    if (m_mode != kDecoding) return -2;
     int consumed = 0;
     int produced = 0;
     int result = 0;
@@ -301,8 +285,7 @@ int Lz77State::DecodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
                 AppendByte(byte);
                 --m_pendingMatch;
             }
-            if (m_pendingMatch > 0)
-                break;
+            if (m_pendingMatch > 0) break;
             continue;
         }
         if (m_pendingLiteral > 0) {
@@ -312,13 +295,11 @@ int Lz77State::DecodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
             produced += n;
             consumed += n;
             m_pendingLiteral -= n;
-            if (m_pendingLiteral > 0)
-                break;
+            if (m_pendingLiteral > 0) break;
             continue;
         }
         // A literal run's header is two bytes, so a stream may end with a short run; a match needs four.
-        if (offered - consumed < 2)
-            break;
+        if (offered - consumed < 2) break;
         const int first = static_cast<int16_t>((in[consumed] << 8) | in[consumed + 1]);
         if (first > 0) {
             consumed += 2;
@@ -329,8 +310,7 @@ int Lz77State::DecodeBlock(const uint8_t* in, int& inCount, uint8_t* out, int& o
             result = -3;
             break;
         }
-        if (offered - consumed < 4)
-            break;
+        if (offered - consumed < 4) break;
         const int length = (in[consumed + 2] << 8) | in[consumed + 3];
         if (-first > m_fill || length == 0) {
             result = -3;

@@ -30,8 +30,12 @@ struct Lz77Search
 class Lz77State
 {
 public:
-    enum Mode { kEncoding = 0, kDecoding = 1 };
-    static constexpr int kHeaderSize = 28;     // what the history leaves of its state block
+    enum Mode
+    {
+        kEncoding = 0,
+        kDecoding = 1
+    };
+    static constexpr int kHeaderSize = 28; // what the history leaves of its state block
     static constexpr int kMaxDistance = 32766;
     static constexpr int kMaxLiteralRun = 32767;
     static constexpr int kMaxMatchLength = 65535;

@@ -56,8 +56,7 @@ void AddRecord(CToskObject* entry, const Record& record, const char* nameKey, co
 {
     entry->AddTextAttribute(nameKey, record.m_name);
     const std::string legend = Flattened(record.m_lcdLegend);
-    if (legend != record.m_name)
-        entry->AddTextAttribute(legendKey, legend);
+    if (legend != record.m_name) entry->AddTextAttribute(legendKey, legend);
     CToskObject* levels = entry->AddObject(levelsKey);
     for (int j = 1; j <= levelCount; ++j) {
         const int number = numbers[static_cast<std::size_t>(j - 1)][0];
@@ -73,15 +72,13 @@ void AddRecord(CToskObject* entry, const Record& record, const char* nameKey, co
 
 int CNameTableExport::LevelCount() const
 {
-    if (m_doc == nullptr)
-        return 0;
+    if (m_doc == nullptr) return 0;
     return std::min<int>(static_cast<int>(m_doc->Levels().size()), kMaxLevels);
 }
 
 bool CNameTableExport::WriteTosk(CToskObject* node, CToskTextBuffer* buffer) const
 {
-    if (node == nullptr || buffer == nullptr || m_doc == nullptr)
-        return false;
+    if (node == nullptr || buffer == nullptr || m_doc == nullptr) return false;
     const auto& levels = m_doc->Levels();
     const auto& destinations = m_doc->Destinations();
     const auto& sources = m_doc->Sources();
@@ -98,8 +95,7 @@ bool CNameTableExport::WriteTosk(CToskObject* node, CToskTextBuffer* buffer) con
         if (const CLevel* level = levels[static_cast<std::size_t>(i - 1)].get()) {
             entry->AddTextAttribute("lN", level->m_name);
             const std::string legend = Flattened(level->m_lcdLegend);
-            if (legend != level->m_name)
-                entry->AddTextAttribute("lLeg", legend);
+            if (legend != level->m_name) entry->AddTextAttribute("lLeg", legend);
         }
     }
 
@@ -121,8 +117,7 @@ bool CNameTableExport::WriteTosk(CToskObject* node, CToskTextBuffer* buffer) con
 
 int CNameTableExport::WriteBinary(uint8_t* block, int room) const
 {
-    if (m_doc == nullptr || block == nullptr || room < 0)
-        return 0;
+    if (m_doc == nullptr || block == nullptr || room < 0) return 0;
     int written = WriteLevelBlock(block, room);
     written += WriteRecordBlock(block + written, room - written, false);
     written += WriteRecordBlock(block + written, room - written, true);
@@ -134,8 +129,7 @@ int CNameTableExport::WriteLevelBlock(uint8_t* block, int room) const
 {
     const int n = LevelCount();
     const int length = kNameWidth * n + 6;
-    if (room < length)
-        return 0;
+    if (room < length) return 0;
     Put16(block + 3, n);
     block[5] = kNameWidth;
     for (int i = 0; i < n; ++i) {
@@ -153,8 +147,7 @@ int CNameTableExport::WriteRecordBlock(uint8_t* block, int room, bool sources) c
     const int entry = kNameWidth + 2 * n;
     const long long length = static_cast<long long>(entry) * m + 7;
     // The 16-bit length field could not describe a longer block, so it is left out like one that does not fit.
-    if (room < length || length - 3 > kMaxBlockBody)
-        return 0;
+    if (room < length || length - 3 > kMaxBlockBody) return 0;
     block[3] = static_cast<uint8_t>((m >> 8) & 0xFF);
     block[4] = static_cast<uint8_t>(m & 0xFF);
     block[5] = kNameWidth;
@@ -177,8 +170,7 @@ int CNameTableExport::WriteRecordBlock(uint8_t* block, int room, bool sources) c
             numbers = &d->m_divisionOutputs;
         }
         PutName(at, legend != nullptr ? *legend : std::string());
-        if (numbers == nullptr)
-            continue;
+        if (numbers == nullptr) continue;
         for (int j = 0; j < n; ++j) {
             const auto level = static_cast<std::size_t>(j);
             Put16(at + kNameWidth + 2 * j, (*enable)[level] != 0 ? (*numbers)[level][0] : 0);
@@ -190,8 +182,7 @@ int CNameTableExport::WriteRecordBlock(uint8_t* block, int room, bool sources) c
 
 int CNameTableExport::WriteInputBlock(uint8_t* block, int room) const
 {
-    if (room <= 3)
-        return 0;
+    if (room <= 3) return 0;
     const int n = LevelCount();
     constexpr int kEntry = 2 + 1 + kNameWidth;
     // Entries stop at the room, and at what the 16-bit length field can describe.
@@ -200,12 +191,10 @@ int CNameTableExport::WriteInputBlock(uint8_t* block, int room) const
     int length = 4;
     for (const auto& slot : m_doc->Inputs()) {
         const CInput* input = slot.get();
-        if (input == nullptr)
-            continue;
+        if (input == nullptr) continue;
         for (int j = 0; j < n; ++j) {
             const std::string& name = input->m_levelNames[static_cast<std::size_t>(j)];
-            if (name.empty())
-                continue;
+            if (name.empty()) continue;
             if (length + kEntry > limit) {
                 PutBlockHead(block, kInputBlock, length);
                 return length;

@@ -10,7 +10,7 @@ class CDaventorDoc;
 namespace util {
 class CToskObject;
 class CToskTextBuffer;
-}
+} // namespace util
 
 namespace compile {
 

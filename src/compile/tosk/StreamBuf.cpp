@@ -15,8 +15,7 @@ int EStreamBuf::PutChar(int byte)
 
 int EStreamBuf::ReadChar()
 {
-    if (Underflow() < 0)
-        return -1;
+    if (Underflow() < 0) return -1;
     return *m_getNext++;
 }
 
@@ -31,8 +30,7 @@ int EStreamBuf::WriteBlock(const uint8_t* data, int count)
             m_putNext += n;
             taken += n;
         } else {
-            if (Overflow(data[taken]) < 0)
-                break;
+            if (Overflow(data[taken]) < 0) break;
             ++taken;
         }
     }
@@ -50,8 +48,7 @@ EStreamBuf* EStreamBuf::SetMode(char mode)
 
 int EStreamBuf::GetChar()
 {
-    if (m_getNext != nullptr && m_getNext < m_getEnd)
-        return *m_getNext++;
+    if (m_getNext != nullptr && m_getNext < m_getEnd) return *m_getNext++;
     return ReadChar();
 }
 
@@ -67,8 +64,7 @@ int EStreamBuf::ReadBlock(uint8_t* destination, int count)
             copied += n;
         } else {
             const int byte = GetChar();
-            if (byte < 0)
-                break;
+            if (byte < 0) break;
             destination[copied++] = static_cast<uint8_t>(byte);
         }
     }
@@ -84,8 +80,7 @@ ECompBuf::ECompBuf(uint8_t* putArea, int putSize, uint8_t* getArea, int getSize)
 
 int ECompBuf::Available() const
 {
-    if (m_end)
-        return 0;
+    if (m_end) return 0;
     const int unread = static_cast<int>(m_getEnd - m_getNext);
     return unread > 1 ? unread : 1;
 }
@@ -112,8 +107,7 @@ int ECompBuf::Open(EStreamBuf* next, char mode)
 
 int ECompBuf::Close()
 {
-    if (!m_open)
-        return -1;
+    if (!m_open) return -1;
     Sync();
     m_open = false;
     m_error = false;
@@ -132,8 +126,7 @@ bool ECompBuf::PassOn(const uint8_t* data, int count)
 
 int ECompBuf::Overflow(int byte)
 {
-    if (!m_open || !m_writing || m_error)
-        return -1;
+    if (!m_open || !m_writing || m_error) return -1;
     // Code everything gathered before taking the new byte; one pass fills at most the get area.
     const uint8_t* data = m_putBase;
     int left = static_cast<int>(m_putNext - m_putBase);
@@ -144,31 +137,26 @@ int ECompBuf::Overflow(int byte)
             m_error = true;
             return -1;
         }
-        if (!PassOn(m_getStorage, produced))
-            return -1;
+        if (!PassOn(m_getStorage, produced)) return -1;
         data += consumed;
         left -= consumed;
     }
     m_putNext = m_putBase;
-    if (byte < 0)
-        return 0;
+    if (byte < 0) return 0;
     *m_putNext++ = static_cast<uint8_t>(byte);
     return byte & 0xFF;
 }
 
 int ECompBuf::Sync()
 {
-    if (!m_open || !m_writing)
-        return 0;
+    if (!m_open || !m_writing) return 0;
     return Overflow(-1) < 0 ? -1 : 0;
 }
 
 int ECompBuf::Underflow()
 {
-    if (m_getNext < m_getEnd)
-        return *m_getNext;
-    if (!m_open || m_writing || m_error || m_end)
-        return -1;
+    if (m_getNext < m_getEnd) return *m_getNext;
+    if (!m_open || m_writing || m_error || m_end) return -1;
     for (;;) {
         if (m_decodeFinished) {
             m_end = true;
@@ -189,16 +177,14 @@ int ECompBuf::Underflow()
             m_error = true;
             return -1;
         }
-        if (result == 1)
-            m_decodeFinished = true;
+        if (result == 1) m_decodeFinished = true;
         if (consumed > 0) {
             std::memmove(m_putBase, m_putBase + consumed, static_cast<std::size_t>(offered - consumed));
             m_putNext -= consumed;
         }
         m_getNext = m_getStorage;
         m_getEnd = m_getStorage + produced;
-        if (produced > 0)
-            return *m_getNext;
+        if (produced > 0) return *m_getNext;
         if (consumed == 0 && !m_decodeFinished) {
             // The input ran out: a clean end only between tokens with nothing left over. A full put area that
             // the decoder cannot use is a fault too.
@@ -213,18 +199,15 @@ int ECompBuf::Underflow()
 
 int EMemBuf::Underflow()
 {
-    if (m_block == nullptr)
-        return -1;
+    if (m_block == nullptr) return -1;
     m_getEnd = m_putNext;
-    if (m_getNext < m_getEnd)
-        return *m_getNext;
+    if (m_getNext < m_getEnd) return *m_getNext;
     return -1;
 }
 
 EStreamBuf* EMemBuf::SetBuffer(uint8_t* block, int size)
 {
-    if (m_block != nullptr || block == nullptr || size <= 0)
-        return nullptr;
+    if (m_block != nullptr || block == nullptr || size <= 0) return nullptr;
     m_block = block;
     m_size = size;
     m_putBase = m_putNext = block;

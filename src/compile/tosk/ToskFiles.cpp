@@ -52,8 +52,7 @@ std::vector<uint8_t> BuildPanelToskImage(CPanel& panel, const PanelToskWriters& 
     }
     CToskObject root;
     StartRoot(root);
-    if (!WritePanelToskConfig(writers, panel, root))
-        return {};
+    if (!WritePanelToskConfig(writers, panel, root)) return {};
     return Compress(root);
 }
 
@@ -62,22 +61,18 @@ std::vector<uint8_t> BuildNameTableToskImage(const CDaventorDoc& doc)
     CToskObject root;
     StartRoot(root);
     CToskTextBuffer unused;
-    if (!CNameTableExport(&doc).WriteTosk(&root, &unused))
-        return {};
+    if (!CNameTableExport(&doc).WriteTosk(&root, &unused)) return {};
     return Compress(root);
 }
 
 bool WritePanelBinFile(const std::filesystem::path& folder, CPanel& panel, const PanelToskWriters& writers)
 {
     const std::vector<uint8_t> payload = BuildPanelToskImage(panel, writers);
-    if (payload.empty())
-        return false;
+    if (payload.empty()) return false;
     const std::size_t total = payload.size() + kPanelFileHeaderSize;
-    if (total >= static_cast<std::size_t>(kToskFileLimit))
-        return false;
+    if (total >= static_cast<std::size_t>(kToskFileLimit)) return false;
     std::vector<uint8_t> file(12);
-    if (panel.WriteBlockHeader(file.data(), 12, static_cast<uint32_t>(total), kPanelFileBlockKind) != 12)
-        return false;
+    if (panel.WriteBlockHeader(file.data(), 12, static_cast<uint32_t>(total), kPanelFileBlockKind) != 12) return false;
     Put32(file, static_cast<uint32_t>(payload.size()));
     file.insert(file.end(), payload.begin(), payload.end());
 
@@ -89,8 +84,7 @@ bool WritePanelBinFile(const std::filesystem::path& folder, CPanel& panel, const
 bool WriteNameTableBinFile(const std::filesystem::path& folder, const CDaventorDoc& doc)
 {
     const std::vector<uint8_t> payload = BuildNameTableToskImage(doc);
-    if (payload.empty() || payload.size() + 4 >= static_cast<std::size_t>(kToskFileLimit))
-        return false;
+    if (payload.empty() || payload.size() + 4 >= static_cast<std::size_t>(kToskFileLimit)) return false;
     std::vector<uint8_t> file;
     Put32(file, static_cast<uint32_t>(payload.size()));
     file.insert(file.end(), payload.begin(), payload.end());

@@ -11,7 +11,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 namespace compile {
 struct PanelToskWriters;
 }

@@ -14,7 +14,7 @@
 namespace model {
 class CDaventorDoc;
 class CPanel;
-}
+} // namespace model
 class QCheckBox;
 class QLabel;
 class QListWidget;

@@ -7,7 +7,7 @@
 namespace model {
 class CDaventorDoc;
 class CDestination;
-}
+} // namespace model
 class QWidget;
 namespace controller {
 struct UmdTallyDefinition;
@@ -31,10 +31,12 @@ void RunScheduler(model::CDaventorDoc& doc, QWidget* parent);
 
 // "Destination Groups" over the destination editor's working rows (in their current order); OK writes the group
 // links of those rows. The sources are the document's. Returns true on OK.
-bool RunDestinationGroups(model::CDaventorDoc& doc, const std::vector<model::CDestination*>& destinations, QWidget* parent);
+bool RunDestinationGroups(model::CDaventorDoc& doc, const std::vector<model::CDestination*>& destinations,
+                          QWidget* parent);
 
 // "Tallies": the two tally definitions of one UMD display (rightDisplay: lights in bits 2 and 3). Returns true
 // on OK.
-bool RunTallies(model::CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay, QWidget* parent);
+bool RunTallies(model::CDaventorDoc& doc, UmdTallyDefinition& a, UmdTallyDefinition& b, bool rightDisplay,
+                QWidget* parent);
 
 } // namespace controller

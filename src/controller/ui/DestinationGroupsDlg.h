@@ -10,7 +10,7 @@
 namespace model {
 class CDaventorDoc;
 class CDestination;
-}
+} // namespace model
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -22,7 +22,8 @@ class CDestinationGroups : public QDialog
 {
     Q_OBJECT
 public:
-    CDestinationGroups(model::CDaventorDoc& doc, const std::vector<model::CDestination*>& destinations, QWidget* parent = nullptr);
+    CDestinationGroups(model::CDaventorDoc& doc, const std::vector<model::CDestination*>& destinations,
+                       QWidget* parent = nullptr);
 
     void accept() override;
     const DestinationGroups& Groups() const { return m_groups; }

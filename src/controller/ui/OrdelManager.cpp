@@ -45,13 +45,11 @@ QLabel* MakeLabel(const char* name, Qt::Alignment alignment, QWidget* parent)
 
 } // namespace
 
-
 void RunControllerManager(CDaventorDoc& doc, QWidget* parent)
 {
     COrdelManager dialog(doc, parent);
     if (dialog.Initialise()) dialog.exec();
 }
-
 
 COrdelManager::COrdelManager(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_core(doc)
 {

@@ -16,12 +16,10 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
-
 namespace controller {
 
 // The manager of the download road: opens it (asking first what must be asked) and runs it modally.
 void RunControllerManager(model::CDaventorDoc& doc, QWidget* parent);
-
 
 class COrdelManager : public QDialog
 {

@@ -25,7 +25,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-
 using namespace fw;
 using namespace links;
 using namespace model;
@@ -61,7 +60,6 @@ void RunControllerOptions(CDaventorDoc& doc, QWidget* parent)
 {
     RunControllerOptions(doc, parent, nullptr);
 }
-
 
 CSCConfig::CSCConfig(CDaventorDoc& doc, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_core(doc),

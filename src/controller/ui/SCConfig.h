@@ -24,14 +24,12 @@ class QListWidget;
 class QPushButton;
 class QTreeWidget;
 
-
 namespace controller {
 
 // The controller options command. Returns true when the dialog closed with OK; `downloaded` (when given) tells
 // whether a Download succeeded while it was open.
 bool RunControllerOptions(model::CDaventorDoc& doc, QWidget* parent, bool* downloaded);
 void RunControllerOptions(model::CDaventorDoc& doc, QWidget* parent);
-
 
 class CSCConfig : public QDialog
 {

@@ -16,7 +16,7 @@ class CDaventorDoc;
 namespace links {
 class CPortNotifier;
 class CScInterface;
-}
+} // namespace links
 class QComboBox;
 class QLabel;
 class QLineEdit;

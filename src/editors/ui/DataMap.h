@@ -11,7 +11,7 @@
 namespace model {
 class CDaventorDoc;
 class CDataTable;
-}
+} // namespace model
 namespace util {
 class CParsedEdit;
 }

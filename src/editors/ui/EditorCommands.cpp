@@ -54,8 +54,7 @@ void RunSystemDescription(CDaventorDoc& doc, QWidget* parent)
     dialog.m_author = doc.m_author;
     dialog.m_job = doc.m_job;
     dialog.m_notes = doc.m_notes;
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     doc.m_systemName = dialog.m_name;
     doc.m_systemVersion = dialog.m_version;
     doc.m_author = dialog.m_author;
@@ -70,8 +69,7 @@ void RunSystemVersion(CDaventorDoc& doc, QWidget* parent)
     dialog.m_state.generation = doc.GetRouterVersion();
     dialog.m_state.slave = doc.GetKrySystemFlag();
     dialog.m_state.advancedFrame = static_cast<int>(doc.GetAdvancedFrameWord());
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     const SystemVersionState& s = dialog.m_state;
     doc.SetRouterVersion(s.generation);
     doc.SetKrySystemFlag(s.slave);

@@ -125,8 +125,7 @@ void CInputDlg::ShowRow(int input)
     const auto names = m_editor.ShownNames(input);
     for (int l = 0; l < 8; ++l) {
         auto* item = m_table->item(input - 1, l + 1);
-        if (!item)
-            m_table->setItem(input - 1, l + 1, item = new QTableWidgetItem);
+        if (!item) m_table->setItem(input - 1, l + 1, item = new QTableWidgetItem);
         item->setText(fw::ToQString(names[static_cast<size_t>(l)]));
     }
 }
@@ -135,16 +134,14 @@ void CInputDlg::EnableNames(bool overridden)
 {
     for (int l = 0; l < 8; ++l) {
         const CLevel* level = m_doc.GetLevel(l);
-        if (level && level->m_enabled)
-            m_names[static_cast<size_t>(l)]->setEnabled(overridden);
+        if (level && level->m_enabled) m_names[static_cast<size_t>(l)]->setEnabled(overridden);
     }
 }
 
 void CInputDlg::LoadCurrentInput()
 {
     const int row = m_table->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     m_current = row + 1;
     m_table->scrollToItem(m_table->item(row, 0));
     const bool overridden = m_editor.IsOverridden(m_current);
@@ -160,12 +157,10 @@ void CInputDlg::LoadCurrentInput()
 
 void CInputDlg::OnNameChange(int level)
 {
-    if (m_loading)
-        return;
+    if (m_loading) return;
     const std::string name = fw::FromQString(m_names[static_cast<size_t>(level)]->text());
     m_table->item(m_current - 1, level + 1)->setText(fw::ToQString(name));
-    if (m_override->isChecked())
-        m_editor.SetName(m_current, level, name);
+    if (m_override->isChecked()) m_editor.SetName(m_current, level, name);
 }
 
 void CInputDlg::OnFollowOverride()
@@ -213,11 +208,9 @@ void CInputDlg::OnNext()
 {
     const int row = m_table->currentRow();
     const int next = row < 0 ? 0 : row + 1;
-    if (next < InputNamesEditor::kInputs)
-        m_table->selectRow(next);
+    if (next < InputNamesEditor::kInputs) m_table->selectRow(next);
     LoadCurrentInput();
-    if (focusWidget() == m_names[0])
-        m_names[0]->selectAll();
+    if (focusWidget() == m_names[0]) m_names[0]->selectAll();
 }
 
 void CInputDlg::OnPrevious()
@@ -226,8 +219,7 @@ void CInputDlg::OnPrevious()
     const int previous = row <= 0 ? 0 : row - 1;
     m_table->selectRow(previous);
     LoadCurrentInput();
-    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()))
-        edit->selectAll();
+    if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) edit->selectAll();
 }
 
 } // namespace editors

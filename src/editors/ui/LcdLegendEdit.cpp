@@ -41,8 +41,7 @@ void CLcdLegendEdit::keyPressEvent(QKeyEvent* event)
 
 void CLcdLegendEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (!source || !source->hasText())
-        return;
+    if (!source || !source->hasText()) return;
     // Pasted text goes in as if typed, so no line of the display grows past its width.
     QString text = source->text();
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -55,8 +54,7 @@ void CLcdLegendEdit::insertFromMimeData(const QMimeData* source)
             cursor.insertBlock();
             continue;
         }
-        if (!c.isPrint())
-            continue;
+        if (!c.isPrint()) continue;
         setTextCursor(cursor);
         if (LineLengthAfterTyping() > kLineWidth) {
             refused = true;

@@ -11,7 +11,7 @@
 namespace model {
 class CDaventorDoc;
 class CXpt;
-}
+} // namespace model
 class QHBoxLayout;
 class QLabel;
 class QListWidget;

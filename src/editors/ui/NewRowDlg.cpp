@@ -58,8 +58,7 @@ CNewRowDlg::CNewRowDlg(CDaventorDoc& doc, const TableEditorBase& editor, bool in
         const bool inUse = level && level->m_enabled;
         check->setVisible(inUse);
         check->setChecked(m_request.levels[static_cast<size_t>(l)] != 0);
-        if (inUse)
-            check->setText(fw::ToQString(level->m_name));
+        if (inUse) check->setText(fw::ToQString(level->m_name));
         grid->addWidget(check, l / 4, l % 4);
         m_levels[static_cast<size_t>(l)] = check;
     }
@@ -128,15 +127,13 @@ bool CNewRowDlg::ReadControls()
     for (size_t l = 0; l < kLevels; ++l)
         m_request.levels[l] = m_levels[l]->isChecked() ? 1 : 0;
     for (int i = 0; i < 3; ++i)
-        if (m_numbering[static_cast<size_t>(i)]->isChecked())
-            m_request.numbering = static_cast<Numbering>(i);
+        if (m_numbering[static_cast<size_t>(i)]->isChecked()) m_request.numbering = static_cast<Numbering>(i);
     return true;
 }
 
 void CNewRowDlg::accept()
 {
-    if (!ReadControls())
-        return;
+    if (!ReadControls()) return;
     if (m_request.count > m_capacity) {
         fw::MessageBox(m_source ? "Exceeded maximum number of sources that can be added"
                                 : "Exceeded maximum number of destinations that can be added");

@@ -51,16 +51,14 @@ QListWidget* List(QWidget* parent, const char* name)
 }
 
 // Sets every row's text, adding or removing rows so the list has `count`; only changed texts are touched.
-template <class TextOf>
-void SyncRows(QListWidget* list, int count, TextOf textOf)
+template <class TextOf> void SyncRows(QListWidget* list, int count, TextOf textOf)
 {
     while (list->count() > count)
         delete list->takeItem(list->count() - 1);
     for (int row = 0; row < count; ++row) {
         const QString text = fw::ToQString(textOf(row));
         if (row < list->count()) {
-            if (list->item(row)->text() != text)
-                list->item(row)->setText(text);
+            if (list->item(row)->text() != text) list->item(row)->setText(text);
         } else {
             list->addItem(text);
         }
@@ -202,16 +200,14 @@ void CSalvoEdit::RefreshList()
     for (int row = 0; row < m_list->count(); ++row)
         m_list->item(row)->setData(Qt::UserRole, static_cast<qulonglong>(m_editor.Word(row)));
     m_list->setCurrentRow(m_editor.Selected());
-    if (m_editor.Selected() >= 0)
-        m_list->scrollToItem(m_list->item(m_editor.Selected()));
+    if (m_editor.Selected() >= 0) m_list->scrollToItem(m_list->item(m_editor.Selected()));
     m_count->setText(QString::number(m_editor.RowCount()));
     m_updating = false;
 }
 
 void CSalvoEdit::OnSelectRow()
 {
-    if (m_updating)
-        return;
+    if (m_updating) return;
     ReadControls();
     m_editor.ShowRow(m_list->currentRow());
     ShowControls();
@@ -368,12 +364,10 @@ void CSalvoDlg::ReadFire()
 
 void CSalvoDlg::OnNew()
 {
-    if (!m_editor.HasRoom())
-        return;
+    if (!m_editor.HasRoom()) return;
     auto salvo = std::make_unique<CSalvo>();
     CSalvoEdit editor(m_doc, *salvo, this);
-    if (editor.exec() != QDialog::Accepted)
-        return;
+    if (editor.exec() != QDialog::Accepted) return;
     const int row = m_editor.AppendNew(std::move(salvo));
     RefreshRows(row);
     m_list->setCurrentRow(row);
@@ -382,11 +376,9 @@ void CSalvoDlg::OnNew()
 void CSalvoDlg::OnEdit()
 {
     const int row = m_list->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     CSalvoEdit editor(m_doc, m_editor.Salvo(row), this);
-    if (editor.exec() != QDialog::Accepted)
-        return;
+    if (editor.exec() != QDialog::Accepted) return;
     m_editor.EditAccepted(editor.Changed());
     RefreshRows(row);
     m_list->setCurrentRow(row);
@@ -395,11 +387,9 @@ void CSalvoDlg::OnEdit()
 void CSalvoDlg::OnCopy()
 {
     const int row = m_list->currentRow();
-    if (!m_editor.HasRoom() || row < 0)
-        return;
+    if (!m_editor.HasRoom() || row < 0) return;
     const int added = m_editor.Copy(row);
-    if (added < 0)
-        return;
+    if (added < 0) return;
     RefreshRows(added);
     m_list->setCurrentRow(added);
 }
@@ -407,8 +397,7 @@ void CSalvoDlg::OnCopy()
 void CSalvoDlg::OnDelete()
 {
     const int row = m_list->currentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     ReadFire();
     const int next = m_editor.Delete(row);
     RefreshRows(row);
@@ -425,12 +414,10 @@ void CSalvoDlg::OnFireCheck()
 
 void CSalvoDlg::OnFireEditDone()
 {
-    if (m_checking || !m_fireEdit->isEnabled())
-        return;
+    if (m_checking || !m_fireEdit->isEnabled()) return;
     m_checking = true;
     ReadFire();
-    if (m_editor.CheckFireValue() == SalvoListEditor::FireCheck::OutOfRange)
-        m_fireEdit->setFocus();
+    if (m_editor.CheckFireValue() == SalvoListEditor::FireCheck::OutOfRange) m_fireEdit->setFocus();
     m_checking = false;
 }
 
@@ -521,9 +508,9 @@ CRouteBar::CRouteBar(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_ed
     m_action->addItem(QStringLiteral("Clear Table"), RouteBarEditor::kClearTable);
     m_setTable = fw::MakePlainButton(this, "setTableButton", QStringLiteral("Set Table"));
     m_setTable->setEnabled(false);
-    for (QWidget* w : {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_next),
-                       static_cast<QWidget*>(m_add), static_cast<QWidget*>(m_remove),
-                       static_cast<QWidget*>(m_action), static_cast<QWidget*>(m_setTable)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_previous), static_cast<QWidget*>(m_next), static_cast<QWidget*>(m_add),
+          static_cast<QWidget*>(m_remove), static_cast<QWidget*>(m_action), static_cast<QWidget*>(m_setTable)})
         buttons->addWidget(w);
     top->addLayout(buttons);
     top->addLayout(fw::OkCancelRow(this));
@@ -552,8 +539,7 @@ void CRouteBar::RefreshList()
     for (int row = 0; row < m_list->count(); ++row)
         m_list->item(row)->setData(Qt::UserRole, m_editor.RowData(row));
     m_list->setCurrentRow(m_editor.Selected());
-    if (m_editor.Selected() >= 0)
-        m_list->scrollToItem(m_list->item(m_editor.Selected()));
+    if (m_editor.Selected() >= 0) m_list->scrollToItem(m_list->item(m_editor.Selected()));
     m_updating = false;
 }
 
@@ -564,8 +550,7 @@ void CRouteBar::ShowControls()
     m_destination->setText(any ? fw::ToQString(m_editor.DestinationName()) : QString());
     for (int level = 0; level < 8; ++level) {
         QComboBox* combo = m_levelCombos[static_cast<size_t>(level)];
-        if (any)
-            combo->setVisible(m_editor.LevelShown(level));
+        if (any) combo->setVisible(m_editor.LevelShown(level));
         combo->setCurrentIndex(m_editor.LevelEntry(level));
         combo->setEnabled(!m_editor.Follow());
         m_levelLabels[static_cast<size_t>(level)]->setEnabled(!m_editor.Follow());
@@ -580,8 +565,7 @@ void CRouteBar::ShowControls()
 
 void CRouteBar::OnSelectRow()
 {
-    if (m_updating)
-        return;
+    if (m_updating) return;
     m_editor.Select(m_list->currentRow());
     ShowControls();
 }

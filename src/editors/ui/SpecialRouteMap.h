@@ -11,7 +11,7 @@
 namespace model {
 class CDaventorDoc;
 class CXpt;
-}
+} // namespace model
 class QCheckBox;
 class QComboBox;
 class QLabel;

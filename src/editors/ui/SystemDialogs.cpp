@@ -113,17 +113,14 @@ LevelValues CLevelDlg::ReadValues() const
 
 void CLevelDlg::RefreshRow(int level)
 {
-    if (auto* item = m_list->item(level))
-        item->setText(fw::ToQString(m_editor.RowText(level)));
+    if (auto* item = m_list->item(level)) item->setText(fw::ToQString(m_editor.RowText(level)));
 }
 
 void CLevelDlg::OnSelectLevel()
 {
-    if (m_loading)
-        return;
+    if (m_loading) return;
     const int level = m_list->currentRow();
-    if (level < 0)
-        return;
+    if (level < 0) return;
     const LevelAccess access = m_editor.Access(level);
     for (QWidget* w : {static_cast<QWidget*>(m_complex), static_cast<QWidget*>(m_name),
                        static_cast<QWidget*>(m_printed), static_cast<QWidget*>(m_lcd)})
@@ -136,17 +133,14 @@ void CLevelDlg::OnSelectLevel()
 void CLevelDlg::StoreCurrentLevel()
 {
     const int level = m_list->currentRow();
-    if (m_loading || level < 0)
-        return;
-    if (!m_editor.Store(level, ReadValues()))
-        ShowValues(m_editor.Values(level));
+    if (m_loading || level < 0) return;
+    if (!m_editor.Store(level, ReadValues())) ShowValues(m_editor.Values(level));
     RefreshRow(level);
 }
 
 void CLevelDlg::OnNameChange()
 {
-    if (m_loading || m_list->currentRow() < 0)
-        return;
+    if (m_loading || m_list->currentRow() < 0) return;
     if (m_autoAssign->isChecked()) {
         LevelValues v = ReadValues();
         LevelEditor::AssignLegends(v);
@@ -158,8 +152,7 @@ void CLevelDlg::OnNameChange()
 void CLevelDlg::OnLegendChange()
 {
     const int level = m_list->currentRow();
-    if (m_loading || level < 0)
-        return;
+    if (m_loading || level < 0) return;
     LevelValues v = m_editor.Values(level);
     v.printedLegend = LegendFromEdit(m_printed->toPlainText());
     v.lcdLegend = LegendFromEdit(m_lcd->toPlainText());
@@ -169,8 +162,7 @@ void CLevelDlg::OnLegendChange()
 void CLevelDlg::OnAdd()
 {
     const int level = m_editor.Add();
-    if (level < 0)
-        return;
+    if (level < 0) return;
     RefreshRow(level);
     m_list->setCurrentRow(level);
     OnSelectLevel();
@@ -179,8 +171,7 @@ void CLevelDlg::OnAdd()
 void CLevelDlg::OnDelete()
 {
     const int level = m_list->currentRow();
-    if (level < 0)
-        return;
+    if (level < 0) return;
     const int next = m_editor.Delete(level);
     RefreshRow(level);
     m_list->setCurrentRow(next);
@@ -250,8 +241,7 @@ void CExtSCLevMap::OnAdd()
     // Row k of the levels list is level k + 1: the levels in use are always the first ones.
     std::vector<int> levels;
     for (int k = 0; k < m_levels->count(); ++k)
-        if (m_levels->item(k)->isSelected())
-            levels.push_back(k);
+        if (m_levels->item(k)->isSelected()) levels.push_back(k);
     m_editor.AddActioned(levels);
     RefillActioned();
 }
@@ -389,8 +379,7 @@ int CSysVersionDlg::exec()
 void CSysVersionDlg::OnUpdateControls()
 {
     for (int i = 0; i < 4; ++i)
-        if (m_choices[static_cast<size_t>(i)]->isChecked())
-            m_state.choice = static_cast<SystemChoice>(i);
+        if (m_choices[static_cast<size_t>(i)]->isChecked()) m_state.choice = static_cast<SystemChoice>(i);
     m_state.routerVersionIndex = m_routerVersion->currentIndex();
     m_state.Update();
     const bool router = m_state.choice == SystemChoice::Router;
@@ -406,8 +395,7 @@ void CSysVersionDlg::OnChangeDefault()
 {
     OnUpdateControls();
     // The router choice without a version has no generation to write; say so instead of writing a guess.
-    if (!m_state.ChangeDefault())
-        fw::MessageBox("Select a router version first.", fw::Buttons::Ok, fw::Icon::Warning);
+    if (!m_state.ChangeDefault()) fw::MessageBox("Select a router version first.", fw::Buttons::Ok, fw::Icon::Warning);
 }
 
 } // namespace editors

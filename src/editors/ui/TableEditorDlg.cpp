@@ -84,8 +84,7 @@ CTableEditorDlg::CTableEditorDlg(CDaventorDoc& doc, std::unique_ptr<TableEditorB
         ClearShown();
     m_extra->setVisible(m_editor->ShowsExtraButton() && !m_extra->property("absent").toBool());
     UpdateEnables();
-    if (m_editor->RowCount() == 0)
-        m_rowNumber->setText(QStringLiteral("1"));
+    if (m_editor->RowCount() == 0) m_rowNumber->setText(QStringLiteral("1"));
 }
 
 CTableEditorDlg::~CTableEditorDlg() = default;
@@ -117,8 +116,8 @@ void CTableEditorDlg::Build(int templateId)
     m_list->setFont(mono);
     top->addWidget(m_list, 1);
 
-    auto* current = new QGroupBox(source ? QStringLiteral("Current Source ") : QStringLiteral("Current Destination"),
-                                  this);
+    auto* current =
+        new QGroupBox(source ? QStringLiteral("Current Source ") : QStringLiteral("Current Destination"), this);
     auto* grid = new QGridLayout(current);
     m_name = new CParsedEdit(current);
     m_name->setObjectName("nameEdit");
@@ -183,8 +182,8 @@ void CTableEditorDlg::Build(int templateId)
     m_rowNumber = new QLineEdit(this);
     m_rowNumber->setObjectName("rowNumberEdit");
     m_rowNumber->setReadOnly(true);
-    counts->addWidget(new QLabel(source ? QStringLiteral("Sources defined") : QStringLiteral("Destinations defined"),
-                                 this));
+    counts->addWidget(
+        new QLabel(source ? QStringLiteral("Sources defined") : QStringLiteral("Destinations defined"), this));
     counts->addWidget(m_count);
     counts->addWidget(m_rowNumber);
     top->addLayout(counts);
@@ -217,8 +216,7 @@ void CTableEditorDlg::Build(int templateId)
     }
     // A hidden Delete All stays out of reach; the small destination form has no Groups... either.
     m_deleteAll->setProperty("absent", small);
-    if (small && !source)
-        m_extra->setProperty("absent", true);
+    if (small && !source) m_extra->setProperty("absent", true);
 
     m_name->installEventFilter(this);
     connect(m_list, &QListWidget::currentRowChanged, this, &CTableEditorDlg::OnSelChange);
@@ -248,8 +246,7 @@ int CTableEditorDlg::CurrentRow() const
 void CTableEditorDlg::SelectRow(int row)
 {
     m_list->setCurrentRow(row);
-    if (row >= 0)
-        m_list->scrollToItem(m_list->item(row));
+    if (row >= 0) m_list->scrollToItem(m_list->item(row));
 }
 
 void CTableEditorDlg::FillList(int select)
@@ -263,14 +260,12 @@ void CTableEditorDlg::FillList(int select)
     m_list->addItems(lines);
     m_count->setText(QString::number(m_editor->RowCount()));
     m_loading = false;
-    if (select >= 0 && select < m_editor->RowCount())
-        SelectRow(select);
+    if (select >= 0 && select < m_editor->RowCount()) SelectRow(select);
 }
 
 void CTableEditorDlg::ShowRow(int row)
 {
-    if (row < 0)
-        return;
+    if (row < 0) return;
     m_loading = true;
     m_name->setText(fw::ToQString(m_editor->Name(row)));
     m_description->setText(fw::ToQString(m_editor->Description(row)));
@@ -315,8 +310,7 @@ void CTableEditorDlg::ReadShown()
 void CTableEditorDlg::SaveCurrent()
 {
     const int row = CurrentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     m_editor->Name(row) = fw::FromQString(m_name->text());
     m_editor->Description(row) = fw::FromQString(m_description->text());
     m_editor->PrintedLegend(row) = LegendFromEdit(m_printed->toPlainText());
@@ -359,18 +353,15 @@ void CTableEditorDlg::UpdateEnables()
 
 void CTableEditorDlg::OnSelChange()
 {
-    if (m_loading)
-        return;
+    if (m_loading) return;
     ShowRow(CurrentRow());
 }
 
 void CTableEditorDlg::OnOutputChange()
 {
-    if (m_loading)
-        return;
+    if (m_loading) return;
     const int row = CurrentRow();
-    if (row < 0)
-        return;
+    if (row < 0) return;
     ReadShown();
     SaveCurrent();
     m_list->item(row)->setText(fw::ToQString(m_editor->RowLine(row)));
@@ -378,8 +369,7 @@ void CTableEditorDlg::OnOutputChange()
 
 void CTableEditorDlg::OnNameChange()
 {
-    if (m_loading || CurrentRow() < 0)
-        return;
+    if (m_loading || CurrentRow() < 0) return;
     if (m_autoAssign->isChecked()) {
         std::string printed = fw::FromQString(m_name->text());
         std::string lcd = printed;
@@ -396,8 +386,7 @@ void CTableEditorDlg::OnNameChange()
 void CTableEditorDlg::OnNameKillFocus()
 {
     const int row = CurrentRow();
-    if (m_editor->ValidateRowName(fw::FromQString(m_name->text()), row, true))
-        m_name->setFocus();
+    if (m_editor->ValidateRowName(fw::FromQString(m_name->text()), row, true)) m_name->setFocus();
 }
 
 void CTableEditorDlg::CheckOutputOnKillFocus(int level, int division)
@@ -409,8 +398,7 @@ void CTableEditorDlg::CheckOutputOnKillFocus(int level, int division)
 bool CTableEditorDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && isVisible()) {
-        if (watched == m_name && m_name->isEnabled())
-            OnNameKillFocus();
+        if (watched == m_name && m_name->isEnabled()) OnNameKillFocus();
         for (int l = 0; l < kLevels; ++l)
             for (int d = 0; d < kShownDivisions; ++d)
                 if (watched == m_numberEdits[static_cast<size_t>(l)][static_cast<size_t>(d)])
@@ -422,15 +410,13 @@ bool CTableEditorDlg::eventFilter(QObject* watched, QEvent* event)
 void CTableEditorDlg::OnDescriptionChange()
 {
     const int row = CurrentRow();
-    if (!m_loading && row >= 0)
-        m_editor->Description(row) = fw::FromQString(m_description->text());
+    if (!m_loading && row >= 0) m_editor->Description(row) = fw::FromQString(m_description->text());
 }
 
 void CTableEditorDlg::OnLegendChange()
 {
     const int row = CurrentRow();
-    if (m_loading || row < 0)
-        return;
+    if (m_loading || row < 0) return;
     m_editor->PrintedLegend(row) = LegendFromEdit(m_printed->toPlainText());
     m_editor->LcdLegend(row) = LegendFromEdit(m_lcd->toPlainText());
 }
@@ -459,8 +445,7 @@ void CTableEditorDlg::OnLevelCheck(int level)
 void CTableEditorDlg::AddOrInsert(bool insert)
 {
     const int selected = CurrentRow();
-    if (insert && selected < 0)
-        return;
+    if (insert && selected < 0) return;
     const bool source = m_editor->IsSourceTable();
     if (m_editor->RowCount() >= m_editor->Capacity()) {
         fw::MessageBox(source ? "Maximum number of sources defined" : "Maximum number of destinations defined",
@@ -468,20 +453,17 @@ void CTableEditorDlg::AddOrInsert(bool insert)
         return;
     }
     CNewRowDlg dialog(m_doc, *m_editor, insert, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
+    if (dialog.exec() != QDialog::Accepted) return;
     auto reprompt = [this, insert](NewRowRequest& request) {
         CNewRowDlg again(m_doc, *m_editor, insert, this);
         again.SetCount(std::min(request.count, again.Capacity()));
-        if (again.exec() != QDialog::Accepted)
-            return false;
+        if (again.exec() != QDialog::Accepted) return false;
         request = again.Request();
         return true;
     };
     const int last = m_editor->AddRows(dialog.Request(), insert ? selected : -1, reprompt);
     FillList(last >= 0 ? last : selected);
-    if (last >= 0)
-        ShowRow(last);
+    if (last >= 0) ShowRow(last);
     UpdateEnables();
 }
 
@@ -509,8 +491,7 @@ void CTableEditorDlg::OnDelete()
             ShowRow(next);
         }
     }
-    if (m_editor->RowCount() == 0)
-        ClearShown();
+    if (m_editor->RowCount() == 0) ClearShown();
     UpdateEnables();
 }
 
@@ -536,15 +517,13 @@ void CTableEditorDlg::ShowMoved(int from, int to)
 void CTableEditorDlg::OnUp()
 {
     const int row = CurrentRow();
-    if (row > 0 && m_editor->MoveUp(row))
-        ShowMoved(row, row - 1);
+    if (row > 0 && m_editor->MoveUp(row)) ShowMoved(row, row - 1);
 }
 
 void CTableEditorDlg::OnDown()
 {
     const int row = CurrentRow();
-    if (row >= 0 && m_editor->MoveDown(row))
-        ShowMoved(row, row + 1);
+    if (row >= 0 && m_editor->MoveDown(row)) ShowMoved(row, row + 1);
 }
 
 void CTableEditorDlg::OnNext()
@@ -552,8 +531,7 @@ void CTableEditorDlg::OnNext()
     const int row = CurrentRow();
     if (row >= 0 && row + 1 < m_editor->RowCount()) {
         SelectRow(row + 1);
-        if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()))
-            edit->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) edit->selectAll();
     }
 }
 
@@ -562,8 +540,7 @@ void CTableEditorDlg::OnPrevious()
     const int row = CurrentRow();
     if (row > 0) {
         SelectRow(row - 1);
-        if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()))
-            edit->selectAll();
+        if (auto* edit = qobject_cast<QLineEdit*>(focusWidget())) edit->selectAll();
     }
 }
 
@@ -574,8 +551,7 @@ void CTableEditorDlg::OnExtraButton()
         dialog.exec();
         m_doc.MarkPhysicalInputsChanged(1);
         // The names are written into the document as they are typed; the save prompt must know of them.
-        if (dialog.Changed())
-            m_doc.SetModifiedFlag();
+        if (dialog.Changed()) m_doc.SetModifiedFlag();
         return;
     }
     if (m_editor->IsReordered()) {
@@ -619,8 +595,7 @@ void CTableEditorDlg::accept()
             SelectRow(r);
             ShowRow(r);
         });
-    if (!m_editor->RemapAfterReorder())
-        return;
+    if (!m_editor->RemapAfterReorder()) return;
     m_editor->Commit();
     QDialog::accept();
 }

@@ -11,8 +11,7 @@ namespace editors {
 void RunTieLineEditor(CDaventorDoc& doc, QWidget* parent)
 {
     CTieLineDlg dialog(doc, parent);
-    if (dialog.exec() == QDialog::Accepted)
-        doc.SetModifiedFlag();
+    if (dialog.exec() == QDialog::Accepted) doc.SetModifiedFlag();
 }
 
 } // namespace editors

@@ -115,8 +115,7 @@ bool CTieLineDlg::Prepare()
     m_filling = true;
     FillLevelCombo(m_sourceLevel);
     m_filling = false;
-    if (!m_editor.Open())
-        return false;
+    if (!m_editor.Open()) return false;
     m_filling = true;
     m_idleSource->clear();
     for (const std::string& name : m_editor.SourceNames())
@@ -133,8 +132,7 @@ bool CTieLineDlg::Prepare()
 
 int CTieLineDlg::exec()
 {
-    if (!Prepare())
-        return QDialog::Rejected;
+    if (!Prepare()) return QDialog::Rejected;
     return QDialog::exec();
 }
 
@@ -149,8 +147,7 @@ void CTieLineDlg::DisplayRow(int row)
 {
     const auto texts = m_editor.RowTexts(row);
     QTreeWidgetItem* item = m_list->topLevelItem(row);
-    if (!item)
-        item = new QTreeWidgetItem(m_list);
+    if (!item) item = new QTreeWidgetItem(m_list);
     for (int c = 0; c < 6; ++c)
         item->setText(c, fw::ToQString(texts[static_cast<size_t>(c)]));
 }
@@ -181,11 +178,10 @@ void CTieLineDlg::SelectRow(int row)
     m_filling = false;
     m_selected = any ? row : -1;
     // Add, OK and Cancel stay usable with an empty table.
-    for (QWidget* w : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_copy),
-                       static_cast<QWidget*>(m_delete), static_cast<QWidget*>(m_settings)})
+    for (QWidget* w : {static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_copy), static_cast<QWidget*>(m_delete),
+                       static_cast<QWidget*>(m_settings)})
         w->setEnabled(any);
-    if (any)
-        ShowRow(row);
+    if (any) ShowRow(row);
 }
 
 void CTieLineDlg::ShowRow(int row)
@@ -220,8 +216,7 @@ TieLineControls CTieLineDlg::ReadControls() const
 
 void CTieLineDlg::StoreSelected()
 {
-    if (m_selected < 0 || m_selected >= m_editor.RowCount())
-        return;
+    if (m_selected < 0 || m_selected >= m_editor.RowCount()) return;
     m_editor.Store(m_selected, ReadControls());
     m_filling = true;
     DisplayRow(m_selected);
@@ -230,28 +225,24 @@ void CTieLineDlg::StoreSelected()
 
 void CTieLineDlg::OnControlChanged()
 {
-    if (!m_filling)
-        StoreSelected();
+    if (!m_filling) StoreSelected();
 }
 
 void CTieLineDlg::OnSourceLevelChanged()
 {
-    if (m_filling || m_selected < 0)
-        return;
+    if (m_filling || m_selected < 0) return;
     StoreSelected();
     ShowRow(m_selected);
 }
 
 void CTieLineDlg::OnListSelectionChanged()
 {
-    if (m_filling)
-        return;
+    if (m_filling) return;
     const QList<QTreeWidgetItem*> chosen = m_list->selectedItems();
     const int row = chosen.isEmpty() ? -1 : m_list->indexOfTopLevelItem(chosen.front());
     if (row < 0 || row == m_selected) {
         // A click on empty space keeps the selected row.
-        if (m_selected >= 0)
-            SelectRow(m_selected);
+        if (m_selected >= 0) SelectRow(m_selected);
         return;
     }
     StoreSelected();
@@ -270,8 +261,7 @@ void CTieLineDlg::OnAdd()
 
 void CTieLineDlg::OnCopy()
 {
-    if (m_selected < 0)
-        return;
+    if (m_selected < 0) return;
     StoreSelected();
     const int row = m_editor.Copy(m_selected);
     m_filling = true;
@@ -283,8 +273,7 @@ void CTieLineDlg::OnCopy()
 
 void CTieLineDlg::OnDelete()
 {
-    if (m_selected < 0)
-        return;
+    if (m_selected < 0) return;
     const int row = m_editor.Delete(m_selected);
     DisplayAllRows();
     SelectRow(row);
@@ -293,8 +282,7 @@ void CTieLineDlg::OnDelete()
 void CTieLineDlg::accept()
 {
     StoreSelected();
-    if (!m_editor.ConfirmDuplicates())
-        return;
+    if (!m_editor.ConfirmDuplicates()) return;
     m_editor.Commit();
     QDialog::accept();
 }

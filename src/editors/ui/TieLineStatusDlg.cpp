@@ -114,8 +114,7 @@ bool CTieLineStatusDlg::Prepare()
 
 int CTieLineStatusDlg::exec()
 {
-    if (!Prepare())
-        return QDialog::Rejected;
+    if (!Prepare()) return QDialog::Rejected;
     return QDialog::exec();
 }
 
@@ -137,8 +136,7 @@ int CTieLineStatusDlg::QueryAllTieLines()
 void CTieLineStatusDlg::ParseStatusReply(std::string text)
 {
     const int row = m_table.ParseStatusReply(text);
-    if (row < 0)
-        return;
+    if (row < 0) return;
     const TieLineStatusRow& r = m_table.Rows()[static_cast<size_t>(row)];
     QTreeWidgetItem* item = m_list->topLevelItem(row);
     if (!item) {
@@ -172,15 +170,13 @@ void CTieLineStatusDlg::UpdateButtons()
 void CTieLineStatusDlg::OnClear()
 {
     const QList<QTreeWidgetItem*> chosen = m_list->selectedItems();
-    if (!chosen.isEmpty())
-        m_table.Clear(m_list->indexOfTopLevelItem(chosen.front()));
+    if (!chosen.isEmpty()) m_table.Clear(m_list->indexOfTopLevelItem(chosen.front()));
 }
 
 void CTieLineStatusDlg::OnLock()
 {
     const QList<QTreeWidgetItem*> chosen = m_list->selectedItems();
-    if (!chosen.isEmpty())
-        m_table.Lock(m_list->indexOfTopLevelItem(chosen.front()));
+    if (!chosen.isEmpty()) m_table.Lock(m_list->indexOfTopLevelItem(chosen.front()));
 }
 
 } // namespace editors

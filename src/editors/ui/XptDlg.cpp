@@ -1,7 +1,7 @@
 #include "editors/ui/XptDlg.h"
 
-#include "editors/ui/XptEdit.h"
 #include "editors/ui/MappingControls.h"
+#include "editors/ui/XptEdit.h"
 #include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/WidgetMakers.h"

@@ -14,7 +14,7 @@ class CDaventorDoc;
 namespace util {
 class CHexEdit;
 class CParsedEdit;
-}
+} // namespace util
 namespace model {
 class CXpt;
 }

@@ -52,7 +52,7 @@ private:
 
     CEKeyPage& m_page;
     bool m_loading = false;
-    bool m_shown = false;              // Load ran once
+    bool m_shown = false;                    // Load ran once
     std::vector<util::CColorButton*> m_keys; // by key index
     std::vector<util::CColorButton*> m_templateButtons;
     util::CColorButton* m_parked = nullptr;

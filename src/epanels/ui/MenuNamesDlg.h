@@ -14,7 +14,8 @@ namespace epanels {
 class CMenuNamesDlg : public QDialog
 {
 public:
-    CMenuNamesDlg(int primaryMenuCount, int secondaryMenuCount, const model::CPanel& workingPanel, QWidget* parent = nullptr);
+    CMenuNamesDlg(int primaryMenuCount, int secondaryMenuCount, const model::CPanel& workingPanel,
+                  QWidget* parent = nullptr);
 
     void CopyNamesToPanel(model::CPanel& panel) const { m_names.CopyNamesToPanel(panel); }
     const epanels::CMenuNames& Names() const { return m_names; }

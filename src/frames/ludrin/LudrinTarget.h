@@ -19,7 +19,7 @@
 namespace links {
 class CFtpClient;
 class CScInterface;
-}
+} // namespace links
 
 namespace frames {
 

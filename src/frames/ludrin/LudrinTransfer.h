@@ -22,11 +22,11 @@ namespace model {
 class CDaventorDoc;
 class CFrame;
 class CPanel;
-}
+} // namespace model
 namespace util {
 class CToskObject;
 class CToskTextBuffer;
-}
+} // namespace util
 namespace model {
 struct CSchedulerSettings;
 }

@@ -28,7 +28,7 @@ class CLudrinPortsDlg;
 class CLudrinDevicesDlg;
 class CLudrinPortSetupDlg;
 class CLudrinDeviceBindDlg;
-}
+} // namespace frames
 
 namespace frames {
 

@@ -22,13 +22,13 @@ class QTabWidget;
 namespace model {
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 namespace frames {
 class CFrameDlg;
 class CFrameList;
 class CFrameSheet;
 class FramePageWidget;
-}
+} // namespace frames
 
 namespace frames {
 

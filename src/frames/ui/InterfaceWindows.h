@@ -35,7 +35,7 @@ class CExpander;
 class CSIData;
 class CSIPortConfig;
 class CBrintel;
-}
+} // namespace frames
 
 namespace frames {
 

@@ -14,7 +14,7 @@ class QTableWidgetItem;
 namespace frames {
 class COmbFcGeneralSetupDlg;
 class COmbFcFrameSetupDlg;
-}
+} // namespace frames
 
 namespace frames {
 

@@ -18,11 +18,11 @@ namespace model {
 class CDaventorDoc;
 class CFrame;
 class CParallelPort;
-}
+} // namespace model
 namespace frames {
 class CPInterfaceDlg;
 class CTallyRouter;
-}
+} // namespace frames
 
 namespace frames {
 

@@ -17,7 +17,7 @@ namespace model {
 class CAddaConfig;
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 namespace links {
 class CScInterface;
 }

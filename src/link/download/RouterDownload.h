@@ -20,9 +20,9 @@ namespace links {
 // What one download needs of the document.
 struct RouterDownloadJob
 {
-    CScDocumentInfo document;  // title, salvo to fire
+    CScDocumentInfo document; // title, salvo to fire
     float generation = 6.0f;
-    int nameTableSize = 0;     // N entries in each name and mnemonic list
+    int nameTableSize = 0; // N entries in each name and mnemonic list
     // Compiles the image into the buffer: its length, 0 nothing to send, -1 too large.
     std::function<int(std::vector<uint8_t>&)> build;
 };
@@ -31,11 +31,10 @@ struct RouterDownloadJob
 struct ImageDifferences
 {
     bool major = false;
-    std::vector<bool> devices;              // 64 device addresses
+    std::vector<bool> devices;               // 64 device addresses
     std::vector<bool> destinations, sources; // name entries, N each
     std::vector<bool> destinationMnemonics, sourceMnemonics;
-    int deviceCount = 0, destinationCount = 0, sourceCount = 0, destinationMnemonicCount = 0,
-        sourceMnemonicCount = 0;
+    int deviceCount = 0, destinationCount = 0, sourceCount = 0, destinationMnemonicCount = 0, sourceMnemonicCount = 0;
     int Total() const
     {
         return deviceCount + destinationCount + sourceCount + destinationMnemonicCount + sourceMnemonicCount;
@@ -50,7 +49,7 @@ struct ImageLayout
     uint32_t nameTable = 0;
     uint32_t mnemonicTable = 0; // 0: none
     uint32_t crosspointTable = 0;
-    uint32_t devices[64] = {};  // 0: no block
+    uint32_t devices[64] = {}; // 0: no block
 };
 ImageLayout ReadImageLayout(const uint8_t* image, uint32_t length);
 

@@ -176,8 +176,7 @@ int CRouterMemoryDownload::Download(CScInterface* link, const uint8_t* image, ui
             stalls = 0;
             if (StartsWith(reply, ".AD")) {
                 char command[24];
-                std::snprintf(command, sizeof command, ".*W%05lx,%02x\r", static_cast<unsigned long>(offset),
-                              checksum);
+                std::snprintf(command, sizeof command, ".*W%05lx,%02x\r", static_cast<unsigned long>(offset), checksum);
                 link->SendString(command);
                 state = 5;
             } else if (!StartsWith(reply, ".AR") && !StartsWith(reply, ".*Y"))

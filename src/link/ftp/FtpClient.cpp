@@ -3,11 +3,11 @@
 #include "framework/Prompt.h"
 #include "link/options/CommsProfile.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -57,32 +57,24 @@ Clock::time_point After(int ms)
 // deadline; false on a time-out.
 bool WaitReady(int fd, short events, int waitMs, Clock::time_point deadline)
 {
-    for (;;)
-    {
+    for (;;) {
         const int left = std::min(waitMs, MsUntil(deadline));
-        if (left <= 0)
-            return false;
+        if (left <= 0) return false;
         pollfd pfd{fd, events, 0};
         const int ready = poll(&pfd, 1, left);
-        if (ready > 0)
-            return true;
-        if (ready == 0 || errno != EINTR)
-            return false;
+        if (ready > 0) return true;
+        if (ready == 0 || errno != EINTR) return false;
     }
 }
 
 // Sends the whole block; false when the peer stops taking it for `waitMs` or the deadline passes.
 bool SendWithin(int fd, const char* bytes, size_t length, int waitMs, Clock::time_point deadline)
 {
-    while (length > 0)
-    {
-        if (!WaitReady(fd, POLLOUT, waitMs, deadline))
-            return false;
+    while (length > 0) {
+        if (!WaitReady(fd, POLLOUT, waitMs, deadline)) return false;
         ssize_t sent = send(fd, bytes, length, MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK))
-            continue;
-        if (sent <= 0)
-            return false;
+        if (sent < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (sent <= 0) return false;
         bytes += sent;
         length -= static_cast<size_t>(sent);
     }
@@ -104,12 +96,10 @@ long long LeadingCount(const char* text, size_t length)
 long long AnnouncedSize(const std::string& reply)
 {
     const size_t open = reply.rfind('(');
-    if (open == std::string::npos)
-        return -1;
+    if (open == std::string::npos) return -1;
     const std::string rest = reply.substr(open + 1);
     const long long count = LeadingCount(rest.data(), rest.size());
-    if (count < 0)
-        return -1;
+    if (count < 0) return -1;
     const size_t unit = rest.find_first_not_of("0123456789");
     return unit != std::string::npos && strncasecmp(rest.c_str() + unit, " bytes", 6) == 0 ? count : -1;
 }
@@ -117,8 +107,7 @@ long long AnnouncedSize(const std::string& reply)
 bool SetBlocking(int fd, bool blocking)
 {
     int flags = fcntl(fd, F_GETFL, 0);
-    if (flags < 0)
-        return false;
+    if (flags < 0) return false;
     flags = blocking ? (flags & ~O_NONBLOCK) : (flags | O_NONBLOCK);
     return fcntl(fd, F_SETFL, flags) == 0;
 }
@@ -134,13 +123,10 @@ void SetIoTimeouts(int fd, int ms)
 
 bool WriteAll(int fd, const char* bytes, size_t length)
 {
-    while (length > 0)
-    {
+    while (length > 0) {
         ssize_t written = write(fd, bytes, length);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
         bytes += written;
         length -= static_cast<size_t>(written);
     }
@@ -169,16 +155,14 @@ CFtpClient::~CFtpClient()
 
 void CFtpClient::CloseControl()
 {
-    if (m_control >= 0)
-        ::close(m_control);
+    if (m_control >= 0) ::close(m_control);
     m_control = -1;
     m_pending.clear();
 }
 
 int CFtpClient::Close()
 {
-    if (m_control < 0)
-        return -1;
+    if (m_control < 0) return -1;
     int result = ::close(m_control);
     m_control = -1;
     m_pending.clear();
@@ -197,29 +181,23 @@ std::string CFtpClient::FormatPortCommand(uint32_t addressNetworkOrder, int port
 {
     const auto* a = reinterpret_cast<const unsigned char*>(&addressNetworkOrder);
     char text[64];
-    std::snprintf(text, sizeof text, "PORT %d,%d,%d,%d,%d,%d", a[0], a[1], a[2], a[3], (port >> 8) & 0xFF,
-                  port & 0xFF);
+    std::snprintf(text, sizeof text, "PORT %d,%d,%d,%d,%d,%d", a[0], a[1], a[2], a[3], (port >> 8) & 0xFF, port & 0xFF);
     return text;
 }
 
 int CFtpClient::ReceiveWithWait(char* bytes, int size, int waitMs)
 {
-    if (m_control < 0)
-        return -1;
+    if (m_control < 0) return -1;
     pollfd pfd{m_control, POLLIN, 0};
     int ready = poll(&pfd, 1, waitMs < 0 ? 0 : waitMs);
-    if (ready <= 0)
-        return 0;
+    if (ready <= 0) return 0;
     ssize_t got = recv(m_control, bytes, static_cast<size_t>(size), 0);
-    if (got == 0)
-    {
+    if (got == 0) {
         CloseControl();
         return -1;
     }
-    if (got < 0)
-    {
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-            return 0;
+    if (got < 0) {
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
         CloseControl();
         return -1;
     }
@@ -230,30 +208,26 @@ int CFtpClient::ReadLine(int idleLimitMs, TimePoint deadline)
 {
     m_replyLength = 0;
     const auto start = Clock::now();
-    for (;;)
-    {
+    for (;;) {
         size_t end = m_pending.find('\n');
         if (end < static_cast<size_t>(kReplyBufferSize)) // npos (no line end yet) is never below it
         {
             m_replyLength = static_cast<int>(end + 1);
             break;
         }
-        if (m_pending.size() >= static_cast<size_t>(kReplyBufferSize))
-        {
+        if (m_pending.size() >= static_cast<size_t>(kReplyBufferSize)) {
             m_replyLength = kReplyBufferSize;
             break;
         }
         int remaining = std::min(idleLimitMs - MsSince(start), MsUntil(deadline));
-        if (remaining <= 0)
-        {
+        if (remaining <= 0) {
             // What came without its line end is the line.
             m_replyLength = static_cast<int>(m_pending.size());
             break;
         }
         char chunk[512];
         int got = ReceiveWithWait(chunk, sizeof chunk, remaining);
-        if (got < 0)
-        {
+        if (got < 0) {
             m_replyLength = 0;
             return -1;
         }
@@ -272,32 +246,25 @@ int CFtpClient::ReadReplyCode(int idleLimitMs)
 int CFtpClient::ReadReplyCode(int idleLimitMs, TimePoint deadline)
 {
     int count = ReadLine(idleLimitMs, deadline);
-    if (count <= 0)
-        return count;
+    if (count <= 0) return count;
     int code = LeadingNumber(m_reply, count);
     // A multi-line reply ("123-" ... "123 text") counts once, with the code of its first line.
-    if (code > 0 && count > 3 && m_reply[3] == '-')
-    {
+    if (code > 0 && count > 3 && m_reply[3] == '-') {
         char closing[5];
         std::snprintf(closing, sizeof closing, "%03d ", code % 1000);
-        for (int lines = 0; lines < kMaxReplyLines; ++lines)
-        {
+        for (int lines = 0; lines < kMaxReplyLines; ++lines) {
             int more = ReadLine(idleLimitMs, deadline);
-            if (more < 0)
-                return -1;
-            if (more >= 4 && std::memcmp(m_reply, closing, 4) == 0)
-                break;
+            if (more < 0) return -1;
+            if (more >= 4 && std::memcmp(m_reply, closing, 4) == 0) break;
             if (more >= 3 && more <= 5 && std::memcmp(m_reply, closing, 3) == 0 &&
                 (more == 3 || m_reply[3] == '\r' || m_reply[3] == '\n'))
                 break;
-            if (MsUntil(deadline) == 0)
-            {
+            if (MsUntil(deadline) == 0) {
                 // A reply that is still going on at its deadline is a server we cannot follow any more.
                 CloseControl();
                 return -1;
             }
-            if (more == 0)
-                break;
+            if (more == 0) break;
         }
     }
     return code;
@@ -306,15 +273,11 @@ int CFtpClient::ReadReplyCode(int idleLimitMs, TimePoint deadline)
 bool CFtpClient::DrainReplies(int idleLimitMs)
 {
     const TimePoint deadline = After(m_replyDeadlineMs);
-    for (int i = 0; i < kMaxReplyLines; ++i)
-    {
+    for (int i = 0; i < kMaxReplyLines; ++i) {
         int code = ReadReplyCode(idleLimitMs, deadline);
-        if (code < 0)
-            return false;
-        if (code == 0)
-            return true;
-        if (MsUntil(deadline) == 0)
-            return false;
+        if (code < 0) return false;
+        if (code == 0) return true;
+        if (MsUntil(deadline) == 0) return false;
     }
     return true;
 }
@@ -326,8 +289,7 @@ CFtpClient::TimePoint CFtpClient::TransferDeadline() const
 
 long long CFtpClient::RemoteSize(const std::string& remoteName)
 {
-    if (!SendLine("SIZE " + remoteName) || ReadReplyCode(m_replyTimeoutMs) != 213 || m_replyLength < 4)
-        return -1;
+    if (!SendLine("SIZE " + remoteName) || ReadReplyCode(m_replyTimeoutMs) != 213 || m_replyLength < 4) return -1;
     size_t start = 4;
     while (start < static_cast<size_t>(m_replyLength) && m_reply[start] == ' ')
         ++start;
@@ -339,14 +301,12 @@ long long CFtpClient::RemoteSize(const std::string& remoteName)
 
 bool CFtpClient::SendLine(const std::string& line)
 {
-    if (m_control < 0)
-        return false;
+    if (m_control < 0) return false;
     // A name with a line end in it would smuggle a second command to the server.
     if (line.find_first_of("\r\n") != std::string::npos || line.size() + 2 > static_cast<size_t>(kReplyBufferSize))
         return false;
     std::string text = line + "\r\n";
-    if (!SendWithin(m_control, text.data(), text.size(), m_replyTimeoutMs, After(m_replyDeadlineMs)))
-    {
+    if (!SendWithin(m_control, text.data(), text.size(), m_replyTimeoutMs, After(m_replyDeadlineMs))) {
         CloseControl();
         return false;
     }
@@ -361,27 +321,22 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
     sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_port = htons(static_cast<uint16_t>(port));
-    if (port <= 0 || port > 65535 || inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1)
-        return false;
+    if (port <= 0 || port > 65535 || inet_pton(AF_INET, address.c_str(), &target.sin_addr) != 1) return false;
 
     m_control = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_control < 0)
-        return false;
+    if (m_control < 0) return false;
     SetBlocking(m_control, false);
     int rc = ::connect(m_control, reinterpret_cast<sockaddr*>(&target), sizeof target);
-    if (rc != 0 && errno != EINPROGRESS)
-    {
+    if (rc != 0 && errno != EINPROGRESS) {
         CloseControl();
         return false;
     }
-    if (rc != 0)
-    {
+    if (rc != 0) {
         pollfd pfd{m_control, POLLOUT, 0};
         int error = 0;
         socklen_t length = sizeof error;
         if (poll(&pfd, 1, kConnectTimeoutMs) != 1 ||
-            getsockopt(m_control, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0)
-        {
+            getsockopt(m_control, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) {
             CloseControl();
             return false;
         }
@@ -390,21 +345,18 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
 
     m_binaryType = false;
     // The greeting, however many lines it has.
-    if (!DrainReplies(kDrainIdleMs))
-    {
+    if (!DrainReplies(kDrainIdleMs)) {
         CloseControl();
         return false;
     }
 
-    if (!SendLine(user ? std::string("USER ") + user : std::string("USER")))
-    {
+    if (!SendLine(user ? std::string("USER ") + user : std::string("USER"))) {
         CloseControl();
         return false;
     }
     int code = 0;
     const TimePoint loginDeadline = After(std::max(m_replyTimeoutMs, m_replyDeadlineMs));
-    for (int i = 0; i < kMaxReplyLines; ++i)
-    {
+    for (int i = 0; i < kMaxReplyLines; ++i) {
         code = ReadReplyCode(m_replyTimeoutMs, loginDeadline);
         if (code != 220) // a late greeting
             break;
@@ -412,25 +364,21 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
     bool loggedIn = false;
     if (code == 230)
         loggedIn = true;
-    else if (code == 331)
-    {
+    else if (code == 331) {
         // Servers hold back the answer to a wrong password on purpose (often a few seconds): that answer is
         // waited for, or a refused login would look like a server that stopped answering.
         if (SendLine(password ? std::string("PASS ") + password : std::string("PASS")))
             code = ReadReplyCode(m_replyTimeoutMs > kLoginReplyTimeoutMs ? m_replyTimeoutMs : kLoginReplyTimeoutMs);
         loggedIn = code == 230;
     }
-    if (!loggedIn)
-    {
+    if (!loggedIn) {
         // A permanent or transient negative reply is the server refusing this login.
-        if (code >= 400 && code < 600)
-            m_loginRefusal = GetLastReply();
+        if (code >= 400 && code < 600) m_loginRefusal = GetLastReply();
         CloseControl();
         return false;
     }
 
-    if (!DrainReplies(kDrainIdleMs))
-    {
+    if (!DrainReplies(kDrainIdleMs)) {
         CloseControl();
         return false;
     }
@@ -440,8 +388,7 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
     socklen_t localLength = sizeof local;
     socklen_t peerLength = sizeof peer;
     if (getsockname(m_control, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
-        getpeername(m_control, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0)
-    {
+        getpeername(m_control, reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) {
         CloseControl();
         return false;
     }
@@ -452,8 +399,7 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
 
 bool CFtpClient::SendCommand(const std::string& command, int expected)
 {
-    if (!SendLine(command))
-        return false;
+    if (!SendLine(command)) return false;
     const int code = ReadReplyCode(m_replyTimeoutMs);
     // Only in binary type does a size the server reports count the bytes that were sent.
     if (code == 200 && strncasecmp(command.c_str(), "TYPE ", 5) == 0)
@@ -471,8 +417,7 @@ bool CFtpClient::OpenDataListener(int& port)
     CloseDataListener();
     port = 0;
     m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_listener < 0)
-        return false;
+    if (m_listener < 0) return false;
     // Only the interface that talks to the server listens, not every interface of the machine.
     sockaddr_in local{};
     local.sin_family = AF_INET;
@@ -481,8 +426,7 @@ bool CFtpClient::OpenDataListener(int& port)
     socklen_t length = sizeof local;
     if (bind(m_listener, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 || !SetBlocking(m_listener, false) ||
         listen(m_listener, SOMAXCONN) != 0 ||
-        getsockname(m_listener, reinterpret_cast<sockaddr*>(&local), &length) != 0)
-    {
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
         CloseDataListener();
         return false;
     }
@@ -492,30 +436,24 @@ bool CFtpClient::OpenDataListener(int& port)
 
 void CFtpClient::CloseDataListener()
 {
-    if (m_listener >= 0)
-        ::close(m_listener);
+    if (m_listener >= 0) ::close(m_listener);
     m_listener = -1;
 }
 
 int CFtpClient::AcceptDataConnection()
 {
     const auto start = Clock::now();
-    for (;;)
-    {
+    for (;;) {
         int remaining = m_acceptTimeoutMs - MsSince(start);
-        if (remaining <= 0 || m_listener < 0)
-            return -1;
+        if (remaining <= 0 || m_listener < 0) return -1;
         pollfd pfd{m_listener, POLLIN, 0};
-        if (poll(&pfd, 1, remaining) <= 0)
-            continue;
+        if (poll(&pfd, 1, remaining) <= 0) continue;
         sockaddr_in peer{};
         socklen_t length = sizeof peer;
         int data = accept4(m_listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-        if (data < 0)
-            continue;
+        if (data < 0) continue;
         // Only the server we are logged in to may deliver or take the data.
-        if (peer.sin_family != AF_INET || peer.sin_addr.s_addr != m_peerAddress)
-        {
+        if (peer.sin_family != AF_INET || peer.sin_addr.s_addr != m_peerAddress) {
             ::close(data);
             continue;
         }
@@ -529,25 +467,20 @@ bool CFtpClient::StartTransfer(const std::string& command, int& data, long long*
 {
     data = -1;
     int port = 0;
-    if (m_control < 0 || !OpenDataListener(port))
-        return false;
-    if (!SendCommand(FormatPortCommand(m_localAddress, port), 200) || !SendLine(command))
-    {
+    if (m_control < 0 || !OpenDataListener(port)) return false;
+    if (!SendCommand(FormatPortCommand(m_localAddress, port), 200) || !SendLine(command)) {
         CloseDataListener();
         return false;
     }
     // 125 (connection already open) starts a transfer as well as 150 does.
     int code = ReadReplyCode(m_replyTimeoutMs);
-    if (code != 150 && code != 125)
-    {
+    if (code != 150 && code != 125) {
         CloseDataListener();
         return false;
     }
-    if (announced)
-        *announced = AnnouncedSize(GetLastReply());
+    if (announced) *announced = AnnouncedSize(GetLastReply());
     data = AcceptDataConnection();
-    if (data < 0)
-    {
+    if (data < 0) {
         CloseDataListener();
         return false;
     }
@@ -556,20 +489,17 @@ bool CFtpClient::StartTransfer(const std::string& command, int& data, long long*
 
 bool CFtpClient::PutBuffer(const void* bytes, long long length, const std::string& remoteName)
 {
-    if (length <= 0 || bytes == nullptr)
-        return false;
+    if (length <= 0 || bytes == nullptr) return false;
     const TimePoint deadline = TransferDeadline();
     int data = -1;
-    if (!StartTransfer("STOR " + remoteName, data))
-        return false;
-    bool sent = SendWithin(data, static_cast<const char*>(bytes), static_cast<size_t>(length), m_transferTimeoutMs,
-                           deadline);
+    if (!StartTransfer("STOR " + remoteName, data)) return false;
+    bool sent =
+        SendWithin(data, static_cast<const char*>(bytes), static_cast<size_t>(length), m_transferTimeoutMs, deadline);
     shutdown(data, SHUT_WR);
     ::close(data);
     bool ok = sent && ReadReplyCode(m_transferTimeoutMs) == 226;
     CloseDataListener();
-    if (ok && m_binaryType)
-    {
+    if (ok && m_binaryType) {
         const long long stored = RemoteSize(remoteName);
         ok = stored < 0 || stored == length;
     }
@@ -579,19 +509,14 @@ bool CFtpClient::PutBuffer(const void* bytes, long long length, const std::strin
 bool CFtpClient::PutFile(const std::string& localPath, const std::string& remoteName)
 {
     std::ifstream file(localPath, std::ios::binary);
-    if (!file)
-        return false;
+    if (!file) return false;
     std::vector<char> bytes;
-    try
-    {
+    try {
         bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    catch (const std::bad_alloc&)
-    {
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    if (file.bad())
-        return false;
+    if (file.bad()) return false;
     return PutBuffer(bytes.data(), static_cast<long long>(bytes.size()), remoteName);
 }
 
@@ -602,8 +527,7 @@ bool CFtpClient::GetFile(const std::string& remoteName, const std::string& local
     std::vector<char> pathBuffer(temporary.begin(), temporary.end());
     pathBuffer.push_back('\0');
     int file = mkstemp(pathBuffer.data());
-    if (file < 0)
-        return false;
+    if (file < 0) return false;
     temporary = pathBuffer.data();
     fchmod(file, 0644);
 
@@ -612,8 +536,7 @@ bool CFtpClient::GetFile(const std::string& remoteName, const std::string& local
     const long long reported = m_binaryType ? RemoteSize(remoteName) : -1;
     long long announced = -1;
     int data = -1;
-    if (!StartTransfer("RETR " + remoteName, data, &announced))
-    {
+    if (!StartTransfer("RETR " + remoteName, data, &announced)) {
         ::close(file);
         ::unlink(temporary.c_str());
         return false;
@@ -623,62 +546,46 @@ bool CFtpClient::GetFile(const std::string& remoteName, const std::string& local
     bool ok = true;
     char block[kDataBlock];
     std::string converted;
-    for (;;)
-    {
-        if (!WaitReady(data, POLLIN, m_transferTimeoutMs, deadline))
-        {
+    for (;;) {
+        if (!WaitReady(data, POLLIN, m_transferTimeoutMs, deadline)) {
             ok = false; // silent for too long, or too slow to finish in time
             break;
         }
         ssize_t got = recv(data, block, sizeof block, MSG_DONTWAIT);
-        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-            continue;
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got == 0)
-            break;
-        if (got < 0)
-        {
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) break;
+        if (got < 0) {
             ok = false; // reset: the file is incomplete
             break;
         }
         received += got;
         if (binary)
             ok = WriteAll(file, block, static_cast<size_t>(got));
-        else
-        {
+        else {
             converted.clear();
-            for (ssize_t i = 0; i < got; ++i)
-            {
-                if (block[i] == '\n')
-                    converted.push_back('\r');
+            for (ssize_t i = 0; i < got; ++i) {
+                if (block[i] == '\n') converted.push_back('\r');
                 converted.push_back(block[i]);
             }
             ok = WriteAll(file, converted.data(), converted.size());
         }
-        if (!ok)
-            break;
+        if (!ok) break;
     }
     ::close(data);
-    if (::close(file) != 0)
-        ok = false;
-    if (ReadReplyCode(ok ? m_replyTimeoutMs : 0) != 226)
-        ok = false;
+    if (::close(file) != 0) ok = false;
+    if (ReadReplyCode(ok ? m_replyTimeoutMs : 0) != 226) ok = false;
     // A server that closed the data connection early may still say 226; the size it told us shows it.
-    if (expected >= 0 && received != expected)
-        ok = false;
+    if (expected >= 0 && received != expected) ok = false;
     CloseDataListener();
-    if (ok && std::rename(temporary.c_str(), localPath.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        ::unlink(temporary.c_str());
+    if (ok && std::rename(temporary.c_str(), localPath.c_str()) != 0) ok = false;
+    if (!ok) ::unlink(temporary.c_str());
     return ok;
 }
 
 bool CFtpTransfer::CheckUseTcpip()
 {
-    if (IsTcpipSelected())
-        return true;
+    if (IsTcpipSelected()) return true;
     fw::MessageBox("Error: Select 'Use Ethernet Communications' in System->Communications", fw::Buttons::Ok,
                    fw::Icon::Error);
     return false;
@@ -687,32 +594,27 @@ bool CFtpTransfer::CheckUseTcpip()
 bool CFtpTransfer::SendBuffer(const std::string& address, const std::string& remoteName, const void* bytes,
                               long long length, int port)
 {
-    if (address.empty())
-    {
+    if (address.empty()) {
         fw::MessageBox("Error: Invalid IP address", fw::Buttons::Ok, fw::Icon::Error);
         return false;
     }
-    if (length <= 0 || bytes == nullptr)
-    {
+    if (length <= 0 || bytes == nullptr) {
         fw::MessageBox("Error: Could not copy file to target directory (FTP)", fw::Buttons::Ok, fw::Icon::Error);
         return false;
     }
     CFtpClient client;
-    if (!client.Connect(address, port, "", ""))
-    {
+    if (!client.Connect(address, port, "", "")) {
         fw::MessageBox("Error: Could not connect to target (FTP)", fw::Buttons::Ok, fw::Icon::Error);
         return false;
     }
     // The block is an image, not text: an ASCII-type store would change its line-end bytes.
-    if (!client.SendCommand("TYPE I", 200))
-    {
+    if (!client.SendCommand("TYPE I", 200)) {
         fw::MessageBox("Error: Could not switch to binary mode (FTP)", fw::Buttons::Ok, fw::Icon::Error);
         client.Close();
         return false;
     }
     bool ok = client.PutBuffer(bytes, length, remoteName);
-    if (!ok)
-        fw::MessageBox("Error: Could not copy file to target directory (FTP)", fw::Buttons::Ok, fw::Icon::Error);
+    if (!ok) fw::MessageBox("Error: Could not copy file to target directory (FTP)", fw::Buttons::Ok, fw::Icon::Error);
     client.Close();
     return ok;
 }

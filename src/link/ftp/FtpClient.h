@@ -88,7 +88,7 @@ private:
     int m_listener = -1;
     uint32_t m_localAddress = 0;
     uint32_t m_peerAddress = 0;
-    std::string m_pending;     // received control bytes not yet taken as a line
+    std::string m_pending; // received control bytes not yet taken as a line
     std::string m_loginRefusal;
     bool m_binaryType = false; // "TYPE I" was accepted on this login
     int m_acceptTimeoutMs = 2000;

@@ -14,7 +14,7 @@
 namespace model {
 class CDaventorDoc;
 class CFrame;
-}
+} // namespace model
 namespace Ui {
 class CKestrinRackAddrForm;
 class CKestrinIPAddressForm;

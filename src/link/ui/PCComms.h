@@ -63,7 +63,8 @@ public:
     static constexpr int kReadsPerTick = 1999;
 
     // The document gives the names of the source and destination lists; the clock (not owned) stamps the log.
-    explicit CPCComms(const model::CDaventorDoc& doc, QWidget* parent = nullptr, links::terminal::IClock* clock = nullptr);
+    explicit CPCComms(const model::CDaventorDoc& doc, QWidget* parent = nullptr,
+                      links::terminal::IClock* clock = nullptr);
     ~CPCComms() override;
 
     bool IsLinkOpen() const { return m_linkOpen; }

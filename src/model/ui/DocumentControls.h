@@ -16,7 +16,7 @@ class CColorButton;
 namespace model {
 class CDaventorDoc;
 class CScUser;
-}
+} // namespace model
 class QLabel;
 class QListWidget;
 

@@ -423,7 +423,7 @@ void CDeviceStatus::OnClearSelected()
     } else if (entry >= DeviceStatus::kInterfacesItem && entry <= DeviceStatus::kRoutersItem) {
         const char* what = entry == DeviceStatus::kRoutersItem  ? "all routers"
                            : entry == DeviceStatus::kPanelsItem ? "all panels"
-                                                               : "all interface";
+                                                                : "all interface";
         m_core.Log(std::string("USER >> Clear Errors for ") + what);
         for (int child : m_core.Children(entry))
             m_core.ClearErrors(child);

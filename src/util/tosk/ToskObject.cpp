@@ -70,8 +70,7 @@ void CToskObject::DestroyContent()
 CToskObject* CToskObject::GetLastChild() const
 {
     CToskObject* child = m_firstChild;
-    if (child == nullptr)
-        return nullptr;
+    if (child == nullptr) return nullptr;
     while (child->m_nextSibling != nullptr)
         child = child->m_nextSibling;
     return child;
@@ -80,8 +79,7 @@ CToskObject* CToskObject::GetLastChild() const
 CToskObject* CToskObject::AddObject(std::string name)
 {
     auto* child = new CToskObject;
-    if (name.find(')') == std::string::npos)
-        name += "()";
+    if (name.find(')') == std::string::npos) name += "()";
     child->m_name = std::move(name);
     child->m_parent = this;
     if (CToskObject* last = GetLastChild()) {
@@ -123,12 +121,9 @@ void CToskObject::Write(CToskTextBuffer& buffer, int depth) const
 
 void CToskObject::Remove()
 {
-    if (m_prevSibling != nullptr)
-        m_prevSibling->m_nextSibling = m_nextSibling;
-    if (m_nextSibling != nullptr)
-        m_nextSibling->m_prevSibling = m_prevSibling;
-    if (m_parent != nullptr && m_parent->m_firstChild == this)
-        m_parent->m_firstChild = m_nextSibling;
+    if (m_prevSibling != nullptr) m_prevSibling->m_nextSibling = m_nextSibling;
+    if (m_nextSibling != nullptr) m_nextSibling->m_prevSibling = m_prevSibling;
+    if (m_parent != nullptr && m_parent->m_firstChild == this) m_parent->m_firstChild = m_nextSibling;
     DestroyContent();
     // Detached for good: a later destruction must not reach back into the tree it left.
     m_parent = nullptr;
@@ -138,10 +133,8 @@ void CToskObject::Remove()
 
 bool DeleteEmptyToskObject(CToskObject* object)
 {
-    if (object == nullptr || object->GetParent() == nullptr)
-        return false;
-    if (!object->GetAttributes().empty() || object->GetFirstChild() != nullptr)
-        return false;
+    if (object == nullptr || object->GetParent() == nullptr) return false;
+    if (!object->GetAttributes().empty() || object->GetFirstChild() != nullptr) return false;
     object->Remove();
     delete object;
     return true;

@@ -24,7 +24,11 @@ namespace util {
 class CToskAttribute
 {
 public:
-    enum Kind { kInteger = 0, kText = 1 };
+    enum Kind
+    {
+        kInteger = 0,
+        kText = 1
+    };
 
     CToskAttribute() = default;
     CToskAttribute(int kind, std::string name, int value) : m_kind(kind), m_name(std::move(name)), m_value(value) {}

@@ -23,15 +23,13 @@ void CToskTextBuffer::WriteLine(std::string_view line)
 
 bool CToskTextBuffer::WriteToFile(fw::TextFileWriter* file) const
 {
-    if (file == nullptr)
-        return false;
+    if (file == nullptr) return false;
     return file->WriteString(m_text);
 }
 
 int FormatShortString(char* buffer, const char* format, ...)
 {
-    if (buffer == nullptr)
-        return 0;
+    if (buffer == nullptr) return 0;
     va_list args;
     va_start(args, format);
     const int wanted = std::vsnprintf(buffer, kShortStringSize, format, args);

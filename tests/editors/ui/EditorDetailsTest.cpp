@@ -31,8 +31,7 @@ using namespace editors;
 
 namespace {
 
-template <class W>
-W* Find(QWidget& parent, const char* name)
+template <class W> W* Find(QWidget& parent, const char* name)
 {
     W* w = parent.findChild<W*>(name);
     EXPECT_NE(w, nullptr) << name;
@@ -105,10 +104,10 @@ TEST(LcdLegendEdit, TypingStopsAtFiveCharactersPerLine)
     };
     const Case cases[] = {
         {"", "ABCDEFG", "ABCDE"},
-        {"", "A \"%\\Z", "A \"%\\"},      // blank, quote, percent and backslash are all typeable
+        {"", "A \"%\\Z", "A \"%\\"},        // blank, quote, percent and backslash are all typeable
         {"", "CAM\nONE1234", "CAM\nONE12"}, // each line has its own limit
-        {"", "ABCDE\bXY", "ABCDX"},          // room made by Backspace can be used again
-        {"ABCDEFGH", "I", "ABCDEFGH"},       // a stored longer line is kept, not grown
+        {"", "ABCDE\bXY", "ABCDX"},         // room made by Backspace can be used again
+        {"ABCDEFGH", "I", "ABCDEFGH"},      // a stored longer line is kept, not grown
     };
     for (const Case& c : cases) {
         CLcdLegendEdit edit;

@@ -43,8 +43,7 @@ void OnNextModal(std::function<void(QDialog&)> act)
     });
 }
 
-template <class W>
-W* Find(QWidget& parent, const char* name)
+template <class W> W* Find(QWidget& parent, const char* name)
 {
     W* w = parent.findChild<W*>(name);
     EXPECT_NE(w, nullptr) << name;

@@ -1,7 +1,7 @@
 // The salvo list, salvo editor and route bar windows offscreen: controls mirror the editors, buttons reach them,
 // and OK or Cancel decide what reaches the document.
-#include "editors/ui/SalvoCommands.h"
 #include "editors/ui/SalvoDialogs.h"
+#include "editors/ui/SalvoCommands.h"
 
 #include "editors/SalvoFixture.h"
 #include "support/ScriptedPrompter.h"
@@ -40,8 +40,7 @@ void OnNextModal(std::function<void(QDialog&)> act)
     });
 }
 
-template <class W>
-W* Find(QWidget& parent, const char* name)
+template <class W> W* Find(QWidget& parent, const char* name)
 {
     W* w = parent.findChild<W*>(name);
     EXPECT_NE(w, nullptr) << name;

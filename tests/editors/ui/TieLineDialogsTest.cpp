@@ -28,8 +28,7 @@ using namespace editors;
 
 namespace {
 
-template <class W>
-W* Find(QWidget& parent, const char* name)
+template <class W> W* Find(QWidget& parent, const char* name)
 {
     W* w = parent.findChild<W*>(name);
     EXPECT_NE(w, nullptr) << name;
@@ -213,8 +212,7 @@ protected:
     {
         std::vector<std::string> lines;
         for (const auto& line : sim.Lines())
-            if (line.rfind(".&T", 0) == 0)
-                lines.push_back(line);
+            if (line.rfind(".&T", 0) == 0) lines.push_back(line);
         return lines;
     }
 
@@ -228,8 +226,7 @@ TEST_F(TieLineStatusWindow, RowsFollowRepliesAndButtonsFollowTheLock)
     EXPECT_EQ(window.SetInterface(&link), 1);
     ASSERT_TRUE(window.Prepare());
     ASSERT_TRUE(sim.WaitForLines(5, 5000));
-    EXPECT_EQ(StatusLines(),
-              (std::vector<std::string>{".&TS,[0,1,5,7]\r", ".&TS,[0,1,6,8]\r", ".&TS,[0,2,9,3]\r"}));
+    EXPECT_EQ(StatusLines(), (std::vector<std::string>{".&TS,[0,1,5,7]\r", ".&TS,[0,1,6,8]\r", ".&TS,[0,2,9,3]\r"}));
 
     auto* list = Find<QTreeWidget>(window, "tieLineStatusList");
     auto* lock = Find<QPushButton>(window, "lockButton");
@@ -260,8 +257,8 @@ TEST_F(TieLineStatusWindow, RowsFollowRepliesAndButtonsFollowTheLock)
     list->setCurrentItem(list->topLevelItem(0));
     clear->click();
     ASSERT_TRUE(sim.WaitForLines(4, 5000));
-    EXPECT_EQ(StatusLines(), (std::vector<std::string>{".&TL,[0,1,5,7],0\r", ".&TS,[0,1,5,7]\r",
-                                                       ".&TC,[0,2,9,3]\r", ".&TS,[0,2,9,3]\r"}));
+    EXPECT_EQ(StatusLines(), (std::vector<std::string>{".&TL,[0,1,5,7],0\r", ".&TS,[0,1,5,7]\r", ".&TC,[0,2,9,3]\r",
+                                                       ".&TS,[0,2,9,3]\r"}));
 
     // A route change on level 3 asks again for the tie-line ending there only.
     sim.ClearLines();

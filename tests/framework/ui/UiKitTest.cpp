@@ -26,7 +26,8 @@ namespace {
 class TestSheet : public fw::LazySheet
 {
 public:
-    explicit TestSheet(std::set<int> refused = {}) : LazySheet("Sheet", "testSheet", nullptr), refuse(std::move(refused))
+    explicit TestSheet(std::set<int> refused = {})
+        : LazySheet("Sheet", "testSheet", nullptr), refuse(std::move(refused))
     {
         Start({"First", "Name & Address", "Third"});
     }
