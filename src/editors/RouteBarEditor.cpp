@@ -2,6 +2,7 @@
 
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
+#include "util/StringEx.h"
 
 #include <algorithm>
 
@@ -11,13 +12,6 @@ using namespace model;
 namespace editors {
 
 namespace {
-
-std::string PadRight(const std::string& text, size_t width)
-{
-    std::string out = text;
-    if (out.size() < width) out.append(width - out.size(), ' ');
-    return out;
-}
 
 uint16_t ValueAt(const std::vector<uint16_t>& list, int bar)
 {
@@ -101,11 +95,11 @@ std::string RouteBarEditor::RowText(int row) const
     const Row& r = m_rows.at(static_cast<size_t>(row));
     const CDestination& d = m_working[static_cast<size_t>(r.destination)];
     const auto& sources = m_doc.Sources();
-    std::string text = r.bar == 0 ? PadRight(d.m_name, 8) + "\t" : std::string(" + ") + "        \t";
+    std::string text = r.bar == 0 ? util::PadRight(d.m_name, 8) + "\t" : std::string(" + ") + "        \t";
     for (int level = 0; level < 8; ++level) {
         const uint16_t v = ValueAt(d.m_routeBars[static_cast<size_t>(level)], r.bar);
         if (Has(d.m_levelEnable, level) && v != 0 && static_cast<size_t>(v - 1) < sources.size())
-            text += PadRight(sources[static_cast<size_t>(v - 1)]->m_name, 8);
+            text += util::PadRight(sources[static_cast<size_t>(v - 1)]->m_name, 8);
         text += "\t";
     }
     return text;

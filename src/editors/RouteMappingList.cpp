@@ -3,6 +3,7 @@
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "util/NumberText.h"
+#include "util/StringEx.h"
 
 #include <algorithm>
 
@@ -13,11 +14,6 @@ using namespace util;
 namespace editors {
 
 namespace {
-
-std::string PadRight(const std::string& text, size_t width)
-{
-    return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-}
 
 constexpr const char* kLevelLetters = "VABCDEFG";
 
@@ -100,10 +96,10 @@ std::string RouteMappingList::RowText(int row) const
     const CXpt* entry = RowEntry(row);
     if (!entry) return {};
     const RouteTrigger t = ResolveRouteTrigger(*entry);
-    std::string text = PadRight(RouteLevelLetters(t.levelMask), 8);
+    std::string text = util::PadRight(RouteLevelLetters(t.levelMask), 8);
     for (auto [source, index] : {std::pair{false, t.firstDestination}, std::pair{false, t.lastDestination},
                                  std::pair{true, t.firstSource}, std::pair{true, t.lastSource}})
-        text += "\t" + PadRight(NameOf(source, index), 8);
+        text += "\t" + util::PadRight(NameOf(source, index), 8);
     return text;
 }
 

@@ -4,6 +4,7 @@
 #include "framework/Prompt.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "util/StringEx.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,13 +19,6 @@ using namespace model;
 namespace editors {
 
 namespace {
-
-std::string PadRight(const std::string& text, size_t width)
-{
-    std::string out = text;
-    if (out.size() < width) out.append(width - out.size(), ' ');
-    return out;
-}
 
 void Warn(const std::string& text)
 {
@@ -92,7 +86,8 @@ std::string SalvoListEditor::LimitText() const
 std::string SalvoListEditor::RowText(int row) const
 {
     const CSalvo& salvo = *m_salvos.at(static_cast<size_t>(row));
-    return std::to_string(row + 1) + "\t" + PadRight(salvo.m_name, 16) + "\t" + PadRight(salvo.m_description, 20);
+    return std::to_string(row + 1) + "\t" + util::PadRight(salvo.m_name, 16) + "\t" +
+           util::PadRight(salvo.m_description, 20);
 }
 
 bool SalvoListEditor::HasRoom() const
@@ -272,8 +267,8 @@ std::string SalvoEditor::WordText(uint32_t word) const
     const auto& sources = m_doc.Sources();
     const auto& destinations = m_doc.Destinations();
     std::string text =
-        PadRight(source < sources.size() ? sources[source]->m_name : std::string(), 8) + "\t" +
-        PadRight(destination < destinations.size() ? destinations[destination]->m_name : std::string(), 8) + "\t";
+        util::PadRight(source < sources.size() ? sources[source]->m_name : std::string(), 8) + "\t" +
+        util::PadRight(destination < destinations.size() ? destinations[destination]->m_name : std::string(), 8) + "\t";
     for (int bit = 0; bit < 8; ++bit)
         text += (x.GetLevels() >> bit & 1) ? "x\t" : "\t";
     return text;

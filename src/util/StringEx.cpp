@@ -9,6 +9,13 @@ bool IsTextSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
+std::string PadRight(const std::string& text, size_t width)
+{
+    std::string out = text;
+    if (out.size() < width) out.append(width - out.size(), ' ');
+    return out;
+}
+
 CStringEx CStringEx::MidFrom(int start) const
 {
     if (start < 0) start = 0;

@@ -37,4 +37,7 @@ public:
 // The white-space class of the text code page.
 bool IsTextSpace(char c);
 
+// The text followed by blanks up to width characters (list columns); a longer text is left whole.
+std::string PadRight(const std::string& text, size_t width);
+
 } // namespace util
