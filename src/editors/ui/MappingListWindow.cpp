@@ -58,7 +58,7 @@ MappingListWindow::MappingListWindow(CDaventorDoc& doc, MappingList& list, const
     connect(remove, &QPushButton::clicked, this, &MappingListWindow::OnDelete);
 }
 
-void MappingListWindow::Open()
+void MappingListWindow::LoadList()
 {
     m_list.Open();
     FillList(-1);

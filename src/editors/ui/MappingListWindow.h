@@ -1,6 +1,6 @@
 #pragma once
 // What the two special mapping list windows share: the rows in columns, the count, the list's buttons and OK.
-// A window adds its copy check boxes to CountRow() and opens its own entry window; it calls Open() at the end of
+// A window adds its copy check boxes to CountRow() and opens its own entry window; it calls LoadList() at the end of
 // its constructor, once its list exists.
 
 #include <QDialog>
@@ -42,7 +42,7 @@ public slots:
 protected:
     MappingListWindow(model::CDaventorDoc& doc, MappingList& list, const Look& look, QWidget* parent);
 
-    void Open();
+    void LoadList();
     QHBoxLayout* CountRow() const { return m_countRow; }
 
     // Opens the entry window on entry; false when it was cancelled. changed: whether OK changed the entry.

@@ -28,7 +28,7 @@ CRouteMappingWin::CRouteMappingWin(CDaventorDoc& doc, QWidget* parent)
     m_incDestination = fw::MakeCheck(this, "destinationCheck", QStringLiteral("Destination"));
     CountRow()->addWidget(m_incSource);
     CountRow()->addWidget(m_incDestination);
-    Open();
+    LoadList();
 }
 
 bool CRouteMappingWin::EditEntry(CXpt& entry, bool& changed)

@@ -33,7 +33,7 @@ CXptDlg::CXptDlg(CDaventorDoc& doc, QWidget* parent)
     m_incOutput = fw::MakeCheck(this, "outputCheck", QStringLiteral("Output"));
     for (QCheckBox* c : {m_incSource, m_incInput, m_incDestination, m_incOutput})
         CountRow()->addWidget(c);
-    Open();
+    LoadList();
 }
 
 bool CXptDlg::EditEntry(CXpt& entry, bool& changed)
