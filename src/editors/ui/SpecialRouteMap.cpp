@@ -30,7 +30,7 @@ CSpecialRouteMap::CSpecialRouteMap(CDaventorDoc& doc, CXpt& entry, QWidget* pare
     : QDialog(parent), m_doc(doc), m_entry(std::make_unique<RouteMappingEntry>(doc, entry))
 {
     FitToScreen(this);
-    setObjectName("specialRouteMapDialog");
+    setObjectName("routeMapEntryDialog");
     setWindowTitle(QStringLiteral("Special Route Mapping"));
     const auto levels = m_entry->LevelNamesInUse();
     const auto destinations = m_entry->DestinationNames();
@@ -100,7 +100,7 @@ CSpecialRouteMap::CSpecialRouteMap(CDaventorDoc& doc, CXpt& entry, QWidget* pare
     actioned->addLayout(fw::OkCancelRow(this));
     top->addLayout(actioned, 1);
 
-    // The values.
+    // The entry's trigger as it stands.
     m_loading = true;
     const RouteTriggerValues v = m_entry->Initial();
     m_name->setText(fw::ToQString(v.name));

@@ -1,5 +1,5 @@
 #pragma once
-// The window of one special route mapping: what triggers it (levels, destination and source ranges, name) and
+// The window of one route mapping entry: what triggers it (levels, destination and source ranges, name) and
 // the routes it then makes. It edits a working copy of the caller's entry; only OK writes it back.
 
 #include "editors/RouteMappingList.h"
@@ -41,7 +41,7 @@ public slots:
     void OnInsert();
     void OnApply();
     void OnDelete();
-    // Move the selection one route on or back (kept for keyboard stepping; no button offers them).
+    // Select the route after (before) the selected one; the selection change loads it into the controls.
     void SelectNextRoute();
     void SelectPreviousRoute();
     void accept() override;

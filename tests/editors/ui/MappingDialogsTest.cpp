@@ -182,6 +182,34 @@ TEST_F(MappingDialogs, RouteEntryKeepsItsTriggerLevelsAndHoldsTheLimit)
     EXPECT_TRUE(Enabled(full, "insertButton"));
 }
 
+TEST_F(MappingDialogs, RouteEntryStepsThroughItsRoutes)
+{
+    CXpt entry;
+    entry.m_level = 1;
+    entry.m_crosspoints = {0x00000101u, 0x00020301u, 0x00040502u};
+    CSpecialRouteMap dialog(doc, entry);
+    auto* routes = Find<QListWidget>(dialog, "routeList");
+    auto* destination = Find<QComboBox>(dialog, "routeDestinationCombo");
+    auto* source = Find<QComboBox>(dialog, "routeSourceCombo");
+    const float generation = doc.GetRouterVersion();
+    auto expectLoaded = [&](int row) {
+        EXPECT_EQ(routes->currentRow(), row);
+        const CCrosspoint route(entry.m_crosspoints[static_cast<size_t>(row)]);
+        EXPECT_EQ(destination->currentIndex(), route.GetDestination(generation)) << row;
+        EXPECT_EQ(source->currentIndex(), route.GetSource(generation)) << row;
+    };
+    expectLoaded(0);
+    dialog.SelectPreviousRoute(); // nothing before the first
+    expectLoaded(0);
+    dialog.SelectNextRoute();
+    expectLoaded(1);
+    dialog.SelectNextRoute();
+    dialog.SelectNextRoute(); // nothing after the last
+    expectLoaded(2);
+    dialog.SelectPreviousRoute();
+    expectLoaded(1);
+}
+
 // --- special crosspoint mapping --------------------------------------------------------------------------------
 
 TEST_F(MappingDialogs, ChangingOnlyTheLevelReachesTheDocument)
