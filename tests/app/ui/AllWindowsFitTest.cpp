@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -173,8 +174,13 @@ public:
     {
         for (int round = 0; round < 5; ++round) {
             bool any = false;
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w == main || !w->isVisible() || w->isHidden()) continue;
+            // Inspecting one window runs the event loop, which may delete a later one (the start-up picture
+            // closes itself on a timer), so the list is held through guarded pointers.
+            std::vector<QPointer<QWidget>> windows;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                windows.emplace_back(w);
+            for (QWidget* w : windows) {
+                if (w == nullptr || w == main || !w->isVisible() || w->isHidden()) continue;
                 any = true;
                 Handle(w);
             }
