@@ -1,8 +1,8 @@
 #include "controller/SetupImportFields.h"
 
-#include "controller/ScheduleList.h"
 #include "util/FieldReader.h"
 
+#include <ctime>
 #include <strings.h>
 
 using namespace fw;
@@ -82,8 +82,18 @@ std::optional<int64_t> ReadNoonDate(const std::string& text)
     const int day = GetNextIntField(cursor, 1, '/');
     const int month = GetNextIntField(cursor, 1, '/');
     const int year = GetNextIntField(cursor, 2003, '/');
-    if (year < 1900) return std::nullopt;
-    return controller::schedule::LocalTime(day, month, year, 12);
+    // The schedule file holds whatever dates the events carry, "no end" years such as 9999 among them, so only
+    // fields no calendar has are refused; a day past its month's end rolls over into the next month.
+    if (year < 1900 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    std::tm local{};
+    local.tm_mday = day;
+    local.tm_mon = month - 1;
+    local.tm_year = year - 1900;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const std::time_t t = std::mktime(&local);
+    if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+    return static_cast<int64_t>(t);
 }
 
 } // namespace controller::setupimport

@@ -34,7 +34,8 @@ void ReadIntList(const CSetupIniFile& file, const std::string& section, const st
 // when the block has no protocol.
 bool ReadPortConfig(const CSetupIniFile& file, const std::string& section, bool network, model::PortSetting& record);
 
-// A "d/m/y" date (fields default 1, 1 and 2003) as 12:00:00 local time that day; nothing when it is no real date.
+// A "d/m/y" date (fields default 1, 1 and 2003) as 12:00:00 local time that day; nothing for a year before 1900, a
+// month outside 1-12 or a day outside 1-31.
 std::optional<int64_t> ReadNoonDate(const std::string& text);
 
 // The panel file's records in the document (see controller::ImportPanelFile); `catalogue` is the profile that

@@ -1121,9 +1121,9 @@ void CEKeyPage::ApplyClearingRules()
     for (int k = 0; k < KeyLimit(); ++k) {
         int& function = workingPanel.keyType[static_cast<size_t>(k)];
         const int value = workingPanel.keyValue[static_cast<size_t>(k)];
-        // A level key's value is its place in the list of defined levels; it names no level beyond that list.
+        // A level key's low byte is its level number; a level that is not in use goes.
         if ((rules & kClearLevels) && function == epanels::keyfn::kLevel &&
-            (value & 0xFF) >= static_cast<int>(levelNumbers.size()))
+            std::find(levelNumbers.begin(), levelNumbers.end(), value & 0xFF) == levelNumbers.end())
             function = 0;
         if ((rules & kClearSources) && function == epanels::keyfn::kSource && (value & 0x1FFF) >= sources) function = 0;
         if ((rules & kClearDestinations) && function == epanels::keyfn::kDestination &&

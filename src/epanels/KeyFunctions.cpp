@@ -40,6 +40,14 @@ int SelectedIndex(const KeyChoiceList* combo)
     return combo && combo->selection >= 0 ? combo->selection : 0;
 }
 
+// The item data of the selected entry, 0 without one.
+int SelectedData(const KeyChoiceList* combo)
+{
+    return combo && combo->selection >= 0 && combo->selection < combo->Count()
+               ? combo->data[static_cast<size_t>(combo->selection)]
+               : 0;
+}
+
 } // namespace
 
 const std::array<KeyFunctionEntry, 53> KeyFunctionTable = {{
@@ -216,9 +224,12 @@ int CKeyFunctionList::FillValueLists(int code, KeyChoiceList* valueCombo, KeyCho
         valueCombo->SelectIfValid(low13 - 1);
         subpanel = (keyValue >> 13) & 7;
     } else if (code == 12 || code == 30) {
-        for (int level : LevelsInUse())
+        // The value is a level number, as the controller reads it; the list holds only the levels in use, so the
+        // entry is found by its level, and a level not in use selects nothing.
+        for (int level : LevelsInUse()) {
+            if (level == low8) valueCombo->selection = valueCombo->Count();
             valueCombo->Add(m_doc->GetLevel(level)->m_name, level);
-        valueCombo->SelectIfValid(low8);
+        }
         subpanel = (keyValue >> 8) & 0xF;
     } else if (code == 47 || code == 48 || code == 51 || code == 52) {
         AddSubpanels(*valueCombo);
@@ -267,8 +278,13 @@ int CKeyFunctionList::PackKeyValue(int code, const KeyChoiceList* valueCombo, co
     const int second = SelectedIndex(secondCombo);
     if (code == 10 || code == 26 || code == 43 || code == 44 || IsDestinationIndexCode(code))
         return (first & 0x1FFF) | ((second & 7) << 13);
-    if (code == 24 || code == 25) return ((first + 1) & 0x1FFF) | ((second & 7) << 13); // the list shows counts from 1
-    if (code == 12 || code == 30 || code == 13) return (first & 0xFF) | ((second & 0xF) << 8);
+    if (code == 24 || code == 25) {
+        // The list shows counts from 1; with none chosen the count is 0.
+        const int count = valueCombo && valueCombo->selection >= 0 ? first + 1 : 0;
+        return (count & 0x1FFF) | ((second & 7) << 13);
+    }
+    if (code == 12 || code == 30) return (SelectedData(valueCombo) & 0xFF) | ((second & 0xF) << 8);
+    if (code == 13) return (first & 0xFF) | ((second & 0xF) << 8);
     if (code == 71 || code == 72) return (first & 0xFF) | ((second & 7) << 8);
     if (code == 47 || code == 48 || code == 51 || code == 52) return (first & 7) | ((second & 0x1FFF) << 3);
     return (first & 0xFF) | ((second & 0xFF) << 8);
@@ -284,9 +300,10 @@ int CKeyFunctionList::NextKeyValue(int code, int keyValue) const
     if (limit >= 0)
         return (keyValue & 0x1FFF) + 1 < limit ? (keyValue & ~0x1FFF) | ((keyValue & 0x1FFF) + 1) : keyValue;
     if (code == 12) {
-        // The value indexes the level list, which holds only the levels in use.
-        const int levels = static_cast<int>(LevelsInUse().size());
-        return (keyValue & 0xFF) + 1 < levels ? (keyValue & ~0xFF) | ((keyValue & 0xFF) + 1) : keyValue;
+        // On to the next level in use, as the level list runs.
+        for (int level : LevelsInUse())
+            if (level > (keyValue & 0xFF)) return (keyValue & ~0xFF) | level;
+        return keyValue;
     }
     if (code == 71 || code == 72)
         return (keyValue & 0xFF) + 1 < 15 ? (keyValue & 0x700) | ((keyValue & 0xFF) + 1) : keyValue;
@@ -306,11 +323,7 @@ int CKeyFunctionList::FormatKeyValue(int code, int keyValue, std::string& text) 
         if ((keyValue & 0x1FFF) < DestinationCount())
             text = m_doc->Destinations()[static_cast<size_t>(keyValue & 0x1FFF)]->m_name;
     } else if (code == 12) {
-        // Named through the level list the value was chosen from, so an unused level before it does not shift
-        // the name.
-        const std::vector<int> levels = LevelsInUse();
-        if ((keyValue & 0xFF) < static_cast<int>(levels.size()))
-            text = m_doc->GetLevel(levels[static_cast<size_t>(keyValue & 0xFF)])->m_name;
+        if (const CLevel* level = m_doc ? m_doc->GetLevel(keyValue & 0xFF) : nullptr) text = level->m_name;
     } else if (code == 71 || code == 72) {
         if (row) text = std::string(row->caption) + Numbered(" %d", (keyValue & 0xFF) + 1);
     } else if (row)

@@ -288,8 +288,9 @@ bool CLcdMenus::ChangeMode(int key, int mode)
             }
         }
     }
-    // Slot `key` keeps the key's menu-1 definition in every case.
-    if (old != kStaticKey) RemoveMenuColumn(old == kPrimaryMenuKey, key);
+    // Slot `key` keeps the key's menu-1 definition in every case. A mode outside the three (a damaged file) puts
+    // the key in no group, so leaving it moves no other key's menus.
+    if (old == kPrimaryMenuKey || old == kSecondaryMenuKey) RemoveMenuColumn(old == kPrimaryMenuKey, key);
     if (mode != kStaticKey) InsertMenuColumn(mode == kPrimaryMenuKey, key);
     m_panel.keyValue2[static_cast<size_t>(key)] = mode;
     return true;

@@ -404,8 +404,12 @@ bool CFrameProperty::OnAddressKillFocus()
 void CFrameProperty::StoreCommon()
 {
     CFrame& f = *m_frame;
-    // A frame without a protocol list (Velto families) keeps the protocol number it has.
-    if (SelectedProtocolKey() >= 0) f.m_protocol = SelectedProtocolKey();
+    // A Velto frame has no protocol list and so no protocol (-1). On other frames a protocol number the list does
+    // not hold is kept rather than lost.
+    if (frame_type::IsVeltoFamily(f.m_typeCode))
+        f.m_protocol = -1;
+    else if (SelectedProtocolKey() >= 0)
+        f.m_protocol = SelectedProtocolKey();
     f.m_baudRate = m_baud;
     f.m_stopBits = m_stopBits;
     f.m_dataBits = m_dataBits;

@@ -347,10 +347,14 @@ TEST(PanelLegend, NamesColoursBrenikLimitsAndUnknownModels)
 {
     daventor_test::TempDir dir;
     fw::Profile profile(dir.Write("p.ini", "[Panel Printout]\r\nSource R=200\r\nSource G=10\r\nSource B=0\r\n"
-                                           "Destination R=300\r\nDestination G=1\r\nDestination B=1\r\n"));
+                                           "Destination R=300\r\nDestination G=1\r\nDestination B=1\r\n"
+                                           "Level R=10\r\nLevel G=-1\r\nLevel B=10\r\n"
+                                           "Lock R=0\r\nLock G=0\r\nLock B=-100\r\n"));
     const compile::print::LegendSettings settings = compile::print::LegendSettings::Load(profile);
     EXPECT_EQ(settings.colours[compile::print::kSourceColour], compile::print::MakeRgb(200, 10, 0));
     EXPECT_EQ(settings.colours[compile::print::kDestinationColour], 0u); // a component above 255: black
+    EXPECT_EQ(settings.colours[compile::print::kLevelColour], 0u);       // a negative one counts as above 255
+    EXPECT_EQ(settings.colours[compile::print::kLockColour], 0u);
 
     CDaventorDoc doc;
     doc.AddSource()->m_printedLegend = "SRC\nONE";

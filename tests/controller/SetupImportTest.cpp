@@ -180,7 +180,7 @@ void BuildSite(CDaventorDoc& doc)
     take.m_seconds = 30;
     take.m_frames = 4;
     take.m_startDate = LocalNoon(2009, 2, 1);
-    take.m_endDate = LocalNoon(2026, 12, 31);
+    take.m_endDate = LocalNoon(9999, 12, 31); // an event that never ends
     take.m_dayMask = 127;
     CScheduleEvent& fire = *doc.AddScheduleEvent();
     fire.m_eventType = 0;
@@ -470,6 +470,22 @@ TEST_F(SetupImportTest, BadDateFailsTheWholeImport)
     std::string error;
     EXPECT_FALSE(Import(error));
     EXPECT_EQ(error, "Event 2 of the schedule file has a date that is not a real date: 31/13/2009");
+
+    // Only fields that no calendar has are refused.
+    const std::pair<const char*, bool> dates[] = {
+        {"1/1/1899", false},  {"1/0/2009", false}, {"1/13/2009", false}, {"0/1/2009", false},
+        {"32/1/2009", false}, {"1/1/1900", true},  {"31/12/9999", true}, {"1/1/30000", true},
+    };
+    for (auto [date, accepted] : dates) {
+        m_dir.Write("schedule.ini", std::string("[Events]\n1=01/02/2009,") + date + ",1,10:00:00:00,[V1,1]\n");
+        EXPECT_EQ(Import(error) != nullptr, accepted) << date;
+    }
+    m_dir.Write("schedule.ini", "[Events]\n1=31/4/2009,31/12/9999,1,10:00:00:00,[V1,1]\n");
+    auto ends = ImportOk();
+    ASSERT_TRUE(ends);
+    ASSERT_EQ(ends->ScheduleEvents().size(), 1u);
+    EXPECT_EQ(ends->ScheduleEvents()[0]->m_startDate, LocalNoon(2009, 5, 1)) << "the day past April's end is 1 May";
+    EXPECT_EQ(ends->ScheduleEvents()[0]->m_endDate, LocalNoon(9999, 12, 31));
 
     m_dir.Write("schedule.ini", "[Events]\n1=1/2/2009,,0,,[VA2,3]\n");
     auto doc = ImportOk();

@@ -210,10 +210,17 @@ TEST_F(EKeyPageTest, ParkedKeysPasteTheNextNumbers)
     EXPECT_EQ(p.keyButtons[5].value, 4);
 }
 
-TEST_F(EKeyPageTest, LevelKeysAreClearedByTheLevelTheyNameAndSubPanelsKeepLevelBits)
+TEST_F(EKeyPageTest, LevelKeysHoldLevelNumbersAndSubPanelsKeepLevelBits)
 {
+    // A level key's value is the level's number (as the controller reads it), on a new panel's profile keys and on
+    // the page alike.
+    sandbox.WriteProfile("[OlbrinE]\nKeyUse=12=2,12=1,12=0\n");
     MakeDoc(4, 4, 0b00101); // levels 1 and 3 only
     CEKeyPage& p = NewPanel(31, "OlbrinE");
+    EXPECT_EQ(panel->keyType[0], kLevel) << "level 3 is in use";
+    EXPECT_EQ(panel->keyType[1], 0) << "level 2 is not";
+    EXPECT_EQ(p.keyButtons[0].caption, "L3");
+    EXPECT_EQ(p.keyButtons[2].caption, "L1");
     EXPECT_EQ(p.subLevelItems, (std::vector<std::string>{"L1", "L3"}));
     EXPECT_EQ(p.subLevelMask, 0b11);
     p.subLevelMask = 0b10; // L3 only
@@ -221,17 +228,34 @@ TEST_F(EKeyPageTest, LevelKeysAreClearedByTheLevelTheyNameAndSubPanelsKeepLevelB
     EXPECT_EQ(p.workingPanel.subpanelLevels[0], 0b100);
     EXPECT_EQ(p.subLevelMask, 0b11);
 
-    Choose(0, kLevel);
+    p.OnKeySetFocus(0);
     EXPECT_EQ(p.list2512.texts, (std::vector<std::string>{"L1", "L3"}));
+    EXPECT_EQ(p.list2512.selection, 1) << "the stored level is shown chosen";
+    Choose(3, kLevel);
     p.list2512.selection = 1;
     p.OnKeyValueChanged();
-    EXPECT_EQ(p.keyButtons[0].caption, "L3");
-    p.keyButtons[1].function = kLevel;
-    p.keyButtons[1].value = 2; // beyond the two defined levels
+    EXPECT_EQ(p.keyButtons[3].caption, "L3");
+    EXPECT_EQ(p.keyButtons[3].value & 0xFF, 2);
+    p.keyButtons[4].function = kLevel;
+    p.keyButtons[4].value = 1; // a level not in use
     ASSERT_TRUE(p.OnKillActive());
     p.SaveToPanel();
     EXPECT_EQ(panel->keyType[0], kLevel);
-    EXPECT_EQ(panel->keyType[1], 0);
+    EXPECT_EQ(panel->keyValue[0], 2);
+    EXPECT_EQ(panel->keyType[2], kLevel);
+    EXPECT_EQ(panel->keyValue[2], 0);
+    EXPECT_EQ(panel->keyType[3], kLevel);
+    EXPECT_EQ(panel->keyValue[3] & 0xFF, 2);
+    EXPECT_EQ(panel->keyType[4], 0);
+
+    // A JastelE level key's display shows the same level.
+    sandbox.WriteProfile("[JastelE]\nKeyUse=12=2,12=2\n");
+    CEKeyPage& jastel = NewPanel(34, "JastelE");
+    EXPECT_EQ(jastel.keyButtons[1].caption, "L3");
+    EXPECT_EQ(panel->displays[1].level, 2);
+    ASSERT_TRUE(jastel.OnKillActive());
+    jastel.SaveToPanel();
+    EXPECT_EQ(panel->keyType[1], kLevel);
 }
 
 TEST_F(EKeyPageTest, LeavingThePageChecksTheAddressAndTheIpAddress)

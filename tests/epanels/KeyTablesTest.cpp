@@ -91,7 +91,8 @@ TEST_F(KeyTables, ValueListsSelectFromStoredValue)
         {24, 0x0000, 40, "1", "<none>", "Subpanel 1"},         // a stored 0 names no count
         {24, 0x4028, 40, "1", "40", "Subpanel 3"},
         {25, 0x0005, 5, "1", "5", "Subpanel 1"},
-        {12, 0x0101, 2, "A", "C", "Subpanel 2"}, // only the levels in use
+        {12, 0x0102, 2, "A", "C", "Subpanel 2"},      // only the levels in use, found by level number
+        {30, 0x0001, 2, "A", "<none>", "Subpanel 1"}, // B is not in use
         {10, 0xE027, 40, "S1", "S40", "Subpanel 8"},
         {43, 0x0000, 41, "ALL SOURCES", "ALL SOURCES", "Subpanel 1"},
         {44, 0x0005, 6, "ALL DESTINATIONS", "D5", "Subpanel 1"},
@@ -125,7 +126,8 @@ TEST_F(KeyTables, PackReversesFill)
     const std::pair<int, int> cases[] = {{13, 0x0302},
                                          {24, 0x4028},
                                          {25, 0xE001},
-                                         {12, 0x0701},
+                                         {12, 0x0702},
+                                         {30, 0x0000},
                                          {10, 0xA027},
                                          {43, 0x0028},
                                          {44, 0x2003},
@@ -144,6 +146,9 @@ TEST_F(KeyTables, PackReversesFill)
     second.Add("b");
     second.selection = 1;
     EXPECT_EQ(CKeyFunctionList::PackKeyValue(10, &none, &second), 0x2000); // no selection counts as 0
+    EXPECT_EQ(CKeyFunctionList::PackKeyValue(24, &none, &second), 0x2000); // no count chosen: 0, not 1
+    EXPECT_EQ(CKeyFunctionList::PackKeyValue(25, nullptr, nullptr), 0);
+    EXPECT_EQ(CKeyFunctionList::PackKeyValue(12, &none, &second), 0x0100);
     EXPECT_EQ(CKeyFunctionList::PackKeyValue(29, nullptr, &second), 0x0100);
     EXPECT_EQ(CKeyFunctionList::ReadListIndex(29, &none), 0);
     EXPECT_EQ(CKeyFunctionList::ReadListIndex(29, &second), 1);
@@ -157,8 +162,8 @@ TEST_F(KeyTables, NextKeyValue)
     } cases[] = {
         {10, 0xE000, 0xE001}, {10, 0x2027, 0x2027}, // at the last source it stays
         {26, 0x0010, 0x0011}, {11, 0x0004, 0x0004}, {138, 0x0003, 0x0004},
-        {12, 0x0300, 0x0301}, {12, 0x0301, 0x0301}, // two levels in use
-        {71, 0xF80D, 0x000E},                       // bits above the sub-panel are dropped
+        {12, 0x0300, 0x0302}, {12, 0x0301, 0x0302}, {12, 0x0302, 0x0302}, // levels 0 and 2 in use
+        {71, 0xF80D, 0x000E},                                             // bits above the sub-panel are dropped
         {72, 0x050E, 0x050E}, {29, 0x0102, 0x0102},
     };
     for (const auto& c : cases)
@@ -178,8 +183,9 @@ TEST_F(KeyTables, FormatKeyValue)
         {10, 40, ""},
         {11, 4, "D5"},
         {11, 5, ""},
-        {12, 1, "C"},
-        {12, 2, ""},
+        {12, 0x0302, "C"},
+        {12, 1, "B"}, // a level's name, in use or not
+        {12, 3, ""},
         {72, 0x0102, "Src-List 3"},
         {71, 0x0002, "Dest-List 3"},
         {58, 0, "Take\n Clear"},

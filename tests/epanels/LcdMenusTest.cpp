@@ -136,6 +136,44 @@ TEST(LcdMenus, MovingFromPrimaryToSecondaryInOneStep)
     EXPECT_EQ(ValueAt(panel, 1844), 1842);
 }
 
+TEST(LcdMenus, AKeyWithAnUnknownModeLeavesEveryGroupAsItIs)
+{
+    // Key 2's stored mode (7, from a damaged file) is no group: changing it moves no other key's menus, and making
+    // it a menu key only opens its own column.
+    for (int target : {kStaticKey, kPrimaryMenuKey, kSecondaryMenuKey}) {
+        CPanel panel = MarkedPanel(16, {1, 2, 7, 2});
+        const CPanel before = panel;
+        CLcdMenus menus(panel, 16);
+        menus.Open();
+        EXPECT_EQ(menus.PrimaryMenuKeys(), 1);
+        EXPECT_EQ(menus.SecondaryMenuKeys(), 2);
+        ASSERT_TRUE(menus.ChangeMode(2, target)) << target;
+        EXPECT_EQ(panel.keyValue2[2], target);
+        EXPECT_EQ(ValueAt(panel, 2), 2) << target;
+        const bool primary = target == kPrimaryMenuKey;
+        const bool secondary = target == kSecondaryMenuKey;
+        for (int menu = 1; menu < menus.PrimaryMenuCount(); ++menu) {
+            const int old = 128 + menu - 1; // key 0 alone filled the primary pages
+            EXPECT_EQ(ValueAt(panel, menus.SlotOfKey(0, menu, 0)), old) << target << " " << menu;
+            if (primary) {
+                EXPECT_EQ(ValueAt(panel, menus.SlotOfKey(2, menu, 0)), -1) << menu;
+            }
+        }
+        for (int menu = 1; menu < menus.SecondaryMenuCount(); ++menu) {
+            const int old = 1840 + (menu - 1) * 2; // keys 1 and 3 filled the secondary pages
+            EXPECT_EQ(ValueAt(panel, menus.SlotOfKey(1, 0, menu)), old) << target << " " << menu;
+            EXPECT_EQ(ValueAt(panel, menus.SlotOfKey(3, 0, menu)), old + 1) << target << " " << menu;
+            if (secondary) {
+                EXPECT_EQ(ValueAt(panel, menus.SlotOfKey(2, 0, menu)), -1) << menu;
+            }
+        }
+        if (target == kStaticKey) {
+            for (int s = CLcdMenus::kPrimaryFirst; s < CLcdMenus::kMenuSlots; ++s)
+                EXPECT_EQ(ValueAt(panel, s), ValueAt(before, s)) << s;
+        }
+    }
+}
+
 TEST(LcdMenus, ModeChangesOnlyOnMenuOneOfBothGroups)
 {
     CPanel panel = MarkedPanel(16, {1, 1});

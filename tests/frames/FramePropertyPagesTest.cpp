@@ -104,11 +104,12 @@ TEST_F(PropertyPagesTest, ProtocolNumbersSurviveANamelessNumberBeforeThem)
     EXPECT_EQ(frame->m_protocol, 0);
 }
 
-TEST_F(PropertyPagesTest, VeltoFrameHasNoProtocolListAndKeepsItsProtocolNumber)
+TEST_F(PropertyPagesTest, VeltoFrameHasNoProtocolListAndNoProtocol)
 {
     frame->m_partNumber = "VEL-47";
     frame->m_typeCode = 47;
     frame->m_computerInterface = 1;
+    frame->m_protocol = 2;
     CFrameProperty page(&doc);
     Open(page);
     EXPECT_TRUE(page.ProtocolItems().empty());
@@ -117,7 +118,7 @@ TEST_F(PropertyPagesTest, VeltoFrameHasNoProtocolListAndKeepsItsProtocolNumber)
     EXPECT_STREQ(page.OutputsLabel(), "Ref 2 OPs");
     EXPECT_STREQ(page.FrameTypeSmall(), "4U");
     EXPECT_TRUE(page.OnKillActive());
-    EXPECT_EQ(frame->m_protocol, 0);
+    EXPECT_EQ(frame->m_protocol, -1);
     EXPECT_EQ(frame->m_optionLines.count, 1);
     EXPECT_EQ(frame->m_optionLines.lines[0], "DefaultStandard=16"); // "Auto Detect"
 }

@@ -122,7 +122,10 @@ LegendSettings LegendSettings::Load(const fw::Profile& p)
         const int r = p.GetInt("Panel Printout", std::string(groups[c]) + " R", 0);
         const int g = p.GetInt("Panel Printout", std::string(groups[c]) + " G", 0);
         const int b = p.GetInt("Panel Printout", std::string(groups[c]) + " B", 0);
-        s.colours[static_cast<size_t>(c)] = r > 255 || g > 255 || b > 255 ? MakeRgb(0, 0, 0) : MakeRgb(r, g, b);
+        // A component outside 0-255, a negative one included, prints black rather than a colour of its low bits.
+        const auto outOfRange = [](int v) { return v < 0 || v > 255; };
+        s.colours[static_cast<size_t>(c)] =
+            outOfRange(r) || outOfRange(g) || outOfRange(b) ? MakeRgb(0, 0, 0) : MakeRgb(r, g, b);
     }
     s.interRowSpacing = p.GetInt("Panel Printout", "Inter Row Spacing", 0);
     return s;
