@@ -5,7 +5,6 @@
 #include "util/tosk/ToskObject.h"
 
 #include <algorithm>
-#include <set>
 
 using namespace fw;
 using namespace model;
@@ -148,16 +147,14 @@ bool WriteVelFcTosk(CToskObject* root, CToskTextBuffer* /*buffer*/, CFrame* fram
                 ->AddIntAttribute("OutputNumber", numbers.m_outputs[k][static_cast<size_t>(m)]);
     }
 
-    // A destination index names one output of the controller: when two channels land on the same index, the
-    // first keeps it and the later one is left out rather than written as a second claim on it.
+    // One entry per output channel, in slot and channel order, even where two channels share an index (video and
+    // audio numbers overlap when the audio offset is 0): the frame controller is told of every channel.
     CToskObject* maps = config->AddObject("KnownDestinationMaps");
-    std::set<int> indexes;
     for (size_t k = 0; k < s.m_outputSlots.size(); ++k) {
         const VelFcSlot& slot = s.m_outputSlots[k];
         for (int m = 0; m < slot.m_count; ++m) {
             const int d = numbers.m_outputs[k][static_cast<size_t>(m)] + 1;
             const int index = (slot.m_cardType == 10 && d >= 129) ? frame->MapPortNumber(d, 129, 4) : d;
-            if (!indexes.insert(index).second) continue;
             maps->AddIndexedObject("DestIndexNumber", index)->AddIntAttribute("DestinationNumber", d);
         }
     }

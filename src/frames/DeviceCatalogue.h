@@ -6,7 +6,8 @@
 // that lacks it, one list at a time: a list section ("Routers", "Panels", "Special Interfaces", "Protocols") that
 // the profile does not hold is written with every type section it names that the profile does not hold either;
 // a list the profile already holds keeps the site's own entries, and none of the shipped sections it names is
-// added. Sections that no list names ("Defined Protocols") are written only when absent.
+// added. Sections that no list names ("Defined Protocols", the Kry router mode and FIN type lists) are written
+// only when absent.
 
 #include <string>
 #include <string_view>

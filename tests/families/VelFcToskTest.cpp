@@ -6,6 +6,8 @@
 #include "util/tosk/ToskTextBuffer.h"
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 using namespace families;
 using namespace fw;
@@ -207,12 +209,12 @@ int CountOf(const std::string& text, const std::string& what)
     return count;
 }
 
-TEST(VelFcTosk, DestinationMapsUseCroltTableAndStayUnique)
+TEST(VelFcTosk, DestinationMapsUseCroltTable)
 {
     CFrame frame;
     CVelFcConfigStorage& s = frame.m_veltoStorage;
     SetSlot(s.m_outputSlots[0], 10, 128); // video 0-31, then 128-223
-    SetSlot(s.m_outputSlots[1], 11, 64);  // audio from 0: collides with the video numbers
+    SetSlot(s.m_outputSlots[1], 11, 64);  // audio from 0: shares indexes with the video numbers
     frame.m_frameSettings[4] = 1;         // first block of 32 from 129 is remapped
     const int mapped = frame.MapPortNumber(129, 129, 4);
     ASSERT_NE(mapped, 129);
@@ -224,11 +226,58 @@ TEST(VelFcTosk, DestinationMapsUseCroltTableAndStayUnique)
     const std::string text = Written(frame);
     EXPECT_NE(text.find("obj DestIndexNumber(" + std::to_string(mapped) + ") {\nDestinationNumber = 129\n"),
               std::string::npos);
-    EXPECT_NE(text.find("obj DestIndexNumber(1) {\nDestinationNumber = 1\n"), std::string::npos);
-    for (int index = 1; index <= 300; ++index)
-        EXPECT_LE(CountOf(text, "obj DestIndexNumber(" + std::to_string(index) + ") {"), 1) << index;
+    // Video channel 1 and audio channel 1 both land on index 1, and both are written.
+    EXPECT_EQ(CountOf(text, "obj DestIndexNumber(1) {\nDestinationNumber = 1\n"), 2);
     // Exporting leaves the frame alone.
     EXPECT_EQ(frame.m_veltoStorage.m_outputSlots[0].m_numbers, before.m_veltoStorage.m_outputSlots[0].m_numbers);
+}
+
+// The (index, destination number) pairs of "KnownDestinationMaps", in the order written.
+std::vector<std::pair<int, int>> DestinationMap(const std::string& text)
+{
+    std::vector<std::pair<int, int>> out;
+    const std::string head = "obj DestIndexNumber(";
+    const size_t begin = text.find("obj KnownDestinationMaps() {");
+    const size_t end = text.find("obj KnownAudioConfig() {");
+    for (size_t at = text.find(head, begin); at != std::string::npos && at < end; at = text.find(head, at + 1)) {
+        const int index = std::stoi(text.substr(at + head.size()));
+        const size_t value = text.find("DestinationNumber = ", at);
+        out.emplace_back(index, std::stoi(text.substr(value + 20)));
+    }
+    return out;
+}
+
+// SV and DA output cards with no SV input card: the audio offset is 0, so 128 audio destinations share their
+// index with a video one. Every output channel of every slot is written, slot by slot, channel by channel.
+TEST(VelFcTosk, DestinationMapsHoldEveryOutputChannelInOrder)
+{
+    CFrame frame;
+    CVelFcConfigStorage& s = frame.m_veltoStorage;
+    SetSlot(s.m_inputSlots[0], 3, 32);    // DA in; no SV in, so no audio offset
+    SetSlot(s.m_outputSlots[0], 9, 128);  // SV
+    SetSlot(s.m_outputSlots[1], 12, 128); // DA + MADI
+    SetSlot(s.m_outputSlots[2], 11, 64);  // DA
+
+    // The numbering rules, written out: video counts from 0; audio counts from the offset 0; a MADI card takes
+    // 64 audio numbers, then its channels k from 64 on are 192 + k.
+    std::vector<std::pair<int, int>> expected;
+    auto add = [&](int number) { expected.emplace_back(number + 1, number + 1); };
+    for (int k = 0; k < 128; ++k)
+        add(k);
+    for (int k = 0; k < 64; ++k)
+        add(k);
+    for (int k = 64; k < 128; ++k)
+        add(192 + k);
+    for (int k = 0; k < 64; ++k)
+        add(64 + k);
+    ASSERT_EQ(expected.size(), 320u);
+
+    const std::vector<std::pair<int, int>> written = DestinationMap(Written(frame));
+    EXPECT_EQ(written, expected);
+    int shared = 0;
+    for (size_t i = 128; i < written.size(); ++i)
+        shared += written[i].first <= 128 ? 1 : 0;
+    EXPECT_EQ(shared, 128) << "audio entries on an index a video entry holds";
 }
 
 TEST(VelFcTosk, ExceptionsAreNumberedAndDefaultsStayAttributes)

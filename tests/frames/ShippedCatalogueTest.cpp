@@ -1,5 +1,8 @@
 // The device catalogue that ships with the program: what it holds, how start-up seeds it into a profile, and the
 // frame type chooser over it.
+#include "families/KryMap.h"
+#include "families/KryModes.h"
+#include "families/KryRouteSettings.h"
 #include "frames/DeviceCatalogue.h"
 #include "frames/InterfaceList.h"
 #include "framework/Profile.h"
@@ -11,6 +14,7 @@
 #include <map>
 #include <set>
 
+using namespace families;
 using namespace frames;
 using namespace fw;
 using namespace model;
@@ -186,6 +190,55 @@ TEST(ShippedCatalogue, ChooserOffersEveryRouterTypeUnderItsFilter)
     CFrameList current; // the range box hides the older types, and "All" shows the rest
     current.OnInitDialog();
     EXPECT_EQ(current.Lines().size(), all.size() - 4);
+}
+
+// The Kry router modes: both mode lists name every mode at its number, and each name says what the mode's own
+// object is (frames, sources, Crolt links, DD cards), so a user picks the mode the router is built as.
+TEST(ShippedCatalogue, NamesEveryKryRouterModeAsItsMapHasIt)
+{
+    const auto sections = Shipped();
+    const std::vector<std::string> names = ListOf(sections.at("KRYV4Modes"));
+    EXPECT_EQ(ListOf(sections.at("KRYModes")), names);
+    ASSERT_EQ(names.size(), static_cast<size_t>(kKryModeCount));
+    for (int mode = 0; mode < kKryModeCount; ++mode) {
+        CKryMap& map = GetKryMapForMode(mode);
+        map.Build();
+        int sources = 0;
+        for (int f = 0; f < 4; ++f) {
+            const KryPathPair range = map.GetSourceRange(f);
+            if (range.second != kKryUnset) sources = std::max(sources, range.second + 1);
+        }
+        bool crolt = false;
+        KryCroltLink link;
+        for (int c = 0; c < 6; ++c)
+            for (int v = 0; v < 2; ++v)
+                crolt = map.GetCroltLink(c, v, link) || crolt;
+        const int frameCount = GetKryModeFrameCount(mode);
+        std::string expected = "Mode " + std::to_string(mode) + " - " + std::to_string(frameCount) +
+                               (frameCount == 1 ? " frame, " : " frames, ") + std::to_string(sources) + " sources";
+        if (crolt) expected += ", Crolt links";
+        if (map.HasDdCardOption()) expected += ", DD output cards";
+        EXPECT_EQ(names[static_cast<size_t>(mode)], expected);
+    }
+    EXPECT_EQ(ListOf(sections.at("KRYIoFinTypes")), (std::vector<std::string>{"Normal BNC", "DD BNC"}));
+
+    // Seeded into a fresh profile, every mode is offered by number; a site's own list stays its own.
+    {
+        daventor_test::ProfileSandbox sandbox;
+        fw::Profile profile(sandbox.ProfilePath());
+        ASSERT_TRUE(frames::catalogue::Seed(profile));
+        const std::vector<KryChoice> offered = KryModeChoices(false);
+        ASSERT_EQ(offered.size(), names.size());
+        for (size_t i = 0; i < offered.size(); ++i)
+            EXPECT_EQ(offered[i].data, static_cast<int>(i));
+        EXPECT_EQ(KryFinTypeChoices(true).size(), 2u);
+    }
+    daventor_test::ProfileSandbox sandbox;
+    sandbox.WriteProfile("[KRYV4Modes]\n0=Our mode\n");
+    fw::Profile profile(sandbox.ProfilePath());
+    ASSERT_TRUE(frames::catalogue::Seed(profile));
+    ASSERT_EQ(KryModeChoices(false).size(), 1u);
+    EXPECT_EQ(KryModeChoices(false)[0].text, "Our mode");
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 // The pages of the Velto frame controller (type 58) and the Omb router (type 60) open from the frame sheet; their
-// work reaches the frame on OK only, and the Omb timing-plane grids run over the page's copy.
+// work reaches the frame on OK only, and the Omb timing-plane grids run over the page's copy. The Kry route settings
+// page offers the router modes of the shipped catalogue.
+#include "frames/DeviceCatalogue.h"
 #include "frames/FrameSheet.h"
+#include "frames/KryDownload.h"
 #include "frames/ui/FramePageWindows.h"
 #include "frames/ui/FrameWindows.h"
+#include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/RoutingRecords.h"
@@ -21,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace families;
 using namespace frames;
@@ -48,9 +54,10 @@ void OnNextModal(std::function<void(QDialog&)> act)
 
 struct FamilyPages : ::testing::Test
 {
-    CFrame* AddFrame(int type)
+    CFrame* AddFrame(int type, const std::string& part = "FAMILY")
     {
-        sandbox.WriteProfile("[FAMILY]\nType=" + std::to_string(type) + "\nName=Family\nInputs=32\nOutputs=32\n");
+        if (part == "FAMILY")
+            sandbox.WriteProfile("[FAMILY]\nType=" + std::to_string(type) + "\nName=Family\nInputs=32\nOutputs=32\n");
         for (int i = 0; i < CDaventorDoc::kLevelCount; ++i) {
             CLevel* level = doc.AddLevel();
             level->m_name = "L" + std::to_string(i + 1);
@@ -58,7 +65,7 @@ struct FamilyPages : ::testing::Test
         }
         doc.SetAdvancedFrameWord(1);
         CFrame* frame = doc.AddFrame();
-        frame->m_partNumber = "FAMILY";
+        frame->m_partNumber = part;
         frame->m_typeCode = type;
         frame->m_name = "Family";
         return frame;
@@ -145,6 +152,40 @@ TEST_F(FamilyPages, OmbPagesOpenTheGridsOverTheirCopy)
         page->Commit();
     EXPECT_EQ(frame->m_ombStorage.m_inputTimingPlanes[31], 3);
     EXPECT_EQ(frame->m_ombStorage.Slot(0, 0).m_cardType, 2);
+}
+
+// A fresh profile gets the Kry mode lists with the rest of the shipped catalogue, so the route settings page of a
+// new Kry frame offers every router mode. A mode whose route map the program does not have is still offered; the
+// download refuses it and names the missing data.
+TEST_F(FamilyPages, KryRouterModesOfAFreshProfile)
+{
+    fw::Profile profile(sandbox.ProfilePath());
+    ASSERT_TRUE(frames::catalogue::Seed(profile));
+    EXPECT_EQ(frames::catalogue::ReadList("KRYV4Modes", 200).size(), 28u);
+    EXPECT_EQ(frames::catalogue::ReadList("KRYModes", 200).size(), 28u);
+    EXPECT_EQ(frames::catalogue::ReadList("KRYIoFinTypes", 200), (std::vector<std::string>{"Normal BNC", "DD BNC"}));
+
+    CFrame* frame = AddFrame(48, "KRY-SD-48");
+    CFrameSheet sheet(&doc, "Frame");
+    sheet.Build(frame, true);
+    FrameSheetDialog dialog(sheet, nullptr);
+    ShowTab(dialog, "Route Settings");
+    auto* modes = Find<QComboBox>(&dialog, "routerModeCombo");
+    ASSERT_EQ(modes->count(), 28);
+    EXPECT_EQ(modes->currentData().toInt(), 0);
+    EXPECT_EQ(modes->itemText(0), "Mode 0 - 1 frame, 576 sources");
+    EXPECT_EQ(modes->itemText(19), "Mode 19 - 4 frames, 2304 sources, Crolt links");
+    modes->setCurrentIndex(modes->findData(1));
+    Find<QPushButton>(&dialog, "okButton")->click();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    sheet.CommitPages();
+    ASSERT_EQ(frame->m_kryMapMode, 1);
+
+    prompts.ExpectContaining("Kry router mode 1 cannot be written: Daventor does not have the hardware data it "
+                             "needs:\n- the route map of router mode 1 ([RouteMap01])\nAdd it to ");
+    const KryDownloadResult result = RunKryDownload(doc, *frame, {"10.0.0.1"}, false, "1.0", nullptr);
+    EXPECT_FALSE(result.reachedSummary);
+    EXPECT_TRUE(result.targets.empty()) << "nothing is sent";
 }
 
 } // namespace
