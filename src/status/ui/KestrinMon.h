@@ -19,6 +19,9 @@ class CDaventorDoc;
 namespace links {
 class CScInterface;
 }
+namespace util {
+class CListCtrlEx;
+}
 class QPlainTextEdit;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -75,7 +78,7 @@ private:
     bool m_closing = false;
     int m_result = 0;
     QTreeWidget* m_treeCtrl = nullptr;
-    QTreeWidget* m_listCtrl = nullptr;
+    util::CListCtrlEx* m_listCtrl = nullptr;
     QPlainTextEdit* m_edit = nullptr;
     QTimer m_timer;
     std::map<const status::diag::CInfo*, QTreeWidgetItem*> m_items;
