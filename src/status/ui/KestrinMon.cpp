@@ -25,6 +25,8 @@ namespace status {
 namespace {
 
 const char* const kCaption = "Diagnostics Monitoring";
+// The tree's image list holds this many images.
+constexpr int kImageCount = 50;
 
 // The image list: a family of four per kind, base + 0 OK (green), + 1 errors (red), + 3 unavailable (grey);
 // image 35 is the plain signal and reference icon.
@@ -94,10 +96,13 @@ KestrinMon::KestrinMon(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_
 {
     FitToScreen(this);
     setWindowTitle(kCaption);
-    m_treeCtrl = new QTreeWidget(this);
+    m_treeCtrl = new CTreeCtrlEx(this);
     m_treeCtrl->setObjectName("diagTree");
-    m_treeCtrl->setHeaderHidden(true);
     m_treeCtrl->setMinimumWidth(190);
+    std::vector<QIcon> images;
+    for (int image = 0; image < kImageCount; ++image)
+        images.push_back(ImageIcon(image));
+    m_treeCtrl->SetImageList(std::move(images));
     m_listCtrl = new CListCtrlEx(this);
     m_listCtrl->setObjectName("diagList");
     m_listCtrl->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -132,10 +137,8 @@ KestrinMon::~KestrinMon()
 
 void KestrinMon::AddTreeItems(status::diag::CInfo& info, QTreeWidgetItem* parent)
 {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_treeCtrl);
-    item->setText(0, QString::fromStdString(info.m_label));
-    item->setIcon(0, ImageIcon(info.m_image));
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&info)));
+    QTreeWidgetItem* item = m_treeCtrl->InsertItem(info.m_label, info.m_image, parent);
+    CTreeCtrlEx::SetItemData(item, reinterpret_cast<uintptr_t>(&info));
     m_items[&info] = item;
     for (auto& child : info.Children())
         AddTreeItems(*child, item);
@@ -150,8 +153,7 @@ QTreeWidgetItem* KestrinMon::TreeItemOf(const status::diag::CInfo* info) const
 status::diag::CInfo* KestrinMon::SelectedInfo() const
 {
     const QList<QTreeWidgetItem*> selected = m_treeCtrl->selectedItems();
-    if (!selected.isEmpty())
-        return static_cast<status::diag::CInfo*>(selected.front()->data(0, Qt::UserRole).value<void*>());
+    if (!selected.isEmpty()) return reinterpret_cast<status::diag::CInfo*>(CTreeCtrlEx::GetItemData(selected.front()));
     return m_tree.root.get();
 }
 
@@ -234,7 +236,8 @@ void KestrinMon::Refresh()
     status::diag::CInfo* info = SelectedInfo();
     std::lock_guard guard(m_block->lock);
     for (auto& [record, item] : m_items)
-        item->setIcon(0, ImageIcon(record->m_image));
+        if (CTreeCtrlEx::GetItemImage(item) != record->m_image)
+            m_treeCtrl->SetItemImage(item, record->m_image, record->m_image);
     if (!info) return;
     ListAdapter list(*m_listCtrl);
     info->Display(list, m_block->redisplay.exchange(false));

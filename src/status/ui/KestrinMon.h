@@ -21,9 +21,9 @@ class CScInterface;
 }
 namespace util {
 class CListCtrlEx;
-}
+class CTreeCtrlEx;
+} // namespace util
 class QPlainTextEdit;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace status {
@@ -77,7 +77,7 @@ private:
     bool m_noComms = false;
     bool m_closing = false;
     int m_result = 0;
-    QTreeWidget* m_treeCtrl = nullptr;
+    util::CTreeCtrlEx* m_treeCtrl = nullptr;
     util::CListCtrlEx* m_listCtrl = nullptr;
     QPlainTextEdit* m_edit = nullptr;
     QTimer m_timer;
