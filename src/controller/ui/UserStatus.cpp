@@ -5,6 +5,7 @@
 #include "framework/ui/QtText.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "model/ui/DocumentControls.h"
 #include "util/ui/ScreenFit.h"
 
 #include <QCheckBox>
@@ -83,9 +84,9 @@ CUserStatus::CUserStatus(CDaventorDoc& doc, QWidget* parent)
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("statusTree"));
     m_tree->setHeaderHidden(true);
-    m_sourceCombo = new QComboBox(this);
+    m_sourceCombo = new CMultiCombo(&m_doc, this);
     m_sourceCombo->setObjectName(QStringLiteral("sourceCombo"));
-    m_destinationCombo = new QComboBox(this);
+    m_destinationCombo = new CMultiCombo(&m_doc, this);
     m_destinationCombo->setObjectName(QStringLiteral("destinationCombo"));
     m_setToSource = new QPushButton(QStringLiteral("Set To Source"), this);
     m_setToSource->setObjectName(QStringLiteral("setToSourceButton"));
@@ -163,10 +164,8 @@ bool CUserStatus::Open(std::unique_ptr<CScInterface> link)
         fw::MessageBox("The connected hardware does not support users.", fw::Buttons::Ok, fw::Icon::Warning);
         return false;
     }
-    for (size_t i = 0; i < m_doc.Sources().size(); ++i)
-        m_sourceCombo->addItem(fw::ToQString(m_doc.Sources()[i]->m_name), static_cast<int>(i));
-    for (size_t i = 0; i < m_doc.Destinations().size(); ++i)
-        m_destinationCombo->addItem(fw::ToQString(m_doc.Destinations()[i]->m_name), static_cast<int>(i));
+    m_destinationCombo->SetContent(CMultiCombo::kDestinations, false);
+    m_sourceCombo->SetContent(CMultiCombo::kSources, false);
     FullRead();
     BuildTree();
     m_timer->start(50);
@@ -268,15 +267,16 @@ std::vector<CPack> CUserStatus::SelectedRoutes() const
 
 std::vector<CBitmapRoute> CUserStatus::SetToSourceRequests() const
 {
+    // The combos carry 1-based numbers; the route tables count from 0.
     if (m_sourceCombo->currentIndex() < 0) return {};
-    return UserStatusTable::SetToSource(SelectedRoutes(), m_sourceCombo->currentData().toInt());
+    return UserStatusTable::SetToSource(SelectedRoutes(), m_sourceCombo->currentData().toInt() - 1);
 }
 
 std::vector<CBitmapRoute> CUserStatus::CopyFromDestinationRequests() const
 {
     const QTreeWidgetItem* item = m_tree->currentItem();
     if (!item || item->data(0, kKindRole).toInt() != 1 || m_destinationCombo->currentIndex() < 0) return {};
-    return m_table.CopyFromDestination(SelectedRoutes(), m_destinationCombo->currentData().toInt());
+    return m_table.CopyFromDestination(SelectedRoutes(), m_destinationCombo->currentData().toInt() - 1);
 }
 
 void CUserStatus::RefreshSelection()

@@ -10,12 +10,12 @@
 
 namespace model {
 class CDaventorDoc;
-}
+class CMultiCombo;
+} // namespace model
 namespace links {
 class CScInterface;
 }
 class QCheckBox;
-class QComboBox;
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -63,8 +63,8 @@ private:
     UserStatusTable m_table;
     QTimer* m_timer;
     QTreeWidget* m_tree;
-    QComboBox* m_sourceCombo;
-    QComboBox* m_destinationCombo;
+    model::CMultiCombo* m_sourceCombo;
+    model::CMultiCombo* m_destinationCombo;
     QPushButton* m_setToSource;
     QPushButton* m_copyFromDestination;
     QListWidget* m_setRoutes;

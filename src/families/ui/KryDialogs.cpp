@@ -20,6 +20,7 @@
 #include "framework/Prompt.h"
 #include "model/Frame.h"
 #include "util/ui/ScreenFit.h"
+#include "util/ui/TreeCtrls.h"
 
 #include <initializer_list>
 #include <utility>
@@ -788,10 +789,8 @@ KryRouteSettingsWidget::KryRouteSettingsWidget(CKryRouteSettingsModel& model, CF
     left->addWidget(mapExport);
     left->addStretch();
     layout->addLayout(left);
-    m_tree = new QTreeWidget(this);
+    m_tree = new CTreeCtrlMultiSel(this);
     m_tree->setObjectName("outputTree");
-    m_tree->setHeaderHidden(true);
-    m_tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_tree->setMinimumWidth(180);
     layout->addWidget(m_tree, 1);
     m_outputGroup = new QGroupBox("Output", this);
@@ -814,7 +813,9 @@ KryRouteSettingsWidget::KryRouteSettingsWidget(CKryRouteSettingsModel& model, CF
     layout->addWidget(m_outputGroup);
 
     connect(m_mode, &QComboBox::currentIndexChanged, this, &KryRouteSettingsWidget::OnMode);
-    connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &KryRouteSettingsWidget::OnSelection);
+    connect(m_tree, &CTreeCtrlMultiSel::selChanged, this, &KryRouteSettingsWidget::OnSelection);
+    // Collapsing a frame deselects its slots.
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, &KryRouteSettingsWidget::OnSelection);
     connect(m_outputs, &QComboBox::activated, this, [this] { OnField(m_outputs, CKryRouteSettingsModel::kOutputs); });
     connect(m_redundancy, &QComboBox::activated, this,
             [this] { OnField(m_redundancy, CKryRouteSettingsModel::kRedundancy); });
@@ -872,7 +873,7 @@ void KryRouteSettingsWidget::BuildTree()
 std::vector<int> KryRouteSettingsWidget::Selected() const
 {
     std::vector<int> out;
-    for (QTreeWidgetItem* item : m_tree->selectedItems()) {
+    for (QTreeWidgetItem* item : m_tree->GetSelectedItems()) {
         const int slot = item->data(0, Qt::UserRole).toInt();
         if (slot >= 0) out.push_back(slot);
     }

@@ -21,7 +21,9 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
-class QTreeWidget;
+namespace util {
+class CTreeCtrlMultiSel;
+}
 namespace model {
 class CFrame;
 }
@@ -160,7 +162,7 @@ public:
     KryRouteSettingsWidget(CKryRouteSettingsModel& model, model::CFrame& frame, QWidget* parent = nullptr);
     void Load();
     void Store();
-    QTreeWidget* Tree() const { return m_tree; }
+    util::CTreeCtrlMultiSel* Tree() const { return m_tree; }
 
 private:
     void BuildTree();
@@ -176,7 +178,7 @@ private:
     std::array<QLineEdit*, 4> m_addresses{};
     std::array<QLabel*, 4> m_addressLabels{};
     QGroupBox* m_outputGroup;
-    QTreeWidget* m_tree;
+    util::CTreeCtrlMultiSel* m_tree;
     bool m_filling = false;
 };
 

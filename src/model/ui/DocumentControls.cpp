@@ -2,6 +2,7 @@
 
 #include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WaitCursor.h"
 #include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 #include "util/ui/ColorButton.h"
@@ -57,7 +58,7 @@ CMultiCombo::CMultiCombo(const CDaventorDoc* document, QWidget* parent) : QCombo
 int CMultiCombo::SetContent(int kind, bool keepSelection)
 {
     if (kind == m_kind) return 1;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     const int previous = currentIndex();
     clear();
     m_kind = kind;
@@ -77,7 +78,6 @@ int CMultiCombo::SetContent(int kind, bool keepSelection)
         m_kind = kNothing;
     }
     setCurrentIndex(keepSelection && previous >= 0 && previous < count() ? previous : (count() ? 0 : -1));
-    QApplication::restoreOverrideCursor();
     return 1;
 }
 

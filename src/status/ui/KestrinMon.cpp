@@ -4,6 +4,7 @@
 #include "link/controller/ScInterface.h"
 #include "status/ui/DiagnosticsCommands.h"
 #include "util/ui/ScreenFit.h"
+#include "util/ui/TreeCtrls.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@ namespace status {
 namespace {
 
 const char* const kCaption = "Diagnostics Monitoring";
+// The tree's image list holds this many images.
+constexpr int kImageCount = 50;
 
 // The image list: a family of four per kind, base + 0 OK (green), + 1 errors (red), + 3 unavailable (grey);
 // image 35 is the plain signal and reference icon.
@@ -50,49 +53,41 @@ QIcon ImageIcon(int image)
     return cache[image] = QIcon(pixmap);
 }
 
-// The window's list as the records see it.
+// The window's list as the records see it: columns as wide as their headings unless the item gives a width, and a
+// changed row taken out and put in again whole.
 class ListAdapter : public status::diag::IDiagList
 {
 public:
-    explicit ListAdapter(QTreeWidget& list) : m_list(list) {}
+    explicit ListAdapter(CListCtrlEx& list) : m_list(list) {}
 
     void SetColumns(const std::vector<std::string>& titles, const std::vector<int>& widths) override
     {
         m_list.clear();
-        m_list.setColumnCount(static_cast<int>(titles.size()));
-        QStringList labels;
-        for (const std::string& t : titles)
-            labels << QString::fromStdString(t);
-        m_list.setHeaderLabels(labels);
-        const QFontMetrics metrics(m_list.font());
-        for (int c = 0; c < static_cast<int>(titles.size()); ++c) {
-            const size_t i = static_cast<size_t>(c);
-            const int width =
-                i < widths.size() && widths[i] != 0 ? widths[i] : metrics.horizontalAdvance(labels[c]) + 15;
-            m_list.setColumnWidth(c, width);
+        m_list.setColumnCount(0);
+        for (size_t i = 0; i < titles.size(); ++i) {
+            const int column = m_list.AddColumn(titles[i], static_cast<int>(i));
+            if (i < widths.size() && widths[i] != 0) m_list.setColumnWidth(column, widths[i]);
         }
     }
-    int RowCount() const override { return m_list.topLevelItemCount(); }
+    int RowCount() const override { return m_list.GetItemCount(); }
     status::diag::Row GetRow(int row) const override
     {
         status::diag::Row cells;
-        const QTreeWidgetItem* item = m_list.topLevelItem(row);
-        for (int c = 0; item && c < m_list.columnCount(); ++c)
-            cells.push_back(item->text(c).toStdString());
+        for (int c = 0; row < m_list.GetItemCount() && c < m_list.columnCount(); ++c)
+            cells.push_back(m_list.GetCellText(row, c));
         return cells;
     }
     void SetRow(int row, const status::diag::Row& cells) override
     {
-        QTreeWidgetItem* item = m_list.topLevelItem(row);
-        if (!item) item = new QTreeWidgetItem(&m_list);
-        for (int c = 0; c < m_list.columnCount(); ++c) {
-            const size_t i = static_cast<size_t>(c);
-            item->setText(c, i < cells.size() ? QString::fromStdString(cells[i]) : QString());
-        }
+        if (row < m_list.GetItemCount()) delete m_list.topLevelItem(row);
+        const int columns = m_list.columnCount();
+        const int at = m_list.SetCellText(row, 0, cells.empty() ? std::string() : cells.front());
+        for (int c = 1; c < columns && static_cast<size_t>(c) < cells.size(); ++c)
+            m_list.SetCellText(at, c, cells[static_cast<size_t>(c)]);
     }
 
 private:
-    QTreeWidget& m_list;
+    CListCtrlEx& m_list;
 };
 
 } // namespace
@@ -101,13 +96,15 @@ KestrinMon::KestrinMon(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_
 {
     FitToScreen(this);
     setWindowTitle(kCaption);
-    m_treeCtrl = new QTreeWidget(this);
+    m_treeCtrl = new CTreeCtrlEx(this);
     m_treeCtrl->setObjectName("diagTree");
-    m_treeCtrl->setHeaderHidden(true);
     m_treeCtrl->setMinimumWidth(190);
-    m_listCtrl = new QTreeWidget(this);
+    std::vector<QIcon> images;
+    for (int image = 0; image < kImageCount; ++image)
+        images.push_back(ImageIcon(image));
+    m_treeCtrl->SetImageList(std::move(images));
+    m_listCtrl = new CListCtrlEx(this);
     m_listCtrl->setObjectName("diagList");
-    m_listCtrl->setRootIsDecorated(false);
     m_listCtrl->setSelectionMode(QAbstractItemView::SingleSelection);
     m_listCtrl->setAllColumnsShowFocus(true);
     m_edit = new QPlainTextEdit(this);
@@ -140,10 +137,8 @@ KestrinMon::~KestrinMon()
 
 void KestrinMon::AddTreeItems(status::diag::CInfo& info, QTreeWidgetItem* parent)
 {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_treeCtrl);
-    item->setText(0, QString::fromStdString(info.m_label));
-    item->setIcon(0, ImageIcon(info.m_image));
-    item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(&info)));
+    QTreeWidgetItem* item = m_treeCtrl->InsertItem(info.m_label, info.m_image, parent);
+    CTreeCtrlEx::SetItemData(item, reinterpret_cast<uintptr_t>(&info));
     m_items[&info] = item;
     for (auto& child : info.Children())
         AddTreeItems(*child, item);
@@ -158,8 +153,7 @@ QTreeWidgetItem* KestrinMon::TreeItemOf(const status::diag::CInfo* info) const
 status::diag::CInfo* KestrinMon::SelectedInfo() const
 {
     const QList<QTreeWidgetItem*> selected = m_treeCtrl->selectedItems();
-    if (!selected.isEmpty())
-        return static_cast<status::diag::CInfo*>(selected.front()->data(0, Qt::UserRole).value<void*>());
+    if (!selected.isEmpty()) return reinterpret_cast<status::diag::CInfo*>(CTreeCtrlEx::GetItemData(selected.front()));
     return m_tree.root.get();
 }
 
@@ -242,7 +236,8 @@ void KestrinMon::Refresh()
     status::diag::CInfo* info = SelectedInfo();
     std::lock_guard guard(m_block->lock);
     for (auto& [record, item] : m_items)
-        item->setIcon(0, ImageIcon(record->m_image));
+        if (CTreeCtrlEx::GetItemImage(item) != record->m_image)
+            m_treeCtrl->SetItemImage(item, record->m_image, record->m_image);
     if (!info) return;
     ListAdapter list(*m_listCtrl);
     info->Display(list, m_block->redisplay.exchange(false));

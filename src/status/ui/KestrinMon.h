@@ -19,8 +19,11 @@ class CDaventorDoc;
 namespace links {
 class CScInterface;
 }
+namespace util {
+class CListCtrlEx;
+class CTreeCtrlEx;
+} // namespace util
 class QPlainTextEdit;
-class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace status {
@@ -74,8 +77,8 @@ private:
     bool m_noComms = false;
     bool m_closing = false;
     int m_result = 0;
-    QTreeWidget* m_treeCtrl = nullptr;
-    QTreeWidget* m_listCtrl = nullptr;
+    util::CTreeCtrlEx* m_treeCtrl = nullptr;
+    util::CListCtrlEx* m_listCtrl = nullptr;
     QPlainTextEdit* m_edit = nullptr;
     QTimer m_timer;
     std::map<const status::diag::CInfo*, QTreeWidgetItem*> m_items;

@@ -255,99 +255,96 @@ std::string CListCtrlEx::GetCellText(int item, int subItem) const
 
 // ---- CTreeCtrlMultiSel
 
+namespace {
+
+unsigned ClickKeys(Qt::KeyboardModifiers keys)
+{
+    unsigned out = kTreeNoKeys;
+    if (keys & Qt::ShiftModifier) out |= kTreeShift;
+    if (keys & Qt::ControlModifier) out |= kTreeCtrl;
+    return out;
+}
+
+TreePoint Point(QPoint p)
+{
+    return TreePoint{p.x(), p.y()};
+}
+
+} // namespace
+
 CTreeCtrlMultiSel::CTreeCtrlMultiSel(QWidget* parent) : QTreeWidget(parent)
 {
     setColumnCount(1);
     setHeaderHidden(true);
     // The view's own selection rules are replaced by ours; the selection model still holds the state.
     setSelectionMode(QAbstractItemView::NoSelection);
+    const int distance = QApplication::startDragDistance();
+    m_rules.SetDragDistance(distance, distance);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* now, QTreeWidgetItem* before) {
-        if (m_notify) emit selChanged(now, before);
+        if (m_rules.IsNotifying()) emit selChanged(now, before);
     });
-    connect(this, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* item) {
-        for (QTreeWidgetItem* at = NextDepthFirst(item, item->treeWidget()); at;
-             at = NextDepthFirst(at, at->treeWidget())) {
-            QTreeWidgetItem* up = at->parent();
-            while (up && up != item)
-                up = up->parent();
-            if (!up) break; // left the collapsed branch
-            at->setSelected(false);
-        }
-    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) { m_rules.Collapsed(item); });
+    // The rules keep the anchor and a pressed item; neither may outlive its item.
+    connect(model(), &QAbstractItemModel::rowsAboutToBeRemoved, this, &CTreeCtrlMultiSel::ForgetRemoved);
+    connect(model(), &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_rules.ForgetAll(); });
 }
 
-std::vector<QTreeWidgetItem*> CTreeCtrlMultiSel::VisibleItems() const
+void CTreeCtrlMultiSel::ForgetRemoved(const QModelIndex& parent, int first, int last)
 {
-    std::vector<QTreeWidgetItem*> items;
+    for (TreeItemHandle handle : {m_rules.GetAnchor(), m_rules.GetClickedItem()}) {
+        if (!handle) continue;
+        for (QModelIndex at = indexFromItem(Item(handle)); at.isValid(); at = at.parent())
+            if (at.parent() == parent && at.row() >= first && at.row() <= last) {
+                m_rules.Forget(handle);
+                break;
+            }
+    }
+}
+
+std::vector<TreeItemHandle> CTreeCtrlMultiSel::VisibleItems() const
+{
+    std::vector<TreeItemHandle> items;
     for (QTreeWidgetItem* at = topLevelItem(0); at; at = itemBelow(at))
         items.push_back(at);
     return items;
 }
 
-void CTreeCtrlMultiSel::SetCaret(QTreeWidgetItem* item)
+std::vector<TreeItemHandle> CTreeCtrlMultiSel::Descendants(TreeItemHandle item) const
 {
-    if (item) selectionModel()->setCurrentIndex(indexFromItem(item), QItemSelectionModel::NoUpdate);
-}
-
-int CTreeCtrlMultiSel::GetSelectedCount() const
-{
-    int n = 0;
-    for (QTreeWidgetItem* at : VisibleItems())
-        n += at->isSelected() ? 1 : 0;
-    return n;
-}
-
-QTreeWidgetItem* CTreeCtrlMultiSel::GetFirstSelectedItem() const
-{
-    for (QTreeWidgetItem* at : VisibleItems())
-        if (at->isSelected()) return at;
-    return nullptr;
-}
-
-QTreeWidgetItem* CTreeCtrlMultiSel::GetNextSelectedItem(QTreeWidgetItem* item) const
-{
-    if (!item) return nullptr;
-    for (QTreeWidgetItem* at = itemBelow(item); at; at = itemBelow(at))
-        if (at->isSelected()) return at;
-    return nullptr;
-}
-
-QTreeWidgetItem* CTreeCtrlMultiSel::GetPrevSelectedItem(QTreeWidgetItem* item) const
-{
-    if (!item) return nullptr;
-    for (QTreeWidgetItem* at = itemAbove(item); at; at = itemAbove(at))
-        if (at->isSelected()) return at;
-    return nullptr;
-}
-
-bool CTreeCtrlMultiSel::SelectRange(QTreeWidgetItem* from, QTreeWidgetItem* to)
-{
-    const std::vector<QTreeWidgetItem*> items = VisibleItems();
-    const bool found = std::any_of(items.begin(), items.end(), [&](auto* i) { return i == from || i == to; });
-    if (!found) return false;
-    SetCaret(to);
-    bool inside = false;
-    QTreeWidgetItem* end = nullptr;
-    for (QTreeWidgetItem* at : items) {
-        bool select = inside;
-        if (!inside && (at == from || at == to)) {
-            inside = true;
-            select = true;
-            end = at == from ? to : from;
-            if (from == to) inside = false;
-        } else if (inside && at == end) {
-            inside = false;
-            select = true;
+    std::vector<TreeItemHandle> items;
+    std::vector<QTreeWidgetItem*> open{Item(item)};
+    while (!open.empty()) {
+        QTreeWidgetItem* at = open.back();
+        open.pop_back();
+        for (int i = at->childCount() - 1; i >= 0; --i) {
+            items.push_back(at->child(i));
+            open.push_back(at->child(i));
         }
-        at->setSelected(select);
     }
-    return true;
+    return items;
 }
 
-void CTreeCtrlMultiSel::ClearSelection()
+bool CTreeCtrlMultiSel::IsSelected(TreeItemHandle item) const
 {
-    for (QTreeWidgetItem* at : VisibleItems())
-        if (at->isSelected()) at->setSelected(false);
+    return item && Item(item)->isSelected();
+}
+
+void CTreeCtrlMultiSel::SetSelected(TreeItemHandle item, bool selected)
+{
+    if (item) Item(item)->setSelected(selected);
+}
+
+void CTreeCtrlMultiSel::SetCaret(TreeItemHandle item)
+{
+    if (item) selectionModel()->setCurrentIndex(indexFromItem(Item(item)), QItemSelectionModel::NoUpdate);
+}
+
+std::vector<QTreeWidgetItem*> CTreeCtrlMultiSel::GetSelectedItems() const
+{
+    std::vector<QTreeWidgetItem*> items;
+    for (QTreeWidgetItem* at = GetFirstSelectedItem(); at; at = GetNextSelectedItem(at))
+        items.push_back(at);
+    return items;
 }
 
 QTreeWidgetItem* CTreeCtrlMultiSel::FindItemByData(uintptr_t entry, QTreeWidgetItem* start) const
@@ -360,29 +357,7 @@ QTreeWidgetItem* CTreeCtrlMultiSel::FindItemByData(uintptr_t entry, QTreeWidgetI
 
 void CTreeCtrlMultiSel::ApplyClick(QTreeWidgetItem* item, Qt::KeyboardModifiers keys)
 {
-    if (!item) return;
-    m_notify = false;
-    QTreeWidgetItem* previous = currentItem();
-    if (keys & Qt::ShiftModifier) {
-        if (!m_anchor) m_anchor = previous;
-        SelectRange(m_anchor ? m_anchor : item, item);
-    } else if (keys & Qt::ControlModifier) {
-        emit selChanging(item);
-        if (!item->isSelected()) {
-            SetCaret(item);
-            item->setSelected(true);
-        } else {
-            item->setSelected(false);
-        }
-        if (!m_anchor) m_anchor = item;
-    } else {
-        ClearSelection();
-        SetCaret(item);
-        item->setSelected(true);
-        m_anchor = item;
-    }
-    m_notify = true;
-    emit selChanged(item, previous);
+    m_rules.ApplyClick(item, ClickKeys(keys));
 }
 
 QTreeWidgetItem* CTreeCtrlMultiSel::ItemOnLabel(QPoint pos) const
@@ -398,7 +373,7 @@ void CTreeCtrlMultiSel::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     QTreeWidgetItem* item = ItemOnLabel(pos);
     if (event->button() == Qt::RightButton) {
-        if (item && GetSelectedCount() < 2) SetCaret(item);
+        m_rules.RightPress(item);
         QTreeWidget::mousePressEvent(event);
         return;
     }
@@ -407,38 +382,19 @@ void CTreeCtrlMultiSel::mousePressEvent(QMouseEvent* event)
         return;
     }
     setFocus(Qt::MouseFocusReason);
-    m_clicked = item;
-    m_clickPoint = pos;
-    if (item->isSelected()) {
-        m_pending = true; // a selected group may be about to be dragged
-    } else {
-        ApplyClick(item, event->modifiers());
-        m_pending = false;
-    }
+    m_rules.Press(item, Point(pos), ClickKeys(event->modifiers()));
     event->accept();
 }
 
 void CTreeCtrlMultiSel::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && m_pending && m_clicked) {
-        ApplyClick(m_clicked, event->modifiers());
-        m_pending = false;
-    }
-    m_clicked = nullptr;
+    if (event->button() == Qt::LeftButton) m_rules.Release(ClickKeys(event->modifiers()));
     QTreeWidget::mouseReleaseEvent(event);
 }
 
 void CTreeCtrlMultiSel::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_clicked) {
-        const QPoint d = event->position().toPoint() - m_clickPoint;
-        const int distance = QApplication::startDragDistance();
-        if (std::abs(d.x()) > distance || std::abs(d.y()) > distance) {
-            m_pending = false;
-            if (m_dragAllowed) emit beginDrag(m_clicked, m_clickPoint);
-            m_clicked = nullptr;
-        }
-    }
+    m_rules.Move(Point(event->position().toPoint()), m_dragAllowed);
     QTreeWidget::mouseMoveEvent(event);
 }
 
@@ -446,56 +402,15 @@ void CTreeCtrlMultiSel::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
     const bool shift = event->modifiers() & Qt::ShiftModifier;
-    QTreeWidgetItem* caret = currentItem();
-    auto moveSingle = [&](QTreeWidgetItem* to) {
-        // Without Shift the selection follows the caret, as in a plain tree.
-        if (GetSelectedCount() > 1) ClearSelection();
-        if (to) {
-            if (caret) caret->setSelected(false);
-            to->setSelected(true);
-            setCurrentItem(to, 0, QItemSelectionModel::NoUpdate);
-        }
-        m_anchor = currentItem();
-    };
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
-        QTreeWidgetItem* next = caret ? (key == Qt::Key_Up ? itemAbove(caret) : itemBelow(caret)) : topLevelItem(0);
-        if (!shift) {
-            moveSingle(next);
-        } else {
-            if (next) {
-                m_notify = false;
-                const bool nextWasSelected = next->isSelected();
-                const bool caretWasSelected = caret && caret->isSelected();
-                if (!m_anchor)
-                    m_anchor =
-                        caret ? caret : next; // a range needs a fixed end; without one it would run to the bottom
-                SetCaret(next);
-                if (!nextWasSelected || !caretWasSelected) SelectRange(m_anchor, next);
-                m_notify = true;
-                emit selChanged(next, caret);
-            }
-            emit keyDown(key);
-        }
+        m_rules.StepKey(key == Qt::Key_Up ? TreeStep::Up : TreeStep::Down, shift);
         event->accept();
         return;
     }
     if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
-        if (shift) {
-            m_notify = false;
-            if (!m_anchor) m_anchor = caret;
-            QTreeWidget::keyPressEvent(event);
-            SelectRange(m_anchor, currentItem());
-            m_notify = true;
-            emit selChanged(currentItem(), caret);
-        } else {
-            if (GetSelectedCount() > 1) ClearSelection();
-            QTreeWidget::keyPressEvent(event);
-            if (currentItem() != caret) {
-                if (caret) caret->setSelected(false);
-                if (currentItem()) currentItem()->setSelected(true);
-            }
-            m_anchor = currentItem();
-        }
+        const QModelIndex target = moveCursor(key == Qt::Key_PageUp ? MovePageUp : MovePageDown, event->modifiers());
+        m_rules.PageTo(itemFromIndex(target), shift);
+        event->accept();
         return;
     }
     QTreeWidget::keyPressEvent(event);

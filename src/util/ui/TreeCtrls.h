@@ -6,6 +6,8 @@
 // Item texts are Windows-1252 like every document text. An item's data is a pointer-sized number; its image
 // and selected image are indices into the tree's image list.
 
+#include "util/TreeSelection.h"
+
 #include <QIcon>
 #include <QPoint>
 #include <QTreeWidget>
@@ -133,26 +135,35 @@ private:
 };
 
 // A tree whose items are selected with Shift (ranges from the anchor) and Ctrl (toggles); the caret is the
-// tree's current item. Every walk goes over the visible items only.
-class CTreeCtrlMultiSel : public QTreeWidget
+// tree's current item and the selection is the items' selected state. The rules are TreeSelection's; this view
+// feeds it the mouse and keys and shows what it selects.
+class CTreeCtrlMultiSel : public QTreeWidget, private ITreeOutline
 {
     Q_OBJECT
 public:
     explicit CTreeCtrlMultiSel(QWidget* parent = nullptr);
 
-    int GetSelectedCount() const;
-    QTreeWidgetItem* GetFirstSelectedItem() const;
-    QTreeWidgetItem* GetNextSelectedItem(QTreeWidgetItem* item) const;
-    QTreeWidgetItem* GetPrevSelectedItem(QTreeWidgetItem* item) const;
+    int GetSelectedCount() const { return m_rules.GetSelectedCount(); }
+    QTreeWidgetItem* GetFirstSelectedItem() const { return Item(m_rules.GetFirstSelectedItem()); }
+    QTreeWidgetItem* GetNextSelectedItem(QTreeWidgetItem* item) const
+    {
+        return Item(m_rules.GetNextSelectedItem(item));
+    }
+    QTreeWidgetItem* GetPrevSelectedItem(QTreeWidgetItem* item) const
+    {
+        return Item(m_rules.GetPrevSelectedItem(item));
+    }
+    // The selected items in visible order.
+    std::vector<QTreeWidgetItem*> GetSelectedItems() const;
     // Selects the visible items between the two (both included) and deselects all others; `to` becomes the
     // caret. False when neither item is visible.
-    bool SelectRange(QTreeWidgetItem* from, QTreeWidgetItem* to);
-    void ClearSelection();
+    bool SelectRange(QTreeWidgetItem* from, QTreeWidgetItem* to) { return m_rules.SelectRange(from, to); }
+    void ClearSelection() { m_rules.ClearSelection(); }
     QTreeWidgetItem* FindItemByData(uintptr_t data, QTreeWidgetItem* start = nullptr) const;
     void ApplyClick(QTreeWidgetItem* item, Qt::KeyboardModifiers keys);
 
     QTreeWidgetItem* GetCaret() const { return currentItem(); }
-    QTreeWidgetItem* GetAnchor() const { return m_anchor; }
+    QTreeWidgetItem* GetAnchor() const { return Item(m_rules.GetAnchor()); }
     void SetDragDropEnabled(bool on) { m_dragAllowed = on; }
 
 signals:
@@ -170,15 +181,29 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    std::vector<QTreeWidgetItem*> VisibleItems() const;
-    void SetCaret(QTreeWidgetItem* item);
+    static QTreeWidgetItem* Item(TreeItemHandle handle) { return static_cast<QTreeWidgetItem*>(handle); }
     QTreeWidgetItem* ItemOnLabel(QPoint pos) const;
+    void ForgetRemoved(const QModelIndex& parent, int first, int last);
 
-    bool m_pending = false;
-    QPoint m_clickPoint;
-    QTreeWidgetItem* m_clicked = nullptr;
-    QTreeWidgetItem* m_anchor = nullptr;
-    bool m_notify = true;
+    // The tree as the rules see it.
+    std::vector<TreeItemHandle> VisibleItems() const override;
+    std::vector<TreeItemHandle> Descendants(TreeItemHandle item) const override;
+    bool IsSelected(TreeItemHandle item) const override;
+    void SetSelected(TreeItemHandle item, bool selected) override;
+    TreeItemHandle Caret() const override { return currentItem(); }
+    void SetCaret(TreeItemHandle item) override;
+    void SelectionChanging(TreeItemHandle item) override { emit selChanging(Item(item)); }
+    void SelectionChanged(TreeItemHandle newItem, TreeItemHandle oldItem) override
+    {
+        emit selChanged(Item(newItem), Item(oldItem));
+    }
+    void BeginDrag(TreeItemHandle item, TreePoint point) override
+    {
+        emit beginDrag(Item(item), QPoint(point.x, point.y));
+    }
+    void KeyDown(TreeStep key) override { emit keyDown(key == TreeStep::Up ? Qt::Key_Up : Qt::Key_Down); }
+
+    TreeSelection m_rules{*this};
     bool m_dragAllowed = true;
 };
 

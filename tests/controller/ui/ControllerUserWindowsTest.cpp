@@ -8,6 +8,7 @@
 
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "model/ui/DocumentControls.h"
 #include "sim/SimPeer.h"
 #include "support/ScriptedPrompter.h"
 
@@ -145,7 +146,8 @@ TEST(UsersWindowTest, DroppingUsersEnablesDeleteAndCancelKeepsDocument)
         dialog.SelectItem(indexOf("Crew"), -1);
         EXPECT_FALSE(Find<QPushButton>(dialog, "deleteGroupButton")->isEnabled());
         // A drop on the tree refiles the user once the drag has ended.
-        emit Find<CDragDropTree>(dialog, "usersTree")->userDropped(indexOf("Crew"), 0, indexOf("New Group 1"));
+        emit Find<controller::CDragDropTree>(dialog, "usersTree")
+            ->userDropped(indexOf("Crew"), 0, indexOf("New Group 1"));
         QApplication::processEvents();
         QTreeWidgetItem* crewItem = TopItem(tree, "Crew");
         tree->setCurrentItem(crewItem);
@@ -271,6 +273,21 @@ TEST(UserStatusWindowTest, ReadsRoutesFollowsNoticesAndSendsRequests)
     EXPECT_FALSE(Find<QPushButton>(dialog, "copyFromDestButton")->isEnabled());
     peer.ClearLines();
     Find<QPushButton>(dialog, "setToSourceButton")->click();
+
+    // Copy From Dest. on the destination side takes the chosen destination's sources; the combos list the
+    // document's names with their numbers.
+    auto* destinations = Find<CMultiCombo>(dialog, "destinationCombo");
+    EXPECT_EQ(destinations->GetKind(), CMultiCombo::kDestinations);
+    EXPECT_EQ(Find<CMultiCombo>(dialog, "sourceCombo")->ItemLabel(1), "SRC-002");
+    QTreeWidgetItem* destination = FindItem(TopItem(tree, "Destinations"), "DST12");
+    ASSERT_NE(destination, nullptr);
+    tree->setCurrentItem(destination);
+    destinations->setCurrentIndex(11);
+    dialog.RefreshSelection();
+    ASSERT_EQ(preview->count(), 5);
+    EXPECT_EQ(preview->item(1)->text(), "AB12,2");
+    EXPECT_EQ(preview->item(3)->text(), "Copy Destination >");
+    EXPECT_EQ(preview->item(4)->text(), "AB12,5");
 
     // A route change notice asks again for that destination and is listed.
     peer.SendRaw(".UA7,3\r");

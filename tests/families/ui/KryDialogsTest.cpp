@@ -5,6 +5,7 @@
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
+#include "util/ui/TreeCtrls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,17 +159,29 @@ TEST(KryDialogs, RouteSettingsAndCroltLumoPages)
     model.Load(frame);
     KryRouteSettingsWidget page(model, frame);
     page.Load();
-    QTreeWidget* tree = page.Tree();
+    util::CTreeCtrlMultiSel* tree = page.Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
-    EXPECT_EQ(tree->topLevelItem(0)->child(31)->text(0), "OP Slot 32");
+    QTreeWidgetItem* frameItem = tree->topLevelItem(0);
+    EXPECT_EQ(frameItem->child(31)->text(0), "OP Slot 32");
     EXPECT_TRUE(Find<QGroupBox>(&page, "outputGroup")->isHidden());
-    tree->topLevelItem(0)->child(0)->setSelected(true);
-    tree->topLevelItem(0)->child(1)->setSelected(true);
+    tree->expandItem(frameItem);
+    tree->ApplyClick(frameItem->child(0), Qt::NoModifier);
+    tree->ApplyClick(frameItem->child(1), Qt::ControlModifier);
+    EXPECT_FALSE(Find<QGroupBox>(&page, "outputGroup")->isHidden());
     auto* outputs = Find<QComboBox>(&page, "numberOfOutputsCombo");
     EXPECT_EQ(outputs->currentData().toInt(), -1);
     outputs->setCurrentIndex(outputs->findData(16));
     emit outputs->activated(outputs->currentIndex());
+    EXPECT_EQ(model.outputSlots[0][0].m_mode, 16);
     EXPECT_EQ(model.outputSlots[0][1].m_mode, 16);
+    EXPECT_EQ(outputs->findData(-1), -1); // they agree now
+    // A Shift-click reaches the slots between; collapsing the frame leaves none selected and hides the controls.
+    tree->ApplyClick(frameItem->child(4), Qt::ShiftModifier);
+    EXPECT_EQ(tree->GetSelectedCount(), 5);
+    EXPECT_EQ(outputs->currentData().toInt(), -1);
+    tree->collapseItem(frameItem);
+    EXPECT_EQ(tree->selectedItems().size(), 0);
+    EXPECT_TRUE(Find<QGroupBox>(&page, "outputGroup")->isHidden());
     EXPECT_TRUE(Find<QLineEdit>(&page, "frameAddress2Edit")->isHidden());
     daventor_test::ScriptedFileChooser files;
     files.ExpectCancel();

@@ -5,6 +5,7 @@
 #include "sim/SimPeer.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "util/ui/TreeCtrls.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -82,6 +83,14 @@ TEST_F(DiagnosticsWindowTest, DemoShowsValuesAndClosesAtOnce)
     EXPECT_EQ(list->headerItem()->text(0), "Ctrl");
     EXPECT_EQ(list->topLevelItem(1)->text(1), "OK");
     EXPECT_TRUE(help->toPlainText().contains("Current Status: OK"));
+    // The tree shows each record's status image from the window's image list.
+    EXPECT_EQ(util::CTreeCtrlEx::GetItemImage(dlg.TreeItemOf(dlg.Root())), dlg.Root()->m_image);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromStdString(dlg.Root()->m_label));
+    // A refresh that changes nothing leaves the rows as they are.
+    ASSERT_NE(dlg.findChild<util::CListCtrlEx*>("diagList"), nullptr);
+    const QTreeWidgetItem* firstRow = list->topLevelItem(0);
+    dlg.Refresh();
+    EXPECT_EQ(list->topLevelItem(0), firstRow);
 
     tree->setCurrentItem(FindItem(*tree, "Reference"));
     EXPECT_EQ(list->headerItem()->text(0), "Audio Input");

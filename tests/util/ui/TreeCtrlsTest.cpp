@@ -189,3 +189,25 @@ TEST(CTreeCtrlMultiSel, KeysCollapseAndSearch)
     EXPECT_EQ(t.tree.FindItemByData(42, t.b), t.d);
     EXPECT_EQ(t.tree.FindItemByData(7), nullptr);
 }
+
+TEST(CTreeCtrlMultiSel, ItemsLeavingTheTreeAreForgotten)
+{
+    MultiTree t;
+    t.tree.ApplyClick(t.a1, Qt::NoModifier);
+    ASSERT_EQ(t.tree.GetAnchor(), t.a1);
+    delete t.a; // with its children
+    EXPECT_EQ(t.tree.GetAnchor(), nullptr);
+    t.tree.ApplyClick(t.c, Qt::NoModifier);
+    ASSERT_EQ(t.tree.GetAnchor(), t.c);
+
+    // After the tree is filled again a Shift-click starts from nothing old: the item alone.
+    t.tree.clear();
+    EXPECT_EQ(t.tree.GetAnchor(), nullptr);
+    auto* x = new QTreeWidgetItem(&t.tree, {"X"});
+    auto* y = new QTreeWidgetItem(&t.tree, {"Y"});
+    new QTreeWidgetItem(&t.tree, {"Z"});
+    t.tree.ApplyClick(y, Qt::ShiftModifier);
+    EXPECT_EQ(t.Selected(), "Y ");
+    t.tree.ApplyClick(x, Qt::ShiftModifier);
+    EXPECT_EQ(t.Selected(), "X Y ");
+}
