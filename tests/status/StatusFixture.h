@@ -78,6 +78,11 @@ public:
         peer.SetHandler(".S", [](const std::string&, sim::SimState&) { return sim::Replies{}; });
         peer.SetHandler(".M", [](const std::string&, sim::SimState&) { return sim::Replies{}; });
     }
+    // The peer's thread reads the answers: it stops before they go.
+    ~Router() { peer.Stop(); }
+    Router(const Router&) = delete;
+    Router& operator=(const Router&) = delete;
+
     void Answer(const std::string& command, const std::string& reply)
     {
         std::lock_guard lock(m_lock);
