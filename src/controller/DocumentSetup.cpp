@@ -251,9 +251,10 @@ bool CDocumentSetup::ImportUploadedSetup(const std::string& folder, std::string&
 }
 
 int CDocumentSetup::WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
-                                          const std::string& differencesFile, IProgressBar* bar)
+                                          const std::string& differencesFile, IProgressBar* bar,
+                                          std::vector<std::string>& fullDownload)
 {
-    return controller::WriteSetupDifferences(storedFolder, newFolder, differencesFile, bar);
+    return controller::WriteSetupDifferences(m_doc, storedFolder, newFolder, differencesFile, bar, &fullDownload);
 }
 
 void CDocumentSetup::ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace model {
 class CDaventorDoc;
@@ -68,7 +69,8 @@ public:
     bool WriteControllerFiles(const std::string& folder, const std::string& softwareVersion) override;
     bool ImportUploadedSetup(const std::string& folder, std::string& message) override;
     int WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
-                              const std::string& differencesFile, links::IProgressBar* bar) override;
+                              const std::string& differencesFile, links::IProgressBar* bar,
+                              std::vector<std::string>& fullDownload) override;
     void ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder) override;
     bool WriteScheduleIni(const std::string& folder) override;
 

@@ -1,5 +1,6 @@
 #include "controller/OrdelManagerCore.h"
 
+#include "controller/SetupDifferences.h"
 #include "controller/SetupFiles.h"
 #include "controller/SetupTransfer.h"
 #include "framework/Prompt.h"
@@ -31,20 +32,24 @@ bool COrdelManagerCore::Open(const std::function<bool()>& configurePorts)
             return false;
         m_setupDefined = false;
     }
-    // The ports are asked about before anything is connected; a manager that is to close anyway connects to
-    // nothing.
+    // The ports are asked about before anything is connected. When they stay unconfigured the link is still
+    // connected, with a failure reported as at any opening, and the manager then closes.
+    bool closing = false;
     if (m_setupDefined && m_doc.ScPorts().empty()) {
-        if (fw::MessageBox("You have not configured the Ordel ports.\nThe ports must be configured before you can "
-                           "download.\nDo you want to configure them now?",
-                           fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes)
-            return false;
-        if (!configurePorts || !configurePorts()) return false;
+        closing = fw::MessageBox("You have not configured the Ordel ports.\nThe ports must be configured before you "
+                                 "can download.\nDo you want to configure them now?",
+                                 fw::Buttons::YesNo, fw::Icon::Question) != fw::Answer::Yes ||
+                  !configurePorts || !configurePorts();
     }
 
     m_link = std::make_unique<CScInterface>(PortNotify{}, LinkDocumentInfo(m_doc));
     if (!m_link->ConnectFromProfile(true)) {
         if (!m_link->GetErrorText().empty())
             fw::MessageBox("Error: " + m_link->GetErrorText(), fw::Buttons::Ok, fw::Icon::Error);
+        m_link.reset();
+        return false;
+    }
+    if (closing) {
         m_link.reset();
         return false;
     }
@@ -82,9 +87,9 @@ void COrdelManagerCore::TakeTreeStatus()
 
 void COrdelManagerCore::UpdateLiveUpdate()
 {
-    // A document without a setup has nothing to update with, whatever the controller runs.
-    m_controls.liveUpdate =
-        m_opened && m_setupDefined && CScInterface::SameSetupName(m_setupName, m_link->GetActiveSetupName());
+    // A document without a setup has nothing to update with, whatever the controller runs. The names must match
+    // exactly: the stored copy the differences are taken against lives under the document's setup name.
+    m_controls.liveUpdate = m_opened && m_setupDefined && m_setupName == m_link->GetActiveSetupName();
 }
 
 std::unique_ptr<CSetupTransfer> COrdelManagerCore::MakeTransfer(CDocumentSetup& setup)
@@ -139,9 +144,14 @@ void COrdelManagerCore::LiveUpdate()
     CDaventorDoc::TransferGuard busy(m_doc);
     CDocumentSetup setup(m_doc, m_stamps);
     auto transfer = MakeTransfer(setup);
-    transfer->SendLiveUpdate();
-    const std::string failure = !transfer->GetErrorText().empty() ? transfer->GetErrorText() : setup.GetErrorText();
-    Finish(failure.empty(), failure, "Live Update Complete");
+    const bool ok = transfer->SendLiveUpdate();
+    std::string text = transfer->GetErrorText();
+    if (text.empty()) text = ok ? "Live Update Complete" : setup.GetErrorText();
+    if (text.empty()) text = "The controller did not complete the command.";
+    const std::vector<std::string>& pending = transfer->GetFullDownloadChanges();
+    if (ok && !pending.empty()) text += (text.back() == '.' ? " " : ". ") + FullDownloadText(pending);
+    m_status = text;
+    UpdateLiveUpdate();
 }
 
 void COrdelManagerCore::Upload()

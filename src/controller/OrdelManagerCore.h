@@ -5,7 +5,8 @@
 // leaves a status text; the progress of every transfer shows in the link's progress window.
 //
 // Only a stored setup (a leaf of the tree whose name can travel in a command) can be activated, deleted or read
-// back; a folder of the tree cannot. Setup names compare without regard to case everywhere.
+// back; a folder of the tree cannot. Setup names compare without regard to case, but for Live Update, which needs
+// the active setup to be exactly the document's.
 
 #include "controller/DocumentSetup.h"
 #include "link/controller/ScInterface.h"

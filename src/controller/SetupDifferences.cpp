@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -25,10 +26,20 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kStampSection = "VersionControl";
+constexpr const char* kDifferencesName = "Differences.kdf";
+constexpr int kLivePorts = 10;
+constexpr int kLiveRouterSplits = 5;
 
 bool SameName(const std::string& a, const std::string& b)
 {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 const std::string* FindValue(const fw::ProfileSection* section, const std::string& key)
@@ -39,14 +50,15 @@ const std::string* FindValue(const fw::ProfileSection* section, const std::strin
     return nullptr;
 }
 
-// The kinds of file that travel as keys, with the sections the controller wants first.
+// The text files of the set that the comparison knows.
 enum class FileKind
 {
     None,
     Server,
     Settings,
     Router,
-    Panel
+    Panel,
+    Users
 };
 
 struct SetupFileName
@@ -55,59 +67,73 @@ struct SetupFileName
     int number = -1; // router and panel files: the device address
 };
 
+// "<prefix>XX<extension>" with one or two hexadecimal digits: the number, else -1.
+int NumberedName(const std::string& name, const char* prefix, const char* extension)
+{
+    const size_t length = std::char_traits<char>::length(prefix);
+    const size_t tail = std::char_traits<char>::length(extension);
+    if (name.size() <= length + tail || strncasecmp(name.c_str(), prefix, length) != 0 ||
+        !SameName(name.substr(name.size() - tail), extension))
+        return -1;
+    const std::string digits = name.substr(length, name.size() - length - tail);
+    if (digits.size() > 2 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return -1;
+    return static_cast<int>(std::stoul(digits, nullptr, 16));
+}
+
 SetupFileName ClassifyFile(const std::string& name)
 {
     if (SameName(name, "server.ini")) return {FileKind::Server, -1};
     if (SameName(name, "settings.ini")) return {FileKind::Settings, -1};
-    for (auto [prefix, kind] : {std::pair{"router", FileKind::Router}, std::pair{"panel", FileKind::Panel}}) {
-        const size_t length = std::char_traits<char>::length(prefix);
-        if (name.size() <= length + 4 || strncasecmp(name.c_str(), prefix, length) != 0 ||
-            !SameName(name.substr(name.size() - 4), ".ini"))
-            continue;
-        const std::string digits = name.substr(length, name.size() - length - 4);
-        if (digits.size() > 2 || !std::all_of(digits.begin(), digits.end(),
-                                              [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
-            return {};
-        return {kind, static_cast<int>(std::stoul(digits, nullptr, 16))};
-    }
+    if (SameName(name, "users.ini")) return {FileKind::Users, -1};
+    if (const int n = NumberedName(name, "router", ".ini"); n >= 0) return {FileKind::Router, n};
+    if (const int n = NumberedName(name, "panel", ".ini"); n >= 0) return {FileKind::Panel, n};
     return {};
 }
 
-// The setup files of a folder that travel as keys, by kind and number, with their names on disk.
-std::map<std::pair<FileKind, int>, std::string> KeyFiles(const std::string& folder)
+// The device address a file of the set belongs to (router and panel files, the binary panel images), else -1.
+int AddressOfFile(const std::string& name)
 {
-    std::map<std::pair<FileKind, int>, std::string> files;
+    const SetupFileName file = ClassifyFile(name);
+    if (file.kind == FileKind::Router || file.kind == FileKind::Panel) return file.number;
+    return NumberedName(name, "panel", ".bin");
+}
+
+using FileKey = std::pair<FileKind, int>;
+
+// The known text files of a folder, by kind and number, with their names on disk.
+std::map<FileKey, std::string> KeyFiles(const std::string& folder)
+{
+    std::map<FileKey, std::string> files;
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         if (!it->is_regular_file(error)) continue;
         const std::string name = it->path().filename().string();
         const SetupFileName file = ClassifyFile(name);
         if (file.kind != FileKind::None)
-            files.emplace(std::pair{file.kind, file.number}, name); // a second spelling of one name is left out
+            files.emplace(FileKey{file.kind, file.number}, name); // a second spelling of one name is left out
     }
     return files;
 }
 
-std::vector<std::string> LeadingSections(FileKind kind)
+// Every plain file of a folder, by its name in lower case.
+std::map<std::string, std::string> PlainFiles(const std::string& folder)
 {
-    switch (kind) {
-    case FileKind::Server: {
-        std::vector<std::string> sections{
-            "Salvos", "RouteBarring", "ControlLevels", "SourceDefinitions", "DestinationDefinitions", "PhysicalInputs"};
-        for (int port = 1; port <= 10; ++port)
-            sections.push_back("Port" + std::to_string(port));
-        return sections;
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        const std::string name = it->path().filename().string();
+        files.emplace(Lower(name), name);
     }
-    case FileKind::Settings:
-        return {"General"};
-    case FileKind::Router:
-        return {"RouterSplit5", "RouterSplit4", "RouterSplit3", "RouterSplit2", "RouterSplit1", "General"};
-    case FileKind::Panel:
-        return {"PanelDefinition", "General"};
-    case FileKind::None:
-        break;
-    }
-    return {};
+    return files;
+}
+
+std::string PathOf(const std::map<FileKey, std::string>& files, const std::string& folder, const FileKey& key)
+{
+    const auto it = files.find(key);
+    return it == files.end() ? std::string() : folder + "/" + it->second;
 }
 
 std::string FileTag(FileKind kind, int number)
@@ -124,49 +150,169 @@ std::string FileTag(FileKind kind, int number)
     case FileKind::Panel:
         std::snprintf(tag, sizeof tag, "Panel%02X", number & 0xFF);
         return tag;
+    case FileKind::Users:
+        return "users";
     case FileKind::None:
         break;
     }
     return {};
 }
 
-// Every section of both files once, the leading ones first in their order, then the new file's, then those only
-// the stored file still has; never the version stamp, which differs on every write.
-std::vector<std::string> SectionsToCompare(FileKind kind, const SetupIniText& stored, const SetupIniText& fresh)
+bool IsNumberedSection(const std::string& name, const char* prefix, int first, int last)
 {
-    std::vector<std::string> sections;
-    auto add = [&sections](const std::string& name) {
-        if (SameName(name, kStampSection)) return;
-        for (const std::string& known : sections)
-            if (SameName(known, name)) return;
-        sections.push_back(name);
+    for (int n = first; n <= last; ++n)
+        if (SameName(name, prefix + std::to_string(n))) return true;
+    return false;
+}
+
+// Sections whose keys the controller takes while it runs.
+bool IsLiveSection(FileKind kind, const std::string& name)
+{
+    switch (kind) {
+    case FileKind::Server:
+        for (const char* live : {"Salvos", "RouteBarring", "ControlLevels", "SourceDefinitions",
+                                 "DestinationDefinitions", "PhysicalInputs"})
+            if (SameName(name, live)) return true;
+        return IsNumberedSection(name, "Port", 1, kLivePorts);
+    case FileKind::Settings:
+        return SameName(name, "General");
+    case FileKind::Router:
+        return SameName(name, "General") || IsNumberedSection(name, "RouterSplit", 1, kLiveRouterSplits);
+    case FileKind::Panel:
+        return SameName(name, "PanelDefinition") || SameName(name, "General");
+    case FileKind::Users:
+    case FileKind::None:
+        break;
+    }
+    return false;
+}
+
+bool StartsWith(const std::string& name, const char* prefix)
+{
+    return strncasecmp(name.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
+}
+
+std::string DescribeFullDownloadChange(FileKind kind, int number, const std::string& section)
+{
+    if (kind == FileKind::Users) return "users";
+    static const std::pair<const char*, const char*> known[] = {{"TieLines", "tie-lines"},
+                                                                {"TriggerSalvos", "trigger salvos"},
+                                                                {"SpecialRouteMapping", "special route mappings"},
+                                                                {"UserDefinitions", "user definitions"}};
+    for (const auto& [name, text] : known)
+        if (SameName(section, name)) return text;
+    if (StartsWith(section, "RouterSplit")) return "router splits 6 and above";
+    if (StartsWith(section, "PortConfig")) return "port configuration";
+    if (kind == FileKind::Server && StartsWith(section, "Port")) return "controller ports 11 and above";
+    return "[" + section + "] of " + FileTag(kind, number);
+}
+
+// The sections of either file that cannot go live and differ between them, by name in lower case.
+std::set<std::string> UnsentChanges(FileKind kind, const SetupIniText& stored, const SetupIniText& fresh,
+                                    std::vector<std::string>* names = nullptr)
+{
+    std::set<std::string> changed;
+    std::set<std::string> seen;
+    std::string scratch;
+    for (const SetupIniText* file : {&fresh, &stored}) {
+        for (const auto& section : file->Sections()) {
+            const std::string key = Lower(section.name);
+            if (SameName(section.name, kStampSection) || IsLiveSection(kind, section.name) || !seen.insert(key).second)
+                continue;
+            if (CompareIniSection(scratch, {}, stored, fresh, section.name) == 0) continue;
+            changed.insert(key);
+            if (names) names->push_back(section.name);
+        }
+    }
+    return changed;
+}
+
+// A text file cut at its section headers: the lines before the first header, then one block per section.
+struct Block
+{
+    std::optional<std::string> name;
+    std::string text;
+};
+
+std::optional<std::string> HeaderName(std::string_view line)
+{
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    const std::string trimmed = fw::Profile::TrimName(line);
+    if (trimmed.empty() || trimmed[0] != '[') return std::nullopt;
+    const size_t close = trimmed.find(']');
+    if (close == std::string::npos) return std::nullopt;
+    return fw::Profile::TrimName(std::string_view(trimmed).substr(1, close - 1));
+}
+
+std::vector<Block> SplitBlocks(const std::string& text)
+{
+    std::vector<Block> blocks(1);
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(at, end - at);
+        at = end;
+        if (auto name = HeaderName(line))
+            blocks.push_back({std::move(name), line});
+        else
+            blocks.back().text += line;
+    }
+    return blocks;
+}
+
+std::string EndedLine(std::string text)
+{
+    if (!text.empty() && text.back() != '\n') text += "\r\n";
+    return text;
+}
+
+// The new file with every unsent section as the stored file has it (or without it, when the stored file has
+// none); the new file itself when nothing is held back.
+std::string KeepUnsentSections(FileKind kind, const std::string& storedText, const std::string& newText)
+{
+    const std::set<std::string> keep =
+        UnsentChanges(kind, SetupIniText::FromText(storedText), SetupIniText::FromText(newText));
+    if (keep.empty()) return newText;
+
+    const std::vector<Block> stored = SplitBlocks(storedText);
+    const std::vector<Block> fresh = SplitBlocks(newText);
+    auto held = [&keep](const Block& block) { return block.name && keep.count(Lower(*block.name)) != 0; };
+    auto storedBlock = [&stored](const std::string& name) -> const Block* {
+        for (const Block& block : stored)
+            if (block.name && SameName(*block.name, name)) return &block;
+        return nullptr;
     };
-    for (const std::string& name : LeadingSections(kind))
-        add(name);
-    for (const auto& section : fresh.Sections())
-        add(section.name);
-    for (const auto& section : stored.Sections())
-        add(section.name);
-    return sections;
-}
+    // Held sections the new file lost go back in before its version stamp.
+    std::vector<const Block*> lost;
+    std::set<std::string> taken;
+    for (const Block& block : stored) {
+        if (!held(block) || !taken.insert(Lower(*block.name)).second) continue;
+        const bool inNew = std::any_of(fresh.begin(), fresh.end(), [&block](const Block& other) {
+            return other.name && SameName(*other.name, *block.name);
+        });
+        if (!inNew) lost.push_back(&block);
+    }
 
-int CompareFile(std::string& out, FileKind kind, int number, const std::string& storedPath, const std::string& newPath)
-{
-    const SetupIniText stored(storedPath);
-    const SetupIniText fresh(newPath);
-    const std::string tag = FileTag(kind, number);
-    int count = 0;
-    for (const std::string& section : SectionsToCompare(kind, stored, fresh))
-        count += CompareIniSection(out, tag, stored, fresh, section);
-    return count;
-}
-
-std::set<int> Numbers(const std::map<std::pair<FileKind, int>, std::string>& files, FileKind kind)
-{
-    std::set<int> numbers;
-    for (const auto& [key, name] : files)
-        if (key.first == kind) numbers.insert(key.second);
-    return numbers;
+    std::string result;
+    std::set<std::string> written;
+    auto writeLost = [&result, &lost] {
+        for (const Block* block : lost)
+            result += EndedLine(block->text);
+        lost.clear();
+    };
+    for (const Block& block : fresh) {
+        if (block.name && SameName(*block.name, kStampSection)) writeLost();
+        if (!held(block)) {
+            result += block.text;
+            continue;
+        }
+        if (!written.insert(Lower(*block.name)).second) continue;
+        if (const Block* old = storedBlock(*block.name)) result += EndedLine(old->text);
+    }
+    writeLost();
+    return result;
 }
 
 } // namespace
@@ -175,6 +321,13 @@ SetupIniText::SetupIniText(const std::string& path)
 {
     std::string text;
     if (fw::ReadBinaryFile(path, text)) m_sections = fw::Profile::ParseSections(text);
+}
+
+SetupIniText SetupIniText::FromText(std::string_view text)
+{
+    SetupIniText file;
+    file.m_sections = fw::Profile::ParseSections(text);
+    return file;
 }
 
 const fw::ProfileSection* SetupIniText::Find(const std::string& section) const
@@ -201,7 +354,8 @@ int CompareIniSection(std::string& out, const std::string& tag, const SetupIniTe
         }
     }
     if (oldKeys) {
-        // A key the new file still has was settled above, emptied or not; only keys it lost remain.
+        // A key the new file still has was settled above, emptied or not: one line clears it. Only keys it lost
+        // remain.
         for (const auto& [key, value] : oldKeys->keys) {
             if (!value.empty() && !FindValue(newKeys, key)) {
                 out += prefix + key + "=\r\n";
@@ -214,86 +368,190 @@ int CompareIniSection(std::string& out, const std::string& tag, const SetupIniTe
 
 int CheckSetupFileSets(const std::string& storedFolder, const std::string& newFolder)
 {
+    auto numbers = [](const std::map<FileKey, std::string>& files, FileKind kind) {
+        std::set<int> found;
+        for (const auto& [key, name] : files)
+            if (key.first == kind) found.insert(key.second);
+        return found;
+    };
     const auto stored = KeyFiles(storedFolder);
     const auto fresh = KeyFiles(newFolder);
-    const std::set<int> storedRouters = Numbers(stored, FileKind::Router);
-    const std::set<int> newRouters = Numbers(fresh, FileKind::Router);
+    const std::set<int> storedRouters = numbers(stored, FileKind::Router);
+    const std::set<int> newRouters = numbers(fresh, FileKind::Router);
     if (storedRouters.size() != newRouters.size()) return -1;
-    const std::set<int> storedPanels = Numbers(stored, FileKind::Panel);
-    const std::set<int> newPanels = Numbers(fresh, FileKind::Panel);
+    const std::set<int> storedPanels = numbers(stored, FileKind::Panel);
+    const std::set<int> newPanels = numbers(fresh, FileKind::Panel);
     if (storedPanels.size() != newPanels.size()) return -2;
     if (storedRouters != newRouters || storedPanels != newPanels) return -3;
     return 0;
 }
 
-int WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
-                          const std::string& differencesFile, IProgressBar* bar)
+int WriteSetupDifferences(CDaventorDoc& doc, const std::string& storedFolder, const std::string& newFolder,
+                          const std::string& differencesFile, IProgressBar* bar, std::vector<std::string>* fullDownload)
 {
     std::error_code error;
     fs::remove(differencesFile, error);
+    if (fullDownload) fullDownload->clear();
     if (const int check = CheckSetupFileSets(storedFolder, newFolder); check != 0) return check;
+
+    DownloadChangeFlags& flags = doc.DownloadChanges();
+    int steps = 2;
+    for (uint32_t flag : {flags.sources, flags.destinations, flags.controlLevels, flags.physicalInputs})
+        steps += flag != 0;
+    steps += static_cast<int>(
+        std::count_if(flags.addresses.begin(), flags.addresses.end(), [](uint32_t a) { return a != 0; }));
+    int step = 0;
+    auto advance = [&] {
+        ++step;
+        if (bar) bar->SetPos(std::min(100, step * 100 / steps));
+    };
     if (bar) bar->SetPos(0);
 
-    // The file set check has made both folders hold the same router and panel numbers.
     const auto stored = KeyFiles(storedFolder);
     const auto fresh = KeyFiles(newFolder);
-    std::set<std::pair<FileKind, int>> files;
-    for (const auto& [key, name] : fresh)
-        files.insert(key);
-    for (const auto& [key, name] : stored)
-        files.insert(key);
-    for (FileKind always : {FileKind::Server, FileKind::Settings})
-        files.insert({always, -1});
-    // Per device address the router file comes before the panel file of the same number.
-    std::vector<std::pair<FileKind, int>> order(files.begin(), files.end());
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        const bool aDevice = a.first == FileKind::Router || a.first == FileKind::Panel;
-        const bool bDevice = b.first == FileKind::Router || b.first == FileKind::Panel;
-        if (aDevice != bDevice) return !aDevice;
-        if (!aDevice) return a.first < b.first;
-        if (a.second != b.second) return a.second < b.second;
-        return a.first < b.first;
-    });
-
     std::string text;
     int count = 0;
-    int done = 0;
-    for (const auto& key : order) {
-        auto pathIn = [&key](const std::map<std::pair<FileKind, int>, std::string>& names, const std::string& folder) {
-            const auto it = names.find(key);
-            return it == names.end() ? std::string() : folder + "/" + it->second;
+    // The named sections of one file, in that order.
+    auto compare = [&](FileKind kind, int number, std::initializer_list<const char*> sections) {
+        const FileKey key{kind, number};
+        const SetupIniText oldFile(PathOf(stored, storedFolder, key));
+        const SetupIniText newFile(PathOf(fresh, newFolder, key));
+        const std::string tag = FileTag(kind, number);
+        for (const char* section : sections)
+            count += CompareIniSection(text, tag, oldFile, newFile, section);
+    };
+
+    {
+        const FileKey server{FileKind::Server, -1};
+        const SetupIniText oldFile(PathOf(stored, storedFolder, server));
+        const SetupIniText newFile(PathOf(fresh, newFolder, server));
+        auto section = [&](const std::string& name, bool counted) {
+            count += CompareIniSection(text, "server", oldFile, newFile, name);
+            if (counted) advance();
         };
-        count += CompareFile(text, key.first, key.second, pathIn(stored, storedFolder), pathIn(fresh, newFolder));
-        if (bar) bar->SetPos(static_cast<int>(++done * 100 / order.size()));
+        section("Salvos", true);
+        section("RouteBarring", true);
+        if (flags.controlLevels) section("ControlLevels", true);
+        if (flags.sources) section("SourceDefinitions", true);
+        if (flags.destinations) section("DestinationDefinitions", true);
+        if (flags.physicalInputs || flags.sources) section("PhysicalInputs", true);
+        for (int port = 1; port <= kLivePorts; ++port)
+            section("Port" + std::to_string(port), false);
     }
+    flags.changeCount = count;
+
+    compare(FileKind::Settings, -1, {"General"});
+    for (int address = 0; address < static_cast<int>(flags.addresses.size()); ++address) {
+        if (!flags.addresses[static_cast<size_t>(address)]) continue;
+        if (doc.GetAddressOwnerKind(address) == 2)
+            compare(FileKind::Router, address,
+                    {"RouterSplit5", "RouterSplit4", "RouterSplit3", "RouterSplit2", "RouterSplit1", "General"});
+        compare(FileKind::Panel, address, {"PanelDefinition", "General"});
+        advance();
+    }
+
     text += ".&COMMIT\r\n.&DATABASE\r\n";
     if (!fw::WriteBinaryFile(differencesFile, text)) return -4;
+    if (fullDownload) *fullDownload = ChangesNeedingFullDownload(storedFolder, newFolder);
+    if (bar) bar->SetPos(100);
     return count;
+}
+
+std::vector<std::string> ChangesNeedingFullDownload(const std::string& storedFolder, const std::string& newFolder)
+{
+    const auto stored = KeyFiles(storedFolder);
+    const auto fresh = KeyFiles(newFolder);
+    std::set<FileKey> files;
+    for (const auto* set : {&stored, &fresh})
+        for (const auto& [key, name] : *set)
+            files.insert(key);
+
+    std::vector<std::string> changes;
+    for (const FileKey& key : files) {
+        std::vector<std::string> sections;
+        UnsentChanges(key.first, SetupIniText(PathOf(stored, storedFolder, key)),
+                      SetupIniText(PathOf(fresh, newFolder, key)), &sections);
+        for (const std::string& section : sections) {
+            std::string change = DescribeFullDownloadChange(key.first, key.second, section);
+            if (std::find(changes.begin(), changes.end(), change) == changes.end())
+                changes.push_back(std::move(change));
+        }
+    }
+    return changes;
+}
+
+std::string FullDownloadText(const std::vector<std::string>& changes)
+{
+    std::string text = "These changes need a full download:";
+    for (size_t i = 0; i < changes.size(); ++i)
+        text += (i == 0 ? " " : ", ") + changes[i];
+    return text;
 }
 
 int ReplaceSetupFiles(CDaventorDoc& doc, const std::string& newFolder, const std::string& storedFolder)
 {
     std::error_code error;
     if (!fs::is_directory(storedFolder, error)) return 0;
-    const auto stored = KeyFiles(storedFolder);
-    const auto fresh = KeyFiles(newFolder);
+    const auto stored = PlainFiles(storedFolder);
+    const auto fresh = PlainFiles(newFolder);
+
+    // Per device address (and -1 for the rest): whether the stored copy now holds everything the new files say.
+    std::map<int, bool> settled;
+    bool serverMoved = false;
     int moved = 0;
-    bool all = true;
     for (const auto& [key, name] : fresh) {
-        // Renaming over the stored file replaces it in one step: a failure leaves the stored copy whole.
-        fs::rename(fs::path(newFolder) / name, fs::path(storedFolder) / name, error);
-        if (error) {
-            all = false;
+        const fs::path from = fs::path(newFolder) / name;
+        if (key == Lower(kDifferencesName)) {
+            fs::remove(from, error);
             continue;
         }
-        ++moved;
         const auto old = stored.find(key);
-        if (old != stored.end() && old->second != name) fs::remove(fs::path(storedFolder) / old->second, error);
+        const fs::path to = fs::path(storedFolder) / name;
+        const SetupFileName file = ClassifyFile(name);
+        bool complete = true;
+        bool take = true;
+        if (file.kind != FileKind::None) {
+            std::string newText;
+            std::string storedText;
+            fw::ReadBinaryFile(from, newText);
+            if (old != stored.end()) fw::ReadBinaryFile(fs::path(storedFolder) / old->second, storedText);
+            const std::string kept = KeepUnsentSections(file.kind, storedText, newText);
+            complete = kept == newText;
+            // Without a stored copy there is nothing to keep: the file stays away until a full download.
+            if (!complete && old == stored.end())
+                take = false;
+            else if (!complete && !fw::WriteBinaryFile(from, kept))
+                take = false;
+        }
+        bool ok = false;
+        if (take) {
+            // Renaming over the stored file replaces it in one step: a failure leaves the stored copy whole.
+            fs::rename(from, to, error);
+            ok = !error;
+            if (ok) {
+                ++moved;
+                if (old != stored.end() && old->second != name) fs::remove(fs::path(storedFolder) / old->second, error);
+            }
+        } else {
+            fs::remove(from, error);
+        }
+        if (file.kind == FileKind::Server) serverMoved = ok;
+        const int address = AddressOfFile(name);
+        auto& state = settled.try_emplace(address, true).first->second;
+        state = state && ok && complete;
     }
-    if (all) {
-        fs::remove_all(newFolder, error);
-        doc.DownloadChanges().Clear();
+    // What the new set no longer has is not on the controller either.
+    for (const auto& [key, name] : stored)
+        if (fresh.count(key) == 0 || key == Lower(kDifferencesName)) fs::remove(fs::path(storedFolder) / name, error);
+    fs::remove(newFolder, error); // only when every file left it
+
+    DownloadChangeFlags& flags = doc.DownloadChanges();
+    if (serverMoved) flags.sources = flags.destinations = flags.controlLevels = flags.physicalInputs = 0;
+    for (size_t address = 0; address < flags.addresses.size(); ++address) {
+        const auto it = settled.find(static_cast<int>(address));
+        if (it == settled.end() || it->second) flags.addresses[address] = 0;
     }
+    flags.changeCount = 0;
     return moved;
 }
 

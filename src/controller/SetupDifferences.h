@@ -1,20 +1,27 @@
 #pragma once
 // A live update changes a running system controller without a full download: a fresh copy of the setup files is
-// written beside the copy stored at the last download, the two are compared key by key, and only the changed keys
-// are sent, followed by a commit.
+// written beside the copy stored at the last download, the parts the editors marked as changed are compared key
+// by key, and only the changed keys are sent, followed by a commit.
 //
-// What is compared is exactly what the stored copy takes over afterwards: every section (the version stamp
-// aside) of server.ini, settings.ini and every router and panel file, with whole key lists and whole values. The
-// other files (users, schedule, binary panel images, name table, LCD mode lists) cannot travel as keys; their
-// stored copies stay as they were, so the stored copy always describes what the controller holds.
+// What travels as keys: in server.ini "Salvos", "RouteBarring" and "Port1" to "Port10" always, "ControlLevels",
+// "SourceDefinitions" and "DestinationDefinitions" when their change flag is set, "PhysicalInputs" when the
+// physical inputs or the sources are marked; in settings.ini "General"; for every device address marked as
+// changed, "RouterSplit5" to "RouterSplit1" and "General" of its router file (an address of a frame) and
+// "PanelDefinition" and "General" of its panel file.
+//
+// Everything else in those files (tie-lines, trigger salvos, special route mappings, user definitions, router
+// splits from the sixth on, port configuration) and users.ini cannot go live. A change there is reported as
+// needing a full download, and the stored copy keeps what it had, so the next live update still finds it.
 //
 // Differences file (text, CR LF on disk): one line ".&KEY,<tag>,<section>,<key>=<value>" per changed key, an
 // emptied or removed key once with an empty value, then ".&COMMIT" and ".&DATABASE". Tags: "server",
-// "settings", "Router%02X" and "Panel%02X".
+// "settings", "Router%02X" and "Panel%02X". Values are compared and sent whole: a long salvo line must not reach
+// the controller cut short.
 
 #include "framework/Profile.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace model {
@@ -32,6 +39,7 @@ class SetupIniText
 public:
     SetupIniText() = default;
     explicit SetupIniText(const std::string& path);
+    static SetupIniText FromText(std::string_view text);
 
     // The first section of that name (names compare without regard to case), or null.
     const fw::ProfileSection* Find(const std::string& section) const;
@@ -50,13 +58,25 @@ int CompareIniSection(std::string& out, const std::string& tag, const SetupIniTe
 // panel file more or fewer, -3 the same counts under other numbers.
 int CheckSetupFileSets(const std::string& storedFolder, const std::string& newFolder);
 
-// Writes the differences file and gives the number of key lines, or -1 .. -3 from the file-set check (nothing
-// written), or -4 when the file cannot be written.
-int WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
-                          const std::string& differencesFile, links::IProgressBar* bar);
+// Writes the differences file for what the document's change flags mark and gives the number of key lines, or
+// -1 .. -3 from the file-set check (nothing written), or -4 when the file cannot be written. The number of
+// server.ini lines becomes the document's change count. `fullDownload`, when given, receives the changes that
+// cannot go live, each described once.
+int WriteSetupDifferences(model::CDaventorDoc& doc, const std::string& storedFolder, const std::string& newFolder,
+                          const std::string& differencesFile, links::IProgressBar* bar,
+                          std::vector<std::string>* fullDownload = nullptr);
 
-// After the controller took the differences: the compared files of the new folder replace their stored copies
-// and the new folder goes. The document's change flags are cleared only when every file moved. Gives the number
+// The changes between the stored and the new setup files that cannot go live, each described once ("tie-lines",
+// "port configuration", "users", ...).
+std::vector<std::string> ChangesNeedingFullDownload(const std::string& storedFolder, const std::string& newFolder);
+
+// What the user is told about such changes.
+std::string FullDownloadText(const std::vector<std::string>& changes);
+
+// After the controller took the differences: every file of the new folder replaces its stored copy (one rename
+// each), except that what cannot go live stays as the stored copy had it; stored files the new set no longer has
+// are removed and the new folder goes when it is empty. A change flag is cleared when the stored copy now holds
+// what it marked: the section flags with server.ini, an address flag with that address's files. Gives the number
 // of files moved.
 int ReplaceSetupFiles(model::CDaventorDoc& doc, const std::string& newFolder, const std::string& storedFolder);
 

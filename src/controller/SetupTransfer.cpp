@@ -188,6 +188,7 @@ bool CSetupTransfer::UploadSetup(const std::string& name)
 int CSetupTransfer::WriteDifferences()
 {
     m_status.clear();
+    m_fullDownload.clear();
     IScProgress& progress = m_link.GetProgress();
     progress.SetCaptionString("Comparing With Downloaded Setup");
     if (m_link.GetSetupName().empty() || !CreateFolder(DifferencesFolder())) {
@@ -200,7 +201,7 @@ int CSetupTransfer::WriteDifferences()
     }
     Settle();
     return m_document.WriteSetupDifferences(SetupFolder(), DifferencesFolder(), DifferencesFile(),
-                                            progress.GetProgressCtrl());
+                                            progress.GetProgressCtrl(), m_fullDownload);
 }
 
 bool CSetupTransfer::SendDifferences()
@@ -212,16 +213,10 @@ bool CSetupTransfer::SendDifferences()
 
 bool CSetupTransfer::SendLiveUpdate()
 {
-    // A controller that does not answer is reported by the status alone, as the differences' own errors are.
-    switch (StartExchange(false, false)) {
-    case Start::NoConnection:
-        return false;
-    case Start::NoAnswer:
-        return true;
-    case Start::Started:
-        break;
-    }
+    m_fullDownload.clear();
+    if (StartExchange(false, false) != Start::Started) return false;
 
+    bool result = false;
     const int n = WriteDifferences();
     if (n < 0) {
         static const char* const texts[] = {
@@ -231,10 +226,13 @@ bool CSetupTransfer::SendLiveUpdate()
         };
         m_status = n >= -5 ? texts[-n - 1] : "Failed to create setup files";
     } else if (n == 0) {
+        // Nothing to send is no failure; only the schedule may have changed.
+        result = true;
         if (!DownloadSchedule()) m_status = "No Differences To Send";
     } else if (n <= kMaxLiveDifferences) {
         if (SendDifferences()) {
             if (m_link.CommitServer()) {
+                result = true;
                 m_document.ReplaceSetupFiles(DifferencesFolder(), SetupFolder());
                 DownloadSchedule();
             } else
@@ -246,7 +244,7 @@ bool CSetupTransfer::SendLiveUpdate()
         m_status = text;
     }
     EndExchange();
-    return true;
+    return result;
 }
 
 bool CSetupTransfer::DownloadSchedule()

@@ -10,6 +10,7 @@
 #include "link/transfer/SetupLink.h"
 
 #include <string>
+#include <vector>
 
 namespace links {
 class CScInterface;
@@ -26,10 +27,12 @@ public:
     virtual bool WriteControllerFiles(const std::string& folder, const std::string& softwareVersion) = 0;
     // Reads an uploaded setup folder back into the document; on failure `message` says why.
     virtual bool ImportUploadedSetup(const std::string& folder, std::string& message) = 0;
-    // Lines written to the differences file, or -1 routers, -2 panels added or deleted, -3 addresses changed.
+    // Lines written to the differences file, or -1 routers, -2 panels added or deleted, -3 addresses changed,
+    // -4 the file not written. `fullDownload` receives the changes that cannot go live.
     virtual int WriteSetupDifferences(const std::string& storedFolder, const std::string& newFolder,
-                                      const std::string& differencesFile, links::IProgressBar* bar) = 0;
-    // After a live update: the new files become the stored setup.
+                                      const std::string& differencesFile, links::IProgressBar* bar,
+                                      std::vector<std::string>& fullDownload) = 0;
+    // After a live update: the new files become the stored setup, but for what could not go live.
     virtual void ReplaceSetupFiles(const std::string& newFolder, const std::string& storedFolder) = 0;
     virtual bool WriteScheduleIni(const std::string& folder) = 0;
 };
@@ -47,10 +50,13 @@ public:
     bool UploadSetup(const std::string& name);
     int WriteDifferences();
     bool SendDifferences();
+    // True when the controller holds the document's live changes afterwards (also when there were none).
     bool SendLiveUpdate();
     bool DownloadSchedule();
 
     const std::string& GetErrorText() const { return m_status; }
+    // The changes the last comparison found that only a full download carries.
+    const std::vector<std::string>& GetFullDownloadChanges() const { return m_fullDownload; }
     CSetupFiles& GetSetupFiles() { return m_files; }
 
     // Folders of the link's setup directory and setup name.
@@ -89,6 +95,7 @@ private:
     CSetupFiles m_files;
     links::CSetupLink m_transfer;
     std::string m_status;
+    std::vector<std::string> m_fullDownload;
     int m_settleMs = 1000;
 };
 

@@ -1,15 +1,13 @@
 #include "model/DownloadChangeFlags.h"
 
+#include <algorithm>
+
 namespace model {
 
-int DownloadChangeFlags::ChangeCount() const
+bool DownloadChangeFlags::AnyChanged() const
 {
-    int n = 0;
-    for (uint32_t a : addresses)
-        n += a != 0;
-    for (uint32_t s : {sources, destinations, controlLevels, physicalInputs})
-        n += s != 0;
-    return n;
+    return sources || destinations || controlLevels || physicalInputs ||
+           std::any_of(addresses.begin(), addresses.end(), [](uint32_t a) { return a != 0; });
 }
 
 } // namespace model

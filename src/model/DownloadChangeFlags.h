@@ -1,6 +1,6 @@
 #pragma once
-// What changed in a document since its last controller download; the document holds it, the controller
-// differences writer reads and clears it.
+// What changed in a document since its last controller download; the editors mark it through the document, the
+// controller differences writer reads it to choose what a live update compares, and clears what it sent.
 
 #include <array>
 #include <cstdint>
@@ -14,12 +14,13 @@ struct DownloadChangeFlags
     uint32_t destinations = 0;
     uint32_t controlLevels = 0;
     uint32_t physicalInputs = 0;
+    // Key lines of server.ini in the last differences written.
+    int32_t changeCount = 0;
 
     void Clear() { *this = DownloadChangeFlags{}; }
     void SetSections() { sources = destinations = controlLevels = physicalInputs = 1; }
-    // Number of changed addresses plus set section flags.
-    int ChangeCount() const;
-    bool AnyChanged() const { return ChangeCount() != 0; }
+    // Any address or section marked.
+    bool AnyChanged() const;
 };
 
 } // namespace model

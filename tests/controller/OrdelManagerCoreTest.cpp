@@ -8,6 +8,7 @@
 #include "sim/SimPeer.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 #include "framework/Profile.h"
 #include "framework/Text.h"
@@ -113,9 +114,9 @@ TEST_F(OrdelManagerTest, OpensWithTheStoredSetupsAndTheActiveOneMarked)
     EXPECT_EQ(m_manager.Tree()[static_cast<size_t>(Find("OTHER"))].image, 0);
     const auto& controls = m_manager.GetControls();
     EXPECT_TRUE(controls.download);
-    // The active setup's name is the document's, whatever its case.
-    EXPECT_TRUE(controls.liveUpdate);
     EXPECT_FALSE(controls.makeActive || controls.remove || controls.upload);
+    // The controller's answer is read in upper case, as the document's setup name is made.
+    EXPECT_TRUE(controls.liveUpdate);
 }
 
 TEST_F(OrdelManagerTest, DownloadActivatesAndEnablesLiveUpdate)
@@ -134,7 +135,7 @@ TEST_F(OrdelManagerTest, DownloadActivatesAndEnablesLiveUpdate)
     EXPECT_TRUE(m_manager.GetControls().liveUpdate);
 }
 
-TEST_F(OrdelManagerTest, LiveUpdateSendsTheEditedKeysThenAnEmptyUpdate)
+TEST_F(OrdelManagerTest, LiveUpdateSendsTheEditedKeysAndTheStoredCopyBecomesTheNewSet)
 {
     ASSERT_TRUE(Open());
     m_manager.Download();
@@ -142,21 +143,93 @@ TEST_F(OrdelManagerTest, LiveUpdateSendsTheEditedKeysThenAnEmptyUpdate)
 
     m_doc.Sources()[0]->m_name = "Cam 9";
     m_doc.MarkSourcesChanged(1);
+    m_peer.ClearLines();
     m_manager.LiveUpdate();
     EXPECT_EQ(m_manager.StatusText(), "Live Update Complete");
     sim::SetupStore store = m_setups.Store();
     EXPECT_EQ(store.committedKeys,
               (std::vector<std::string>{".&KEY,server,SourceDefinitions,1=Cam 9,,1,,,,,,,,,,,,,,,,"}));
+    EXPECT_EQ(m_peer.CountLines(".&KEY,"), 1);
+    EXPECT_GE(m_peer.CountLines(".&COMMIT\r"), 1);
+    EXPECT_EQ(m_peer.CountLines(".&DATABASE\r"), 1);
     EXPECT_FALSE(m_doc.DownloadChanges().AnyChanged());
-    std::string stored;
-    fw::ReadBinaryFile(Ordel() / "MYSITE" / "server.ini", stored);
-    EXPECT_NE(stored.find("Cam 9"), std::string::npos);
     EXPECT_FALSE(fs::exists(Ordel() / "MYSITE" / "Differences"));
 
-    // Nothing changed since: no key travels.
+    // The stored copy is now the set the document writes, file for file.
+    daventor_test::TempDir fresh;
+    ASSERT_TRUE(WriteControllerFiles(m_doc, fresh.Path().string(), "V2.10", nullptr,
+                                     {[] { return std::string("10:00:00 - Friday, January 01, 2027"); }, {}}));
+    std::set<std::string> written;
+    for (const auto& entry : fs::directory_iterator(fresh.Path())) {
+        const std::string name = entry.path().filename().string();
+        written.insert(name);
+        std::string want;
+        std::string have;
+        fw::ReadBinaryFile(entry.path(), want);
+        EXPECT_TRUE(fw::ReadBinaryFile(Ordel() / "MYSITE" / name, have)) << name;
+        EXPECT_EQ(have, want) << name;
+    }
+    std::set<std::string> stored;
+    for (const auto& entry : fs::directory_iterator(Ordel() / "MYSITE"))
+        stored.insert(entry.path().filename().string());
+    EXPECT_EQ(stored, written);
+
+    // Nothing marked since: no key travels.
     m_manager.LiveUpdate();
     store = m_setups.Store();
     EXPECT_EQ(store.committedKeys.size(), 1u);
+}
+
+TEST_F(OrdelManagerTest, ATieLineRenameNeedsAFullDownloadAndStaysPending)
+{
+    CTieLine* tie = m_doc.AddTieLine();
+    tie->m_name = "Link A";
+    ASSERT_TRUE(Open());
+    m_manager.Download();
+    ASSERT_TRUE(m_manager.GetControls().liveUpdate);
+    auto storedServer = [this] {
+        std::string text;
+        fw::ReadBinaryFile(Ordel() / "MYSITE" / "server.ini", text);
+        return text;
+    };
+
+    tie->m_name = "Link B";
+    m_peer.ClearLines();
+    m_manager.LiveUpdate();
+    EXPECT_EQ(m_peer.CountLines(".&KEY,"), 0);
+    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete. These changes need a full download: tie-lines");
+
+    // A live change sent later leaves the tie-line as the controller has it, so it is still told about.
+    m_doc.Sources()[0]->m_name = "Cam 9";
+    m_doc.MarkSourcesChanged(1);
+    m_manager.LiveUpdate();
+    EXPECT_EQ(m_setups.Store().committedKeys,
+              (std::vector<std::string>{".&KEY,server,SourceDefinitions,1=Cam 9,,1,,,,,,,,,,,,,,,,"}));
+    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete. These changes need a full download: tie-lines");
+    EXPECT_NE(storedServer().find("Cam 9"), std::string::npos);
+    EXPECT_NE(storedServer().find("Link A"), std::string::npos);
+    EXPECT_EQ(storedServer().find("Link B"), std::string::npos);
+    m_manager.LiveUpdate();
+    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete. These changes need a full download: tie-lines");
+
+    // The full download carries it.
+    m_manager.Download();
+    EXPECT_NE(storedServer().find("Link B"), std::string::npos);
+    m_manager.LiveUpdate();
+    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete");
+}
+
+TEST_F(OrdelManagerTest, ALiveUpdateTheControllerDoesNotAnswerIsAFailure)
+{
+    ASSERT_TRUE(Open());
+    m_manager.Download();
+    m_doc.Sources()[0]->m_name = "Cam 9";
+    m_doc.MarkSourcesChanged(1);
+    m_peer.SetFault(sim::Fault::Silent, ".#01");
+    m_manager.LiveUpdate();
+    EXPECT_EQ(m_manager.StatusText(), "No response to poll.");
+    EXPECT_TRUE(m_doc.DownloadChanges().sources) << "nothing was sent";
+    m_peer.ClearFaults();
 }
 
 TEST_F(OrdelManagerTest, MakeActiveAndDeleteWorkOnStoredSetupsOnly)
@@ -293,16 +366,22 @@ TEST_F(OrdelManagerTest, OpeningQuestionsComeBeforeAnyConnection)
 TEST_F(OrdelManagerTest, PortsAreAskedForBeforeConnecting)
 {
     m_doc.ScPorts().clear();
-    m_prompts.Expect("You have not configured the Ordel ports.\nThe ports must be configured before you can "
-                     "download.\nDo you want to configure them now?",
-                     fw::Answer::Yes);
+    const char* question = "You have not configured the Ordel ports.\nThe ports must be configured before you can "
+                           "download.\nDo you want to configure them now?";
+    m_prompts.Expect(question, fw::Answer::Yes);
     int shown = 0;
     EXPECT_FALSE(m_manager.Open([&] {
         ++shown;
+        EXPECT_EQ(m_peer.Connections(), 0);
         return false; // cancelled
     }));
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(m_peer.Connections(), 0);
+    // Left unconfigured, the manager still connects before it closes.
+    EXPECT_EQ(m_peer.Connections(), 1);
+
+    m_prompts.Expect(question, fw::Answer::No);
+    EXPECT_FALSE(Open());
+    EXPECT_EQ(m_peer.Connections(), 2);
 }
 
 TEST_F(OrdelManagerTest, AFailedTreeReadClosesTheManager)

@@ -1,8 +1,10 @@
-// Live-update differences: whole sections compared against golden files, the file-set check, and the stored copy
-// taking over only what was compared.
+// Live-update differences: the change flags choose what is compared (golden files), what cannot go live is
+// reported and stays pending, the file-set check, and the stored copy taking over the new files.
 #include "controller/SetupDifferences.h"
 #include "link/ports/PortNotify.h"
 #include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/Panel.h"
 #include "support/TempDir.h"
 
 #include "framework/Text.h"
@@ -43,6 +45,10 @@ struct Folders
         fs::copy(kData / fixture / "stored", stored);
         fs::copy(kData / fixture / "new", fresh);
     }
+    int Write(CDaventorDoc& doc, std::vector<std::string>* fullDownload = nullptr, IProgressBar* bar = nullptr) const
+    {
+        return WriteSetupDifferences(doc, stored.string(), fresh.string(), kdf.string(), bar, fullDownload);
+    }
     daventor_test::TempDir dir;
     fs::path stored = dir.Path() / "SITE";
     fs::path fresh = dir.Path() / "SITE" / "Differences";
@@ -51,37 +57,112 @@ struct Folders
 
 struct CountingBar : IProgressBar
 {
-    void SetPos(int position) override { last = position; }
+    void SetPos(int position) override
+    {
+        if (position < last) backwards = true;
+        last = position;
+    }
     int last = -1;
+    bool backwards = false;
 };
+
+// The document the device fixture belongs to: a frame on address 1, panels on 5 and 7 (an E-series image).
+void AddDevices(CDaventorDoc& doc)
+{
+    doc.AddFrame()->m_linkAddress = 1;
+    doc.AddPanel()->address = 5;
+    doc.AddPanel()->address = 7;
+}
+
+int Lines(const std::string& text, const std::string& prefix)
+{
+    int n = 0;
+    for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1))
+        ++n;
+    return n;
+}
 
 } // namespace
 
-class SetupDifferencesGolden : public ::testing::TestWithParam<std::pair<const char*, int>>
+TEST(SetupDifferences, MarkedGroupsAreComparedKeyByKey)
 {
-};
-
-TEST_P(SetupDifferencesGolden, WholeSectionsAreComparedKeyByKey)
-{
-    const auto [fixture, expected] = GetParam();
-    Folders folders(fixture);
-    CountingBar bar;
-    EXPECT_EQ(WriteSetupDifferences(folders.stored.string(), folders.fresh.string(), folders.kdf.string(), &bar),
-              expected);
-    EXPECT_EQ(Read(folders.kdf), Read(kData / fixture / "Differences.kdf"));
-    EXPECT_EQ(bar.last, 100);
+    {
+        SCOPED_TRACE("servers");
+        Folders folders("differences_servers");
+        CDaventorDoc doc;
+        doc.DownloadChanges().Clear();
+        doc.MarkSourcesChanged(1);
+        CountingBar bar;
+        std::vector<std::string> fullDownload;
+        EXPECT_EQ(folders.Write(doc, &fullDownload, &bar), 7);
+        EXPECT_EQ(Read(folders.kdf), Read(kData / "differences_servers" / "Differences.kdf"));
+        EXPECT_EQ(doc.DownloadChanges().changeCount, 6) << "the server.ini lines";
+        EXPECT_EQ(bar.last, 100);
+        EXPECT_FALSE(bar.backwards);
+        EXPECT_EQ(fullDownload,
+                  (std::vector<std::string>{"tie-lines", "trigger salvos", "[OldSection] of server", "users"}));
+    }
+    {
+        SCOPED_TRACE("devices");
+        Folders folders("differences_devices");
+        CDaventorDoc doc;
+        AddDevices(doc);
+        doc.DownloadChanges().Clear();
+        doc.MarkAddressChanged(1, 1);
+        doc.MarkAddressChanged(5, 1);
+        std::vector<std::string> fullDownload;
+        EXPECT_EQ(folders.Write(doc, &fullDownload), 2);
+        EXPECT_EQ(Read(folders.kdf), Read(kData / "differences_devices" / "Differences.kdf"));
+        EXPECT_EQ(doc.DownloadChanges().changeCount, 0);
+        EXPECT_EQ(fullDownload, (std::vector<std::string>{"router splits 6 and above", "port configuration"}));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, SetupDifferencesGolden,
-                         ::testing::Values(std::pair{"differences_servers", 10}, std::pair{"differences_devices", 4}),
-                         [](const auto& testCase) { return std::string(testCase.param.first).substr(12); });
+TEST(SetupDifferences, UnmarkedGroupsAreNotCompared)
+{
+    Folders folders("differences_servers");
+    CDaventorDoc doc;
+    doc.DownloadChanges().Clear();
+    // Salvos, route barring, ports and settings go always; the source definitions only when marked.
+    EXPECT_EQ(folders.Write(doc), 6);
+    EXPECT_EQ(Lines(Read(folders.kdf), ".&KEY,server,SourceDefinitions,"), 0);
 
-TEST(SetupDifferences, IdenticalSetsGiveOnlyTheCommit)
+    struct Case
+    {
+        const char* name;
+        void (*mark)(CDaventorDoc&);
+        const char* section;
+        bool compared;
+    };
+    const Case cases[] = {
+        {"sources", [](CDaventorDoc& d) { d.MarkSourcesChanged(1); }, "[PhysicalInputs]", true},
+        {"sources", [](CDaventorDoc& d) { d.MarkSourcesChanged(1); }, "[DestinationDefinitions]", false},
+        {"physical inputs", [](CDaventorDoc& d) { d.MarkPhysicalInputsChanged(1); }, "[PhysicalInputs]", true},
+        {"destinations", [](CDaventorDoc& d) { d.MarkDestinationsChanged(1); }, "[DestinationDefinitions]", true},
+        {"destinations", [](CDaventorDoc& d) { d.MarkDestinationsChanged(1); }, "[ControlLevels]", false},
+        {"control levels", [](CDaventorDoc& d) { d.MarkControlLevelsChanged(1); }, "[ControlLevels]", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.section);
+        Folders changed("differences_servers");
+        const std::string name = std::string(c.section).substr(1, std::string(c.section).size() - 2);
+        Write(changed.fresh / "server.ini", Read(changed.fresh / "server.ini") + c.section + "\r\n1=NEW\r\n");
+        CDaventorDoc marked;
+        marked.DownloadChanges().Clear();
+        c.mark(marked);
+        changed.Write(marked);
+        EXPECT_EQ(Lines(Read(changed.kdf), ".&KEY,server," + name + ",1=NEW"), c.compared ? 1 : 0);
+    }
+}
+
+TEST(SetupDifferences, AnUnmarkedDeviceIsNotCompared)
 {
     Folders folders("differences_devices");
-    for (const char* name : {"Router01.ini", "Panel01.ini", "Panel05.ini"})
-        fs::copy_file(folders.stored / name, folders.fresh / name, fs::copy_options::overwrite_existing);
-    EXPECT_EQ(WriteSetupDifferences(folders.stored.string(), folders.fresh.string(), folders.kdf.string(), nullptr), 0);
+    CDaventorDoc doc;
+    AddDevices(doc);
+    doc.DownloadChanges().Clear();
+    doc.MarkAddressChanged(1, 1);
+    EXPECT_EQ(folders.Write(doc), 0);
     EXPECT_EQ(Read(folders.kdf), ".&COMMIT\r\n.&DATABASE\r\n");
 }
 
@@ -105,29 +186,85 @@ TEST(SetupDifferences, ChangedFileSetsAreRefusedBeforeAnythingIsWritten)
         Folders folders("differences_devices");
         c.change(folders.fresh);
         EXPECT_EQ(CheckSetupFileSets(folders.stored.string(), folders.fresh.string()), c.result);
-        const int written =
-            WriteSetupDifferences(folders.stored.string(), folders.fresh.string(), folders.kdf.string(), nullptr);
+        CDaventorDoc doc;
+        const int written = folders.Write(doc);
         EXPECT_EQ(written < 0 ? written : 0, c.result);
         EXPECT_EQ(fs::exists(folders.kdf), c.result == 0);
     }
 }
 
-TEST(SetupDifferences, StoredCopyTakesOverOnlyTheComparedFiles)
+TEST(SetupDifferences, StoredCopyTakesOverAllButWhatCouldNotGoLive)
 {
     Folders folders("differences_devices");
-    ASSERT_GE(WriteSetupDifferences(folders.stored.string(), folders.fresh.string(), folders.kdf.string(), nullptr), 0);
     CDaventorDoc doc;
-    doc.MarkAddressChanged(5, 1);
+    AddDevices(doc);
+    doc.DownloadChanges().Clear();
+    for (int address : {1, 5, 7, 9})
+        doc.MarkAddressChanged(address, 1);
     doc.MarkSourcesChanged(1);
-    const std::string oldBinary = Read(folders.stored / "Panel07.bin");
+    ASSERT_EQ(folders.Write(doc), 2);
+    Write(folders.stored / "Panel0A.bin", "stale");
+    const std::string newBinary = Read(folders.fresh / "Panel07.bin");
+    const std::string newPanel = Read(folders.fresh / "Panel05.ini");
     const std::string newRouter = Read(folders.fresh / "Router01.ini");
 
-    EXPECT_EQ(ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string()), 5);
-    EXPECT_EQ(Read(folders.stored / "Router01.ini"), newRouter);
-    // The binary panel image never travelled as keys: the stored copy keeps what the controller has.
-    EXPECT_EQ(Read(folders.stored / "Panel07.bin"), oldBinary);
-    EXPECT_FALSE(fs::exists(folders.fresh));
+    EXPECT_EQ(ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string()), 6);
+    EXPECT_EQ(Read(folders.stored / "Panel05.ini"), newPanel);
+    EXPECT_EQ(Read(folders.stored / "Panel07.bin"), newBinary);
+    EXPECT_FALSE(fs::exists(folders.stored / "Panel0A.bin"));
     EXPECT_FALSE(fs::exists(folders.stored / "Differences.kdf"));
+    EXPECT_FALSE(fs::exists(folders.fresh));
+
+    // The router file's live sections are the new ones; its sixth split and port configuration stay as the
+    // controller has them, so they are still found as changes.
+    const SetupIniText router((folders.stored / "Router01.ini").string());
+    const SetupIniText wanted = SetupIniText::FromText(newRouter);
+    std::string lines;
+    for (const char* live : {"General", "RouterSplit1", "RouterSplit5"})
+        EXPECT_EQ(CompareIniSection(lines, "x", router, wanted, live), 0) << live;
+    EXPECT_EQ(CompareIniSection(lines, "x", router, wanted, "RouterSplit6"), 1);
+    EXPECT_EQ(CompareIniSection(lines, "x", router, wanted, "PortConfig1"), 1);
+    EXPECT_EQ(CompareIniSection(lines, "x", router, wanted, "VersionControl"), 0) << "the new stamp";
+
+    // Flags go only with what the stored copy now holds.
+    const DownloadChangeFlags& flags = doc.DownloadChanges();
+    EXPECT_EQ(flags.addresses[1], 1u) << "its router file still holds unsent changes";
+    EXPECT_EQ(flags.addresses[5], 0u);
+    EXPECT_EQ(flags.addresses[7], 0u);
+    EXPECT_EQ(flags.addresses[9], 0u) << "nothing to send for a free address";
+    EXPECT_EQ(flags.sources, 0u);
+    EXPECT_EQ(flags.changeCount, 0);
+}
+
+TEST(SetupDifferences, HeldBackServerSectionsStayPending)
+{
+    Folders folders("differences_servers");
+    CDaventorDoc doc;
+    doc.DownloadChanges().Clear();
+    doc.MarkSourcesChanged(1);
+    ASSERT_EQ(folders.Write(doc), 7);
+    const std::string newServer = Read(folders.fresh / "server.ini");
+    const std::string newSettings = Read(folders.fresh / "settings.ini");
+    daventor_test::TempDir copy;
+    fs::copy(folders.fresh, copy.Path() / "new");
+
+    EXPECT_EQ(ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string()), 3);
+    EXPECT_EQ(Read(folders.stored / "settings.ini"), newSettings);
+    const std::string users = Read(folders.stored / "users.ini");
+    EXPECT_NE(users.find("Group Count=0"), std::string::npos) << "users need a full download";
+    EXPECT_EQ(users.find("ENGINEERS"), std::string::npos);
+    // Comparing the new files with the stored copy again finds the same held-back changes and no live one.
+    EXPECT_EQ(ChangesNeedingFullDownload(folders.stored.string(), (copy.Path() / "new").string()),
+              (std::vector<std::string>{"tie-lines", "trigger salvos", "[OldSection] of server", "users"}));
+    const SetupIniText server((folders.stored / "server.ini").string());
+    const SetupIniText wanted = SetupIniText::FromText(newServer);
+    std::string lines;
+    for (const char* live : {"Salvos", "RouteBarring", "SourceDefinitions", "Port1"})
+        EXPECT_EQ(CompareIniSection(lines, "server", server, wanted, live), 0) << live;
+    // The section the new file lost is back before the version stamp.
+    const std::string stored = Read(folders.stored / "server.ini");
+    EXPECT_LT(stored.find("[OldSection]"), stored.find("[VersionControl]"));
+    EXPECT_EQ(stored.find("[TriggerSalvos]"), std::string::npos);
     EXPECT_FALSE(doc.DownloadChanges().AnyChanged());
 }
 
@@ -138,8 +275,10 @@ TEST(SetupDifferences, ChangeFlagsStayWhenAFileCouldNotMove)
     fs::remove(folders.stored / "Panel05.ini");
     fs::create_directory(folders.stored / "Panel05.ini");
     CDaventorDoc doc;
+    AddDevices(doc);
+    doc.DownloadChanges().Clear();
     doc.MarkAddressChanged(5, 1);
-    EXPECT_EQ(ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string()), 4);
-    EXPECT_TRUE(doc.DownloadChanges().AnyChanged());
+    EXPECT_EQ(ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string()), 5);
+    EXPECT_EQ(doc.DownloadChanges().addresses[5], 1u);
     EXPECT_TRUE(fs::exists(folders.fresh / "Panel05.ini"));
 }

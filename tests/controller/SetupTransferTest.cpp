@@ -46,8 +46,10 @@ public:
         imported.push_back(folder);
         return true;
     }
-    int WriteSetupDifferences(const std::string&, const std::string&, const std::string& file, IProgressBar*) override
+    int WriteSetupDifferences(const std::string&, const std::string&, const std::string& file, IProgressBar*,
+                              std::vector<std::string>& fullDownload) override
     {
+        fullDownload = {"tie-lines"};
         std::ofstream out(file, std::ios::binary);
         for (int i = 0; i < differences; ++i)
             out << ".&KEY,Line" << i << "\r\n";
@@ -232,24 +234,33 @@ TEST_F(SetupTransferTest, LiveUpdateSendsUpToTheLimitOfDifferences)
         int differences;
         int sent;
         std::string text;
+        bool result;
     };
     const Case cases[] = {
-        {199, 199, ""},
-        {200, 0, "Too Many Differences For Live Update (200)"},
-        {-3, 0, "Can't update when device addresses have been changed"},
+        {199, 199, "", true},
+        {200, 0, "Too Many Differences For Live Update (200)", false},
+        {-3, 0, "Can't update when device addresses have been changed", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.differences);
         m_document.differences = c.differences;
         m_document.replaced = 0;
         m_sim.ClearLines();
-        EXPECT_TRUE(m_transfer->SendLiveUpdate());
+        EXPECT_EQ(m_transfer->SendLiveUpdate(), c.result);
         EXPECT_EQ(m_transfer->GetErrorText(), c.text);
         EXPECT_EQ(Count(".&KEY,"), c.sent);
         EXPECT_EQ(Count(".&COMMIT"), c.sent > 0 ? 1 : 0);
         EXPECT_EQ(m_document.replaced, c.sent > 0 ? 1 : 0);
         EXPECT_EQ(m_sim.Lines().back(), ".&UPDATES,ON\r");
+        EXPECT_EQ(m_transfer->GetFullDownloadChanges(), (std::vector<std::string>{"tie-lines"}));
     }
+    // A controller that does not answer has taken nothing: a failure, with its reason.
+    m_document.differences = 1;
+    m_sim.SetFault(sim::Fault::Silent, ".#01");
+    EXPECT_FALSE(m_transfer->SendLiveUpdate());
+    EXPECT_FALSE(m_transfer->GetErrorText().empty());
+    EXPECT_EQ(Count(".&KEY,"), 0);
+    m_sim.ClearFaults();
     // After the differences the schedule went alone, keeping the controller's other files.
     m_document.differences = 0;
     m_sim.ClearLines();

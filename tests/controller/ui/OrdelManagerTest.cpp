@@ -93,3 +93,53 @@ TEST(OrdelManagerDlg, ASelectedSetupEnablesItsCommandsAndAFolderDoesNot)
     EXPECT_TRUE(Item(tree, "ONE")->font(0).bold());
     EXPECT_FALSE(makeActive->isEnabled());
 }
+
+TEST(OrdelManagerDlg, LiveUpdateButtonSendsTheMarkedChangesAndTellsWhatNeedsAFullDownload)
+{
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::ScriptedPrompter prompts;
+    sim::SimPeer peer{sim::Role::Controller};
+    sim::SetupSim setups{peer};
+    ASSERT_TRUE(peer.Listen());
+    fw::Profile& profile = fw::Profile::Default();
+    profile.WriteString("File Paths", "Ordel File", (sandbox.Dir().Path() / "Ordel").string());
+    profile.WriteInt("Communications", "Use TCPIP", 1);
+    profile.WriteString("Communications", "TCPIP Master", "127.0.0.1");
+    profile.WriteInt("Communications", "TCPIP Port", peer.Port());
+
+    CDaventorDoc doc;
+    doc.SetTitle("Site.klw");
+    doc.SetRouterVersion(8.0f);
+    CLevel* level = doc.AddLevel();
+    level->m_name = "Video";
+    level->m_enabled = 1;
+    CSource* cam = doc.AddSource();
+    cam->m_name = "Cam 1";
+    cam->m_levelEnable = {1};
+    CDestination* mon = doc.AddDestination();
+    mon->m_name = "Mon 1";
+    mon->m_levelEnable = {1};
+    doc.AddScPort()->SetLine("Desk,SANDAR,3,422F,,38400,O,7,1,NONE");
+    CFrame* frame = doc.AddFrame();
+    frame->m_linkAddress = 3;
+    frame->m_inputCount = frame->m_outputCount = 8;
+    CTieLine* tie = doc.AddTieLine();
+    tie->m_name = "Link A";
+
+    COrdelManager dialog(doc);
+    dialog.Core().SetSettleTime(0);
+    ASSERT_TRUE(dialog.Initialise());
+    auto* liveUpdate = Find<QPushButton>(dialog, "liveUpdateButton");
+    EXPECT_FALSE(liveUpdate->isEnabled());
+    Find<QPushButton>(dialog, "downloadButton")->click();
+    ASSERT_TRUE(liveUpdate->isEnabled()) << "the downloaded setup is active";
+
+    cam->m_name = "Cam 2";
+    doc.MarkSourcesChanged(1);
+    tie->m_name = "Link B";
+    peer.ClearLines();
+    liveUpdate->click();
+    EXPECT_EQ(peer.CountLines(".&KEY,"), 1);
+    EXPECT_EQ(Find<QLabel>(dialog, "statusText")->text(),
+              "Live Update Complete. These changes need a full download: tie-lines");
+}
