@@ -81,6 +81,25 @@ CScUser* UserGroups::Item(int top, int child) const
     return node.children[static_cast<size_t>(child)].user.get();
 }
 
+bool UserGroups::Locate(const CScUser* user, int& top, int& child) const
+{
+    for (size_t t = 0; t < m_top.size(); ++t) {
+        if (m_top[t].user.get() == user) {
+            top = static_cast<int>(t);
+            child = -1;
+            return true;
+        }
+        const auto& children = m_top[t].children;
+        for (size_t c = 0; c < children.size(); ++c)
+            if (children[c].user.get() == user) {
+                top = static_cast<int>(t);
+                child = static_cast<int>(c);
+                return true;
+            }
+    }
+    return false;
+}
+
 bool UserGroups::CanDelete(int top) const
 {
     const CScUser* item = Item(top, -1);
@@ -178,7 +197,7 @@ bool UserGroups::MoveUser(int fromTop, int fromChild, int toTop, int* newChild)
     CScUser* group = Item(toTop, -1);
     if (!user || !group || user == group || (user->m_flags & kNoDrag) || IsGroup(*user) || !IsGroup(*group))
         return false;
-    if (IsBuiltIn(*group) && !IsBuiltIn(*user)) return false;
+    if ((group->m_flags & kNoDrop) || (IsBuiltIn(*group) && !IsBuiltIn(*user))) return false;
     Node moved;
     if (fromChild < 0) {
         moved = std::move(m_top[static_cast<size_t>(fromTop)]);

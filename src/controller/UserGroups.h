@@ -23,6 +23,7 @@ public:
         kEditable = 0x02,
         kNoDrag = 0x04,
         kBuiltIn = 0x10,
+        kNoDrop = 0x20,
         kNewGroupFlags = 0x07
     };
     static constexpr int kGroupLimit = 20; // more than this many groups refuse New and Copy
@@ -47,6 +48,8 @@ public:
     model::CScUser* Item(int top, int child) const;
     // The group whose values an item shows: the item itself when it is top-level, else the group it is under.
     model::CScUser* GroupOf(int top) const { return Item(top, -1); }
+    // Where a record of this working copy sits; false when it is not one of them.
+    bool Locate(const model::CScUser* user, int& top, int& child) const;
 
     static bool IsGroup(const model::CScUser& user) { return (user.m_flags & kGroup) != 0; }
     static bool IsEditableGroup(const model::CScUser& user) { return IsGroup(user) && (user.m_flags & kEditable); }
@@ -62,7 +65,8 @@ public:
     void Rename(int top, const std::string& name);
     // The priority stored (above 99 only a built-in item keeps it).
     int SetPriority(int top, int child, int priority);
-    // Drops a user onto a group; false when the rules refuse it. Gives the user's new position.
+    // Drops a user onto a group; false when the rules refuse it (groups stay at the top level, a no-drag user
+    // stays, a no-drop group takes nobody, a built-in group only built-in users). Gives the user's new position.
     bool MoveUser(int fromTop, int fromChild, int toTop, int* newChild = nullptr);
 
 private:

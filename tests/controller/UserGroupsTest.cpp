@@ -101,6 +101,7 @@ TEST(UserGroupsTest, DeleteDragAndPriorityRules)
     AddUser(doc, "", "Internal Control", 0x15);
     AddUser(doc, "Operators", "Bob", 0);
     AddUser(doc, "Internal Control", "System", 0x14);
+    AddUser(doc, "", "Closed", UserGroups::kNewGroupFlags | UserGroups::kNoDrop);
     UserGroups groups;
     groups.Load(doc);
     const int operators = FindTop(groups, "Operators");
@@ -114,6 +115,7 @@ TEST(UserGroupsTest, DeleteDragAndPriorityRules)
     // A user that is not built-in cannot go into a built-in group; a no-drag user cannot move at all.
     EXPECT_FALSE(groups.MoveUser(operators, 0, internal));
     EXPECT_FALSE(groups.MoveUser(internal, 0, operators));
+    EXPECT_FALSE(groups.MoveUser(operators, 0, FindTop(groups, "Closed"))) << "a group that takes no drops";
     int at = -1;
     ASSERT_TRUE(groups.MoveUser(operators, 0, fixed, &at));
     EXPECT_EQ(groups.Item(fixed, at)->m_group, "Fixed");

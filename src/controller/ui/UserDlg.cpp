@@ -4,10 +4,10 @@
 #include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "model/DaventorDoc.h"
+#include "model/ui/DocumentControls.h"
 #include "util/ui/ScreenFit.h"
 
 #include <QDialogButtonBox>
-#include <QDropEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -25,33 +25,18 @@ using namespace util;
 
 namespace controller {
 
-namespace {
-constexpr int kTopRole = Qt::UserRole;
-constexpr int kChildRole = Qt::UserRole + 1;
-} // namespace
-
-void CDragDropTree::dropEvent(QDropEvent* event)
-{
-    QTreeWidgetItem* target = itemAt(event->position().toPoint());
-    QTreeWidgetItem* dragged = currentItem();
-    // The dialog refiles the user itself (after the drag has ended); the tree never moves items on its own.
-    event->ignore();
-    if (!dragged || !target) return;
-    QTreeWidgetItem* group = target->parent() ? target->parent() : target;
-    emit userDropped(dragged->data(0, kTopRole).toInt(), dragged->data(0, kChildRole).toInt(),
-                     group->data(0, kTopRole).toInt());
-}
-
 CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
 {
     FitToScreen(this);
     setWindowTitle(QStringLiteral("Users"));
     m_tree = new CDragDropTree(this);
     m_tree->setObjectName(QStringLiteral("usersTree"));
-    m_tree->setHeaderHidden(true);
-    m_tree->setDragEnabled(true);
-    m_tree->setAcceptDrops(true);
-    m_tree->setDragDropMode(QAbstractItemView::DragDrop);
+    // Stored users are two levels deep: a group moved into another would lose its members on OK.
+    m_tree->SetGroupsDraggable(false);
+    // Images by the record's flags: a group, a user, a protocol user, a built-in user.
+    m_tree->SetImageList({style()->standardIcon(QStyle::SP_DirIcon), style()->standardIcon(QStyle::SP_FileIcon),
+                          style()->standardIcon(QStyle::SP_DriveNetIcon),
+                          style()->standardIcon(QStyle::SP_ComputerIcon)});
     m_newGroup = new QPushButton(QStringLiteral("New Group"), this);
     m_newGroup->setObjectName(QStringLiteral("newGroupButton"));
     m_deleteGroup = new QPushButton(QStringLiteral("Delete Group"), this);
@@ -98,9 +83,7 @@ CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(
     connect(m_copyGroup, &QPushButton::clicked, this, &CUserDlg::OnCopyGroup);
     connect(m_deleteGroup, &QPushButton::clicked, this, &CUserDlg::OnDeleteGroup);
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { RefreshControls(); });
-    connect(
-        m_tree, &CDragDropTree::userDropped, this,
-        [this](int fromTop, int fromChild, int toTop) { DropUser(fromTop, fromChild, toTop); }, Qt::QueuedConnection);
+    connect(m_tree, &CDragDropTree::userRefiled, this, &CUserDlg::OnUserRefiled);
     connect(m_name, &QLineEdit::textEdited, this, &CUserDlg::OnNameEdited);
     connect(m_priority, &QSpinBox::valueChanged, this, &CUserDlg::OnPriorityChanged);
     connect(m_sourceBar, &QListWidget::itemSelectionChanged, this, [this] { OnBarringChanged(true); });
@@ -116,37 +99,26 @@ CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(
     m_tree->setFocus();
 }
 
-void CUserDlg::Decorate(QTreeWidgetItem* item, const CScUser& user) const
+QTreeWidgetItem* CUserDlg::AddItem(CScUser* user)
 {
-    // The image tells groups, built-in items and users apart; only draggable users drag, only groups take drops.
-    const QStyle::StandardPixmap image = UserGroups::IsGroup(user)     ? QStyle::SP_DirIcon
-                                         : UserGroups::IsBuiltIn(user) ? QStyle::SP_ComputerIcon
-                                                                       : QStyle::SP_FileIcon;
-    item->setIcon(0, style()->standardIcon(image));
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!(user.m_flags & UserGroups::kNoDrag) && !UserGroups::IsGroup(user)) flags |= Qt::ItemIsDragEnabled;
-    if (UserGroups::IsGroup(user)) flags |= Qt::ItemIsDropEnabled;
-    item->setFlags(flags);
+    QTreeWidgetItem* item = m_tree->InsertUser(user);
+    // A user whose group is missing stays at the top level, still shown and still draggable into a group.
+    if (item && !CDragDropTree::UserOf(item)) m_tree->SetUserItem(item, user);
+    return item;
 }
 
 void CUserDlg::FillTree(int selectTop, int selectChild)
 {
     m_loading = true;
     m_tree->clear();
+    const CScUser* wanted = m_groups.Item(selectTop, selectChild);
     QTreeWidgetItem* selected = nullptr;
-    const auto& top = m_groups.TopLevel();
-    for (size_t t = 0; t < top.size(); ++t) {
-        auto* item = new QTreeWidgetItem(m_tree, QStringList(fw::ToQString(top[t].user->m_name)));
-        Decorate(item, *top[t].user);
-        item->setData(0, kTopRole, static_cast<int>(t));
-        item->setData(0, kChildRole, -1);
-        if (static_cast<int>(t) == selectTop && selectChild < 0) selected = item;
-        for (size_t c = 0; c < top[t].children.size(); ++c) {
-            auto* child = new QTreeWidgetItem(item, QStringList(fw::ToQString(top[t].children[c].user->m_name)));
-            Decorate(child, *top[t].children[c].user);
-            child->setData(0, kTopRole, static_cast<int>(t));
-            child->setData(0, kChildRole, static_cast<int>(c));
-            if (static_cast<int>(t) == selectTop && static_cast<int>(c) == selectChild) selected = child;
+    for (const auto& top : m_groups.TopLevel()) {
+        QTreeWidgetItem* item = AddItem(top.user.get());
+        if (top.user.get() == wanted) selected = item;
+        for (const auto& child : top.children) {
+            QTreeWidgetItem* member = AddItem(child.user.get());
+            if (child.user.get() == wanted) selected = member;
         }
         item->setExpanded(true);
     }
@@ -158,10 +130,7 @@ void CUserDlg::FillTree(int selectTop, int selectChild)
 bool CUserDlg::Selected(int& top, int& child) const
 {
     const QTreeWidgetItem* item = m_tree->currentItem();
-    if (!item) return false;
-    top = item->data(0, kTopRole).toInt();
-    child = item->data(0, kChildRole).toInt();
-    return m_groups.Item(top, child) != nullptr;
+    return item && m_groups.Locate(CDragDropTree::UserOf(item), top, child);
 }
 
 void CUserDlg::SelectItem(int top, int child)
@@ -250,6 +219,19 @@ void CUserDlg::OnDeleteGroup()
     int top = -1, child = -1;
     if (!Selected(top, child) || child >= 0) return;
     if (m_groups.DeleteGroup(top)) FillTree(std::min<int>(top, static_cast<int>(m_groups.TopLevel().size()) - 1), -1);
+}
+
+void CUserDlg::OnUserRefiled(CScUser* user, CScUser* group, const std::string& previousGroup)
+{
+    // The tree has filed the record under the group; the working copy follows, and the tree is drawn again from
+    // it so that the user stands in name order and is selected.
+    int fromTop = -1, fromChild = -1, toTop = -1, groupChild = -1;
+    const bool known =
+        m_groups.Locate(user, fromTop, fromChild) && m_groups.Locate(group, toTop, groupChild) && groupChild < 0;
+    if (known && DropUser(fromTop, fromChild, toTop)) return;
+    // Refused here: the record keeps its group.
+    user->m_group = previousGroup;
+    FillTree(fromTop, fromChild);
 }
 
 bool CUserDlg::DropUser(int fromTop, int fromChild, int toTop)

@@ -5,31 +5,18 @@
 #include "controller/UserGroups.h"
 
 #include <QDialog>
-#include <QTreeWidget>
 
 namespace model {
 class CDaventorDoc;
-}
+class CDragDropTree;
+} // namespace model
 class QListWidget;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
+class QTreeWidgetItem;
 
 namespace controller {
-
-// The users tree: a drop hands the dragged item and the item under the pointer to the dialog.
-class CDragDropTree : public QTreeWidget
-{
-    Q_OBJECT
-public:
-    using QTreeWidget::QTreeWidget;
-signals:
-    // The dragged item (top, child) and the top-level item it was dropped on or under.
-    void userDropped(int fromTop, int fromChild, int toTop);
-
-protected:
-    void dropEvent(QDropEvent* event) override;
-};
 
 class CUserDlg : public QDialog
 {
@@ -41,7 +28,8 @@ public:
     UserGroups& Groups() { return m_groups; }
     // Selects the item (top, child); child -1 for a top-level item.
     void SelectItem(int top, int child);
-    // What a drop of the item (top, child) onto the top-level item does.
+    // What a drop of the item (top, child) onto the top-level item does to the working copy; the tree is
+    // drawn again from it.
     bool DropUser(int fromTop, int fromChild, int toTop);
 
 public slots:
@@ -54,7 +42,8 @@ protected:
 
 private:
     void FillTree(int top, int child);
-    void Decorate(QTreeWidgetItem* item, const model::CScUser& user) const;
+    QTreeWidgetItem* AddItem(model::CScUser* user);
+    void OnUserRefiled(model::CScUser* user, model::CScUser* group, const std::string& previousGroup);
     void RefreshControls();
     void OnNameEdited(const QString& text);
     void OnPriorityChanged(int value);
@@ -64,7 +53,7 @@ private:
     model::CDaventorDoc& m_doc;
     UserGroups m_groups;
     bool m_loading = false;
-    CDragDropTree* m_tree;
+    model::CDragDropTree* m_tree;
     QPushButton* m_newGroup;
     QPushButton* m_deleteGroup;
     QPushButton* m_copyGroup;

@@ -281,6 +281,7 @@ QTreeWidgetItem* CDragDropTree::InsertUser(CScUser* user)
 
 void CDragDropTree::SetUserItem(QTreeWidgetItem* item, CScUser* user)
 {
+    if (!item || !user) return;
     SetItemData(item, reinterpret_cast<uintptr_t>(user));
     const uint32_t f = user->m_flags;
     const int image = (f & kGroup) ? 0 : (f & kImageA) ? 2 : (f & kProtected) ? 3 : 1;
@@ -291,6 +292,7 @@ bool CDragDropTree::BeginDrag(QTreeWidgetItem* item)
 {
     CScUser* user = UserOf(item);
     if (!user || (user->m_flags & kNoDrag)) return false;
+    if (!m_groupsDraggable && (user->m_flags & kGroup)) return false;
     m_dragging = true;
     m_dragItem = item;
     m_dropTarget = nullptr;
@@ -359,6 +361,7 @@ void CDragDropTree::DragDrop()
     CScUser* user = UserOf(dragged);
     if (!targetUser || !user || !(targetUser->m_flags & kGroup) || (targetUser->m_flags & kNoDrop)) return;
     expandItem(target);
+    const std::string previousGroup = user->m_group;
     user->m_group = targetUser->m_name;
     QTreeWidgetItem* moved = InsertUser(user);
     if (moved && moved->parent() != target) {
@@ -373,6 +376,7 @@ void CDragDropTree::DragDrop()
     // A dragged group takes its members along.
     if (moved) moved->addChildren(dragged->takeChildren());
     delete dragged;
+    emit userRefiled(user, targetUser, previousGroup);
 }
 
 void CDragDropTree::DragCancel()

@@ -106,9 +106,15 @@ public:
     explicit CDragDropTree(QWidget* parent = nullptr);
 
     // Adds the user as the last child of its group (the first top-level item of that name), or at the top
-    // level; callers that want an order add the users in that order.
+    // level; callers that want an order add the users in that order. A user whose group is not in the tree
+    // goes to the top level without record or image.
     QTreeWidgetItem* InsertUser(CScUser* user);
     static CScUser* UserOf(const QTreeWidgetItem* item);
+    // Gives an item its user record and the image its flags choose.
+    void SetUserItem(QTreeWidgetItem* item, CScUser* user);
+    // Whether a group may be dragged into another group (it takes its members along); on by default. Off
+    // where the owner keeps groups at the top level only.
+    void SetGroupsDraggable(bool on) { m_groupsDraggable = on; }
 
     bool IsDragging() const { return m_dragging; }
     QTreeWidgetItem* DropTarget() const { return m_dropTarget; }
@@ -124,11 +130,15 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+signals:
+    // A drop has filed the user under the group (its group name was `previousGroup`); the tree shows it there.
+    void userRefiled(model::CScUser* user, model::CScUser* group, const std::string& previousGroup);
+
 private:
     void EndDrag();
-    void SetUserItem(QTreeWidgetItem* item, CScUser* user);
     void SetDropTarget(QTreeWidgetItem* item);
 
+    bool m_groupsDraggable = true;
     bool m_dragging = false;
     QTreeWidgetItem* m_dragItem = nullptr;
     QTreeWidgetItem* m_dropTarget = nullptr;

@@ -7,6 +7,7 @@
 #include "model/DaventorDoc.h"
 #include "status/ui/DiagnosticsCommands.h"
 #include "util/ui/ScreenFit.h"
+#include "util/ui/TreeCtrls.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -33,6 +33,7 @@ namespace status {
 namespace {
 
 constexpr const char* kTitle = "System Hemlin Device Status";
+constexpr int kImageCount = 50; // the state images run from 0 (system all right) to 49 (controller ignored)
 
 // The state images: a coloured square per index (green all right, red off-line or errors, amber downgraded,
 // grey ignored or not yet known), drawn once.
@@ -93,9 +94,12 @@ CDeviceStatus::CDeviceStatus(CDaventorDoc& doc, QWidget* parent)
     m_deviceBox = new QGroupBox("Device List", this);
     m_deviceBox->setObjectName("deviceBox");
     auto* deviceLayout = new QVBoxLayout(m_deviceBox);
-    m_tree = new QTreeWidget(m_deviceBox);
+    m_tree = new CTreeCtrlEx(m_deviceBox);
     m_tree->setObjectName("deviceTree");
-    m_tree->setHeaderHidden(true);
+    std::vector<QIcon> images;
+    for (int image = 0; image < kImageCount; ++image)
+        images.push_back(StateIcon(image));
+    m_tree->SetImageList(std::move(images));
     m_tree->setRootIsDecorated(true);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     deviceLayout->addWidget(m_tree);
@@ -244,40 +248,53 @@ void CDeviceStatus::OnDestroy()
 void CDeviceStatus::BuildTree()
 {
     m_tree->clear();
-    std::function<void(QTreeWidgetItem*, int)> add = [&](QTreeWidgetItem* parent, int entry) {
-        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-        item->setText(0, fw::ToQString(m_core.ItemText(entry)));
-        item->setData(0, Qt::UserRole, entry);
+    std::function<void(const CTreeItemRef&, int)> add = [&](const CTreeItemRef& parent, int entry) {
+        const CTreeItemRef item = parent.InsertChild(m_core.ItemText(entry), m_core.ItemImage(entry));
+        item.SetData(static_cast<uintptr_t>(entry));
         for (int child : m_core.Children(entry))
             add(item, child);
     };
-    add(nullptr, DeviceStatus::kSystemItem);
-    RefreshImages();
+    add(CTreeItemRef(nullptr, m_tree), DeviceStatus::kSystemItem);
 }
+
+namespace {
+// The item after `item` in depth-first order (children before siblings), or none.
+CTreeItemRef NextInTree(const CTreeItemRef& item)
+{
+    const CTreeItemRef child = item.GetNextItem(TreeNav::Child);
+    if (!child.IsNull()) return child;
+    for (CTreeItemRef at = item; !at.IsNull(); at = at.GetNextItem(TreeNav::Parent)) {
+        const CTreeItemRef next = at.GetNextItem(TreeNav::Next);
+        if (!next.IsNull()) return next;
+    }
+    return {};
+}
+
+int EntryOf(const QTreeWidgetItem* item)
+{
+    return static_cast<int>(CTreeCtrlEx::GetItemData(item) & 0x0FFFFFFF);
+}
+} // namespace
 
 QTreeWidgetItem* CDeviceStatus::Item(int itemData) const
 {
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
-        if (((*it)->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF) == itemData) return *it;
+    for (CTreeItemRef at = m_tree->GetRootItem(); !at.IsNull(); at = NextInTree(at))
+        if (EntryOf(at) == itemData) return at;
     return nullptr;
 }
 
 void CDeviceStatus::RefreshImages()
 {
-    for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
-        const int image = m_core.ItemImage((*it)->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF);
-        if ((*it)->data(0, Qt::UserRole + 1).toInt() != image + 1) {
-            (*it)->setIcon(0, StateIcon(image));
-            (*it)->setData(0, Qt::UserRole + 1, image + 1);
-        }
+    for (CTreeItemRef at = m_tree->GetRootItem(); !at.IsNull(); at = NextInTree(at)) {
+        const int image = m_core.ItemImage(EntryOf(at));
+        if (CTreeCtrlEx::GetItemImage(at) != image) at.SetImage(image, image);
     }
 }
 
 int CDeviceStatus::SelectedData() const
 {
-    const auto selected = m_tree->selectedItems();
-    if (selected.isEmpty()) return DeviceStatus::kSystemItem;
-    return selected.front()->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
+    const CTreeItemRef selected = m_tree->GetSelectedItem();
+    return selected.IsNull() ? DeviceStatus::kSystemItem : EntryOf(selected);
 }
 
 void CDeviceStatus::Select(int itemData)
@@ -330,7 +347,7 @@ void CDeviceStatus::OnTimer()
         reject();
         return;
     }
-    if (p >= 0 && !m_tree->selectedItems().isEmpty()) {
+    if (p >= 0 && !m_tree->GetSelectedItem().IsNull()) {
         m_core.UpdateTreeItem(p);
         const int selected = SelectedData();
         if (selected == p)
@@ -373,7 +390,7 @@ void CDeviceStatus::OnTreeRightClick(const QPoint& at)
 {
     QTreeWidgetItem* item = m_tree->itemAt(at);
     if (!item) return;
-    const int entry = item->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
+    const int entry = EntryOf(item);
     const bool group = entry > 0xFFF0;
     if (!group && !m_core.IsConfigured(entry)) return;
     const QString target = group ? "these devices" : "this device";
@@ -397,7 +414,7 @@ void CDeviceStatus::OnTreeRightClick(const QPoint& at)
 void CDeviceStatus::OnTreeDoubleClick(QTreeWidgetItem* item)
 {
     if (!item) return;
-    const int entry = item->data(0, Qt::UserRole).toInt() & 0x0FFFFFFF;
+    const int entry = EntryOf(item);
     if (!m_core.IsConfigured(entry)) return;
     const std::string& model = m_core.Record(entry).model;
     if (model.find("Kestrin") == std::string::npos && model.find("VEL") == std::string::npos) return;

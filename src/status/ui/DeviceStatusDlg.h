@@ -22,8 +22,10 @@ class QCheckBox;
 class QGroupBox;
 class QListWidget;
 class QPushButton;
-class QTreeWidget;
 class QTreeWidgetItem;
+namespace util {
+class CTreeCtrlEx;
+}
 
 namespace status {
 
@@ -84,7 +86,7 @@ private:
     bool m_initialised = false;
     bool m_inQuestion = false;
     QTimer m_timer;
-    QTreeWidget* m_tree = nullptr;
+    util::CTreeCtrlEx* m_tree = nullptr;
     QListWidget* m_details = nullptr;
     QListWidget* m_log = nullptr;
     QGroupBox* m_deviceBox = nullptr;

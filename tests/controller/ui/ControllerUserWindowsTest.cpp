@@ -20,11 +20,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace controller;
 using namespace fw;
@@ -67,6 +70,32 @@ QTreeWidgetItem* FindItem(QTreeWidgetItem* parent, const QString& text)
     for (int i = 0; i < parent->childCount(); ++i)
         if (parent->child(i)->text(0) == text) return parent->child(i);
     return nullptr;
+}
+
+// Drags one item of the users tree onto another with the mouse, as the engineer does.
+void DragWithMouse(QTreeWidget* tree, QTreeWidgetItem* from, QTreeWidgetItem* onto)
+{
+    ASSERT_NE(from, nullptr);
+    ASSERT_NE(onto, nullptr);
+    QWidget* view = tree->viewport();
+    const QPoint start = tree->visualItemRect(from).center();
+    const QPoint end = tree->visualItemRect(onto).center();
+    ASSERT_TRUE(view->rect().contains(start) && view->rect().contains(end)) << "both items must be in view";
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(view->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+}
+
+// The item of that name anywhere in the tree.
+QTreeWidgetItem* Named(QTreeWidget* tree, const char* name)
+{
+    const auto found = tree->findItems(QString::fromLatin1(name), Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.front();
 }
 
 } // namespace
@@ -145,10 +174,14 @@ TEST(UsersWindowTest, DroppingUsersEnablesDeleteAndCancelKeepsDocument)
         EXPECT_EQ(indexOf("New Group 1"), newGroup);
         dialog.SelectItem(indexOf("Crew"), -1);
         EXPECT_FALSE(Find<QPushButton>(dialog, "deleteGroupButton")->isEnabled());
-        // A drop on the tree refiles the user once the drag has ended.
-        emit Find<controller::CDragDropTree>(dialog, "usersTree")
-            ->userDropped(indexOf("Crew"), 0, indexOf("New Group 1"));
-        QApplication::processEvents();
+        // Dropping the user on the other group refiles it.
+        dialog.resize(900, 700);
+        dialog.show();
+        Named(tree, "Internal Control")->setExpanded(false);
+        DragWithMouse(tree, FindItem(TopItem(tree, "Crew"), "Bob"), TopItem(tree, "New Group 1"));
+        EXPECT_FALSE(Find<CDragDropTree>(dialog, "usersTree")->IsDragging());
+        EXPECT_EQ(groups.Item(indexOf("New Group 1"), 0)->m_name, "Bob");
+        EXPECT_EQ(groups.Item(indexOf("New Group 1"), 0)->m_group, "New Group 1");
         QTreeWidgetItem* crewItem = TopItem(tree, "Crew");
         tree->setCurrentItem(crewItem);
         EXPECT_TRUE(Find<QPushButton>(dialog, "deleteGroupButton")->isEnabled());
@@ -157,6 +190,64 @@ TEST(UsersWindowTest, DroppingUsersEnablesDeleteAndCancelKeepsDocument)
     }
     EXPECT_EQ(doc.FindScUserByName("Bob")->m_group, "Crew");
     EXPECT_EQ(doc.FindScUserByName("New Group 1"), nullptr);
+}
+
+TEST(UsersWindowTest, DropsTheTreeRefusesChangeNothing)
+{
+    CDaventorDoc doc;
+    const struct
+    {
+        const char* group;
+        const char* name;
+        uint32_t flags;
+    } users[] = {
+        {"", "Crew", 0x07},    {"", "Studio", 0x07},    {"", "Closed", 0x27},    {"", "Loose", 0x01},
+        {"Crew", "Bob", 0x00}, {"Crew", "Fixed", 0x04}, {"Studio", "Ann", 0x00},
+    };
+    for (const auto& u : users) {
+        CScUser* user = doc.AddScUser();
+        user->m_group = u.group;
+        user->m_name = u.name;
+        user->m_flags = u.flags;
+    }
+    CUserDlg dialog(doc);
+    dialog.resize(900, 700);
+    dialog.show();
+    auto* tree = Find<CDragDropTree>(dialog, "usersTree");
+    Named(tree, "Internal Control")->setExpanded(false);
+
+    const struct
+    {
+        const char* from;
+        const char* onto;
+        const char* why;
+    } refused[] = {
+        {"Bob", "Internal Control", "a user that is not built-in stays out of a built-in group"},
+        {"Bob", "Closed", "a group that takes no drops"},
+        {"Bob", "Fixed", "its own group"},
+        {"Fixed", "Studio", "a user that may not be dragged"},
+        {"Loose", "Studio", "groups stay at the top level"},
+    };
+    for (const auto& drop : refused) {
+        const QTreeWidgetItem* parentBefore = Named(tree, drop.from)->parent();
+        DragWithMouse(tree, Named(tree, drop.from), Named(tree, drop.onto));
+        EXPECT_EQ(Named(tree, drop.from)->parent(), parentBefore) << drop.why;
+        EXPECT_FALSE(tree->IsDragging());
+    }
+    // A drop on a member of another group files the user under that group, in name order, and selects it.
+    DragWithMouse(tree, Named(tree, "Bob"), Named(tree, "Ann"));
+    ASSERT_EQ(Named(tree, "Bob")->parent(), Named(tree, "Studio"));
+    EXPECT_EQ(Named(tree, "Studio")->indexOfChild(Named(tree, "Bob")), 1);
+    EXPECT_EQ(tree->currentItem(), Named(tree, "Bob"));
+
+    dialog.accept();
+    std::map<std::string, std::string> stored;
+    for (const auto& user : doc.ScUsers())
+        stored[user->m_name] = user->m_group;
+    EXPECT_EQ(stored["Bob"], "Studio");
+    EXPECT_EQ(stored["Fixed"], "Crew");
+    EXPECT_EQ(stored["Loose"], "");
+    EXPECT_EQ(stored["Ann"], "Studio");
 }
 
 TEST(TalliesWindowTest, EnablingExplanationOkAndCancel)

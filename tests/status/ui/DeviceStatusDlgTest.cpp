@@ -6,6 +6,7 @@
 #include "status/ui/DeviceStatusDlg.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/TempDir.h"
+#include "util/ui/TreeCtrls.h"
 
 #include <QGroupBox>
 #include <QListWidget>
@@ -81,6 +82,7 @@ TEST_F(DeviceStatusDlgTest, ScanShowsDevicesDetailsAndClearsErrors)
     EXPECT_EQ(Item(dlg, 2)->text(0), "Kestrin-A : Main (0x02)");
     EXPECT_EQ(Item(dlg, 2)->parent()->text(0), "Routers");
     EXPECT_EQ(dlg.Core().ItemImage(2), 9);
+    EXPECT_EQ(CTreeCtrlEx::GetItemImage(Item(dlg, 2)), 9) << "the tree shows the state image";
     EXPECT_EQ(dlg.Core().ItemImage(0x10), 37) << "a panel reporting off-line";
 
     dlg.Select(2);
@@ -94,6 +96,7 @@ TEST_F(DeviceStatusDlgTest, ScanShowsDevicesDetailsAndClearsErrors)
     EXPECT_EQ(log->item(1)->text(), "<< Main (0x02) stopped reporting Error: Hemlin Errors (3)");
     EXPECT_EQ(log->item(log->count() - 1)->text(), "USER << Cleared Errors for Main (0x02)");
     EXPECT_EQ(dlg.Core().ItemImage(2), 5);
+    EXPECT_EQ(CTreeCtrlEx::GetItemImage(Item(dlg, 2)), 5);
     EXPECT_EQ(router.Lines(".#48,").size(), 1u);
 
     // The timer polls the configured devices in turn and shows which one it checks.
