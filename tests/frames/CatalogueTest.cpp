@@ -102,6 +102,11 @@ TEST(FrameTypeChooser, EmptyCatalogueOrNoChoiceIsToldAtOk)
     prompts.ExpectContaining("No router type is listed under this filter.");
     EXPECT_FALSE(list.OnOK());
     list.m_selectedPartNumber = "OLD";
+    prompts.ExpectContaining("No router type is listed under this filter.");
+    EXPECT_FALSE(list.OnOK()) << "a type the list does not show is not taken";
+    list.m_onlyCurrentRange = false;
+    list.OnFilterChanged();
+    EXPECT_EQ(list.Selection(), 0);
     EXPECT_TRUE(list.OnOK());
 }
 
