@@ -5,7 +5,6 @@
 #include "app/ui/MainFrame.h"
 #include "frames/ludrin/LudrinTarget.h"
 #include "frames/ui/LudrinProgressDlg.h"
-#include "framework/Prompt.h"
 #include "framework/Services.h"
 #include "framework/ui/QtFileChooser.h"
 #include "framework/ui/QtPrompter.h"
@@ -23,8 +22,7 @@ using namespace model;
 int main(int argc, char** argv)
 {
     QApplication qtApp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Daventor"));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(fw::kPromptCaption));
+    NameQtApplication();
 
     fw::QtPrompter prompter;
     fw::QtFileChooser chooser;

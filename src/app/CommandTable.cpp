@@ -106,41 +106,102 @@ std::string CommandText(int id)
     return item ? item->text : std::string();
 }
 
-bool IsCommandEnabled(int id, const CommandState& s, bool hasHandler)
+namespace {
+
+// The generations a command belongs to.
+enum class Generations
+{
+    All,
+    RouterCard,       // below the system controller
+    SystemController, // 8 and 9
+    AllButLudrin,     // every one but 10
+    Ludrin,           // 10
+};
+
+Generations GenerationsOf(int id)
 {
     using namespace app::cmd;
-    if (!hasHandler || s.transferRunning) return false;
-    const float g = s.generation;
     switch (id) {
-    // Router-card commands belong to the generations below the system controller.
     case DownloadProgrammer:
     case XptMapping:
     case CompareRouter:
     case ReadConfigHeader:
-        return g < 8.0f;
-    // A data table command is only offered for a table the document holds; only three are guaranteed.
     case DataTable0:
-        return g < 8.0f && s.dataTables > 0;
     case DataTable1:
-        return g < 8.0f && s.dataTables > 1;
     case DataTable2:
-        return g < 8.0f && s.dataTables > 2;
     case DataTable3:
-        return g < 8.0f && s.dataTables > 3;
-    // System controller settings.
+        return Generations::RouterCard;
     case ScOptions:
     case Scheduler:
     case TieLines:
     case EngineeringSettings:
     case Users:
-        return g >= 8.0f && g < 10.0f;
+        return Generations::SystemController;
     case DeviceStatus:
     case DiagnosticsMonitoring:
     case KestrinConfig:
     case EthernetConfig:
-        return g != 10.0f;
+        return Generations::AllButLudrin;
     case ExportLudrin:
+        return Generations::Ludrin;
+    default:
+        return Generations::All;
+    }
+}
+
+} // namespace
+
+bool ServesGeneration(int id, float g)
+{
+    switch (GenerationsOf(id)) {
+    case Generations::RouterCard:
+        return g < 8.0f;
+    case Generations::SystemController:
+        return g >= 8.0f && g < 10.0f;
+    case Generations::AllButLudrin:
+        return g != 10.0f;
+    case Generations::Ludrin:
         return g == 10.0f;
+    case Generations::All:
+        break;
+    }
+    return true;
+}
+
+std::string GenerationsServed(int id)
+{
+    switch (GenerationsOf(id)) {
+    case Generations::RouterCard:
+        return "For systems of generation 7 and below";
+    case Generations::SystemController:
+        return "For systems of generation 8 and 9";
+    case Generations::AllButLudrin:
+        return "For systems of every generation but 10";
+    case Generations::Ludrin:
+        return "For systems of generation 10";
+    case Generations::All:
+        break;
+    }
+    return {};
+}
+
+bool IsCommandEnabled(int id, const CommandState& s, bool hasHandler)
+{
+    using namespace app::cmd;
+    if (!hasHandler || s.transferRunning) return false;
+    // Router-card commands belong to the generations below the system controller, the controller's settings to
+    // 8 and 9, the Ludrin export to 10.
+    if (!ServesGeneration(id, s.generation)) return false;
+    switch (id) {
+    // A data table command is only offered for a table the document holds; only three are guaranteed.
+    case DataTable0:
+        return s.dataTables > 0;
+    case DataTable1:
+        return s.dataTables > 1;
+    case DataTable2:
+        return s.dataTables > 2;
+    case DataTable3:
+        return s.dataTables > 3;
     case UploadConfig:
         return true;
     case UserStatus:

@@ -127,6 +127,11 @@ inline constexpr const char* kTransferRunningText =
 // Enabled state of a command; hasHandler says whether something in the program carries the command out (a
 // command without one stays disabled, as the framework would).
 bool IsCommandEnabled(int id, const CommandState& state, bool hasHandler);
+// Whether a command belongs to a system generation (most belong to every one).
+bool ServesGeneration(int id, float generation);
+// The generations a command belongs to, as the tool tip of a command that the document's generation disables;
+// empty for a command of every generation.
+std::string GenerationsServed(int id);
 
 // The form's section buttons.
 struct ButtonStates

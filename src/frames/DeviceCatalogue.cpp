@@ -152,6 +152,9 @@ void CFrameList::OnFilterChanged()
             m_selection = static_cast<int>(i);
             break;
         }
+    // The selected part number is kept, so that the type is selected again when a later filter lists it; while
+    // the list does not show it, it is neither shown as current nor taken by OK.
+    m_shownPartNumber = m_selection >= 0 ? m_selectedPartNumber : std::string();
 }
 
 void CFrameList::OnSelChange(int line)
@@ -165,7 +168,7 @@ void CFrameList::OnSelChange(int line)
 
 bool CFrameList::OnOK() const
 {
-    if (!m_selectedPartNumber.empty()) return true;
+    if (m_selection >= 0 && !m_selectedPartNumber.empty()) return true;
     if (frames::catalogue::ReadList("Routers", 1).empty())
         fw::MessageBox("The device catalogue lists no router types.\n" +
                            fw::Profile::Default().MissingSectionText("Routers"),

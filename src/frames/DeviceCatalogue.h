@@ -53,11 +53,13 @@ public:
 
     // Fills the list the first time: the filter follows the selected part number.
     void OnInitDialog();
-    // After a filter button or the range box changed.
+    // After a filter button or the range box changed. A selected type the list no longer shows stays selected
+    // for a later refill but is not shown as current.
     void OnFilterChanged();
     // The line's part number (text up to its first tab) becomes the selected and shown part number.
     void OnSelChange(int line);
-    // OK: true when a router type is chosen; otherwise says why nothing can be taken and the chooser stays open.
+    // OK: true when a listed router type is selected; otherwise says why nothing can be taken and the chooser
+    // stays open.
     bool OnOK() const;
 
     const std::vector<Line>& Lines() const { return m_lines; }

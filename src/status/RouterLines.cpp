@@ -211,4 +211,13 @@ std::string FireSalvoLine(int salvo)
     return ".F" + std::to_string(salvo) + "\r";
 }
 
+std::string RouterControlsOffReason(bool connected, bool takesProtected)
+{
+    if (!connected)
+        return "Not connected to the router: this window shows the document's names only. Check Options > "
+               "Communications and open the window again.";
+    if (takesProtected) return "Takes from the status windows are turned off on this computer (ProtectRouteStatus).";
+    return {};
+}
+
 } // namespace status

@@ -75,4 +75,9 @@ std::string InterrogateLine(int level, int destination);
 std::string TakeLine(int levelMask, int destination, int source);
 std::string FireSalvoLine(int salvo);
 
+// Why a status window's control that talks to the router cannot act: not connected (the window then shows the
+// document's names only), or takes turned off by the protect flag. Empty when it can act; the windows show it as
+// the disabled control's tool tip.
+std::string RouterControlsOffReason(bool connected, bool takesProtected);
+
 } // namespace status

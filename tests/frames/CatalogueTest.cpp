@@ -102,6 +102,13 @@ TEST(FrameTypeChooser, EmptyCatalogueOrNoChoiceIsToldAtOk)
     prompts.ExpectContaining("No router type is listed under this filter.");
     EXPECT_FALSE(list.OnOK());
     list.m_selectedPartNumber = "OLD";
+    prompts.ExpectContaining("No router type is listed under this filter.");
+    EXPECT_FALSE(list.OnOK()) << "a type the list does not show is not taken";
+    list.m_filter = CFrameList::kFilterAll;
+    list.m_onlyCurrentRange = false;
+    list.OnFilterChanged();
+    EXPECT_EQ(list.Selection(), 0);
+    EXPECT_EQ(list.m_shownPartNumber, "OLD");
     EXPECT_TRUE(list.OnOK());
 }
 

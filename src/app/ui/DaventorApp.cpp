@@ -16,6 +16,7 @@
 #include "model/DaventorDoc.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 
 #include <algorithm>
@@ -54,6 +55,11 @@ std::optional<QFont> MakeFont(const FontSpec& spec)
     font.setUnderline(false);
     font.setStrikeOut(false);
     return font;
+}
+
+void NameQtApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Daventor"));
 }
 
 CDaventorApp::CDaventorApp()
@@ -289,6 +295,10 @@ bool CDaventorApp::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseButtonPress:
         case QEvent::NonClientAreaMouseButtonPress:
             CloseSplash();
+            break;
+        case QEvent::Show:
+            // The picture stays on top of every window: a question or dialog coming up must not open under it.
+            if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow()) CloseSplash();
             break;
         default:
             break;

@@ -96,4 +96,8 @@ private:
 // The font a description makes; nothing when it cannot be made.
 std::optional<QFont> MakeFont(const FontSpec& spec);
 
+// Names the program for Qt, once, before any window is made. Only the main window's title names the program (it
+// ends in the message boxes' caption); Qt would add a display name to every other title, so none is set.
+void NameQtApplication();
+
 } // namespace app

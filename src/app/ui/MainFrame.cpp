@@ -25,6 +25,7 @@ CMainFrame::CMainFrame(CDaventorDoc& doc) : m_doc(doc)
         if (item.IsPopup()) {
             QMenu* menu = menuBar()->addMenu(QString::fromStdString(item.text));
             menu->setObjectName(QString::fromStdString("menu" + std::to_string(menuBar()->actions().size() - 1)));
+            menu->setToolTipsVisible(true); // the recent files' paths, the generations of a disabled command
             BuildMenu(menu, item.items);
             // Enabling follows the document each time a popup opens.
             connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
@@ -73,6 +74,7 @@ void CMainFrame::BuildMenu(QMenu* menu, const std::vector<MenuItem>& items)
             menu->addSeparator();
         } else if (item.IsPopup()) {
             QMenu* sub = menu->addMenu(QString::fromStdString(item.text));
+            sub->setToolTipsVisible(true);
             BuildMenu(sub, item.items);
             connect(sub, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
         } else if (item.id == app::cmd::FileMru1) {
@@ -132,8 +134,12 @@ CommandState CMainFrame::GetCommandState() const
 void CMainFrame::UpdateCommandStates()
 {
     const CommandState state = GetCommandState();
-    for (auto& [id, action] : m_actions)
+    for (auto& [id, action] : m_actions) {
         action->setEnabled(IsCommandEnabled(id, state, HasHandler(id)));
+        // A command the generation rules out says which generations it is for.
+        action->setToolTip(ServesGeneration(id, state.generation) ? QString()
+                                                                  : QString::fromStdString(GenerationsServed(id)));
+    }
     // While a transfer runs the form and the recent files wait with the commands.
     for (size_t i = 0; i < m_recentActions.size(); ++i)
         m_recentActions[i]->setEnabled(!state.transferRunning && i < m_recentPaths.size());

@@ -339,11 +339,19 @@ void CTableEditorDlg::UpdateEnables()
 {
     const bool rows = m_editor->RowCount() > 0;
     const RowLocks locks = m_editor->Locks();
-    m_insert->setEnabled(rows && !locks.insert);
-    m_delete->setEnabled(rows && !locks.remove);
-    m_deleteAll->setEnabled(rows && !locks.removeAll && !m_deleteAll->property("absent").toBool());
-    m_up->setEnabled(rows && !locks.move);
-    m_down->setEnabled(rows && !locks.move);
+    // A button the panels lock says which option locks it.
+    const auto lockable = [](QPushButton* button, bool enabled, bool locked) {
+        button->setEnabled(enabled && !locked);
+        button->setToolTip(enabled && locked
+                               ? QStringLiteral("Locked while panels are defined: \"Lock name table order when "
+                                                "panels defined\" is on (Options > General).")
+                               : QString());
+    };
+    lockable(m_insert, rows, locks.insert);
+    lockable(m_delete, rows, locks.remove);
+    lockable(m_deleteAll, rows && !m_deleteAll->property("absent").toBool(), locks.removeAll);
+    lockable(m_up, rows, locks.move);
+    lockable(m_down, rows, locks.move);
     m_previous->setEnabled(rows);
     m_next->setEnabled(rows);
     m_name->setEnabled(rows);

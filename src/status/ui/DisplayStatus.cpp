@@ -196,11 +196,10 @@ bool CDisplayStatus::OnInitDialog()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_list->SetColumnOffsets(kLevelOffsets, kLevelCount);
 
-    if (!m_core.Connect()) {
-        QApplication::restoreOverrideCursor();
-        return false;
-    }
-    if (!m_core.Poll() && m_tieLineButton) m_tieLineButton->setEnabled(false);
+    // Without a link the window still shows the document: its level names as headings and a row of names per
+    // destination, as after a router that does not answer.
+    const bool linked = m_core.Connect();
+    if (linked) m_core.Poll();
     m_core.ReadSettings();
     {
         CScProgressDlg progress(this);
@@ -219,10 +218,18 @@ bool CDisplayStatus::OnInitDialog()
     m_highlightBox->setChecked(m_highlight != 0);
     if (m_list->count() > 0) m_list->setCurrentRow(0);
 
-    m_timer.start();
+    const QString offReason = fw::ToQString(RouterControlsOffReason(m_core.IsConnected(), false));
+    if (m_tieLineButton) {
+        m_tieLineButton->setEnabled(m_core.IsConnected());
+        m_tieLineButton->setToolTip(offReason);
+    }
+    m_list->setToolTip(offReason);
+    m_chooser->setToolTip(fw::ToQString(RouterControlsOffReason(true, m_core.IsProtected())));
+
+    if (linked) m_timer.start();
     QApplication::restoreOverrideCursor();
-    if (!m_core.IsConnected()) fw::MessageBox("Router did not respond");
-    return true;
+    if (linked && !m_core.IsConnected()) fw::MessageBox("Router did not respond");
+    return linked;
 }
 
 int CDisplayStatus::exec()
@@ -277,6 +284,7 @@ void CDisplayStatus::ApplyReplacedRows(const std::vector<int>& rows)
 
 void CDisplayStatus::OnDestinationDoubleClick()
 {
+    if (!m_core.IsConnected()) return; // nothing could be taken; the list's tool tip says why
     const int remembered = m_chooser->currentIndex() >= 0 ? m_chooser->currentData().toInt() : 0;
     const int row = m_list->currentRow();
     m_chooser->clear();

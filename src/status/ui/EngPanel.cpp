@@ -174,11 +174,10 @@ bool CEngPanel::OnInitDialog()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     for (QLabel* label : m_ioLabels)
         label->clear();
-    if (!m_core.Connect()) {
-        QApplication::restoreOverrideCursor();
-        return false;
-    }
-    m_core.Poll();
+    // Without a link the panel still shows the document's levels, destinations, sources and salvos; the controls
+    // that would talk to the router are disabled and say why.
+    const bool connected = m_core.Connect();
+    if (connected) m_core.Poll();
     m_core.ReadSettings();
     for (int k = 0; k < kLevelCount; ++k) {
         const CLevel* level = m_doc.GetLevel(k);
@@ -192,7 +191,7 @@ bool CEngPanel::OnInitDialog()
         }
     }
     m_core.SetCheckedLevels(CheckedLevels());
-    m_core.PollRouterType();
+    if (connected) m_core.PollRouterType();
     m_takeToAll->show();
 
     for (const auto& d : m_doc.Destinations())
@@ -205,11 +204,25 @@ bool CEngPanel::OnInitDialog()
     m_salvos->setCurrentIndex(-1);
     m_fireAsTakes->setChecked(false);
 
-    m_timer.start();
+    if (connected) m_timer.start();
     QApplication::restoreOverrideCursor();
     ShowDestination();
     if (fw::Profile::Default().GetInt("Default", "Show Tembry test", -1) != -1) m_test->show();
-    return true;
+    ShowRouterControls();
+    return connected;
+}
+
+void CEngPanel::ShowRouterControls()
+{
+    const QString takesOff = fw::ToQString(RouterControlsOffReason(m_core.IsConnected(), m_core.IsProtected()));
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_take), static_cast<QWidget*>(m_autoTake), static_cast<QWidget*>(m_test)}) {
+        control->setEnabled(takesOff.isEmpty());
+        control->setToolTip(takesOff);
+    }
+    // A salvo fired as one command is the router's own: only the connection matters (FIRE is enabled by choosing a
+    // salvo).
+    m_fire->setToolTip(fw::ToQString(RouterControlsOffReason(m_core.IsConnected(), false)));
 }
 
 int CEngPanel::exec()
@@ -241,7 +254,7 @@ void CEngPanel::ShowFields()
 void CEngPanel::OnTimer()
 {
     if (m_core.IsConnected() && m_core.ReadReplies()) ShowFields();
-    if (m_takeLockTicks > 0 && --m_takeLockTicks == 0) m_take->setEnabled(true);
+    if (m_takeLockTicks > 0 && --m_takeLockTicks == 0) ShowRouterControls();
 }
 
 void CEngPanel::ShowDestination()
@@ -329,7 +342,7 @@ void CEngPanel::OnFire()
 
 void CEngPanel::OnSalvoChanged(int index)
 {
-    m_fire->setEnabled(index >= 0);
+    m_fire->setEnabled(index >= 0 && m_core.IsConnected());
 }
 
 void CEngPanel::OnPrevious()

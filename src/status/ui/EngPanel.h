@@ -30,7 +30,8 @@ public:
     CEngPanel(const model::CDaventorDoc& doc, bool compact, QWidget* parent = nullptr);
     ~CEngPanel() override;
 
-    // Connects, polls and fills the choosers; false when connecting failed (the panel is then inert).
+    // Connects, polls and fills the choosers; false when connecting failed (the panel then shows the document's
+    // names and its router controls are disabled).
     // exec() runs it first.
     bool OnInitDialog();
     int exec() override;
@@ -56,6 +57,8 @@ protected:
 
 private:
     void ShowFields();
+    // Enables what can talk to the router (TAKE, auto-take, Test) and gives every control that cannot its reason.
+    void ShowRouterControls();
     void OnDestroy();
     int CheckedLevels() const;
 

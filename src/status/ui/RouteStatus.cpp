@@ -134,11 +134,10 @@ bool CRouteStatus::OnInitDialog()
 {
     m_initialised = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (!m_core.Connect()) {
-        QApplication::restoreOverrideCursor();
-        return false;
-    }
-    m_core.Poll();
+    // Without a link the cells and choosers still show the document's names, as after a router that does not
+    // answer; the take controls are disabled and say why.
+    const bool linked = m_core.Connect();
+    if (linked) m_core.Poll();
     {
         CScProgressDlg progress(this);
         m_core.FillAll(progress);
@@ -159,11 +158,28 @@ bool CRouteStatus::OnInitDialog()
         m_salvos->setCurrentIndex(m_salvos->count() > 0 ? 0 : -1);
         m_fire->setEnabled(false);
     }
-    m_timer.start();
+    if (linked) m_timer.start();
     QApplication::restoreOverrideCursor();
-    if (!m_core.IsConnected()) fw::MessageBox("Router did not respond");
+    if (linked && !m_core.IsConnected()) fw::MessageBox("Router did not respond");
     m_core.ReadProtectFlag();
-    return true;
+    ShowTakeControls();
+    return linked;
+}
+
+QString CRouteStatus::TakesOffReason() const
+{
+    return fw::ToQString(RouterControlsOffReason(m_core.IsConnected(), m_core.IsProtected()));
+}
+
+void CRouteStatus::ShowTakeControls()
+{
+    if (!IsTakeLayout()) return;
+    const QString reason = TakesOffReason();
+    for (QWidget* control : {static_cast<QWidget*>(m_take), static_cast<QWidget*>(m_autoTake)}) {
+        control->setEnabled(reason.isEmpty());
+        control->setToolTip(reason);
+    }
+    m_fire->setToolTip(reason); // FIRE is enabled by choosing a salvo
 }
 
 int CRouteStatus::exec()
@@ -216,7 +232,7 @@ void CRouteStatus::OnFire()
 
 void CRouteStatus::OnSalvoChanged(int index)
 {
-    if (m_fire) m_fire->setEnabled(index >= 0);
+    if (m_fire) m_fire->setEnabled(index >= 0 && TakesOffReason().isEmpty());
 }
 
 void CRouteStatus::OnPrevious()

@@ -33,7 +33,8 @@ public:
     CRouteStatus(const model::CDaventorDoc& doc, int templateId, QWidget* parent = nullptr);
     ~CRouteStatus() override;
 
-    // Opens the link, names and fills the cells; false when connecting failed. exec() runs it first.
+    // Opens the link, names and fills the cells; false when connecting failed (the cells then show the names
+    // only). exec() runs it first.
     bool OnInitDialog();
     int exec() override;
 
@@ -60,6 +61,10 @@ private:
     void BuildTakeSection(int top);
     void ShowCell(int i);
     void DestinationAutoIncrement();
+    // Why takes and salvos cannot be sent (not connected, protected); empty when they can.
+    QString TakesOffReason() const;
+    // Enables TAKE and auto-take when takes can be sent, and gives the take controls the reason when not.
+    void ShowTakeControls();
     void OnDestroy();
 
     const model::CDaventorDoc& m_doc;

@@ -135,6 +135,44 @@ void Fit(QWidget* window)
     window->setMaximumSize(window->maximumSize().boundedTo(AvailableWindowSize(window)));
 }
 
+// Moves a shown window back onto its screen when its frame reaches past the screen's available area.
+void KeepOnScreen(QWidget* window)
+{
+    const QScreen* screen = ScreenOf(window);
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    QPoint at = frame.topLeft();
+    if (frame.right() > available.right()) at.setX(available.right() - frame.width() + 1);
+    if (frame.bottom() > available.bottom()) at.setY(available.bottom() - frame.height() + 1);
+    at.setX(std::max(at.x(), available.left()));
+    at.setY(std::max(at.y(), available.top()));
+    if (at != frame.topLeft()) window->move(at);
+}
+
+// A shown window whose contents changed (a sheet's page made when first shown, a control shown or hidden): its
+// layout grows the window to what the contents now need, which may be more than the screen holds. The contents
+// then scroll instead, as when the window was shown, and the window stays on the screen.
+void Refit(QWidget* window)
+{
+    QLayout* layout = window->layout();
+    if (!layout) return;
+    layout->activate();
+    const QSize limit = ContentLimit(window);
+    const auto tooLarge = [&limit](QSize size) {
+        return size.width() > limit.width() || size.height() > limit.height();
+    };
+    if (tooLarge(window->minimumSize())) {
+        if (CapDataWidths(window)) layout->activate();
+        if (tooLarge(window->minimumSize())) {
+            ScrollContents(window);
+            if (QLayout* outer = window->layout()) outer->activate();
+        }
+        window->resize(window->size().boundedTo(limit));
+    }
+    KeepOnScreen(window);
+}
+
 const QString kFitterName = QStringLiteral("screenFitter");
 
 class ScreenFitter final : public QObject
@@ -144,10 +182,20 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched != parent() || m_fitting) return false;
+        auto* window = static_cast<QWidget*>(watched);
+        m_fitting = true;
         // Show reaches the filter after the window has taken its size and before it is placed and mapped.
-        if (event->type() == QEvent::Show && watched == parent()) Fit(static_cast<QWidget*>(watched));
+        if (event->type() == QEvent::Show)
+            Fit(window);
+        else if (event->type() == QEvent::LayoutRequest && window->isVisible())
+            Refit(window); // before the layout's own handling, which then finds nothing left to do
+        m_fitting = false;
         return false;
     }
+
+private:
+    bool m_fitting = false;
 };
 
 } // namespace

@@ -1,9 +1,11 @@
 #pragma once
 // Keeping windows on the screen whatever the document holds.
 //
-// FitToScreen makes a window cap itself to the available area of its screen each time it is shown; when its
-// contents need more room than that, they move into a scroll area and the row of closing buttons (OK, Cancel,
-// Close or a button box, the last row of the window's layout) stays below it, always in view.
+// FitToScreen makes a window cap itself to the available area of its screen each time it is shown, and again
+// whenever its contents grow while it is shown (a sheet's page made when first shown); when its contents need
+// more room than that, they move into a scroll area and the row of closing buttons (OK, Cancel, Close or a
+// button box, the last row of the window's layout) stays below it, always in view. A window that grows is moved
+// back onto its screen.
 //
 // The other helpers stop single controls from growing with data: a combo box of document names sizes to a
 // number of characters instead of its longest item, and a label showing a name elides it.

@@ -7,6 +7,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/WinformView.h"
 #include "framework/Profile.h"
+#include "framework/ui/QtPrompter.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
@@ -21,9 +22,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -309,6 +313,66 @@ TEST_F(AppShell, SplashClosesOnKeyAndTheKeyStillArrives)
     EXPECT_FALSE(app->IsSplashOpen());
     EXPECT_EQ(counter.keys, 1);
     list->removeEventFilter(&counter);
+}
+
+// With a file named at start-up the picture is still up when the first question comes; the question comes out
+// on top.
+TEST_F(AppShell, SplashMakesWayForTheFirstQuestion)
+{
+    Start({QString::fromStdString(SaveFixture("Named.klw", "Named"))});
+    ASSERT_TRUE(app->IsSplashOpen());
+    fw::QtPrompter boxes; // the program's own message boxes, not the scripted ones
+    bool splashWhileAsked = true;
+    QTimer::singleShot(0, [&] {
+        splashWhileAsked = app->IsSplashOpen();
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    });
+    boxes.Ask("Question", fw::Buttons::YesNo, fw::Icon::Question);
+    EXPECT_FALSE(splashWhileAsked);
+    EXPECT_FALSE(app->IsSplashOpen());
+}
+
+// Qt adds a display name to every window title that does not end with it; only the main window names the
+// program, in a title that ends with the message boxes' caption.
+TEST_F(AppShell, OnlyTheMainWindowsTitleNamesTheProgram)
+{
+    NameQtApplication();
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName())
+        << "no display name for Qt to add to dialog titles";
+    Start();
+    EXPECT_TRUE(Frame().windowTitle().endsWith(QString::fromLatin1(fw::kPromptCaption)));
+}
+
+// A menu command that the system's generation disables says in its tool tip which generations it is for.
+TEST_F(AppShell, CommandsOfOtherGenerationsNameTheirGenerations)
+{
+    Start();
+    using namespace app::cmd;
+    const struct
+    {
+        int id;
+        const char* generations;
+    } commands[] = {{TieLines, "generation 8 and 9"},
+                    {Users, "generation 8 and 9"},
+                    {ScOptions, "generation 8 and 9"},
+                    {Scheduler, "generation 8 and 9"},
+                    {EngineeringSettings, "generation 8 and 9"},
+                    {CompareRouter, "generation 7 and below"},
+                    {DeviceStatus, "every generation but 10"}};
+    for (const auto& command : commands) {
+        QAction* action = Frame().Action(command.id);
+        ASSERT_NE(action, nullptr) << command.id;
+        EXPECT_FALSE(action->isEnabled()) << command.id;
+        EXPECT_TRUE(action->toolTip().contains(QString::fromLatin1(command.generations)))
+            << CommandText(command.id) << ": " << action->toolTip().toStdString();
+    }
+    EXPECT_TRUE(Frame().findChild<QMenu*>("menu6")->toolTipsVisible()) << "the System menu shows them";
+
+    Doc().SetRouterVersion(9.0f);
+    Frame().RefreshView();
+    EXPECT_TRUE(Frame().Action(TieLines)->isEnabled());
+    EXPECT_EQ(Frame().Action(TieLines)->toolTip(), Frame().Action(TieLines)->text()) << "no note where it serves";
+    EXPECT_TRUE(Frame().Action(ExportLudrin)->toolTip().contains("generation 10"));
 }
 
 TEST_F(AppShell, SplashClosesAfterItsTime)

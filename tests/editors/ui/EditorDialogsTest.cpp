@@ -238,6 +238,28 @@ TEST_F(EditorDialogs, NewRowDialogCautionAndCapacity)
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
+// With panels defined and the lock option on (its default), the buttons that would reorder the names are
+// disabled and name the option; without panels they carry no such note.
+TEST_F(EditorDialogs, ButtonsLockedByPanelsNameTheLockOption)
+{
+    editors_test::AddRow(doc, doc.Sources(), "S1", 1);
+    const auto lockNote = [](QPushButton* button) { return button->toolTip().contains("Lock name table order"); };
+    for (const bool panels : {false, true}) {
+        if (panels) doc.AddPanel();
+        CSourceDlg sources(doc);
+        CDestinationDlg destinations(doc);
+        for (QDialog* dialog : {static_cast<QDialog*>(&sources), static_cast<QDialog*>(&destinations)})
+            for (const char* name : {"insertButton", "deleteButton", "upButton", "downButton"}) {
+                auto* button = Find<QPushButton>(*dialog, name);
+                EXPECT_EQ(button->isEnabled(), !panels) << name;
+                EXPECT_EQ(lockNote(button), panels) << name;
+            }
+        EXPECT_EQ(lockNote(Find<QPushButton>(destinations, "deleteAllButton")), panels);
+        EXPECT_FALSE(lockNote(Find<QPushButton>(sources, "deleteAllButton")))
+            << "the sources' Delete All is not locked";
+    }
+}
+
 TEST_F(EditorDialogs, TableFullRefusesAdd)
 {
     doc.SetRouterVersion(3.0f);

@@ -182,6 +182,23 @@ TEST_F(FrameWindowsTest, ChooserFiltersAndFrameListShowsTheDocument)
     list->setCurrentRow(1);
     EXPECT_EQ(Find<QLineEdit>(&dialog, "currentPartEdit")->text(), "DAX-SV-CTRL");
 
+    // A filter that no longer lists the current type: nothing is current, and OK takes nothing.
+    {
+        dialog.show();
+        Find<QRadioButton>(&dialog, "relayRadio")->click();
+        EXPECT_EQ(list->currentRow(), -1);
+        EXPECT_EQ(Find<QLineEdit>(&dialog, "currentPartEdit")->text(), "");
+        daventor_test::ScriptedPrompter prompts;
+        prompts.ExpectContaining("No router type is listed under this filter.");
+        Find<QPushButton>(&dialog, "okButton")->click();
+        EXPECT_TRUE(dialog.isVisible());
+        Find<QRadioButton>(&dialog, "serialVideoRadio")->click();
+        EXPECT_EQ(Find<QLineEdit>(&dialog, "currentPartEdit")->text(), "DAX-SV-CTRL") << "listed again, current again";
+        Find<QPushButton>(&dialog, "okButton")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(chooser.m_selectedPartNumber, "DAX-SV-CTRL");
+    }
+
     // OK with nothing to choose says so and keeps the chooser open.
     sandbox.WriteProfile("[Options]\n");
     CFrameList none;

@@ -114,14 +114,16 @@ TEST_F(RouteStatusDlgTest, FireAndTheProtectFlag)
         EXPECT_FALSE(fire->isEnabled());
         Find<QComboBox>(dlg, "salvoChooser")->setCurrentIndex(1);
         dlg.OnSalvoChanged(1);
-        EXPECT_TRUE(fire->isEnabled());
+        EXPECT_EQ(fire->isEnabled(), !protect);
+        EXPECT_EQ(fire->toolTip().contains("ProtectRouteStatus"), protect) << "a protected FIRE says why it is off";
+        EXPECT_EQ(Find<QPushButton>(dlg, "takeButton")->isEnabled(), !protect);
         dlg.OnFire();
         Find<QCheckBox>(dlg, "autoTakeCheck")->setChecked(true);
         dlg.OnSourceChanged(1);
         dlg.OnTake();
         return fire->isEnabled();
     };
-    EXPECT_TRUE(run(true)) << "a protected FIRE stays enabled";
+    EXPECT_FALSE(run(true)) << "a protected FIRE stays disabled";
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_TRUE(router.Lines(".S").empty());
     EXPECT_TRUE(router.Lines(".F").empty());

@@ -2,14 +2,17 @@
 #include "util/ui/ScreenFit.h"
 #include "util/ui/ColumnList.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -83,6 +86,44 @@ TEST(ScreenFit, SmallWindowsAreLeftAsTheyAre)
     dialog.show();
     QApplication::processEvents();
     EXPECT_EQ(dialog.findChild<QScrollArea*>(), nullptr);
+}
+
+// A window that was small when shown and grows afterwards (a sheet's page made when first shown): it keeps its
+// frame on the screen, its contents scroll, and OK and Cancel stay in view.
+TEST(ScreenFit, ContentsThatGrowWhileShownScrollAndTheWindowStaysOnTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const QSize grown :
+         {QSize(200, available.height() * 2), QSize(available.width() / 2, available.height() / 2)}) {
+        QDialog dialog;
+        FitToScreen(&dialog);
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* page = new QLabel(QStringLiteral("page"), &dialog);
+        layout->addWidget(page);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        layout->addWidget(buttons);
+        dialog.show();
+        QApplication::processEvents();
+        ASSERT_EQ(dialog.findChild<QScrollArea*>(), nullptr);
+        dialog.move(available.left() + 40, available.top() + available.height() / 2);
+        QApplication::processEvents();
+
+        page->setMinimumSize(grown);
+        QApplication::processEvents();
+
+        const QRect frame = dialog.frameGeometry();
+        EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                               << frame.height() << " for " << grown.height();
+        for (QAbstractButton* button : buttons->buttons())
+            EXPECT_EQ(ShownPart(button, &dialog).size(), button->size()) << button->text().toStdString();
+        if (grown.height() > available.height()) {
+            auto* scroll = dialog.findChild<QScrollArea*>();
+            ASSERT_NE(scroll, nullptr);
+            EXPECT_TRUE(scroll->isAncestorOf(page));
+            EXPECT_TRUE(page->isVisible());
+        } else
+            EXPECT_GE(page->height(), grown.height()) << "what fits is shown whole";
+    }
 }
 
 TEST(ScreenFit, NamesDoNotWidenCombosOrLabels)

@@ -1,0 +1,243 @@
+// Every page of every sheet the shipped device catalogue leads to, shown as a user would reach it: the sheet is
+// open and the user switches to the page. The sheet's frame stays on a 1366x768 screen and OK and Cancel stay in
+// view, whichever page is shown. (ctest gives this program a 1366x768 offscreen screen.)
+#include "frames/DeviceCatalogue.h"
+#include "frames/FrameSheet.h"
+#include "frames/InterfaceList.h"
+#include "frames/ui/FrameWindows.h"
+#include "frames/ui/InterfaceWindows.h"
+#include "framework/Profile.h"
+#include "framework/Prompt.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/Panel.h"
+#include "model/ParallelPort.h"
+#include "model/RoutingRecords.h"
+#include "panels/PanelSheet.h"
+#include "panels/ui/PanelWindows.h"
+#include "support/ProfileSandbox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace frames;
+using namespace fw;
+using namespace model;
+using namespace panels;
+
+namespace {
+
+// The part of a control that its window shows, clipped by every parent on the way.
+QRect ShownPart(QWidget* control, QWidget* window)
+{
+    QRect shown = control->rect();
+    for (QWidget* w = control; w != window && w->parentWidget(); w = w->parentWidget())
+        shown = shown.translated(w->pos()).intersected(w->parentWidget()->rect());
+    return shown;
+}
+
+// Answers every question with its most cautious button and keeps the texts, to tell why a page could not be
+// left.
+class CautiousPrompter final : public fw::Prompter
+{
+public:
+    CautiousPrompter() : m_previous(fw::SetPrompter(this)) {}
+    ~CautiousPrompter() override { fw::SetPrompter(m_previous); }
+    CautiousPrompter(const CautiousPrompter&) = delete;
+    CautiousPrompter& operator=(const CautiousPrompter&) = delete;
+
+    fw::Answer Ask(const std::string& text, fw::Buttons buttons, fw::Icon) override
+    {
+        m_asked += text + "\n";
+        switch (buttons) {
+        case fw::Buttons::Ok:
+            return fw::Answer::Ok;
+        case fw::Buttons::YesNo:
+            return fw::Answer::No;
+        case fw::Buttons::AbortRetryIgnore:
+            return fw::Answer::Abort;
+        default:
+            return fw::Answer::Cancel;
+        }
+    }
+    std::string Take() { return std::exchange(m_asked, {}); }
+
+private:
+    fw::Prompter* m_previous;
+    std::string m_asked;
+};
+
+// Shows the sheet, switches to each of its pages in turn and reports where the sheet left the screen or hid its
+// closing buttons.
+void WalkPages(fw::LazySheet& sheet, const std::string& what, CautiousPrompter& prompts)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    sheet.show();
+    QApplication::processEvents();
+    for (int page = 0; page < sheet.Tabs()->count(); ++page) {
+        const std::string where = what + " \"" + sheet.Tabs()->tabText(page).toStdString() + "\"";
+        sheet.Tabs()->setCurrentIndex(page);
+        QApplication::processEvents();
+        ASSERT_EQ(sheet.Tabs()->currentIndex(), page) << where << " could not be reached: " << prompts.Take();
+        const QRect frame = sheet.frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << where << ": the sheet is " << frame.width() << "x" << frame.height()
+                                            << " at " << frame.x() << "," << frame.y();
+        for (const char* name : {"okButton", "cancelButton"}) {
+            auto* button = sheet.findChild<QAbstractButton*>(QString::fromLatin1(name));
+            ASSERT_NE(button, nullptr) << where << " " << name;
+            EXPECT_TRUE(button->isVisibleTo(&sheet) && ShownPart(button, &sheet).size() == button->size())
+                << where << ": " << name << " is out of view";
+        }
+    }
+    sheet.reject();
+}
+
+class SheetPagesFit : public ::testing::Test
+{
+protected:
+    SheetPagesFit()
+    {
+        fw::Profile profile(sandbox.ProfilePath());
+        catalogue::Seed(profile);
+    }
+
+    // A document as the tour leaves it: eight levels, sixteen sources and destinations.
+    std::unique_ptr<CDaventorDoc> MakeDocument() const
+    {
+        auto doc = std::make_unique<CDaventorDoc>();
+        doc->OnNewDocument();
+        for (int l = 0; l < CDaventorDoc::kLevelCount; ++l) {
+            CLevel* level = doc->GetLevel(l);
+            level->m_enabled = 1;
+            level->m_name = "LEVEL" + std::to_string(l + 1);
+        }
+        for (int i = 0; i < 16; ++i) {
+            CSource* source = doc->AddSource();
+            source->m_name = "SRC" + std::to_string(i + 1);
+            source->m_levelEnable.fill(1);
+            CDestination* destination = doc->AddDestination();
+            destination->m_name = "DST" + std::to_string(i + 1);
+            destination->m_levelEnable.fill(1);
+        }
+        return doc;
+    }
+
+    daventor_test::ProfileSandbox sandbox;
+    CautiousPrompter prompts;
+};
+
+} // namespace
+
+TEST_F(SheetPagesFit, EveryFrameTypesSheetKeepsItsButtonsOnTheScreen)
+{
+    const std::vector<std::string> types = catalogue::ReadList("Routers", 250);
+    ASSERT_GT(types.size(), 30u);
+    int sheets = 0;
+    for (const std::string& type : types) {
+        const int typeCode = catalogue::ReadInt(type, "Type", -1);
+        if (!IsValidFrameTypeCode(typeCode)) continue;
+        // A new frame of the type, then the frame its New sheet made, edited.
+        auto doc = MakeDocument();
+        CFrame* frame = doc->AddFrame();
+        frame->m_partNumber = type;
+        frame->m_typeCode = typeCode;
+        frame->m_linkAddress = 1;
+        {
+            CFrameSheet sheet(doc.get(), "New Frame");
+            sheet.Build(frame, true);
+            FrameSheetDialog dialog(sheet, nullptr);
+            WalkPages(dialog, type + " new", prompts);
+            sheet.CommitPages();
+        }
+        // As the frame list's Edit: the frame's own addresses are free while its sheet runs.
+        doc->ReleaseDeviceAddress(frame->m_linkAddress);
+        doc->ReleaseDeviceAddress(frame->m_secondLinkAddress);
+        CFrameSheet sheet(doc.get(), "Edit Frame");
+        sheet.Build(frame, false);
+        FrameSheetDialog dialog(sheet, nullptr);
+        WalkPages(dialog, type + " edit", prompts);
+        sheets += 2;
+    }
+    EXPECT_GT(sheets, 60);
+}
+
+TEST_F(SheetPagesFit, EveryPanelModelsSheetKeepsItsButtonsOnTheScreen)
+{
+    const std::vector<std::string> models = catalogue::ReadList("Panels", 250);
+    ASSERT_GT(models.size(), 30u);
+    int sheets = 0;
+    for (const std::string& section : models) {
+        auto doc = MakeDocument();
+        CPanel* panel = doc->AddPanel();
+        panel->model = catalogue::ReadText(section, "Part Number", section);
+        panel->typeCode = catalogue::ReadInt(section, "Type", 0);
+        panel->name = "PANEL";
+        panel->address = 0x20;
+        CPanelSheet sheet(doc.get(), SheetCaption(*panel), panel->address, true);
+        if (!sheet.Build(*panel, true)) continue;
+        PanelSheetDialog dialog(sheet, nullptr);
+        WalkPages(dialog, panel->model, prompts);
+        ++sheets;
+    }
+    EXPECT_GT(sheets, 30);
+}
+
+TEST_F(SheetPagesFit, EveryInterfaceKindsSheetKeepsItsButtonsOnTheScreen)
+{
+    const std::vector<std::string> kinds = catalogue::ReadList("Special Interfaces", 250);
+    ASSERT_GT(kinds.size(), 10u);
+    int sheets = 0;
+    for (const std::string& section : kinds) {
+        const std::string part = catalogue::ReadText(section, "Part Number", section);
+        const InterfaceRow row = FindInterfaceRow(part);
+        for (const bool isNew : {true, false}) {
+            auto doc = MakeDocument();
+            std::unique_ptr<fw::Serializable> record;
+            switch (RecordKindOfRow(row)) {
+            case InterfaceRecordKind::Panel: {
+                auto panel = std::make_unique<CPanel>();
+                panel->model = part;
+                panel->typeCode = catalogue::ReadInt(section, "Type", 0);
+                panel->address = doc->FindFreeDeviceAddress(16);
+                record = std::move(panel);
+                break;
+            }
+            case InterfaceRecordKind::ParallelPort: {
+                auto port = std::make_unique<CParallelPort>();
+                port->m_model = part;
+                port->m_linkAddress = doc->FindFreeDeviceAddress(16);
+                record = std::move(port);
+                break;
+            }
+            case InterfaceRecordKind::Frame: {
+                auto frame = std::make_unique<CFrame>();
+                frame->m_partNumber = part;
+                frame->m_typeCode = catalogue::ReadInt(section, "Frame Use", 0);
+                frame->m_linkAddress = doc->FindFreeDeviceAddress(0);
+                record = std::move(frame);
+                break;
+            }
+            case InterfaceRecordKind::None:
+                break;
+            }
+            if (!record) continue;
+            fw::Serializable* held = record.get();
+            doc->AddSpecialInterface(std::move(record));
+            CInterfaceSheet sheet(doc.get(), part);
+            if (!sheet.Build(row, held, isNew)) continue; // a kind with a window of its own
+            InterfaceSheetDialog dialog(sheet, nullptr);
+            WalkPages(dialog, part + (isNew ? " new" : " edit"), prompts);
+            ++sheets;
+        }
+    }
+    EXPECT_GT(sheets, 15);
+}
