@@ -125,6 +125,10 @@ void CScInterface::SetStatus(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     m_status = text;
+    if (m_port) {
+        const std::string lost = m_port->GetLostText();
+        if (!lost.empty()) m_status += "\n" + lost;
+    }
 }
 
 bool CScInterface::ClosePort()
@@ -215,6 +219,17 @@ bool CScInterface::ConnectToTargets(bool report, const std::string& master, cons
     request.slave = slave;
     request.port = port;
     return Connect(request);
+}
+
+bool CScInterface::ConnectInMemory(CSerialPort::MemoryPeer peer)
+{
+    m_port = std::make_unique<CGenericPort>(m_owner);
+    m_port->OpenInMemory(std::move(peer));
+    m_tcpMode = 0;
+    m_open = 1;
+    m_cancelled = false;
+    m_packetPayload = 200;
+    return true;
 }
 
 bool CScInterface::ConnectSerial(bool report, int portIndex)

@@ -94,6 +94,8 @@ public:
     bool ConnectToAddress(const std::string& address, int port);
     bool ConnectToTargets(bool report, const std::string& master, const std::string& slave, int port);
     bool ConnectSerial(bool report, int portIndex);
+    // A serial link to a peer kept in memory (tests and fuzzing): the same exchanges without a device.
+    bool ConnectInMemory(CSerialPort::MemoryPeer peer);
     bool ClosePort();
 
     // --- line exchange ---------------------------------------------------------------------------------------

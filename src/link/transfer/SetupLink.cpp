@@ -80,6 +80,11 @@ void CSetupLink::Status(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     m_status = text;
+    // A transfer that failed because the line went away says so below its own words.
+    if (CGenericPort* port = m_link.GetPort()) {
+        const std::string lost = port->GetLostText();
+        if (!lost.empty()) m_status += "\n" + lost;
+    }
 }
 
 int CSetupLink::ReadWithProgress(std::string& reply, int polls)
