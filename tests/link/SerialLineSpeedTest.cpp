@@ -228,3 +228,19 @@ TEST(MemoryLine, TheLinkTalksToAPeerInMemory)
     EXPECT_LT(spent, 1000); // no wait is sat out
     EXPECT_EQ(written.size(), 40u);
 }
+
+TEST(SerialLineReplies, ATerminalStillSeesEveryByte)
+{
+    daventor_test::ScriptedPrompter prompts;
+    TempProfile profile;
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    profile.Write(links::comms::DeviceKeyForPort(1), pty.SlavePath());
+    CGenericPort port;
+    ASSERT_TRUE(port.OpenSerialFixed(0));
+    ASSERT_TRUE(pty.Send("line\r\nS:>"));
+    std::string text, all;
+    for (int i = 0; i < 20 && all.size() < 10; ++i)
+        if (port.ReadReceived(text, 20) > 0) all += text;
+    EXPECT_EQ(all, "line\r\nS:>"); // the line feed and the prompt without its line end too
+}

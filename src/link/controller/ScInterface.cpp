@@ -432,6 +432,17 @@ int CScInterface::ReadReply(std::string& text, int polls)
     return m_port->ReadReplyWithin(text, polls);
 }
 
+int CScInterface::ReadReceived(std::string& text, int polls)
+{
+    text.clear();
+    m_status.clear();
+    if (!LinkOpen()) {
+        SetStatus("Comm port is not open.");
+        return 0;
+    }
+    return m_port->ReadReceived(text, polls);
+}
+
 int CScInterface::ReadWithBudget(std::string& text, int& budget)
 {
     text.clear();

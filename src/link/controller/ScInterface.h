@@ -102,6 +102,8 @@ public:
     bool SendString(const std::string& text);
     bool SendBytes(const void* bytes, int length);
     int ReadReply(std::string& text, int polls);
+    // What a terminal shows: see CGenericPort::ReadReceived.
+    int ReadReceived(std::string& text, int polls);
     int FlushInput();
     std::string ReadAvailableText();
 

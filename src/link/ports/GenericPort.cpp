@@ -162,6 +162,15 @@ int CGenericPort::ReadReply(std::string& text, int& budget)
     return m_thread->ReadFrame(text, budget);
 }
 
+int CGenericPort::ReadReceived(std::string& text, int budget)
+{
+    if (m_mode == kSerial) {
+        text.clear();
+        return m_serial ? m_serial->ReadReplyWithin(text, budget) : 0;
+    }
+    return ReadReply(text, budget);
+}
+
 int CGenericPort::ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress)
 {
     text.clear();

@@ -48,6 +48,9 @@ public:
     int ReadReply(std::string& text, int& budget);
     int ReadReplyWithin(std::string& text, int budget) { return ReadReply(text, budget); }
     int ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress);
+    // For a terminal that shows every byte: on a serial line whatever came up to a carriage return, line feeds and
+    // a part without its carriage return included, uncut by framing; on TCP a reply as ReadReply gives it.
+    int ReadReceived(std::string& text, int budget);
     // Serial only: what has arrived up to the first carriage return, without waiting.
     int ReadLine(std::string& text);
     // Discards whatever has been received and not read.
