@@ -504,7 +504,7 @@ bool CScInterface::PollController()
     std::string reply;
     for (int i = 0; i < 10; ++i) {
         if (ReadReply(reply, 10) == 0) break;
-        SleepMs(5);
+        m_port->Pause(5);
     }
     bool acknowledged = false;
     for (int attempt = 0; attempt < 2 && !acknowledged; ++attempt) {
@@ -524,7 +524,7 @@ bool CScInterface::PollController()
     }
     // Whatever else the controller says now belongs to no request; bounded so a chatty peer cannot hold us.
     for (int i = 0; i < 50 && ReadReply(reply, 10) > 0; ++i)
-        SleepMs(10);
+        m_port->Pause(10);
     m_status.clear();
     return true;
 }

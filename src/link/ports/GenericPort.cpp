@@ -5,7 +5,9 @@
 #include "link/options/CommsProfile.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace fw;
 using namespace util;
@@ -183,6 +185,12 @@ int CGenericPort::ReadLine(std::string& text)
     text.clear();
     if (m_mode != kSerial || !m_serial) return 0;
     return m_serial->ReadLine(text);
+}
+
+void CGenericPort::Pause(int ms)
+{
+    if (m_mode == kSerial && m_serial && m_serial->IsInMemory()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 int CGenericPort::FlushInput()

@@ -53,6 +53,8 @@ public:
     int ReadReceived(std::string& text, int budget);
     // Serial only: what has arrived up to the first carriage return, without waiting.
     int ReadLine(std::string& text);
+    // A pause between exchanges; none on a line in memory, whose peer answers at once.
+    void Pause(int ms);
     // Discards whatever has been received and not read.
     int FlushInput();
     // Serial only: line-end notices on or off.

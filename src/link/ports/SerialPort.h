@@ -93,6 +93,7 @@ public:
     int GetWriteFailureCount() const { return m_writeFailures.load(); }
     // True once the far end hung up (a serial device gone, a pseudo-terminal closed).
     bool IsLineLost() const { return m_lineLost.load(); }
+    bool IsInMemory() const { return m_inMemory; }
     const std::string& GetDevicePath() const { return m_devicePath; }
     // Why the last OpenPort failed: the device file and the system's reason ("/dev/ttyS1: Permission denied"), or
     // the speed this system cannot set.
