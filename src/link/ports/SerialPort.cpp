@@ -521,9 +521,6 @@ bool CSerialPort::WriteBytes(const void* bytes, int length)
         if (m_memoryPeer) m_memoryPeer(*this, &block);
         return true;
     }
-    // The block goes out after whatever is still on its way; a reply to it cannot begin before it has left.
-    const auto now = Clock::now();
-    m_lineFreeAt = (m_lineFreeAt > now ? m_lineFreeAt : now) + m_charTime * length;
 
     // Let what the driver still holds drain first; a line that does not drain is reported, the write goes on.
     int queued = 0;
@@ -554,6 +551,9 @@ bool CSerialPort::WriteBytes(const void* bytes, int length)
     m_bytesToWrite = length;
     m_writePending = true;
     lock.unlock();
+    // The block goes out after whatever is still on its way; a reply to it cannot begin before it has left.
+    const auto now = Clock::now();
+    m_lineFreeAt = (m_lineFreeAt > now ? m_lineFreeAt : now) + m_charTime * length;
 
     if (m_monitorAlive)
         Wake();
@@ -596,7 +596,9 @@ int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* pro
     auto silenceFrom = quietFrom;
     // A line that never stops talking is not listened to for ever.
     const auto giveUp = quietFrom + std::chrono::milliseconds(total) + m_charTime * (kRingCells * kRingTimes);
-    int silenceBefore = -1; // the silence spent before the first byte, once one came
+    // The silence spent before the first byte, once one came. A reply costs at least a millisecond of a shared
+    // budget, so a peer that talks without a pause cannot keep a caller reading for ever.
+    int silenceBefore = -1;
     int count = 0;
     std::string unit;
     auto silenceSpent = [&](Clock::time_point now) {
@@ -614,7 +616,7 @@ int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* pro
                 bool dropped = false;
                 if (framing->Take(byte, unit, dropped)) {
                     text.swap(unit);
-                    budget = total - silenceBefore;
+                    budget = total - (silenceBefore > 0 ? silenceBefore : 1);
                     return static_cast<int>(text.size());
                 }
                 if (dropped) Post(kPortRingFull, byte);
@@ -623,7 +625,7 @@ int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* pro
             text.push_back(static_cast<char>(byte));
             ++count;
             if (m_terminator != 0 && byte == static_cast<unsigned char>(m_terminator)) {
-                budget = total - silenceBefore;
+                budget = total - (silenceBefore > 0 ? silenceBefore : 1);
                 return count;
             }
             continue;
