@@ -340,3 +340,61 @@ TEST(FtpTransferTest, UseTcpipSettingGatesTransfers)
     profile.Write("Use TCPIP", 1);
     EXPECT_TRUE(CFtpTransfer::CheckUseTcpip());
 }
+
+// The same client with a server kept in memory: its replies are read and judged as over a socket, at once.
+TEST(FtpClientInMemory, LogsInFetchesAndStoresWithoutSockets)
+{
+    class Server : public IFtpMemoryServer
+    {
+    public:
+        bool Control(const std::string* line, std::string& says) override
+        {
+            if (!line) {
+                if (!greeted) says += "220-Welcome\r\n220 ready\r\n";
+                if (closingDue) says += "226 done\r\n";
+                greeted = true;
+                closingDue = false;
+                return true;
+            }
+            lines.push_back(*line);
+            const std::string verb = line->substr(0, 4);
+            if (verb == "USER")
+                says += "331 password\r\n";
+            else if (verb == "PASS")
+                says += "230 in\r\n";
+            else if (verb == "RETR" || verb == "STOR")
+                says += "150 Opening BINARY mode data connection (9 bytes).\r\n";
+            else
+                says += "200 ok\r\n";
+            return true;
+        }
+        bool OpenData(std::string& bytes) override
+        {
+            bytes = "retrieved";
+            closingDue = true;
+            return true;
+        }
+        void Stored(const std::string& bytes) override
+        {
+            stored = bytes;
+            closingDue = true;
+        }
+        std::vector<std::string> lines;
+        std::string stored;
+        bool greeted = false;
+        bool closingDue = false;
+    } server;
+
+    daventor_test::TempDir dir;
+    CFtpClient client;
+    const long long spent = linktest::ElapsedMs([&] {
+        ASSERT_TRUE(client.ConnectInMemory(server, "user", "secret"));
+        EXPECT_TRUE(client.SendCommand("TYPE I", 200));
+        EXPECT_TRUE(client.GetFile("a.bin", (dir.Path() / "a.bin").string(), true));
+        EXPECT_TRUE(client.PutBuffer("stored", 6, "b.bin"));
+    });
+    EXPECT_EQ(dir.Read("a.bin"), "retrieved");
+    EXPECT_EQ(server.stored, "stored");
+    EXPECT_EQ(server.lines.front(), "USER user\r\n");
+    EXPECT_LT(spent, 1000); // no wait is sat out, not even the greeting's
+}

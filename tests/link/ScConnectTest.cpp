@@ -166,10 +166,10 @@ TEST_F(ScConnectTest, SerialRoadFromTheProfileAndFixedPorts)
     // A port that cannot be opened says which one.
     m_profile.Write("Port", 9); // COM10: no such device
     m_profile.Write("Device COM10", "/nonexistent/tty10");
-    m_prompts.Expect("Unable to open comm port 10");
+    m_prompts.Expect("Unable to open comm port 10\n/nonexistent/tty10: No such file or directory");
     CScInterface missing;
     EXPECT_FALSE(missing.ConnectFromProfile(true));
-    EXPECT_EQ(missing.GetErrorText(), "Unable to open comm port 10");
+    EXPECT_EQ(missing.GetErrorText(), "Unable to open comm port 10\n/nonexistent/tty10: No such file or directory");
 }
 
 TEST(ScSetupName, FromTheDocumentTitle)

@@ -183,10 +183,15 @@ TEST_F(SerialPortTest, OpenFailuresAreReportedByThePortOnlyWhenAsked)
     EXPECT_FALSE(quiet.OpenPort(7, 9600, 'n', 8, 1));
     EXPECT_EQ(quiet.GetOpenError(), "/nonexistent/ttyS6: No such file or directory");
 
-    // A rate this system's lines cannot run at is a failed set-up, not a silently different speed.
-    m_prompts.ExpectContaining("WARNING:  BuildCommDCB() Failed with the following error: \n");
+    // A rate this system's lines cannot run at is a failed set-up, not a silently different speed, and it is
+    // told as such.
+    const std::string speed = m_pty.SlavePath() + ": this system cannot set a line speed of 56000 baud";
+    m_prompts.Expect("Error : Unable to open serial port COM5\n" + speed + "\n");
+    CSerialPort reportingOdd;
+    EXPECT_FALSE(reportingOdd.OpenPort(kCom, 56000, 'n', 8, 1));
     CSerialPort odd{PortNotify{}};
     EXPECT_FALSE(odd.OpenPort(kCom, 56000, 'n', 8, 1));
+    EXPECT_EQ(odd.GetOpenError(), speed);
     EXPECT_EQ(m_prompts.PendingCount(), 0u);
 }
 

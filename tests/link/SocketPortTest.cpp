@@ -205,7 +205,7 @@ TEST(GenericPort, SerialTextsAndFailures)
     EXPECT_FALSE(port.Open(CGenericPort::kSerial, "ignored", 1));
     EXPECT_EQ(port.GetState(), CGenericPort::kFailed);
     EXPECT_EQ(port.GetDescription(), "can't open COM9");
-    EXPECT_EQ(port.GetErrorText(), "Unable to open comm port 9");
+    EXPECT_EQ(port.GetErrorText(), "Unable to open comm port 9\n/nonexistent/tty9: No such file or directory");
     EXPECT_EQ(port.GetAddressText(), "<NO ETHERNET: SERIAL MODE>");
     EXPECT_EQ(port.GetPortText(), "<NO ETHERNET: SERIAL MODE>");
     std::string line;

@@ -125,6 +125,10 @@ void CScInterface::SetStatus(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     m_status = text;
+    if (m_port) {
+        const std::string lost = m_port->GetLostText();
+        if (!lost.empty()) m_status += "\n" + lost;
+    }
 }
 
 bool CScInterface::ClosePort()
@@ -215,6 +219,17 @@ bool CScInterface::ConnectToTargets(bool report, const std::string& master, cons
     request.slave = slave;
     request.port = port;
     return Connect(request);
+}
+
+bool CScInterface::ConnectInMemory(CSerialPort::MemoryPeer peer)
+{
+    m_port = std::make_unique<CGenericPort>(m_owner);
+    m_port->OpenInMemory(std::move(peer));
+    m_tcpMode = 0;
+    m_open = 1;
+    m_cancelled = false;
+    m_packetPayload = 200;
+    return true;
 }
 
 bool CScInterface::ConnectSerial(bool report, int portIndex)
@@ -417,6 +432,17 @@ int CScInterface::ReadReply(std::string& text, int polls)
     return m_port->ReadReplyWithin(text, polls);
 }
 
+int CScInterface::ReadReceived(std::string& text, int polls)
+{
+    text.clear();
+    m_status.clear();
+    if (!LinkOpen()) {
+        SetStatus("Comm port is not open.");
+        return 0;
+    }
+    return m_port->ReadReceived(text, polls);
+}
+
 int CScInterface::ReadWithBudget(std::string& text, int& budget)
 {
     text.clear();
@@ -478,7 +504,7 @@ bool CScInterface::PollController()
     std::string reply;
     for (int i = 0; i < 10; ++i) {
         if (ReadReply(reply, 10) == 0) break;
-        SleepMs(5);
+        m_port->Pause(5);
     }
     bool acknowledged = false;
     for (int attempt = 0; attempt < 2 && !acknowledged; ++attempt) {
@@ -498,7 +524,7 @@ bool CScInterface::PollController()
     }
     // Whatever else the controller says now belongs to no request; bounded so a chatty peer cannot hold us.
     for (int i = 0; i < 50 && ReadReply(reply, 10) > 0; ++i)
-        SleepMs(10);
+        m_port->Pause(10);
     m_status.clear();
     return true;
 }

@@ -94,12 +94,16 @@ public:
     bool ConnectToAddress(const std::string& address, int port);
     bool ConnectToTargets(bool report, const std::string& master, const std::string& slave, int port);
     bool ConnectSerial(bool report, int portIndex);
+    // A serial link to a peer kept in memory (tests and fuzzing): the same exchanges without a device.
+    bool ConnectInMemory(CSerialPort::MemoryPeer peer);
     bool ClosePort();
 
     // --- line exchange ---------------------------------------------------------------------------------------
     bool SendString(const std::string& text);
     bool SendBytes(const void* bytes, int length);
     int ReadReply(std::string& text, int polls);
+    // What a terminal shows: see CGenericPort::ReadReceived.
+    int ReadReceived(std::string& text, int polls);
     int FlushInput();
     std::string ReadAvailableText();
 

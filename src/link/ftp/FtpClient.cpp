@@ -35,6 +35,8 @@ constexpr int kDataBlock = 1460;
 // A reply never needs more lines than this; a server that keeps talking is not waited for.
 constexpr int kMaxReplyLines = 200;
 constexpr int kLoginReplyTimeoutMs = 10000;
+// The data "descriptor" of a transfer with a server in memory.
+constexpr int kMemoryData = -2;
 
 int MsSince(Clock::time_point start)
 {
@@ -157,11 +159,18 @@ void CFtpClient::CloseControl()
 {
     if (m_control >= 0) ::close(m_control);
     m_control = -1;
+    m_memory = nullptr;
+    m_memoryInbox.clear();
+    m_memoryClosing = false;
     m_pending.clear();
 }
 
 int CFtpClient::Close()
 {
+    if (m_memory) {
+        CloseControl();
+        return 0;
+    }
     if (m_control < 0) return -1;
     int result = ::close(m_control);
     m_control = -1;
@@ -187,10 +196,27 @@ std::string CFtpClient::FormatPortCommand(uint32_t addressNetworkOrder, int port
 
 int CFtpClient::ReceiveWithWait(char* bytes, int size, int waitMs)
 {
+    if (m_memory) {
+        if (m_memoryInbox.empty() && !m_memoryClosing) {
+            std::string says;
+            m_memoryClosing = !m_memory->Control(nullptr, says);
+            m_memoryInbox += says;
+        }
+        if (m_memoryInbox.empty()) {
+            if (!m_memoryClosing) return kSilent;
+            CloseControl();
+            return -1;
+        }
+        const size_t count = std::min(m_memoryInbox.size(), static_cast<size_t>(size));
+        std::memcpy(bytes, m_memoryInbox.data(), count);
+        m_memoryInbox.erase(0, count);
+        return static_cast<int>(count);
+    }
     if (m_control < 0) return -1;
     pollfd pfd{m_control, POLLIN, 0};
     int ready = poll(&pfd, 1, waitMs < 0 ? 0 : waitMs);
-    if (ready <= 0) return 0;
+    if (ready == 0) return kSilent;
+    if (ready < 0) return 0;
     ssize_t got = recv(m_control, bytes, static_cast<size_t>(size), 0);
     if (got == 0) {
         CloseControl();
@@ -227,6 +253,11 @@ int CFtpClient::ReadLine(int idleLimitMs, TimePoint deadline)
         }
         char chunk[512];
         int got = ReceiveWithWait(chunk, sizeof chunk, remaining);
+        if (got == kSilent) {
+            // The whole wait passed without a byte: what came without its line end is the line.
+            m_replyLength = static_cast<int>(m_pending.size());
+            break;
+        }
         if (got < 0) {
             m_replyLength = 0;
             return -1;
@@ -301,11 +332,18 @@ long long CFtpClient::RemoteSize(const std::string& remoteName)
 
 bool CFtpClient::SendLine(const std::string& line)
 {
-    if (m_control < 0) return false;
+    if (!IsConnected()) return false;
     // A name with a line end in it would smuggle a second command to the server.
     if (line.find_first_of("\r\n") != std::string::npos || line.size() + 2 > static_cast<size_t>(kReplyBufferSize))
         return false;
     std::string text = line + "\r\n";
+    if (m_memory) {
+        if (m_memoryClosing) return false;
+        std::string says;
+        m_memoryClosing = !m_memory->Control(&text, says);
+        m_memoryInbox += says;
+        return true;
+    }
     if (!SendWithin(m_control, text.data(), text.size(), m_replyTimeoutMs, After(m_replyDeadlineMs))) {
         CloseControl();
         return false;
@@ -342,7 +380,20 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
         }
     }
     SetBlocking(m_control, true);
+    return Login(user, password);
+}
 
+bool CFtpClient::ConnectInMemory(IFtpMemoryServer& server, const char* user, const char* password)
+{
+    m_loginRefusal.clear();
+    CloseDataListener();
+    CloseControl();
+    m_memory = &server;
+    return Login(user, password);
+}
+
+bool CFtpClient::Login(const char* user, const char* password)
+{
     m_binaryType = false;
     // The greeting, however many lines it has.
     if (!DrainReplies(kDrainIdleMs)) {
@@ -383,6 +434,10 @@ bool CFtpClient::Connect(const std::string& address, int port, const char* user,
         return false;
     }
 
+    if (m_memory) {
+        m_localAddress = m_peerAddress = htonl(INADDR_LOOPBACK);
+        return true;
+    }
     sockaddr_in local{};
     sockaddr_in peer{};
     socklen_t localLength = sizeof local;
@@ -416,6 +471,10 @@ bool CFtpClient::OpenDataListener(int& port)
 {
     CloseDataListener();
     port = 0;
+    if (m_memory) {
+        port = 20; // any number: the server in memory is handed the connection directly
+        return true;
+    }
     m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listener < 0) return false;
     // Only the interface that talks to the server listens, not every interface of the machine.
@@ -442,6 +501,10 @@ void CFtpClient::CloseDataListener()
 
 int CFtpClient::AcceptDataConnection()
 {
+    if (m_memory) {
+        m_memoryData.clear();
+        return m_memory->OpenData(m_memoryData) ? kMemoryData : -1;
+    }
     const auto start = Clock::now();
     for (;;) {
         int remaining = m_acceptTimeoutMs - MsSince(start);
@@ -467,7 +530,7 @@ bool CFtpClient::StartTransfer(const std::string& command, int& data, long long*
 {
     data = -1;
     int port = 0;
-    if (m_control < 0 || !OpenDataListener(port)) return false;
+    if (!IsConnected() || !OpenDataListener(port)) return false;
     if (!SendCommand(FormatPortCommand(m_localAddress, port), 200) || !SendLine(command)) {
         CloseDataListener();
         return false;
@@ -480,7 +543,7 @@ bool CFtpClient::StartTransfer(const std::string& command, int& data, long long*
     }
     if (announced) *announced = AnnouncedSize(GetLastReply());
     data = AcceptDataConnection();
-    if (data < 0) {
+    if (data == -1) {
         CloseDataListener();
         return false;
     }
@@ -493,10 +556,15 @@ bool CFtpClient::PutBuffer(const void* bytes, long long length, const std::strin
     const TimePoint deadline = TransferDeadline();
     int data = -1;
     if (!StartTransfer("STOR " + remoteName, data)) return false;
-    bool sent =
-        SendWithin(data, static_cast<const char*>(bytes), static_cast<size_t>(length), m_transferTimeoutMs, deadline);
-    shutdown(data, SHUT_WR);
-    ::close(data);
+    bool sent = true;
+    if (data == kMemoryData)
+        m_memory->Stored(std::string(static_cast<const char*>(bytes), static_cast<size_t>(length)));
+    else {
+        sent = SendWithin(data, static_cast<const char*>(bytes), static_cast<size_t>(length), m_transferTimeoutMs,
+                          deadline);
+        shutdown(data, SHUT_WR);
+        ::close(data);
+    }
     bool ok = sent && ReadReplyCode(m_transferTimeoutMs) == 226;
     CloseDataListener();
     if (ok && m_binaryType) {
@@ -546,12 +614,19 @@ bool CFtpClient::GetFile(const std::string& remoteName, const std::string& local
     bool ok = true;
     char block[kDataBlock];
     std::string converted;
+    size_t memoryAt = 0;
     for (;;) {
-        if (!WaitReady(data, POLLIN, m_transferTimeoutMs, deadline)) {
+        ssize_t got;
+        if (data == kMemoryData) {
+            // The server in memory gave its bytes whole, then closed.
+            got = static_cast<ssize_t>(std::min(sizeof block, m_memoryData.size() - memoryAt));
+            std::memcpy(block, m_memoryData.data() + memoryAt, static_cast<size_t>(got));
+            memoryAt += static_cast<size_t>(got);
+        } else if (!WaitReady(data, POLLIN, m_transferTimeoutMs, deadline)) {
             ok = false; // silent for too long, or too slow to finish in time
             break;
-        }
-        ssize_t got = recv(data, block, sizeof block, MSG_DONTWAIT);
+        } else
+            got = recv(data, block, sizeof block, MSG_DONTWAIT);
         if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (got < 0 && errno == EINTR) continue;
         if (got == 0) break;
@@ -572,7 +647,8 @@ bool CFtpClient::GetFile(const std::string& remoteName, const std::string& local
         }
         if (!ok) break;
     }
-    ::close(data);
+    if (data >= 0) ::close(data);
+    m_memoryData.clear();
     if (::close(file) != 0) ok = false;
     if (ReadReplyCode(ok ? m_replyTimeoutMs : 0) != 226) ok = false;
     // A server that closed the data connection early may still say 226; the size it told us shows it.

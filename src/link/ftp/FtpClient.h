@@ -10,6 +10,23 @@
 
 namespace links {
 
+// An FTP server kept in memory, for tests and fuzzing: the client's reading and parsing of replies are the same,
+// only the connections are not sockets. A read that finds nothing asks the server once more and then ends at
+// once, as if its whole wait had passed.
+class IFtpMemoryServer
+{
+public:
+    virtual ~IFtpMemoryServer() = default;
+    // What the server says after the client sent `line` (with its line end), or, with null, when the client finds
+    // nothing to read. Appends to `says`; false when the server closes the control connection after that.
+    virtual bool Control(const std::string* line, std::string& says) = 0;
+    // A transfer's data connection, as the client would accept it; false when the server does not connect. For a
+    // retrieve the server gives the file's bytes in `bytes` and closes the connection after them.
+    virtual bool OpenData(std::string& bytes) = 0;
+    // A store's bytes, once the client has sent them all.
+    virtual void Stored(const std::string& bytes) = 0;
+};
+
 class CFtpClient
 {
 public:
@@ -24,6 +41,8 @@ public:
     // Dotted IPv4 address only (no name lookup). A null user sends "USER" alone, a null password "PASS" alone.
     // The login succeeds only on 230 (directly after USER, or after PASS).
     bool Connect(const std::string& address, int port, const char* user, const char* password);
+    // The same login with a server in memory (not owned; it must outlive the connection).
+    bool ConnectInMemory(IFtpMemoryServer& server, const char* user, const char* password);
     // Sends command + CR LF; true when the reply code equals `expected`.
     bool SendCommand(const std::string& command, int expected);
     bool ChangeDirectory(const std::string& path);
@@ -40,7 +59,7 @@ public:
     // The result of closing the control connection, -1 when it was not open.
     int Close();
 
-    bool IsConnected() const { return m_control >= 0; }
+    bool IsConnected() const { return m_control >= 0 || m_memory != nullptr; }
     // The last reply line received (without its line end).
     std::string GetLastReply() const;
     // After a failed Connect: the server's reply when it answered the login with a refusal, so that a wrong
@@ -64,7 +83,11 @@ public:
 private:
     using TimePoint = std::chrono::steady_clock::time_point;
 
+    // Bytes of the control connection: their count, 0 when none came yet, kSilent when none came in the whole
+    // wait, -1 when the connection is closed.
+    static constexpr int kSilent = -2;
     int ReceiveWithWait(char* bytes, int size, int waitMs);
+    bool Login(const char* user, const char* password);
     int ReadLine(int idleLimitMs, TimePoint deadline);
     int ReadReplyCode(int idleLimitMs);
     int ReadReplyCode(int idleLimitMs, TimePoint deadline);
@@ -83,6 +106,10 @@ private:
     void CloseControl();
 
     int m_control = -1;
+    IFtpMemoryServer* m_memory = nullptr;
+    std::string m_memoryInbox;    // what the server in memory said and the client has not read
+    bool m_memoryClosing = false; // it closes the control connection once that is read
+    std::string m_memoryData;     // a retrieve's bytes from the server in memory
     char m_reply[kReplyBufferSize] = {};
     int m_replyLength = 0;
     int m_listener = -1;

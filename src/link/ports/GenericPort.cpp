@@ -5,7 +5,9 @@
 #include "link/options/CommsProfile.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 using namespace fw;
 using namespace util;
@@ -72,9 +74,12 @@ bool CGenericPort::OpenSerial(int comNumber, int baud, char parity, int dataBits
 {
     m_serial = std::make_unique<CSerialPort>(m_owner);
     m_serial->m_terminator = '\r';
+    m_framing = CReplyFraming();
     if (!m_serial->OpenPort(comNumber, baud, parity, dataBits, stopBits, 0, CSerialPort::kEventRxChar, 512)) {
         m_description = FormatToString("can't open COM%d", comNumber);
+        // The port number alone does not say which device failed, nor why.
         m_errorText = FormatToString("Unable to open comm port %d", comNumber);
+        if (!m_serial->GetOpenError().empty()) m_errorText += "\n" + m_serial->GetOpenError();
         m_state = kFailed;
         return false;
     }
@@ -91,6 +96,33 @@ bool CGenericPort::OpenSerial(int comNumber, int baud, char parity, int dataBits
         m_description = FormatToString("COM%d (%d,%c,%d,%d)", comNumber, baud,
                                        std::toupper(static_cast<unsigned char>(parity)), dataBits, stopBits);
     return true;
+}
+
+bool CGenericPort::OpenInMemory(CSerialPort::MemoryPeer peer)
+{
+    Close();
+    m_mode = kSerial;
+    m_framing = CReplyFraming();
+    m_serial = std::make_unique<CSerialPort>(m_owner);
+    m_serial->m_terminator = '\r';
+    m_serial->OpenInMemory(std::move(peer));
+    m_description = "memory";
+    m_state = kOpen;
+    return true;
+}
+
+std::string CGenericPort::GetLostText()
+{
+    if (m_state != kOpen) return {};
+    if (m_mode == kSerial) {
+        if (!m_serial || !m_serial->IsLineLost()) return {};
+        return "The connection was lost: the serial line " + m_serial->GetDevicePath() + " hung up.";
+    }
+    CSocketPort* socket = m_thread ? m_thread->GetSocket() : nullptr;
+    if (!socket || socket->IsConnected()) return {};
+    const int code = socket->GetErrorCode();
+    return "The connection was lost: " +
+           (code > 0 ? CSocketErrors::GetText(code) : std::string("the controller closed the connection."));
 }
 
 int CGenericPort::GetState()
@@ -123,7 +155,7 @@ int CGenericPort::ReadReply(std::string& text, int& budget)
             text.clear();
             return 0;
         }
-        return m_serial->ReadReply(text, budget);
+        return m_serial->ReadUnit(text, budget, nullptr, m_framing);
     }
     if (!m_thread) {
         text.clear();
@@ -132,10 +164,19 @@ int CGenericPort::ReadReply(std::string& text, int& budget)
     return m_thread->ReadFrame(text, budget);
 }
 
+int CGenericPort::ReadReceived(std::string& text, int budget)
+{
+    if (m_mode == kSerial) {
+        text.clear();
+        return m_serial ? m_serial->ReadReplyWithin(text, budget) : 0;
+    }
+    return ReadReply(text, budget);
+}
+
 int CGenericPort::ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress)
 {
     text.clear();
-    if (m_mode == kSerial) return m_serial ? m_serial->ReadReplyWithProgress(text, polls, progress) : 0;
+    if (m_mode == kSerial) return m_serial ? m_serial->ReadUnit(text, polls, progress, m_framing) : 0;
     return m_thread ? m_thread->ReadFrameWithProgress(text, polls, progress) : 0;
 }
 
@@ -146,10 +187,17 @@ int CGenericPort::ReadLine(std::string& text)
     return m_serial->ReadLine(text);
 }
 
+void CGenericPort::Pause(int ms)
+{
+    if (m_mode == kSerial && m_serial && m_serial->IsInMemory()) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 int CGenericPort::FlushInput()
 {
     if (m_mode == kSerial) {
         if (m_serial) m_serial->ClearInput();
+        m_framing.ClearPending();
     } else if (CSocketPort* socket = m_thread ? m_thread->GetSocket() : nullptr)
         socket->FlushInput();
     return 1;

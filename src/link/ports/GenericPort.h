@@ -1,6 +1,7 @@
 #pragma once
 // One byte-stream port for the controller link: a serial port or a TCP connection, with the same reads and
-// writes. Replies are lines ended by a carriage return on a serial port and complete framing units on TCP.
+// writes. Replies are cut the same way on both (link/ports/ReplyFraming.h): a reader gets complete units only.
+// On a serial line a reply wait counts silence (see link/ports/SerialPort.h); on TCP it counts time.
 
 #include "link/ports/PortNotify.h"
 #include "link/ports/SerialPort.h"
@@ -36,17 +37,24 @@ public:
     bool Open(int mode, const std::string& host, int port);
     // Serial port COM(index + 1) at 38400 baud, no parity, 8 data bits, 1 stop bit.
     bool OpenSerialFixed(int portIndex);
+    // A serial line kept in memory, its far end `peer` (tests and fuzzing; see CSerialPort::MemoryPeer).
+    bool OpenInMemory(CSerialPort::MemoryPeer peer);
     // In TCP mode a connecting port turns open or failed when the socket thread has decided.
     int GetState();
 
     bool WriteString(const std::string& text);
     bool WriteBytes(const void* bytes, int length);
-    // One reply within `budget` ms (decreased by the time spent).
+    // One reply within `budget` ms (decreased by the time, or on a serial line the silence, spent before it).
     int ReadReply(std::string& text, int& budget);
     int ReadReplyWithin(std::string& text, int budget) { return ReadReply(text, budget); }
     int ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress);
+    // For a terminal that shows every byte: on a serial line whatever came up to a carriage return, line feeds and
+    // a part without its carriage return included, uncut by framing; on TCP a reply as ReadReply gives it.
+    int ReadReceived(std::string& text, int budget);
     // Serial only: what has arrived up to the first carriage return, without waiting.
     int ReadLine(std::string& text);
+    // A pause between exchanges; none on a line in memory, whose peer answers at once.
+    void Pause(int ms);
     // Discards whatever has been received and not read.
     int FlushInput();
     // Serial only: line-end notices on or off.
@@ -54,6 +62,9 @@ public:
 
     const std::string& GetDescription() const { return m_description; }
     const std::string& GetErrorText() const { return m_errorText; }
+    // When the far end went away after the port had opened (a serial line hung up, a TCP connection closed or
+    // reset), what happened, for the user; empty while the line is there.
+    std::string GetLostText();
     std::string GetAddressText() const;
     std::string GetPortText() const;
     int GetMode() const { return m_mode; }
@@ -71,6 +82,7 @@ private:
     std::string m_description;
     PortNotify m_owner;
     int m_state = kIdle;
+    CReplyFraming m_framing; // the serial road's; a TCP socket keeps its own
 };
 
 } // namespace links

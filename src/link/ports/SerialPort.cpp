@@ -21,6 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// How long a reader listens to a line that never stops talking: twice the time the ring's worth of bytes takes.
+constexpr int kRingTimes = 2;
+
 bool SpeedFor(int baud, speed_t& speed)
 {
     switch (baud) {
@@ -122,7 +125,52 @@ void CSerialPort::Post(unsigned message, unsigned wParam)
 bool CSerialPort::IsOpen() const
 {
     std::lock_guard lock(m_portLock);
-    return m_fd >= 0;
+    return m_fd >= 0 || m_inMemory;
+}
+
+bool CSerialPort::OpenInMemory(MemoryPeer peer, int portNumber)
+{
+    ClosePort();
+    {
+        std::lock_guard lock(m_writeLock);
+        m_writeBuffer.assign(512, 0);
+        m_writePending = false;
+        m_bytesToWrite = 0;
+    }
+    m_portNumber = portNumber;
+    m_devicePath = "memory";
+    m_charTime = std::chrono::microseconds(0);
+    m_lineFreeAt = Clock::time_point{};
+    m_lineLost = false;
+    m_ring->Clear();
+    m_memoryPeer = std::move(peer);
+    m_inMemory = true;
+    return true;
+}
+
+void CSerialPort::PutReceived(const unsigned char* bytes, int count)
+{
+    std::vector<unsigned char> lineEnds;
+    {
+        std::lock_guard lock(m_portLock);
+        for (int i = 0; i < count; ++i) {
+            if (m_ring->Put(bytes[i]) != 0) Post(kPortRingFull, bytes[i]);
+            if (m_terminator != 0 && bytes[i] == static_cast<unsigned char>(m_terminator) && m_notifyLineEnd)
+                lineEnds.push_back(bytes[i]);
+        }
+    }
+    for (unsigned char byte : lineEnds)
+        Post(kPortLineEnd, byte);
+}
+
+void CSerialPort::Deliver(const void* bytes, int length)
+{
+    if (length > 0) PutReceived(static_cast<const unsigned char*>(bytes), length);
+}
+
+void CSerialPort::HangUp()
+{
+    m_lineLost = true;
 }
 
 bool CSerialPort::OpenPort(int portNumber, int baud, char parity, int dataBits, int stopBits, int flowFlags,
@@ -144,6 +192,10 @@ bool CSerialPort::OpenPort(int portNumber, int baud, char parity, int dataBits, 
     }
     m_portNumber = portNumber;
     m_eventMask = eventMask;
+    m_inMemory = false;
+    m_memoryPeer = nullptr;
+    m_lineLost = false;
+    m_lineFreeAt = Clock::time_point{};
     return OpenDevice(links::comms::DevicePathForPort(portNumber));
 }
 
@@ -155,6 +207,7 @@ bool CSerialPort::OpenDevice(const std::string& path)
         m_fd = -1;
     }
     m_openError.clear();
+    m_devicePath = path;
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     int error = fd < 0 ? errno : 0;
     // The port is ours alone while it is open, as another program writing to it would garble both streams.
@@ -176,13 +229,18 @@ bool CSerialPort::OpenDevice(const std::string& path)
     }
     m_fd = fd;
     bool ok = ApplyLineSettings();
-    if (!ok) m_openError = path + ": its line settings could not be applied";
     if (ok)
         ::tcflush(m_fd, TCIOFLUSH);
     else {
+        if (m_openError.empty()) m_openError = path + ": its line settings could not be applied";
         ::close(m_fd);
         m_fd = -1;
     }
+    lock.unlock();
+    if (!ok && m_reportOpenFailure && m_openError.find("cannot set") != std::string::npos)
+        fw::MessageBox("Error : Unable to open serial port COM" + std::to_string(m_portNumber) + "\n" + m_openError +
+                           "\n",
+                       fw::Buttons::Ok, fw::Icon::Error);
     return ok;
 }
 
@@ -200,8 +258,12 @@ bool CSerialPort::ApplyLineSettings()
 
     speed_t speed{};
     const char lower = static_cast<char>(m_parity >= 'A' && m_parity <= 'Z' ? m_parity - 'A' + 'a' : m_parity);
-    const bool settingsValid = SpeedFor(m_baud, speed) && (m_dataBits == 7 || m_dataBits == 8) &&
-                               (m_stopBits == 1 || m_stopBits == 2) &&
+    if (!SpeedFor(m_baud, speed)) {
+        // The table offers rates that only some systems' serial drivers know; this one has no setting for them.
+        m_openError = m_devicePath + ": this system cannot set a line speed of " + std::to_string(m_baud) + " baud";
+        return false;
+    }
+    const bool settingsValid = (m_dataBits == 7 || m_dataBits == 8) && (m_stopBits == 1 || m_stopBits == 2) &&
                                (lower == 'n' || lower == 'o' || lower == 'e' || lower == 'm');
     if (!settingsValid) {
         ReportError("BuildCommDCB()", EINVAL);
@@ -223,6 +285,9 @@ bool CSerialPort::ApplyLineSettings()
         ReportError("SetCommState()", errno);
         return false;
     }
+    // A start bit, the data bits, the parity bit and the stop bits.
+    const int bits = 1 + m_dataBits + (lower == 'n' ? 0 : 1) + m_stopBits;
+    m_charTime = std::chrono::microseconds((bits * 1000000LL + m_baud - 1) / m_baud);
     return true;
 }
 
@@ -294,6 +359,11 @@ bool CSerialPort::DrainOutput()
 
 bool CSerialPort::ClosePort()
 {
+    if (m_inMemory) {
+        m_inMemory = false;
+        m_memoryPeer = nullptr;
+        return true;
+    }
     // What was written must reach the far end: purging the transmit side at once would cut off the tail of the
     // last block (a programmer download would lose its final records). Only a stalled line is purged.
     const bool drained = DrainOutput();
@@ -337,10 +407,14 @@ void CSerialPort::MonitorThread()
             }
         }
         if (fds[0].revents & POLLNVAL) break; // the handle is gone
-        if ((fds[0].revents & POLLIN) && (m_eventMask & kEventRxChar))
-            ReceiveStep();
-        else if (fds[0].revents & (POLLHUP | POLLERR))
-            break; // the device went away; nothing more will arrive
+        if ((fds[0].revents & POLLIN) && (m_eventMask & kEventRxChar)) ReceiveStep();
+        if (m_lineLost) break;
+        if (!(fds[0].revents & POLLIN) && (fds[0].revents & (POLLHUP | POLLERR))) {
+            // The device went away (unplugged, or the far end of a pseudo-terminal closed): nothing more will
+            // arrive, and readers must hear it rather than wait.
+            m_lineLost = true;
+            break;
+        }
     }
     m_monitorAlive = false;
 }
@@ -350,7 +424,6 @@ void CSerialPort::ReceiveStep()
     for (;;) {
         unsigned char chunk[256];
         int got;
-        std::vector<unsigned char> lineEnds;
         {
             std::unique_lock lock(m_portLock);
             if (m_fd < 0) return;
@@ -358,17 +431,18 @@ void CSerialPort::ReceiveStep()
             if (got < 0) {
                 const int error = errno;
                 lock.unlock(); // the report waits for the user; readers must not wait for it
-                if (error != EAGAIN && error != EINTR && error != EIO) QueueReport("ReadFile()", error);
+                if (error == EIO)
+                    m_lineLost = true; // what a terminal says once its far end has hung up
+                else if (error != EAGAIN && error != EINTR)
+                    QueueReport("ReadFile()", error);
                 return;
             }
-            for (int i = 0; i < got; ++i) {
-                if (m_ring->Put(chunk[i]) != 0) Post(kPortRingFull, chunk[i]);
-                if (m_terminator != 0 && chunk[i] == static_cast<unsigned char>(m_terminator) && m_notifyLineEnd)
-                    lineEnds.push_back(chunk[i]);
-            }
         }
-        for (unsigned char byte : lineEnds)
-            Post(kPortLineEnd, byte);
+        if (got == 0) {
+            m_lineLost = true;
+            return;
+        }
+        PutReceived(chunk, got);
         if (got < static_cast<int>(sizeof chunk)) return;
     }
 }
@@ -436,10 +510,16 @@ bool CSerialPort::WriteBytes(const void* bytes, int length)
         std::lock_guard lock(m_portLock);
         fd = m_fd;
     }
-    if (length <= 0 || fd < 0) return false;
+    if (length <= 0 || (fd < 0 && !m_inMemory)) return false;
     {
         std::lock_guard lock(m_writeLock);
         if (length > static_cast<int>(m_writeBuffer.size())) return false;
+    }
+    if (m_lineLost) return false; // the far end hung up: nothing written can arrive
+    if (m_inMemory) {
+        const std::string block(static_cast<const char*>(bytes), static_cast<size_t>(length));
+        if (m_memoryPeer) m_memoryPeer(*this, &block);
+        return true;
     }
 
     // Let what the driver still holds drain first; a line that does not drain is reported, the write goes on.
@@ -471,6 +551,9 @@ bool CSerialPort::WriteBytes(const void* bytes, int length)
     m_bytesToWrite = length;
     m_writePending = true;
     lock.unlock();
+    // The block goes out after whatever is still on its way; a reply to it cannot begin before it has left.
+    const auto now = Clock::now();
+    m_lineFreeAt = (m_lineFreeAt > now ? m_lineFreeAt : now) + m_charTime * length;
 
     if (m_monitorAlive)
         Wake();
@@ -490,10 +573,15 @@ int CSerialPort::GetByte(unsigned char& byte)
 
 int CSerialPort::ReadReply(std::string& text, int& budget)
 {
-    return ReadReplyImpl(text, budget, nullptr);
+    return ReadReplyImpl(text, budget, nullptr, nullptr);
 }
 
-int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* progress)
+int CSerialPort::ReadUnit(std::string& text, int& budget, IProgressBar* progress, CReplyFraming& framing)
+{
+    return ReadReplyImpl(text, budget, progress, &framing);
+}
+
+int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* progress, CReplyFraming* framing)
 {
     ShowQueuedReports();
     text.clear();
@@ -503,33 +591,66 @@ int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* pro
     }
     const int total = budget;
     const auto start = Clock::now();
-    const auto deadline = start + std::chrono::milliseconds(budget);
+    // The silence is counted from when our own last block has left the line, and from each byte that arrives.
+    const auto quietFrom = m_lineFreeAt > start ? m_lineFreeAt : start;
+    auto silenceFrom = quietFrom;
+    // A line that never stops talking is not listened to for ever.
+    const auto giveUp = quietFrom + std::chrono::milliseconds(total) + m_charTime * (kRingCells * kRingTimes);
+    // The silence spent before the first byte, once one came. A reply costs at least a millisecond of a shared
+    // budget, so a peer that talks without a pause cannot keep a caller reading for ever.
+    int silenceBefore = -1;
     int count = 0;
-    int last = 0xFF;
-    while (true) {
+    std::string unit;
+    auto silenceSpent = [&](Clock::time_point now) {
+        return now <= silenceFrom
+                   ? 0
+                   : static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now - silenceFrom).count());
+    };
+    for (;;) {
         unsigned char byte;
         if (GetByte(byte) >= 0) {
+            const auto now = Clock::now();
+            if (silenceBefore < 0) silenceBefore = silenceSpent(now);
+            if (now > silenceFrom) silenceFrom = now;
+            if (framing) {
+                bool dropped = false;
+                if (framing->Take(byte, unit, dropped)) {
+                    text.swap(unit);
+                    budget = total - (silenceBefore > 0 ? silenceBefore : 1);
+                    return static_cast<int>(text.size());
+                }
+                if (dropped) Post(kPortRingFull, byte);
+                continue;
+            }
             text.push_back(static_cast<char>(byte));
             ++count;
-            last = byte;
-            if (m_terminator != 0 && last == static_cast<unsigned char>(m_terminator)) break;
+            if (m_terminator != 0 && byte == static_cast<unsigned char>(m_terminator)) {
+                budget = total - (silenceBefore > 0 ? silenceBefore : 1);
+                return count;
+            }
             continue;
         }
-        int left = RemainingMs(deadline);
-        if (left == 0) break;
-        m_ring->WaitForData(std::chrono::milliseconds(left < 1 ? 1 : (left > 10 ? 10 : left)));
-        if (progress) {
-            auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-            progress->SetPos(static_cast<int>(static_cast<double>(spent) * (100.0 / total)) % 100);
+        const auto now = Clock::now();
+        const int left = total - silenceSpent(now);
+        if (left <= 0 || now >= giveUp || m_lineLost) break;
+        if (m_inMemory) {
+            // A peer in memory answers at once or not at all: no need to wait the silence out.
+            if (m_memoryPeer && m_memoryPeer(*this, nullptr)) continue;
+            break;
         }
+        const auto untilQuiet = std::chrono::duration_cast<std::chrono::milliseconds>(silenceFrom - now).count();
+        const long long wait = (untilQuiet > 0 ? untilQuiet : 0) + left;
+        m_ring->WaitForData(std::chrono::milliseconds(wait > 10 ? 10 : (wait < 1 ? 1 : wait)));
+        if (progress) progress->SetPos(static_cast<int>(silenceSpent(Clock::now()) * (100.0 / total)) % 100);
     }
-    budget = RemainingMs(deadline);
-    return count;
+    // The silence (or the line's end) ended the read: a framed unit still arriving stays for the next read.
+    budget = 0;
+    return framing ? 0 : count;
 }
 
 int CSerialPort::ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress)
 {
-    return ReadReplyImpl(text, polls, progress);
+    return ReadReplyImpl(text, polls, progress, nullptr);
 }
 
 int CSerialPort::ReadLine(std::string& text)

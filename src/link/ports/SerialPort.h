@@ -5,15 +5,20 @@
 // "COMn" is the program's name for a port; the device file behind it comes from the profile
 // (see link/options/CommsProfile.h: "Communications"/"Device COM<n>", default /dev/ttyS<n-1>).
 //
-// Time budgets of the readers are in milliseconds of real time; a budget passed by reference is decreased by
-// the time spent, so one budget can be shared across several replies.
+// A reader's budget is the silence it waits through, in milliseconds: it is counted from when the last block
+// written has left the line (its transmit time at the line's speed is ours, not the peer's), and bytes that keep
+// arriving restart it, so a long reply at a slow speed is never cut off. A budget passed by reference is
+// decreased by the silence spent before the reply began, so one budget can be shared across several replies.
 
 #include "link/ports/ByteRing.h"
 #include "link/ports/PortNotify.h"
+#include "link/ports/ReplyFraming.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -33,6 +38,11 @@ public:
     static constexpr int kFlowXonXoff = 0x10;
     static constexpr uint32_t kEventRxChar = 1;
 
+    // The far end of a line kept in memory (tests and fuzzing): called with each block the port writes, and
+    // with null when a reader finds nothing to read; it answers through Deliver or HangUp and returns whether it
+    // did. When it has nothing more, the reader's silence is over at once, as if its whole time had passed.
+    using MemoryPeer = std::function<bool(CSerialPort& port, const std::string* written)>;
+
     // Reports a port that cannot be opened in a message box.
     CSerialPort();
     // For an owner that reports open failures in its own words; notices go to `owner`.
@@ -43,6 +53,12 @@ public:
 
     virtual bool OpenPort(int portNumber, int baud, char parity, int dataBits, int stopBits, int flowFlags = 0,
                           uint32_t eventMask = kEventRxChar, int writeBufferSize = 512);
+    // A line in memory instead of a device, with no transmit time; the reads and writes are the same.
+    bool OpenInMemory(MemoryPeer peer, int portNumber = 1);
+    // Bytes arriving from the line: into the ring, with the ring-full and line-end notices.
+    void Deliver(const void* bytes, int length);
+    // The far end hung up: nothing more will arrive.
+    void HangUp();
     // False when a monitor thread was already started once on this object, or cannot be created.
     bool StartMonitoring();
     // False when no port was open.
@@ -54,11 +70,15 @@ public:
     bool WriteString(const std::string& text);
     bool WriteBytes(const void* bytes, int length);
 
-    // Reads into `text` up to and including the terminator, for at most `budget` ms; the budget is decreased by
-    // the time spent. Returns the number of bytes taken.
+    // Reads into `text` up to and including the terminator, until `budget` ms of silence; the budget is
+    // decreased by the silence before the reply (to 0 when the silence ended the read). Returns the number of
+    // bytes taken; a reply cut off by silence is returned as far as it came.
     int ReadReply(std::string& text, int& budget);
+    // The same, cutting replies with `framing` (line feeds dropped, units ended by the framing, over-long units
+    // dropped whole): only a complete unit is returned; one still arriving when the silence ends stays pending.
+    int ReadUnit(std::string& text, int& budget, IProgressBar* progress, CReplyFraming& framing);
     // The same with a budget for this reply alone.
-    int ReadReplyWithin(std::string& text, int budget) { return ReadReplyImpl(text, budget, nullptr); }
+    int ReadReplyWithin(std::string& text, int budget) { return ReadReplyImpl(text, budget, nullptr, nullptr); }
     int ReadReplyWithProgress(std::string& text, int polls, IProgressBar* progress);
     // Whatever the ring holds up to and including the first terminator, without waiting; at most 258 counted
     // bytes (the terminator is appended but not counted).
@@ -71,7 +91,12 @@ public:
     bool IsMonitorAlive() const { return m_monitorAlive.load(); }
     int GetPortNumber() const { return m_portNumber; }
     int GetWriteFailureCount() const { return m_writeFailures.load(); }
-    // Why the last OpenPort failed: the device file and the system's reason ("/dev/ttyS1: Permission denied").
+    // True once the far end hung up (a serial device gone, a pseudo-terminal closed).
+    bool IsLineLost() const { return m_lineLost.load(); }
+    bool IsInMemory() const { return m_inMemory; }
+    const std::string& GetDevicePath() const { return m_devicePath; }
+    // Why the last OpenPort failed: the device file and the system's reason ("/dev/ttyS1: Permission denied"), or
+    // the speed this system cannot set.
     const std::string& GetOpenError() const { return m_openError; }
     CByteRing& GetRing() { return *m_ring; }
 
@@ -81,7 +106,9 @@ public:
     int m_reportOpenFailure = 0;
 
 private:
-    int ReadReplyImpl(std::string& text, int& budget, IProgressBar* progress);
+    using Clock = std::chrono::steady_clock;
+    int ReadReplyImpl(std::string& text, int& budget, IProgressBar* progress, CReplyFraming* framing);
+    void PutReceived(const unsigned char* bytes, int count);
     bool OpenDevice(const std::string& path);
     bool ApplyLineSettings();
     void MonitorThread();
@@ -128,6 +155,15 @@ private:
     int m_stopBits = 1;
     int m_flowFlags = 0;
     int m_writeWait = 1000;
+
+    std::string m_devicePath;
+    std::atomic<bool> m_lineLost{false};
+    // One character's time on the line at its settings, and when the last block written will have left it
+    // (caller's thread only).
+    std::chrono::microseconds m_charTime{0};
+    Clock::time_point m_lineFreeAt{};
+    MemoryPeer m_memoryPeer;
+    bool m_inMemory = false;
 };
 
 } // namespace links

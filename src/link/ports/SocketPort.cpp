@@ -29,8 +29,6 @@ int RemainingMs(Clock::time_point deadline)
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-constexpr unsigned char kSoh = 1, kStx = 2, kEtx = 3, kEot = 4, kAck = 6, kLf = 10, kCr = 13, kDle = 16, kNak = 21;
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -358,44 +356,6 @@ bool CSocketPort::Send(const void* bytes, int length)
     return true;
 }
 
-// Decides what one received byte means for the framing. False when the byte is dropped (a line feed of the
-// line modes); endsUnit when it completes a unit.
-bool CSocketPort::AcceptByte(unsigned char byte, bool& endsUnit)
-{
-    endsUnit = false;
-    if (m_mode == 0) {
-        if (m_previous == kDle && (byte == kStx || byte == kAck || byte == kNak))
-            m_mode = 1;
-        else if (byte == kSoh && m_previous == -1)
-            m_mode = 2;
-    }
-    switch (m_mode) {
-    case 1:
-        endsUnit = m_previous == kDle && (byte == kEtx || byte == kAck || byte == kNak);
-        break;
-    case 2:
-        endsUnit = byte == kEot;
-        break;
-    case 4:
-        // A ">" is prompt text, and it also turns up inside replies (the nesting of a setup tree): ending a unit
-        // there would cut such a reply in two, so units end at the carriage return as in line mode.
-        if (byte == kLf) return false;
-        endsUnit = byte == kCr;
-        break;
-    default: // 0 and 3
-        if (byte == kLf) return false;
-        if (byte == kCr) {
-            endsUnit = true;
-            m_mode = 3;
-        } else if (byte == ':' && m_previous == 'S')
-            m_mode = 4;
-        break;
-    }
-    // The stored byte's signed value: a 0xFF reads as -1, like the start of the stream.
-    m_previous = static_cast<signed char>(byte);
-    return true;
-}
-
 void CSocketPort::StoreByte(unsigned char byte, bool endsUnit)
 {
     if (m_discarding) {
@@ -432,7 +392,7 @@ void CSocketPort::HandleBytes(const unsigned char* data, int count)
 {
     for (int i = 0; i < count; ++i) {
         bool endsUnit = false;
-        if (AcceptByte(data[i], endsUnit)) StoreByte(data[i], endsUnit);
+        if (m_framing.Accept(data[i], endsUnit)) StoreByte(data[i], endsUnit);
     }
 }
 
@@ -529,7 +489,7 @@ bool CSocketPort::WaitForUnit(int timeoutMs) const
 int CSocketPort::GetFramingMode() const
 {
     std::lock_guard lock(m_lock);
-    return m_mode;
+    return m_framing.Mode();
 }
 
 int CSocketPort::GetCompleteUnits() const

@@ -3,13 +3,7 @@
 // ring and recognises the peer's framing, so that readers on the user-interface thread can wait for whole
 // replies. Framing is decided on the byte stream alone, never on how TCP happened to split it.
 //
-// Framing modes, learned from the received bytes and then kept for the connection:
-//   0 undetermined  a carriage return ends a unit and selects mode 3; line feeds are dropped
-//   1 DLE framing   entered by STX, ACK or NAK after DLE; a unit ends at ETX, ACK or NAK after DLE
-//   2 SOH/EOT       entered by SOH as the stream's first byte or after a 0xFF byte; a unit ends at EOT
-//   3 lines         a unit ends at a carriage return; line feeds are dropped
-//   4 prompt        entered by ":" after "S" (from modes 0 and 3); a unit ends at a carriage return (a ">"
-//                   does not end one: it also stands inside replies)
+// Framing (link/ports/ReplyFraming.h) is learned from the received bytes and then kept for the connection.
 //
 // A unit that cannot fit the ring is discarded whole and counted as an overflow (reported to the owner as
 // kPortRingFull); while complete units wait to be read the reader thread stops reading instead, and TCP holds
@@ -17,6 +11,7 @@
 
 #include "link/ports/ByteRing.h"
 #include "link/ports/PortNotify.h"
+#include "link/ports/ReplyFraming.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -99,7 +94,6 @@ public:
 private:
     void Disconnected();
     void ReportError(int code);
-    bool AcceptByte(unsigned char byte, bool& endsUnit);
     void StoreByte(unsigned char byte, bool endsUnit);
     void HandleBytes(const unsigned char* data, int count);
 
@@ -117,8 +111,7 @@ private:
     std::function<void()> m_spaceFreed;
 
     // Framing state (under m_lock).
-    int m_mode = 0;
-    int m_previous = -1;
+    CReplyFraming m_framing;
     std::deque<int> m_unitLengths; // lengths of the complete units held, oldest first
     int m_partialLength = 0;       // bytes of the unit still arriving
     bool m_discarding = false;     // skipping the rest of a unit that overflowed the ring

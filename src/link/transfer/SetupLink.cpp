@@ -2,20 +2,13 @@
 
 #include "link/controller/ScInterface.h"
 
-#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 
 namespace links {
 
 namespace {
-
-void SleepMs(int ms)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 bool IsAck(const std::string& reply, int length)
 {
@@ -80,6 +73,11 @@ void CSetupLink::Status(const char* format, ...)
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     m_status = text;
+    // A transfer that failed because the line went away says so below its own words.
+    if (CGenericPort* port = m_link.GetPort()) {
+        const std::string lost = port->GetLostText();
+        if (!lost.empty()) m_status += "\n" + lost;
+    }
 }
 
 int CSetupLink::ReadWithProgress(std::string& reply, int polls)
@@ -117,7 +115,7 @@ bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, b
         const int count = std::min(payload, remaining);
         const uint8_t* chunk = bytes + (total - remaining);
         const std::string line = ".&MEMWRITE," + EncodeSetupLetters(chunk, static_cast<size_t>(count)) + "\r";
-        SleepMs(5);
+        m_link.GetPort()->Pause(5);
         m_link.FlushInput();
         m_link.SendString(line);
         progress.SetProgressPos(static_cast<int>(static_cast<long long>(total - remaining) * 90 / total));

@@ -228,7 +228,8 @@ void CPCComms::OnTimer()
     if (!m_linkOpen || m_stopped || !m_link) return;
     for (int i = 0; i < kReadsPerTick; ++i) {
         std::string chunk;
-        if (m_link->ReadReply(chunk, 1) <= 0 || chunk.empty()) break;
+        // Every byte is shown as it came, line feeds and prompts without a line end included.
+        if (m_link->ReadReceived(chunk, 1) <= 0 || chunk.empty()) break;
         if (m_logging && m_log && !m_log->Write(chunk)) {
             m_logging = false; // a rotated log could not be created
             m_ui->logButton->setText(QStringLiteral("Logging Off"));

@@ -1,0 +1,246 @@
+// The controller link over serial lines at real speeds: a pseudo-terminal paced like a UART between the port and
+// the simulated controller. Setups are kept small so that the slow lines finish quickly.
+#include "LinkTestSupport.h"
+#include "link/controller/ScInterface.h"
+#include "link/options/CommsProfile.h"
+#include "link/transfer/SetupLink.h"
+#include "sim/PacedLine.h"
+#include "sim/SetupSim.h"
+#include "sim/SimPeer.h"
+#include "support/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <thread>
+
+using namespace fw;
+using namespace links;
+
+using namespace linktest;
+
+namespace {
+
+int BaudIndex(int baud)
+{
+    const auto& table = links::BaudRateTable;
+    return static_cast<int>(std::find(table.begin(), table.end(), baud) - table.begin());
+}
+
+// Bytes that do not compress, so the package is about as long on the line as `size`.
+std::string Noise(size_t size, unsigned seed)
+{
+    std::string text;
+    for (size_t i = 0; i < size; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text.push_back(static_cast<char>(seed >> 24));
+    }
+    return text;
+}
+
+// A controller on COM1 at `baud`, reached over a paced line, and the link opened from the profile.
+class PacedController
+{
+public:
+    explicit PacedController(int baud) : line(baud), setups(peer)
+    {
+        EXPECT_TRUE(line.Ok());
+        profile.Write(links::comms::DeviceKeyForPort(1), line.DevicePath());
+        profile.Write(links::comms::kPort, 0);
+        profile.Write(links::comms::kBaudRate, BaudIndex(baud));
+        EXPECT_TRUE(peer.ServeFd(line.PeerFd()));
+        EXPECT_TRUE(link.ConnectFromProfile(false)) << link.GetErrorText();
+    }
+    ~PacedController()
+    {
+        link.ClosePort();
+        peer.Stop();
+    }
+
+    TempProfile profile;
+    sim::PacedLine line;
+    sim::SimPeer peer;
+    sim::SetupSim setups;
+    CScInterface link;
+};
+
+} // namespace
+
+class SerialLineSpeedTest : public ::testing::TestWithParam<int>
+{
+protected:
+    daventor_test::ScriptedPrompter m_prompts;
+};
+
+TEST_P(SerialLineSpeedTest, SetupsGoDownAndComeBackAtTheLineSpeed)
+{
+    const int baud = GetParam();
+    // 9600 carries a few lines and blocks only; the faster lines a few more.
+    const size_t size = baud < 38400 ? 450 : 1100;
+    PacedController c(baud);
+    EXPECT_EQ(c.link.GetPortDescription(), "COM1 (" + std::to_string(baud) + ",N,8,1)");
+
+    const sim::SetupFolder files = {{"Settings.ini", "[General]\n"}, {"Noise.bin", Noise(size, 7)}};
+    const std::vector<uint8_t> package = sim::SetupSim::Deflate(sim::SetupSim::PackFolder("PACED", files));
+    CSetupLink transfer(c.link);
+    // Every line of 200 bytes is 414 characters: 431 ms at 9600, most of the acknowledgement's 500.
+    ASSERT_TRUE(transfer.MemoryDownload(package.data(), static_cast<int>(package.size()), 4000, true))
+        << transfer.GetErrorText();
+    EXPECT_EQ(c.setups.Store().setups.at("PACED"), files);
+    EXPECT_EQ(c.setups.Store().badSumLines, 0);
+
+    // Each block of 200 bytes comes back as 409 characters: 426 ms at 9600, far beyond the block's 100.
+    c.setups.Change([&](sim::SetupStore& s) {
+        s.setups["SITE"] = {{"Big.ini", Noise(size, 11)}};
+        s.readBlock = 200;
+    });
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(transfer.UploadBuffer("SITE", bytes)) << transfer.GetErrorText();
+    EXPECT_EQ(bytes, c.setups.Store().uploadImage);
+    EXPECT_GE(c.setups.Store().readRequests, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, SerialLineSpeedTest, ::testing::Values(9600, 38400, 115200));
+
+TEST(SerialLineDownload, TheAcknowledgementIsAwaitedFromWhenTheLineHasLeft)
+{
+    daventor_test::ScriptedPrompter prompts;
+    // One line of some 180 bytes: 370 characters, 770 ms at 4800 baud, longer than the acknowledgement's 500.
+    PacedController c(4800);
+    const sim::SetupFolder files = {{"Slow.bin", Noise(150, 3)}};
+    const std::vector<uint8_t> package = sim::SetupSim::Deflate(sim::SetupSim::PackFolder("SLOW", files));
+    ASSERT_LT(package.size(), 200u);
+    CSetupLink transfer(c.link);
+    ASSERT_TRUE(transfer.MemoryDownload(package.data(), static_cast<int>(package.size()), 1000, true))
+        << transfer.GetErrorText();
+    EXPECT_EQ(c.setups.Store().setups.at("SLOW"), files);
+}
+
+TEST(SerialLineReplies, LineFeedsAndOverLongRepliesAreReadAsOverTcp)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(115200);
+    c.peer.SetReply(".#01", {".A\r\n"});
+    c.peer.SetReply(".&SETUP", {".&SETUPIS,SITE\r\n"});
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(c.link.PollController()) << i << ": " << c.link.GetErrorText();
+
+    // A reply longer than any reader takes is dropped whole; the answer after it is the one read.
+    c.peer.SetReply(".#01", {std::string(5000, 'L') + "\r", ".A\r"});
+    EXPECT_TRUE(c.link.PollController()) << c.link.GetErrorText();
+    c.peer.SetReply(".#01", {".A\r"});
+    EXPECT_TRUE(c.link.PollController()) << c.link.GetErrorText();
+}
+
+TEST(SerialLineReplies, AReplyThatKeepsComingIsNotCutButSilenceEndsTheWait)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(9600);
+    const std::string reply = ".&SOFTVER," + std::string(300, 'v') + "\r"; // 325 ms on the line
+    c.peer.SetReply(".&SOFTVER", {reply});
+    std::string answer;
+    ASSERT_TRUE(c.link.SendServerCommand("SOFTVER", &answer, "", 100));
+    EXPECT_EQ(answer, std::string(300, 'v'));
+
+    c.peer.SetFault(sim::Fault::Silent, ".&SOFTVER");
+    const long long spent = ElapsedMs([&] { EXPECT_FALSE(c.link.SendServerCommand("SOFTVER", &answer, "", 100)); });
+    // The command's own 10 characters (10 ms) and the 100 ms of silence.
+    EXPECT_GE(spent, 100);
+    EXPECT_LT(spent, 1000);
+}
+
+TEST(SerialLineReplies, ALineThatGoesAwayIsNamedBelowTheFailure)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(38400);
+    int lines = 0;
+    c.peer.SetHandler(".&MEMWRITE,", [&](const std::string&, sim::SimState&) {
+        if (++lines == 3) c.line.HangUp(); // unplugged while the third line arrives
+        return sim::Replies{".A\r"};
+    });
+    const std::vector<uint8_t> bytes(1000, 0x55);
+    CSetupLink transfer(c.link);
+    const long long spent = ElapsedMs([&] { EXPECT_FALSE(transfer.MemoryDownload(bytes.data(), 1000, 1000, true)); });
+    EXPECT_EQ(transfer.GetErrorText(),
+              "ERROR : Packet 2 Failed\nThe connection was lost: the serial line " + c.line.DevicePath() + " hung up.");
+    EXPECT_LT(spent, 2000);
+
+    // Over TCP the same, when the controller closes the connection.
+    sim::SimPeer tcp;
+    tcp.SetReply(".&MEMRES,", {".A\r"});
+    ASSERT_TRUE(tcp.Listen());
+    CScInterface link;
+    ASSERT_TRUE(link.ConnectToTargets(false, "127.0.0.1", "", tcp.Port()));
+    tcp.SetFault(sim::Fault::Drop, ".&MEMWRITE");
+    CSetupLink overTcp(link);
+    EXPECT_FALSE(overTcp.MemoryDownload(bytes.data(), 1000, 1000, true));
+    EXPECT_EQ(overTcp.GetErrorText(),
+              "ERROR : Packet 0 Failed\nThe connection was lost: the controller closed the connection.");
+}
+
+TEST(SerialLineOpen, FailuresNameTheDeviceAndTheReason)
+{
+    daventor_test::ScriptedPrompter prompts;
+    TempProfile profile;
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    struct Case
+    {
+        std::string device;
+        int baud;
+        std::string reason;
+    };
+    const auto directory = profile.Path().parent_path().string();
+    const Case cases[] = {
+        {"/nonexistent/ttyS2", 38400, "/nonexistent/ttyS2: No such file or directory"},
+        {"/dev/serial/by-id/usb-no-such-adapter", 38400,
+         "/dev/serial/by-id/usb-no-such-adapter: No such file or directory"},
+        {directory, 38400, directory + ": Is a directory"},
+        {pty.SlavePath(), 56000, pty.SlavePath() + ": this system cannot set a line speed of 56000 baud"},
+        {pty.SlavePath(), 256000, pty.SlavePath() + ": this system cannot set a line speed of 256000 baud"},
+    };
+    profile.Write(links::comms::kPort, 2);
+    for (const Case& c : cases) {
+        profile.Write(links::comms::DeviceKeyForPort(3), c.device);
+        profile.Write(links::comms::kBaudRate, BaudIndex(c.baud));
+        CGenericPort port;
+        EXPECT_FALSE(port.Open(CGenericPort::kSerial, {}, 0));
+        EXPECT_EQ(port.GetErrorText(), "Unable to open comm port 3\n" + c.reason);
+    }
+}
+
+TEST(MemoryLine, TheLinkTalksToAPeerInMemory)
+{
+    daventor_test::ScriptedPrompter prompts;
+    std::vector<std::string> written;
+    CScInterface link;
+    ASSERT_TRUE(link.ConnectInMemory([&](CSerialPort& port, const std::string* block) {
+        if (!block) return false; // nothing more to say
+        written.push_back(*block);
+        const std::string reply = *block == ".#01\r" ? ".A\r\n" : ".&SETUPIS,MEM\r";
+        port.Deliver(reply.data(), static_cast<int>(reply.size()));
+        return true;
+    }));
+    const long long spent = ElapsedMs([&] {
+        for (int i = 0; i < 20; ++i)
+            EXPECT_TRUE(link.PollController()) << link.GetErrorText();
+    });
+    EXPECT_LT(spent, 1000); // no wait is sat out
+    EXPECT_EQ(written.size(), 40u);
+}
+
+TEST(SerialLineReplies, ATerminalStillSeesEveryByte)
+{
+    daventor_test::ScriptedPrompter prompts;
+    TempProfile profile;
+    Pty pty;
+    ASSERT_TRUE(pty.Ok());
+    profile.Write(links::comms::DeviceKeyForPort(1), pty.SlavePath());
+    CGenericPort port;
+    ASSERT_TRUE(port.OpenSerialFixed(0));
+    ASSERT_TRUE(pty.Send("line\r\nS:>"));
+    std::string text, all;
+    for (int i = 0; i < 20 && all.size() < 10; ++i)
+        if (port.ReadReceived(text, 20) > 0) all += text;
+    EXPECT_EQ(all, "line\r\nS:>"); // the line feed and the prompt without its line end too
+}

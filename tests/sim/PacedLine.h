@@ -1,0 +1,50 @@
+#pragma once
+// A serial line at a real speed between a port under test and a simulated peer: a pseudo-terminal whose device
+// the port opens, and a relay thread that passes the bytes each way no faster than the line's character rate,
+// as a UART does. The peer serves the relay's other end:
+//
+//     sim::PacedLine line(9600);
+//     peer.ServeFd(line.PeerFd());
+//     profile.Write("Device COM1", line.DevicePath());
+//
+// HangUp() closes the line's far end, as when a controller is unplugged: the port sees the line hang up.
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace sim {
+
+class PacedLine
+{
+public:
+    // `bitsPerChar`: start, data, parity and stop bits (10 for 8N1).
+    explicit PacedLine(int baud, int bitsPerChar = 10);
+    ~PacedLine();
+    PacedLine(const PacedLine&) = delete;
+    PacedLine& operator=(const PacedLine&) = delete;
+
+    bool Ok() const { return m_master >= 0 && m_peerEnd >= 0; }
+    const std::string& DevicePath() const { return m_devicePath; }
+    // The descriptor a peer serves (SimPeer::ServeFd); it stays open until the line is destroyed.
+    int PeerFd() const { return m_peerEnd; }
+    std::chrono::microseconds CharTime() const { return m_charTime; }
+    void HangUp();
+
+private:
+    void Relay();
+    void Stop();
+
+    int m_master = -1;
+    int m_slaveHold = -1; // keeps the device usable between the port's close and a reopen
+    int m_relayEnd = -1;
+    int m_peerEnd = -1;
+    int m_wake[2] = {-1, -1};
+    std::string m_devicePath;
+    std::chrono::microseconds m_charTime;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+} // namespace sim
