@@ -319,6 +319,15 @@ bool IsOneOf(int value, std::initializer_list<int> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
+// Some models carry the type of their family's own model. A panel file holds only the type and the key count, so
+// such a model is taken only where the key count tells it from the family's model (a CalvitA's 17 keys against a
+// Dorrin's 20); an Elbric-24 comes back as an Elbric-32, a Pelwin, Rendal or Sorvin as a Tevrin.
+bool TellsFamilyModelApart(const std::string& entry, int panelType, int frameType, int keyCount)
+{
+    if (panelType == panel_type::kCalvit && frameType == 0 && entry == "Dorrin") return keyCount != 17;
+    return entry != "Elbric-24" && entry != "Pelwin" && entry != "Rendal" && entry != "Sorvin";
+}
+
 } // namespace
 
 int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIniFile& catalogue, int address)
@@ -335,15 +344,24 @@ int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIn
     panel->keyCount =
         std::clamp(file.GetInt(kDefinition, "buttons", 17) - (panelType == panel_type::kIvrel ? 2 : 0), 0, kSlots);
 
-    for (int i = 0; i < kMaxPanelEntries; ++i) {
-        const std::string entry = catalogue.GetString("Panels", std::to_string(i), "EMPTY");
-        if (entry == "EMPTY") break;
-        if (catalogue.GetInt(entry, "Frame Use", -1) != frameType || catalogue.GetInt(entry, "Type", -1) != panelType)
-            continue;
-        if (panelType == panel_type::kCalvit && frameType == 0 && panel->keyCount != 17 && entry == "CalvitA") continue;
-        panel->model = catalogue.GetString(entry, "Part Number", "");
-        if (panel->description.empty()) panel->description = catalogue.GetString(panel->model, "Description", "");
-        break;
+    // The first pass takes the model the file tells apart from the others of its family; a catalogue that gives
+    // such a model a type of its own is still served by the second.
+    for (const bool byFamily : {true, false}) {
+        bool found = false;
+        for (int i = 0; i < kMaxPanelEntries && !found; ++i) {
+            const std::string entry = catalogue.GetString("Panels", std::to_string(i), "EMPTY");
+            if (entry == "EMPTY") break;
+            if (catalogue.GetInt(entry, "Frame Use", -1) != frameType ||
+                catalogue.GetInt(entry, "Type", -1) != panelType)
+                continue;
+            if (panelType == panel_type::kCalvit && frameType == 0 && panel->keyCount != 17 && entry == "CalvitA")
+                continue;
+            if (byFamily && !TellsFamilyModelApart(entry, panelType, frameType, panel->keyCount)) continue;
+            panel->model = catalogue.GetString(entry, "Part Number", "");
+            if (panel->description.empty()) panel->description = catalogue.GetString(panel->model, "Description", "");
+            found = true;
+        }
+        if (found) break;
     }
 
     if (file.Keys(kDefinition).empty()) return 0;

@@ -134,7 +134,7 @@ void CFrame::Serialize(fw::Archive& ar)
 
     if (v >= 9) {
         Word(ar, m_localPanelType);
-        m_localPanel.Serialize(ar);
+        m_localPanel.SerializeLocalPanel(ar);
     }
 
     if (v >= 16) {

@@ -68,6 +68,16 @@ void CPanel::CopyFrom(const CPanel& other)
 
 void CPanel::Serialize(fw::Archive& ar)
 {
+    SerializeRecord(ar, true);
+}
+
+void CPanel::SerializeLocalPanel(fw::Archive& ar)
+{
+    SerializeRecord(ar, false);
+}
+
+void CPanel::SerializeRecord(fw::Archive& ar, bool offerConversion)
+{
     const int v = ar.Context().formatVersion;
     if (ar.IsStoring()) {
         if (frameUse < 0 || frameUse > frame_type::kLast) frameUse = typeCode = 0;
@@ -100,7 +110,7 @@ void CPanel::Serialize(fw::Archive& ar)
         return;
     }
     SerializeClassic(ar);
-    if (ar.IsLoading() && panel_type::IsClassic(typeCode)) OfferConversion(ar);
+    if (offerConversion && ar.IsLoading() && panel_type::IsClassic(typeCode)) OfferConversion(ar);
 }
 
 void CPanel::SerializeClassic(fw::Archive& ar)

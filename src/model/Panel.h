@@ -43,6 +43,9 @@ public:
     CPanel();
     const char* ClassName() const override { return "CPanel"; }
     void Serialize(fw::Archive& ar) override;
+    // The stream of a frame's local panel: the same layout, but a load never offers the E-series conversion, which
+    // serves panels on the device link and has nothing to put in a local panel's place.
+    void SerializeLocalPanel(fw::Archive& ar);
 
     // Every field but `optionLines`.
     void CopyFrom(const CPanel& other);
@@ -140,6 +143,7 @@ public:
     std::array<int, 9> buddyPanelAddress{-1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 private:
+    void SerializeRecord(fw::Archive& ar, bool offerConversion);
     void SerializeClassic(fw::Archive& ar);
     void OfferConversion(fw::Archive& ar);
 };

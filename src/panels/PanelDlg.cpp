@@ -57,7 +57,7 @@ void CNewPanel::OnInitDialog()
             if (section == "EMPTY") break;
             const int type = profile.GetInt(section, "Type", -1);
             const std::string description = profile.GetString(section, "Description", "EMPTY");
-            items.push_back({description == "EMPTY" ? section : section + " " + description, type});
+            items.push_back({description == "EMPTY" ? section : section + " " + description, type, n});
         }
     }
     if (!items.empty()) OnSelChangeType(0);
@@ -67,7 +67,8 @@ void CNewPanel::OnSelChangeType(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= items.size()) return;
     selection = index;
-    modelIndex = FindPanelIndexByType(items[static_cast<size_t>(index)].typeCode);
+    const Item& item = items[static_cast<size_t>(index)];
+    modelIndex = item.panelIndex >= 0 ? item.panelIndex : FindPanelIndexByType(item.typeCode);
 }
 
 bool CNewPanel::OnOK() const

@@ -24,6 +24,9 @@ public:
     {
         std::string label;
         int typeCode;
+        // The item's own "Panels" entry; -1 for an item known by its type alone (the supported panels). Models
+        // of one family share their type, so the entry, not the type, says which of them was chosen.
+        int panelIndex = -1;
     };
 
     explicit CNewPanel(const model::CDaventorDoc& doc) : m_doc(doc) {}

@@ -5,6 +5,7 @@
 #include "compile/image/ControllerImage.h"
 #include "compile/image/ImageFile.h"
 #include "framework/Profile.h"
+#include "model/Panel.h"
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -133,4 +134,33 @@ TEST(ImageFile, SaveCommand)
         EXPECT_EQ(files.Requests()[0].initialFolder, folder.string());
         EXPECT_EQ(fw::Profile::Default().GetString("File Paths", "Save HEX File", "?"), folder.string());
     }
+}
+
+// A compile that fails on a panel's block writes nothing: a file already at the chosen path keeps what it held.
+TEST(ImageFile, FailedPanelBlockLeavesTheChosenFileAsItWas)
+{
+    DocFixture f(8.0f);
+    CPanel* panel = f.doc->AddPanel();
+    panel->model = "JastelE";
+    panel->name = "Desk";
+    panel->typeCode = 34;
+    panel->address = 0x21;
+    const std::filesystem::path path = f.sandbox.Dir().Path() / "Site.hex";
+    std::FILE* old = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(old, nullptr);
+    std::fputs("earlier image", old);
+    std::fclose(old);
+
+    daventor_test::ScriptedFileChooser files;
+    daventor_test::ScriptedPrompter prompts;
+    files.ExpectFile(path);
+    prompts.Expect("TOSK output not supported for panel yet.")
+        .ExpectContaining("\"Desk\" at Hemlin Address 21 could not be compiled");
+    EXPECT_FALSE(SaveImageFileCommand(*f.doc, PanelToskWriters{}));
+    std::FILE* back = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(back, nullptr);
+    char text[32] = {};
+    EXPECT_EQ(std::fread(text, 1, sizeof text - 1, back), 13u);
+    std::fclose(back);
+    EXPECT_STREQ(text, "earlier image");
 }

@@ -40,7 +40,7 @@ Bytes Text(std::string_view text);
 Bytes Concat(std::initializer_list<Bytes> parts);
 
 // Compiles and returns the image (empty on -1 or 0, with the result in result). Without writers an E-series
-// panel gets no block.
+// panel's block cannot be made, which fails the image.
 Bytes Compile(model::CDaventorDoc& doc, int* result = nullptr, const compile::PanelToskWriters& writers = {});
 
 // Compares with tests/data/compile/<name>; the file is written when it does not exist yet (as a review aid; the

@@ -356,3 +356,42 @@ TEST(ParallelPortBlock, NarrowAndWideForms)
         EXPECT_EQ(Slice(buffer, int(buffer.size() - trailer.size()), int(trailer.size())), trailer);
     }
 }
+
+// An E-series panel whose block cannot be made fails the whole image: its header word would otherwise point at the
+// next device's block. The user hears why, then which panel and address.
+TEST(PanelBlock, FailedToskBlockFailsTheImage)
+{
+    struct Case
+    {
+        const char* why;
+        void (*spoil)(PanelToskWriters&);
+        const char* said;
+    } cases[] = {
+        {"panel writer", [](PanelToskWriters& w) { w.writeKeyPanelConfig = nullptr; },
+         "TOSK output not supported for panel yet."},
+        {"name table",
+         [](PanelToskWriters& w) { w.writeNameTable = [](const CDaventorDoc&, CToskObject&) { return false; }; },
+         "Error creating export name table"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        DocFixture f(8.0f);
+        CPanel* e = f.doc->AddPanel();
+        *e = MakePanel("MorvelE", 32);
+        e->address = 0x05;
+        e->name = "Desk";
+        CPanel* next = f.doc->AddPanel();
+        *next = MakePanel("Brenik", 1);
+        next->address = 0x06;
+        int result = -9;
+        EXPECT_FALSE(Compile(*f.doc, &result, FakeToskWriters()).empty()) << "the sound image compiles";
+
+        PanelToskWriters writers = FakeToskWriters();
+        c.spoil(writers);
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect(c.said).ExpectContaining("MorvelE panel \"Desk\" at Hemlin Address 05 could not be compiled");
+        EXPECT_TRUE(Compile(*f.doc, &result, writers).empty());
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(prompts.Prompts().back().icon, fw::Icon::Error);
+    }
+}

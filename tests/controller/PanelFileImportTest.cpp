@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace controller;
 using namespace fw;
 using namespace model;
@@ -158,6 +160,50 @@ TEST_F(PanelFileImportTest, OtherFilesKeepTheirCommonSettings)
     EXPECT_EQ(panel.systemDataBytes[1], 11);
     EXPECT_EQ(panel.systemDataBytes[2], 255);
     EXPECT_EQ(panel.optionLines, (std::vector<std::string>{"UsePhysical=1"}));
+}
+
+} // namespace
+
+namespace {
+
+// Models that share their family's type come back as the model the file tells apart: the key count separates a
+// CalvitA from a Dorrin; nothing separates an Elbric-24 from an Elbric-32 or a Pelwin, Rendal or Sorvin from a
+// Tevrin, so those come back as the family's own model. A site's catalogue that still gives a model a type of
+// its own keeps finding it.
+TEST_F(PanelFileImportTest, FamilyModelsAreToldApartByWhatTheFileCarries)
+{
+    const std::string shipped = "[Panels]\n0=Dorrin\n1=Rendal\n2=Tevrin\n3=CalvitA\n4=Elbric-32\n5=Elbric-24\n"
+                                "6=Pelwin\n7=Sorvin\n\n";
+    std::string sections;
+    for (const auto& [model, use, type] : std::vector<std::tuple<std::string, int, int>>{{"Dorrin", 0, 6},
+                                                                                         {"Rendal", 0, 11},
+                                                                                         {"Tevrin", 0, 11},
+                                                                                         {"CalvitA", 0, 6},
+                                                                                         {"Elbric-32", 29, 17},
+                                                                                         {"Elbric-24", 29, 17},
+                                                                                         {"Pelwin", 0, 11},
+                                                                                         {"Sorvin", 0, 11}})
+        sections += "[" + model + "]\nType=" + std::to_string(type) + "\nFrame Use=" + std::to_string(use) +
+                    "\nPart Number=" + model + "\n\n";
+    struct Case
+    {
+        const char* definition;
+        const char* model;
+    } cases[] = {
+        {"frame type=0\npanel type=6\nbuttons=17\n", "CalvitA"},
+        {"frame type=0\npanel type=6\nbuttons=20\n", "Dorrin"},
+        {"frame type=0\npanel type=11\nbuttons=44\n", "Tevrin"},
+        {"frame type=29\npanel type=17\nbuttons=32\n", "Elbric-32"},
+    };
+    m_sandbox.WriteProfile(shipped + sections);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        ASSERT_EQ(Import(std::string("[PanelDefinition]\n") + c.definition + "key use1=1\n"), 1);
+        EXPECT_EQ(m_doc.Panels().back()->model, c.model);
+    }
+    m_sandbox.WriteProfile("[Panels]\n0=Elbric-24\n\n[Elbric-24]\nType=18\nFrame Use=29\nPart Number=Elbric-24\n");
+    ASSERT_EQ(Import("[PanelDefinition]\nframe type=29\npanel type=18\nbuttons=32\nkey use1=1\n"), 1);
+    EXPECT_EQ(m_doc.Panels().back()->model, "Elbric-24");
 }
 
 } // namespace

@@ -65,21 +65,20 @@ TEST(ShippedCatalogue, HoldsEveryRouterTypePanelModelInterfaceKindAndTerminalPro
                      42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 57, 58, 59, 60})
         EXPECT_TRUE(codes.count(code)) << code;
 
-    // Panel models: every model string of the new-panel table, named by its own section, each with its own type
-    // (the chooser finds a model by its type).
-    const std::set<std::string> models{
-        "Kemrow",  "Dorrin",  "CalvitA", "Jastel",    "Lurrin",    "JastelA",   "LurrinA", "Tevrin", "Pelwin",
-        "Rendal",  "Sorvin",  "Morvel",  "Brenik",    "Nestra",    "Tamsel",    "TamselE", "Garrik", "HollinE",
-        "FennowE", "BrenikA", "Olbrin",  "Elbric-32", "Elbric-24", "Elbric-48", "Ivrel",   "IvrelE", "MorvelE",
-        "TevrinE", "JastelE", "NestraE", "DorrinE",   "KemrowE",   "OlbrinE"};
-    std::set<int> panelTypes;
-    std::set<std::string> listed;
+    // Panel models: every model string of the new-panel table, named by its own section, each with the type its
+    // family has in the panel type table. A model the table does not name shares its family's type (the chooser
+    // knows a model by its entry), and no model takes the type the table gives to another model.
+    const std::map<std::string, int> models{
+        {"Brenik", 1},   {"Jastel", 3},   {"BrenikA", 4},  {"Lurrin", 5},     {"Dorrin", 6},     {"CalvitA", 6},
+        {"Kemrow", 8},   {"Morvel", 9},   {"Tevrin", 11},  {"Pelwin", 11},    {"Rendal", 11},    {"Sorvin", 11},
+        {"Nestra", 12},  {"Tamsel", 14},  {"Olbrin", 16},  {"Elbric-32", 17}, {"Elbric-24", 17}, {"Elbric-48", 19},
+        {"JastelA", 21}, {"LurrinA", 22}, {"Ivrel", 23},   {"TamselE", 24},   {"Garrik", 25},    {"HollinE", 26},
+        {"IvrelE", 28},  {"DorrinE", 29}, {"KemrowE", 30}, {"OlbrinE", 31},   {"MorvelE", 32},   {"TevrinE", 33},
+        {"JastelE", 34}, {"FennowE", 35}, {"NestraE", 36}};
+    std::map<std::string, int> listed;
     for (const std::string& model : ListOf(sections.at("Panels"))) {
-        listed.insert(model);
         EXPECT_EQ(Value(sections.at(model), "Part Number"), model);
-        const int type = std::stoi(Value(sections.at(model), "Type"));
-        EXPECT_TRUE(type >= 1 && type <= 36) << model;
-        EXPECT_TRUE(panelTypes.insert(type).second) << model << " shares its type";
+        listed[model] = std::stoi(Value(sections.at(model), "Type"));
     }
     EXPECT_EQ(listed, models);
     // Generation 10 offers the E-series models (type 24 and up), by "code:label".

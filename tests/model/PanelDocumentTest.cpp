@@ -131,3 +131,55 @@ TEST(PanelDocument, WholeDocumentRoundTripOfFramesAndEPanels)
         }
     }
 }
+
+// A frame's local panel has no device address and nothing the E-series conversion could stand in for: an open
+// asks only about the panels on the device link and leaves the local panel's keys as they were saved.
+TEST(PanelDocument, OpenLeavesAFramesLocalPanelAlone)
+{
+    daventor_test::ProfileSandbox sandbox;
+    CDaventorDoc doc;
+    doc.OnNewDocument();
+    CFrame* frame = doc.AddFrame();
+    frame->m_linkAddress = 2;
+    frame->m_inputCount = frame->m_outputCount = 16;
+    frame->m_localPanelType = 23;
+    CPanel& local = frame->m_localPanel;
+    local.model = "Ivrel";
+    local.typeCode = local.frameUse = 23;
+    local.address = -1;
+    local.description = "Local Panel";
+    local.keyCount = 32;
+    local.keyType[0] = 2; // a source key
+    local.keyValue[0] = 5;
+    local.keyType[1] = 3; // a destination key
+    local.keyValue[1] = 7;
+    local.keyType[2] = 42;
+    local.keyValue2[2] = 3;
+    CPanel* onLink = doc.AddPanel();
+    onLink->model = "Jastel";
+    onLink->typeCode = onLink->frameUse = 3;
+    onLink->address = 0x21;
+    const std::string path = sandbox.Dir().File("local.klw").string();
+    ASSERT_TRUE(doc.SaveToPath(path));
+
+    int conversions = 0;
+    const PanelConverter convert = [&](const CPanel& from, CPanel& to, const CDaventorDoc*) {
+        ++conversions;
+        to.model = from.model + "E";
+        to.typeCode = 28;
+        return true;
+    };
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("The setup for Jastel at Hemlin Address 21 is not supported by this system type. Convert?",
+                   fw::Answer::Yes);
+    CDaventorDoc loaded;
+    ASSERT_TRUE(loaded.OnOpenDocument(path, convert));
+    EXPECT_EQ(conversions, 1) << "only the panel on the device link";
+    ASSERT_EQ(loaded.Panels().size(), 1u);
+    EXPECT_EQ(loaded.Panels()[0]->model, "JastelE");
+    ASSERT_EQ(loaded.Frames().size(), 1u);
+    const CFrame& back = *loaded.Frames()[0];
+    EXPECT_EQ(back.m_localPanel.model, "Ivrel");
+    EXPECT_EQ(back.m_localPanel.typeCode, 23);
+    EXPECT_EQ(FirstDifference(Store(*loaded.Frames()[0], 53), Store(*frame, 53)), -1);
+}

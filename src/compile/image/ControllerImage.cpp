@@ -33,6 +33,7 @@ constexpr uint8_t kEntry = 0xF3;
 constexpr uint8_t kRouteMapLevel = 0xF4;
 constexpr int kIdle = 254;
 constexpr int kDeviceAddresses = 64;
+constexpr int kBlockFailed = -2; // DeviceBlocks: a panel's block could not be made (the user has been told)
 
 // Which mapping (by array index) a level, destination and source has. Sized from the document's own counts; a
 // mapping naming a level, destination or source outside them has no place and is left out. Sparse, because a
@@ -496,11 +497,21 @@ int Compiler::DeviceBlocks()
     }
 
     char label[8];
-    auto writePanel = [&](CPanel& panel) {
-        if (IsToskImagePanelType(panel.typeCode))
-            AppendToskImage(m_doc, panel, m_out, m_writers);
-        else
+    // False when an E-series panel's block could not be made: its header word already points here, at whatever
+    // would follow, so no image may be made from this run.
+    auto writePanel = [&](CPanel& panel, int address) {
+        if (!IsToskImagePanelType(panel.typeCode)) {
             AppendImageBlock(m_doc, panel, m_out);
+            return true;
+        }
+        if (AppendToskImage(m_doc, panel, m_out, m_writers) != 0 || m_out.Overflowed()) return true;
+        char text[400];
+        std::snprintf(text, sizeof text,
+                      "The %s panel \"%s\" at Hemlin Address %02X could not be compiled.\n"
+                      "No configuration was made: nothing is written or sent.",
+                      panel.model.c_str(), panel.name.c_str(), static_cast<unsigned>(address));
+        fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Error);
+        return false;
     };
     for (int a = 0; a < kDeviceAddresses; ++a) {
         if (m_out.Position() > kImageWorkingLimit) return -1;
@@ -513,14 +524,14 @@ int Compiler::DeviceBlocks()
         } else if (panels[at] >= 0) {
             std::snprintf(label, sizeof label, "PAN%02X", a);
             Pointer(headerOffset, label);
-            writePanel(*panelList[static_cast<size_t>(panels[at])]);
+            if (!writePanel(*panelList[static_cast<size_t>(panels[at])], a)) return kBlockFailed;
         } else if (specials[at] >= 0) {
             std::snprintf(label, sizeof label, "INT%02X", a);
             Pointer(headerOffset, label);
             fw::Serializable* object = specialList[static_cast<size_t>(specials[at])].get();
-            if (auto* p = dynamic_cast<CPanel*>(object))
-                writePanel(*p);
-            else if (auto* pp = dynamic_cast<CParallelPort*>(object))
+            if (auto* p = dynamic_cast<CPanel*>(object)) {
+                if (!writePanel(*p, a)) return kBlockFailed;
+            } else if (auto* pp = dynamic_cast<CParallelPort*>(object))
                 AppendImageBlock(m_doc, *pp, m_out);
             else if (auto* f = dynamic_cast<CFrame*>(object))
                 AppendImageBlock(m_doc, *f, m_out, a);
@@ -804,7 +815,8 @@ int Compiler::Run()
             wanted = wanted || panel->frameUse == 26 || panel->frameUse == 29;
         if (wanted) MnemonicTable();
     }
-    if (m_out.Overflowed() || DeviceBlocks() < 0) return -1;
+    if (m_out.Overflowed()) return -1;
+    if (const int devices = DeviceBlocks(); devices < 0) return devices == kBlockFailed ? 0 : -1;
     CrosspointTable();
     if (m_out.Overflowed() || m_out.Position() >= kImageWorkingLimit) return -1;
     m_out.Table("end");

@@ -22,10 +22,11 @@ inline constexpr int kImageWorkingLimit = 126000; // no device block or crosspoi
 inline constexpr int kImageHeaderSize = 178;
 
 // Compiles the document into buffer from offset 0. Returns the image length (a multiple of 8); -1 when the
-// image passes the working limit or would not fit the buffer; 0 when a working table could not be allocated
-// (the user has been told). The buffer's contents are undefined after -1 or 0. The document is changed where
-// its block writers change it (see compile/image/ImageBlocks.h). A sink, when given, is told every table, field,
-// header word and byte as it is written. The E-series panels' blocks come from the writers.
+// image passes the working limit or would not fit the buffer; 0 when a working table could not be allocated or
+// an E-series panel's block could not be made (the user has been told which panel): nothing of it may be used. The
+// buffer's contents are undefined after -1 or 0. The document is changed where its block writers change it (see
+// compile/image/ImageBlocks.h). A sink, when given, is told every table, field, header word and byte as it is written.
+// The E-series panels' blocks come from the writers.
 int BuildImage(model::CDaventorDoc& doc, uint8_t* buffer, int capacity, const PanelToskWriters& writers,
                ImageSink* sink = nullptr);
 // The same into a buffer of kImageBufferSize bytes (resized as needed).

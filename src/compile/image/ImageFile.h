@@ -20,7 +20,8 @@ namespace compile {
 bool SaveImageFile(model::CDaventorDoc& doc, std::FILE* file, const PanelToskWriters& writers);
 
 // The whole command: proposes the document's title, asks for the file (remembered folder "File Paths"/"Save HEX
-// File"), creates it and writes the image. False when cancelled or when nothing could be written.
+// File"), compiles the image and only then creates the file and writes it. False when cancelled or when nothing
+// could be written; a failed compile leaves the chosen file untouched.
 bool SaveImageFileCommand(model::CDaventorDoc& doc, const PanelToskWriters& writers);
 
 } // namespace compile

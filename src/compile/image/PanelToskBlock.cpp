@@ -76,9 +76,9 @@ int AppendToskImage(CDaventorDoc& doc, CPanel& panel, ImageWriter& out, const Pa
         return 0;
     }
     const int64_t length = static_cast<int64_t>(compressed.size()) + kBlockHeaderSize;
-    if (length >= kImageBufferSize) return 0; // can never be part of an image
-    if (length > out.Room()) {
-        // Written, it would run past the end of the image: the image is too big, not the panel.
+    if (length >= kImageBufferSize || length > out.Room()) {
+        // Written, it would run past the end of the image: the image is too big (a block this size can never be
+        // part of one).
         out.SetOverflowed();
         return 0;
     }
