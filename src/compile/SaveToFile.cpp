@@ -20,7 +20,8 @@ std::optional<std::filesystem::path> ChooseSaveToFilePath(const CDaventorDoc& do
     dialog.defaultExtension = request.extension;
     dialog.filter = request.filter;
     dialog.overwritePrompt = true;
-    dialog.initialFolder = fw::Profile::Default().GetString(kFolderSection, request.folderKey, "");
+    dialog.initialFolder =
+        fw::StartFolder(fw::Profile::Default().GetString(kFolderSection, request.folderKey, ""), doc.GetPathName());
     const std::string& title = doc.GetTitle();
     dialog.initialName = title.substr(0, title.rfind('.'));
     const auto chosen = fw::GetFileChooser().ChooseFile(dialog);

@@ -3,6 +3,7 @@
 #include "controller/ServerFile.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "model/DaventorDoc.h"
 
 using namespace fw;
 using namespace model;
@@ -18,7 +19,8 @@ void ExportNamesToHalvicon(CDaventorDoc& doc, const setupfiles::StampSource& sta
     request.defaultExtension = "ini";
     request.filter = "Initialisation Files (*.ini)|*.ini||";
     request.overwritePrompt = true;
-    request.initialFolder = fw::Profile::Default().GetString("File Paths", "INI File", "C:\\Helmor\\Halvicon");
+    request.initialFolder = fw::StartFolder(
+        fw::Profile::Default().GetString("File Paths", "INI File", "C:\\Helmor\\Halvicon"), doc.GetPathName());
     const auto chosen = fw::GetFileChooser().ChooseFile(request);
     if (!chosen) return;
     // Names and users only: the control program has no use for the controller's ports, and "1.00" keeps the

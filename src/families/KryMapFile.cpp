@@ -353,6 +353,7 @@ void ExportKryMapFileTosk(CFrame& frame)
     request.save = true;
     request.defaultExtension = "tosk";
     request.initialName = "FrameConfig";
+    request.initialFolder = fw::StartFolder("");
     request.filter = "Tosk Files (*.tosk)|*.tosk||";
     request.overwritePrompt = true;
     const auto chosen = fw::GetFileChooser().ChooseFile(request);

@@ -28,7 +28,7 @@ void Say(const std::string& text)
 void Export(CDaventorDoc& doc, CFrame& frame, const std::string& version, const char* defaultName,
             FrameToskWriter writer, const char* failure, bool withNames)
 {
-    const auto chosen = ChooseToskExportFile(defaultName, "Tosk Files (*.tosk)|*.tosk||");
+    const auto chosen = ChooseToskExportFile(doc, defaultName, "Tosk Files (*.tosk)|*.tosk||");
     if (!chosen) return;
 
     CToskObject root;

@@ -228,13 +228,20 @@ Profile::Profile(std::filesystem::path path) : m_path(std::move(path)) {}
 std::filesystem::path Profile::DefaultPath()
 {
     if (const char* env = std::getenv("DAVENTOR_PROFILE"); env && *env) return env;
-    std::filesystem::path folder = ConfigFolder();
-    if (!folder.empty()) {
-        std::error_code ec;
-        std::filesystem::path candidate = folder / "Daventor.ini";
+    return DefaultPathIn(ConfigFolder(), ProgramFolder());
+}
+
+std::filesystem::path Profile::DefaultPathIn(const std::filesystem::path& userFolder,
+                                             const std::filesystem::path& programFolder)
+{
+    const std::filesystem::path beside = programFolder / "Daventor.ini";
+    if (userFolder.empty()) return beside;
+    // An installed program cannot write beside itself, and there every user would share one profile.
+    const std::filesystem::path own = userFolder / "Daventor" / "Daventor.ini";
+    std::error_code ec;
+    for (const std::filesystem::path& candidate : {own, userFolder / "Daventor.ini", beside})
         if (std::filesystem::exists(candidate, ec)) return candidate;
-    }
-    return ProgramFolder() / "Daventor.ini";
+    return own;
 }
 
 Profile& Profile::Default()

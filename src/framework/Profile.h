@@ -27,10 +27,16 @@ class Profile
 public:
     explicit Profile(std::filesystem::path path);
 
-    // The program's own profile: $DAVENTOR_PROFILE when set; else Daventor.ini in the per-user configuration
-    // folder ($XDG_CONFIG_HOME, else ~/.config) when that file exists; else Daventor.ini beside the program.
+    // The program's own profile: $DAVENTOR_PROFILE when set; else the one DefaultPathIn finds for the per-user
+    // configuration folder ($XDG_CONFIG_HOME, else ~/.config) and the program's folder.
     static Profile& Default();
     static std::filesystem::path DefaultPath();
+    // The first of these that exists: Daventor/Daventor.ini in the user's folder (beside the settings store),
+    // Daventor.ini directly in it (where earlier versions kept it), Daventor.ini beside the program (a site-wide
+    // set-up); when none does, Daventor/Daventor.ini in the user's folder, where a new profile is written. Without
+    // a user's folder, beside the program.
+    static std::filesystem::path DefaultPathIn(const std::filesystem::path& userFolder,
+                                               const std::filesystem::path& programFolder);
 
     const std::filesystem::path& Path() const { return m_path; }
 

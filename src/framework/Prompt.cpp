@@ -2,6 +2,12 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <pwd.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -60,6 +66,39 @@ FileChooser& GetFileChooser()
 FileChooser* SetFileChooser(FileChooser* chooser)
 {
     return g_chooser.exchange(chooser);
+}
+
+namespace {
+
+bool IsUsableFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    return !folder.empty() && folder.is_absolute() && std::filesystem::is_directory(folder, error);
+}
+
+std::filesystem::path HomeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && IsUsableFolder(home)) return home;
+    // Link threads ask for files too: the reentrant lookup.
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        IsUsableFolder(found->pw_dir))
+        return found->pw_dir;
+    return {};
+}
+
+} // namespace
+
+std::string StartFolder(const std::string& setting, const std::string& documentPath)
+{
+    if (IsUsableFolder(setting)) return setting;
+    if (!documentPath.empty()) {
+        const std::filesystem::path folder = std::filesystem::path(documentPath).parent_path();
+        if (IsUsableFolder(folder)) return folder.string();
+    }
+    return HomeFolder().string();
 }
 
 Answer MessageBox(const std::string& text, Buttons buttons, Icon icon)

@@ -85,6 +85,12 @@ Prompter* SetPrompter(Prompter* prompter);
 FileChooser& GetFileChooser();
 FileChooser* SetFileChooser(FileChooser* chooser);
 
+// The folder a file or folder dialog opens in: the folder `setting` names when it is an existing folder given as
+// a full path (a path of another system, such as "C:\\Helmor\\Halvicon", names none here), else the folder of the
+// document at `documentPath`, else the user's home folder. The setting itself stays as the user wrote it; every
+// caller that asks for a file passes its request through this, so no dialog starts wherever the toolkit last was.
+std::string StartFolder(const std::string& setting, const std::string& documentPath = {});
+
 // The everyday message box: the installed prompter's answer.
 Answer MessageBox(const std::string& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
 

@@ -1179,7 +1179,7 @@ bool CDaventorDoc::DoSave(const std::string& path, bool replace)
         request.save = true;
         request.defaultExtension = "klw";
         request.initialName = newName;
-        request.initialFolder = folder;
+        request.initialFolder = fw::StartFolder(folder, m_pathName);
         request.filter = kFilter;
         request.overwritePrompt = true;
         std::optional<std::string> chosen = fw::GetFileChooser().ChooseFile(request);

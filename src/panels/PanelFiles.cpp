@@ -151,7 +151,7 @@ std::unique_ptr<CPanel> CopyOf(const CPanel& panel)
 }
 
 // The save dialog of the export commands; the chosen path, with the folder remembered as the commands do.
-std::optional<std::string> ChooseExportPath(const CPanel& panel, const std::string& extension,
+std::optional<std::string> ChooseExportPath(const CDaventorDoc& doc, const CPanel& panel, const std::string& extension,
                                             const std::string& filter)
 {
     fw::Profile& profile = fw::Profile::Default();
@@ -161,7 +161,7 @@ std::optional<std::string> ChooseExportPath(const CPanel& panel, const std::stri
     request.defaultExtension = extension;
     // Names are Windows-1252 text; the dialog takes a path.
     request.initialName = fw::Cp1252ToUtf8(PanelFileName(panel.name));
-    request.initialFolder = folder;
+    request.initialFolder = fw::StartFolder(folder, doc.GetPathName());
     request.filter = filter;
     request.overwritePrompt = true;
     std::optional<std::string> path = fw::GetFileChooser().ChooseFile(request);
@@ -259,7 +259,7 @@ void OnExportPanel(CPanelDlg& dlg)
 {
     const CPanel* panel = SelectedPanel(dlg);
     if (!panel) return;
-    const std::optional<std::string> path = ChooseExportPath(*panel, "pan", kPanelFilter);
+    const std::optional<std::string> path = ChooseExportPath(dlg.Document(), *panel, "pan", kPanelFilter);
     if (!path) return;
     WaitCursor wait(dlg.Document());
     std::string bytes;
@@ -291,7 +291,7 @@ void OnImportPanel(CPanelDlg& dlg, const PanelConverter& convert)
     const std::string folder = profile.GetString(kPathsSection, kExportedFileKey, "c:\\temp");
     fw::FileRequest request;
     request.defaultExtension = "pan";
-    request.initialFolder = folder;
+    request.initialFolder = fw::StartFolder(folder, dlg.Document().GetPathName());
     request.filter = kPanelFilter;
     request.fileMustExist = true;
     const std::optional<std::string> path = fw::GetFileChooser().ChooseFile(request);
@@ -447,7 +447,7 @@ void OnExportEPanelFile(CPanelDlg& dlg, const PanelToskWriters& writers, const P
         fw::MessageBox("This type of panel does not support binary config export!", fw::Buttons::Ok);
         return;
     }
-    const std::optional<std::string> path = ChooseExportPath(*panel, "bin", kEPanelFilter);
+    const std::optional<std::string> path = ChooseExportPath(dlg.Document(), *panel, "bin", kEPanelFilter);
     if (!path) return;
     const std::string extension = LowerExtension(*path);
     if (extension == ".tosk")

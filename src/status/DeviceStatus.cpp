@@ -860,6 +860,7 @@ bool DeviceStatus::PrepareLogFolder()
             request.save = true;
             request.defaultExtension = "log";
             request.initialName = folder;
+            request.initialFolder = fw::StartFolder(folder, m_doc.GetPathName());
             request.filter = "Log Files (*.log)||";
             if (auto chosen = fw::GetFileChooser().ChooseFile(request)) {
                 const size_t cut = chosen->find_last_of("/\\");

@@ -119,7 +119,7 @@ TEST(ImageFile, SaveCommand)
         EXPECT_EQ(r.defaultExtension, "hex");
         EXPECT_EQ(r.filter, "Intel-Hex Files (*.hex)|*.hex||");
         EXPECT_TRUE(r.overwritePrompt);
-        EXPECT_EQ(r.initialFolder, "");
+        EXPECT_EQ(r.initialFolder, f.sandbox.Home().string());
         EXPECT_EQ(std::filesystem::file_size(folder / "North.hex"), Compile(*f.doc).size());
         EXPECT_EQ(fw::Profile::Default().GetString("File Paths", "Save HEX File", "?"), folder.string());
     }

@@ -417,6 +417,7 @@ TEST_F(NameTableTest, NamesExportGoldenAndFailures)
     EXPECT_EQ(files.Requests().back().defaultExtension, "tosk");
     EXPECT_EQ(files.Requests().back().filter, "TOSK Nametable (*.tosk)|*.tosk||");
     EXPECT_EQ(files.Requests().back().initialName, "Nametable");
+    EXPECT_EQ(files.Requests().back().initialFolder, sandbox.Home().string()); // never the root
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

@@ -81,12 +81,21 @@ TEST_F(NamesExportTest, WritesNamesAndUsersWithoutPorts)
     EXPECT_EQ(m_dir.Read("Pellorn.ini"), expected);
 }
 
-TEST_F(NamesExportTest, CancelWritesNothing)
+TEST_F(NamesExportTest, AFolderOfAnotherSystemIsNeverWhereTheDialogStarts)
 {
+    // The folder the program proposes out of the box is a Windows one: the dialog starts in the home folder, and
+    // once the document has a file, in the document's folder. The setting is not rewritten.
     daventor_test::ScriptedFileChooser files;
-    files.ExpectCancel();
+    files.ExpectCancel().ExpectCancel().ExpectCancel();
     controller::ExportNamesToHalvicon(m_doc, m_stamps);
-    EXPECT_EQ(files.Requests().at(0).initialFolder, "C:\\Helmor\\Halvicon");
+    EXPECT_EQ(files.Requests().at(0).initialFolder, m_sandbox.Home().string());
+    m_doc.SetPathName(m_dir.File("Site.klw").string());
+    controller::ExportNamesToHalvicon(m_doc, m_stamps);
+    EXPECT_EQ(files.Requests().at(1).initialFolder, m_dir.Path().string());
+    fw::Profile::Default().WriteString("File Paths", "INI File", "C:\\Helmor\\Halvicon");
+    controller::ExportNamesToHalvicon(m_doc, m_stamps);
+    EXPECT_EQ(files.Requests().at(2).initialFolder, m_dir.Path().string());
+    EXPECT_EQ(fw::Profile::Default().GetString("File Paths", "INI File", ""), "C:\\Helmor\\Halvicon");
     EXPECT_TRUE(fs::is_empty(m_dir.Path()));
 }
 

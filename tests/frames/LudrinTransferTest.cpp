@@ -10,6 +10,7 @@
 #include "link/controller/ScProgress.h"
 #include "sim/LudrinTargetSim.h"
 #include "support/ProfileSandbox.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
@@ -252,6 +253,39 @@ TEST_F(LudrinRoad, ATargetThatCannotBeReachedIsNamedAndSoAreThoseLeftUnactivated
     CLudrinTransfer(doc, writers).DownloadSetup();
     ExpectSetStoredOn(targets[0]);
     EXPECT_FALSE(Reconfigured(targets[0]));
+}
+
+TEST_F(LudrinRoad, AMissingTargetFolderIsNamed)
+{
+    StartTargets(1);
+    fs::remove_all(targets[0].root->Path() / "mnt");
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("Error: Could not access target directory (FTP)\nTarget: 127.0.0.2\n"
+                   "Directory: /mnt/flash/home/quorvin/config.d/live");
+    CLudrinTransfer(doc, writers).DownloadSetup();
+    EXPECT_FALSE(Reconfigured(targets[0]));
+}
+
+TEST_F(LudrinRoad, AnUnusableTransferFolderSaysWhereItIsSet)
+{
+    StartTargets(0);
+    fw::Profile::Default().WriteString("File Paths", "BrintelE Folder", "C:\\Helmor\\Ludrin");
+    doc.SetPathName(out.File("Site.klw").string());
+    daventor_test::ScriptedPrompter prompts;
+    prompts
+        .Expect("No valid temporary output path set!\nChoose a folder now, or set it in Options > General, "
+                "\"Save Ludrin Download Files To...\".")
+        .Expect("Invalid path selected!");
+    daventor_test::ScriptedFileChooser files;
+    files.ExpectFolder(std::nullopt);
+    CLudrinTransfer(doc, writers).DownloadSetup();
+    // The chooser starts in the document's folder; the setting stays as the user wrote it, and no folder of
+    // that name appears wherever the program was started.
+    ASSERT_EQ(files.FolderRequests().size(), 1u);
+    EXPECT_EQ(files.FolderRequests()[0].initialFolder, out.Path().string());
+    EXPECT_EQ(fw::Profile::Default().GetString("File Paths", "BrintelE Folder", ""), "C:\\Helmor\\Ludrin");
+    EXPECT_FALSE(fs::exists("C:\\Helmor\\Ludrin\\"));
+    EXPECT_TRUE(fs::is_empty(out.Path()));
 }
 
 // Aborts as soon as aborting is allowed.

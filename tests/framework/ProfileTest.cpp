@@ -189,4 +189,41 @@ TEST_F(ProfileTest, DefaultPathFollowsTheEnvironment)
     EXPECT_EQ(fw::Profile::DefaultPath().filename(), "Daventor.ini");
 }
 
+TEST_F(ProfileTest, ANewProfileIsTheUsersOwnAndASiteWideOneIsStillRead)
+{
+    const fs::path user = m_tmp.File("config");
+    const fs::path program = m_tmp.File("program");
+    fs::create_directories(user);
+    fs::create_directories(program);
+    const fs::path own = user / "Daventor" / "Daventor.ini";
+
+    // Nothing yet: the new profile goes to the user's folder, never beside an installed program, and a write
+    // makes the folder.
+    EXPECT_EQ(fw::Profile::DefaultPathIn(user, program), own);
+    ASSERT_TRUE(fw::Profile(fw::Profile::DefaultPathIn(user, program)).WriteInt("Default", "Seen", 1));
+    EXPECT_TRUE(fs::exists(own));
+    fs::remove(own);
+
+    // A site-wide profile beside the program is read as before, until the user has one of their own; so is the
+    // profile earlier versions kept directly in the user's folder.
+    m_tmp.Write("program/Daventor.ini", "[Default]\r\n");
+    EXPECT_EQ(fw::Profile::DefaultPathIn(user, program), program / "Daventor.ini");
+    m_tmp.Write("config/Daventor.ini", "[Default]\r\n");
+    EXPECT_EQ(fw::Profile::DefaultPathIn(user, program), user / "Daventor.ini");
+    m_tmp.Write("config/Daventor/Daventor.ini", "[Default]\r\n");
+    EXPECT_EQ(fw::Profile::DefaultPathIn(user, program), own);
+
+    // Without any user's folder there is only the program's.
+    EXPECT_EQ(fw::Profile::DefaultPathIn({}, program), program / "Daventor.ini");
+
+    // The environment's folder is the user's folder.
+    daventor_test::ProfileSandbox sandbox;
+    ::unsetenv("DAVENTOR_PROFILE");
+    ::setenv("XDG_CONFIG_HOME", m_tmp.File("fresh").c_str(), 1);
+    const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path() / "Daventor.ini";
+    if (!fs::exists(beside)) {
+        EXPECT_EQ(fw::Profile::DefaultPath(), m_tmp.File("fresh") / "Daventor" / "Daventor.ini");
+    }
+}
+
 } // namespace

@@ -123,14 +123,16 @@ TEST_F(ScConnectTest, SilentSetupStillOpensAndSkipsTheCardCheck)
 TEST_F(ScConnectTest, NobodyAnswersListsTheTriedAddresses)
 {
     const int port = UnusedPort();
-    m_prompts.Expect("Unable to Connect to;\n        127.0.0.2\n        127.0.0.3\n");
+    const std::string text =
+        "Unable to Connect to;\n        127.0.0.2\n        127.0.0.3\nPort: " + std::to_string(port) + "\n";
+    m_prompts.Expect(text);
     CScInterface link;
     m_profile.Write("Use TCPIP", 1);
     m_profile.Write("TCPIP Master", "127.0.0.2");
     m_profile.Write("TCPIP Slave", "127.0.0.3");
     m_profile.Write("TCPIP Port", port);
     EXPECT_FALSE(link.ConnectFromProfile(true));
-    EXPECT_EQ(link.GetErrorText(), "Unable to Connect to;\n        127.0.0.2\n        127.0.0.3\n");
+    EXPECT_EQ(link.GetErrorText(), text);
     EXPECT_EQ(link.GetPortDescription(), "not open");
     EXPECT_FALSE(link.SendString(".#01\r"));
     EXPECT_EQ(link.GetErrorText(), "Comm port is not open.");

@@ -711,7 +711,7 @@ TEST_F(KlwFile, SaveAsProposesTheTitleAndRemembersTheFolder)
     EXPECT_EQ(request.defaultExtension, "klw");
     EXPECT_EQ(request.filter, "Config Files (*.klw)|*.klw|All Files (*.*)|*.*||");
     EXPECT_TRUE(request.overwritePrompt);
-    EXPECT_TRUE(request.initialFolder.empty());
+    EXPECT_EQ(request.initialFolder, sandbox.Home().string()); // no folder yet: the home folder
 
     const auto target = sandbox.Dir().File("sub/Studio.klw");
     std::filesystem::create_directories(target.parent_path());
@@ -771,7 +771,7 @@ TEST_F(KlwFile, FailedSaveKeepsWhatIsThere)
     prompts.Expect("Failed to save document.\n" + target.string() + ": Is a directory");
     EXPECT_FALSE(doc.SaveToPath(target.string()));
     EXPECT_EQ(sandbox.Dir().Read("site.klw/keep.txt"), "kept");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.Dir().Path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(sandbox.Dir().Path()), {}), 2); // and the home folder
 
     // A save over an existing file replaces it whole.
     const auto file = Save(doc, "real.klw");

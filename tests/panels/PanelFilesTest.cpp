@@ -326,7 +326,7 @@ TEST_F(PanelFilesTest, FileNamesAndTheRememberedFolder)
     EXPECT_EQ(first.initialName, "Stu-dio-");
     EXPECT_EQ(first.defaultExtension, "pan");
     EXPECT_EQ(first.filter, "Panel Files (*.pan)|*.pan||");
-    EXPECT_EQ(first.initialFolder, "");
+    EXPECT_EQ(first.initialFolder, sandbox.Home().string());
     fw::Profile& profile = fw::Profile::Default();
     EXPECT_EQ(profile.GetString("File Paths", "Exported File", "?"), dir.Path().string());
 

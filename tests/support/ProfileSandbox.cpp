@@ -20,12 +20,15 @@ void SetVariable(const std::string& name, const std::optional<std::string>& valu
 }
 } // namespace
 
-ProfileSandbox::ProfileSandbox() : m_profile(m_dir.File("Daventor.ini")), m_settings(m_dir.File("settings.ini"))
+ProfileSandbox::ProfileSandbox()
+    : m_profile(m_dir.File("Daventor.ini")), m_settings(m_dir.File("settings.ini")), m_home(m_dir.File("home"))
 {
+    std::filesystem::create_directory(m_home);
     const std::pair<const char*, std::filesystem::path> variables[] = {
         {"DAVENTOR_PROFILE", m_profile},
         {"DAVENTOR_SETTINGS", m_settings},
         {"XDG_CONFIG_HOME", m_dir.File("config")},
+        {"HOME", m_home},
     };
     for (const auto& [name, value] : variables) {
         const char* old = std::getenv(name);

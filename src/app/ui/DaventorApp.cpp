@@ -228,7 +228,7 @@ void CDaventorApp::OnFileOpen()
     request.save = false;
     request.defaultExtension = "klw";
     request.filter = "Config Files (*.klw)|*.klw|All Files (*.*)|*.*||";
-    request.initialFolder = remembered;
+    request.initialFolder = fw::StartFolder(remembered, m_doc->GetPathName());
     request.fileMustExist = true;
     auto chosen = fw::GetFileChooser().ChooseFile(request);
     if (!chosen) return;

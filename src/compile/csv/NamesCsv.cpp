@@ -686,7 +686,8 @@ void ExportNamesCsv(CDaventorDoc& doc)
     req.filter = "Comma Sep. Files (*.csv)|*.csv||";
     req.overwritePrompt = true;
     req.initialName = DefaultName(doc);
-    req.initialFolder = fw::Profile::Default().GetString("File Paths", "Save CSV File", "");
+    req.initialFolder =
+        fw::StartFolder(fw::Profile::Default().GetString("File Paths", "Save CSV File", ""), doc.GetPathName());
     const auto path = fw::GetFileChooser().ChooseFile(req);
     if (!path) return;
     fw::TextFileWriter file;
@@ -704,7 +705,8 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std
     req.defaultExtension = "csv";
     req.filter = "Comma Sep. Files (*.csv)|*.csv| All Files (*.*)|*.*||";
     req.initialName = DefaultName(doc);
-    req.initialFolder = fw::Profile::Default().GetString("File Paths", "Save CSV File", "");
+    req.initialFolder =
+        fw::StartFolder(fw::Profile::Default().GetString("File Paths", "Save CSV File", ""), doc.GetPathName());
     req.fileMustExist = true;
     const auto path = fw::GetFileChooser().ChooseFile(req);
     if (!path) return;

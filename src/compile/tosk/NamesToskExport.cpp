@@ -24,7 +24,7 @@ bool BuildNamesToskText(const CDaventorDoc& doc, CToskTextBuffer& buffer)
 
 void ExportNamesToTosk(CDaventorDoc& doc)
 {
-    const auto chosen = ChooseToskExportFile("Nametable", "TOSK Nametable (*.tosk)|*.tosk||");
+    const auto chosen = ChooseToskExportFile(doc, "Nametable", "TOSK Nametable (*.tosk)|*.tosk||");
     if (!chosen) return;
 
     CToskTextBuffer buffer;

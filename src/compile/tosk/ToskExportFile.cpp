@@ -15,7 +15,8 @@ using namespace util;
 
 namespace compile {
 
-std::optional<std::string> ChooseToskExportFile(const std::string& initialName, const std::string& filter)
+std::optional<std::string> ChooseToskExportFile(const CDaventorDoc& doc, const std::string& initialName,
+                                                const std::string& filter)
 {
     fw::FileRequest request;
     request.save = true;
@@ -24,7 +25,8 @@ std::optional<std::string> ChooseToskExportFile(const std::string& initialName, 
     request.initialName = initialName;
     request.filter = filter;
     request.overwritePrompt = true;
-    request.initialFolder = fw::Profile::Default().GetString("File Paths", "Exported File", "");
+    request.initialFolder =
+        fw::StartFolder(fw::Profile::Default().GetString("File Paths", "Exported File", ""), doc.GetPathName());
     return fw::GetFileChooser().ChooseFile(request);
 }
 

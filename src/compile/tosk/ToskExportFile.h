@@ -14,8 +14,10 @@ class CToskTextBuffer;
 
 namespace compile {
 
-// Asks for a ".tosk" file to save, starting in the folder exports last went to; nothing when cancelled.
-std::optional<std::string> ChooseToskExportFile(const std::string& initialName, const std::string& filter);
+// Asks for a ".tosk" file to save, starting in the folder exports last went to (else the document's); nothing
+// when cancelled.
+std::optional<std::string> ChooseToskExportFile(const model::CDaventorDoc& doc, const std::string& initialName,
+                                                const std::string& filter);
 
 // Writes the text to the file under the document's wait cursor. A failure is told to the user, and a file
 // that could not be written whole is removed.

@@ -105,6 +105,10 @@ CNewRowDlg::CNewRowDlg(CDaventorDoc& doc, const TableEditorBase& editor, bool in
 
     auto* buttons = fw::OkCancelButtons(this);
     layout->addWidget(buttons);
+
+    // The proposed name is there to be typed over.
+    m_name->setFocus();
+    m_name->selectAll();
 }
 
 void CNewRowDlg::SetCount(int count)

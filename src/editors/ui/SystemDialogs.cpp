@@ -166,6 +166,9 @@ void CLevelDlg::OnAdd()
     RefreshRow(level);
     m_list->setCurrentRow(level);
     OnSelectLevel();
+    // The proposed name is there to be typed over.
+    m_name->setFocus();
+    m_name->selectAll();
 }
 
 void CLevelDlg::OnDelete()

@@ -190,7 +190,14 @@ bool CLudrinTarget::RunFtpSession(const LudrinTargetType& row, const char* capti
     }
     if ((m_aborted = progress->IsAborted())) return fail(nullptr);
     step(20);
-    if (!ftp.ChangeDirectory(row.directory)) return fail("Error: Could not access target directory (FTP)");
+    if (!ftp.ChangeDirectory(row.directory)) {
+        fail(nullptr);
+        // The folder is fixed by the target's type: naming it tells a wrong type from a target set up otherwise.
+        const std::string directory = *row.directory ? row.directory : "(none)";
+        fw::MessageBox(AboutTarget("Error: Could not access target directory (FTP)") + "\nDirectory: " + directory,
+                       fw::Buttons::Ok);
+        return false;
+    }
     step(40);
     // Every file goes in binary type: the panel images and the document copy are not text, and a text-mode
     // transfer would change their line-end bytes.

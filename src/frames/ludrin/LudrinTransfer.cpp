@@ -89,14 +89,17 @@ std::string CLudrinTransfer::GetTransferFolder()
     fw::Profile& profile = fw::Profile::Default();
     for (;;) {
         std::string folder = profile.GetString(kFolderSection, kFolderKey, "");
-        if (!folder.empty()) {
+        // A path of another system ("C:\\...") or a relative one would be made wherever the program was started.
+        if (fs::path(folder).is_absolute()) {
             folder = WithSeparator(folder);
             std::error_code error;
             fs::create_directory(folder, error);
             if (fs::is_directory(folder, error)) return folder;
         }
-        fw::MessageBox("No valid temporary output path set!", fw::Buttons::Ok);
-        auto chosen = fw::GetFileChooser().ChooseFolder("", folder);
+        fw::MessageBox("No valid temporary output path set!\nChoose a folder now, or set it in Options > General, "
+                       "\"Save Ludrin Download Files To...\".",
+                       fw::Buttons::Ok);
+        auto chosen = fw::GetFileChooser().ChooseFolder("", fw::StartFolder(folder, m_doc.GetPathName()));
         if (!chosen) return {};
         std::string text = *chosen;
         while (text.size() > 1 && (text.back() == '/' || text.back() == '\\'))
@@ -390,7 +393,7 @@ void CLudrinTransfer::ExportToFolder()
 {
     // The file set is written with a progress window that keeps the windows running.
     CDaventorDoc::TransferGuard busy(m_doc);
-    auto chosen = fw::GetFileChooser().ChooseFolder("", "");
+    auto chosen = fw::GetFileChooser().ChooseFolder("", fw::StartFolder("", m_doc.GetPathName()));
     if (!chosen) return;
     std::string folder = *chosen;
     if (folder.empty()) return;
@@ -421,7 +424,8 @@ void CLudrinTransfer::ExportSystemTosk(CFrame& frame)
     request.initialName = "system";
     request.filter = "TOSK Config (*.tosk)|*.tosk||";
     request.overwritePrompt = true;
-    request.initialFolder = fw::Profile::Default().GetString(kFolderSection, kExportKey, "");
+    request.initialFolder =
+        fw::StartFolder(fw::Profile::Default().GetString(kFolderSection, kExportKey, ""), m_doc.GetPathName());
     auto chosen = fw::GetFileChooser().ChooseFile(request);
     if (!chosen) return;
     CToskObject root;

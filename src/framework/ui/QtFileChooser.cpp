@@ -3,6 +3,7 @@
 #include "framework/Text.h"
 #include "framework/ui/QtText.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -72,11 +73,14 @@ void QtFileChooser::Configure(QFileDialog& dialog, const FileRequest& request)
     const QStringList filters = ParseFilter(request.filter);
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(ToQString(request.defaultExtension));
-    if (!request.initialFolder.empty()) dialog.setDirectory(PathToQString(request.initialFolder));
+    // Always a real folder: left alone, the dialog opens where the last one was, and a missing folder asked for
+    // earlier leaves that at the root.
+    const std::string folder = StartFolder(request.initialFolder);
+    if (!folder.empty()) dialog.setDirectory(PathToQString(folder));
     if (!request.initialName.empty()) {
         const QFileInfo name(PathToQString(request.initialName));
         if (name.isAbsolute()) {
-            dialog.setDirectory(name.absolutePath());
+            if (name.absoluteDir().exists()) dialog.setDirectory(name.absolutePath());
             dialog.selectFile(name.fileName());
         } else {
             dialog.selectFile(name.filePath());
@@ -133,7 +137,8 @@ std::optional<std::string> QtFileChooser::ChooseFolder(const std::string& title,
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setWindowTitle(title.empty() ? QObject::tr("Select Folder") : ToQString(title));
-    if (!initialFolder.empty()) dialog.setDirectory(PathToQString(initialFolder));
+    const std::string folder = StartFolder(initialFolder);
+    if (!folder.empty()) dialog.setDirectory(PathToQString(folder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return PathFromQString(dialog.selectedFiles().front());
 }

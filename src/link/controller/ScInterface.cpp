@@ -164,6 +164,7 @@ int CScInterface::SetupDirectory()
             request.defaultExtension = "ini";
             request.filter = "Initialisation Files (*.ini)||";
             request.initialName = folder;
+            request.initialFolder = fw::StartFolder(folder);
             request.overwritePrompt = false;
             if (auto chosen = fw::GetFileChooser().ChooseFile(request)) {
                 auto slash = chosen->rfind('/');
@@ -365,6 +366,8 @@ bool CScInterface::Connect(const ConnectRequest& request)
             std::string text = "Unable to Connect to;\n";
             for (int index = 0; index < 2; ++index)
                 if (tried[index]) text += "        " + addresses[index].substr(0, 200) + "\n";
+            // A wrong port looks just like a missing controller; say which one was tried.
+            text += "Port: " + std::to_string(port) + "\n";
             m_status = text;
             if (request.report) fw::MessageBox(m_status, fw::Buttons::Ok, fw::Icon::Error);
         }

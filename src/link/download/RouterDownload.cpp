@@ -171,6 +171,7 @@ std::optional<std::string> AskBinFolder(const std::string& name)
     fw::FileRequest request;
     request.save = true;
     request.initialName = name;
+    request.initialFolder = fw::StartFolder(BinFolder(""));
     request.defaultExtension = "bin";
     request.filter = "Binary Files (*.bin)||";
     const auto chosen = fw::GetFileChooser().ChooseFile(request);

@@ -61,7 +61,7 @@ bool UploadConfiguration(CDaventorDoc& document, const ConfigFetcher& fetch)
     request.filter = "Config Files (*.klw)|*.klw|All Files (*.*)|*.*||";
     request.overwritePrompt = true;
     request.initialName = ProposeUploadFileName(document);
-    request.initialFolder = savedFolder;
+    request.initialFolder = fw::StartFolder(savedFolder, document.GetPathName());
     std::optional<std::string> chosen = fw::GetFileChooser().ChooseFile(request);
     if (!chosen || chosen->empty()) return false;
     const std::string path = *chosen;

@@ -274,7 +274,7 @@ void CPCComms::OnLog()
     request.save = false;
     request.overwritePrompt = true;
     request.defaultExtension = m_commsEdit->IsHex() ? "hex" : "txt";
-    request.initialFolder = folder;
+    request.initialFolder = fw::StartFolder(folder, m_doc.GetPathName());
     request.filter = "All Files (*.*)|*.*||";
     const auto chosen = fw::GetFileChooser().ChooseFile(request);
     if (!chosen) return;

@@ -475,7 +475,8 @@ void CDeviceStatus::OnSaveReport()
 {
     fw::FileRequest request;
     request.defaultExtension = "log";
-    request.initialFolder = fw::Profile::Default().GetString("File Paths", "Log File", "");
+    request.initialFolder =
+        fw::StartFolder(fw::Profile::Default().GetString("File Paths", "Log File", ""), m_doc.GetPathName());
     request.filter = "Log Files (*.log)|*.log||";
     const auto chosen = fw::GetFileChooser().ChooseFile(request);
     if (!chosen) return;

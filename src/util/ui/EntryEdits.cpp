@@ -3,8 +3,14 @@
 #include "framework/ui/QtText.h"
 #include "framework/ui/RefusedInput.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMenu>
+#include <QMouseEvent>
 
 using namespace fw;
 
@@ -23,6 +29,16 @@ int TypedCode(const QKeyEvent& event)
     if (text.isEmpty()) return -1;
     const std::string code = fw::FromQString(text.left(1));
     return code.empty() ? -1 : static_cast<uint8_t>(code[0]);
+}
+
+// The keys every edit on the desktop answers the same way. They type nothing into the field (Ctrl+A would
+// otherwise read as the control character 0x01), so the character filter has nothing to say about them.
+bool IsEditingKey(const QKeyEvent& event)
+{
+    for (QKeySequence::StandardKey key :
+         {QKeySequence::SelectAll, QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy})
+        if (event.matches(key)) return true;
+    return false;
 }
 
 // Signed decimal text as a dialog field reads it: optional blanks and sign, then digits only.
@@ -86,6 +102,49 @@ bool CEntryEditBase::SetTextIfChanged(const QString& text)
     return true;
 }
 
+void CEntryEditBase::PasteFiltered(QClipboard::Mode mode)
+{
+    if (isReadOnly()) return;
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    if (pasted.isEmpty()) return;
+    bool passes = text().size() - selectedText().size() + pasted.size() <= m_maxLength;
+    // The characters as typed would arrive; only printable ones, for a pasted line break or backspace edits nothing.
+    for (const char ch : fw::FromQString(pasted)) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (!((c >= 32 && AlwaysPasses(c)) || (CharClass(c) & m_mask))) passes = false;
+    }
+    if (!passes) {
+        OnBadInput();
+        return;
+    }
+    insert(pasted);
+}
+
+void CEntryEditBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The toolkit's menu names its paste entry only by its (translated) text.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->text().section(QLatin1Char('\t'), 0, 0) != pasteText) continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        connect(action, &QAction::triggered, this, [this] { PasteFiltered(); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void CEntryEditBase::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection() && !isReadOnly()) {
+        deselect();
+        PasteFiltered(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
 void CEntryEditBase::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
@@ -97,6 +156,15 @@ void CEntryEditBase::keyPressEvent(QKeyEvent* event)
     // Keys the form acts on (default button, cancel, focus moves) are not typed characters.
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab ||
         key == Qt::Key_Backtab) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        event->accept();
+        PasteFiltered();
+        return;
+    }
+    if (IsEditingKey(*event)) {
         QLineEdit::keyPressEvent(event);
         return;
     }

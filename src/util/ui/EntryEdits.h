@@ -4,13 +4,18 @@
 //
 // Either is placed in a form directly (promoted in Designer) or takes over a plain QLineEdit of a finished form
 // with AttachToDlgItem. A refused character or spin step runs the bad-input report: the badInput signal, whose
-// receiver may ask for silence; otherwise the warning beep sounds.
+// receiver may ask for silence; otherwise the warning beep sounds. The desktop's editing keys (select all, undo,
+// redo, cut, copy) work as in any edit; a paste, by key, menu or middle button, is taken only when its text could
+// have been typed.
 
+#include <QClipboard>
 #include <QLineEdit>
 
 #include <cstdint>
 
+class QContextMenuEvent;
 class QKeyEvent;
+class QMouseEvent;
 
 namespace util {
 
@@ -36,12 +41,18 @@ public:
     // The class bit of a Windows-1252 character code.
     virtual uint16_t CharClass(uint8_t c) const = 0;
 
+    // Inserts the clipboard's text when every character of it passes the filter and the result fits; otherwise
+    // runs the bad-input report and leaves the text alone.
+    void PasteFiltered(QClipboard::Mode mode = QClipboard::Clipboard);
+
 signals:
     // Set *silence to keep the beep from sounding.
     void badInput(CEntryEditBase* edit, bool* silence);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     // The bad-input beep; a seam for tests.
     virtual void Beep();
     // Characters that pass whatever the mask says.

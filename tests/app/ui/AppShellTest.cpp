@@ -201,7 +201,7 @@ TEST_F(AppShell, FileOpenRemembersTheFirstFolderOnly)
     EXPECT_EQ(profile.GetString("File Paths", "Open File", ""), sandbox.Dir().Path().string());
 
     ASSERT_EQ(files.Requests().size(), 2u);
-    EXPECT_EQ(files.Requests()[0].initialFolder, "");
+    EXPECT_EQ(files.Requests()[0].initialFolder, sandbox.Home().string());
     EXPECT_EQ(files.Requests()[1].initialFolder, sandbox.Dir().Path().string());
     EXPECT_EQ(files.Requests()[1].filter, "Config Files (*.klw)|*.klw|All Files (*.*)|*.*||");
     EXPECT_EQ(files.Requests()[1].defaultExtension, "klw");

@@ -260,6 +260,39 @@ TEST_F(EditorDialogs, ButtonsLockedByPanelsNameTheLockOption)
     }
 }
 
+// Types the text into whatever has the dialog's focus, as the keyboard would.
+void TypeIntoFocus(QWidget& dialog, const QString& text)
+{
+    for (const QChar c : text) {
+        QWidget* focus = dialog.focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QKeyEvent press(QEvent::KeyPress, c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(focus, &press);
+    }
+}
+
+TEST_F(EditorDialogs, AProposedNameIsTypedOver)
+{
+    SourceTableEditor sources(doc);
+    sources.Open();
+    CNewSrce newSource(doc, sources);
+    newSource.show();
+    QApplication::processEvents();
+    auto* name = Find<QLineEdit>(newSource, "nameEdit");
+    EXPECT_EQ(newSource.focusWidget(), name);
+    EXPECT_EQ(name->selectedText(), QStringLiteral("SRC-1"));
+    TypeIntoFocus(newSource, "CAM");
+    EXPECT_EQ(name->text(), QStringLiteral("CAM"));
+
+    CLevelDlg levels(doc);
+    levels.show();
+    QApplication::processEvents();
+    Click(levels, "addButton");
+    EXPECT_EQ(levels.focusWidget(), Find<QLineEdit>(levels, "nameEdit"));
+    TypeIntoFocus(levels, "KEY");
+    EXPECT_EQ(Find<QLineEdit>(levels, "nameEdit")->text(), QStringLiteral("KEY"));
+}
+
 TEST_F(EditorDialogs, TableFullRefusesAdd)
 {
     doc.SetRouterVersion(3.0f);

@@ -3,12 +3,14 @@
 #include "framework/ui/QtPrompter.h"
 #include "framework/ui/QtText.h"
 
+#include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -178,6 +180,40 @@ TEST(QtFileChooser, ConfiguresTheDialogFromTheRequest)
     o.multiSelect = true;
     fw::QtFileChooser::Configure(open, o);
     EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFiles);
+}
+
+TEST(QtFileChooser, EveryDialogOpensInARealFolder)
+{
+    // A folder of another system, or none, must not leave the dialog wherever the toolkit's last one was (the
+    // root, after a missing folder): it opens in the home folder. A proposed name whose folder is missing keeps
+    // its name.
+    daventor_test::ProfileSandbox sandbox;
+    const QString home = QString::fromStdString(sandbox.Home().string());
+    fw::FileRequest windows;
+    windows.save = true;
+    windows.initialFolder = "C:\\Helmor\\Halvicon";
+    windows.initialName = "Pellorn.ini";
+    fw::FileRequest none;
+    none.save = true;
+    none.initialName = "Nametable.tosk";
+    fw::FileRequest missing;
+    missing.save = true;
+    missing.initialName = "/no/such/folder/Site.klw";
+    for (const fw::FileRequest* request : {&windows, &none, &missing}) {
+        QFileDialog dialog;
+        fw::QtFileChooser::Configure(dialog, *request);
+        EXPECT_EQ(dialog.directory().absolutePath(), home) << request->initialName;
+        const QString name = QFileInfo(QString::fromStdString(request->initialName)).fileName();
+        EXPECT_EQ(dialog.selectedFiles().value(0), home + "/" + name);
+    }
+    fw::QtFileChooser chooser;
+    ModalDriver driver({[&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->directory().absolutePath(), home);
+        dialog->reject();
+    }});
+    EXPECT_EQ(chooser.ChooseFolder("", "c:\\temp"), std::nullopt);
 }
 
 TEST(QtFileChooser, SaveAsksBeforeReplacingAndReturnsToTheDialogOnNo)

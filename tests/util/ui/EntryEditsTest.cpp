@@ -3,7 +3,12 @@
 #include "WidgetEvents.h"
 #include "framework/ui/RefusedInput.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 
 #include <gtest/gtest.h>
@@ -50,7 +55,7 @@ TEST(CHexEdit, TypingHonoursClassLengthAndSelection)
     SendKey(&edit, Qt::Key_Backspace, "\b");
     EXPECT_EQ(edit.text(), "a.");
     EXPECT_EQ(edit.beeps, 2);
-    SendKey(&edit, Qt::Key_V, "\x16", Qt::ControlModifier); // paste shortcut is a control character: refused
+    SendKey(&edit, Qt::Key_W, "\x17", Qt::ControlModifier); // a control character no edit key stands for
     EXPECT_EQ(edit.beeps, 3);
 
     // A receiver of the report may ask for silence.
@@ -58,6 +63,78 @@ TEST(CHexEdit, TypingHonoursClassLengthAndSelection)
     TypeText(&edit, "Z");
     EXPECT_EQ(edit.reports, 4);
     EXPECT_EQ(edit.beeps, 3);
+}
+
+TEST(EntryEdits, DesktopEditingKeysWorkAndAPasteMustBeTypable)
+{
+    auto press = [](QWidget* w, QKeySequence::StandardKey key) {
+        const QKeyCombination combination = QKeySequence::keyBindings(key).value(0)[0];
+        SendKey(w, combination.key(), {}, combination.keyboardModifiers());
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    Counting<CParsedEdit> edit;
+    edit.SetMask(CParsedEdit::kDigits | CParsedEdit::kLetters | CParsedEdit::kOthers);
+    edit.SetMaxLength(8);
+    edit.setText("SRC-1");
+    edit.setCursorPosition(5);
+
+    press(&edit, QKeySequence::SelectAll);
+    EXPECT_EQ(edit.selectedText(), "SRC-1");
+    press(&edit, QKeySequence::Copy);
+    EXPECT_EQ(clipboard->text(), "SRC-1");
+    press(&edit, QKeySequence::Cut);
+    EXPECT_EQ(edit.text(), "");
+    press(&edit, QKeySequence::Undo);
+    EXPECT_EQ(edit.text(), "SRC-1");
+    press(&edit, QKeySequence::Redo);
+    EXPECT_EQ(edit.text(), "");
+    EXPECT_EQ(edit.beeps, 0);
+
+    // A paste goes in when it could have been typed, and is refused whole when it could not.
+    struct Case
+    {
+        QString clipboard;
+        QString expected;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"CAM7", "CAM7", 0},     {"A B", "CAM7", 1}, // a blank
+        {"1\n2", "CAM7", 2},                         // a line break
+        {"12345", "CAM7", 3},                        // past 8 characters
+        {"1234", "CAM71234", 3}, {"", "CAM71234", 3},
+    };
+    for (const Case& c : cases) {
+        clipboard->setText(c.clipboard);
+        press(&edit, QKeySequence::Paste);
+        EXPECT_EQ(edit.text(), c.expected) << c.clipboard.toStdString();
+        EXPECT_EQ(edit.beeps, c.beeps) << c.clipboard.toStdString();
+    }
+
+    // The edit menu's paste is the same filtered paste.
+    edit.selectAll();
+    clipboard->setText("x%");
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), edit.mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(&edit, &menuEvent);
+    auto* menu = edit.findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* action : menu->actions())
+        if (action->text().startsWith("&Paste")) paste = action;
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    EXPECT_EQ(edit.text(), "CAM71234");
+    EXPECT_EQ(edit.beeps, 4);
+    clipboard->setText("DST-2");
+    paste->trigger();
+    EXPECT_EQ(edit.text(), "DST-2");
+    menu->close();
+
+    // Select all in a hexadecimal field too.
+    Counting<CHexEdit> hex;
+    hex.setText("1F");
+    press(&hex, QKeySequence::SelectAll);
+    EXPECT_EQ(hex.selectedText(), "1F");
+    EXPECT_EQ(hex.beeps, 0);
 }
 
 TEST(CParsedEdit, RefusedTypingBeeps)
@@ -88,9 +165,10 @@ TEST(CParsedEdit, RefusedTypingBeeps)
     edit.SetMask(1);
     edit.setText("12");
     edit.selectAll();
-    SendKey(&edit, Qt::Key_C, "\x03", Qt::ControlModifier);
-    SendKey(&edit, Qt::Key_X, "\x18", Qt::ControlModifier);
-    EXPECT_EQ(edit.text(), "12"); // cut was dropped
+    // Control characters that are no editing key are refused (the editing keys work: see above).
+    SendKey(&edit, Qt::Key_B, "\x02", Qt::ControlModifier);
+    SendKey(&edit, Qt::Key_W, "\x17", Qt::ControlModifier);
+    EXPECT_EQ(edit.text(), "12");
     EXPECT_EQ(edit.beeps, 2);
 }
 
