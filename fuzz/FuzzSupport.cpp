@@ -105,16 +105,7 @@ void Fail(const std::string& message)
 
 fw::Answer SilentPrompter::Ask(const std::string&, fw::Buttons buttons, fw::Icon)
 {
-    switch (buttons) {
-    case fw::Buttons::Ok:
-        return fw::Answer::Ok;
-    case fw::Buttons::YesNo:
-        return fw::Answer::No;
-    case fw::Buttons::AbortRetryIgnore:
-        return fw::Answer::Abort;
-    default:
-        return fw::Answer::Cancel;
-    }
+    return fw::CautiousAnswer(buttons);
 }
 
 std::optional<std::string> FixedChooser::ChooseFile(const fw::FileRequest&)

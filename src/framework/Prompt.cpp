@@ -18,19 +18,7 @@ public:
     Answer Ask(const std::string& text, Buttons buttons, Icon) override
     {
         std::fprintf(stderr, "%s\n", text.c_str());
-        switch (buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::OkCancel:
-        case Buttons::RetryCancel:
-        case Buttons::YesNoCancel:
-            return Answer::Cancel;
-        case Buttons::YesNo:
-            return Answer::No;
-        case Buttons::AbortRetryIgnore:
-            return Answer::Abort;
-        }
-        return Answer::Cancel;
+        return CautiousAnswer(buttons);
     }
 };
 
@@ -48,6 +36,23 @@ std::atomic<Prompter*> g_prompter{nullptr};
 std::atomic<FileChooser*> g_chooser{nullptr};
 
 } // namespace
+
+Answer CautiousAnswer(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+        return Answer::Ok;
+    case Buttons::OkCancel:
+    case Buttons::RetryCancel:
+    case Buttons::YesNoCancel:
+        return Answer::Cancel;
+    case Buttons::YesNo:
+        return Answer::No;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    }
+    return Answer::Cancel;
+}
 
 Prompter& GetPrompter()
 {

@@ -38,6 +38,9 @@ enum class Answer
     Ignore
 };
 
+// The answer that commits to nothing: what a box gives when nobody can be asked.
+Answer CautiousAnswer(Buttons buttons);
+
 class Prompter
 {
 public:

@@ -6,26 +6,6 @@ using namespace fw;
 
 namespace daventor_test {
 
-namespace {
-// What a box answers when nobody scripted it: the same cautious choice as the program's fallback.
-fw::Answer CautiousAnswer(fw::Buttons buttons)
-{
-    switch (buttons) {
-    case fw::Buttons::Ok:
-        return fw::Answer::Ok;
-    case fw::Buttons::YesNo:
-        return fw::Answer::No;
-    case fw::Buttons::AbortRetryIgnore:
-        return fw::Answer::Abort;
-    case fw::Buttons::OkCancel:
-    case fw::Buttons::YesNoCancel:
-    case fw::Buttons::RetryCancel:
-        break;
-    }
-    return fw::Answer::Cancel;
-}
-} // namespace
-
 const char* AnswerName(fw::Answer answer)
 {
     switch (answer) {
@@ -126,7 +106,7 @@ fw::Answer ScriptedPrompter::Ask(const std::string& text, fw::Buttons buttons, f
     m_asked.push_back({text, buttons, icon});
     if (m_expected.empty()) {
         ADD_FAILURE() << "Unexpected prompt (" << ButtonsName(buttons) << "): \"" << text << "\"";
-        return CautiousAnswer(buttons);
+        return fw::CautiousAnswer(buttons); // unscripted: the program's own fallback
     }
     const Expectation e = m_expected.front();
     m_expected.pop_front();
@@ -137,7 +117,7 @@ fw::Answer ScriptedPrompter::Ask(const std::string& text, fw::Buttons buttons, f
     if (!ButtonsAllow(buttons, e.answer)) {
         ADD_FAILURE() << "Scripted answer " << AnswerName(e.answer) << " is not a button of this "
                       << ButtonsName(buttons) << " prompt: \"" << text << "\"";
-        return CautiousAnswer(buttons);
+        return fw::CautiousAnswer(buttons); // unscripted: the program's own fallback
     }
     return e.answer;
 }

@@ -14,6 +14,7 @@
 #include "model/RouteRecords.h"
 #include "model/RoutingRecords.h"
 #include "support/ProfileSandbox.h"
+#include "support/ui/ShownPart.h"
 #include "util/ui/ScreenFit.h"
 
 #include <QAbstractButton>
@@ -139,16 +140,6 @@ void FillDocument(CDaventorDoc& doc, int nameLength)
     doc.m_notes = Name("NOTES", 1, n);
 }
 
-// The part of a control that its window shows: clipped by every parent on the way (a scroll area's viewport, a
-// window too small for its contents).
-QRect ShownPart(QWidget* control, QWidget* window)
-{
-    QRect shown = control->rect();
-    for (QWidget* w = control; w != window && w->parentWidget(); w = w->parentWidget())
-        shown = shown.translated(w->pos()).intersected(w->parentWidget()->rect());
-    return shown;
-}
-
 struct Problem
 {
     std::string where;
@@ -232,7 +223,7 @@ private:
         for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
             if (!IsClosingButton(*button) || !button->isVisibleTo(window)) continue;
             ++closing;
-            if (ShownPart(button, window).size() != button->size())
+            if (daventor_test::ShownPart(button, window).size() != button->size())
                 m_problems.push_back({where, button->text().toStdString() + " is out of view"});
         }
         // Qt's print preview is closed from its title bar.

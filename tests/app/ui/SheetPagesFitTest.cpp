@@ -16,6 +16,7 @@
 #include "panels/PanelSheet.h"
 #include "panels/ui/PanelWindows.h"
 #include "support/ProfileSandbox.h"
+#include "support/ui/ShownPart.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,15 +37,6 @@ using namespace panels;
 
 namespace {
 
-// The part of a control that its window shows, clipped by every parent on the way.
-QRect ShownPart(QWidget* control, QWidget* window)
-{
-    QRect shown = control->rect();
-    for (QWidget* w = control; w != window && w->parentWidget(); w = w->parentWidget())
-        shown = shown.translated(w->pos()).intersected(w->parentWidget()->rect());
-    return shown;
-}
-
 // Answers every question with its most cautious button and keeps the texts, to tell why a page could not be
 // left.
 class CautiousPrompter final : public fw::Prompter
@@ -58,16 +50,7 @@ public:
     fw::Answer Ask(const std::string& text, fw::Buttons buttons, fw::Icon) override
     {
         m_asked += text + "\n";
-        switch (buttons) {
-        case fw::Buttons::Ok:
-            return fw::Answer::Ok;
-        case fw::Buttons::YesNo:
-            return fw::Answer::No;
-        case fw::Buttons::AbortRetryIgnore:
-            return fw::Answer::Abort;
-        default:
-            return fw::Answer::Cancel;
-        }
+        return fw::CautiousAnswer(buttons);
     }
     std::string Take() { return std::exchange(m_asked, {}); }
 
@@ -94,7 +77,8 @@ void WalkPages(fw::LazySheet& sheet, const std::string& what, CautiousPrompter& 
         for (const char* name : {"okButton", "cancelButton"}) {
             auto* button = sheet.findChild<QAbstractButton*>(QString::fromLatin1(name));
             ASSERT_NE(button, nullptr) << where << " " << name;
-            EXPECT_TRUE(button->isVisibleTo(&sheet) && ShownPart(button, &sheet).size() == button->size())
+            EXPECT_TRUE(button->isVisibleTo(&sheet) &&
+                        daventor_test::ShownPart(button, &sheet).size() == button->size())
                 << where << ": " << name << " is out of view";
         }
     }

@@ -1,5 +1,6 @@
 // Windows and controls that must not grow with the data they show.
 #include "util/ui/ScreenFit.h"
+#include "support/ui/ShownPart.h"
 #include "util/ui/ColumnList.h"
 
 #include <QAbstractButton>
@@ -20,15 +21,6 @@
 using namespace util;
 
 namespace {
-
-// The part of a control its window shows, clipped by every parent on the way.
-QRect ShownPart(QWidget* control, QWidget* window)
-{
-    QRect shown = control->rect();
-    for (QWidget* w = control; w != window && w->parentWidget(); w = w->parentWidget())
-        shown = shown.translated(w->pos()).intersected(w->parentWidget()->rect());
-    return shown;
-}
 
 } // namespace
 
@@ -66,7 +58,7 @@ TEST(ScreenFit, OversizedContentsScrollAndTheClosingRowStaysInView)
         EXPECT_TRUE(scroll->isVisible());
         EXPECT_TRUE(scroll->isAncestorOf(huge)) << "the contents scroll";
         EXPECT_FALSE(scroll->isAncestorOf(ok)) << "the closing row does not";
-        EXPECT_EQ(ShownPart(ok, &dialog).size(), ok->size());
+        EXPECT_EQ(daventor_test::ShownPart(ok, &dialog).size(), ok->size());
         EXPECT_EQ(huge->objectName(), QStringLiteral("huge"));
 
         // Shown again: nothing is wrapped twice.
@@ -115,7 +107,7 @@ TEST(ScreenFit, ContentsThatGrowWhileShownScrollAndTheWindowStaysOnTheScreen)
         EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                                << frame.height() << " for " << grown.height();
         for (QAbstractButton* button : buttons->buttons())
-            EXPECT_EQ(ShownPart(button, &dialog).size(), button->size()) << button->text().toStdString();
+            EXPECT_EQ(daventor_test::ShownPart(button, &dialog).size(), button->size()) << button->text().toStdString();
         if (grown.height() > available.height()) {
             auto* scroll = dialog.findChild<QScrollArea*>();
             ASSERT_NE(scroll, nullptr);
