@@ -32,6 +32,16 @@ template <class W> W* Find(QWidget& parent, const char* name)
     return w;
 }
 
+// The stored setups live in the sandbox; the link reaches the simulated controller over loopback TCP.
+void UseController(const daventor_test::ProfileSandbox& sandbox, const sim::SimPeer& peer)
+{
+    fw::Profile& profile = fw::Profile::Default();
+    profile.WriteString("File Paths", "Ordel File", (sandbox.Dir().Path() / "Ordel").string());
+    profile.WriteInt("Communications", "Use TCPIP", 1);
+    profile.WriteString("Communications", "TCPIP Master", "127.0.0.1");
+    profile.WriteInt("Communications", "TCPIP Port", peer.Port());
+}
+
 QTreeWidgetItem* Item(QTreeWidget* tree, const QString& text)
 {
     const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
@@ -53,11 +63,7 @@ TEST(OrdelManagerDlg, ASelectedSetupEnablesItsCommandsAndAFolderDoesNot)
         s.treeFolder = "SETUPS";
     });
     peer.Configure([](sim::SimState& s) { s.activeSetup = "TWO"; });
-    fw::Profile& profile = fw::Profile::Default();
-    profile.WriteString("File Paths", "Ordel File", (sandbox.Dir().Path() / "Ordel").string());
-    profile.WriteInt("Communications", "Use TCPIP", 1);
-    profile.WriteString("Communications", "TCPIP Master", "127.0.0.1");
-    profile.WriteInt("Communications", "TCPIP Port", peer.Port());
+    UseController(sandbox, peer);
 
     // A document with nothing to download still manages the stored setups.
     CDaventorDoc doc;
@@ -101,11 +107,7 @@ TEST(OrdelManagerDlg, LiveUpdateButtonSendsTheMarkedChangesAndTellsWhatNeedsAFul
     sim::SimPeer peer{sim::Role::Controller};
     sim::SetupSim setups{peer};
     ASSERT_TRUE(peer.Listen());
-    fw::Profile& profile = fw::Profile::Default();
-    profile.WriteString("File Paths", "Ordel File", (sandbox.Dir().Path() / "Ordel").string());
-    profile.WriteInt("Communications", "Use TCPIP", 1);
-    profile.WriteString("Communications", "TCPIP Master", "127.0.0.1");
-    profile.WriteInt("Communications", "TCPIP Port", peer.Port());
+    UseController(sandbox, peer);
 
     CDaventorDoc doc;
     doc.SetTitle("Site.klw");
