@@ -414,6 +414,53 @@ TEST_F(EditorDialogs, SystemDescriptionCopiesTextsBackOnOk)
     EXPECT_TRUE(doc.IsModified());
 }
 
+// The texts go back as the document held them unless the user changed them: no edit's length limit cuts a long
+// author or job text, and an unchanged version longer than its edit's 6 characters stays whole.
+TEST_F(EditorDialogs, SystemDescriptionKeepsWhatTheUserLeftAlone)
+{
+    const std::string longText(40000, 'a');
+    struct Case
+    {
+        const char* what;
+        std::function<void(QDialog&)> edit;
+        std::string name, version, author, job, notes;
+    };
+    const std::string notes = "mode=1\nline two\rthree\r\n";
+    const Case cases[] = {
+        {"unchanged", [](QDialog&) {}, longText, "1.2.3.4", longText + "b", longText + "c", notes},
+        {"author edited",
+         [](QDialog& d) {
+             auto* author = Find<QLineEdit>(d, "authorEdit");
+             author->setText(author->text() + "!");
+             Find<QLineEdit>(d, "versionEdit")->setText("2.0.0.0");
+         },
+         longText, "2.0.0.", longText + "b!", longText + "c", notes},
+    };
+    for (const Case& c : cases) {
+        CDaventorDoc system;
+        system.m_systemName = longText;
+        system.m_systemVersion = "1.2.3.4";
+        system.m_author = longText + "b";
+        system.m_job = longText + "c";
+        system.m_notes = notes;
+        OnNextModal([&c](QDialog& d) {
+            c.edit(d);
+            Click(d, "okButton");
+        });
+        RunSystemDescription(system, nullptr);
+        // Compared as flags with their lengths: a failure must not print 40,000 characters.
+        const auto same = [&c](const char* field, const std::string& got, const std::string& want) {
+            EXPECT_TRUE(got == want) << c.what << ": " << field << " holds " << got.size() << " characters, "
+                                     << want.size() << " expected";
+        };
+        same("name", system.m_systemName, c.name);
+        same("author", system.m_author, c.author);
+        same("job", system.m_job, c.job);
+        EXPECT_EQ(system.m_systemVersion, c.version) << c.what;
+        EXPECT_EQ(system.m_notes, c.notes) << c.what;
+    }
+}
+
 TEST_F(EditorDialogs, TabLeavesMultiLineFields)
 {
     // A tab typed into a legend or the notes would be stored and printed; Tab moves on instead.
