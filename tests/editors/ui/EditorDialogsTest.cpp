@@ -239,7 +239,7 @@ TEST_F(EditorDialogs, NewRowDialogCautionAndCapacity)
 }
 
 // With panels defined and the lock option on (its default), the buttons that would reorder the names are
-// disabled and name the option; without panels they carry no such note.
+// disabled and name the option in both editors, Delete All included; without panels they carry no such note.
 TEST_F(EditorDialogs, ButtonsLockedByPanelsNameTheLockOption)
 {
     editors_test::AddRow(doc, doc.Sources(), "S1", 1);
@@ -249,15 +249,50 @@ TEST_F(EditorDialogs, ButtonsLockedByPanelsNameTheLockOption)
         CSourceDlg sources(doc);
         CDestinationDlg destinations(doc);
         for (QDialog* dialog : {static_cast<QDialog*>(&sources), static_cast<QDialog*>(&destinations)})
-            for (const char* name : {"insertButton", "deleteButton", "upButton", "downButton"}) {
+            for (const char* name : {"insertButton", "deleteButton", "deleteAllButton", "upButton", "downButton"}) {
                 auto* button = Find<QPushButton>(*dialog, name);
-                EXPECT_EQ(button->isEnabled(), !panels) << name;
-                EXPECT_EQ(lockNote(button), panels) << name;
+                EXPECT_EQ(button->isEnabled(), !panels) << dialog->objectName().toStdString() << " " << name;
+                EXPECT_EQ(lockNote(button), panels) << dialog->objectName().toStdString() << " " << name;
             }
-        EXPECT_EQ(lockNote(Find<QPushButton>(destinations, "deleteAllButton")), panels);
-        EXPECT_FALSE(lockNote(Find<QPushButton>(sources, "deleteAllButton")))
-            << "the sources' Delete All is not locked";
     }
+}
+
+// OK after Delete All tells which salvos lose crosspoints; Cancel keeps the editor open and the document as it was.
+TEST_F(EditorDialogs, SourceOkTellsLostSalvoCrosspointsAndCancelStays)
+{
+    editors_test::AddRow(doc, doc.Sources(), "BARS", 1);
+    editors_test::AddRow(doc, doc.Sources(), "CAM1", 2);
+    CSalvo* salvo = doc.AddSalvo();
+    salvo->m_name = "BARS2MON";
+    for (int d : {0, 1, 2}) {
+        CCrosspoint x;
+        x.SetLevels(1);
+        x.SetDestination(d, 10.0f);
+        x.SetSource(0, 10.0f);
+        salvo->m_crosspoints.push_back(x.GetValue());
+    }
+    CSourceDlg dialog(doc);
+    Click(dialog, "deleteAllButton");
+    OnNextModal([](QDialog& d) {
+        Find<QLineEdit>(d, "countEdit")->setText("16");
+        Click(d, "okButton");
+    });
+    Click(dialog, "addButton");
+    ASSERT_EQ(Find<QListWidget>(dialog, "sourceList")->count(), 16);
+
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectContaining("  Salvo BARS2MON loses 3 crosspoints (of 3)\n", fw::Answer::Cancel);
+    Click(dialog, "okButton");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Find<QListWidget>(dialog, "sourceList")->count(), 16);
+    EXPECT_EQ(doc.Sources().size(), 2u);
+    EXPECT_EQ(salvo->m_crosspoints.size(), 3u);
+
+    prompts.ExpectContaining("  Salvo BARS2MON loses 3 crosspoints (of 3)\n", fw::Answer::Ok);
+    Click(dialog, "okButton");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(doc.Sources().size(), 16u);
+    EXPECT_TRUE(salvo->m_crosspoints.empty());
 }
 
 // Types the text into whatever has the dialog's focus, as the keyboard would.
