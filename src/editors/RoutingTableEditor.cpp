@@ -88,8 +88,10 @@ template <class Record> void RoutingTableEditor<Record>::Open()
     m_allowPanelRemap = ProfileInt("Allow Panel Remap", 0);
     m_locks = {};
     if (!m_doc.Panels().empty()) {
+        // Delete All takes every row at once; under the lock it is as closed to the sources as to the
+        // destinations, or it would empty the salvos and re-label every panel key.
         if (kIsSource && lockNames != 0)
-            m_locks = {true, true, false, true};
+            m_locks = {true, true, true, true};
         else if (!kIsSource && lockNames == 1)
             m_locks = {true, true, true, true};
     }
@@ -543,38 +545,45 @@ template <class Record> std::vector<int> RoutingTableEditor<Record>::BuildRemapT
     return map;
 }
 
-template <class Record> void RoutingTableEditor<Record>::RemapSalvos(const std::vector<int>& map) const
+template <class Record>
+std::vector<int> RoutingTableEditor<Record>::RemapSalvos(const std::vector<int>& map, bool apply) const
 {
     const float generation = m_doc.GetRouterVersion();
     const int largest = generation > 6.0f ? 0x7FF : 0xFF; // what a crosspoint word can hold
+    std::vector<int> dropped;
     for (auto& salvo : m_doc.Salvos()) {
-        auto& words = salvo->m_crosspoints;
-        for (auto it = words.begin(); it != words.end();) {
-            CCrosspoint x(*it);
+        int lost = 0;
+        std::vector<uint32_t> kept;
+        for (const uint32_t word : salvo->m_crosspoints) {
+            CCrosspoint x(word);
             const int n = kIsSource ? x.GetSource(generation) : x.GetDestination(generation);
-            if (n < 0 || static_cast<size_t>(n) >= map.size()) {
-                ++it;
-                continue;
+            if (n >= 0 && static_cast<size_t>(n) < map.size()) {
+                const int to = map[static_cast<size_t>(n)];
+                // A crosspoint whose row is gone (or no longer fits the word) is dropped rather than left to route
+                // some other row.
+                if (to < 0 || to > largest) {
+                    ++lost;
+                    continue;
+                }
+                if (kIsSource)
+                    x.SetSource(to, generation);
+                else
+                    x.SetDestination(to, generation);
             }
-            const int to = map[static_cast<size_t>(n)];
-            // A crosspoint whose row is gone (or no longer fits the word) is dropped rather than left to route
-            // some other row.
-            if (to < 0 || to > largest) {
-                it = words.erase(it);
-                continue;
-            }
-            if (kIsSource)
-                x.SetSource(to, generation);
-            else
-                x.SetDestination(to, generation);
-            *it++ = x.GetValue();
+            kept.push_back(x.GetValue());
         }
+        if (apply) salvo->m_crosspoints = std::move(kept);
+        dropped.push_back(lost);
     }
+    return dropped;
 }
 
-template <class Record> void RoutingTableEditor<Record>::RemapRouteBars(const std::vector<int>& map) const
+template <class Record>
+std::vector<int> RoutingTableEditor<Record>::RemapRouteBars(const std::vector<int>& map, bool apply) const
 {
+    std::vector<int> cleared;
     for (auto& destination : m_doc.Destinations()) {
+        int lost = 0;
         const size_t length = destination->m_routeBars[0].size();
         for (size_t l = 0; l < kLevels; ++l) {
             auto& bars = destination->m_routeBars[l];
@@ -583,15 +592,72 @@ template <class Record> void RoutingTableEditor<Record>::RemapRouteBars(const st
                 const int e = bars[p];
                 if (e == 0 || static_cast<size_t>(e - 1) >= map.size()) continue;
                 const int to = map[static_cast<size_t>(e - 1)];
-                bars[p] = static_cast<uint16_t>(to < 0 ? 0 : to + 1);
+                if (to < 0) ++lost;
+                if (apply) bars[p] = static_cast<uint16_t>(to < 0 ? 0 : to + 1);
             }
         }
+        cleared.push_back(lost);
     }
+    return cleared;
+}
+
+template <class Record> LostReferences RoutingTableEditor<Record>::LostOnAccept() const
+{
+    LostReferences losses;
+    if (!IsReordered()) return losses;
+    const std::vector<int> map = BuildRemapTable();
+    const std::vector<int> salvos = RemapSalvos(map, false);
+    for (size_t i = 0; i < salvos.size(); ++i) {
+        if (salvos[i] == 0) continue;
+        const CSalvo& salvo = *m_doc.Salvos()[i];
+        losses.salvos.push_back(
+            {static_cast<int>(i), salvo.m_name, salvos[i], static_cast<int>(salvo.m_crosspoints.size())});
+    }
+    if (kIsSource) {
+        const std::vector<int> bars = RemapRouteBars(map, false);
+        for (size_t i = 0; i < bars.size(); ++i) {
+            if (bars[i] == 0) continue;
+            const CDestination& d = *m_doc.Destinations()[i];
+            int held = 0;
+            for (size_t l = 0; l < kLevels; ++l)
+                if (d.m_levelEnable[l])
+                    held += static_cast<int>(std::count_if(d.m_routeBars[l].begin(), d.m_routeBars[l].end(),
+                                                           [](uint16_t e) { return e != 0; }));
+            losses.routeBars.push_back({static_cast<int>(i), d.m_name, bars[i], held});
+        }
+    }
+    return losses;
+}
+
+template <class Record> bool RoutingTableEditor<Record>::ConfirmLosses() const
+{
+    const LostReferences losses = LostOnAccept();
+    if (losses.Empty()) return true;
+    std::vector<std::string> lines;
+    for (const auto& s : losses.salvos)
+        // A salvo without a name is known by its number in the salvo list.
+        lines.push_back((s.name.empty() ? FormatToString("  Salvo %d", s.index + 1) : "  Salvo " + s.name) +
+                        FormatToString(" loses %d crosspoint%s (of %d)", s.lost, s.lost == 1 ? "" : "s", s.held));
+    for (const auto& b : losses.routeBars)
+        lines.push_back("  Route bars of " + b.name +
+                        FormatToString(" lose %d barred source%s (of %d)", b.lost, b.lost == 1 ? "" : "s", b.held));
+    std::string text = kIsSource ? "These refer to sources that are no longer in the table:\n"
+                                 : "These refer to destinations that are no longer in the table:\n";
+    // One line each, but never so many that the box outgrows the screen.
+    constexpr size_t kMostLines = 12;
+    for (size_t i = 0; i < lines.size() && i < kMostLines; ++i)
+        text += lines[i] + "\n";
+    if (lines.size() > kMostLines)
+        text += FormatToString("  and %d more\n", static_cast<int>(lines.size() - kMostLines));
+    text += "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
+    return fw::MessageBox(text, fw::Buttons::OkCancel, fw::Icon::Warning) == fw::Answer::Ok;
 }
 
 template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
 {
     if (!IsReordered()) return 1;
+    // Salvos and route bars lose what names a row that is gone; the user hears of it before anything changes.
+    if (!ConfirmLosses()) return 0;
     const int newRows = RowCount();
     const int removeFlag = ProfileInt("Remap Keys Remove", 1);
     int defaultNumber = ProfileInt("Remap Keys Default", 0);
@@ -624,8 +690,8 @@ template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
         }
     }
     // The document's own references always follow their rows: left alone they would silently route other rows.
-    RemapSalvos(map);
-    if (kIsSource) RemapRouteBars(map);
+    RemapSalvos(map, true);
+    if (kIsSource) RemapRouteBars(map, true);
     if (m_doc.GetRouterVersion() >= 8.0f) {
         std::vector<CDestination*> working;
         if constexpr (!kIsSource)

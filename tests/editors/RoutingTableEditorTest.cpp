@@ -339,7 +339,7 @@ TEST_F(DestinationTable, RouteStatusQuestionsOnceWithPanelsAndLocks)
     {
         const char* lock;
         bool destMove, destAll, srcMove, srcAll;
-    } cases[] = {{"1", true, true, true, false}, {"2", false, false, true, false}, {"0", false, false, false, false}};
+    } cases[] = {{"1", true, true, true, true}, {"2", false, false, true, true}, {"0", false, false, false, false}};
     for (const auto& c : cases) {
         profile.WriteProfile(std::string("[Default]\nLock Name Changes=") + c.lock + "\n");
         editor.Open();
@@ -403,17 +403,24 @@ TEST_F(DestinationTable, RenumberingFollowsTheQuestion)
         "The destination table has been re-ordered.\nWould you like to remap panel destination buttons to preserve "
         "their order?\n(Answering Yes is recommended as this will NOT change the look of your control panels)";
 
+    const std::string losses = "These refer to destinations that are no longer in the table:\n"
+                               "  Salvo 1 loses 1 crosspoint (of 3)\n"
+                               "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
+
     DestinationTableEditor editor(doc);
     editor.Open();
     daventor_test::ScriptedPrompter prompts;
     prompts.ExpectAny(fw::Answer::Yes); // the route status question
     editor.Delete(3);
-    prompts.Expect(question, fw::Answer::Cancel);
+    // Going back from either question changes nothing; the loss is told before the panels are asked about.
+    prompts.Expect(losses, fw::Answer::Cancel);
+    EXPECT_EQ(editor.RemapAfterReorder(), 0);
+    prompts.Expect(losses, fw::Answer::Ok).Expect(question, fw::Answer::Cancel);
     EXPECT_EQ(editor.RemapAfterReorder(), 0);
     EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 4);
     EXPECT_EQ(salvo->m_crosspoints.size(), 3u);
 
-    prompts.Expect(question, fw::Answer::Yes);
+    prompts.Expect(losses, fw::Answer::Ok).Expect(question, fw::Answer::Yes);
     EXPECT_EQ(editor.RemapAfterReorder(), 1);
     EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 3);
     // The crosspoint on the deleted row is gone; the others follow their rows and keep level and source.
@@ -492,6 +499,8 @@ TEST_F(DestinationTable, SourceRenumberingRewritesRouteBars)
     editor.Open();
     editor.Delete(1);
     editor.MoveUp(2); // old row 3 to position 1
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectContaining("  Route bars of D1 lose 1 barred source (of 4)\n", fw::Answer::Ok);
     EXPECT_EQ(editor.RemapAfterReorder(), 1);
     EXPECT_EQ(d.m_routeBars[0], (std::vector<uint16_t>{0, 2, 0, 9}));
     EXPECT_EQ(d.m_routeBars[1], (std::vector<uint16_t>{3, 0, 0, 0}));
@@ -503,6 +512,58 @@ TEST_F(DestinationTable, SourceRenumberingRewritesRouteBars)
     again.AddRows({"N", 3, Numbering::FirstFree, {1}}, -1, nullptr);
     EXPECT_EQ(again.OrderTable(), (std::vector<int>{4, 5, 6}));
     EXPECT_EQ(again.BuildRemapTable(), (std::vector<int>{-1, -1, -1, -1}));
+}
+
+// Delete All and new rows: every salvo crosspoint and route bar entry on the old sources would go. The user is
+// told which salvos and route bars lose how much, and Cancel leaves the document as it was.
+TEST_F(DestinationTable, LostSalvoCrosspointsAndRouteBarsAreToldBeforeOk)
+{
+    for (int i = 0; i < 4; ++i)
+        editors_test::AddRow(doc, doc.Sources(), "S" + std::to_string(i + 1), i + 1);
+    Rows({1, 2});
+    doc.Destinations()[0]->m_name = "MON1";
+    doc.Destinations()[0]->m_routeBars[0] = {2, 4};
+    CSalvo* bars = doc.AddSalvo();
+    bars->m_name = "BARS2MON";
+    CSalvo* unnamed = doc.AddSalvo();
+    for (int s : {0, 1, 2, 3}) {
+        CCrosspoint x;
+        x.SetLevels(1);
+        x.SetDestination(1, 10.0f);
+        x.SetSource(s, 10.0f);
+        (s < 3 ? bars : unnamed)->m_crosspoints.push_back(x.GetValue());
+    }
+    const auto before = bars->m_crosspoints;
+    const std::string text = "These refer to sources that are no longer in the table:\n"
+                             "  Salvo BARS2MON loses 3 crosspoints (of 3)\n"
+                             "  Salvo 2 loses 1 crosspoint (of 1)\n"
+                             "  Route bars of MON1 lose 2 barred sources (of 2)\n"
+                             "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
+
+    SourceTableEditor editor(doc);
+    editor.Open();
+    EXPECT_TRUE(editor.LostOnAccept().Empty());
+    editor.DeleteAll();
+    editor.AddRows({"SRC-1", 16, Numbering::FirstFree, {1}}, -1, nullptr);
+    const LostReferences lost = editor.LostOnAccept();
+    ASSERT_EQ(lost.salvos.size(), 2u);
+    EXPECT_EQ(lost.salvos[0].name, "BARS2MON");
+    EXPECT_EQ(lost.salvos[0].lost, 3);
+    ASSERT_EQ(lost.routeBars.size(), 1u);
+    EXPECT_EQ(lost.routeBars[0].lost, 2);
+
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect(text, fw::Answer::Cancel);
+    EXPECT_EQ(editor.RemapAfterReorder(), 0);
+    EXPECT_EQ(bars->m_crosspoints, before);
+    EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0], (std::vector<uint16_t>{2, 4}));
+    EXPECT_EQ(editor.RowCount(), 16) << "the working copy stays as it was";
+
+    prompts.Expect(text, fw::Answer::Ok);
+    EXPECT_EQ(editor.RemapAfterReorder(), 1);
+    EXPECT_TRUE(bars->m_crosspoints.empty());
+    EXPECT_TRUE(unnamed->m_crosspoints.empty());
+    EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0], (std::vector<uint16_t>{0, 0}));
 }
 
 TEST_F(DestinationTable, NotReorderedAsksNothing)

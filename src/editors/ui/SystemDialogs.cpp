@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using namespace fw;
 using namespace model;
 using namespace util;
@@ -283,6 +285,10 @@ CSysEdit::CSysEdit(QWidget* parent) : QDialog(parent)
     m_versionEdit->setMaxLength(6);
     m_authorEdit = line("authorEdit", QStringLiteral("Author"));
     m_jobEdit = line("jobEdit", QStringLiteral("Job Number"));
+    // Only the version has a length of its own; the document holds the other texts at any length, and an edit's
+    // default limit would cut them.
+    for (QLineEdit* edit : {m_nameEdit, m_authorEdit, m_jobEdit})
+        edit->setMaxLength(std::numeric_limits<int>::max());
     m_notesEdit = new QPlainTextEdit(this);
     m_notesEdit->setObjectName("notesEdit");
     m_notesEdit->setTabChangesFocus(true);
@@ -292,14 +298,24 @@ CSysEdit::CSysEdit(QWidget* parent) : QDialog(parent)
     buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
     form->addRow(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        m_name = fw::FromQString(m_nameEdit->text());
-        m_version = fw::FromQString(m_versionEdit->text());
-        m_author = fw::FromQString(m_authorEdit->text());
-        m_job = fw::FromQString(m_jobEdit->text());
-        m_notes = LegendFromEdit(m_notesEdit->toPlainText());
+        TakeTexts();
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &CSysEdit::reject);
+}
+
+void CSysEdit::TakeTexts()
+{
+    // An edit shows a text as it can (the version's first 6 characters, line ends and characters as the edit
+    // holds them); only a text the user changed is read back from it, so an unchanged OK keeps the file's text.
+    const auto line = [this](std::string& text, size_t field, const QLineEdit* edit) {
+        if (edit->text() != m_shown[field]) text = fw::FromQString(edit->text());
+    };
+    line(m_name, 0, m_nameEdit);
+    line(m_version, 1, m_versionEdit);
+    line(m_author, 2, m_authorEdit);
+    line(m_job, 3, m_jobEdit);
+    if (m_notesEdit->toPlainText() != m_shown[4]) m_notes = LegendFromEdit(m_notesEdit->toPlainText());
 }
 
 int CSysEdit::exec()
@@ -309,6 +325,8 @@ int CSysEdit::exec()
     m_authorEdit->setText(fw::ToQString(m_author));
     m_jobEdit->setText(fw::ToQString(m_job));
     m_notesEdit->setPlainText(LegendToEdit(m_notes));
+    m_shown = {m_nameEdit->text(), m_versionEdit->text(), m_authorEdit->text(), m_jobEdit->text(),
+               m_notesEdit->toPlainText()};
     return QDialog::exec();
 }
 

@@ -89,8 +89,12 @@ public:
     int exec() override;
 
 private:
+    void TakeTexts();
+
     QLineEdit *m_nameEdit, *m_versionEdit, *m_authorEdit, *m_jobEdit;
     QPlainTextEdit* m_notesEdit;
+    // What each edit showed when the dialog opened: a text left as shown goes back exactly as the caller gave it.
+    std::array<QString, 5> m_shown;
 };
 
 class CSysVersionDlg : public QDialog

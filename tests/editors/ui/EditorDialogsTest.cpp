@@ -239,7 +239,7 @@ TEST_F(EditorDialogs, NewRowDialogCautionAndCapacity)
 }
 
 // With panels defined and the lock option on (its default), the buttons that would reorder the names are
-// disabled and name the option; without panels they carry no such note.
+// disabled and name the option in both editors, Delete All included; without panels they carry no such note.
 TEST_F(EditorDialogs, ButtonsLockedByPanelsNameTheLockOption)
 {
     editors_test::AddRow(doc, doc.Sources(), "S1", 1);
@@ -249,15 +249,50 @@ TEST_F(EditorDialogs, ButtonsLockedByPanelsNameTheLockOption)
         CSourceDlg sources(doc);
         CDestinationDlg destinations(doc);
         for (QDialog* dialog : {static_cast<QDialog*>(&sources), static_cast<QDialog*>(&destinations)})
-            for (const char* name : {"insertButton", "deleteButton", "upButton", "downButton"}) {
+            for (const char* name : {"insertButton", "deleteButton", "deleteAllButton", "upButton", "downButton"}) {
                 auto* button = Find<QPushButton>(*dialog, name);
-                EXPECT_EQ(button->isEnabled(), !panels) << name;
-                EXPECT_EQ(lockNote(button), panels) << name;
+                EXPECT_EQ(button->isEnabled(), !panels) << dialog->objectName().toStdString() << " " << name;
+                EXPECT_EQ(lockNote(button), panels) << dialog->objectName().toStdString() << " " << name;
             }
-        EXPECT_EQ(lockNote(Find<QPushButton>(destinations, "deleteAllButton")), panels);
-        EXPECT_FALSE(lockNote(Find<QPushButton>(sources, "deleteAllButton")))
-            << "the sources' Delete All is not locked";
     }
+}
+
+// OK after Delete All tells which salvos lose crosspoints; Cancel keeps the editor open and the document as it was.
+TEST_F(EditorDialogs, SourceOkTellsLostSalvoCrosspointsAndCancelStays)
+{
+    editors_test::AddRow(doc, doc.Sources(), "BARS", 1);
+    editors_test::AddRow(doc, doc.Sources(), "CAM1", 2);
+    CSalvo* salvo = doc.AddSalvo();
+    salvo->m_name = "BARS2MON";
+    for (int d : {0, 1, 2}) {
+        CCrosspoint x;
+        x.SetLevels(1);
+        x.SetDestination(d, 10.0f);
+        x.SetSource(0, 10.0f);
+        salvo->m_crosspoints.push_back(x.GetValue());
+    }
+    CSourceDlg dialog(doc);
+    Click(dialog, "deleteAllButton");
+    OnNextModal([](QDialog& d) {
+        Find<QLineEdit>(d, "countEdit")->setText("16");
+        Click(d, "okButton");
+    });
+    Click(dialog, "addButton");
+    ASSERT_EQ(Find<QListWidget>(dialog, "sourceList")->count(), 16);
+
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectContaining("  Salvo BARS2MON loses 3 crosspoints (of 3)\n", fw::Answer::Cancel);
+    Click(dialog, "okButton");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(Find<QListWidget>(dialog, "sourceList")->count(), 16);
+    EXPECT_EQ(doc.Sources().size(), 2u);
+    EXPECT_EQ(salvo->m_crosspoints.size(), 3u);
+
+    prompts.ExpectContaining("  Salvo BARS2MON loses 3 crosspoints (of 3)\n", fw::Answer::Ok);
+    Click(dialog, "okButton");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(doc.Sources().size(), 16u);
+    EXPECT_TRUE(salvo->m_crosspoints.empty());
 }
 
 // Types the text into whatever has the dialog's focus, as the keyboard would.
@@ -412,6 +447,53 @@ TEST_F(EditorDialogs, SystemDescriptionCopiesTextsBackOnOk)
     EXPECT_EQ(doc.m_systemName, "STUDIO");
     EXPECT_EQ(doc.m_notes, "systemmode=sc\r\nmore");
     EXPECT_TRUE(doc.IsModified());
+}
+
+// The texts go back as the document held them unless the user changed them: no edit's length limit cuts a long
+// author or job text, and an unchanged version longer than its edit's 6 characters stays whole.
+TEST_F(EditorDialogs, SystemDescriptionKeepsWhatTheUserLeftAlone)
+{
+    const std::string longText(40000, 'a');
+    struct Case
+    {
+        const char* what;
+        std::function<void(QDialog&)> edit;
+        std::string name, version, author, job, notes;
+    };
+    const std::string notes = "mode=1\nline two\rthree\r\n";
+    const Case cases[] = {
+        {"unchanged", [](QDialog&) {}, longText, "1.2.3.4", longText + "b", longText + "c", notes},
+        {"author edited",
+         [](QDialog& d) {
+             auto* author = Find<QLineEdit>(d, "authorEdit");
+             author->setText(author->text() + "!");
+             Find<QLineEdit>(d, "versionEdit")->setText("2.0.0.0");
+         },
+         longText, "2.0.0.", longText + "b!", longText + "c", notes},
+    };
+    for (const Case& c : cases) {
+        CDaventorDoc system;
+        system.m_systemName = longText;
+        system.m_systemVersion = "1.2.3.4";
+        system.m_author = longText + "b";
+        system.m_job = longText + "c";
+        system.m_notes = notes;
+        OnNextModal([&c](QDialog& d) {
+            c.edit(d);
+            Click(d, "okButton");
+        });
+        RunSystemDescription(system, nullptr);
+        // Compared as flags with their lengths: a failure must not print 40,000 characters.
+        const auto same = [&c](const char* field, const std::string& got, const std::string& want) {
+            EXPECT_TRUE(got == want) << c.what << ": " << field << " holds " << got.size() << " characters, "
+                                     << want.size() << " expected";
+        };
+        same("name", system.m_systemName, c.name);
+        same("author", system.m_author, c.author);
+        same("job", system.m_job, c.job);
+        EXPECT_EQ(system.m_systemVersion, c.version) << c.what;
+        EXPECT_EQ(system.m_notes, c.notes) << c.what;
+    }
 }
 
 TEST_F(EditorDialogs, TabLeavesMultiLineFields)
