@@ -290,10 +290,8 @@ TEST_F(OrdelManagerTest, ALiveUpdateKeepsWhatItDidNotSendUntilAFullDownload)
         m_doc.DownloadChanges().Clear();
         const std::string before = stored(c.file);
         ASSERT_FALSE(before.empty());
-        const DownloadChangeFlags flagsBefore = [&] {
-            c.edit(m_doc);
-            return m_doc.DownloadChanges();
-        }();
+        c.edit(m_doc);
+        const DownloadChangeFlags flagsBefore = m_doc.DownloadChanges();
 
         m_setups.Change([](sim::SetupStore& s) { s.committedKeys.clear(); });
         m_manager.LiveUpdate();
