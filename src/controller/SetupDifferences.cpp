@@ -50,7 +50,7 @@ const std::string* FindValue(const fw::ProfileSection* section, const std::strin
     return nullptr;
 }
 
-// The text files of the set that the comparison knows.
+// The files of the set that the comparison knows: the text files, then the binary ones and the schedule.
 enum class FileKind
 {
     None,
@@ -58,8 +58,24 @@ enum class FileKind
     Settings,
     Router,
     Panel,
-    Users
+    Users,
+    PanelImage, // "Panel%02X.bin" of an E-series panel
+    NameTable,  // "ntable.bin"
+    Schedule
 };
+
+// Files the comparison reads section by section.
+bool IsTextKind(FileKind kind)
+{
+    return kind == FileKind::Server || kind == FileKind::Settings || kind == FileKind::Router ||
+           kind == FileKind::Panel || kind == FileKind::Users;
+}
+
+// Files the controller only takes with a full download, compared byte by byte.
+bool IsBinaryKind(FileKind kind)
+{
+    return kind == FileKind::PanelImage || kind == FileKind::NameTable;
+}
 
 struct SetupFileName
 {
@@ -87,8 +103,11 @@ SetupFileName ClassifyFile(const std::string& name)
     if (SameName(name, "server.ini")) return {FileKind::Server, -1};
     if (SameName(name, "settings.ini")) return {FileKind::Settings, -1};
     if (SameName(name, "users.ini")) return {FileKind::Users, -1};
+    if (SameName(name, "ntable.bin")) return {FileKind::NameTable, -1};
+    if (SameName(name, "schedule.ini")) return {FileKind::Schedule, -1};
     if (const int n = NumberedName(name, "router", ".ini"); n >= 0) return {FileKind::Router, n};
     if (const int n = NumberedName(name, "panel", ".ini"); n >= 0) return {FileKind::Panel, n};
+    if (const int n = NumberedName(name, "panel", ".bin"); n >= 0) return {FileKind::PanelImage, n};
     return {};
 }
 
@@ -96,8 +115,9 @@ SetupFileName ClassifyFile(const std::string& name)
 int AddressOfFile(const std::string& name)
 {
     const SetupFileName file = ClassifyFile(name);
-    if (file.kind == FileKind::Router || file.kind == FileKind::Panel) return file.number;
-    return NumberedName(name, "panel", ".bin");
+    return file.kind == FileKind::Router || file.kind == FileKind::Panel || file.kind == FileKind::PanelImage
+               ? file.number
+               : -1;
 }
 
 using FileKey = std::pair<FileKind, int>;
@@ -130,6 +150,14 @@ std::map<std::string, std::string> PlainFiles(const std::string& folder)
     return files;
 }
 
+// Whether two files hold the same bytes; a missing file (an empty path) matches nothing.
+bool SameBytes(const std::string& first, const std::string& second)
+{
+    std::string a;
+    std::string b;
+    return !first.empty() && !second.empty() && fw::ReadBinaryFile(first, a) && fw::ReadBinaryFile(second, b) && a == b;
+}
+
 std::string PathOf(const std::map<FileKey, std::string>& files, const std::string& folder, const FileKey& key)
 {
     const auto it = files.find(key);
@@ -152,6 +180,9 @@ std::string FileTag(FileKind kind, int number)
         return tag;
     case FileKind::Users:
         return "users";
+    case FileKind::PanelImage:
+    case FileKind::NameTable:
+    case FileKind::Schedule:
     case FileKind::None:
         break;
     }
@@ -180,11 +211,55 @@ bool IsLiveSection(FileKind kind, const std::string& name)
         return SameName(name, "General") || IsNumberedSection(name, "RouterSplit", 1, kLiveRouterSplits);
     case FileKind::Panel:
         return SameName(name, "PanelDefinition") || SameName(name, "General");
-    case FileKind::Users:
-    case FileKind::None:
+    default:
         break;
     }
     return false;
+}
+
+bool AddressMarked(const DownloadChangeFlags& flags, int address)
+{
+    return address >= 0 && address < static_cast<int>(flags.addresses.size()) &&
+           flags.addresses[static_cast<size_t>(address)] != 0;
+}
+
+// The sections a live update compares and sends of one file, in the order they go: the live sections the change
+// flags mark. Whatever else differs stays with the stored copy until a full download.
+std::vector<std::string> SentSections(const CDaventorDoc& doc, FileKind kind, int number)
+{
+    const DownloadChangeFlags& flags = doc.DownloadChanges();
+    std::vector<std::string> sections;
+    switch (kind) {
+    case FileKind::Server:
+        sections = {"Salvos", "RouteBarring"};
+        if (flags.controlLevels) sections.emplace_back("ControlLevels");
+        if (flags.sources) sections.emplace_back("SourceDefinitions");
+        if (flags.destinations) sections.emplace_back("DestinationDefinitions");
+        if (flags.physicalInputs || flags.sources) sections.emplace_back("PhysicalInputs");
+        for (int port = 1; port <= kLivePorts; ++port)
+            sections.push_back("Port" + std::to_string(port));
+        break;
+    case FileKind::Settings:
+        sections = {"General"};
+        break;
+    case FileKind::Router:
+        // Only the first address of a frame has its router file compared.
+        if (AddressMarked(flags, number) && doc.GetAddressOwnerKind(number) == 2)
+            sections = {"RouterSplit5", "RouterSplit4", "RouterSplit3", "RouterSplit2", "RouterSplit1", "General"};
+        break;
+    case FileKind::Panel:
+        if (AddressMarked(flags, number)) sections = {"PanelDefinition", "General"};
+        break;
+    default:
+        break;
+    }
+    return sections;
+}
+
+bool Contains(const std::vector<std::string>& sections, const std::string& name)
+{
+    return std::any_of(sections.begin(), sections.end(),
+                       [&name](const std::string& section) { return SameName(section, name); });
 }
 
 bool StartsWith(const std::string& name, const char* prefix)
@@ -192,9 +267,58 @@ bool StartsWith(const std::string& name, const char* prefix)
     return strncasecmp(name.c_str(), prefix, std::char_traits<char>::length(prefix)) == 0;
 }
 
-std::string DescribeFullDownloadChange(FileKind kind, int number, const std::string& section)
+// Calls `changed` with each key of a section whose value differs between the stored and the new file: the keys
+// of the new file in order, then the keys only the stored file has (when they held a value).
+template <typename Changed>
+void ForEachChangedKey(const SetupIniText& stored, const SetupIniText& fresh, const std::string& section,
+                       Changed changed)
 {
-    if (kind == FileKind::Users) return "users";
+    const fw::ProfileSection* oldKeys = stored.Find(section);
+    const fw::ProfileSection* newKeys = fresh.Find(section);
+    if (newKeys) {
+        for (const auto& [key, value] : newKeys->keys) {
+            const std::string* old = FindValue(oldKeys, key);
+            if (value != (old ? *old : std::string())) changed(key, value);
+        }
+    }
+    if (oldKeys) {
+        // A key the new file still has was settled above, emptied or not: one line clears it. Only keys it lost
+        // remain.
+        for (const auto& [key, value] : oldKeys->keys)
+            if (!value.empty() && !FindValue(newKeys, key)) changed(key, std::string());
+    }
+}
+
+// A live section that went unsent because its change flag was not set: what the user knows it by.
+void DescribeUnmarkedChange(FileKind kind, int number, const std::string& section, const SetupIniText& stored,
+                            const SetupIniText& fresh, std::vector<std::string>& out)
+{
+    static const std::pair<const char*, const char*> groups[] = {{"ControlLevels", "control levels"},
+                                                                 {"SourceDefinitions", "source definitions"},
+                                                                 {"DestinationDefinitions", "destination definitions"},
+                                                                 {"PhysicalInputs", "physical inputs"}};
+    if (kind == FileKind::Server) {
+        for (const auto& [name, text] : groups)
+            if (SameName(section, name)) {
+                out.emplace_back(text);
+                return;
+            }
+    }
+    static const std::pair<const char*, const char*> panelKeys[] = {{"LcdModes", "LCD modes"},
+                                                                    {"SrceDisplay", "route status displays"}};
+    const std::string whole = "[" + section + "] of " + FileTag(kind, number);
+    ForEachChangedKey(stored, fresh, section, [&](const std::string& key, const std::string&) {
+        std::string text = whole;
+        if (kind == FileKind::Panel)
+            for (const auto& [name, known] : panelKeys)
+                if (SameName(key, name)) text = known;
+        out.push_back(text);
+    });
+}
+
+// A section that cannot go live: what the user knows it by.
+std::string DescribeHeldSection(FileKind kind, int number, const std::string& section)
+{
     static const std::pair<const char*, const char*> known[] = {{"TieLines", "tie-lines"},
                                                                 {"TriggerSalvos", "trigger salvos"},
                                                                 {"SpecialRouteMapping", "special route mappings"},
@@ -207,9 +331,24 @@ std::string DescribeFullDownloadChange(FileKind kind, int number, const std::str
     return "[" + section + "] of " + FileTag(kind, number);
 }
 
-// The sections of either file that cannot go live and differ between them, by name in lower case.
-std::set<std::string> UnsentChanges(FileKind kind, const SetupIniText& stored, const SetupIniText& fresh,
-                                    std::vector<std::string>* names = nullptr)
+void DescribeFullDownloadChange(FileKind kind, int number, const std::string& section, const SetupIniText& stored,
+                                const SetupIniText& fresh, std::vector<std::string>& out)
+{
+    if (kind == FileKind::Users) {
+        out.emplace_back("users");
+        return;
+    }
+    if (IsLiveSection(kind, section)) {
+        DescribeUnmarkedChange(kind, number, section, stored, fresh, out);
+        return;
+    }
+    out.push_back(DescribeHeldSection(kind, number, section));
+}
+
+// The sections of either file that a live update does not send (`sent` names those it does) and differ between
+// them, by name in lower case.
+std::set<std::string> UnsentChanges(const std::vector<std::string>& sent, const SetupIniText& stored,
+                                    const SetupIniText& fresh, std::vector<std::string>* names = nullptr)
 {
     std::set<std::string> changed;
     std::set<std::string> seen;
@@ -217,7 +356,7 @@ std::set<std::string> UnsentChanges(FileKind kind, const SetupIniText& stored, c
     for (const SetupIniText* file : {&fresh, &stored}) {
         for (const auto& section : file->Sections()) {
             const std::string key = Lower(section.name);
-            if (SameName(section.name, kStampSection) || IsLiveSection(kind, section.name) || !seen.insert(key).second)
+            if (SameName(section.name, kStampSection) || Contains(sent, section.name) || !seen.insert(key).second)
                 continue;
             if (CompareIniSection(scratch, {}, stored, fresh, section.name) == 0) continue;
             changed.insert(key);
@@ -270,10 +409,11 @@ std::string EndedLine(std::string text)
 
 // The new file with every unsent section as the stored file has it (or without it, when the stored file has
 // none); the new file itself when nothing is held back.
-std::string KeepUnsentSections(FileKind kind, const std::string& storedText, const std::string& newText)
+std::string KeepUnsentSections(const std::vector<std::string>& sent, const std::string& storedText,
+                               const std::string& newText)
 {
     const std::set<std::string> keep =
-        UnsentChanges(kind, SetupIniText::FromText(storedText), SetupIniText::FromText(newText));
+        UnsentChanges(sent, SetupIniText::FromText(storedText), SetupIniText::FromText(newText));
     if (keep.empty()) return newText;
 
     const std::vector<Block> stored = SplitBlocks(storedText);
@@ -340,29 +480,12 @@ const fw::ProfileSection* SetupIniText::Find(const std::string& section) const
 int CompareIniSection(std::string& out, const std::string& tag, const SetupIniText& stored, const SetupIniText& fresh,
                       const std::string& section)
 {
-    const fw::ProfileSection* oldKeys = stored.Find(section);
-    const fw::ProfileSection* newKeys = fresh.Find(section);
     const std::string prefix = ".&KEY," + tag + "," + section + ",";
     int count = 0;
-    if (newKeys) {
-        for (const auto& [key, value] : newKeys->keys) {
-            const std::string* old = FindValue(oldKeys, key);
-            if (value != (old ? *old : std::string())) {
-                out += prefix + key + "=" + value + "\r\n";
-                ++count;
-            }
-        }
-    }
-    if (oldKeys) {
-        // A key the new file still has was settled above, emptied or not: one line clears it. Only keys it lost
-        // remain.
-        for (const auto& [key, value] : oldKeys->keys) {
-            if (!value.empty() && !FindValue(newKeys, key)) {
-                out += prefix + key + "=\r\n";
-                ++count;
-            }
-        }
-    }
+    ForEachChangedKey(stored, fresh, section, [&](const std::string& key, const std::string& value) {
+        out += prefix + key + "=" + value + "\r\n";
+        ++count;
+    });
     return count;
 }
 
@@ -411,53 +534,40 @@ int WriteSetupDifferences(CDaventorDoc& doc, const std::string& storedFolder, co
     const auto fresh = KeyFiles(newFolder);
     std::string text;
     int count = 0;
-    // The named sections of one file, in that order.
-    auto compare = [&](FileKind kind, int number, std::initializer_list<const char*> sections) {
+    // The sections of one file that go live; `counted`, when given, says which of them move the bar.
+    auto compare = [&](FileKind kind, int number, bool (*counted)(const std::string&)) {
+        const std::vector<std::string> sections = SentSections(doc, kind, number);
+        if (sections.empty()) return;
         const FileKey key{kind, number};
         const SetupIniText oldFile(PathOf(stored, storedFolder, key));
         const SetupIniText newFile(PathOf(fresh, newFolder, key));
         const std::string tag = FileTag(kind, number);
-        for (const char* section : sections)
+        for (const std::string& section : sections) {
             count += CompareIniSection(text, tag, oldFile, newFile, section);
+            if (counted && counted(section)) advance();
+        }
     };
 
-    {
-        const FileKey server{FileKind::Server, -1};
-        const SetupIniText oldFile(PathOf(stored, storedFolder, server));
-        const SetupIniText newFile(PathOf(fresh, newFolder, server));
-        auto section = [&](const std::string& name, bool counted) {
-            count += CompareIniSection(text, "server", oldFile, newFile, name);
-            if (counted) advance();
-        };
-        section("Salvos", true);
-        section("RouteBarring", true);
-        if (flags.controlLevels) section("ControlLevels", true);
-        if (flags.sources) section("SourceDefinitions", true);
-        if (flags.destinations) section("DestinationDefinitions", true);
-        if (flags.physicalInputs || flags.sources) section("PhysicalInputs", true);
-        for (int port = 1; port <= kLivePorts; ++port)
-            section("Port" + std::to_string(port), false);
-    }
+    compare(FileKind::Server, -1, [](const std::string& section) { return !StartsWith(section, "Port"); });
     flags.changeCount = count;
 
-    compare(FileKind::Settings, -1, {"General"});
+    compare(FileKind::Settings, -1, nullptr);
     for (int address = 0; address < static_cast<int>(flags.addresses.size()); ++address) {
         if (!flags.addresses[static_cast<size_t>(address)]) continue;
-        if (doc.GetAddressOwnerKind(address) == 2)
-            compare(FileKind::Router, address,
-                    {"RouterSplit5", "RouterSplit4", "RouterSplit3", "RouterSplit2", "RouterSplit1", "General"});
-        compare(FileKind::Panel, address, {"PanelDefinition", "General"});
+        compare(FileKind::Router, address, nullptr);
+        compare(FileKind::Panel, address, nullptr);
         advance();
     }
 
     text += ".&COMMIT\r\n.&DATABASE\r\n";
     if (!fw::WriteBinaryFile(differencesFile, text)) return -4;
-    if (fullDownload) *fullDownload = ChangesNeedingFullDownload(storedFolder, newFolder);
+    if (fullDownload) *fullDownload = ChangesNeedingFullDownload(doc, storedFolder, newFolder);
     if (bar) bar->SetPos(100);
     return count;
 }
 
-std::vector<std::string> ChangesNeedingFullDownload(const std::string& storedFolder, const std::string& newFolder)
+std::vector<std::string> ChangesNeedingFullDownload(const CDaventorDoc& doc, const std::string& storedFolder,
+                                                    const std::string& newFolder)
 {
     const auto stored = KeyFiles(storedFolder);
     const auto fresh = KeyFiles(newFolder);
@@ -466,17 +576,26 @@ std::vector<std::string> ChangesNeedingFullDownload(const std::string& storedFol
         for (const auto& [key, name] : *set)
             files.insert(key);
 
-    std::vector<std::string> changes;
-    for (const FileKey& key : files) {
-        std::vector<std::string> sections;
-        UnsentChanges(key.first, SetupIniText(PathOf(stored, storedFolder, key)),
-                      SetupIniText(PathOf(fresh, newFolder, key)), &sections);
-        for (const std::string& section : sections) {
-            std::string change = DescribeFullDownloadChange(key.first, key.second, section);
-            if (std::find(changes.begin(), changes.end(), change) == changes.end())
-                changes.push_back(std::move(change));
+    std::vector<std::string> found;
+    for (const auto& [kind, number] : files) {
+        const std::string oldPath = PathOf(stored, storedFolder, {kind, number});
+        const std::string newPath = PathOf(fresh, newFolder, {kind, number});
+        if (IsBinaryKind(kind)) {
+            if (!SameBytes(oldPath, newPath))
+                found.emplace_back(kind == FileKind::NameTable ? "the name table" : "E-series panel images");
+            continue;
         }
+        if (!IsTextKind(kind)) continue;
+        const SetupIniText oldFile(oldPath);
+        const SetupIniText newFile(newPath);
+        std::vector<std::string> sections;
+        UnsentChanges(SentSections(doc, kind, number), oldFile, newFile, &sections);
+        for (const std::string& section : sections)
+            DescribeFullDownloadChange(kind, number, section, oldFile, newFile, found);
     }
+    std::vector<std::string> changes;
+    for (std::string& change : found)
+        if (std::find(changes.begin(), changes.end(), change) == changes.end()) changes.push_back(std::move(change));
     return changes;
 }
 
@@ -508,14 +627,19 @@ int ReplaceSetupFiles(CDaventorDoc& doc, const std::string& newFolder, const std
         const auto old = stored.find(key);
         const fs::path to = fs::path(storedFolder) / name;
         const SetupFileName file = ClassifyFile(name);
+        const std::string oldPath =
+            old == stored.end() ? std::string() : (fs::path(storedFolder) / old->second).string();
         bool complete = true;
         bool take = true;
-        if (file.kind != FileKind::None) {
+        if (IsBinaryKind(file.kind)) {
+            // Panel images and the name table never go live: the stored copy keeps what the controller has.
+            complete = take = SameBytes(oldPath, from.string());
+        } else if (IsTextKind(file.kind)) {
             std::string newText;
             std::string storedText;
             fw::ReadBinaryFile(from, newText);
-            if (old != stored.end()) fw::ReadBinaryFile(fs::path(storedFolder) / old->second, storedText);
-            const std::string kept = KeepUnsentSections(file.kind, storedText, newText);
+            if (!oldPath.empty()) fw::ReadBinaryFile(oldPath, storedText);
+            const std::string kept = KeepUnsentSections(SentSections(doc, file.kind, file.number), storedText, newText);
             complete = kept == newText;
             // Without a stored copy there is nothing to keep: the file stays away until a full download.
             if (!complete && old == stored.end())
@@ -540,9 +664,14 @@ int ReplaceSetupFiles(CDaventorDoc& doc, const std::string& newFolder, const std
         auto& state = settled.try_emplace(address, true).first->second;
         state = state && ok && complete;
     }
-    // What the new set no longer has is not on the controller either.
-    for (const auto& [key, name] : stored)
-        if (fresh.count(key) == 0 || key == Lower(kDifferencesName)) fs::remove(fs::path(storedFolder) / name, error);
+    // A live update removes nothing from the controller: a file the new set no longer has (the image of a panel
+    // deleted since) stays until a full download.
+    for (const auto& [key, name] : stored) {
+        if (key == Lower(kDifferencesName))
+            fs::remove(fs::path(storedFolder) / name, error);
+        else if (fresh.count(key) == 0)
+            settled[AddressOfFile(name)] = false;
+    }
     fs::remove(newFolder, error); // only when every file left it
 
     DownloadChangeFlags& flags = doc.DownloadChanges();

@@ -10,8 +10,10 @@
 // "PanelDefinition" and "General" of its panel file.
 //
 // Everything else in those files (tie-lines, trigger salvos, special route mappings, user definitions, router
-// splits from the sixth on, port configuration) and users.ini cannot go live. A change there is reported as
-// needing a full download, and the stored copy keeps what it had, so the next live update still finds it.
+// splits from the sixth on, port configuration), users.ini, the E-series panel images and the name table cannot
+// go live, and a live section whose change flag is not set is not sent. Such a change is reported as needing a
+// full download, and the stored copy keeps what it had (it holds what the controller holds), so the next live
+// update still finds it.
 //
 // Differences file (text, CR LF on disk): one line ".&KEY,<tag>,<section>,<key>=<value>" per changed key, an
 // emptied or removed key once with an empty value, then ".&COMMIT" and ".&DATABASE". Tags: "server",
@@ -61,23 +63,24 @@ int CheckSetupFileSets(const std::string& storedFolder, const std::string& newFo
 // Writes the differences file for what the document's change flags mark and gives the number of key lines, or
 // -1 .. -3 from the file-set check (nothing written), or -4 when the file cannot be written. The number of
 // server.ini lines becomes the document's change count. `fullDownload`, when given, receives the changes that
-// cannot go live, each described once.
+// are not sent, each described once.
 int WriteSetupDifferences(model::CDaventorDoc& doc, const std::string& storedFolder, const std::string& newFolder,
                           const std::string& differencesFile, links::IProgressBar* bar,
                           std::vector<std::string>* fullDownload = nullptr);
 
-// The changes between the stored and the new setup files that cannot go live, each described once ("tie-lines",
-// "port configuration", "users", ...).
-std::vector<std::string> ChangesNeedingFullDownload(const std::string& storedFolder, const std::string& newFolder);
+// The changes between the stored and the new setup files that a live update with the document's change flags
+// does not send, each described once ("tie-lines", "port configuration", "users", "the name table", ...).
+std::vector<std::string> ChangesNeedingFullDownload(const model::CDaventorDoc& doc, const std::string& storedFolder,
+                                                    const std::string& newFolder);
 
 // What the user is told about such changes.
 std::string FullDownloadText(const std::vector<std::string>& changes);
 
 // After the controller took the differences: every file of the new folder replaces its stored copy (one rename
-// each), except that what cannot go live stays as the stored copy had it; stored files the new set no longer has
-// are removed and the new folder goes when it is empty. A change flag is cleared when the stored copy now holds
-// what it marked: the section flags with server.ini, an address flag with that address's files. Gives the number
-// of files moved.
+// each), except that what was not sent stays as the stored copy had it (a binary file that differs is not taken
+// at all); stored files the new set no longer has stay, and the new folder goes when it is empty. A change flag is
+// cleared when the stored copy now holds what it marked: the section flags with server.ini, an address flag with
+// all of that address's files. Gives the number of files moved.
 int ReplaceSetupFiles(model::CDaventorDoc& doc, const std::string& newFolder, const std::string& storedFolder);
 
 } // namespace controller

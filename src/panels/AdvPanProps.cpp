@@ -268,8 +268,12 @@ std::string CAdvPanProps::GetPreviewText(int keyType) const
 
 void CAdvPanProps::MarkOthersChanged()
 {
-    // The other panels change at once, whatever becomes of this sheet: the document must know.
-    if (m_doc && !m_others.empty()) m_doc->SetModifiedFlag(true);
+    // The other panels change at once, whatever becomes of this sheet: the document must know, and so must the
+    // next live update, which sends a panel's file only when its address is marked.
+    if (!m_doc || m_others.empty()) return;
+    m_doc->SetModifiedFlag(true);
+    for (const OtherPanel& other : m_others)
+        m_doc->MarkAddressChanged(other.panel->address, 1);
 }
 
 void CAdvPanProps::OnCopyKeyTypeMode()
@@ -327,10 +331,15 @@ void CAdvPanProps::OnSetForAllPanels()
     if (fw::MessageBox("Are you sure you wish to set all panels to use these settings", fw::Buttons::YesNo) !=
         fw::Answer::Yes)
         return;
-    for (const auto& panel : m_doc->Panels())
+    for (const auto& panel : m_doc->Panels()) {
         panel->routeStatusFlags = RouteStatusFlags(panel->routeStatusFlags);
-    if (m_panel) m_panel->routeStatusFlags = RouteStatusFlags(m_panel->routeStatusFlags);
-    // The other panels change now, whatever becomes of this sheet.
+        m_doc->MarkAddressChanged(panel->address, 1);
+    }
+    if (m_panel) {
+        m_panel->routeStatusFlags = RouteStatusFlags(m_panel->routeStatusFlags);
+        m_doc->MarkAddressChanged(m_panel->address, 1);
+    }
+    // The panels change now, whatever becomes of this sheet; a live update sends the files of marked addresses.
     m_doc->SetModifiedFlag(true);
 }
 

@@ -4,6 +4,8 @@
 #include "controller/SetupFileWriter.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "sim/SetupSim.h"
 #include "sim/SimPeer.h"
 #include "support/ProfileSandbox.h"
@@ -140,12 +142,14 @@ TEST_F(OrdelManagerTest, LiveUpdateSendsTheEditedKeysAndTheStoredCopyBecomesTheN
     ASSERT_TRUE(Open());
     m_manager.Download();
     ASSERT_TRUE(m_manager.GetControls().liveUpdate);
+    const std::string downloadedNames = m_setups.Store().setups.at("MYSITE").at("ntable.bin");
 
     m_doc.Sources()[0]->m_name = "Cam 9";
     m_doc.MarkSourcesChanged(1);
     m_peer.ClearLines();
     m_manager.LiveUpdate();
-    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete");
+    // The panels' name table carries the new name too, but only a full download takes it there.
+    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete. These changes need a full download: the name table");
     sim::SetupStore store = m_setups.Store();
     EXPECT_EQ(store.committedKeys,
               (std::vector<std::string>{".&KEY,server,SourceDefinitions,1=Cam 9,,1,,,,,,,,,,,,,,,,"}));
@@ -155,7 +159,7 @@ TEST_F(OrdelManagerTest, LiveUpdateSendsTheEditedKeysAndTheStoredCopyBecomesTheN
     EXPECT_FALSE(m_doc.DownloadChanges().AnyChanged());
     EXPECT_FALSE(fs::exists(Ordel() / "MYSITE" / "Differences"));
 
-    // The stored copy is now the set the document writes, file for file.
+    // The stored copy is now the set the document writes, file for file, but for the name table.
     daventor_test::TempDir fresh;
     ASSERT_TRUE(WriteControllerFiles(m_doc, fresh.Path().string(), "V2.10", nullptr,
                                      {[] { return std::string("10:00:00 - Friday, January 01, 2027"); }, {}}));
@@ -167,7 +171,10 @@ TEST_F(OrdelManagerTest, LiveUpdateSendsTheEditedKeysAndTheStoredCopyBecomesTheN
         std::string have;
         fw::ReadBinaryFile(entry.path(), want);
         EXPECT_TRUE(fw::ReadBinaryFile(Ordel() / "MYSITE" / name, have)) << name;
-        EXPECT_EQ(have, want) << name;
+        if (name == "ntable.bin")
+            EXPECT_EQ(have, downloadedNames);
+        else
+            EXPECT_EQ(have, want) << name;
     }
     std::set<std::string> stored;
     for (const auto& entry : fs::directory_iterator(Ordel() / "MYSITE"))
@@ -205,18 +212,118 @@ TEST_F(OrdelManagerTest, ATieLineRenameNeedsAFullDownloadAndStaysPending)
     m_manager.LiveUpdate();
     EXPECT_EQ(m_setups.Store().committedKeys,
               (std::vector<std::string>{".&KEY,server,SourceDefinitions,1=Cam 9,,1,,,,,,,,,,,,,,,,"}));
-    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete. These changes need a full download: tie-lines");
+    EXPECT_EQ(m_manager.StatusText(),
+              "Live Update Complete. These changes need a full download: tie-lines, the name table");
     EXPECT_NE(storedServer().find("Cam 9"), std::string::npos);
     EXPECT_NE(storedServer().find("Link A"), std::string::npos);
     EXPECT_EQ(storedServer().find("Link B"), std::string::npos);
     m_manager.LiveUpdate();
-    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete. These changes need a full download: tie-lines");
+    EXPECT_EQ(m_manager.StatusText(),
+              "Live Update Complete. These changes need a full download: tie-lines, the name table");
 
     // The full download carries it.
     m_manager.Download();
     EXPECT_NE(storedServer().find("Link B"), std::string::npos);
     m_manager.LiveUpdate();
     EXPECT_EQ(m_manager.StatusText(), "Live Update Complete");
+}
+
+// What a live update does not send stays in the stored copy as the controller has it, keeps its change flag, is
+// named, and goes with the next full download: an E-series panel image, the name table, the LCD modes of a panel
+// whose address is not marked, a destination rename whose change flag is not set.
+TEST_F(OrdelManagerTest, ALiveUpdateKeepsWhatItDidNotSendUntilAFullDownload)
+{
+    CPanel* image = m_doc.AddPanel();
+    image->address = 0x20;
+    image->typeCode = panel_type::kTamselE;
+    image->name = "Desk";
+    CPanel* lcd = m_doc.AddPanel();
+    lcd->address = 0x30;
+    lcd->typeCode = panel_type::kTamsel;
+    lcd->frameUse = 26;
+    lcd->keyCount = 16;
+    lcd->name = "Studio";
+    lcd->hasLcdModes = 1;
+    lcd->lcdModeText = "[1,45]";
+
+    struct Case
+    {
+        const char* name;
+        const char* file; // the file of the stored copy that holds the change
+        std::function<void(CDaventorDoc&)> edit;
+        const char* named;
+        const char* sent; // the one key line that goes, or null
+    };
+    const Case cases[] = {
+        {"E-series panel image", "Panel20.bin",
+         [image](CDaventorDoc& d) {
+             image->menuNames[0] = "NEWS";
+             d.MarkAddressChanged(image->address, 1);
+         },
+         "E-series panel images", nullptr},
+        {"name table", "ntable.bin",
+         [](CDaventorDoc& d) {
+             d.Sources()[0]->m_name = "Cam 9";
+             d.MarkSourcesChanged(1);
+         },
+         "the name table", ".&KEY,server,SourceDefinitions,1=Cam 9,,1,,,,,,,,,,,,,,,,"},
+        {"LCD modes of an unmarked panel", "Panel30.ini", [lcd](CDaventorDoc&) { lcd->lcdModeText = "[1,46]"; },
+         "LCD modes", nullptr},
+        {"unmarked destination rename", "server.ini",
+         [](CDaventorDoc& d) {
+             d.Destinations()[0]->m_name = "Mon 9";
+             d.Sources()[0]->m_name = "Cam 5";
+             d.MarkSourcesChanged(1);
+         },
+         "destination definitions", ".&KEY,server,SourceDefinitions,1=Cam 5,,1,,,,,,,,,,,,,,,,"},
+    };
+    auto stored = [this](const std::string& name) {
+        std::string bytes;
+        fw::ReadBinaryFile(Ordel() / "MYSITE" / name, bytes);
+        return bytes;
+    };
+    ASSERT_TRUE(Open());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_manager.Download();
+        ASSERT_EQ(m_manager.StatusText(), "Download Complete");
+        m_doc.DownloadChanges().Clear();
+        const std::string before = stored(c.file);
+        ASSERT_FALSE(before.empty());
+        c.edit(m_doc);
+        const DownloadChangeFlags flagsBefore = m_doc.DownloadChanges();
+
+        m_setups.Change([](sim::SetupStore& s) { s.committedKeys.clear(); });
+        m_manager.LiveUpdate();
+        const std::string status = m_manager.StatusText();
+        EXPECT_EQ(status.rfind("Live Update Complete. These changes need a full download: ", 0), 0u) << status;
+        EXPECT_NE(status.find(c.named), std::string::npos) << status;
+        const std::vector<std::string> sent = m_setups.Store().committedKeys;
+        EXPECT_EQ(sent, c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{});
+
+        // The stored copy holds what the controller holds; the flag that marked the change stays as it was.
+        const std::string after = stored(c.file);
+        if (std::string(c.file) == "server.ini") {
+            EXPECT_NE(after.find("Cam 5"), std::string::npos) << "the source went";
+            EXPECT_NE(after.find("Mon 1"), std::string::npos);
+            EXPECT_EQ(after.find("Mon 9"), std::string::npos);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        const DownloadChangeFlags& flags = m_doc.DownloadChanges();
+        EXPECT_EQ(flags.addresses, flagsBefore.addresses);
+        EXPECT_EQ(flags.destinations, 0u);
+
+        // The next live update still finds it; the full download carries it.
+        m_manager.LiveUpdate();
+        EXPECT_NE(m_manager.StatusText().find(c.named), std::string::npos) << m_manager.StatusText();
+        m_manager.Download();
+        const std::string downloaded = m_setups.Store().setups.at("MYSITE").at(c.file);
+        EXPECT_NE(downloaded, before);
+        EXPECT_EQ(downloaded, stored(c.file));
+        m_manager.LiveUpdate();
+        EXPECT_EQ(m_manager.StatusText(), "Live Update Complete");
+    }
 }
 
 TEST_F(OrdelManagerTest, ALiveUpdateTheControllerDoesNotAnswerIsAFailure)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -114,7 +115,8 @@ TEST(SetupDifferences, MarkedGroupsAreComparedKeyByKey)
         EXPECT_EQ(folders.Write(doc, &fullDownload), 2);
         EXPECT_EQ(Read(folders.kdf), Read(kData / "differences_devices" / "Differences.kdf"));
         EXPECT_EQ(doc.DownloadChanges().changeCount, 0);
-        EXPECT_EQ(fullDownload, (std::vector<std::string>{"router splits 6 and above", "port configuration"}));
+        EXPECT_EQ(fullDownload, (std::vector<std::string>{"router splits 6 and above", "port configuration",
+                                                          "E-series panel images"}));
     }
 }
 
@@ -204,14 +206,15 @@ TEST(SetupDifferences, StoredCopyTakesOverAllButWhatCouldNotGoLive)
     doc.MarkSourcesChanged(1);
     ASSERT_EQ(folders.Write(doc), 2);
     Write(folders.stored / "Panel0A.bin", "stale");
-    const std::string newBinary = Read(folders.fresh / "Panel07.bin");
+    const std::string oldBinary = Read(folders.stored / "Panel07.bin");
     const std::string newPanel = Read(folders.fresh / "Panel05.ini");
     const std::string newRouter = Read(folders.fresh / "Router01.ini");
 
-    EXPECT_EQ(ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string()), 6);
+    EXPECT_EQ(ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string()), 5);
     EXPECT_EQ(Read(folders.stored / "Panel05.ini"), newPanel);
-    EXPECT_EQ(Read(folders.stored / "Panel07.bin"), newBinary);
-    EXPECT_FALSE(fs::exists(folders.stored / "Panel0A.bin"));
+    // A panel image never goes live, and a live update removes nothing from the controller.
+    EXPECT_EQ(Read(folders.stored / "Panel07.bin"), oldBinary);
+    EXPECT_EQ(Read(folders.stored / "Panel0A.bin"), "stale");
     EXPECT_FALSE(fs::exists(folders.stored / "Differences.kdf"));
     EXPECT_FALSE(fs::exists(folders.fresh));
 
@@ -230,7 +233,7 @@ TEST(SetupDifferences, StoredCopyTakesOverAllButWhatCouldNotGoLive)
     const DownloadChangeFlags& flags = doc.DownloadChanges();
     EXPECT_EQ(flags.addresses[1], 1u) << "its router file still holds unsent changes";
     EXPECT_EQ(flags.addresses[5], 0u);
-    EXPECT_EQ(flags.addresses[7], 0u);
+    EXPECT_EQ(flags.addresses[7], 1u) << "its image was not sent";
     EXPECT_EQ(flags.addresses[9], 0u) << "nothing to send for a free address";
     EXPECT_EQ(flags.sources, 0u);
     EXPECT_EQ(flags.changeCount, 0);
@@ -254,7 +257,7 @@ TEST(SetupDifferences, HeldBackServerSectionsStayPending)
     EXPECT_NE(users.find("Group Count=0"), std::string::npos) << "users need a full download";
     EXPECT_EQ(users.find("ENGINEERS"), std::string::npos);
     // Comparing the new files with the stored copy again finds the same held-back changes and no live one.
-    EXPECT_EQ(ChangesNeedingFullDownload(folders.stored.string(), (copy.Path() / "new").string()),
+    EXPECT_EQ(ChangesNeedingFullDownload(doc, folders.stored.string(), (copy.Path() / "new").string()),
               (std::vector<std::string>{"tie-lines", "trigger salvos", "[OldSection] of server", "users"}));
     const SetupIniText server((folders.stored / "server.ini").string());
     const SetupIniText wanted = SetupIniText::FromText(newServer);
@@ -268,6 +271,110 @@ TEST(SetupDifferences, HeldBackServerSectionsStayPending)
     EXPECT_FALSE(doc.DownloadChanges().AnyChanged());
 }
 
+// What a live update does not send (a file that never goes live, or a live section without its change flag)
+// stays in the stored copy as the controller has it, keeps its flag and is named; what did go is taken.
+TEST(SetupDifferences, WhatWasNotSentStaysPendingAndIsNamed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* fixture;
+        const char* file; // the file holding the change
+        void (*prepare)(const fs::path& stored, const fs::path& fresh);
+        void (*mark)(CDaventorDoc&);
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"E-series panel image of a marked panel",
+         "differences_devices",
+         "Panel07.bin",
+         nullptr,
+         [](CDaventorDoc& d) { d.MarkAddressChanged(7, 1); },
+         {"E-series panel images"}},
+        {"name table",
+         "differences_devices",
+         "ntable.bin",
+         [](const fs::path& stored, const fs::path& fresh) {
+             Write(stored / "ntable.bin", std::string("\0\1old", 5));
+             Write(fresh / "ntable.bin", std::string("\0\1new", 5));
+         },
+         [](CDaventorDoc& d) { d.MarkSourcesChanged(1); },
+         {"the name table"}},
+        {"LCD modes and route status of an unmarked panel",
+         "differences_devices",
+         "Panel05.ini",
+         [](const fs::path& stored, const fs::path& fresh) {
+             Write(stored / "Panel05.ini", "[General]\r\nSrceDisplay=0\r\n[PanelDefinition]\r\nLcdModes=[1,45]\r\n");
+             Write(fresh / "Panel05.ini", "[General]\r\nSrceDisplay=5\r\n[PanelDefinition]\r\nLcdModes=[1,46]\r\n");
+         },
+         [](CDaventorDoc& d) { d.MarkAddressChanged(1, 1); },
+         {"route status displays", "LCD modes"}},
+        {"other keys of an unmarked panel",
+         "differences_devices",
+         "Panel05.ini",
+         nullptr,
+         [](CDaventorDoc& d) { d.MarkAddressChanged(1, 1); },
+         {"[PanelDefinition] of Panel05", "[General] of Panel05"}},
+        {"destination rename without its flag",
+         "differences_servers",
+         "server.ini",
+         [](const fs::path& stored, const fs::path& fresh) {
+             Write(stored / "server.ini", Read(stored / "server.ini") + "[DestinationDefinitions]\r\nDst1=MON 1,1\r\n");
+             Write(fresh / "server.ini", Read(fresh / "server.ini") + "[DestinationDefinitions]\r\nDst1=MON 9,1\r\n");
+         },
+         [](CDaventorDoc& d) { d.MarkSourcesChanged(1); },
+         {"destination definitions"}},
+        {"source rename without its flag",
+         "differences_servers",
+         "server.ini",
+         nullptr,
+         [](CDaventorDoc&) {},
+         {"source definitions"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folders folders(c.fixture);
+        if (c.prepare) c.prepare(folders.stored, folders.fresh);
+        CDaventorDoc doc;
+        AddDevices(doc);
+        doc.DownloadChanges().Clear();
+        c.mark(doc);
+        const DownloadChangeFlags marked = doc.DownloadChanges();
+        std::vector<std::string> fullDownload;
+        ASSERT_GE(folders.Write(doc, &fullDownload), 0);
+        for (const std::string& name : c.named)
+            EXPECT_NE(std::find(fullDownload.begin(), fullDownload.end(), name), fullDownload.end()) << name;
+        EXPECT_EQ(Lines(Read(folders.kdf), "Panel05"), 0);
+        EXPECT_EQ(Lines(Read(folders.kdf), "DestinationDefinitions"), 0);
+        const std::string before = Read(folders.stored / c.file);
+        const std::string wanted = Read(folders.fresh / c.file);
+        daventor_test::TempDir copy;
+        fs::copy(folders.fresh, copy.Path() / "new");
+
+        ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string());
+        const std::string after = Read(folders.stored / c.file);
+        if (std::string(c.file) == "server.ini") {
+            // What went is taken, the rest of the file stays as it was.
+            const SetupIniText server = SetupIniText::FromText(after);
+            const SetupIniText old = SetupIniText::FromText(before);
+            const SetupIniText fresh = SetupIniText::FromText(wanted);
+            std::string lines;
+            EXPECT_EQ(CompareIniSection(lines, "server", server, fresh, "Salvos"), 0);
+            EXPECT_EQ(CompareIniSection(lines, "server", server, marked.sources ? fresh : old, "SourceDefinitions"), 0);
+            EXPECT_EQ(CompareIniSection(lines, "server", server, old, "DestinationDefinitions"), 0);
+        } else {
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_EQ(doc.DownloadChanges().addresses, marked.addresses);
+        EXPECT_EQ(doc.DownloadChanges().destinations, 0u);
+        // The next live update still finds it.
+        const std::vector<std::string> again =
+            ChangesNeedingFullDownload(doc, folders.stored.string(), (copy.Path() / "new").string());
+        for (const std::string& name : c.named)
+            EXPECT_NE(std::find(again.begin(), again.end(), name), again.end()) << name;
+    }
+}
+
 TEST(SetupDifferences, ChangeFlagsStayWhenAFileCouldNotMove)
 {
     Folders folders("differences_devices");
@@ -278,7 +385,8 @@ TEST(SetupDifferences, ChangeFlagsStayWhenAFileCouldNotMove)
     AddDevices(doc);
     doc.DownloadChanges().Clear();
     doc.MarkAddressChanged(5, 1);
-    EXPECT_EQ(ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string()), 5);
+    // Four text files move; the panel image was not sent and stays out.
+    EXPECT_EQ(ReplaceSetupFiles(doc, folders.fresh.string(), folders.stored.string()), 4);
     EXPECT_EQ(doc.DownloadChanges().addresses[5], 1u);
     EXPECT_TRUE(fs::exists(folders.fresh / "Panel05.ini"));
 }

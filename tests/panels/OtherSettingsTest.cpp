@@ -76,13 +76,14 @@ TEST(OtherSettings, SavingKeepsADisabledChoiceAndRewritesOnlyTheOptionLinesItRea
     EXPECT_EQ(unshown.optionLines, std::vector<std::string>{"DestCopy=1"});
 }
 
-TEST(OtherSettings, SetForAllPanelsAsksAndMarksTheDocument)
+TEST(OtherSettings, SetForAllPanelsAsksAndMarksTheDocumentAndTheAddresses)
 {
     CDaventorDoc doc;
     CPanel* self = AddPanel(doc, "Jastel", 16);
     CPanel* other = AddPanel(doc, "Jastel", 17);
     self->frameUse = 6;
     other->routeStatusFlags = 0;
+    doc.DownloadChanges().Clear();
     CAdvPanProps page(&doc);
     page.SetPanel(self);
     page.Open();
@@ -96,10 +97,14 @@ TEST(OtherSettings, SetForAllPanelsAsksAndMarksTheDocument)
     page.OnSetForAllPanels();
     EXPECT_EQ(other->routeStatusFlags, 0);
     EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.DownloadChanges().AnyChanged());
     page.OnSetForAllPanels();
     EXPECT_EQ(other->routeStatusFlags, 0b0101);
     EXPECT_EQ(self->routeStatusFlags, 0b0101);
     EXPECT_TRUE(doc.IsModified());
+    // A live update sends a panel's file only when its address is marked.
+    EXPECT_EQ(doc.DownloadChanges().addresses[16], 1u);
+    EXPECT_EQ(doc.DownloadChanges().addresses[17], 1u);
 }
 
 } // namespace
@@ -119,6 +124,7 @@ struct KeyTypeSection : ::testing::Test
             others.push_back(other);
         }
         AddPanel(doc, "Jastel", 20)->typeCode = 3;
+        doc.DownloadChanges().Clear();
         page.SetPanel(self);
         page.Open();
     }
@@ -184,7 +190,7 @@ TEST_F(KeyTypeSection, LegendSourceIsOfferedOnlyWhileNoLegendIsTyped)
     EXPECT_TRUE(page.legendSourceEnabled);
 }
 
-TEST_F(KeyTypeSection, CopiesReachTheOtherLcdPanelsAtOnceAndMarkTheDocument)
+TEST_F(KeyTypeSection, CopiesReachTheOtherLcdPanelsAtOnceAndMarkTheDocumentAndTheirAddresses)
 {
     Choose(14); // "Menu"
     page.position = 1;
@@ -195,6 +201,12 @@ TEST_F(KeyTypeSection, CopiesReachTheOtherLcdPanelsAtOnceAndMarkTheDocument)
     EXPECT_FALSE(page.copyModeEnabled);
     EXPECT_TRUE(page.copyColoursEnabled);
     EXPECT_TRUE(doc.IsModified());
+    // The next live update sends their files; this panel's own change waits for the sheet's OK.
+    const DownloadChangeFlags& flags = doc.DownloadChanges();
+    EXPECT_EQ(flags.addresses[17], 1u);
+    EXPECT_EQ(flags.addresses[18], 1u);
+    EXPECT_EQ(flags.addresses[16], 0u);
+    EXPECT_EQ(flags.addresses[20], 0u) << "a Jastel takes no LCD settings";
     page.OnCopyKeyTypeColours();
     EXPECT_EQ(others[1]->lcdModeText, "[14,45]3");
     EXPECT_FALSE(page.copyColoursEnabled);

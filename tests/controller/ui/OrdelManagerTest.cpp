@@ -142,6 +142,7 @@ TEST(OrdelManagerDlg, LiveUpdateButtonSendsTheMarkedChangesAndTellsWhatNeedsAFul
     peer.ClearLines();
     liveUpdate->click();
     EXPECT_EQ(peer.CountLines(".&KEY,"), 1);
+    // The new source name reaches the panels' name table only with a full download.
     EXPECT_EQ(Find<QLabel>(dialog, "statusText")->text(),
-              "Live Update Complete. These changes need a full download: tie-lines");
+              "Live Update Complete. These changes need a full download: tie-lines, the name table");
 }
