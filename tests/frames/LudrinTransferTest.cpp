@@ -71,7 +71,7 @@ protected:
         setups.resize(static_cast<size_t>(count));
         std::vector<std::string> addresses(kAddresses, kAddresses + count);
         if (addresses.empty()) addresses.push_back("127.0.0.2");
-        const int ftpPort = sim::FreePortOnAll(addresses);
+        ftpPort = sim::FreePortOnAll(addresses);
         const int controlPort = sim::FreePortOnAll(addresses);
         ASSERT_GT(ftpPort, 0);
         ASSERT_GT(controlPort, 0);
@@ -118,6 +118,7 @@ protected:
     PanelToskWriters writers = StubPanelWriters();
     CDaventorDoc doc;
     std::vector<Target> targets;
+    int ftpPort = 0;
 };
 
 TEST_F(LudrinRoad, ThreeTargetsReceiveTheWholeSetAndReconfigure)
@@ -248,7 +249,8 @@ TEST_F(LudrinRoad, ATargetThatCannotBeReachedIsNamedAndSoAreThoseLeftUnactivated
     targets[1].ftp.reset(); // its control port answers, its FTP server is gone
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect("Download to additional controllers as well?", fw::Answer::Yes)
-        .Expect("Error: Could not connect to target (FTP)\nTarget: 127.0.0.3")
+        .Expect("Error: Could not connect to target (FTP)\nTarget: 127.0.0.3\nFTP Port: " + std::to_string(ftpPort) +
+                " (set in Options > Communications)")
         .Expect(kUnactivated + "\n127.0.0.2");
     CLudrinTransfer(doc, writers).DownloadSetup();
     ExpectSetStoredOn(targets[0]);

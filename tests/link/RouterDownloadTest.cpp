@@ -299,6 +299,22 @@ TEST_F(RouterDownloadTest, SizeQuestionsAndSilentRouter)
     EXPECT_EQ(m_card.CountLines(".#56"), 0);
 }
 
+TEST_F(RouterDownloadTest, FailedCompileIsTheOnlyMessageAndNothingIsSent)
+{
+    RouterDownloadJob job;
+    job.document.title = "Site.klw";
+    job.build = [](std::vector<uint8_t>&) {
+        fw::MessageBox("MorvelE panel \"Desk\" at Hemlin Address 05 could not be compiled", fw::Buttons::Ok,
+                       fw::Icon::Error);
+        return 0;
+    };
+    m_prompts.Expect("MorvelE panel \"Desk\" at Hemlin Address 05 could not be compiled");
+    CRouterDownload(job, FastWaits()).Run();
+    EXPECT_EQ(m_prompts.Texts().size(), 1u);
+    EXPECT_EQ(m_card.CountLines(".#56"), 0);
+    EXPECT_EQ(m_card.CountLines(".#67"), 0);
+}
+
 TEST_F(RouterDownloadTest, CrosspointChangeSeenByRecordsWarmStarts)
 {
     m_profile.Write("Send Differences", 1);

@@ -150,6 +150,20 @@ TEST_F(RouterCompareTest, SilentRouterDoesNotFinish)
     CompareRouterConfiguration(JobOf(Pattern(64)), FastWaits()); // goes on all the same
 }
 
+TEST_F(RouterCompareTest, FailedCompileIsTheOnlyMessage)
+{
+    RouterDownloadJob job;
+    job.build = [](std::vector<uint8_t>&) {
+        fw::MessageBox("MorvelE panel \"Desk\" at Hemlin Address 05 could not be compiled", fw::Buttons::Ok,
+                       fw::Icon::Error);
+        return 0;
+    };
+    m_prompts.Expect("MorvelE panel \"Desk\" at Hemlin Address 05 could not be compiled");
+    CompareRouterConfiguration(job, FastWaits());
+    EXPECT_EQ(m_prompts.Texts().size(), 1u);
+    EXPECT_EQ(m_card.CountLines(".?"), 0);
+}
+
 class SerialRouterTest : public ::testing::Test
 {
 protected:

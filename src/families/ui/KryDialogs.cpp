@@ -809,7 +809,9 @@ KryRouteSettingsWidget::KryRouteSettingsWidget(CKryRouteSettingsModel& model, CF
     m_finType->setObjectName("finTypeCombo");
     out->addRow("Number of Outputs", m_outputs);
     out->addRow("Redundancy", m_redundancy);
-    out->addRow("FIN Type", m_finType);
+    m_finLabel = new QLabel("FIN Type", m_outputGroup);
+    m_finLabel->setObjectName("finTypeLabel");
+    out->addRow(m_finLabel, m_finType);
     layout->addWidget(m_outputGroup);
 
     connect(m_mode, &QComboBox::currentIndexChanged, this, &KryRouteSettingsWidget::OnMode);
@@ -885,9 +887,17 @@ void KryRouteSettingsWidget::OnSelection()
     if (m_filling) return;
     const std::vector<int> selected = Selected();
     const bool anySlot = !selected.empty();
-    const bool finShown = m_model.mapGeneration || (m_model.map && m_model.map->HasDdCardOption());
-    m_outputGroup->setVisible(anySlot);
-    m_finType->setVisible(finShown);
+    bool anyFrame = false;
+    for (QTreeWidgetItem* item : m_tree->GetSelectedItems())
+        anyFrame = anyFrame || item->data(0, Qt::UserRole).toInt() < 0;
+    // Output slots are set up here only for the current map lists or a mode with DD cards; otherwise the slot tree
+    // and the FIN type stay out of view, and so do the slot controls.
+    const bool slotsShown = m_model.mapGeneration || (m_model.map && m_model.map->HasDdCardOption());
+    m_tree->setVisible(slotsShown);
+    m_finLabel->setVisible(slotsShown);
+    m_finType->setVisible(slotsShown);
+    // The controls edit slots; a frame in the selection has none of these values.
+    m_outputGroup->setVisible(slotsShown && anySlot && !anyFrame);
     auto show = [&](QComboBox* box, CKryRouteSettingsModel::Field field) {
         const int common = m_model.CommonValue(selected, field);
         const int blank = box->findData(-1);

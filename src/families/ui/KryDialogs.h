@@ -175,6 +175,7 @@ private:
     CKryRouteSettingsModel& m_model;
     model::CFrame& m_frame;
     QComboBox *m_mode, *m_outputs, *m_redundancy, *m_finType;
+    QLabel* m_finLabel;
     std::array<QLineEdit*, 4> m_addresses{};
     std::array<QLabel*, 4> m_addressLabels{};
     QGroupBox* m_outputGroup;

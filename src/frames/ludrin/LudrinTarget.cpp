@@ -43,10 +43,10 @@ const std::array<LudrinTargetType, 8> kTargetTable = {{
     {"Vanmor-PROXY", "/m0", false},
 }};
 
-// Logs in with the row's login. The password is read here and passed on; it is never written anywhere.
-bool ConnectFtp(CFtpClient& ftp, const std::string& address, const LudrinTargetType& row)
+// Logs in with the row's login. The password is passed on; it is never written anywhere.
+bool ConnectFtp(CFtpClient& ftp, const std::string& address, const LudrinTargetType& row,
+                const links::comms::FtpLogin& login)
 {
-    const links::comms::FtpLogin login = links::comms::ReadLudrinFtpLogin(fw::Profile::Default());
     if (!row.needsLogin) return ftp.Connect(address, login.port, nullptr, nullptr);
     return ftp.Connect(address, login.port, login.user.c_str(), login.password.c_str());
 }
@@ -122,12 +122,14 @@ void CLudrinTarget::Fail(const std::string& text) const
     fw::MessageBox(AboutTarget(text), fw::Buttons::Ok);
 }
 
-void CLudrinTarget::FailFtpConnect(const CFtpClient& ftp) const
+void CLudrinTarget::FailFtpConnect(const CFtpClient& ftp, int port) const
 {
     std::string text = AboutTarget("Error: Could not connect to target (FTP)");
     // A target that answered and refused the login needs another login, not a network check.
     if (!ftp.GetLoginRefusal().empty())
         text += "\nThe target refused the FTP login: " + Printable(ftp.GetLoginRefusal());
+    else // a wrong port looks just like a missing server: say which one was tried and where it is set
+        text += "\nFTP Port: " + std::to_string(port) + " (set in Options > Communications)";
     fw::MessageBox(text, fw::Buttons::Ok);
 }
 
@@ -184,8 +186,9 @@ bool CLudrinTarget::RunFtpSession(const LudrinTargetType& row, const char* capti
     auto step = [&](int percent) {
         if (steps) progress->SetPercent(percent);
     };
-    if (!ConnectFtp(ftp, m_address, row)) {
-        if (!(m_aborted = progress->IsAborted())) FailFtpConnect(ftp);
+    const links::comms::FtpLogin login = links::comms::ReadLudrinFtpLogin(fw::Profile::Default());
+    if (!ConnectFtp(ftp, m_address, row, login)) {
+        if (!(m_aborted = progress->IsAborted())) FailFtpConnect(ftp, login.port);
         return fail(nullptr);
     }
     if ((m_aborted = progress->IsAborted())) return fail(nullptr);

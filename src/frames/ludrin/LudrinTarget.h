@@ -82,7 +82,8 @@ private:
     bool AskFourTimes(links::CScInterface& link, const std::string& command, const std::string& key, int polls,
                       const std::function<bool(const std::string&)>& take);
     void Fail(const std::string& text) const;
-    void FailFtpConnect(const links::CFtpClient& ftp) const;
+    // port: the FTP port that was tried.
+    void FailFtpConnect(const links::CFtpClient& ftp, int port) const;
     // An FTP session in the target's directory, in binary type, under a progress window the user may abort.
     // steps: the window moves through 20, 40 and 50 percent on the way in. work does the transfers; on false it
     // leaves failure the message to show, or null when there is none (an abort).

@@ -419,8 +419,7 @@ void CRouterDownload::Run()
                        fw::Buttons::Ok, fw::Icon::Warning);
         return End(link, false);
     } else if (built <= 0) {
-        fw::MessageBox("Nothing to do.");
-        return End(link, false);
+        return End(link, false); // the compile has already said what failed
     } else if (built > 65536 && extendedSetting == 0) {
         if (fw::MessageBox("Setup file is larger than 64K bytes\nDownload anyway ?", fw::Buttons::YesNo,
                            fw::Icon::Question) != fw::Answer::Yes)

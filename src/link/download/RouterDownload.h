@@ -23,7 +23,7 @@ struct RouterDownloadJob
     CScDocumentInfo document; // title, salvo to fire
     float generation = 6.0f;
     int nameTableSize = 0; // N entries in each name and mnemonic list
-    // Compiles the image into the buffer: its length, 0 nothing to send, -1 too large.
+    // Compiles the image into the buffer: its length, -1 too large, 0 failed (the user has been told why).
     std::function<int(std::vector<uint8_t>&)> build;
 };
 

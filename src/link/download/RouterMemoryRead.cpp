@@ -93,10 +93,8 @@ void CompareRouterConfiguration(const RouterDownloadJob& job, RouterLinkWaits wa
     progress->SetProgressPos(0);
     const int length = job.build ? job.build(image) : 0;
     bool askExtended = extended;
-    if (length == 0) {
-        fw::MessageBox("Nothing to do.");
-        return;
-    }
+    // The compile has already said what failed; a second message would only hide that.
+    if (length == 0) return;
     if (job.generation < 5.0f && length > 15360) {
         if (fw::MessageBox("Setup file larger than 15K bytes\nCompare anyway ?", fw::Buttons::YesNo,
                            fw::Icon::Question) != fw::Answer::Yes)

@@ -373,8 +373,10 @@ void CTreeCtrlMultiSel::mousePressEvent(QMouseEvent* event)
     const QPoint pos = event->position().toPoint();
     QTreeWidgetItem* item = ItemOnLabel(pos);
     if (event->button() == Qt::RightButton) {
+        // The view's own press handling would make the item current whatever is selected, and the next Shift
+        // range would then start from it; the rules alone decide whether a right press moves the caret.
         m_rules.RightPress(item);
-        QTreeWidget::mousePressEvent(event);
+        event->accept();
         return;
     }
     if (event->button() != Qt::LeftButton || !item) {

@@ -148,11 +148,21 @@ TEST(KryDialogs, ConfigurationPageEditsItsModel)
     EXPECT_EQ(frame.m_audioExceptions.back().m_type, 25);
 }
 
+// The older generation's router modes 0 to 15, so that mode 15 (the one with DD cards) is offered.
+std::string KryV4Modes()
+{
+    std::string text = "[KRYV4Modes]\n";
+    for (int mode = 0; mode <= 15; ++mode)
+        text += std::to_string(mode) + "=Mode " + std::to_string(mode) + "\n";
+    return text;
+}
+
 TEST(KryDialogs, RouteSettingsAndCroltLumoPages)
 {
     daventor_test::ProfileSandbox sandbox;
-    sandbox.WriteProfile("[KRYV4Modes]\n0=Single\n1=Other\n5=Dual\n2=EMPTY\n");
+    sandbox.WriteProfile(KryV4Modes());
     CFrame frame = KryFrame();
+    frame.m_kryMapMode = 15; // its DD cards have output slots to set up
     frame.m_krySlots[0][0].m_mode = 18;
     frame.m_krySlots[0][1].m_mode = 36;
     CKryRouteSettingsModel model;
@@ -194,6 +204,51 @@ TEST(KryDialogs, RouteSettingsAndCroltLumoPages)
     lumoPage.Load();
     EXPECT_EQ(Find<QLabel>(&lumoPage, "topLabel1")->text(), "Not Used");
     EXPECT_FALSE(Find<QComboBox>(&lumoPage, "bottomCombo9")->isEnabled());
+}
+
+TEST(KryDialogs, RouteSettingsShowTheSlotControlsOnlyWhereTheyApply)
+{
+    daventor_test::ProfileSandbox sandbox;
+    sandbox.WriteProfile(KryV4Modes());
+    CFrame frame = KryFrame();
+    frame.m_kryMapMode = 15;
+    CKryRouteSettingsModel model;
+    model.Load(frame);
+    KryRouteSettingsWidget page(model, frame);
+    page.Load();
+    page.show();
+    util::CTreeCtrlMultiSel* tree = page.Tree();
+    auto* group = Find<QGroupBox>(&page, "outputGroup");
+    auto* finLabel = Find<QLabel>(&page, "finTypeLabel");
+    auto* finType = Find<QComboBox>(&page, "finTypeCombo");
+    ASSERT_TRUE(group && finLabel && finType);
+    ASSERT_TRUE(tree->isVisible());
+    QTreeWidgetItem* frameItem = tree->topLevelItem(0);
+    tree->expandItem(frameItem);
+    tree->ApplyClick(frameItem->child(0), Qt::NoModifier);
+    EXPECT_TRUE(group->isVisible());
+    EXPECT_TRUE(finLabel->isVisible());
+    EXPECT_TRUE(finType->isVisible());
+    // A frame together with slots hides the slot controls, whichever was clicked first.
+    tree->ApplyClick(frameItem, Qt::ControlModifier);
+    EXPECT_FALSE(group->isVisible());
+    tree->ApplyClick(frameItem, Qt::NoModifier);
+    tree->ApplyClick(frameItem->child(2), Qt::ShiftModifier);
+    EXPECT_EQ(tree->GetSelectedCount(), 4);
+    EXPECT_FALSE(group->isVisible());
+    tree->ApplyClick(frameItem->child(2), Qt::NoModifier);
+    EXPECT_TRUE(group->isVisible());
+
+    // An older-generation mode without DD cards has no slots to set up: the tree and the FIN type go, label too.
+    auto* mode = Find<QComboBox>(&page, "routerModeCombo");
+    mode->setCurrentIndex(mode->findData(0));
+    EXPECT_EQ(model.mode, 0);
+    EXPECT_FALSE(tree->isVisible());
+    EXPECT_FALSE(finLabel->isVisible());
+    EXPECT_FALSE(finType->isVisible());
+    EXPECT_FALSE(group->isVisible());
+    mode->setCurrentIndex(mode->findData(15));
+    EXPECT_TRUE(tree->isVisible());
 }
 
 } // namespace

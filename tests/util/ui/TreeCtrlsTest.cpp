@@ -211,3 +211,43 @@ TEST(CTreeCtrlMultiSel, ItemsLeavingTheTreeAreForgotten)
     t.tree.ApplyClick(x, Qt::ShiftModifier);
     EXPECT_EQ(t.Selected(), "X Y ");
 }
+
+// A right press moves the caret only while fewer than two items are selected: a multiple selection keeps its caret,
+// so the next Shift step extends the range from where it was.
+TEST(CTreeCtrlMultiSel, RightPressMovesTheCaretOnlyWithoutAMultipleSelection)
+{
+    CTreeCtrlMultiSel tree;
+    tree.resize(200, 300);
+    std::vector<QTreeWidgetItem*> slot;
+    for (int i = 1; i <= 8; ++i)
+        slot.push_back(new QTreeWidgetItem(&tree, {QString("Slot%1").arg(i)}));
+    tree.show();
+    auto at = [&](int n) { return tree.visualItemRect(slot[static_cast<size_t>(n - 1)]).center(); };
+    auto selected = [&] {
+        std::string s;
+        for (QTreeWidgetItem* item : tree.GetSelectedItems())
+            s += item->text(0).toStdString() + " ";
+        return s;
+    };
+
+    Click(tree.viewport(), Qt::LeftButton, at(1));
+    Click(tree.viewport(), Qt::LeftButton, at(3), Qt::ControlModifier);
+    ASSERT_EQ(selected(), "Slot1 Slot3 ");
+    Click(tree.viewport(), Qt::RightButton, at(5));
+    EXPECT_EQ(tree.GetCaret(), slot[2]);
+    EXPECT_EQ(selected(), "Slot1 Slot3 ");
+    SendKey(&tree, Qt::Key_Down, {}, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), "Slot1 Slot2 Slot3 Slot4 ");
+
+    // With one item selected the pressed item becomes the caret; the selection stays as it was.
+    Click(tree.viewport(), Qt::LeftButton, at(2));
+    Click(tree.viewport(), Qt::RightButton, at(6));
+    EXPECT_EQ(tree.GetCaret(), slot[5]);
+    EXPECT_EQ(selected(), "Slot2 ");
+    SendKey(&tree, Qt::Key_Down, {}, Qt::ShiftModifier);
+    EXPECT_EQ(selected(), "Slot2 Slot3 Slot4 Slot5 Slot6 Slot7 ");
+
+    // Below the last item nothing moves.
+    Click(tree.viewport(), Qt::RightButton, QPoint(at(8).x(), 290));
+    EXPECT_EQ(tree.GetCaret(), slot[6]);
+}
