@@ -697,7 +697,8 @@ TEST_F(SetupImportTest, PanelsOfATypeWithoutACatalogueModelAreLeftOutAndNamed)
     ASSERT_EQ(doc->Panels().size(), 2u);
     EXPECT_EQ(std::tie(doc->Panels()[0]->address, doc->Panels()[0]->typeCode, doc->Panels()[0]->model),
               std::make_tuple(0x33, 20, std::string("TevrinA")));
-    EXPECT_EQ(std::tie(doc->Panels()[1]->address, doc->Panels()[1]->model), std::make_tuple(0x35, std::string("Jastel")));
+    EXPECT_EQ(std::tie(doc->Panels()[1]->address, doc->Panels()[1]->model),
+              std::make_tuple(0x35, std::string("Jastel")));
     EXPECT_EQ(doc->Panels()[1]->keyType[1], 2);
     for (int address : {0x31, 0x32, 0x34})
         EXPECT_TRUE(doc->IsDeviceAddressFree(address)) << address;
