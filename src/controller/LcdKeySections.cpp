@@ -176,8 +176,28 @@ std::string PackedLcdKeySections(const CPanel& p)
     }
     // The primary pages take the first half of the slots after the menu keys, the sub-menu pages the second.
     const int half = (kSlots - K) / 2;
-    const int B = std::min(subPages * n2, half);
+    int B = std::min(subPages * n2, half);
     int W = pages * n1;
+    // Keys on pages that no key opens yet (a new panel's return keys, a page prepared before its menu key) are
+    // still the panel's keys: each area grows by whole pages until it holds its last key, so that the file read
+    // back gives every key again.
+    int heldPrimary = 0, heldSecondary = 0;
+    for (int k = 0; k < half; ++k) {
+        if (At(p.keyType, K + k) != 0) heldPrimary = k + 1;
+        if (At(p.keyType, K + half + k) != 0) heldSecondary = k + 1;
+    }
+    auto holdKeys = [](int held, int keysPerPage, int& pageCount, int& slots) {
+        if (held <= slots) return;
+        if (keysPerPage > 0) {
+            pageCount = std::max(pageCount, (held + keysPerPage - 1) / keysPerPage);
+            slots = pageCount * keysPerPage;
+        } else {
+            slots = held;
+        }
+    };
+    holdKeys(heldPrimary, n1, pages, W);
+    holdKeys(heldSecondary, n2, subPages, B);
+    B = std::min(B, half);
     // Without a kind-1 menu key the primary area cannot grow to meet the secondary one.
     while (n1 > 0 && W < B) {
         W += n1;

@@ -2,7 +2,9 @@
 #include "controller/SetupImport.h"
 #include "controller/SetupImportFields.h"
 
+#include "compile/listing/AsmListing.h"
 #include "framework/Profile.h"
+#include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/FrameTypes.h"
@@ -13,6 +15,7 @@
 #include "util/Legends.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,7 +29,9 @@ namespace {
 
 constexpr const char* kDefinition = "PanelDefinition";
 constexpr int kSlots = CPanel::kKeySlots;
-constexpr int kMaxNumberedLines = 99;
+// A table of 2400 entries written 16 or 20 to a line takes up to 150 lines, a legend list 240: the numbered
+// lines are read up to the first missing one, and never more than one a table entry.
+constexpr int kMaxNumberedLines = CPanel::kKeySlots;
 constexpr int kMaxPanelEntries = 100;
 constexpr int kMaxLegendKeys = 120;
 
@@ -328,9 +333,31 @@ bool TellsFamilyModelApart(const std::string& entry, int panelType, int frameTyp
     return entry != "Elbric-24" && entry != "Pelwin" && entry != "Rendal" && entry != "Sorvin";
 }
 
+// The model the panel type table gives a code, when the catalogue offers a panel of that name: the codes of an
+// earlier catalogue (13, 18, 20, 27) are not the type of any model the catalogue now has. "" otherwise.
+std::string ModelOfTypeName(const CSetupIniFile& catalogue, int panelType)
+{
+    if (panelType <= panel_type::kNone || panelType >= panel_type::kCount) return "";
+    std::string name = compile::PanelTypeName(panelType);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (name.empty()) return "";
+    for (int i = 0; i < kMaxPanelEntries; ++i) {
+        const std::string entry = catalogue.GetString("Panels", std::to_string(i), "EMPTY");
+        if (entry == "EMPTY") break;
+        if (SameText(entry, name.c_str())) return catalogue.GetString(entry, "Part Number", "");
+    }
+    return "";
+}
+
+bool CatalogueHasPanels(const CSetupIniFile& catalogue)
+{
+    return catalogue.GetString("Panels", "0", "EMPTY") != "EMPTY";
+}
+
 } // namespace
 
-int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIniFile& catalogue, int address)
+int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIniFile& catalogue, int address,
+                    std::vector<std::string>* leftOut)
 {
     const int frameType = file.GetInt(kDefinition, "frame type", 0);
     const int panelType = file.GetInt(kDefinition, "panel type", 0);
@@ -339,7 +366,7 @@ int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIn
     panel->frameUse = frameType;
     panel->typeCode = panelType;
     panel->address = address;
-    doc.ClaimDeviceAddress(address);
+    const bool claimed = doc.ClaimDeviceAddress(address) != 0;
     // The writer counts the two extra keys of an Ivrel panel in its button count.
     panel->keyCount =
         std::clamp(file.GetInt(kDefinition, "buttons", 17) - (panelType == panel_type::kIvrel ? 2 : 0), 0, kSlots);
@@ -381,6 +408,19 @@ int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIn
             ImportSpecialInterfaceFile(doc, panel, file, catalogue);
             return 0;
         }
+        if (panel->model.empty()) panel->model = ModelOfTypeName(catalogue, panelType);
+        // A panel without a model has no key pages to edit it and no model to compile it by: it is left out and
+        // the user told, unless there is no catalogue at all (then no panel could have a model).
+        if (panel->model.empty() && CatalogueHasPanels(catalogue)) {
+            doc.RemovePanel(panel);
+            if (claimed) doc.ReleaseDeviceAddress(address);
+            if (leftOut) {
+                char line[64];
+                std::snprintf(line, sizeof line, "Hemlin Address %02X, panel type %d", address & 0xFF, panelType);
+                leftOut->push_back(line);
+            }
+            return 0;
+        }
         auto pair = [&](const char* key, int& first, int& second) {
             std::array<int32_t, 2> values{};
             ReadIntList(file, kDefinition, key, values, 1, -1);
@@ -413,6 +453,15 @@ int ImportPanelFile(CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIn
     return 0;
 }
 
+void ReportLeftOutPanels(const std::vector<std::string>& leftOut)
+{
+    if (leftOut.empty()) return;
+    std::string text = "The device catalogue has no model for the panel type of these panels; they were left out:";
+    for (const std::string& line : leftOut)
+        text += "\n" + line;
+    fw::MessageBox(text, fw::Buttons::Ok, fw::Icon::Warning);
+}
+
 } // namespace controller::setupimport
 
 namespace controller {
@@ -423,7 +472,10 @@ int ImportPanelFile(CDaventorDoc& doc, const std::string& path, int address)
     std::string error;
     if (!file.Load(path, error)) return 0;
     catalogue.Load(fw::Profile::Default().Path(), error);
-    return controller::setupimport::ImportPanelFile(doc, file, catalogue, address);
+    std::vector<std::string> leftOut;
+    const int result = controller::setupimport::ImportPanelFile(doc, file, catalogue, address, &leftOut);
+    controller::setupimport::ReportLeftOutPanels(leftOut);
+    return result;
 }
 
 } // namespace controller

@@ -107,6 +107,8 @@ public:
     CSetupImport(std::vector<ListedFile> files, CDaventorDoc& doc) : m_files(std::move(files)), m_doc(doc) {}
 
     bool Run(std::string& error);
+    // The panels left out because the catalogue has no model for their type, one line each.
+    const std::vector<std::string>& LeftOutPanels() const { return m_leftOutPanels; }
 
 private:
     const ListedFile* FindListed(const std::string& upper) const
@@ -130,6 +132,7 @@ private:
     CDaventorDoc& m_doc;
     CSetupIniFile m_server;
     CSetupIniFile m_catalogue;
+    std::vector<std::string> m_leftOutPanels;
 };
 
 void CSetupImport::ReadLevels()
@@ -494,7 +497,7 @@ bool CSetupImport::Run(std::string& error)
     if (scheduleFile && !ReadEvents(schedule, error)) return false;
     ReadTieLines();
     for (const auto& [address, file] : panels)
-        controller::setupimport::ImportPanelFile(m_doc, file, m_catalogue, address);
+        controller::setupimport::ImportPanelFile(m_doc, file, m_catalogue, address, &m_leftOutPanels);
 
     m_doc.RebuildLevelFrameRefs();
     return true;
@@ -522,6 +525,7 @@ std::unique_ptr<CDaventorDoc> ImportUploadedSetup(const std::string& folder, std
     auto doc = std::make_unique<CDaventorDoc>();
     CSetupImport import(std::move(files), *doc);
     if (!import.Run(error)) return nullptr;
+    ReportLeftOutPanels(import.LeftOutPanels());
     doc->SetTitle("Untitled");
     doc->SetModifiedFlag(true);
     return doc;

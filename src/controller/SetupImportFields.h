@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace model {
 class CDaventorDoc;
@@ -39,7 +40,11 @@ bool ReadPortConfig(const CSetupIniFile& file, const std::string& section, bool 
 std::optional<int64_t> ReadNoonDate(const std::string& text);
 
 // The panel file's records in the document (see controller::ImportPanelFile); `catalogue` is the profile that
-// holds the device catalogue.
-int ImportPanelFile(model::CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIniFile& catalogue, int address);
+// holds the device catalogue. A control panel whose type no catalogue model has is left out, and a line naming
+// its address and type goes to `leftOut`.
+int ImportPanelFile(model::CDaventorDoc& doc, const CSetupIniFile& file, const CSetupIniFile& catalogue, int address,
+                    std::vector<std::string>* leftOut = nullptr);
+// Tells the user which panels were left out (nothing when none was).
+void ReportLeftOutPanels(const std::vector<std::string>& leftOut);
 
 } // namespace controller::setupimport

@@ -5,10 +5,12 @@
 
 #include "controller/DocumentSetup.h"
 #include "controller/SetupFileWriter.h"
+#include "framework/Profile.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
+#include "panels/PanelSheet.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -18,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <tuple>
 
 using namespace controller;
 using namespace fw;
@@ -593,6 +596,113 @@ TEST_F(SetupImportTest, RouterFilesReadEachOnItsOwn)
     EXPECT_EQ(large.m_divisionCount, 0) << "a split of a level the system does not have is not kept";
     EXPECT_EQ(large.m_name, "Router");
     EXPECT_EQ(large.m_partNumber, "AV-64");
+}
+
+// A panel made as the panel list's New makes one: the catalogue entry's codes, then the key page's defaults.
+CPanel& NewPanel(CDaventorDoc& doc, const std::string& model, int address)
+{
+    CPanel& panel = *doc.AddPanel();
+    fw::Profile& profile = fw::Profile::Default();
+    panel.frameUse = profile.GetInt(model, "Frame Use", 0);
+    panel.typeCode = profile.GetInt(model, "Type", 0);
+    panel.description = profile.GetString(model, "Description", "");
+    panel.model = profile.GetString(model, "Part Number", "");
+    panel.name = model;
+    panel.address = address;
+    panels::CPanelSheet sheet(&doc, model, address, false);
+    EXPECT_TRUE(sheet.Build(panel, false, model)) << model;
+    sheet.SaveToPanel();
+    doc.ClaimDeviceAddress(address);
+    return panel;
+}
+
+// LCD panels through their panel files in both forms: every key slot a panel holds comes back with its type and
+// number. A new Tamsel holds a return key on every menu page (slots 31, 47 ... 2399) though no key opens those
+// pages yet; the Elbric-48 here also holds a key on a page no key opens and keys of its sub-menu pages.
+TEST_F(SetupImportTest, LcdPanelsKeepEveryKeyThroughTheirPanelFiles)
+{
+    m_sandbox.WriteProfile("[Panels]\n0=Tamsel\n1=Elbric-32\n2=Elbric-48\n\n"
+                           "[Tamsel]\nType=14\nFrame Use=26\nPart Number=Tamsel\n\n"
+                           "[Elbric-32]\nType=17\nFrame Use=29\nPart Number=Elbric-32\n\n"
+                           "[Elbric-48]\nType=19\nFrame Use=29\nPart Number=Elbric-48\n");
+    for (const char* version : {"1.20", "1.15"}) {
+        SCOPED_TRACE(version);
+        CDaventorDoc site;
+        site.OnNewDocument();
+        site.SetRouterVersion(8.0f);
+        CPanel& tamsel = NewPanel(site, "Tamsel", 0x31);
+        ASSERT_EQ(tamsel.keyType[2399], 14) << "the new panel's defaults reach the last slot";
+        NewPanel(site, "Elbric-32", 0x32);
+        CPanel& hollin = NewPanel(site, "Elbric-48", 0x33);
+        for (size_t k = 40; k < 48; ++k)
+            hollin.keyValue2[k] = 2; // eight sub-menu keys
+        hollin.keyType[48 + 5 * 40 + 3] = 10;
+        hollin.keyValue[48 + 5 * 40 + 3] = 4;
+        for (size_t k = 1224 + 3 * 8; k < 1224 + 4 * 8; ++k) {
+            hollin.keyType[k] = 11;
+            hollin.keyValue[k] = static_cast<int>(k % 5);
+        }
+        {
+            daventor_test::ScriptedPrompter quiet;
+            std::string error;
+            ASSERT_TRUE(WriteControllerFiles(site, m_dir.Path().string(), version, &error, m_options)) << error;
+        }
+        auto doc = ImportOk();
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->Panels().size(), 3u);
+        for (size_t i = 0; i < 3; ++i) {
+            const CPanel& written = *site.Panels()[i];
+            const CPanel& read = *doc->Panels()[i];
+            SCOPED_TRACE(written.model);
+            EXPECT_EQ(read.model, written.model);
+            EXPECT_EQ(read.keyCount, written.keyCount);
+            for (size_t k = 0; k < static_cast<size_t>(CPanel::kKeySlots); ++k) {
+                ASSERT_EQ(read.keyType[k], written.keyType[k]) << "slot " << k;
+                if (written.keyType[k] != 0) {
+                    ASSERT_EQ(read.keyValue[k], written.keyValue[k]) << "slot " << k;
+                }
+            }
+        }
+    }
+}
+
+// The codes of an earlier catalogue (13, 18, 20, 27) are the type of no model the catalogue now has. The panel
+// type table names a model for some of them: a panel takes that model where the catalogue has it (TevrinA here);
+// the others are left out, the user is told their addresses and codes, and the rest of the upload comes in.
+TEST_F(SetupImportTest, PanelsOfATypeWithoutACatalogueModelAreLeftOutAndNamed)
+{
+    m_sandbox.WriteProfile("[Panels]\n0=Jastel\n1=TevrinA\n\n"
+                           "[Jastel]\nType=3\nFrame Use=0\nPart Number=Jastel\n\n"
+                           "[TevrinA]\nType=11\nFrame Use=0\nPart Number=TevrinA\n");
+    WriteServer("[ControlLevels]\n1=Video,0,1,,VID,,\n");
+    const std::tuple<const char*, int, int> files[] = {
+        {"PANEL31.INI", 0, 13}, {"PANEL32.INI", 29, 18}, {"PANEL33.INI", 0, 20},
+        {"PANEL34.INI", 0, 27}, {"PANEL35.INI", 0, 3},
+    };
+    for (const auto& [name, frameType, panelType] : files)
+        m_dir.Write(name, "[PanelDefinition]\nframe type=" + std::to_string(frameType) +
+                              "\npanel type=" + std::to_string(panelType) + "\nbuttons=16\nkey use1=1,2\n");
+    std::unique_ptr<CDaventorDoc> doc;
+    {
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect(kQuestion, fw::Answer::Yes)
+            .Expect("The device catalogue has no model for the panel type of these panels; they were left out:\n"
+                    "Hemlin Address 31, panel type 13\n"
+                    "Hemlin Address 32, panel type 18\n"
+                    "Hemlin Address 34, panel type 27");
+        std::string error;
+        doc = controller::ImportUploadedSetup(m_dir.Path().string(), error);
+        ASSERT_TRUE(doc) << error;
+    }
+    ASSERT_EQ(doc->Panels().size(), 2u);
+    EXPECT_EQ(std::tie(doc->Panels()[0]->address, doc->Panels()[0]->typeCode, doc->Panels()[0]->model),
+              std::make_tuple(0x33, 20, std::string("TevrinA")));
+    EXPECT_EQ(std::tie(doc->Panels()[1]->address, doc->Panels()[1]->model),
+              std::make_tuple(0x35, std::string("Jastel")));
+    EXPECT_EQ(doc->Panels()[1]->keyType[1], 2);
+    for (int address : {0x31, 0x32, 0x34})
+        EXPECT_TRUE(doc->IsDeviceAddressFree(address)) << address;
+    EXPECT_EQ(doc->Levels()[0]->m_name, "Video");
 }
 
 } // namespace
