@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace compile;
@@ -86,6 +87,11 @@ void PanelSeeds()
     for (const auto& panel : doc.Panels())
         Seed("panel_import", "type" + std::to_string(panel->typeCode) + ".pan",
              panels::WritePanelFileBytes(doc, *panel));
+    // An E-series panel whose first joystick names the largest source a file can hold.
+    CPanel joystick;
+    joystick.CopyFrom(*doc.Panels()[0]);
+    joystick.jsSrc[0] = 2147483647;
+    Seed("panel_import", "type29-joystick-source-max.pan", panels::WritePanelFileBytes(doc, joystick));
     doc.SetKlwVersion(20);
     Seed("panel_import", "type3-v20.pan", panels::WritePanelFileBytes(doc, *doc.Panels()[1]));
 }
@@ -172,6 +178,17 @@ void ControllerSeeds()
         ".@005,REG,12,7\r",
     };
     Seed("controller_replies", "conversation", Join(answers, '\n'));
+    // Crosspoint lines whose rows lie far beyond the grid, alone and after a line that made the set.
+    const std::vector<std::pair<std::string, std::string>> crosspoints = {
+        {"crosspoint-offset-beyond-grid", ".&XPTSET,0,1,1,1,8,2147483648\r"},
+        {"crosspoint-rows-beyond-grid", ".&XPTSET,0,1,2048,2146483649,8,2147483648\r"},
+        {"crosspoint-rows-before-set", ".&XPTSET,0,1,2048,1,8\r.&XPTSET,0,1,2048,2147483549,8,2147483648\r"},
+    };
+    for (const auto& [name, lines] : crosspoints) {
+        std::vector<std::string> conversation = answers;
+        conversation[8] = lines + ".&XPTSET,DONE\r";
+        Seed("controller_replies", name, Join(conversation, '\n'));
+    }
     Seed("controller_replies", "busy-and-errors", Join({".&WAIT\r.&OTHER,1\r.&SOFTVER,V3.01\r", ".E\r", ".E\r"}, '\n'));
 }
 

@@ -4,8 +4,9 @@
 // that does not end with a carriage return, the line hangs up, so that no command waits out its budget. The link's
 // own readers (the port's framing, the commands' parsing) are the ones a serial or TCP link uses; only the line is
 // in memory, so an input costs no time on a socket. Polls, the setup query that follows a poll, and the card
-// question are answered well by the peer itself so that every command is reached; from the fifth crosspoint set on
-// the peer hangs up (a controller reporting 64 sets makes the reader hold 1 GB, a fault of its own).
+// question are answered well by the peer itself so that every command is reached; from the fifth crosspoint line on
+// the peer hangs up (a controller reporting 64 whole sets makes the reader hold 256 MB, a fault of its own). The
+// same pieces are then the crosspoint reply of a second link that asks for the sets first thing.
 #include "FuzzSupport.h"
 
 #include "link/controller/ScInterface.h"
@@ -103,6 +104,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::string result;
             link.SendDeviceCommand(5, "REG", &result, "NULL", 200);
             link.PollRouterType();
+        }
+        link.ClosePort();
+    }
+    {
+        // The crosspoint window asks first thing: every piece is a further line of the crosspoint reply. (In the
+        // conversation above a poll's reads of what is left over take pieces the later commands would have had.)
+        CScInterface link(PortNotify{}, CScDocumentInfo{"Fuzz.klw", 10, 1, 2});
+        if (link.ConnectInMemory(Controller(replies))) {
+            std::vector<std::unique_ptr<CCrosspointSet>> sets;
+            link.SetCrosspoints(sets);
+            for (const auto& set : sets)
+                if (set->StoredCells() > static_cast<size_t>(CCrosspointSet::kSize) * CCrosspointSet::kSize)
+                    fuzz::Fail("a crosspoint set holds more cells than the grid");
         }
         link.ClosePort();
     }

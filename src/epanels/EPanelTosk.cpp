@@ -7,6 +7,7 @@
 #include "util/tosk/ToskObject.h"
 
 #include <algorithm>
+#include <climits>
 
 using namespace compile;
 using namespace fw;
@@ -33,13 +34,20 @@ void WriteSubpanels(const CPanel& panel, CToskObject& node)
     }
 }
 
+// A 0-based number counted from 1. A document may carry any 32-bit number here; the largest stays as it is
+// rather than overflow.
+int CountedFromOne(int value)
+{
+    return value < INT_MAX ? value + 1 : value;
+}
+
 void WriteJoystick(const CPanel& panel, CToskObject& node)
 {
     CToskObject* joystick = node.AddObject("JoyStick");
     for (size_t i = 0; i < 8; ++i) {
         CToskObject* m = joystick->AddIndexedObject("jsMapping", static_cast<int>(i) + 1);
-        m->AddIntAttribute("jsDest", panel.jsDest[i] + 1);
-        m->AddIntAttribute("jsSrc", panel.jsSrc[i] + 1);
+        m->AddIntAttribute("jsDest", CountedFromOne(panel.jsDest[i]));
+        m->AddIntAttribute("jsSrc", CountedFromOne(panel.jsSrc[i]));
         m->AddIntAttribute("jsLevel", panel.jsLevel[i]);
         m->AddIntAttribute("jsMode", panel.jsMode[i]);
     }

@@ -253,6 +253,15 @@ void FitPanelToDocument(const CDaventorDoc& doc, CPanel& panel)
         if (source >= sources) source = 0;
     if (panel.sourceScrollMin >= sources) panel.sourceScrollMin = 0;
     if (panel.sourceScrollMax >= sources) panel.sourceScrollMax = std::max(sources - 1, 0);
+
+    // The E-series joysticks take what their page offers: a mode of its list, a source and a destination of this
+    // document (or none, -1) and levels in use. A file's numbers beyond those are not this document's to keep.
+    for (size_t j = 0; j < panel.jsMode.size(); ++j) {
+        if (panel.jsMode[j] < 0 || panel.jsMode[j] > 2) panel.jsMode[j] = 0;
+        if (panel.jsSrc[j] < -1 || panel.jsSrc[j] >= sources) panel.jsSrc[j] = 0;
+        if (panel.jsDest[j] < -1 || panel.jsDest[j] >= destinations) panel.jsDest[j] = 0;
+        panel.jsLevel[j] &= levelMask;
+    }
 }
 
 void OnExportPanel(CPanelDlg& dlg)

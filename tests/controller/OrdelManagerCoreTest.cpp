@@ -6,6 +6,8 @@
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/PanelTypes.h"
+#include "model/RouteRecords.h"
+#include "sim/PacedLine.h"
 #include "sim/SetupSim.h"
 #include "sim/SimPeer.h"
 #include "support/ProfileSandbox.h"
@@ -496,4 +498,53 @@ TEST_F(OrdelManagerTest, AFailedTreeReadClosesTheManager)
     m_peer.SetFault(sim::Fault::AnswerError, ".&GETTREE");
     m_prompts.Expect("Error: Failed to get setup tree");
     EXPECT_FALSE(Open());
+}
+
+TEST_F(OrdelManagerTest, ALiveUpdateLineLongerThanTheSerialBufferGoesOutWhole)
+{
+    // A salvo whose server line is some 740 characters, well over the serial port's 512-byte write buffer.
+    CSalvo* salvo = m_doc.AddSalvo();
+    salvo->m_name = "Long";
+    for (int i = 0; i < 90; ++i) {
+        CCrosspoint xpt;
+        xpt.SetLevels(1);
+        xpt.SetDestination(0, 8.0f);
+        xpt.SetSource(0, 8.0f);
+        salvo->m_crosspoints.push_back(xpt.GetValue());
+    }
+    ASSERT_TRUE(Open());
+    m_manager.Download();
+    ASSERT_EQ(m_manager.StatusText(), "Download Complete");
+
+    // The same controller, now reached over a serial line at 9600 baud.
+    sim::PacedLine line(9600);
+    ASSERT_TRUE(line.Ok());
+    sim::SimPeer serial{sim::Role::Controller};
+    sim::SetupSim serialSetups{serial};
+    serialSetups.Change([](sim::SetupStore& s) { s.setups["MYSITE"] = {{"server.ini", "[Salvos]\r\n"}}; });
+    serial.Configure([](sim::SimState& s) { s.activeSetup = "MYSITE"; });
+    ASSERT_TRUE(serial.ServeFd(line.PeerFd()));
+    fw::Profile& profile = fw::Profile::Default();
+    profile.WriteInt("Communications", "Use TCPIP", 0);
+    profile.WriteInt("Communications", "Port", 0);
+    profile.WriteInt("Communications", "Baud Rate", 5); // 9600
+    profile.WriteString("Communications", "Device COM1", line.DevicePath());
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(m_manager.GetControls().liveUpdate);
+
+    salvo->m_name = "Renamed";
+    m_manager.LiveUpdate();
+    EXPECT_EQ(m_manager.StatusText(), "Live Update Complete");
+    daventor_test::TempDir fresh;
+    ASSERT_TRUE(WriteControllerFiles(m_doc, fresh.Path().string(), "V2.10", nullptr,
+                                     {[] { return std::string("10:00:00 - Friday, January 01, 2027"); }, {}}));
+    std::string server;
+    ASSERT_TRUE(fw::ReadBinaryFile(fresh.Path() / "server.ini", server));
+    const size_t at = server.find("\n1=Renamed,");
+    ASSERT_NE(at, std::string::npos);
+    const std::string salvoLine = server.substr(at + 1, server.find_first_of("\r\n", at + 1) - at - 1);
+    ASSERT_GT(salvoLine.size(), 600u);
+    EXPECT_EQ(serialSetups.Store().committedKeys, (std::vector<std::string>{".&KEY,server,Salvos," + salvoLine}));
+    m_manager.Link()->ClosePort();
+    serial.Stop();
 }

@@ -92,3 +92,33 @@ TEST_F(XptStatusTest, LargeRouterAndFailedRefresh)
     EXPECT_EQ(status.Count(), 1);
     EXPECT_EQ(status.CellState(0, 1), 1);
 }
+
+TEST_F(XptStatusTest, RowsFarBeyondTheGridAreIgnoredNotWrapped)
+{
+    // Start rows from 2^31 on: they must not turn negative and size, index or clear anything outside the grid.
+    struct Case
+    {
+        std::vector<std::string> lines;
+        size_t storedCells; // only the block the first line of the last case cleared
+        int firstRow;
+        int lastRow;
+    };
+    const Case cases[] = {
+        {{".&XPTSET,0,1,1,1,8,2147483648\r"}, 0, 0, 7},
+        {{".&XPTSET,0,1,2048,2146483649,8,2147483648\r"}, 0, 2048, 7},
+        {{".&XPTSET,0,1,2048,1,8\r", ".&XPTSET,0,1,2048,2147483549,8,2147483648\r"}, 8 * 2048, 0, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        m_sim.Configure([&](sim::SimState& s) { s.xptLines = c.lines; });
+        XptStatus status;
+        ASSERT_TRUE(status.Refresh(m_link));
+        ASSERT_EQ(status.Count(), 1);
+        const CCrosspointSet& set = *status.CurrentSet();
+        EXPECT_EQ(set.StoredCells(), c.storedCells);
+        EXPECT_EQ(set.firstRow, c.firstRow);
+        EXPECT_EQ(set.lastRow, c.lastRow);
+        EXPECT_EQ(set.Cell(0, 0), c.storedCells > 0 ? 0 : -1);
+        EXPECT_EQ(set.Cell(7, 2047), c.storedCells > 0 ? 0 : -1);
+    }
+}

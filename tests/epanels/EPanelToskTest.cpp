@@ -54,6 +54,21 @@ TEST(EPanelTosk, KeyPanelListsByModel)
     EXPECT_TRUE(Has(Text(other), "\tobj KnownDisplays() {\n\t } \n"));
 }
 
+TEST(EPanelTosk, JoystickNumbersCountFromOneWithoutOverflow)
+{
+    // A document may hold any 32-bit number here (an older file, a hand-made one): the largest does not wrap.
+    CPanel panel;
+    panel.typeCode = 29;
+    panel.jsSrc[0] = 2147483647;
+    panel.jsDest[0] = 4;
+    panel.jsSrc[1] = -1;
+    CToskObject root;
+    ASSERT_TRUE(WriteKeyPanelToskConfig(panel, root, 0));
+    const std::string text = Text(root);
+    EXPECT_TRUE(Has(text, "obj jsMapping(1) {\n\t\t\tjsDest = 5\n\t\t\tjsSrc = 2147483647\n")) << text;
+    EXPECT_TRUE(Has(text, "obj jsMapping(2) {\n\t\t\tjsDest = 1\n\t\t\tjsSrc = 0\n")) << text;
+}
+
 TEST(EPanelTosk, LcdMenusFollowTheKeyModes)
 {
     CPanel lcd;

@@ -221,3 +221,28 @@ TEST_F(RouterMemoryDownloadTest, KeepWaitingRepliesAreWaitedForBeyondTheSilenceL
     EXPECT_EQ(m_card.CountLines(".*X"), 0);
     EXPECT_EQ(m_card.CountLines(".#67"), 0);
 }
+
+TEST(RouterMemoryDownloadWrites, ABlockThePortCannotSendEndsTheDownloadAtOnceSayingWhy)
+{
+    daventor_test::ScriptedPrompter prompts;
+    int blocksAsked = 0;
+    CScInterface link;
+    // A card that takes the block request and is unplugged before the block goes.
+    ASSERT_TRUE(link.ConnectInMemory([&](CSerialPort& port, const std::string* written) {
+        if (!written) return false;
+        std::string reply = ".A\r";
+        if (written->rfind(".*R", 0) == 0) {
+            ++blocksAsked;
+            reply = ".AR\r";
+        }
+        port.Deliver(reply.data(), static_cast<int>(reply.size()));
+        if (blocksAsked > 0) port.HangUp();
+        return true;
+    }));
+    prompts.Expect("Download Failed\nThe connection was lost: the serial line memory hung up.");
+    const auto image = Pattern(40);
+    CRouterMemoryDownload download(FastWaits());
+    EXPECT_EQ(download.Download(&link, image.data(), 40), 0);
+    EXPECT_EQ(blocksAsked, 1); // no cancel and no second request
+    EXPECT_EQ(link.GetPort(), nullptr);
+}

@@ -8,10 +8,13 @@
 #include "sim/SetupSim.h"
 #include "sim/SimPeer.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <fstream>
 #include <thread>
 
 using namespace fw;
@@ -191,6 +194,8 @@ TEST(SerialLineOpen, FailuresNameTheDeviceAndTheReason)
         std::string reason;
     };
     const auto directory = profile.Path().parent_path().string();
+    const auto regularFile = profile.Path().parent_path() / "not-a-port";
+    std::ofstream(regularFile) << "text\n";
     const Case cases[] = {
         {"/nonexistent/ttyS2", 38400, "/nonexistent/ttyS2: No such file or directory"},
         {"/dev/serial/by-id/usb-no-such-adapter", 38400,
@@ -198,6 +203,7 @@ TEST(SerialLineOpen, FailuresNameTheDeviceAndTheReason)
         {directory, 38400, directory + ": Is a directory"},
         {pty.SlavePath(), 56000, pty.SlavePath() + ": this system cannot set a line speed of 56000 baud"},
         {pty.SlavePath(), 256000, pty.SlavePath() + ": this system cannot set a line speed of 256000 baud"},
+        {regularFile.string(), 38400, regularFile.string() + ": not a serial device"},
     };
     profile.Write(links::comms::kPort, 2);
     for (const Case& c : cases) {
@@ -207,6 +213,13 @@ TEST(SerialLineOpen, FailuresNameTheDeviceAndTheReason)
         EXPECT_FALSE(port.Open(CGenericPort::kSerial, {}, 0));
         EXPECT_EQ(port.GetErrorText(), "Unable to open comm port 3\n" + c.reason);
     }
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+
+    // A port that reports its own failures says the same in its box, and nothing before it.
+    profile.Write(links::comms::DeviceKeyForPort(3), regularFile.string());
+    prompts.Expect("Error : Unable to open serial port COM3\n" + regularFile.string() + ": not a serial device\n");
+    CSerialPort reporting;
+    EXPECT_FALSE(reporting.OpenPort(3, 38400, 'n', 8, 1));
 }
 
 TEST(MemoryLine, TheLinkTalksToAPeerInMemory)
@@ -243,4 +256,62 @@ TEST(SerialLineReplies, ATerminalStillSeesEveryByte)
     for (int i = 0; i < 20 && all.size() < 10; ++i)
         if (port.ReadReceived(text, 20) > 0) all += text;
     EXPECT_EQ(all, "line\r\nS:>"); // the line feed and the prompt without its line end too
+}
+
+TEST(SerialLineWrites, ALineLongerThanTheWriteBufferGoesOutWholeAndAFailedWriteSaysWhy)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(115200);
+    std::vector<std::string> received;
+    c.peer.SetHandler(".&KEY,", [&](const std::string& line, sim::SimState&) {
+        received.push_back(line);
+        return sim::Replies{".A\r"};
+    });
+    const std::string longLine = ".&KEY,server,Salvos,1=Long" + std::string(1500, 'x');
+    daventor_test::TempDir dir;
+    const auto file = dir.Write("Differences.kdf", ".&KEY,short\r\n" + longLine + "\r\n");
+    CSetupLink transfer(c.link);
+    ASSERT_TRUE(transfer.SendDifferences(file.string())) << transfer.GetErrorText();
+    EXPECT_EQ(received, (std::vector<std::string>{".&KEY,short\r", longLine + "\r"}));
+
+    // Once the line has gone, nothing is written: the exchange ends at once and says why, without waiting for
+    // an acknowledgement that cannot come.
+    c.line.HangUp();
+    for (int i = 0; i < 100 && c.link.GetPort()->GetLostText().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const long long spent = ElapsedMs([&] { EXPECT_FALSE(transfer.SendDifferences(file.string())); });
+    EXPECT_EQ(transfer.GetErrorText(),
+              "ERROR: Failed to send difference line\nThe connection was lost: the serial line " + c.line.DevicePath() +
+                  " hung up.");
+    EXPECT_LT(spent, 500);
+}
+
+TEST(SerialLineReplies, APeerThatNeverPausesHoldsAReadOnlyForTheLongestReply)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(38400);
+    // The longest reply a reader takes still comes whole: 4011 characters, about 1050 ms at 38400.
+    const std::string longest = ".&SOFTVER," + std::string(4000, 'v') + "\r";
+    c.peer.SetReply(".&SOFTVER", {longest});
+    std::string answer;
+    ASSERT_TRUE(c.link.SendServerCommand("SOFTVER", &answer, "", 100)) << c.link.GetErrorText();
+    EXPECT_EQ(answer, std::string(4000, 'v'));
+
+    // A peer that talks on and never ends a reply: the read gives up once the longest reply would have come
+    // (100 ms and 4096 characters, some 1170 ms), not after the time of the whole ring (twice 10240 characters).
+    std::atomic<bool> done{false};
+    std::thread chatter([&] {
+        while (!done) {
+            c.peer.SendRaw(std::string(64, 'z'));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::string reply;
+    int got = -1;
+    const long long spent = ElapsedMs([&] { got = c.link.ReadReply(reply, 100); });
+    done = true;
+    chatter.join();
+    EXPECT_EQ(got, 0);
+    EXPECT_GE(spent, 1000);
+    EXPECT_LT(spent, 2000);
 }

@@ -148,15 +148,21 @@ TEST_F(SerialPortTest, ReadLineTakesAtMost258BytesWithoutWaiting)
     EXPECT_EQ(text, "ab\r");
 }
 
-TEST_F(SerialPortTest, WritesReachTheLineAndBadBlocksAreRefused)
+TEST_F(SerialPortTest, WritesReachTheLineWholeAndEmptyOnesAreRefused)
 {
     auto port = OpenMonitored();
     EXPECT_TRUE(port->WriteString(".#01\r"));
     EXPECT_EQ(m_pty.Receive(5, 2000), ".#01\r");
     EXPECT_FALSE(port->WriteString(""));
-    EXPECT_FALSE(port->WriteString(std::string(513, 'a'))); // longer than the write buffer
     EXPECT_TRUE(port->WriteString(std::string(512, 'b')));
     EXPECT_EQ(m_pty.Receive(512, 2000), std::string(512, 'b'));
+    // Longer than the write buffer: in blocks of it, one after the other, in order.
+    std::string text;
+    for (int i = 0; i < 1500; ++i)
+        text.push_back(static_cast<char>('a' + i % 26));
+    EXPECT_TRUE(port->WriteString(text));
+    EXPECT_TRUE(port->GetWriteError().empty());
+    EXPECT_EQ(m_pty.Receive(1500, 2000), text);
 }
 
 TEST_F(SerialPortTest, MonitorStartsOnceAndClosingIsIdempotent)

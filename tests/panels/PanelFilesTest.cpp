@@ -280,7 +280,16 @@ TEST_F(PanelFilesTest, ImportFitsThePanelToTheDocument)
     panel.joystickSources = {2, 3, 7, 0, 0, 0, 0, 0};
     panel.sourceScrollMin = 3;
     panel.sourceScrollMax = 9;
+    // The joysticks: within what their page offers (modes 0 to 2, -1 for none), else 0; levels in use only.
+    panel.jsMode = {2, 3, -1, 0, 0, 0, 0, 0};
+    panel.jsSrc = {2147483647, 2, -1, -2, 3, 0, 0, 0};
+    panel.jsDest = {3, 4, -1, -2147483647 - 1, 0, 0, 0, 0};
+    panel.jsLevel = {0xFF, 0x04, 0, 0, 0, 0, 0, 0};
     FitPanelToDocument(small, panel);
+    EXPECT_EQ(panel.jsMode, (std::array<int, 8>{2, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(panel.jsSrc, (std::array<int, 8>{0, 2, -1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(panel.jsDest, (std::array<int, 8>{3, 0, -1, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(panel.jsLevel, (std::array<int, 8>{0x05, 0x04, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(panel.joystickLevels, 0x05);
     EXPECT_EQ(panel.subpanelLevels[0], 0x05);
     EXPECT_EQ(panel.subpanelLevels[1], 0);

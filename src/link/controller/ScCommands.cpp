@@ -453,13 +453,17 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
         if (inGrid(r1) && r1 < set->firstRow) set->firstRow = static_cast<int32_t>(r1);
         if (inGrid(r2) && r2 > set->lastRow) set->lastRow = static_cast<int32_t>(r2);
 
-        // Values outside the grid are ignored: the cleared block and the set cells stay inside it.
+        // Values outside the grid are ignored: the cleared block and the set cells stay inside it. Every bound is
+        // taken on the wide values, so a row or column only becomes an int once it lies inside the grid.
         const long long startRow = r1 + (k < 0 ? 0 : k);
         const long long rowFrom = std::max<long long>(startRow, 0), rowTo = std::min<long long>(r2, kSize - 1);
         const long long colFrom = std::max<long long>(c1, 0), colTo = std::min<long long>(c2, kSize - 1);
+        const bool blockInGrid = rowFrom <= rowTo && colFrom <= colTo && inGrid(rowFrom) && inGrid(rowTo) &&
+                                 inGrid(colFrom) && inGrid(colTo);
         try {
-            set->ClearBlock(static_cast<int>(rowFrom), static_cast<int>(rowTo), static_cast<int>(colFrom),
-                            static_cast<int>(colTo));
+            if (blockInGrid)
+                set->ClearBlock(static_cast<int>(rowFrom), static_cast<int>(rowTo), static_cast<int>(colFrom),
+                                static_cast<int>(colTo));
             for (size_t i = 6; i < values.size(); ++i) {
                 const long long row = startRow + static_cast<long long>(i - 6);
                 const long long v = values[i];

@@ -77,6 +77,11 @@ void CCrosspointSet::Cover(int rowFrom, int rowTo, int columnFrom, int columnTo)
 
 void CCrosspointSet::ClearBlock(int rowFrom, int rowTo, int columnFrom, int columnTo)
 {
+    // Only the part inside the grid is stored: a block reaching outside it must not size or index the cells.
+    rowFrom = std::max(rowFrom, 0);
+    columnFrom = std::max(columnFrom, 0);
+    rowTo = std::min(rowTo, kSize - 1);
+    columnTo = std::min(columnTo, kSize - 1);
     if (rowFrom > rowTo || columnFrom > columnTo) return;
     Cover(rowFrom, rowTo, columnFrom, columnTo);
     for (int row = rowFrom; row <= rowTo; ++row)
@@ -85,6 +90,7 @@ void CCrosspointSet::ClearBlock(int rowFrom, int rowTo, int columnFrom, int colu
 
 void CCrosspointSet::SetCell(int row, int column)
 {
+    if (row < 0 || row >= kSize || column < 0 || column >= kSize) return;
     Cover(row, row, column, column);
     At(row, column) = 1;
 }
@@ -406,12 +412,7 @@ bool CScInterface::ConnectSerialRoad(const ConnectRequest& request)
 
 bool CScInterface::SendString(const std::string& text)
 {
-    m_status.clear();
-    if (!LinkOpen()) {
-        SetStatus("Comm port is not open.");
-        return false;
-    }
-    return m_port->WriteString(text);
+    return SendBytes(text.data(), static_cast<int>(text.size()));
 }
 
 bool CScInterface::SendBytes(const void* bytes, int length)
@@ -421,7 +422,16 @@ bool CScInterface::SendBytes(const void* bytes, int length)
         SetStatus("Comm port is not open.");
         return false;
     }
-    return m_port->WriteBytes(bytes, length);
+    if (m_port->WriteBytes(bytes, length)) return true;
+    // The line that went away says so itself; any other failure names the port's reason.
+    const std::string lost = m_port->GetLostText();
+    if (!lost.empty())
+        m_status = lost;
+    else {
+        const std::string why = m_port->GetWriteError();
+        m_status = "Sending failed" + (why.empty() ? std::string(".") : ": " + why);
+    }
+    return false;
 }
 
 int CScInterface::ReadReply(std::string& text, int polls)

@@ -39,8 +39,10 @@ public:
     explicit CCrosspointSet(int index);
     // -1 not reported, 0 clear, 1 set.
     int32_t Cell(int row, int column) const;
-    // Clears the block of cells rowFrom..rowTo x columnFrom..columnTo (inclusive, inside the grid).
+    // Clears the block of cells rowFrom..rowTo x columnFrom..columnTo (inclusive); the part outside the grid is
+    // ignored.
     void ClearBlock(int rowFrom, int rowTo, int columnFrom, int columnTo);
+    // A cell outside the grid is ignored.
     void SetCell(int row, int column);
     // Cells held in memory.
     size_t StoredCells() const { return m_cells.size(); }

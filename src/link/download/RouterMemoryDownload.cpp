@@ -164,7 +164,13 @@ int CRouterMemoryDownload::Download(CScInterface* link, const uint8_t* image, ui
         case 3:
             std::memcpy(block, image + offset, blockLength);
             checksum = BlockChecksum(block, static_cast<uint16_t>(blockLength));
-            link->SendBytes(block, static_cast<int>(blockLength));
+            if (!link->SendBytes(block, static_cast<int>(blockLength))) {
+                // A block the port could not send is never acknowledged: the download ends here, saying why.
+                const std::string why = link->GetErrorText();
+                progress.reset();
+                return Fail(*link, why.empty() ? m_failureText : m_failureText + "\n" + why,
+                            static_cast<int>(fw::Icon::Error));
+            }
             state = 4;
             break;
         case 4:

@@ -148,6 +148,15 @@ bool CGenericPort::WriteBytes(const void* bytes, int length)
     return socket && socket->Send(bytes, length);
 }
 
+std::string CGenericPort::GetWriteError() const
+{
+    if (m_mode == kSerial) return m_serial ? m_serial->GetWriteError() : std::string("the port is not open");
+    CSocketPort* socket = m_thread ? m_thread->GetSocket() : nullptr;
+    if (!socket) return "the connection is not open";
+    const int code = socket->GetErrorCode();
+    return code > 0 ? CSocketErrors::GetText(code) : std::string();
+}
+
 int CGenericPort::ReadReply(std::string& text, int& budget)
 {
     if (m_mode == kSerial) {

@@ -42,8 +42,10 @@ public:
     // In TCP mode a connecting port turns open or failed when the socket thread has decided.
     int GetState();
 
+    // The whole text goes out, or the write fails and GetWriteError() says why.
     bool WriteString(const std::string& text);
     bool WriteBytes(const void* bytes, int length);
+    std::string GetWriteError() const;
     // One reply within `budget` ms (decreased by the time, or on a serial line the silence, spent before it).
     int ReadReply(std::string& text, int& budget);
     int ReadReplyWithin(std::string& text, int budget) { return ReadReply(text, budget); }

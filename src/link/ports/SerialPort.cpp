@@ -3,6 +3,7 @@
 #include "framework/Prompt.h"
 #include "link/options/CommsProfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -21,8 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How long a reader listens to a line that never stops talking: twice the time the ring's worth of bytes takes.
-constexpr int kRingTimes = 2;
+// How long a reader listens to a line that never stops talking, beyond its silence: the time the longest reply a
+// reader takes (and its terminator) needs on the line. A reply that began within the silence has come whole by
+// then; a peer that talks on without a reader's unit ending cannot hold the caller longer.
+constexpr int kLongestReplyChars = CReplyFraming::kMaxUnit + 1;
 
 bool SpeedFor(int baud, speed_t& speed)
 {
@@ -229,6 +232,8 @@ bool CSerialPort::OpenDevice(const std::string& path)
     }
     m_fd = fd;
     bool ok = ApplyLineSettings();
+    // A failure ApplyLineSettings names itself is told as an open failure; the others it has reported already.
+    const bool tellOpenFailure = !ok && !m_openError.empty();
     if (ok)
         ::tcflush(m_fd, TCIOFLUSH);
     else {
@@ -237,7 +242,7 @@ bool CSerialPort::OpenDevice(const std::string& path)
         m_fd = -1;
     }
     lock.unlock();
-    if (!ok && m_reportOpenFailure && m_openError.find("cannot set") != std::string::npos)
+    if (tellOpenFailure && m_reportOpenFailure)
         fw::MessageBox("Error : Unable to open serial port COM" + std::to_string(m_portNumber) + "\n" + m_openError +
                            "\n",
                        fw::Buttons::Ok, fw::Icon::Error);
@@ -248,7 +253,11 @@ bool CSerialPort::ApplyLineSettings()
 {
     termios tio{};
     if (::tcgetattr(m_fd, &tio) != 0) {
-        ReportError("GetCommState()", errno);
+        // Not a terminal (a regular file, a pipe): the device named is not a serial line. This is told like any
+        // other device that cannot be opened, with the device and the reason.
+        const int error = errno;
+        m_openError =
+            m_devicePath + ": " + (error == ENOTTY ? std::string("not a serial device") : std::strerror(error));
         return false;
     }
     ::cfmakeraw(&tio);
@@ -457,7 +466,9 @@ void CSerialPort::WriteStep()
     const char* failedCall = nullptr;
     int failure = 0;
     size_t done = 0;
-    const auto deadline = Clock::now() + std::chrono::milliseconds(m_writeWait);
+    // A line that keeps taking bytes is written to the end, however slow; one that takes none for the write wait
+    // has stalled.
+    auto deadline = Clock::now() + std::chrono::milliseconds(m_writeWait);
     while (done < block.size()) {
         int fd;
         ssize_t n;
@@ -472,6 +483,7 @@ void CSerialPort::WriteStep()
         }
         if (n > 0) {
             done += static_cast<size_t>(n);
+            deadline = Clock::now() + std::chrono::milliseconds(m_writeWait);
             continue;
         }
         if (n < 0 && error != EAGAIN && error != EINTR) {
@@ -492,10 +504,20 @@ void CSerialPort::WriteStep()
     if (failedCall) QueueReport(failedCall, failure);
     {
         std::lock_guard lock(m_writeLock);
+        // The writer waiting for this block hears why it did not go out whole.
+        if (done < block.size())
+            m_writeFault = failure == ETIMEDOUT ? WriteTimeoutText()
+                           : failure != 0       ? m_devicePath + ": " + std::strerror(failure)
+                                                : m_devicePath + ": the port was closed";
         m_writePending = false;
         m_bytesToWrite = 0;
     }
     m_writeDone.notify_all();
+}
+
+std::string CSerialPort::WriteTimeoutText() const
+{
+    return m_devicePath + ": the line took no data for " + std::to_string(m_writeWait) + " ms";
 }
 
 bool CSerialPort::WriteString(const std::string& text)
@@ -505,45 +527,94 @@ bool CSerialPort::WriteString(const std::string& text)
 
 bool CSerialPort::WriteBytes(const void* bytes, int length)
 {
+    m_writeError.clear();
     int fd;
     {
         std::lock_guard lock(m_portLock);
         fd = m_fd;
     }
-    if (length <= 0 || (fd < 0 && !m_inMemory)) return false;
-    {
-        std::lock_guard lock(m_writeLock);
-        if (length > static_cast<int>(m_writeBuffer.size())) return false;
+    if (length <= 0) return false;
+    if (fd < 0 && !m_inMemory) {
+        m_writeError = "the port is not open";
+        return false;
     }
-    if (m_lineLost) return false; // the far end hung up: nothing written can arrive
+    if (m_lineLost) {
+        // The far end hung up: nothing written can arrive.
+        m_writeError = m_devicePath + ": the line hung up";
+        return false;
+    }
     if (m_inMemory) {
         const std::string block(static_cast<const char*>(bytes), static_cast<size_t>(length));
         if (m_memoryPeer) m_memoryPeer(*this, &block);
         return true;
     }
 
-    // Let what the driver still holds drain first; a line that does not drain is reported, the write goes on.
-    int queued = 0;
-    bool drained = false;
-    for (int i = 0; i < 1000; ++i) {
+    // A block longer than the write buffer goes out in as many blocks as it takes, one after the other; the
+    // first that cannot go ends the write.
+    const auto* data = static_cast<const unsigned char*>(bytes);
+    for (int at = 0; at < length;) {
+        int size;
         {
-            std::lock_guard lock(m_portLock);
-            if (m_fd < 0 || ::ioctl(m_fd, TIOCOUTQ, &queued) != 0) queued = 0;
+            std::lock_guard lock(m_writeLock);
+            size = std::min(length - at, static_cast<int>(m_writeBuffer.size()));
         }
-        if (queued == 0) {
-            drained = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (size <= 0 || !HandOver(data + at, size, at == 0)) return false;
+        at += size;
     }
-    if (!drained) Post(kPortWriteTimeout, 0);
+    // The write has gone to the line only when the last block has: wait for it, so a failure is told here.
+    std::unique_lock lock(m_writeLock);
+    while (m_writePending) {
+        if (!m_monitorAlive) {
+            // The monitor ended with the block still pending (the line went away meanwhile): write it here.
+            lock.unlock();
+            WriteStep();
+            lock.lock();
+            continue;
+        }
+        m_writeDone.wait_for(lock, std::chrono::milliseconds(10));
+    }
+    const bool written = m_writeFault.empty();
+    m_writeError.swap(m_writeFault);
+    m_writeFault.clear();
+    lock.unlock();
+    ShowQueuedReports();
+    return written;
+}
+
+bool CSerialPort::HandOver(const unsigned char* bytes, int length, bool first)
+{
+    if (first) {
+        // Let what the driver still holds drain first; a line that does not drain is reported, the write goes
+        // on. The blocks of one write follow each other without that pause.
+        int queued = 0;
+        bool drained = false;
+        for (int i = 0; i < 1000; ++i) {
+            {
+                std::lock_guard lock(m_portLock);
+                if (m_fd < 0 || ::ioctl(m_fd, TIOCOUTQ, &queued) != 0) queued = 0;
+            }
+            if (queued == 0) {
+                drained = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (!drained) Post(kPortWriteTimeout, 0);
+    }
 
     std::unique_lock lock(m_writeLock);
     if (!m_writeDone.wait_for(lock, std::chrono::milliseconds(m_writeWait), [this] { return !m_writePending; })) {
         // The previous block is still being written: its buffer must not be overwritten.
         ++m_writeFailures;
+        m_writeError = WriteTimeoutText();
         lock.unlock();
         Post(kPortWriteTimeout, 0);
+        return false;
+    }
+    if (!m_writeFault.empty()) {
+        // The block before this one of the same write did not go out: the rest must not follow it.
+        m_writeError.swap(m_writeFault);
+        m_writeFault.clear();
         return false;
     }
     std::fill(m_writeBuffer.begin(), m_writeBuffer.end(), 0);
@@ -559,7 +630,6 @@ bool CSerialPort::WriteBytes(const void* bytes, int length)
         Wake();
     else
         WriteStep(); // no monitor to hand the block to: write it here
-    ShowQueuedReports();
     return true;
 }
 
@@ -595,7 +665,7 @@ int CSerialPort::ReadReplyImpl(std::string& text, int& budget, IProgressBar* pro
     const auto quietFrom = m_lineFreeAt > start ? m_lineFreeAt : start;
     auto silenceFrom = quietFrom;
     // A line that never stops talking is not listened to for ever.
-    const auto giveUp = quietFrom + std::chrono::milliseconds(total) + m_charTime * (kRingCells * kRingTimes);
+    const auto giveUp = quietFrom + std::chrono::milliseconds(total) + m_charTime * kLongestReplyChars;
     // The silence spent before the first byte, once one came. A reply costs at least a millisecond of a shared
     // budget, so a peer that talks without a pause cannot keep a caller reading for ever.
     int silenceBefore = -1;

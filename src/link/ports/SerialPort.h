@@ -8,7 +8,9 @@
 // A reader's budget is the silence it waits through, in milliseconds: it is counted from when the last block
 // written has left the line (its transmit time at the line's speed is ours, not the peer's), and bytes that keep
 // arriving restart it, so a long reply at a slow speed is never cut off. A budget passed by reference is
-// decreased by the silence spent before the reply began, so one budget can be shared across several replies.
+// decreased by the silence spent before the reply began, so one budget can be shared across several replies. A
+// peer that talks on without pausing holds a reader no longer than its budget and the time the longest reply a
+// reader takes needs on the line.
 
 #include "link/ports/ByteRing.h"
 #include "link/ports/PortNotify.h"
@@ -64,11 +66,15 @@ public:
     // False when no port was open.
     bool ClosePort();
 
-    // Hands one block (at most the write buffer's size) to the monitor thread. False for an empty block, a
-    // block longer than the buffer, a closed port, or when the previous block is still being written after the
-    // write wait: a pending block is never overwritten.
+    // Hands the bytes to the monitor thread, in blocks of the write buffer's size one after the other, and waits
+    // until the last has gone to the line. False for an empty block, a closed port or a line that hung up, when
+    // the previous block is still being written after the write wait (a pending block is never overwritten), or
+    // when a block could not be written; GetWriteError() then says why. A failed block ends the write.
     bool WriteString(const std::string& text);
     bool WriteBytes(const void* bytes, int length);
+    // Why the last write failed, with the device ("/dev/ttyS0: Input/output error"); empty after a write that
+    // went out.
+    const std::string& GetWriteError() const { return m_writeError; }
 
     // Reads into `text` up to and including the terminator, until `budget` ms of silence; the budget is
     // decreased by the silence before the reply (to 0 when the silence ended the read). Returns the number of
@@ -115,6 +121,9 @@ private:
     void ReceiveStep();
     void WriteStep();
     void StopMonitoring();
+    // Hands one block of at most the buffer's size to the monitor; `first` for the first block of a write.
+    bool HandOver(const unsigned char* bytes, int length, bool first);
+    std::string WriteTimeoutText() const;
     // Waits, within bounds, until what was written has left the driver; false when the line stalled.
     bool DrainOutput();
     void Wake();
@@ -141,7 +150,9 @@ private:
     bool m_writePending = false;
     std::vector<unsigned char> m_writeBuffer;
     int m_bytesToWrite = 0;
+    std::string m_writeFault; // why the last block written did not go out whole; empty when it did
     std::atomic<int> m_writeFailures{0};
+    std::string m_writeError; // the writer's own: why its last write failed
 
     std::mutex m_reportLock;
     std::vector<std::string> m_queuedReports;

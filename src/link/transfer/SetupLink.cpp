@@ -80,6 +80,15 @@ void CSetupLink::Status(const char* format, ...)
     }
 }
 
+bool CSetupLink::Send(const std::string& line, const std::string& failure)
+{
+    if (m_link.SendString(line)) return true;
+    // The link's text says why the line could not go (the line lost, the port's own reason).
+    const std::string why = m_link.GetErrorText();
+    m_status = why.empty() ? failure : failure + "\n" + why;
+    return false;
+}
+
 int CSetupLink::ReadWithProgress(std::string& reply, int polls)
 {
     reply.clear();
@@ -102,7 +111,7 @@ bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, b
     int packets = 0;
 
     std::string reply;
-    m_link.SendString(".&MEMRES," + std::to_string(total) + "\r");
+    if (!Send(".&MEMRES," + std::to_string(total) + "\r", "Failed to Reserve Memory")) return false;
     if (!IsAck(reply, ReadWithProgress(reply, 1000))) {
         Status("Failed to Reserve Memory");
         return false;
@@ -117,7 +126,12 @@ bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, b
         const std::string line = ".&MEMWRITE," + EncodeSetupLetters(chunk, static_cast<size_t>(count)) + "\r";
         m_link.GetPort()->Pause(5);
         m_link.FlushInput();
-        m_link.SendString(line);
+        char failure[48];
+        std::snprintf(failure, sizeof failure, "ERROR : Packet %d Failed", packets);
+        if (!Send(line, failure)) {
+            progress.EnableAbort(false);
+            return false;
+        }
         progress.SetProgressPos(static_cast<int>(static_cast<long long>(total - remaining) * 90 / total));
         const double done = static_cast<double>(total - remaining) / total * plainSize;
         progress.SetDetailText("Downloaded %dKB of %dKB", static_cast<int>(done) / 1024, plainSize / 1024);
@@ -138,7 +152,8 @@ bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, b
 
     progress.EnableAbort(false);
     progress.SetCaptionString("Decompressing Setup");
-    m_link.SendString(replaceFiles ? ".&MEM2DIR\r" : ".&MEM2DIR,KEEPFILES\r");
+    if (!Send(replaceFiles ? ".&MEM2DIR\r" : ".&MEM2DIR,KEEPFILES\r", "ERROR : Decompression Failed to Start"))
+        return false;
     int length = ReadWithProgress(reply, 1000);
     if (length < 3 || reply != ".&WAIT\r") {
         Status("ERROR : Decompression Failed to Start");
@@ -165,7 +180,8 @@ bool CSetupLink::UploadBuffer(const std::string& name, std::vector<uint8_t>& byt
     }
     IScProgress& progress = m_link.GetProgress();
     std::string reply;
-    m_link.SendString(".$DIR2MEM," + name + "\r");
+    if (!Send(".$DIR2MEM," + name + "\r", "Error when uploading - the controller did not prepare setup " + name))
+        return false;
     if (m_link.ReadReply(reply, 200) < 3 || reply != ".&WAIT\r") {
         Status("Error when uploading - the controller did not prepare setup %s", name.c_str());
         return false;
@@ -200,7 +216,7 @@ bool CSetupLink::UploadBuffer(const std::string& name, std::vector<uint8_t>& byt
         const int got = static_cast<int>(received.size());
         progress.SetProgressPos(static_cast<int>(static_cast<long long>(got) * 100 / size));
         progress.SetDetailText("Uploading %dKB of %dKB", got / 1024, size / 1024);
-        m_link.SendString(".&MEMREAD\r");
+        if (!Send(".&MEMREAD\r", "Error when uploading - Checksum did not match")) return false;
         const bool ok = m_link.ReadReply(reply, 100) > 0 && DecodeMemoryReadReply(reply, received) &&
                         static_cast<int>(received.size()) > got && static_cast<int>(received.size()) <= size + 2;
         if (!ok) {
@@ -240,7 +256,8 @@ bool CSetupLink::SendDifferences(const std::string& differencesFile)
         if (!line.empty() && line.back() == '\r') line.pop_back();
         progress.SetProgressPos(static_cast<int>(std::min(at, text.size()) * 100 / text.size()));
         if (line.size() <= 2) continue;
-        m_link.SendString(line + "\r");
+        // A line the port could not send cannot be acknowledged: the exchange ends here, saying why.
+        if (!Send(line + "\r", "ERROR: Failed to send difference line")) return false;
         if (!IsAck(reply, m_link.ReadReply(reply, 1000))) {
             Status("ERROR: Failed to send difference line");
             return false;

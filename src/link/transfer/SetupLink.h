@@ -44,6 +44,8 @@ public:
     void SetErrorText(const std::string& text) { m_status = text; }
 
 private:
+    // Sends one line; when it cannot go, the status is `failure` with the reason below it.
+    bool Send(const std::string& line, const std::string& failure);
     int ReadWithProgress(std::string& reply, int polls);
     void Status(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
