@@ -191,7 +191,8 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
         return writers.panel ? writers.panel(to, panel, version) : WritePanelFiles(to, panel, version, options.stamps);
     };
 
-    doc.UpdateDefaultUsers();
+    // The setup carries the built-in users as they are now; writing it leaves the document's users as they are.
+    const ScUserList currentUsers = doc.RefreshedDefaultUsers();
 
     // Files of every device address of the device link: a device removed since the last run must not leave a
     // stale file that the controller would still load.
@@ -230,7 +231,7 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
     if (!WriteSettingsIni(doc, folder, stamp)) return false;
 
     // A setup without its users file would leave the controller with no user groups: both files must be written.
-    const bool users = WriteUsersIni(doc, folder, options.stamps);
+    const bool users = WriteUsersIni(currentUsers, folder, options.stamps);
     const bool schedule = WriteScheduleIni(doc, folder, options.stamps);
     return users && schedule;
 }

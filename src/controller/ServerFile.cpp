@@ -427,10 +427,10 @@ bool WriteServerIni(CDaventorDoc& doc, const std::string& path, const std::strin
     if (ports) WritePorts(file, doc, entries);
 
     if (users) {
-        doc.UpdateDefaultUsers();
+        // The file carries the built-in users as they are now; the document keeps its own until it is edited.
         file.WriteString("\n[UserDefinitions]\n");
         number = 0;
-        for (const auto& user : doc.ScUsers())
+        for (const auto& user : doc.RefreshedDefaultUsers())
             file.WriteString(Format("%d=", ++number) + user->m_name + "," + user->m_group +
                              Format(",%d,%d,%d\n", user->m_id, static_cast<int>(user->m_flags), user->m_priority));
     }

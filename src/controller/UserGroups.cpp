@@ -34,12 +34,17 @@ const char kLimitText[] = "Exceeded maximum number of groups that can be added";
 
 void UserGroups::Load(const CDaventorDoc& doc)
 {
+    Load(doc.ScUsers());
+}
+
+void UserGroups::Load(const ScUserList& users)
+{
     m_top.clear();
     std::vector<const CScUser*> filed;
     // Groups first, so that a user listed before its group still finds it.
-    for (const auto& user : doc.ScUsers())
+    for (const auto& user : users)
         if (user->m_group.empty()) filed.push_back(user.get());
-    for (const auto& user : doc.ScUsers())
+    for (const auto& user : users)
         if (!user->m_group.empty()) filed.push_back(user.get());
     for (const CScUser* source : filed) {
         auto copy = std::make_unique<CScUser>();
@@ -53,10 +58,19 @@ void UserGroups::Load(const CDaventorDoc& doc)
             parent->children.insert(parent->children.begin() + static_cast<long>(at), Node{std::move(copy), {}});
         }
     }
+    m_loaded.clear();
+    auto keep = [this](const CScUser& user) { m_loaded.emplace_back(std::make_unique<CScUser>())->CopyFrom(user); };
+    for (const Node& top : m_top) {
+        keep(*top.user);
+        for (const Node& child : top.children)
+            keep(*child.user);
+    }
 }
 
-void UserGroups::Store(CDaventorDoc& doc) const
+bool UserGroups::Store(CDaventorDoc& doc) const
 {
+    // An OK without an edit changes nothing stored, not even the built-in users the window brought up to date.
+    if (Unchanged()) return false;
     doc.RemoveAllScUsers();
     for (const Node& top : m_top) {
         doc.AddScUser()->CopyFrom(*top.user);
@@ -65,6 +79,25 @@ void UserGroups::Store(CDaventorDoc& doc) const
     }
     // The users file is written from the document: the change must not be lost on closing.
     doc.SetModifiedFlag(true);
+    return true;
+}
+
+bool UserGroups::Unchanged() const
+{
+    size_t at = 0;
+    auto same = [&](const CScUser& user) {
+        if (at >= m_loaded.size()) return false;
+        const CScUser& was = *m_loaded[at++];
+        return user.m_group == was.m_group && user.m_name == was.m_name && user.m_flags == was.m_flags &&
+               user.m_id == was.m_id && user.m_priority == was.m_priority && user.m_sourceBar == was.m_sourceBar &&
+               user.m_destinationBar == was.m_destinationBar;
+    };
+    for (const Node& top : m_top) {
+        if (!same(*top.user)) return false;
+        for (const Node& child : top.children)
+            if (!same(*child.user)) return false;
+    }
+    return at == m_loaded.size();
 }
 
 int UserGroups::GroupCount() const

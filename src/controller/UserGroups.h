@@ -38,8 +38,11 @@ public:
 
     // Copies of the document's users, each filed under the top-level item named by its group name.
     void Load(const model::CDaventorDoc& doc);
-    // Replaces the document's users with the tree, each top-level item followed by its children.
-    void Store(model::CDaventorDoc& doc) const;
+    // The same from a list of users (the document's with the built-in ones brought up to date).
+    void Load(const model::ScUserList& users);
+    // Replaces the document's users with the tree, each top-level item followed by its children, and marks the
+    // document modified. A tree that still holds what was loaded leaves the document as it is. True when stored.
+    bool Store(model::CDaventorDoc& doc) const;
 
     const std::vector<Node>& TopLevel() const { return m_top; }
     int GroupCount() const;
@@ -74,7 +77,11 @@ private:
     bool NameTaken(const std::string& name) const;
     bool LimitReached() const;
 
+    // Whether the tree, in tree order, still holds the stored values of the users as loaded.
+    bool Unchanged() const;
+
     std::vector<Node> m_top;
+    model::ScUserList m_loaded; // the tree as loaded, in tree order
 };
 
 } // namespace controller

@@ -64,7 +64,14 @@ std::string GetActionText(const CScheduleEvent& event)
     return Format("[%s%d,%d]", letters.c_str(), event.m_destination + 1, event.m_source + 1);
 }
 
-bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder, const controller::setupfiles::StampSource& stamps)
+bool WriteUsersIni(const CDaventorDoc& doc, const std::string& folder,
+                   const controller::setupfiles::StampSource& stamps)
+{
+    return WriteUsersIni(doc.ScUsers(), folder, stamps);
+}
+
+bool WriteUsersIni(const ScUserList& users, const std::string& folder,
+                   const controller::setupfiles::StampSource& stamps)
 {
     const std::string path = folder + "/users.ini";
     fw::TextFileWriter file;
@@ -72,7 +79,7 @@ bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder, const controlle
     const std::string stamp = controller::setupfiles::MakeStamp(stamps);
 
     std::vector<const CScUser*> groups;
-    for (const auto& user : doc.ScUsers())
+    for (const auto& user : users)
         if (user->m_flags & CScUser::kFlagGroup) groups.push_back(user.get());
 
     file.WriteString("; Ordel V1.00 Users.ini file\n\n");
@@ -88,7 +95,7 @@ bool WriteUsersIni(CDaventorDoc& doc, const std::string& folder, const controlle
         const std::string destinations = BarText(group.m_destinationBar, kDestinationBarEntries);
         if (!destinations.empty()) file.WriteString("Destination Bar=" + destinations + "\n");
         file.WriteString("\n");
-        for (const auto& user : doc.ScUsers())
+        for (const auto& user : users)
             if (!(user->m_flags & CScUser::kFlagGroup) && user->m_group == group.m_name)
                 groupOfId[user->m_id] = static_cast<int>(g) + 1;
     }

@@ -2,6 +2,7 @@
 // The controller's users file (groups, their bars, which group each user id belongs to) and schedule file.
 
 #include "controller/SetupFileWriter.h"
+#include "model/ControllerRecords.h"
 
 #include <string>
 
@@ -12,7 +13,11 @@ class CScheduleEvent;
 
 namespace controller {
 
-bool WriteUsersIni(model::CDaventorDoc& doc, const std::string& folder,
+// The users file of these users (the setup writer's copy of the document's, with the built-in ones brought up
+// to date), or of the document's users as they are.
+bool WriteUsersIni(const model::ScUserList& users, const std::string& folder,
+                   const controller::setupfiles::StampSource& stamps = {});
+bool WriteUsersIni(const model::CDaventorDoc& doc, const std::string& folder,
                    const controller::setupfiles::StampSource& stamps = {});
 bool WriteScheduleIni(const model::CDaventorDoc& doc, const std::string& folder,
                       const controller::setupfiles::StampSource& stamps = {});

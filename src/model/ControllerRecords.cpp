@@ -124,6 +124,24 @@ void CScUser::Serialize(fw::Archive& ar)
     readBar(m_destinationBar, kStoredDestinationBars);
 }
 
+CScUser* FindScUserById(const ScUserList& users, int id, int fallback)
+{
+    for (const auto& user : users)
+        if (user->m_id == (id & 0xFF)) return user.get();
+    if (fallback != -1)
+        for (const auto& user : users)
+            if (user->m_id == fallback) return user.get();
+    return nullptr;
+}
+
+CScUser* FindScUserByName(const ScUserList& users, const std::string& name)
+{
+    if (name.empty()) return nullptr;
+    for (const auto& user : users)
+        if (user->m_name == name) return user.get();
+    return nullptr;
+}
+
 void CScheduleEvent::Serialize(fw::Archive& ar)
 {
     for (int32_t* f :

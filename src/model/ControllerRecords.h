@@ -5,6 +5,7 @@
 #include "framework/Archive.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ public:
     std::vector<uint8_t> m_sourceBar = std::vector<uint8_t>(kBarSize, 0);
     std::vector<uint8_t> m_destinationBar = std::vector<uint8_t>(kBarSize, 0);
 };
+
+// The controller users of a document, or a working copy of them.
+using ScUserList = std::vector<std::unique_ptr<CScUser>>;
+// The user whose id equals `id` (low 8 bits), else the one whose id equals `fallback` (unless it is -1), else null.
+CScUser* FindScUserById(const ScUserList& users, int id, int fallback);
+// The user with that name, else null (always null for an empty name).
+CScUser* FindScUserByName(const ScUserList& users, const std::string& name);
 
 class CScheduleEvent : public fw::Serializable
 {

@@ -435,20 +435,12 @@ CScPort* CDaventorDoc::FindScPort(int number) const
 
 CScUser* CDaventorDoc::FindScUserById(int id, int fallback) const
 {
-    for (const auto& user : m_scUsers)
-        if (user->m_id == (id & 0xFF)) return user.get();
-    if (fallback != -1)
-        for (const auto& user : m_scUsers)
-            if (user->m_id == fallback) return user.get();
-    return nullptr;
+    return model::FindScUserById(m_scUsers, id, fallback);
 }
 
 CScUser* CDaventorDoc::FindScUserByName(const std::string& name) const
 {
-    if (name.empty()) return nullptr;
-    for (const auto& user : m_scUsers)
-        if (user->m_name == name) return user.get();
-    return nullptr;
+    return model::FindScUserByName(m_scUsers, name);
 }
 
 int CDaventorDoc::CountDefinedLevels() const
@@ -537,13 +529,16 @@ const BuiltInUser kBuiltInUsers[] = {
     {"Internal Control", "Setup Port", 0x14, -1, 0xC0},
     {"Internal Control", "System", 0x14, -1, 0xFF},
 };
-} // namespace
 
-void CDaventorDoc::UpdateDefaultUsers()
+// The refresh itself, on the document's users or on a copy of them.
+void RefreshDefaultUsers(ScUserList& users, const std::vector<std::unique_ptr<CPanel>>& panels,
+                         const std::vector<std::unique_ptr<CScPort>>& ports)
 {
+    auto addUser = [&users] { return users.emplace_back(std::make_unique<CScUser>()).get(); };
+
     // 1-2: the built-in users, refreshed or added.
     bool present[std::size(kBuiltInUsers)] = {};
-    for (auto& user : m_scUsers) {
+    for (auto& user : users) {
         for (size_t b = 0; b < std::size(kBuiltInUsers); ++b) {
             if (user->m_name == kBuiltInUsers[b].name) {
                 user->m_flags = kBuiltInUsers[b].flags;
@@ -555,7 +550,7 @@ void CDaventorDoc::UpdateDefaultUsers()
     }
     for (size_t b = 0; b < std::size(kBuiltInUsers); ++b) {
         if (present[b]) continue;
-        CScUser* user = AddScUser();
+        CScUser* user = addUser();
         user->m_group = kBuiltInUsers[b].parent;
         user->m_name = kBuiltInUsers[b].name;
         user->m_flags = kBuiltInUsers[b].flags;
@@ -564,33 +559,33 @@ void CDaventorDoc::UpdateDefaultUsers()
     }
 
     // The run-time links are rebuilt below; none may dangle while users are removed.
-    for (auto& user : m_scUsers) {
+    for (auto& user : users) {
         user->m_members.clear();
         user->m_parent = nullptr;
     }
     auto isGroupName = [&](const std::string& name) {
-        return std::any_of(m_scUsers.begin(), m_scUsers.end(),
+        return std::any_of(users.begin(), users.end(),
                            [&](const auto& u) { return (u->m_flags & CScUser::kFlagGroup) && u->m_name == name; });
     };
 
     // 3-4: panel users.
-    std::erase_if(m_scUsers, [&](const std::unique_ptr<CScUser>& user) {
+    std::erase_if(users, [&](const std::unique_ptr<CScUser>& user) {
         if (!(user->m_flags & CScUser::kFlagPanel)) return false;
-        const bool hasPanel = std::any_of(m_panels.begin(), m_panels.end(),
-                                          [&](const auto& p) { return p->address == user->m_priority; });
+        const bool hasPanel =
+            std::any_of(panels.begin(), panels.end(), [&](const auto& p) { return p->address == user->m_priority; });
         return !(hasPanel && isGroupName(user->m_group));
     });
-    for (const auto& panel : m_panels) {
+    for (const auto& panel : panels) {
         char text[300];
         std::snprintf(text, sizeof text, "Panel 0x%02X - %s", static_cast<unsigned>(panel->address),
                       panel->name.empty() ? "<No Name>" : panel->name.c_str());
-        auto it = std::find_if(m_scUsers.begin(), m_scUsers.end(), [&](const auto& u) {
+        auto it = std::find_if(users.begin(), users.end(), [&](const auto& u) {
             return (u->m_flags & CScUser::kFlagPanel) && u->m_priority == panel->address;
         });
-        if (it != m_scUsers.end()) {
+        if (it != users.end()) {
             (*it)->m_name = text;
         } else {
-            CScUser* user = AddScUser();
+            CScUser* user = addUser();
             user->m_group = "Panel Default";
             user->m_name = text;
             user->m_flags = CScUser::kFlagPanel;
@@ -599,25 +594,25 @@ void CDaventorDoc::UpdateDefaultUsers()
     }
 
     // 5-6: protocol users, numbered by controller port position from 1.
-    std::erase_if(m_scUsers, [&](const std::unique_ptr<CScUser>& user) {
+    std::erase_if(users, [&](const std::unique_ptr<CScUser>& user) {
         if (!(user->m_flags & CScUser::kFlagProtocol)) return false;
         const int64_t position = static_cast<int64_t>(user->m_priority) - 1;
-        return !(position >= 0 && position < static_cast<int64_t>(m_scPorts.size()) &&
-                 m_scPorts[static_cast<size_t>(position)]->GetProtocol() != "HEMLIN");
+        return !(position >= 0 && position < static_cast<int64_t>(ports.size()) &&
+                 ports[static_cast<size_t>(position)]->GetProtocol() != "HEMLIN");
     });
-    for (size_t p = 0; p < m_scPorts.size(); ++p) {
-        const CScPort& port = *m_scPorts[p];
+    for (size_t p = 0; p < ports.size(); ++p) {
+        const CScPort& port = *ports[p];
         const int number = static_cast<int>(p) + 1;
         const std::string tag = port.GetProtocol();
         const std::string label = GetPortProtocolLabel(tag);
         const std::string text = "Protocol: '" + port.m_name + "'  (" + label + ")";
-        auto it = std::find_if(m_scUsers.begin(), m_scUsers.end(), [&](const auto& u) {
+        auto it = std::find_if(users.begin(), users.end(), [&](const auto& u) {
             return (u->m_flags & CScUser::kFlagProtocol) && u->m_priority == number;
         });
-        if (it != m_scUsers.end()) {
+        if (it != users.end()) {
             (*it)->m_name = text;
         } else if (tag != "HEMLIN") {
-            CScUser* user = AddScUser();
+            CScUser* user = addUser();
             user->m_group = "Protocol Default";
             user->m_name = text;
             user->m_flags = CScUser::kFlagProtocol;
@@ -626,7 +621,7 @@ void CDaventorDoc::UpdateDefaultUsers()
     }
 
     // 7-8: ids and the group tree.
-    for (auto& user : m_scUsers) {
+    for (auto& user : users) {
         if (user->m_flags & CScUser::kFlagGroup)
             user->m_id = 0;
         else if (user->m_flags & CScUser::kFlagPanel)
@@ -635,11 +630,28 @@ void CDaventorDoc::UpdateDefaultUsers()
             user->m_id = static_cast<uint8_t>(user->m_priority - 64);
     }
     uint8_t groupId = 0;
-    for (auto& user : m_scUsers) {
-        user->m_parent = FindScUserByName(user->m_group);
+    for (auto& user : users) {
+        user->m_parent = FindScUserByName(users, user->m_group);
         if (user->m_parent) user->m_parent->m_members.push_back(user.get());
         if (user->m_flags & CScUser::kFlagGroup) user->m_id = ++groupId;
     }
+}
+
+} // namespace
+
+void CDaventorDoc::UpdateDefaultUsers()
+{
+    RefreshDefaultUsers(m_scUsers, m_panels, m_scPorts);
+}
+
+ScUserList CDaventorDoc::RefreshedDefaultUsers() const
+{
+    ScUserList users;
+    users.reserve(m_scUsers.size());
+    for (const auto& user : m_scUsers)
+        users.emplace_back(std::make_unique<CScUser>())->CopyFrom(*user);
+    RefreshDefaultUsers(users, m_panels, m_scPorts);
+    return users;
 }
 
 namespace {

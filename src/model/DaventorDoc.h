@@ -257,7 +257,13 @@ public:
     void RebuildLevelFrameRefs();
     MenuState GetMenuState() const;
     void UpdateMenuStates();
+    // Brings the built-in controller users of the document up to date (fixed users, one user per panel, one per
+    // device-link port), adding and removing users.
     void UpdateDefaultUsers();
+    // The same refresh on copies of the controller users, linked among themselves; the document's own users stay
+    // as they are. Whatever only reads the users (a file written from them, a window showing them) works on
+    // these, so that reading never changes the document.
+    ScUserList RefreshedDefaultUsers() const;
     int ValidateSourceName(const std::string& name, const CSource* source) const;
     int ValidateDestinationName(const std::string& name, const CDestination* destination) const;
     bool IsKryFrameLevelFlagged(const CFrame& frame, int level) const;

@@ -1,19 +1,26 @@
 // A document's setup written, packed and downloaded to the simulated controller through the adapter that the
 // options window's Download uses.
 #include "controller/DocumentSetup.h"
+#include "controller/NamesExport.h"
 #include "controller/SetupFileWriter.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
 #include "sim/SetupSim.h"
 #include "sim/SimPeer.h"
 #include "support/ProfileSandbox.h"
+#include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 
 #include "framework/Profile.h"
+#include "framework/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 using namespace controller;
 using namespace fw;
@@ -51,6 +58,61 @@ TEST(DocumentSetup, DownloadCarriesTheWrittenSetFolder)
         EXPECT_EQ(files.count(name), 1u) << name;
     EXPECT_NE(files.at("server.ini").find("1=Cam,"), std::string::npos);
     EXPECT_EQ(store.activated, "MYSITE");
+}
+
+namespace {
+
+// The bytes a save would write; storing sets the generation, which the setup writer reads, so it is put back.
+std::vector<uint8_t> SavedBytes(CDaventorDoc& doc)
+{
+    const float generation = doc.GetRouterVersion();
+    std::vector<uint8_t> bytes = doc.StoreToBytes();
+    doc.SetRouterVersion(generation);
+    return bytes;
+}
+
+} // namespace
+
+TEST(DocumentSetup, TheSetupCarriesTheBuiltInUsersWithoutChangingTheDocumentOrDependingOnAnExport)
+{
+    daventor_test::ProfileSandbox sandbox;
+    const controller::setupfiles::StampSource stamps = [] {
+        return std::string("10:00:00 - Friday, January 01, 2027");
+    };
+    CDaventorDoc doc;
+    doc.SetRouterVersion(8.0f);
+    doc.AddSource()->m_name = "Cam";
+    CPanel* panel = doc.AddPanel();
+    panel->address = 0x21;
+    panel->name = "Desk";
+    doc.AddScPort()->SetLine("Desk,SANDAR,3,422,,38400,O,7,1,0");
+    CScUser* crew = doc.AddScUser();
+    crew->m_name = "Crew";
+    crew->m_flags = 7;
+    const std::vector<uint8_t> before = SavedBytes(doc);
+
+    auto writeSet = [&](const char* name) {
+        const std::filesystem::path folder = sandbox.Dir().Path() / name;
+        std::filesystem::create_directories(folder);
+        std::map<std::string, std::string> files;
+        EXPECT_TRUE(WriteControllerFiles(doc, folder.string(), "1.20", nullptr, {stamps, {}}));
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_TRUE(fw::ReadBinaryFile(entry.path(), files[entry.path().filename().string()]));
+        return files;
+    };
+    const auto plain = writeSet("Plain");
+    const std::string& users = plain.at("users.ini");
+    EXPECT_NE(users.find("Group Count=4\r\n"), std::string::npos);
+    EXPECT_NE(users.find("[Group2]\r\nName=Internal Control\r\nPriority=100\r\n"), std::string::npos);
+    EXPECT_EQ(SavedBytes(doc), before);
+    EXPECT_FALSE(doc.IsModified());
+
+    daventor_test::ScriptedFileChooser files;
+    files.ExpectFile(sandbox.Dir().File("Pellorn.ini"));
+    ExportNamesToHalvicon(doc, stamps);
+    EXPECT_EQ(writeSet("AfterExport"), plain);
+    EXPECT_EQ(SavedBytes(doc), before);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 TEST(DocumentSetup, ImportPutsTheReadSetupInPlaceOfTheDocument)

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 using namespace controller;
 using namespace fw;
@@ -79,6 +81,29 @@ TEST_F(NamesExportTest, WritesNamesAndUsersWithoutPorts)
     std::string expected;
     ASSERT_TRUE(fw::ReadBinaryFile(golden, expected));
     EXPECT_EQ(m_dir.Read("Pellorn.ini"), expected);
+}
+
+TEST_F(NamesExportTest, TheFileHasTheBuiltInUsersAndTheDocumentStaysAsItWas)
+{
+    // Exporting is no edit: a later save and a later download must not depend on whether it ran.
+    // Storing sets the generation, which the export reads: it is put back after each look.
+    auto savedBytes = [this] {
+        const float generation = m_doc.GetRouterVersion();
+        const std::vector<uint8_t> bytes = m_doc.StoreToBytes();
+        m_doc.SetRouterVersion(generation);
+        return bytes;
+    };
+    const std::vector<uint8_t> before = savedBytes();
+    daventor_test::ScriptedFileChooser files;
+    files.ExpectFile(m_dir.File("Pellorn.ini"));
+    controller::ExportNamesToHalvicon(m_doc, m_stamps);
+
+    const std::string written = m_dir.Read("Pellorn.ini");
+    EXPECT_NE(written.find("\r\n3=Internal Control,,2,21,100\r\n"), std::string::npos);
+    EXPECT_NE(written.find("\r\n11=Protocol: 'Desk'  (Sandar Prosan),Protocol Default,193,8,1\r\n"), std::string::npos);
+    EXPECT_EQ(m_doc.ScUsers().size(), 2u);
+    EXPECT_EQ(savedBytes(), before);
+    EXPECT_FALSE(m_doc.IsModified());
 }
 
 TEST_F(NamesExportTest, AFolderOfAnotherSystemIsNeverWhereTheDialogStarts)

@@ -47,9 +47,14 @@ TEST(UserGroupsTest, LoadFilesUsersUnderGroupsAndStoreKeepsTreeOrder)
     ASSERT_EQ(operators.children.size(), 2u);
     EXPECT_EQ(operators.children[0].user->m_name, "Alice");
 
+    // Nothing edited: the document keeps its users in their own order, unmodified.
+    doc.SetModifiedFlag(false);
+    groups.Store(doc);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.ScUsers()[0]->m_name, "Bob");
+
     // Renaming a group renames its members' group too; OK stores the tree and marks the document changed.
     groups.Rename(1, "Crew");
-    doc.SetModifiedFlag(false);
     groups.Store(doc);
     EXPECT_TRUE(doc.IsModified());
     std::vector<std::string> order;

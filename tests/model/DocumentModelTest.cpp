@@ -295,6 +295,13 @@ TEST(DefaultUsers, BuiltInsPanelsAndProtocolsAreIdempotent)
     doc.AddScPort()->SetLine("Auto,TSLUMD,1");
     doc.AddScPort()->SetLine("Link,HEMLIN,2");
 
+    // The copy is refreshed alone, linked among its own records.
+    const ScUserList copy = doc.RefreshedDefaultUsers();
+    EXPECT_TRUE(doc.ScUsers().empty());
+    ASSERT_EQ(copy.size(), 11u);
+    EXPECT_EQ(copy[8]->m_name, "Panel 0x21 - Desk");
+    EXPECT_EQ(copy[8]->m_parent, copy[1].get());
+
     doc.UpdateDefaultUsers();
     const std::vector<std::string> expected = {"Internal Control",
                                                "Panel Default",

@@ -89,12 +89,13 @@ CUserDlg::CUserDlg(CDaventorDoc& doc, QWidget* parent) : QDialog(parent), m_doc(
     connect(m_sourceBar, &QListWidget::itemSelectionChanged, this, [this] { OnBarringChanged(true); });
     connect(m_destinationBar, &QListWidget::itemSelectionChanged, this, [this] { OnBarringChanged(false); });
 
-    m_doc.UpdateDefaultUsers();
     for (const auto& source : m_doc.Sources())
         m_sourceBar->addItem(fw::ToQString(source->m_name));
     for (const auto& destination : m_doc.Destinations())
         m_destinationBar->addItem(fw::ToQString(destination->m_name));
-    m_groups.Load(m_doc);
+    // The window shows the built-in users as they are now; the document takes them only from an OK that
+    // changed something.
+    m_groups.Load(m_doc.RefreshedDefaultUsers());
     FillTree(0, -1);
     m_tree->setFocus();
 }

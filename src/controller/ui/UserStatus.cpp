@@ -149,7 +149,6 @@ CUserStatus::~CUserStatus()
 
 bool CUserStatus::Open()
 {
-    m_doc.UpdateDefaultUsers();
     auto link = std::make_unique<CScInterface>();
     if (!link->ConnectFromProfile(true)) return false;
     return Open(std::move(link));
@@ -157,6 +156,8 @@ bool CUserStatus::Open()
 
 bool CUserStatus::Open(std::unique_ptr<CScInterface> link)
 {
+    // The names shown are those of the users as the controller has them; the document's own stay as they are.
+    m_users = m_doc.RefreshedDefaultUsers();
     m_link = std::move(link);
     m_link->FlushInput();
     m_link->SendString(".$USERS\r");
@@ -195,9 +196,9 @@ void CUserStatus::FullRead()
 
 std::string CUserStatus::UserName(int id, bool& found) const
 {
-    const CScUser* user = m_doc.FindScUserById(id, 255);
+    const CScUser* user = FindScUserById(m_users, id, 255);
     if (user && m_showGroups->isChecked() && !user->m_group.empty())
-        if (const CScUser* group = m_doc.FindScUserByName(user->m_group)) user = group;
+        if (const CScUser* group = FindScUserByName(m_users, user->m_group)) user = group;
     found = user != nullptr;
     return user ? user->m_name : std::string();
 }

@@ -3,6 +3,7 @@
 // kept up to date from the controller's route change notices, with re-routing of a selection of routes.
 
 #include "controller/UserStatusTable.h"
+#include "model/ControllerRecords.h"
 
 #include <QDialog>
 
@@ -59,6 +60,7 @@ private:
     std::string UserName(int id, bool& found) const;
 
     model::CDaventorDoc& m_doc;
+    model::ScUserList m_users; // the document's users with the built-in ones up to date
     std::unique_ptr<links::CScInterface> m_link;
     UserStatusTable m_table;
     QTimer* m_timer;

@@ -27,7 +27,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 using namespace controller;
 using namespace fw;
@@ -149,6 +151,58 @@ TEST(UsersWindowTest, GroupsAreMadeEditedAndStoredOnOk)
     const CScUser* copied = doc.FindScUserByName("Copy of Operators");
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->m_sourceBar[2], 1);
+}
+
+TEST(UsersWindowTest, OnlyAnOkThatChangedSomethingChangesTheDocument)
+{
+    // A document whose built-in users are not up to date: none of them, and a panel without its user.
+    CDaventorDoc doc;
+    AddNames(doc, 2, 2);
+    CPanel* panel = doc.AddPanel();
+    panel->address = 0x21;
+    panel->name = "Desk";
+    CScUser* crew = doc.AddScUser();
+    crew->m_name = "Crew";
+    crew->m_flags = 7;
+    auto savedBytes = [&doc] {
+        const float generation = doc.GetRouterVersion();
+        const std::vector<uint8_t> bytes = doc.StoreToBytes();
+        doc.SetRouterVersion(generation);
+        return bytes;
+    };
+    const std::vector<uint8_t> before = savedBytes();
+
+    // Looked at, Escape pressed (it does not close the window), then Cancel, or OK without an edit.
+    for (const char* close : {"cancelButton", "okButton"}) {
+        CUserDlg dialog(doc);
+        dialog.show();
+        auto* tree = Find<QTreeWidget>(dialog, "usersTree");
+        EXPECT_NE(Named(tree, "Panel 0x21 - Desk"), nullptr) << "the window shows the built-in users as they are now";
+        tree->setCurrentItem(Named(tree, "Internal Control"));
+        tree->setCurrentItem(Named(tree, "Crew"));
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &escape);
+        EXPECT_TRUE(dialog.isVisible());
+        Find<QPushButton>(dialog, close)->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(doc.ScUsers().size(), 1u) << close;
+        EXPECT_EQ(savedBytes(), before) << close;
+        EXPECT_FALSE(doc.IsModified()) << close;
+    }
+
+    // An OK after an edit stores what the window shows, the built-in users included, and marks the document.
+    {
+        CUserDlg dialog(doc);
+        dialog.show();
+        Find<QPushButton>(dialog, "newGroupButton")->click();
+        Find<QPushButton>(dialog, "okButton")->click();
+    }
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_NE(doc.FindScUserByName("New Group 1"), nullptr);
+    EXPECT_NE(doc.FindScUserByName("Crew"), nullptr);
+    EXPECT_NE(doc.FindScUserByName("Internal Control"), nullptr);
+    ASSERT_NE(doc.FindScUserByName("Panel 0x21 - Desk"), nullptr);
+    EXPECT_EQ(doc.FindScUserByName("Panel 0x21 - Desk")->m_group, "Panel Default");
 }
 
 TEST(UsersWindowTest, DroppingUsersEnablesDeleteAndCancelKeepsDocument)
@@ -344,6 +398,8 @@ TEST(UserStatusWindowTest, ReadsRoutesFollowsNoticesAndSendsRequests)
 
     CUserStatus dialog(doc);
     ASSERT_TRUE(dialog.Open(std::move(link)));
+    EXPECT_EQ(doc.ScUsers().size(), 1u) << "a window that only shows the users leaves the document's alone";
+    EXPECT_FALSE(doc.IsModified());
     auto* tree = Find<QTreeWidget>(dialog, "statusTree");
     QTreeWidgetItem* source = FindItem(TopItem(tree, "Sources"), "SRC5");
     ASSERT_NE(source, nullptr);
