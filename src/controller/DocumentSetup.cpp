@@ -208,8 +208,11 @@ bool WriteControllerFiles(CDaventorDoc& doc, const std::string& folder, const st
 
     for (const auto& frame : doc.Frames()) {
         if (frame->m_localPanelType != panel_type::kBrenikA && frame->m_localPanelType != panel_type::kIvrel) continue;
-        frame->m_localPanel.address = frame->m_linkAddress;
-        writePanel(folder, frame->m_localPanel, softwareVersion);
+        // The controller finds a frame's built-in panel at the frame's device address; that address is the
+        // file's, and writing the setup leaves the document as it was.
+        CPanel local = frame->m_localPanel;
+        local.address = frame->m_linkAddress;
+        writePanel(folder, local, softwareVersion);
     }
     for (const auto& panel : doc.Panels())
         writePanel(folder, *panel, softwareVersion);

@@ -5,6 +5,8 @@
 #include "controller/SetupFileWriter.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/PanelTypes.h"
 #include "sim/SetupSim.h"
 #include "sim/SimPeer.h"
 #include "support/ProfileSandbox.h"
@@ -89,6 +91,10 @@ TEST(DocumentSetup, TheSetupCarriesTheBuiltInUsersWithoutChangingTheDocumentOrDe
     CScUser* crew = doc.AddScUser();
     crew->m_name = "Crew";
     crew->m_flags = 7;
+    // A frame's built-in panel is written at the frame's device address; the document keeps its own.
+    CFrame* frame = doc.AddFrame();
+    frame->m_linkAddress = 0x12;
+    frame->m_localPanelType = panel_type::kBrenikA;
     const std::vector<uint8_t> before = SavedBytes(doc);
 
     auto writeSet = [&](const char* name) {
@@ -104,6 +110,7 @@ TEST(DocumentSetup, TheSetupCarriesTheBuiltInUsersWithoutChangingTheDocumentOrDe
     const std::string& users = plain.at("users.ini");
     EXPECT_NE(users.find("Group Count=4\r\n"), std::string::npos);
     EXPECT_NE(users.find("[Group2]\r\nName=Internal Control\r\nPriority=100\r\n"), std::string::npos);
+    EXPECT_EQ(plain.count("Panel12.ini"), 1u);
     EXPECT_EQ(SavedBytes(doc), before);
     EXPECT_FALSE(doc.IsModified());
 
