@@ -669,7 +669,8 @@ TEST_F(SetupWriterTest, BuiltInPanelTakesTheFrameAddress)
     EXPECT_TRUE(fs::exists(m_dir.File("Panel77.ini")));
     EXPECT_FALSE(fs::exists(m_dir.File("Panel61.ini")));
     EXPECT_TRUE(fs::exists(m_dir.File("Router61.ini")));
-    EXPECT_EQ(m_doc.Frames()[0]->m_localPanel.address, 0x64);
+    // The address is the file's: the document's built-in panel keeps its own.
+    EXPECT_EQ(m_doc.Frames()[0]->m_localPanel.address, -1);
 }
 
 TEST(SetupLevelLetters, ParseAndFormat)
