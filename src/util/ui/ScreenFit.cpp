@@ -200,6 +200,19 @@ private:
 
 } // namespace
 
+void GrowToContents(QWidget* window)
+{
+    if (!window) return;
+    if (QLayout* layout = window->layout()) layout->activate();
+    const QSize wanted = window->sizeHint().boundedTo(ContentLimit(window));
+    // A window that was never sized has Qt's default size, which says nothing about its contents.
+    const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
+    const QSize current = sized ? window->size() : QSize(0, 0);
+    if (sized && wanted.width() <= current.width() && wanted.height() <= current.height()) return;
+    window->resize(current.expandedTo(wanted));
+    if (window->isVisible()) KeepOnScreen(window);
+}
+
 bool IsClosingButton(const QAbstractButton& button)
 {
     QString text = button.text();
