@@ -2,8 +2,8 @@
 
 #include "frames/DeviceCatalogue.h"
 #include "frames/FrameExport.h"
-#include "frames/FramePropertyPages.h"
 #include "frames/FrameOptions.h"
+#include "frames/FramePropertyPages.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"

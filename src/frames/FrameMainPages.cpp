@@ -435,10 +435,10 @@ void CAFramDlg::OnInitDialog()
     }
     // The frame's own size: the catalogue's is the whole frame, which the type defaults halve for the types that
     // split it into two banks. A frame that holds no size takes the catalogue's.
-    m_inputs = m_frame->m_inputCount > 0 ? m_frame->m_inputCount
-                                          : frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
-    m_outputs = m_frame->m_outputCount > 0 ? m_frame->m_outputCount
-                                            : frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
+    m_inputs =
+        m_frame->m_inputCount > 0 ? m_frame->m_inputCount : frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
+    m_outputs =
+        m_frame->m_outputCount > 0 ? m_frame->m_outputCount : frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
     m_levelKinds = frames::catalogue::ReadInt(m_partNumber, "Levels", 0);
     FillLevelKindCombos();
     OnCascadeFrame();

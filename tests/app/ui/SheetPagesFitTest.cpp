@@ -82,11 +82,11 @@ void WalkPages(fw::LazySheet& sheet, const std::string& what, CautiousPrompter& 
         const QWidget* shown = sheet.Tabs()->currentWidget();
         const QSize hint = shown->sizeHint();
         EXPECT_TRUE(shown->width() >= hint.width() || frame.width() >= screen.width() - kFrameAllowance.width())
-            << where << ": the page is " << shown->width() << " wide of the " << hint.width() << " it asks for, the sheet "
-            << frame.width() << " wide";
+            << where << ": the page is " << shown->width() << " wide of the " << hint.width()
+            << " it asks for, the sheet " << frame.width() << " wide";
         EXPECT_TRUE(shown->height() >= hint.height() || frame.height() >= screen.height() - kFrameAllowance.height())
-            << where << ": the page is " << shown->height() << " high of the " << hint.height() << " it asks for, the sheet "
-            << frame.height() << " high";
+            << where << ": the page is " << shown->height() << " high of the " << hint.height()
+            << " it asks for, the sheet " << frame.height() << " high";
         const QTabBar* tabs = sheet.Tabs()->tabBar();
         for (int tab = 0; tab < tabs->count(); ++tab)
             EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tab)))

@@ -134,6 +134,7 @@ TEST_F(UnchangedOk, EveryRouterTypeMadeByNewIsKeptByAnUnchangedEdit)
         list.OnInitDialog();
         list.OnNew();
         ASSERT_EQ(doc->Frames().size(), 1u) << prompts.asked;
+        EXPECT_EQ(prompts.asked, ""); // the pages New filled in without showing them had nothing to ask
         const std::vector<uint8_t> made = doc->StoreToBytes();
         allPages = true;
         list.OnEdit();
@@ -167,6 +168,7 @@ TEST_F(UnchangedOk, EveryFrameKindInterfaceMadeByNewIsKeptByAnUnchangedEdit)
         list.SelectAvailable(static_cast<int>(key));
         list.OnNew();
         ASSERT_EQ(doc->SpecialInterfaceList().size(), 1u) << prompts.asked;
+        EXPECT_EQ(prompts.asked, "");
         const std::vector<uint8_t> made = doc->StoreToBytes();
         allPages = true;
         list.OnEdit();
