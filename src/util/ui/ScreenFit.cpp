@@ -120,8 +120,6 @@ bool CapDataWidths(QWidget* window)
     return capped;
 }
 
-void Grow(QWidget* window);
-
 // The size the window's contents ask for. Contents moved into a scroll area ask through it for only a part of
 // their size; the window asks for all of it, and the screen's limit decides how much it gets.
 QSize WantedSize(const QWidget* window)
@@ -191,6 +189,19 @@ void Refit(QWidget* window)
     KeepOnScreen(window);
 }
 
+// Grows the window to what its contents ask for, as far as the screen allows; never shrinks it.
+void Grow(QWidget* window)
+{
+    if (QLayout* layout = window->layout()) layout->activate();
+    const QSize wanted = WantedSize(window).boundedTo(ContentLimit(window));
+    // A window that was never sized has Qt's default size, which says nothing about its contents.
+    const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
+    const QSize current = sized ? window->size() : QSize(0, 0);
+    if (sized && wanted.width() <= current.width() && wanted.height() <= current.height()) return;
+    window->resize(current.expandedTo(wanted));
+    if (window->isVisible()) KeepOnScreen(window);
+}
+
 const QString kFitterName = QStringLiteral("screenFitter");
 
 class ScreenFitter final : public QObject
@@ -225,20 +236,6 @@ void GrowToContents(QWidget* window)
     // A page just made settles its sizes once its layouts have run; the window looks again then.
     if (window->isVisible()) QTimer::singleShot(0, window, [window] { Grow(window); });
 }
-
-namespace {
-void Grow(QWidget* window)
-{
-    if (QLayout* layout = window->layout()) layout->activate();
-    const QSize wanted = WantedSize(window).boundedTo(ContentLimit(window));
-    // A window that was never sized has Qt's default size, which says nothing about its contents.
-    const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
-    const QSize current = sized ? window->size() : QSize(0, 0);
-    if (sized && wanted.width() <= current.width() && wanted.height() <= current.height()) return;
-    window->resize(current.expandedTo(wanted));
-    if (window->isVisible()) KeepOnScreen(window);
-}
-} // namespace
 
 bool IsClosingButton(const QAbstractButton& button)
 {
