@@ -1,7 +1,9 @@
 #include "frames/FrameDlg.h"
 
+#include "frames/DeviceCatalogue.h"
 #include "frames/FrameExport.h"
 #include "frames/FrameOptions.h"
+#include "frames/FramePropertyPages.h"
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -74,6 +76,7 @@ void CFrameDlg::OnNew()
         m_doc.RemoveFrame(frame);
         return;
     }
+    SetNewFrameProperties(*frame, frames::catalogue::ReadInt(frame->m_partNumber, "Inputs", -1));
     if (frame->m_typeCode == frame_type::kVelto) RewriteFrameOptionLines(frame->m_optionLines, {"DefaultStandard=16"});
     sheet.Build(frame, true);
     if (!m_runSheet || !m_runSheet(sheet)) {

@@ -246,7 +246,8 @@ void CNewFrame::OnInitDialog()
         --last;
     m_levelCount = std::min(last, 4);
 
-    for (int k = 0; k <= m_splitIndex; ++k) {
+    // Every part is loaded, those past the part count too, so that an unchanged OK gives them back as they were.
+    for (int k = 0; k < kParts; ++k) {
         const FrameDivision& div = d[static_cast<size_t>(k)];
         Part& p = m_parts[static_cast<size_t>(k)];
         p.inFrom = div.m_firstSource;
@@ -407,7 +408,9 @@ void CAFramDlg::OnInitDialog()
     m_splitIndex = std::clamp(m_frame->m_divisionCount, 1, kParts) - 1;
     m_nullSource = m_frame->m_nullSource;
     m_nullSourceBox = m_typeCode == frame_type::kPhysicalRouter && m_nullSource > 0 ? 1 : 0;
-    for (int k = 0; k <= m_splitIndex; ++k) {
+    // Every part is loaded, those past the part count too: the page shows only the parts in use, and an unchanged
+    // OK must give the others back as they were.
+    for (int k = 0; k < kParts; ++k) {
         const FrameDivision& d = m_frame->m_divisions[static_cast<size_t>(k)];
         Part& p = m_parts[static_cast<size_t>(k)];
         p.inMin = d.m_firstInput;
@@ -421,7 +424,7 @@ void CAFramDlg::OnInitDialog()
         p.inSize = p.srcMax - p.srcMin + 1;
         p.outSize = p.dstMax - p.dstMin + 1;
         p.upIn = d.m_upstreamInputs;
-        if (p.upIn != 0) {
+        if (p.upIn != 0 && k <= m_splitIndex) {
             p.downstream = 1;
             m_cascade = 1;
         }
@@ -430,8 +433,12 @@ void CAFramDlg::OnInitDialog()
         p.level = d.m_level;
         p.letter = LetterOf(d.m_label);
     }
-    m_inputs = frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
-    m_outputs = frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
+    // The frame's own size: the catalogue's is the whole frame, which the type defaults halve for the types that
+    // split it into two banks. A frame that holds no size takes the catalogue's.
+    m_inputs =
+        m_frame->m_inputCount > 0 ? m_frame->m_inputCount : frames::catalogue::ReadInt(m_partNumber, "Inputs", -1);
+    m_outputs =
+        m_frame->m_outputCount > 0 ? m_frame->m_outputCount : frames::catalogue::ReadInt(m_partNumber, "Outputs", -1);
     m_levelKinds = frames::catalogue::ReadInt(m_partNumber, "Levels", 0);
     FillLevelKindCombos();
     OnCascadeFrame();

@@ -101,6 +101,14 @@ int StandardCodeToItem(int code)
 
 // --- properties page ----------------------------------------------------------------------------------------
 
+void SetNewFrameProperties(CFrame& frame, int inputs)
+{
+    frame.m_largeFrame = 0;
+    frame.m_useEthernet = 0;
+    frame.m_connection = "COM1";
+    if (inputs > 16) frame.m_localPanelType = panel_type::kLocalNone;
+}
+
 const char* const CFrameProperty::kStandardNames[15] = {
     "Auto Detect", "625",  "525",      "1080i_50", "1080p_25", "1080i_60", "1080p_30", "1080i_5994",
     "1080p_2997",  "720p", "525+1080", "525+720",  "625+1080", "625+720",  "Variable"};
@@ -161,14 +169,17 @@ void CFrameProperty::OnInitDialog()
     m_bindToPort = f.m_bindToPort;
     m_boundPort = f.m_boundPort;
     m_diagAddress = f.m_connection;
-    m_useEthernet = 0;
+    // The frame's own flags first; the option lines below may also set them.
+    m_useEthernet = f.m_useEthernet != 0 ? 1 : 0;
     m_monitoringCard = f.m_monitoringCard;
     m_redundantPsu = f.m_redundantPsu;
     m_redundantControl = f.m_redundantControl;
     m_fieldSwitching = f.m_fieldSwitching;
     m_redundantReferences = f.m_redundantReferences;
     m_defaultStandard = 0;
-    m_largeFrame = 0;
+    m_largeFrame = f.m_largeFrame != 0 ? 1 : 0;
+    m_largeFrameLine = {false, m_largeFrame};
+    m_ethernetLine = {false, m_useEthernet};
 
     // 3. Local panel.
     const int code = f.m_localPanelType;
@@ -195,6 +206,8 @@ void CFrameProperty::OnInitDialog()
         }
         SetupLocalPanel(true);
     }
+    m_loadedPanel = m_localPanel;
+    m_storedPanelCode = code;
 
     // 4. Controller ports a frame may be bound to.
     m_portItems.clear();
@@ -245,8 +258,10 @@ void CFrameProperty::OnInitDialog()
             m_redundantReferences = 1;
         } else if (Holds(line, "LargeFrame=1")) {
             m_largeFrame = 1;
+            m_largeFrameLine.hadLine = true;
         } else if (Holds(line, "Ethernet Diagnostics=1")) {
             m_useEthernet = 1;
+            m_ethernetLine.hadLine = true;
         } else if (StartsWith(line, "Kestrin")) {
             if (Holds(line, "Kestrin:MON=1"))
                 m_monitoringCard = 1;
@@ -255,9 +270,9 @@ void CFrameProperty::OnInitDialog()
             else if (Holds(line, "Kestrin:RED_CTRL=1"))
                 m_redundantControl = 1;
             else if (Holds(line, "Kestrin:16U=1"))
-                m_largeFrame = 1;
+                m_largeFrame = 1, m_largeFrameLine.hadLine = true;
             else if (Holds(line, "Kestrin:Ethernet Diagostics=1"))
-                m_useEthernet = 1;
+                m_useEthernet = 1, m_ethernetLine.hadLine = true;
             else if (Holds(line, "Kestrin:FIELD_SWITCH=1"))
                 m_fieldSwitching = 1;
             else if (Holds(line, "Kestrin:RED_REF=1"))
@@ -271,10 +286,13 @@ void CFrameProperty::OnInitDialog()
         }
     }
 
-    // 6. Frame size and diagnostics connection.
-    f.m_largeFrame = m_largeFrame;
+    // 6. Frame size and diagnostics connection. The page shows what the frame holds and writes it back when it
+    // is left; a serial connection that names no COM port (an address kept from Ethernet) selects none and is
+    // kept until the user picks a port.
     if (!m_useEthernet) {
-        m_comPort = m_diagAddress == "COM2" ? 1 : m_diagAddress == "COM3" ? 2 : m_diagAddress == "COM4" ? 3 : 0;
+        static const char* const kPorts[4] = {"COM1", "COM2", "COM3", "COM4"};
+        const auto port = std::find(std::begin(kPorts), std::end(kPorts), m_diagAddress);
+        m_comPort = port == std::end(kPorts) ? -1 : static_cast<int>(port - std::begin(kPorts));
     }
 
     // 9. Family options.
@@ -389,7 +407,8 @@ void CFrameProperty::OnUseSerial()
 void CFrameProperty::OnComPortChanged(int index)
 {
     static const char* const kPorts[4] = {"COM1", "COM2", "COM3", "COM4"};
-    m_comPort = std::clamp(index, 0, 3);
+    if (index < 0) return; // no port shown: the stored connection stays
+    m_comPort = std::min(index, 3);
     m_diagAddress = kPorts[m_comPort];
 }
 
@@ -421,7 +440,7 @@ void CFrameProperty::StoreCommon()
     f.m_statusHeader = m_statusHeader.substr(0, std::min(m_statusHeader.size(), kStatusLength));
     static const int kCodes[4] = {panel_type::kBrenik, panel_type::kBrenikA, panel_type::kIvrel,
                                   panel_type::kLocalNone};
-    f.m_localPanelType = kCodes[std::clamp(m_localPanel, 0, 3)];
+    f.m_localPanelType = m_localPanel == m_loadedPanel ? m_storedPanelCode : kCodes[std::clamp(m_localPanel, 0, 3)];
     f.m_bindToPort = m_bindToPort;
     if (m_portItem >= 0 && m_portItem < static_cast<int>(m_portItems.size()))
         m_boundPort = m_portItems[static_cast<size_t>(m_portItem)];
@@ -438,10 +457,10 @@ void CFrameProperty::RewriteOptionLines()
     if (m_fieldSwitching) own.emplace_back("Kestrin:FIELD_SWITCH=1");
     if (m_redundantReferences) own.emplace_back("Kestrin:RED_REF=1");
     if (m_redundantPsu) own.emplace_back("Kestrin:RED_PSU=1");
-    if (m_useEthernet) own.emplace_back("Kestrin:Ethernet Diagnostics=1");
+    if (m_ethernetLine.Writes(m_useEthernet)) own.emplace_back("Kestrin:Ethernet Diagnostics=1");
     if (m_redundantControl) own.emplace_back("Kestrin:RED_CTRL=1");
     if (m_monitoringCard) own.emplace_back("Kestrin:MON=1");
-    if (m_largeFrame) own.emplace_back("Kestrin:16U=1");
+    if (m_largeFrameLine.Writes(m_largeFrame)) own.emplace_back("Kestrin:16U=1");
 
     std::vector<std::string> lines;
     const size_t room = kMaxFrameOptionLines - own.size();
@@ -475,9 +494,9 @@ bool CFrameProperty::OnKillActive()
     CFrame& f = *m_frame;
     f.m_useEthernet = m_useEthernet;
     f.m_largeFrame = m_largeFrame;
-    if (!m_useEthernet) {
+    if (!m_useEthernet && m_comPort >= 0) {
         static const char* const kPorts[4] = {"COM1", "COM2", "COM3", "COM4"};
-        m_diagAddress = kPorts[std::clamp(m_comPort, 0, 3)];
+        m_diagAddress = kPorts[std::min(m_comPort, 3)];
     }
     f.m_connection = m_diagAddress;
     f.m_monitoringCard = m_monitoringCard;

@@ -28,6 +28,11 @@ bool IsDottedIpv4(const std::string& text);
 int StandardItemToCode(int item);
 int StandardCodeToItem(int code);
 
+// What a new frame holds of what the "Properties" page shows, so that the page opens on what is stored: an 8U
+// frame with serial diagnostics on COM1, and no local panel on a frame of more than 16 inputs (the page offers
+// none there). The record's own defaults are left to the files that were saved without these values.
+void SetNewFrameProperties(model::CFrame& frame, int inputs);
+
 class CFrameProperty : public CFramePage
 {
 public:
@@ -110,7 +115,7 @@ public:
     std::string m_boundPort;
     int m_portItem = -1;
     std::string m_diagAddress;
-    int m_comPort = 0;
+    int m_comPort = 0; // -1: the stored connection names no COM port (an address kept from Ethernet)
     int m_useEthernet = 0;
     int m_monitoringCard = 0;
     int m_redundantPsu = 0;
@@ -136,7 +141,22 @@ private:
     void StoreCommon();
     void RewriteOptionLines();
 
+    // Whether a flag's own line goes into the option lines: when the frame held the line, or when the user turned
+    // the flag on. A flag the frame held without its line (a new frame never shown) keeps the lines as they were.
+    struct LineFlag
+    {
+        bool hadLine = false;
+        int loaded = 0;
+        bool Writes(int value) const { return value != 0 && (hadLine || loaded == 0); }
+    };
+
     std::string m_partNumber;
+    LineFlag m_largeFrameLine;
+    LineFlag m_ethernetLine;
+    // The local panel as the page found it: a choice the page cannot show (a Brenik on a large frame) stays
+    // stored until the user picks another.
+    int m_loadedPanel = kNoPanel;
+    int m_storedPanelCode = 0;
     std::vector<std::string> m_protocolItems;
     std::vector<int> m_protocolKeys; // per list item, its key in "Protocols" (nameless keys have no item)
     std::vector<std::string> m_portItems;

@@ -34,6 +34,7 @@ void CFrameSheet::BuildFormEdit(CFrame* frame)
 void CFrameSheet::BuildPages(CFrame* frame, bool isNew, bool wholeRouterPage)
 {
     m_frame = frame;
+    m_isNew = isNew;
     m_pages.clear();
     if (!frame) return;
     if (frame->m_typeCode == frame_type::kPhysicalRouter) {
@@ -127,8 +128,16 @@ void CFrameSheet::SetChooser(const CFrameMainPage::RunChooser& chooser)
 
 void CFrameSheet::CommitPages()
 {
-    for (CFramePage* page : m_pages)
+    for (CFramePage* page : m_pages) {
+        // A new frame holds what each of its pages shows, the pages the user never looked at too: opening it
+        // later and leaving it unchanged must find nothing to change. A page that refuses its own values is left
+        // as it was.
+        if (m_isNew && !page->IsInitialised()) {
+            page->Open();
+            if (!page->OnKillActive()) continue;
+        }
         page->Commit();
+    }
 }
 
 } // namespace frames

@@ -34,7 +34,8 @@ public:
     // The sheet of the form's double-click: as the list's Edit, except that a Dax Harrow frame gets the whole
     // router page (splits, levels, sizes).
     void BuildFormEdit(model::CFrame* frame);
-    // After OK: the added pages' commits in their fixed order.
+    // After OK: the added pages' commits in their fixed order. On New the pages that were never shown are opened
+    // and left first, so that the new frame is what an unchanged OK on them would leave.
     void CommitPages();
 
     const std::string& Caption() const { return m_caption; }
@@ -72,6 +73,7 @@ private:
     model::CDaventorDoc* m_doc;
     std::string m_caption;
     model::CFrame* m_frame = nullptr;
+    bool m_isNew = false;
     std::vector<CFramePage*> m_pages;
 };
 

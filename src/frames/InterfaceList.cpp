@@ -1,6 +1,7 @@
 #include "frames/InterfaceList.h"
 
 #include "frames/DeviceCatalogue.h"
+#include "frames/FramePropertyPages.h"
 #include "frames/ludrin/LudrinTransfer.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
@@ -418,6 +419,7 @@ void CInterfaceDlg::OnNew()
         frame->m_description = description;
         frame->m_typeCode = frameUse;
         frame->m_linkAddress = m_doc.FindFreeDeviceAddress(0);
+        SetNewFrameProperties(*frame, frame->m_inputCount);
         created = std::move(frame);
         break;
     }

@@ -168,6 +168,71 @@ TEST_F(PropertyPagesTest, OptionLinesRoundTrip)
     EXPECT_EQ(again.m_reference2, 4);
 }
 
+TEST_F(PropertyPagesTest, PageShowsWhatAnOlderFrameHoldsAndAnUnchangedOkKeepsIt)
+{
+    // A frame as earlier versions' New left it: the record's 16U flag without its line, the Ethernet address on a
+    // serial connection, a Brenik local panel on a frame too large to offer one.
+    doc.AddDestination();
+    frame->m_partNumber = "Kestrin-32";
+    ASSERT_EQ(frame->m_largeFrame, 1);
+    ASSERT_EQ(frame->m_connection, "192.0.2.200");
+    ASSERT_EQ(frame->m_localPanelType, 1);
+    CFrameProperty page(&doc);
+    Open(page);
+    EXPECT_EQ(page.m_largeFrame, 1);
+    EXPECT_EQ(page.m_useEthernet, 0);
+    EXPECT_EQ(page.m_comPort, -1); // no COM port is what the frame holds
+    EXPECT_EQ(page.m_localPanel, CFrameProperty::kNoPanel);
+    EXPECT_TRUE(page.OnKillActive());
+    page.Commit();
+    EXPECT_EQ(frame->m_largeFrame, 1);
+    EXPECT_EQ(frame->m_useEthernet, 0);
+    EXPECT_EQ(frame->m_connection, "192.0.2.200");
+    EXPECT_EQ(frame->m_localPanelType, 1);
+    EXPECT_EQ(frame->m_optionLines.count, 0);
+
+    // What the user changes is written, with the flags' own lines.
+    page.m_largeFrame = 0;
+    page.OnComPortChanged(1);
+    EXPECT_TRUE(page.OnKillActive());
+    page.Commit();
+    EXPECT_EQ(frame->m_largeFrame, 0);
+    EXPECT_EQ(frame->m_connection, "COM2");
+    EXPECT_EQ(frame->m_optionLines.count, 0);
+    CFrameProperty again(&doc);
+    Open(again);
+    EXPECT_EQ(again.m_comPort, 1);
+    again.m_largeFrame = 1;
+    again.OnUseEthernet();
+    EXPECT_TRUE(again.OnKillActive());
+    EXPECT_EQ(frame->m_largeFrame, 1);
+    EXPECT_EQ(frame->m_connection, "192.0.2.200");
+    ASSERT_EQ(frame->m_optionLines.count, 2);
+    EXPECT_EQ(frame->m_optionLines.lines[0], "Kestrin:Ethernet Diagnostics=1");
+    EXPECT_EQ(frame->m_optionLines.lines[1], "Kestrin:16U=1");
+}
+
+TEST_F(PropertyPagesTest, NewFrameHoldsWhatThePageShows)
+{
+    doc.AddDestination();
+    for (const int inputs : {16, 96}) {
+        CFrame made;
+        made.m_partNumber = "SMALL-10";
+        made.m_typeCode = 10;
+        made.m_inputCount = inputs;
+        SetNewFrameProperties(made, inputs);
+        EXPECT_EQ(made.m_largeFrame, 0);
+        EXPECT_EQ(made.m_connection, "COM1");
+        EXPECT_EQ(made.m_localPanelType, inputs > 16 ? 37 : 1);
+        CFrameProperty page(&doc);
+        page.SetFrame(&made);
+        page.Open();
+        EXPECT_EQ(page.m_largeFrame, 0);
+        EXPECT_EQ(page.m_comPort, 0);
+        EXPECT_EQ(page.m_localPanel, inputs > 16 ? CFrameProperty::kNoPanel : CFrameProperty::kBrenik);
+    }
+}
+
 TEST_F(PropertyPagesTest, FreeTextGivesWayToThePagesOwnLines)
 {
     CFrameProperty page(&doc);

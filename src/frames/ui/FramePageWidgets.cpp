@@ -627,6 +627,7 @@ QWidget* PageSheetDialog::MakePage(int index, QWidget* tabs)
 void PageSheetDialog::EnterPage(int, QWidget* widget)
 {
     if (widget) static_cast<FramePageWidget*>(widget)->Load();
+    GrowToContents(this);
 }
 
 bool PageSheetDialog::LeavePage(int index, QWidget* widget)

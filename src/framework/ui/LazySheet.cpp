@@ -17,6 +17,9 @@ LazySheet::LazySheet(const QString& caption, const QString& objectName, QWidget*
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("pageTabs");
+    // The whole row of tabs is always shown: a sheet is as wide as its tabs, so no page hides behind a scroll
+    // button.
+    m_tabs->setUsesScrollButtons(false);
     layout->addWidget(m_tabs);
     m_buttonRow = new QHBoxLayout;
     layout->addLayout(m_buttonRow);

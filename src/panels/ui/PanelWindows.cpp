@@ -168,6 +168,7 @@ void PanelSheetDialog::EnterPage(int index, QWidget* widget)
     if (!widget) return;
     m_sheet.Pages()[static_cast<size_t>(index)]->OnSetActive();
     static_cast<PanelPageWidget*>(widget)->Load();
+    GrowToContents(this);
 }
 
 bool PanelSheetDialog::LeavePage(int index, QWidget* widget)

@@ -10,6 +10,8 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace util {
@@ -118,6 +120,20 @@ bool CapDataWidths(QWidget* window)
     return capped;
 }
 
+// The size the window's contents ask for. Contents moved into a scroll area ask through it for only a part of
+// their size; the window asks for all of it, and the screen's limit decides how much it gets.
+QSize WantedSize(const QWidget* window)
+{
+    const QSize hint = window->sizeHint();
+    const auto* scroll =
+        window->findChild<const QScrollArea*>(QStringLiteral("screenFitScroll"), Qt::FindDirectChildrenOnly);
+    const QWidget* content = scroll ? scroll->widget() : nullptr;
+    if (!content) return hint;
+    // Room for the scroll bar that one side shows when the screen cuts the other.
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    return hint.expandedTo(hint - scroll->sizeHint() + content->sizeHint() + QSize(bar, bar));
+}
+
 void Fit(QWidget* window)
 {
     const QSize limit = ContentLimit(window);
@@ -129,7 +145,7 @@ void Fit(QWidget* window)
         if (QLayout* layout = window->layout()) layout->activate();
         resize = true;
     }
-    if (resize) window->resize(window->sizeHint().boundedTo(limit).expandedTo(window->minimumSizeHint()));
+    if (resize) window->resize(WantedSize(window).boundedTo(limit).expandedTo(window->minimumSizeHint()));
     if (window->width() > limit.width() || window->height() > limit.height())
         window->resize(window->size().boundedTo(limit));
     window->setMaximumSize(window->maximumSize().boundedTo(AvailableWindowSize(window)));
@@ -173,6 +189,19 @@ void Refit(QWidget* window)
     KeepOnScreen(window);
 }
 
+// Grows the window to what its contents ask for, as far as the screen allows; never shrinks it.
+void Grow(QWidget* window)
+{
+    if (QLayout* layout = window->layout()) layout->activate();
+    const QSize wanted = WantedSize(window).boundedTo(ContentLimit(window));
+    // A window that was never sized has Qt's default size, which says nothing about its contents.
+    const bool sized = window->isVisible() || window->testAttribute(Qt::WA_Resized);
+    const QSize current = sized ? window->size() : QSize(0, 0);
+    if (sized && wanted.width() <= current.width() && wanted.height() <= current.height()) return;
+    window->resize(current.expandedTo(wanted));
+    if (window->isVisible()) KeepOnScreen(window);
+}
+
 const QString kFitterName = QStringLiteral("screenFitter");
 
 class ScreenFitter final : public QObject
@@ -199,6 +228,14 @@ private:
 };
 
 } // namespace
+
+void GrowToContents(QWidget* window)
+{
+    if (!window) return;
+    Grow(window);
+    // A page just made settles its sizes once its layouts have run; the window looks again then.
+    if (window->isVisible()) QTimer::singleShot(0, window, [window] { Grow(window); });
+}
 
 bool IsClosingButton(const QAbstractButton& button)
 {

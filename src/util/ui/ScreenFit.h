@@ -24,6 +24,10 @@ namespace util {
 inline constexpr int kNameFieldChars = 20;
 
 void FitToScreen(QWidget* window);
+// Grows the window (never shrinks it) to the size its contents ask for, as far as its screen allows: a sheet
+// calls it whenever it shows a page, so a page made after the sheet took its size gets its room too. A window not
+// shown yet takes that size when it is shown.
+void GrowToContents(QWidget* window);
 // OK, Cancel, Close or "Close ..." (mnemonics aside): the buttons that end a window and must stay in view.
 bool IsClosingButton(const QAbstractButton& button);
 // The largest size a window's frame may have on the screen it shows on (the screen's available area).

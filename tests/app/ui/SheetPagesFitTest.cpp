@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -59,8 +60,11 @@ private:
     std::string m_asked;
 };
 
-// Shows the sheet, switches to each of its pages in turn and reports where the sheet left the screen or hid its
-// closing buttons.
+// The room a window manager takes for a window's title bar and borders, at most.
+const QSize kFrameAllowance(16, 48);
+
+// Shows the sheet, switches to each of its pages in turn and reports where the sheet left the screen, hid its
+// closing buttons or cut a page or a tab.
 void WalkPages(fw::LazySheet& sheet, const std::string& what, CautiousPrompter& prompts)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -74,6 +78,19 @@ void WalkPages(fw::LazySheet& sheet, const std::string& what, CautiousPrompter& 
         const QRect frame = sheet.frameGeometry();
         EXPECT_TRUE(screen.contains(frame)) << where << ": the sheet is " << frame.width() << "x" << frame.height()
                                             << " at " << frame.x() << "," << frame.y();
+        // The page has the room it asks for, unless the screen has none left; every tab of the row is whole.
+        const QWidget* shown = sheet.Tabs()->currentWidget();
+        const QSize hint = shown->sizeHint();
+        EXPECT_TRUE(shown->width() >= hint.width() || frame.width() >= screen.width() - kFrameAllowance.width())
+            << where << ": the page is " << shown->width() << " wide of the " << hint.width()
+            << " it asks for, the sheet " << frame.width() << " wide";
+        EXPECT_TRUE(shown->height() >= hint.height() || frame.height() >= screen.height() - kFrameAllowance.height())
+            << where << ": the page is " << shown->height() << " high of the " << hint.height()
+            << " it asks for, the sheet " << frame.height() << " high";
+        const QTabBar* tabs = sheet.Tabs()->tabBar();
+        for (int tab = 0; tab < tabs->count(); ++tab)
+            EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(tab)))
+                << where << ": tab \"" << tabs->tabText(tab).toStdString() << "\" is cut";
         for (const char* name : {"okButton", "cancelButton"}) {
             auto* button = sheet.findChild<QAbstractButton*>(QString::fromLatin1(name));
             ASSERT_NE(button, nullptr) << where << " " << name;
