@@ -16,6 +16,7 @@
 #include "panels/PanelSheet.h"
 #include "panels/ui/PanelWindows.h"
 #include "support/ProfileSandbox.h"
+#include "support/SheetTestKit.h"
 #include "support/ui/ShownPart.h"
 
 #include <QAbstractButton>
@@ -38,27 +39,7 @@ using namespace panels;
 
 namespace {
 
-// Answers every question with its most cautious button and keeps the texts, to tell why a page could not be
-// left.
-class CautiousPrompter final : public fw::Prompter
-{
-public:
-    CautiousPrompter() : m_previous(fw::SetPrompter(this)) {}
-    ~CautiousPrompter() override { fw::SetPrompter(m_previous); }
-    CautiousPrompter(const CautiousPrompter&) = delete;
-    CautiousPrompter& operator=(const CautiousPrompter&) = delete;
-
-    fw::Answer Ask(const std::string& text, fw::Buttons buttons, fw::Icon) override
-    {
-        m_asked += text + "\n";
-        return fw::CautiousAnswer(buttons);
-    }
-    std::string Take() { return std::exchange(m_asked, {}); }
-
-private:
-    fw::Prompter* m_previous;
-    std::string m_asked;
-};
+using daventor_test::CautiousPrompter;
 
 // The room a window manager takes for a window's title bar and borders, at most.
 const QSize kFrameAllowance(16, 48);
@@ -111,27 +92,6 @@ protected:
         catalogue::Seed(profile);
     }
 
-    // A document as the tour leaves it: eight levels, sixteen sources and destinations.
-    std::unique_ptr<CDaventorDoc> MakeDocument() const
-    {
-        auto doc = std::make_unique<CDaventorDoc>();
-        doc->OnNewDocument();
-        for (int l = 0; l < CDaventorDoc::kLevelCount; ++l) {
-            CLevel* level = doc->GetLevel(l);
-            level->m_enabled = 1;
-            level->m_name = "LEVEL" + std::to_string(l + 1);
-        }
-        for (int i = 0; i < 16; ++i) {
-            CSource* source = doc->AddSource();
-            source->m_name = "SRC" + std::to_string(i + 1);
-            source->m_levelEnable.fill(1);
-            CDestination* destination = doc->AddDestination();
-            destination->m_name = "DST" + std::to_string(i + 1);
-            destination->m_levelEnable.fill(1);
-        }
-        return doc;
-    }
-
     daventor_test::ProfileSandbox sandbox;
     CautiousPrompter prompts;
 };
@@ -147,7 +107,7 @@ TEST_F(SheetPagesFit, EveryFrameTypesSheetKeepsItsButtonsOnTheScreen)
         const int typeCode = catalogue::ReadInt(type, "Type", -1);
         if (!IsValidFrameTypeCode(typeCode)) continue;
         // A new frame of the type, then the frame its New sheet made, edited.
-        auto doc = MakeDocument();
+        auto doc = daventor_test::MakeTourDocument();
         CFrame* frame = doc->AddFrame();
         frame->m_partNumber = type;
         frame->m_typeCode = typeCode;
@@ -177,7 +137,7 @@ TEST_F(SheetPagesFit, EveryPanelModelsSheetKeepsItsButtonsOnTheScreen)
     ASSERT_GT(models.size(), 30u);
     int sheets = 0;
     for (const std::string& section : models) {
-        auto doc = MakeDocument();
+        auto doc = daventor_test::MakeTourDocument();
         CPanel* panel = doc->AddPanel();
         panel->model = catalogue::ReadText(section, "Part Number", section);
         panel->typeCode = catalogue::ReadInt(section, "Type", 0);
@@ -201,7 +161,7 @@ TEST_F(SheetPagesFit, EveryInterfaceKindsSheetKeepsItsButtonsOnTheScreen)
         const std::string part = catalogue::ReadText(section, "Part Number", section);
         const InterfaceRow row = FindInterfaceRow(part);
         for (const bool isNew : {true, false}) {
-            auto doc = MakeDocument();
+            auto doc = daventor_test::MakeTourDocument();
             std::unique_ptr<fw::Serializable> record;
             switch (RecordKindOfRow(row)) {
             case InterfaceRecordKind::Panel: {
