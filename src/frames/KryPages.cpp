@@ -34,7 +34,12 @@ bool CKRY::OnKillActive()
         fw::MessageBox("Please enter an integer between 10 and 20000.", fw::Buttons::Ok, fw::Icon::Warning);
         return false;
     }
-    m_model.Store(*m_frame);
+    // A new frame takes every value the page shows; an existing one only what the user changed, so that an
+    // unchanged OK leaves its entries and option lines as they were.
+    if (m_newFrame)
+        m_model.Store(*m_frame);
+    else
+        m_model.StoreChanges(*m_frame);
     return true;
 }
 
