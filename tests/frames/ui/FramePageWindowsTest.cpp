@@ -292,8 +292,9 @@ TEST_F(FramePageWindowsTest, KryFrameSheetOpensItsKryPages)
         EXPECT_EQ(whole.Tabs()->tabText(2), "Route Settings");
         EXPECT_EQ(whole.Tabs()->tabText(3), "KRY Crolt LUMO Mapping");
     }
-    // A new Kry frame has its defaults before any page is shown.
-    EXPECT_EQ(frame->m_audioExceptions.size(), 30u);
+    // An existing frame's settings are left as they are while no page is shown; this one has none yet.
+    EXPECT_TRUE(frame->m_audioExceptions.empty());
+    CKryPageModel::FillFrameDefaults(*frame);
 
     // The Kry pages in a sheet of their own, so that the main page's checks stay out of this test.
     PageSheetDialog dialog({&sheet.m_kry, &sheet.m_krySlot, &sheet.m_kryCroltLumo}, "KRY", "krySheet",

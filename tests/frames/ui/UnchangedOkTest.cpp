@@ -265,6 +265,24 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
                        (std::vector<std::string>{"Custom=1", "GorseDevice=1\n", "GatewayAddress=10.0.0.1\n"}));
              EXPECT_TRUE(after.m_audioExceptions == before.m_audioExceptions) << "the settings list is kept";
          }},
+        {"Kry, no settings at all, card addresses of its own", "KRY-SD-48",
+         [](CFrame& f) {
+             AsEarlierKry(f, 0, {"Custom=1"});
+             f.m_audioExceptions.clear();
+             f.m_monitoringCard = 0;
+             f.m_nodeAddresses[0][0] = {10, 0, 0, 7};
+         },
+         [](QWidget& sheet) {
+             if (auto* psu = sheet.findChild<QComboBox*>("psuBricksCombo")) psu->setCurrentIndex(2);
+         },
+         [](const CFrame& before, const CFrame& after) {
+             EXPECT_EQ(OptionLines(after), OptionLines(before));
+             ASSERT_EQ(after.m_audioExceptions.size(), 1u) << "the one setting changed";
+             EXPECT_EQ(after.m_audioExceptions[0].m_type, 2);
+             EXPECT_EQ(after.m_audioExceptions[0].m_value, 2);
+             EXPECT_EQ(after.m_monitoringCard, 0);
+             EXPECT_EQ(after.m_nodeAddresses, before.m_nodeAddresses);
+         }},
         {"Velto frame controller: a storage as first saved, references of its own", "VELFC-XV-58",
          [](CFrame& f) {
              f.m_veltoStorage = CVelFcConfigStorage{};
