@@ -1,6 +1,10 @@
 #include "families/KrySettings.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "families/KryTosk.h"
 #include "model/Frame.h"
@@ -90,6 +94,42 @@ CAddaConfig Entry(int type, int value)
     e.m_value = value & 0xFFFF;
     e.m_name = kKryDefaultsName;
     return e;
+}
+
+// The page's "Defaults" settings as (type, value) pairs in the order the page stores them.
+std::vector<std::pair<int, int>> DefaultValues(const KryPageValues& v, int ipFrameType)
+{
+    std::vector<std::pair<int, int>> values = {
+        {0, v.redundantControl}, {1, v.redundantXpts}, {2, v.psuBricks}, {3, v.monitorCard}, {34, v.monitorCardType}};
+    for (int plane = 0; plane < 4; ++plane) {
+        const KryTimingPlane& p = v.planes[U(plane)];
+        const int fields[4] = {p.reference, p.format, p.switchPoint, p.offset};
+        for (int k = 0; k < 4; ++k)
+            values.emplace_back(4 + 4 * plane + k, fields[k]);
+    }
+    const int rest[7] = {v.defaultTimingPlane, v.inputEqualisation, v.outputReclocking, v.autoBypass,
+                         v.disable177,         v.forceOutputStd,    v.outputSlewRate};
+    for (int k = 0; k < 7; ++k)
+        values.emplace_back(20 + k, rest[k]);
+    values.emplace_back(40, ipFrameType);
+    return values;
+}
+
+// Takes out every line holding one of the keys and puts the new lines where the first of them was, or at the end.
+void ReplaceLines(std::vector<std::string>& lines, std::initializer_list<const char*> keys,
+                  const std::vector<std::string>& replacement)
+{
+    size_t at = lines.size();
+    for (size_t i = lines.size(); i-- > 0;) {
+        bool matches = false;
+        for (const char* key : keys)
+            matches = matches || lines[i].find(key) != std::string::npos;
+        if (!matches) continue;
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        at = i;
+    }
+    if (at > lines.size()) at = lines.size();
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), replacement.begin(), replacement.end());
 }
 
 } // namespace
@@ -359,7 +399,9 @@ void CKryPageModel::Load(CFrame& frame)
     switchPoint = first.switchPoint;
     manualOffset = first.offset;
     SelectTimingPlane(0);
-    ApplyMonitorCard(frame);
+    ComputeMonitorOutputs(frame);
+    m_loaded = static_cast<const KryPageValues&>(*this);
+    m_loadedIpFrameType = frame.m_kryIpFrameType;
 }
 
 void CKryPageModel::SaveShownPlane()
@@ -396,15 +438,20 @@ bool CKryPageModel::ApplyOffsetChoice(int choice)
     return preset.warns60Hz;
 }
 
-void CKryPageModel::ApplyMonitorCard(CFrame& frame)
+void CKryPageModel::ComputeMonitorOutputs(const CFrame& frame)
 {
     static const int kMonitorOutputs[3] = {4, 16, 2}; // KRY_RevBorC, KRY_4MON, KRY10
     const int m =
         monitorCard == 0 ? 0 : (monitorCardType >= 0 && monitorCardType < 3 ? kMonitorOutputs[monitorCardType] : 0);
     monitorOutputs = m;
-    frame.m_monitorOutputCount = m / 2;
     const int size = KryFrameOutputSize(frame);
     realOutputs = size > 0 ? size - 2 * (m / 2) : frame.GetMaxOutputs() - 16;
+}
+
+void CKryPageModel::ApplyMonitorCard(CFrame& frame)
+{
+    ComputeMonitorOutputs(frame);
+    frame.m_monitorOutputCount = monitorOutputs / 2;
     frame.m_monitorOutput = realOutputs;
     frame.m_monitoringOption = monitorCardType;
 }
@@ -438,28 +485,70 @@ void CKryPageModel::Store(CFrame& frame)
     frame.m_monitoringCard = monitorCard;
     std::vector<CAddaConfig>& list = frame.m_audioExceptions;
     list.clear();
-    for (int type : {0, 1, 2, 3, 34})
-        list.push_back(Entry(type, type == 0   ? redundantControl
-                                   : type == 1 ? redundantXpts
-                                   : type == 2 ? psuBricks
-                                   : type == 3 ? monitorCard
-                                               : monitorCardType));
-    for (int plane = 0; plane < 4; ++plane) {
-        const KryTimingPlane& p = planes[U(plane)];
-        for (int k = 0; k < 4; ++k)
-            list.push_back(Entry(4 + 4 * plane + k, k == 0   ? p.reference
-                                                    : k == 1 ? p.format
-                                                    : k == 2 ? p.switchPoint
-                                                             : p.offset));
-    }
-    const int rest[7] = {defaultTimingPlane, inputEqualisation, outputReclocking, autoBypass,
-                         disable177,         forceOutputStd,    outputSlewRate};
-    for (int k = 0; k < 7; ++k)
-        list.push_back(Entry(20 + k, rest[k]));
-    list.push_back(Entry(40, frame.m_kryIpFrameType));
+    for (const auto& [type, value] : DefaultValues(*this, frame.m_kryIpFrameType))
+        list.push_back(Entry(type, value));
     ipFrameType = frame.m_kryIpFrameType;
     for (const CAddaConfig& e : exceptions)
         list.push_back(e);
+}
+
+void CKryPageModel::StoreChanges(CFrame& frame)
+{
+    SaveShownPlane();
+    const KryPageValues& was = m_loaded;
+
+    if (monitorCard != was.monitorCard || monitorCardType != was.monitorCardType) {
+        ApplyMonitorCard(frame);
+        frame.m_monitoringCard = monitorCard;
+    }
+
+    // Each setting the user changed goes into the frame's "Defaults" entries of its type, where they are; the
+    // rest of the list, ranges and entries the page does not show included, stays as stored.
+    std::vector<CAddaConfig>& list = frame.m_audioExceptions;
+    const auto now = DefaultValues(*this, frame.m_kryIpFrameType);
+    const auto before = DefaultValues(was, m_loadedIpFrameType);
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (now[i].second == before[i].second) continue;
+        const int type = now[i].first;
+        bool found = false;
+        size_t afterDefaults = 0;
+        for (size_t k = 0; k < list.size(); ++k) {
+            if (list[k].m_name != kKryDefaultsName) continue;
+            afterDefaults = k + 1;
+            if (list[k].m_type != type) continue;
+            list[k].m_value = now[i].second & 0xFFFF;
+            found = true;
+        }
+        if (!found) list.insert(list.begin() + static_cast<std::ptrdiff_t>(afterDefaults), Entry(type, now[i].second));
+    }
+    ipFrameType = frame.m_kryIpFrameType;
+    if (exceptions != was.exceptions) {
+        std::erase_if(list, [](const CAddaConfig& e) { return e.m_name != kKryDefaultsName; });
+        list.insert(list.end(), exceptions.begin(), exceptions.end());
+    }
+
+    // Option lines: only the groups whose values the user changed are rewritten, in place of the lines they
+    // replace; the tally mode line and any address line the frame never held are not added.
+    std::vector<std::string> lines(frame.m_optionLines.lines.begin(),
+                                   frame.m_optionLines.lines.begin() +
+                                       std::clamp(frame.m_optionLines.count, 0, kMaxFrameOptionLines));
+    if (useGorse != was.useGorse)
+        ReplaceLines(lines, {"GorseDevice"},
+                     useGorse ? std::vector<std::string>{"GorseDevice=1\n"} : std::vector<std::string>{});
+    if (forceIp != was.forceIp || (forceIp && (baseIp != was.baseIp || subnetMask != was.subnetMask ||
+                                               broadcastAddress != was.broadcastAddress))) {
+        std::vector<std::string> forced;
+        if (forceIp)
+            forced = {"ForceIPConfig=1\n", "BaseIPAddress=" + baseIp + "\n", "SubnetMask=" + subnetMask + "\n",
+                      "BroadcastAddress=" + broadcastAddress + "\n"};
+        ReplaceLines(lines, {"ForceIPConfig=", "BaseIPAddress=", "SubnetMask=", "BroadcastAddress="}, forced);
+    }
+    if (gatewayAddress != was.gatewayAddress)
+        ReplaceLines(lines, {"GatewayAddress="}, {"GatewayAddress=" + gatewayAddress + "\n"});
+    FrameOptionLines kept;
+    for (const std::string& line : lines)
+        if (kept.count < kMaxFrameOptionLines) kept.lines[U(kept.count++)] = line;
+    frame.m_optionLines = kept;
 }
 
 std::string CKryPageModel::CommitException(int row, int typeIndex, int valueIndex, bool inputOn, int inputFrom,

@@ -62,30 +62,9 @@ KryOffsetPreset KryOffsetPresetFor(int choice);
 inline constexpr const char* kKry60HzWarning =
     "50 & 60 Hz References cannot be used simultaneously!\n60P VI switching is not guaranteed to be deterministic.";
 
-class CKryPageModel
+// The page's working values: what it shows and what it writes into the frame.
+struct KryPageValues
 {
-public:
-    // Fills the frame's Kry defaults when its ADDA list is empty (a new Kry frame).
-    static void FillFrameDefaults(model::CFrame& frame);
-
-    void Load(model::CFrame& frame);
-    void Store(model::CFrame& frame);
-
-    // Timing plane shown (0..3): saves the shown values into the plane shown so far, loads the new one and
-    // derives the offset choice; then applies that choice (which may change offset, reference and switch point).
-    // True when the choice warns about 60 Hz.
-    bool SelectTimingPlane(int plane);
-    // Applies an offset choice to the shown plane; true when it warns about 60 Hz.
-    bool ApplyOffsetChoice(int choice);
-    // Monitor card or type changed: recomputes the monitor and real output counts and writes them to the frame.
-    void ApplyMonitorCard(model::CFrame& frame);
-
-    // Exception editor. Empty text when the entry was taken, else the message to show.
-    std::string CommitException(int row, int typeIndex, int valueIndex, bool inputOn, int inputFrom, int inputTo,
-                                bool outputOn, int outputFrom, int outputTo);
-    void DeleteException(int row);
-
-    // Page fields.
     int redundantControl = 0;
     int redundantXpts = 0;
     int psuBricks = 0;
@@ -116,9 +95,43 @@ public:
     int ipFrameType = 0;
     std::array<KryTimingPlane, 4> planes{};
     std::vector<model::CAddaConfig> exceptions;
+};
+
+class CKryPageModel : public KryPageValues
+{
+public:
+    // Fills the frame's Kry defaults when its ADDA list is empty (a new Kry frame).
+    static void FillFrameDefaults(model::CFrame& frame);
+
+    // Reads the page's values from the frame; the frame itself is left as it is.
+    void Load(model::CFrame& frame);
+    // Writes every value of the page: its "Defaults" entries, exceptions and option lines (a new frame).
+    void Store(model::CFrame& frame);
+    // Writes only what differs from what Load read: a frame that the user looked at and left unchanged keeps
+    // every entry and line it held, and lines it never had (the tally mode, an address) are not added for it.
+    void StoreChanges(model::CFrame& frame);
+
+    // Timing plane shown (0..3): saves the shown values into the plane shown so far, loads the new one and
+    // derives the offset choice; then applies that choice (which may change offset, reference and switch point).
+    // True when the choice warns about 60 Hz.
+    bool SelectTimingPlane(int plane);
+    // Applies an offset choice to the shown plane; true when it warns about 60 Hz.
+    bool ApplyOffsetChoice(int choice);
+    // Monitor card or type changed: recomputes the monitor and real output counts and writes them to the frame.
+    void ApplyMonitorCard(model::CFrame& frame);
+
+    // Exception editor. Empty text when the entry was taken, else the message to show.
+    std::string CommitException(int row, int typeIndex, int valueIndex, bool inputOn, int inputFrom, int inputTo,
+                                bool outputOn, int outputFrom, int outputTo);
+    void DeleteException(int row);
 
 private:
     void SaveShownPlane();
+    void ComputeMonitorOutputs(const model::CFrame& frame);
+
+    // The values as Load read them and the frame's IP frame type then (the address dialog sets it directly).
+    KryPageValues m_loaded;
+    int m_loadedIpFrameType = 0;
 };
 
 // A dotted IPv4 address of four numbers 0..255; the all-ones address is not valid.

@@ -87,6 +87,7 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
     }
     if (type == frame_type::kVeltoController) {
         for (CFramePage* page : std::initializer_list<CFramePage*>{&m_velFcSetup, &m_velFcReference, &m_velFcAudio}) {
+            page->m_newFrame = isNew ? 1 : 0;
             page->SetFrame(frame);
             m_pages.push_back(page);
         }
@@ -109,6 +110,7 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
         m_pages.push_back(&m_adda);
     }
     if (type == frame_type::kKry) {
+        m_kry.m_newFrame = isNew ? 1 : 0;
         m_kry.SetKryFrame(frame);
         m_pages.push_back(&m_kry);
         // The route settings and the Crolt-Lumo choices belong to the same frame record; they follow its

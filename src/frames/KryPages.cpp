@@ -19,12 +19,24 @@ constexpr int kMaxOffset = 20000;
 void CKRY::SetKryFrame(CFrame* frame)
 {
     SetFrame(frame);
-    if (frame) CKryPageModel::FillFrameDefaults(*frame);
+    if (frame && m_newFrame) CKryPageModel::FillFrameDefaults(*frame);
 }
 
 void CKRY::OnInitDialog()
 {
-    if (m_frame) m_model.Load(*m_frame);
+    if (!m_frame) return;
+    if (!m_frame->m_audioExceptions.empty() || m_newFrame) {
+        m_model.Load(*m_frame);
+        return;
+    }
+    // An existing frame without settings shows the defaults a new frame gets, but keeps its empty list, its
+    // monitoring values and its card addresses until the user changes something.
+    CFrame shown = *m_frame;
+    CKryPageModel::FillFrameDefaults(shown);
+    shown.m_kryIpFrameType = m_frame->m_kryIpFrameType;
+    for (CAddaConfig& e : shown.m_audioExceptions)
+        if (e.m_type == 40) e.m_value = m_frame->m_kryIpFrameType & 0xFFFF;
+    m_model.Load(shown);
 }
 
 bool CKRY::OnKillActive()
@@ -34,7 +46,12 @@ bool CKRY::OnKillActive()
         fw::MessageBox("Please enter an integer between 10 and 20000.", fw::Buttons::Ok, fw::Icon::Warning);
         return false;
     }
-    m_model.Store(*m_frame);
+    // A new frame takes every value the page shows; an existing one only what the user changed, so that an
+    // unchanged OK leaves its entries and option lines as they were.
+    if (m_newFrame)
+        m_model.Store(*m_frame);
+    else
+        m_model.StoreChanges(*m_frame);
     return true;
 }
 

@@ -14,7 +14,7 @@ class CKRY : public CFramePage
 public:
     explicit CKRY(model::CDaventorDoc* doc) : CFramePage(doc) {}
     const char* Caption() const override { return "KRY Router Configuration"; }
-    // Keeps the frame and gives a new Kry frame (empty settings list) its defaults.
+    // Keeps the frame and gives a new Kry frame (m_newFrame set, empty settings list) its defaults.
     void SetKryFrame(model::CFrame* frame);
     // Stores the page into the frame each time it is left; false (staying) for a manual offset out of range.
     bool OnKillActive() override;

@@ -85,18 +85,27 @@ void CVelFcFrameSetupDlg::OnInitDialog()
         m_inputCards[i] = s.m_inputSlots[i].m_cardType;
         m_outputCards[i] = s.m_outputSlots[i].m_cardType;
     }
+    m_loadedFrameSize = m_frameSize;
+    m_loadedInputCards = m_inputCards;
+    m_loadedOutputCards = m_outputCards;
 }
 
 void CVelFcFrameSetupDlg::SaveToFrame()
 {
     if (!m_frame) return;
     CVelFcConfigStorage& s = m_frame->m_veltoStorage;
-    s.m_frameType = m_frameSize;
+    // A new frame takes every value shown; an existing one keeps what it holds where the user changed nothing.
+    const bool all = m_newFrame != 0;
+    if (all || m_frameSize != m_loadedFrameSize) s.m_frameType = m_frameSize;
     for (size_t i = 0; i < 4; ++i) {
-        s.m_inputSlots[i].m_cardType = m_inputCards[i];
-        s.m_inputSlots[i].m_count = VelFcCardChannels(m_inputCards[i]);
-        s.m_outputSlots[i].m_cardType = m_outputCards[i];
-        s.m_outputSlots[i].m_count = VelFcCardChannels(m_outputCards[i]);
+        if (all || m_inputCards[i] != m_loadedInputCards[i]) {
+            s.m_inputSlots[i].m_cardType = m_inputCards[i];
+            s.m_inputSlots[i].m_count = VelFcCardChannels(m_inputCards[i]);
+        }
+        if (all || m_outputCards[i] != m_loadedOutputCards[i]) {
+            s.m_outputSlots[i].m_cardType = m_outputCards[i];
+            s.m_outputSlots[i].m_count = VelFcCardChannels(m_outputCards[i]);
+        }
     }
 }
 

@@ -50,6 +50,10 @@ private:
     int m_frameSize = 0;
     std::array<int, 4> m_inputCards{0, 0, 0, 0};
     std::array<int, 4> m_outputCards{8, 8, 8, 8};
+    // What the storage held when the page opened: an existing frame's slots are written only where they changed.
+    int m_loadedFrameSize = 0;
+    std::array<int, 4> m_loadedInputCards{0, 0, 0, 0};
+    std::array<int, 4> m_loadedOutputCards{8, 8, 8, 8};
 };
 
 } // namespace frames

@@ -53,6 +53,10 @@ void CVelFcReferenceDlg::OnInitDialog()
     // Rows show entries 1 on: a stored list whose first entry is an exception gets its defaults entry put first.
     if (m_list.front().m_name != "Defaults") m_list.insert(m_list.begin(), DefaultEntry());
     m_advanced = listed;
+    m_loadedPlanes = m_planes;
+    m_loadedDefaultPlane = m_defaultPlane;
+    m_loadedList = m_list;
+    m_loadedList.front() = DefaultEntry();
 }
 
 CAddaConfig CVelFcReferenceDlg::DefaultEntry() const
@@ -180,13 +184,21 @@ void CVelFcReferenceDlg::SaveToFrame()
     TakeShown();
     m_list.front() = DefaultEntry();
     CVelFcConfigStorage& s = m_frame->m_veltoStorage;
-    // The page has no control for the reference standards: they keep what was stored.
-    s.m_defaultRef = 0;
-    for (VelFcReference& r : s.m_references)
-        r.m_referenceOffset = 350;
-    s.m_timingPlanes = m_planes;
-    s.m_defTimingPlane = m_defaultPlane;
-    s.m_tpExceptions = m_list;
+    if (m_newFrame) {
+        // The page has no control for the reference standards: they keep what was stored.
+        s.m_defaultRef = 0;
+        for (VelFcReference& r : s.m_references)
+            r.m_referenceOffset = 350;
+        s.m_timingPlanes = m_planes;
+        s.m_defTimingPlane = m_defaultPlane;
+        s.m_tpExceptions = m_list;
+        return;
+    }
+    // An existing frame keeps what it holds where the user changed nothing: the default reference and the
+    // reference offsets have no control at all, and a list without its "Defaults" entry gains none.
+    if (m_planes != m_loadedPlanes) s.m_timingPlanes = m_planes;
+    if (m_defaultPlane != m_loadedDefaultPlane) s.m_defTimingPlane = m_defaultPlane;
+    if (m_list != m_loadedList) s.m_tpExceptions = m_list;
 }
 
 } // namespace frames

@@ -65,6 +65,10 @@ private:
 
     std::array<model::VelFcTimingPlane, 2> m_planes{};
     std::vector<model::CAddaConfig> m_list; // entry 0 is the "Defaults" entry; row r is entry r + 1
+    // What the page showed when it opened, to tell the user's changes from what the storage held.
+    std::array<model::VelFcTimingPlane, 2> m_loadedPlanes{};
+    int m_loadedDefaultPlane = 0;
+    std::vector<model::CAddaConfig> m_loadedList;
 };
 
 } // namespace frames

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <thread>
 
@@ -216,7 +217,7 @@ void CVelDADialog::OnInitDialog()
     auto& frameList = StoredList();
     if (frameList.size() < static_cast<size_t>(DefaultCount())) {
         BuildDefaults();
-        frameList = m_list;
+        if (!KeepsStoredList()) frameList = m_list;
     } else {
         // The exceptions are found at 23 + their line, so the defaults are put first, in type order.
         std::vector<CAddaConfig> exceptions;
@@ -230,6 +231,7 @@ void CVelDADialog::OnInitDialog()
         m_list.insert(m_list.end(), exceptions.begin(), exceptions.end());
         m_advanced = exceptions.empty() ? 0 : 1;
     }
+    m_loadedList = m_list;
 }
 
 void CVelDADialog::BuildDefaults()
@@ -305,13 +307,47 @@ bool CVelDADialog::OnKillActive()
 {
     if (!m_frame || !m_initialised) return true;
     BuildDefaults();
-    StoredList() = m_list;
+    WriteList();
     return true;
 }
 
 void CVelDADialog::SaveToFrame()
 {
-    if (m_frame && !m_list.empty()) StoredList() = m_list;
+    if (m_frame && !m_list.empty()) WriteList();
+}
+
+void CVelDADialog::WriteList()
+{
+    std::vector<CAddaConfig>& stored = StoredList();
+    if (!KeepsStoredList()) {
+        stored = m_list;
+        return;
+    }
+    if (m_list == m_loadedList) return;
+    // Each default the user changed replaces the stored "Defaults" entry of its type, or joins the defaults when
+    // the storage has none of that type; the exceptions are written when they changed.
+    const size_t defaults = std::min(m_list.size(), static_cast<size_t>(DefaultCount()));
+    for (size_t t = 0; t < defaults; ++t) {
+        if (t < m_loadedList.size() && m_list[t] == m_loadedList[t]) continue;
+        bool found = false;
+        size_t afterDefaults = 0;
+        for (size_t k = 0; k < stored.size(); ++k) {
+            if (stored[k].m_name != "Defaults") continue;
+            afterDefaults = k + 1;
+            if (stored[k].m_type != m_list[t].m_type) continue;
+            stored[k] = m_list[t];
+            found = true;
+        }
+        if (!found) stored.insert(stored.begin() + static_cast<std::ptrdiff_t>(afterDefaults), m_list[t]);
+    }
+    const auto first = static_cast<std::ptrdiff_t>(defaults);
+    const std::vector<CAddaConfig> now(m_list.begin() + first, m_list.end());
+    const std::vector<CAddaConfig> before(
+        m_loadedList.begin() + std::min(first, static_cast<std::ptrdiff_t>(m_loadedList.size())), m_loadedList.end());
+    if (now != before) {
+        std::erase_if(stored, [](const CAddaConfig& e) { return e.m_name != "Defaults"; });
+        stored.insert(stored.end(), now.begin(), now.end());
+    }
 }
 
 bool CVelDADialog::OnGainKillFocus(int gain)

@@ -110,7 +110,13 @@ private:
     std::vector<std::string> ValuesOf(int type) const;
     std::vector<model::CAddaConfig>& StoredList();
 
+    // The frame controller's storage of an existing frame is written only where the user changed something.
+    bool KeepsStoredList() const { return m_frameController && m_newFrame == 0; }
+    void WriteList();
+
     bool m_frameController = false;
+    // The working copy as the page opened, to tell the user's changes from what the storage held.
+    std::vector<model::CAddaConfig> m_loadedList;
     // The type whose ranges an exception of a type without its own (the clock rate) uses.
     int m_rangeType = 0;
 };

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "KryFixture.h"
 #include "families/KrySettings.h"
 #include "model/Frame.h"
@@ -82,6 +85,88 @@ TEST(KryPage, GorseLine)
         if (ticked) {
             EXPECT_EQ(frame.m_optionLines.lines[0], "GorseDevice=1\n");
         }
+    }
+}
+
+// An existing frame (its settings as New left them, option lines of its own) takes only what the user changed:
+// nothing at all when the page is left unchanged, and no tally mode or address line it never had.
+TEST(KryPage, AnExistingFrameTakesOnlyTheChanges)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> lines;
+        std::function<void(CKryPageModel&)> edit;
+        std::vector<std::string> linesAfter; // empty: as before
+        std::function<void(const CFrame& before, const CFrame& after)> check;
+    };
+    const auto same = [](const CFrame& before, const CFrame& after) {
+        EXPECT_TRUE(after.m_audioExceptions == before.m_audioExceptions);
+        EXPECT_EQ(after.m_monitorOutput, before.m_monitorOutput);
+        EXPECT_EQ(after.m_monitorOutputCount, before.m_monitorOutputCount);
+    };
+    const std::vector<Case> cases = {
+        {"unchanged, no lines", {}, [](CKryPageModel&) {}, {}, same},
+        {"unchanged, a Gorse line set off and an address with more after it",
+         {"GorseDevice=0\n", "GatewayAddress=10.0.0.1 spare\n"},
+         [](CKryPageModel&) {},
+         {},
+         same},
+        {"the gateway replaces its line in place",
+         {"Custom=1", "GatewayAddress=10.0.0.1\n", "Other=2"},
+         [](CKryPageModel& p) { p.gatewayAddress = "10.0.0.2"; },
+         {"Custom=1", "GatewayAddress=10.0.0.2\n", "Other=2"},
+         same},
+        {"forcing the address adds the four lines and no tally mode",
+         {"Custom=1"},
+         [](CKryPageModel& p) {
+             p.forceIp = true;
+             p.baseIp = "10.0.0.5";
+         },
+         {"Custom=1", "ForceIPConfig=1\n", "BaseIPAddress=10.0.0.5\n", "SubnetMask=255.255.255.0\n",
+          "BroadcastAddress=192.168.0.255\n"},
+         same},
+        {"a setting and a plane go into their own entries, ranges kept",
+         {},
+         [](CKryPageModel& p) {
+             p.redundantXpts = 2;
+             p.SelectTimingPlane(2);
+             p.format = 1;
+         },
+         {},
+         [](const CFrame& before, const CFrame& after) {
+             ASSERT_EQ(after.m_audioExceptions.size(), before.m_audioExceptions.size());
+             for (size_t i = 0; i < after.m_audioExceptions.size(); ++i) {
+                 CAddaConfig expected = before.m_audioExceptions[i];
+                 if (expected.m_type == 1) expected.m_value = 2;
+                 if (expected.m_type == 13) expected.m_value = 1; // plane 3's format
+                 EXPECT_EQ(after.m_audioExceptions[i], expected) << i;
+             }
+         }},
+        {"an exception goes after the stored entries",
+         {},
+         [](CKryPageModel& p) { EXPECT_EQ(p.CommitException(-1, 17, 1, false, 1, 1, false, 1, 1), ""); },
+         {},
+         [](const CFrame& before, const CFrame& after) {
+             ASSERT_EQ(after.m_audioExceptions.size(), before.m_audioExceptions.size() + 1);
+             EXPECT_TRUE(std::equal(before.m_audioExceptions.begin(), before.m_audioExceptions.end(),
+                                    after.m_audioExceptions.begin()));
+             EXPECT_EQ(after.m_audioExceptions.back().m_type, 37);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CFrame frame = FreshKryFrame();
+        frame.m_optionLines.count = static_cast<int>(c.lines.size());
+        std::copy(c.lines.begin(), c.lines.end(), frame.m_optionLines.lines.begin());
+        const CFrame before = frame;
+        CKryPageModel page;
+        page.Load(frame);
+        c.edit(page);
+        page.StoreChanges(frame);
+        page.StoreChanges(frame); // the page is left more than once
+        EXPECT_EQ(Lines(frame), c.linesAfter.empty() ? c.lines : c.linesAfter);
+        c.check(before, frame);
     }
 }
 

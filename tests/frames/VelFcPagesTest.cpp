@@ -67,10 +67,38 @@ TEST_F(VelFcPages, ReferencePageKeepsEachPlaneApartAndStoresOnlyAfterOk)
     EXPECT_EQ(s.m_timingPlanes[1].m_switchPointOffset, 5);
     EXPECT_EQ(s.m_timingPlanes[1].m_format, before[1].m_format) << "the format has no control and stays";
     EXPECT_EQ(s.m_defTimingPlane, 1);
-    // Whatever the storage held, the references are the page's fixed ones; the standards stay.
+    // The default reference and the reference offsets have no control: an existing frame keeps what it holds,
+    // a new one gets the page's fixed values.
+    EXPECT_EQ(s.m_defaultRef, 1);
+    EXPECT_EQ(s.m_references[0], (VelFcReference{3, 100}));
+
+    CVelFcReferenceDlg fresh(&doc);
+    fresh.m_newFrame = 1;
+    fresh.SetFrame(frame);
+    fresh.Open();
+    fresh.Commit();
     EXPECT_EQ(s.m_defaultRef, 0);
     EXPECT_EQ(s.m_references[0], (VelFcReference{3, 350}));
     EXPECT_EQ(s.m_references[1].m_referenceOffset, 350);
+}
+
+TEST_F(VelFcPages, ReferencePageLeavesAnUnchangedStorageAsItWas)
+{
+    CVelFcConfigStorage& s = frame->m_veltoStorage;
+    s.m_tpExceptions.clear(); // no "Defaults" entry stored
+    s.m_defaultRef = 1;
+    s.m_references[1] = VelFcReference{2, 100};
+    const CVelFcConfigStorage before = s;
+    CVelFcReferenceDlg page(&doc);
+    page.SetFrame(frame);
+    page.Open();
+    page.OnPlaneSelected(1);
+    ASSERT_TRUE(page.OnKillActive());
+    page.Commit();
+    EXPECT_TRUE(s.m_tpExceptions.empty());
+    EXPECT_EQ(s.m_defaultRef, 1);
+    EXPECT_EQ(s.m_references, before.m_references);
+    EXPECT_EQ(s.m_timingPlanes, before.m_timingPlanes);
 }
 
 TEST_F(VelFcPages, ReferenceExceptionsEditAndGuardTheAdvancedBox)
@@ -112,11 +140,29 @@ TEST_F(VelFcPages, ReferenceExceptionsEditAndGuardTheAdvancedBox)
     EXPECT_EQ(s.m_tpExceptions[2].m_outputRanges[0].m_first, 9);
 }
 
-TEST_F(VelFcPages, AudioPageReplacesAShortListWithFifteenDefaults)
+// A new frame's short list becomes the fifteen defaults as soon as the page opens; an existing frame's list is
+// kept as stored until the user changes a default, and then only that default is written.
+TEST_F(VelFcPages, AudioPageFillsANewFramesShortListAndKeepsAnExistingOne)
 {
     CVelFcConfigStorage& s = frame->m_veltoStorage;
     ASSERT_EQ(s.m_audioExceptions.size(), 13u); // a fresh storage holds 13
+    const std::vector<CAddaConfig> stored = s.m_audioExceptions;
+    {
+        CVelFcAudioDlg existing(&doc);
+        existing.SetFrame(frame);
+        existing.Open();
+        EXPECT_EQ(existing.PageList().size(), 15u) << "the page shows every default";
+        ASSERT_TRUE(existing.OnKillActive());
+        existing.Commit();
+        EXPECT_EQ(s.m_audioExceptions, stored);
+        existing.m_autoMute = 0;
+        ASSERT_TRUE(existing.OnKillActive());
+        ASSERT_EQ(s.m_audioExceptions.size(), 13u);
+        EXPECT_EQ(s.m_audioExceptions[6].m_value, 0);
+        s.m_audioExceptions = stored;
+    }
     CVelFcAudioDlg page(&doc);
+    page.m_newFrame = 1;
     page.SetFrame(frame);
     page.Open();
     ASSERT_EQ(s.m_audioExceptions.size(), 15u);

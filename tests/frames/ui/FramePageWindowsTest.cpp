@@ -292,8 +292,9 @@ TEST_F(FramePageWindowsTest, KryFrameSheetOpensItsKryPages)
         EXPECT_EQ(whole.Tabs()->tabText(2), "Route Settings");
         EXPECT_EQ(whole.Tabs()->tabText(3), "KRY Crolt LUMO Mapping");
     }
-    // A new Kry frame has its defaults before any page is shown.
-    EXPECT_EQ(frame->m_audioExceptions.size(), 30u);
+    // An existing frame's settings are left as they are while no page is shown; this one has none yet.
+    EXPECT_TRUE(frame->m_audioExceptions.empty());
+    CKryPageModel::FillFrameDefaults(*frame);
 
     // The Kry pages in a sheet of their own, so that the main page's checks stay out of this test.
     PageSheetDialog dialog({&sheet.m_kry, &sheet.m_krySlot, &sheet.m_kryCroltLumo}, "KRY", "krySheet",
@@ -302,17 +303,21 @@ TEST_F(FramePageWindowsTest, KryFrameSheetOpensItsKryPages)
     ASSERT_NE(kry, nullptr);
     Find<QComboBox>(kry, "psuBricksCombo")->setCurrentIndex(1);
     dialog.Tabs()->setCurrentIndex(1);
-    // Leaving the configuration page stored it and kept the other line.
-    EXPECT_EQ(frame->m_audioExceptions.size(), 29u);
+    // Leaving the configuration page stored the changed setting in its entry, ranges and all, and wrote no
+    // option line the frame did not have.
+    ASSERT_EQ(frame->m_audioExceptions.size(), 30u);
+    EXPECT_EQ(frame->m_audioExceptions[2].m_type, 2);
     EXPECT_EQ(frame->m_audioExceptions[2].m_value, 1);
+    EXPECT_EQ(frame->m_audioExceptions[2].m_inputRanges.size(), 1u);
+    EXPECT_EQ(frame->m_optionLines.count, 1);
     EXPECT_EQ(frame->m_optionLines.lines[0], "Custom=1");
-    EXPECT_GE(frame->m_optionLines.Find("TallyMode=27"), 0);
     EXPECT_EQ(Find<QTreeWidget>(&dialog, "outputTree")->topLevelItemCount(), 1);
     dialog.Tabs()->setCurrentIndex(2);
     Find<QWidget>(&dialog, "kryCroltLumoPage");
     dialog.accept();
     sheet.CommitPages();
-    EXPECT_EQ(frame->m_audioExceptions.size(), 29u);
+    EXPECT_EQ(frame->m_audioExceptions.size(), 30u);
+    EXPECT_EQ(frame->m_audioExceptions[2].m_value, 1);
 }
 
 // The configuration page shows the route map of the frame's mode in a dual grid view: source blocks across,

@@ -1,7 +1,10 @@
 // A frame made by New and then edited without a change is what New stored: every router type of the shipped
 // catalogue and every special interface kept as a frame record, made by its list's New, saved, opened again with
 // Edit, every page shown, closed with OK and saved: the document's bytes are the same, and a second OK changes
-// nothing either.
+// nothing either. A frame that an earlier version saved, holding less than New stores now, is kept the same way,
+// and what the user does change on its pages is all that is written.
+#include "families/KryModes.h"
+#include "families/KrySettings.h"
 #include "frames/DeviceCatalogue.h"
 #include "frames/FrameDlg.h"
 #include "frames/FrameSheet.h"
@@ -16,11 +19,16 @@
 #include "support/ProfileSandbox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,8 +59,8 @@ private:
     fw::Prompter* m_previous;
 };
 
-// Shows the sheet; with allPages the user looks at every page in turn. Then OK.
-bool RunSheet(fw::LazySheet& sheet, bool allPages)
+// Shows the sheet; with allPages the user looks at every page in turn, doing what `edit` does on each. Then OK.
+bool RunSheet(fw::LazySheet& sheet, bool allPages, const std::function<void(QWidget&)>& edit = {})
 {
     sheet.show();
     QApplication::processEvents();
@@ -60,6 +68,7 @@ bool RunSheet(fw::LazySheet& sheet, bool allPages)
         for (int page = 0; page < sheet.Tabs()->count(); ++page) {
             sheet.Tabs()->setCurrentIndex(page);
             QApplication::processEvents();
+            if (edit) edit(sheet);
         }
     sheet.accept();
     return sheet.result() == QDialog::Accepted;
@@ -179,4 +188,164 @@ TEST_F(UnchangedOk, EveryFrameKindInterfaceMadeByNewIsKeptByAnUnchangedEdit)
         ++checked;
     }
     EXPECT_GE(checked, 4);
+}
+
+namespace {
+
+std::vector<std::string> OptionLines(const CFrame& frame)
+{
+    return {frame.m_optionLines.lines.begin(), frame.m_optionLines.lines.begin() + frame.m_optionLines.count};
+}
+
+void SetOptionLines(CFrame& frame, const std::vector<std::string>& lines)
+{
+    frame.m_optionLines = FrameOptionLines{};
+    for (const std::string& line : lines)
+        frame.m_optionLines.lines[static_cast<size_t>(frame.m_optionLines.count++)] = line;
+}
+
+// A Kry frame as an earlier version left it when its configuration page was never shown: the settings are the
+// defaults New gives (with their ranges and the frame monitor outputs entry), the option lines are the frame's
+// own, without the tally mode or any address the page would write.
+void AsEarlierKry(CFrame& frame, int mode, const std::vector<std::string>& lines)
+{
+    frame.m_kryMapMode = mode;
+    frame.m_krySubFrameCount = families::GetKryModeFrameCount(mode);
+    SetOptionLines(frame, lines);
+    frame.m_audioExceptions.clear();
+    families::CKryPageModel::FillFrameDefaults(frame);
+}
+
+} // namespace
+
+// Each frame is made by New, turned into what an earlier version saved, saved and opened again; then Edit, every
+// page shown, OK, saved: the bytes are the same. With an edit, only what the user changed is written.
+TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
+{
+    struct Case
+    {
+        const char* what;
+        const char* type;
+        std::function<void(CFrame&)> earlier;
+        std::function<void(QWidget&)> edit;                                   // what the user changes on the pages
+        std::function<void(const CFrame& before, const CFrame& after)> check; // after the edit
+    };
+    auto editKry = [](QWidget& sheet) {
+        if (auto* psu = sheet.findChild<QComboBox*>("psuBricksCombo")) psu->setCurrentIndex(2);
+        if (auto* gateway = sheet.findChild<QLineEdit*>("gatewayEdit")) gateway->setText("10.1.1.1");
+    };
+    auto checkKry = [](const CFrame& before, const CFrame& after) {
+        std::vector<std::string> lines = OptionLines(before);
+        lines.push_back("GatewayAddress=10.1.1.1\n");
+        EXPECT_EQ(OptionLines(after), lines) << "the changed address and nothing else";
+        ASSERT_EQ(after.m_audioExceptions.size(), before.m_audioExceptions.size());
+        for (size_t i = 0; i < after.m_audioExceptions.size(); ++i) {
+            const CAddaConfig& e = after.m_audioExceptions[i];
+            CAddaConfig expected = before.m_audioExceptions[i];
+            if (expected.m_type == 2 && expected.m_name == "Defaults") expected.m_value = 2;
+            EXPECT_EQ(e, expected) << "entry " << i;
+        }
+    };
+    const std::vector<Case> cases = {
+        {"Kry, mode 0, none of the page's lines", "KRY-SD-48", [](CFrame& f) { AsEarlierKry(f, 0, {}); }, editKry,
+         checkKry},
+        {"Kry, mode 5 (two frames), a Gorse line set off, a gateway of its own, another line", "KRY-SD-48",
+         [](CFrame& f) {
+             AsEarlierKry(f, 5, {"Custom=1", "GorseDevice=0\n", "GatewayAddress=10.0.0.1\n"});
+             CAddaConfig exception;
+             exception.m_type = 37;
+             exception.m_value = 1;
+             f.m_audioExceptions.push_back(exception);
+         },
+         [](QWidget& sheet) {
+             if (auto* gorse = sheet.findChild<QCheckBox*>("gorseCheck")) gorse->setChecked(true);
+         },
+         [](const CFrame& before, const CFrame& after) {
+             EXPECT_EQ(OptionLines(after),
+                       (std::vector<std::string>{"Custom=1", "GorseDevice=1\n", "GatewayAddress=10.0.0.1\n"}));
+             EXPECT_TRUE(after.m_audioExceptions == before.m_audioExceptions) << "the settings list is kept";
+         }},
+        {"Kry, no settings at all, card addresses of its own", "KRY-SD-48",
+         [](CFrame& f) {
+             AsEarlierKry(f, 0, {"Custom=1"});
+             f.m_audioExceptions.clear();
+             f.m_monitoringCard = 0;
+             f.m_nodeAddresses[0][0] = {10, 0, 0, 7};
+         },
+         [](QWidget& sheet) {
+             if (auto* psu = sheet.findChild<QComboBox*>("psuBricksCombo")) psu->setCurrentIndex(2);
+         },
+         [](const CFrame& before, const CFrame& after) {
+             EXPECT_EQ(OptionLines(after), OptionLines(before));
+             ASSERT_EQ(after.m_audioExceptions.size(), 1u) << "the one setting changed";
+             EXPECT_EQ(after.m_audioExceptions[0].m_type, 2);
+             EXPECT_EQ(after.m_audioExceptions[0].m_value, 2);
+             EXPECT_EQ(after.m_monitoringCard, 0);
+             EXPECT_EQ(after.m_nodeAddresses, before.m_nodeAddresses);
+         }},
+        {"Velto frame controller: a storage as first saved, references of its own", "VELFC-XV-58",
+         [](CFrame& f) {
+             f.m_veltoStorage = CVelFcConfigStorage{};
+             f.m_veltoStorage.m_defaultRef = 1;
+             f.m_veltoStorage.m_references[1] = VelFcReference{2, 100};
+             f.m_veltoStorage.m_tpExceptions.clear();
+         },
+         [](QWidget& sheet) {
+             if (auto* mute = sheet.findChild<QCheckBox*>("autoMuteCheck")) mute->setChecked(false);
+         },
+         [](const CFrame& before, const CFrame& after) {
+             const CVelFcConfigStorage& was = before.m_veltoStorage;
+             const CVelFcConfigStorage& is = after.m_veltoStorage;
+             ASSERT_EQ(is.m_audioExceptions.size(), 13u) << "no defaults added beside the changed one";
+             for (size_t i = 0; i < is.m_audioExceptions.size(); ++i)
+                 EXPECT_EQ(is.m_audioExceptions[i].m_value, i == 6 ? 0 : was.m_audioExceptions[i].m_value) << i;
+             EXPECT_EQ(is.m_tpExceptions, was.m_tpExceptions);
+             EXPECT_EQ(is.m_defaultRef, 1);
+             EXPECT_EQ(is.m_references, was.m_references);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = sandbox.Dir().File("earlier.klw");
+        {
+            auto doc = MakeDocument();
+            CFrameDlg list(
+                *doc,
+                [&c](CFrameList& chooser) {
+                    chooser.m_selectedPartNumber = c.type;
+                    return true;
+                },
+                [](CFrameSheet& sheet) {
+                    FrameSheetDialog dialog(sheet, nullptr);
+                    return RunSheet(dialog, false);
+                });
+            list.OnInitDialog();
+            list.OnNew();
+            ASSERT_EQ(doc->Frames().size(), 1u) << prompts.asked;
+            c.earlier(*doc->Frames().front());
+            ASSERT_TRUE(doc->SaveToPath(path.string()));
+        }
+        for (const bool edit : {false, true}) {
+            SCOPED_TRACE(edit ? "edited" : "unchanged");
+            CDaventorDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(path.string()));
+            ASSERT_EQ(doc.Frames().size(), 1u);
+            const CFrame before = *doc.Frames().front();
+            const std::vector<uint8_t> saved = doc.StoreToBytes();
+            CFrameDlg list(
+                doc, [](CFrameList&) { return false; },
+                [&](CFrameSheet& sheet) {
+                    FrameSheetDialog dialog(sheet, nullptr);
+                    return RunSheet(dialog, true, edit ? c.edit : std::function<void(QWidget&)>{});
+                });
+            list.OnInitDialog();
+            list.Select(0);
+            list.OnEdit();
+            if (edit) {
+                c.check(before, *doc.Frames().front());
+            } else {
+                EXPECT_EQ(Difference(saved, doc.StoreToBytes()), "none") << prompts.asked;
+            }
+        }
+    }
 }
