@@ -17,6 +17,7 @@
 #include "model/Frame.h"
 #include "model/RoutingRecords.h"
 #include "support/ProfileSandbox.h"
+#include "support/SheetTestKit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,25 +40,7 @@ using namespace model;
 
 namespace {
 
-// Answers every question with its most cautious button and keeps the texts.
-class CautiousPrompter final : public fw::Prompter
-{
-public:
-    CautiousPrompter() : m_previous(fw::SetPrompter(this)) {}
-    ~CautiousPrompter() override { fw::SetPrompter(m_previous); }
-    CautiousPrompter(const CautiousPrompter&) = delete;
-    CautiousPrompter& operator=(const CautiousPrompter&) = delete;
-
-    fw::Answer Ask(const std::string& text, fw::Buttons buttons, fw::Icon) override
-    {
-        asked += text + "\n";
-        return fw::CautiousAnswer(buttons);
-    }
-    std::string asked;
-
-private:
-    fw::Prompter* m_previous;
-};
+using daventor_test::CautiousPrompter;
 
 // Shows the sheet; with allPages the user looks at every page in turn, doing what `edit` does on each. Then OK.
 bool RunSheet(fw::LazySheet& sheet, bool allPages, const std::function<void(QWidget&)>& edit = {})
@@ -93,25 +76,17 @@ protected:
         catalogue::Seed(profile);
     }
 
-    // A document as a user builds it: eight levels, sixteen sources and destinations.
-    static std::unique_ptr<CDaventorDoc> MakeDocument()
+    // After New: the pages New filled in without showing them had nothing to ask, and an Edit with every page
+    // shown and OK keeps the document's bytes, a second one too.
+    void ExpectKeptByUnchangedEdits(CDaventorDoc& doc, const std::function<void()>& editAllPages)
     {
-        auto doc = std::make_unique<CDaventorDoc>();
-        doc->OnNewDocument();
-        for (int l = 0; l < CDaventorDoc::kLevelCount; ++l) {
-            CLevel* level = doc->GetLevel(l);
-            level->m_enabled = 1;
-            level->m_name = "LEVEL" + std::to_string(l + 1);
-        }
-        for (int i = 0; i < 16; ++i) {
-            CSource* source = doc->AddSource();
-            source->m_name = "SRC" + std::to_string(i + 1);
-            source->m_levelEnable.fill(1);
-            CDestination* destination = doc->AddDestination();
-            destination->m_name = "DST" + std::to_string(i + 1);
-            destination->m_levelEnable.fill(1);
-        }
-        return doc;
+        EXPECT_EQ(prompts.Asked(), "");
+        const std::vector<uint8_t> made = doc.StoreToBytes();
+        editAllPages();
+        const std::vector<uint8_t> edited = doc.StoreToBytes();
+        EXPECT_EQ(Difference(made, edited), "none") << prompts.Asked();
+        editAllPages();
+        EXPECT_EQ(Difference(edited, doc.StoreToBytes()), "none") << "second OK; " << prompts.Asked();
     }
 
     daventor_test::ProfileSandbox sandbox;
@@ -128,7 +103,7 @@ TEST_F(UnchangedOk, EveryRouterTypeMadeByNewIsKeptByAnUnchangedEdit)
     for (const std::string& type : types) {
         if (!IsValidFrameTypeCode(catalogue::ReadInt(type, "Type", -1))) continue;
         SCOPED_TRACE(type);
-        auto doc = MakeDocument();
+        auto doc = daventor_test::MakeTourDocument();
         bool allPages = false;
         CFrameDlg list(
             *doc,
@@ -142,15 +117,11 @@ TEST_F(UnchangedOk, EveryRouterTypeMadeByNewIsKeptByAnUnchangedEdit)
             });
         list.OnInitDialog();
         list.OnNew();
-        ASSERT_EQ(doc->Frames().size(), 1u) << prompts.asked;
-        EXPECT_EQ(prompts.asked, ""); // the pages New filled in without showing them had nothing to ask
-        const std::vector<uint8_t> made = doc->StoreToBytes();
-        allPages = true;
-        list.OnEdit();
-        const std::vector<uint8_t> edited = doc->StoreToBytes();
-        EXPECT_EQ(Difference(made, edited), "none") << prompts.asked;
-        list.OnEdit();
-        EXPECT_EQ(Difference(edited, doc->StoreToBytes()), "none") << "second OK; " << prompts.asked;
+        ASSERT_EQ(doc->Frames().size(), 1u) << prompts.Asked();
+        ExpectKeptByUnchangedEdits(*doc, [&] {
+            allPages = true;
+            list.OnEdit();
+        });
         ++checked;
     }
     EXPECT_GT(checked, 14);
@@ -165,7 +136,7 @@ TEST_F(UnchangedOk, EveryFrameKindInterfaceMadeByNewIsKeptByAnUnchangedEdit)
         const InterfaceRow row = FindInterfaceRow(part);
         if (RecordKindOfRow(row) != InterfaceRecordKind::Frame || row == InterfaceRow::TallyRouter) continue;
         SCOPED_TRACE(part);
-        auto doc = MakeDocument();
+        auto doc = daventor_test::MakeTourDocument();
         bool allPages = false;
         InterfaceRunners runners;
         runners.sheet = [&allPages](CInterfaceSheet& sheet) {
@@ -176,15 +147,11 @@ TEST_F(UnchangedOk, EveryFrameKindInterfaceMadeByNewIsKeptByAnUnchangedEdit)
         list.OnInitDialog();
         list.SelectAvailable(static_cast<int>(key));
         list.OnNew();
-        ASSERT_EQ(doc->SpecialInterfaceList().size(), 1u) << prompts.asked;
-        EXPECT_EQ(prompts.asked, "");
-        const std::vector<uint8_t> made = doc->StoreToBytes();
-        allPages = true;
-        list.OnEdit();
-        const std::vector<uint8_t> edited = doc->StoreToBytes();
-        EXPECT_EQ(Difference(made, edited), "none") << prompts.asked;
-        list.OnEdit();
-        EXPECT_EQ(Difference(edited, doc->StoreToBytes()), "none") << "second OK; " << prompts.asked;
+        ASSERT_EQ(doc->SpecialInterfaceList().size(), 1u) << prompts.Asked();
+        ExpectKeptByUnchangedEdits(*doc, [&] {
+            allPages = true;
+            list.OnEdit();
+        });
         ++checked;
     }
     EXPECT_GE(checked, 4);
@@ -308,7 +275,7 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
         SCOPED_TRACE(c.what);
         const std::filesystem::path path = sandbox.Dir().File("earlier.klw");
         {
-            auto doc = MakeDocument();
+            auto doc = daventor_test::MakeTourDocument();
             CFrameDlg list(
                 *doc,
                 [&c](CFrameList& chooser) {
@@ -321,7 +288,7 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
                 });
             list.OnInitDialog();
             list.OnNew();
-            ASSERT_EQ(doc->Frames().size(), 1u) << prompts.asked;
+            ASSERT_EQ(doc->Frames().size(), 1u) << prompts.Asked();
             c.earlier(*doc->Frames().front());
             ASSERT_TRUE(doc->SaveToPath(path.string()));
         }
@@ -344,7 +311,7 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
             if (edit) {
                 c.check(before, *doc.Frames().front());
             } else {
-                EXPECT_EQ(Difference(saved, doc.StoreToBytes()), "none") << prompts.asked;
+                EXPECT_EQ(Difference(saved, doc.StoreToBytes()), "none") << prompts.Asked();
             }
         }
     }
