@@ -221,6 +221,7 @@ void CFrameProperty::OnInitDialog()
                 m_portItem = static_cast<int>(i);
                 break;
             }
+    m_loadedPortItem = m_portItem;
 
     // 5. Option lines.
     m_freeText.clear();
@@ -442,7 +443,8 @@ void CFrameProperty::StoreCommon()
                                   panel_type::kLocalNone};
     f.m_localPanelType = m_localPanel == m_loadedPanel ? m_storedPanelCode : kCodes[std::clamp(m_localPanel, 0, 3)];
     f.m_bindToPort = m_bindToPort;
-    if (m_portItem >= 0 && m_portItem < static_cast<int>(m_portItems.size()))
+    if (m_portItem >= 0 && m_portItem < static_cast<int>(m_portItems.size()) &&
+        (m_bindToPort || m_portItem != m_loadedPortItem))
         m_boundPort = m_portItems[static_cast<size_t>(m_portItem)];
     f.m_boundPort = m_boundPort;
 }

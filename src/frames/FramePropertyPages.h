@@ -157,6 +157,8 @@ private:
     // stored until the user picks another.
     int m_loadedPanel = kNoPanel;
     int m_storedPanelCode = 0;
+    // The port the list showed on opening: an unbound frame keeps its stored port name unless the user picks one.
+    int m_loadedPortItem = -1;
     std::vector<std::string> m_protocolItems;
     std::vector<int> m_protocolKeys; // per list item, its key in "Protocols" (nameless keys have no item)
     std::vector<std::string> m_portItems;

@@ -369,6 +369,21 @@ TEST_F(PropertyPagesTest, BindingKeepsTheBoundPort)
     EXPECT_TRUE(page.IsPortListEnabled());
     EXPECT_TRUE(page.OnKillActive());
     EXPECT_EQ(frame->m_boundPort, "Desk B");
+
+    // A frame that is not bound keeps its stored name (none here) through an unchanged OK; a port the user picks
+    // is stored.
+    frame->m_bindToPort = 0;
+    frame->m_boundPort.clear();
+    CFrameProperty unbound(&doc);
+    Open(unbound);
+    EXPECT_EQ(unbound.m_portItem, 0);
+    EXPECT_TRUE(unbound.OnKillActive());
+    EXPECT_EQ(frame->m_boundPort, "");
+    CFrameProperty picked(&doc);
+    Open(picked);
+    picked.m_portItem = 1;
+    EXPECT_TRUE(picked.OnKillActive());
+    EXPECT_EQ(frame->m_boundPort, "Desk B");
 }
 
 // --- system data page ---------------------------------------------------------------------------------------
