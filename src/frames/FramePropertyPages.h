@@ -157,6 +157,12 @@ private:
     // stored until the user picks another.
     int m_loadedPanel = kNoPanel;
     int m_storedPanelCode = 0;
+    // The default standard line is written for an existing frame only when it held one or the user chose again.
+    bool m_hadDefaultStandard = false;
+    int m_loadedReference1 = 0;
+    // An existing Velto frame's "ErCount" lines: each one's place, counted in free lines before it.
+    bool m_keepsAddaLines = false;
+    std::vector<size_t> m_addaLinePlaces;
     std::vector<std::string> m_protocolItems;
     std::vector<int> m_protocolKeys; // per list item, its key in "Protocols" (nameless keys have no item)
     std::vector<std::string> m_portItems;
