@@ -1,7 +1,9 @@
 #include "frames/FrameOptions.h"
 
 #include "framework/Prompt.h"
+#include "model/Frame.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace fw;
@@ -57,6 +59,44 @@ bool FindFrameOptionInt(const FrameOptionLines& lines, const std::string& key, i
     if (end == line.c_str() + at + 1) return false;
     value = static_cast<int>(parsed);
     return true;
+}
+
+void TakeAddaExceptionBlocks(CFrame& frame)
+{
+    FrameOptionLines& lines = frame.m_optionLines;
+    for (int i = 0; i < std::clamp(lines.count, 0, kMaxFrameOptionLines); ++i)
+        if (lines.lines[static_cast<size_t>(i)].find("ErCount") != std::string::npos) {
+            int at = i;
+            frame.ReadAddaExceptions(at);
+            if (at > i) i = at - 1;
+        }
+}
+
+AddaExceptionBlocks ReadAddaExceptionBlocks(const CFrame& frame)
+{
+    CFrame copy;
+    copy.m_optionLines = frame.m_optionLines;
+    copy.m_audioExceptions = frame.m_audioExceptions;
+    TakeAddaExceptionBlocks(copy);
+    AddaExceptionBlocks blocks;
+    blocks.list = std::move(copy.m_audioExceptions);
+    for (int i = 0; i < std::clamp(frame.m_optionLines.count, 0, kMaxFrameOptionLines); ++i)
+        if (copy.m_optionLines.lines[static_cast<size_t>(i)] != frame.m_optionLines.lines[static_cast<size_t>(i)])
+            blocks.lineIndexes.push_back(i);
+    return blocks;
+}
+
+void MoveAddaExceptionBlocksToList(CFrame& frame)
+{
+    AddaExceptionBlocks blocks = ReadAddaExceptionBlocks(frame);
+    if (blocks.lineIndexes.empty()) return;
+    frame.m_audioExceptions = std::move(blocks.list);
+    std::vector<std::string> kept;
+    const FrameOptionLines& lines = frame.m_optionLines;
+    for (int i = 0; i < std::clamp(lines.count, 0, kMaxFrameOptionLines); ++i)
+        if (std::find(blocks.lineIndexes.begin(), blocks.lineIndexes.end(), i) == blocks.lineIndexes.end())
+            kept.push_back(lines.lines[static_cast<size_t>(i)]);
+    RewriteFrameOptionLines(frame.m_optionLines, kept);
 }
 
 } // namespace frames

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 
 using namespace fw;
@@ -230,8 +231,19 @@ void CFrameProperty::OnInitDialog()
     m_reference2Outputs.clear();
     FrameOptionLines& lines = f.m_optionLines;
     const int count = std::clamp(lines.count, 0, kMaxFrameOptionLines);
+    // A new Velto frame takes its "ErCount" lines into its audio list here; an existing one keeps them, out of
+    // the free text, where they stand among its other lines.
+    m_keepsAddaLines = type == frame_type::kVelto && m_newFrame == 0;
+    m_addaLinePlaces.clear();
+    const std::vector<int> addaLines = m_keepsAddaLines ? ReadAddaExceptionBlocks(f).lineIndexes : std::vector<int>{};
+    size_t freeLines = 0;
+    m_hadDefaultStandard = false;
     for (int i = 0; i < count; ++i) {
-        if (type == frame_type::kVelto && Holds(lines.lines[static_cast<size_t>(i)], "ErCount")) {
+        if (std::find(addaLines.begin(), addaLines.end(), i) != addaLines.end()) {
+            m_addaLinePlaces.push_back(freeLines);
+            continue;
+        }
+        if (type == frame_type::kVelto && !m_keepsAddaLines && Holds(lines.lines[static_cast<size_t>(i)], "ErCount")) {
             f.ReadAddaExceptions(i);
             if (i >= count) break;
         }
@@ -249,6 +261,7 @@ void CFrameProperty::OnInitDialog()
             int standard = 0;
             if (std::sscanf(line.c_str(), "DefaultStandard=%d", &standard) == 1)
                 m_reference1 = StandardCodeToItem(standard);
+            m_hadDefaultStandard = true;
         } else if (Holds(line, "FieldSwitch=1")) {
             m_fieldSwitching = 1;
         } else if (Holds(line, "RedCtrl=1")) {
@@ -284,6 +297,7 @@ void CFrameProperty::OnInitDialog()
             // dropped
         } else {
             m_freeText += line + "\r\n";
+            if (!line.empty()) ++freeLines;
         }
     }
 
@@ -312,6 +326,7 @@ void CFrameProperty::OnInitDialog()
         m_standardsEnabled = true;
         m_defaultStandard = 1;
     }
+    m_loadedReference1 = m_reference1;
 }
 
 void CFrameProperty::SetupLocalPanel(bool keepKeys)
@@ -453,7 +468,9 @@ void CFrameProperty::RewriteOptionLines()
 {
     std::vector<std::string> own;
     if (m_autoOnline) own.emplace_back("AutoOnline=1");
-    if (m_defaultStandard) own.push_back("DefaultStandard=" + std::to_string(StandardItemToCode(m_reference1)));
+    // An existing frame without the line gets it only when the user picks another standard.
+    if (m_defaultStandard && (m_newFrame != 0 || m_hadDefaultStandard || m_reference1 != m_loadedReference1))
+        own.push_back("DefaultStandard=" + std::to_string(StandardItemToCode(m_reference1)));
     if (!m_reference2Outputs.empty())
         own.push_back("OutputStandard" + std::to_string(StandardItemToCode(m_reference2)) + "=" + m_reference2Outputs);
     if (m_fieldSwitching) own.emplace_back("Kestrin:FIELD_SWITCH=1");
@@ -464,8 +481,15 @@ void CFrameProperty::RewriteOptionLines()
     if (m_monitoringCard) own.emplace_back("Kestrin:MON=1");
     if (m_largeFrameLine.Writes(m_largeFrame)) own.emplace_back("Kestrin:16U=1");
 
+    // The "ErCount" lines an existing Velto frame still holds (the audio page takes them in when the user changes
+    // its settings) keep their places among the free lines.
+    std::vector<std::string> adda;
+    if (m_keepsAddaLines)
+        for (const int i : ReadAddaExceptionBlocks(*m_frame).lineIndexes)
+            adda.push_back(m_frame->m_optionLines.lines[static_cast<size_t>(i)]);
+
     std::vector<std::string> lines;
-    const size_t room = kMaxFrameOptionLines - own.size();
+    const size_t room = kMaxFrameOptionLines - own.size() - adda.size();
     bool dropped = false;
     size_t at = 0;
     while (at < m_freeText.size()) {
@@ -485,6 +509,12 @@ void CFrameProperty::RewriteOptionLines()
         fw::MessageBox("Extra Information holds more lines than the frame can keep.\nOnly the first " +
                            std::to_string(room) + " lines were kept.",
                        fw::Buttons::Ok, fw::Icon::Warning);
+    const bool sameLines = adda.size() == m_addaLinePlaces.size();
+    for (size_t k = 0; k < adda.size(); ++k) {
+        const size_t place =
+            sameLines ? m_addaLinePlaces[k] + k : (m_addaLinePlaces.empty() ? 0 : m_addaLinePlaces[0]) + k;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(std::min(place, lines.size())), adda[k]);
+    }
     lines.insert(lines.end(), own.begin(), own.end());
     RewriteFrameOptionLines(m_frame->m_optionLines, lines);
 }

@@ -159,6 +159,12 @@ private:
     int m_storedPanelCode = 0;
     // The port the list showed on opening: an unbound frame keeps its stored port name unless the user picks one.
     int m_loadedPortItem = -1;
+    // The default standard line is written for an existing frame only when it held one or the user chose again.
+    bool m_hadDefaultStandard = false;
+    int m_loadedReference1 = 0;
+    // An existing Velto frame's "ErCount" lines: each one's place, counted in free lines before it.
+    bool m_keepsAddaLines = false;
+    std::vector<size_t> m_addaLinePlaces;
     std::vector<std::string> m_protocolItems;
     std::vector<int> m_protocolKeys; // per list item, its key in "Protocols" (nameless keys have no item)
     std::vector<std::string> m_portItems;

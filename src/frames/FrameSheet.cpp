@@ -76,12 +76,14 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
     main->SetFrame(frame);
     m_pages.push_back(main);
     if (!thirdParty && type != frame_type::kKry) {
+        m_properties.m_newFrame = isNew ? 1 : 0;
         m_properties.SetFrame(frame);
         m_pages.push_back(&m_properties);
     }
     if (type == frame_type::kVelto) {
         m_velEthernet.SetFrame(frame);
         m_pages.push_back(&m_velEthernet);
+        m_veltoAudio.m_newFrame = isNew ? 1 : 0;
         m_veltoAudio.SetFrame(frame);
         m_pages.push_back(&m_veltoAudio);
     }

@@ -1,5 +1,6 @@
 #include "frames/VeltoAudioPage.h"
 
+#include "frames/FrameOptions.h"
 #include "framework/Prompt.h"
 #include "link/controller/ScInterface.h"
 #include "model/Frame.h"
@@ -207,21 +208,24 @@ void CVelDADialog::OnInitDialog()
 {
     if (!m_frame) return;
     m_list.clear();
-    FrameOptionLines& lines = m_frame->m_optionLines;
-    for (int i = 0; i < std::clamp(lines.count, 0, kMaxFrameOptionLines); ++i)
-        if (lines.lines[static_cast<size_t>(i)].find("ErCount") != std::string::npos) {
-            int at = i;
-            m_frame->ReadAddaExceptions(at);
-            if (at > i) i = at - 1;
-        }
-    auto& frameList = StoredList();
-    if (frameList.size() < static_cast<size_t>(DefaultCount())) {
+    // A new frame takes in its "ErCount" lines and its full set of defaults at once. An existing one is shown what
+    // its lines and list hold, with the page's own values for the defaults it lacks, and keeps both as they are
+    // until the user changes something.
+    const bool keep = KeepsStoredList();
+    std::vector<CAddaConfig> shown;
+    if (!keep) {
+        TakeAddaExceptionBlocks(*m_frame);
+        shown = StoredList();
+    } else {
+        shown = m_frameController ? StoredList() : ReadAddaExceptionBlocks(*m_frame).list;
+    }
+    if (!keep && shown.size() < static_cast<size_t>(DefaultCount())) {
         BuildDefaults();
-        if (!KeepsStoredList()) frameList = m_list;
+        StoredList() = m_list;
     } else {
         // The exceptions are found at 23 + their line, so the defaults are put first, in type order.
         std::vector<CAddaConfig> exceptions;
-        for (const CAddaConfig& e : frameList) {
+        for (const CAddaConfig& e : shown) {
             if (e.m_name == "Defaults")
                 LoadDefault(e);
             else
@@ -324,28 +328,37 @@ void CVelDADialog::WriteList()
         return;
     }
     if (m_list == m_loadedList) return;
+    // What the page showed of the frame's "ErCount" lines becomes the frame's list before the change goes in, so
+    // that the lines do not carry the old values to the router beside it.
+    if (!m_frameController) MoveAddaExceptionBlocksToList(*m_frame);
     // Each default the user changed replaces the stored "Defaults" entry of its type, or joins the defaults when
     // the storage has none of that type; the exceptions are written when they changed.
-    const size_t defaults = std::min(m_list.size(), static_cast<size_t>(DefaultCount()));
-    for (size_t t = 0; t < defaults; ++t) {
-        if (t < m_loadedList.size() && m_list[t] == m_loadedList[t]) continue;
+    auto putDefault = [&stored](const CAddaConfig& entry, bool replace) {
         bool found = false;
         size_t afterDefaults = 0;
         for (size_t k = 0; k < stored.size(); ++k) {
             if (stored[k].m_name != "Defaults") continue;
             afterDefaults = k + 1;
-            if (stored[k].m_type != m_list[t].m_type) continue;
-            stored[k] = m_list[t];
+            if (stored[k].m_type != entry.m_type) continue;
+            if (replace) stored[k] = entry;
             found = true;
         }
-        if (!found) stored.insert(stored.begin() + static_cast<std::ptrdiff_t>(afterDefaults), m_list[t]);
-    }
+        if (!found) stored.insert(stored.begin() + static_cast<std::ptrdiff_t>(afterDefaults), entry);
+    };
+    const size_t defaults = std::min(m_list.size(), static_cast<size_t>(DefaultCount()));
+    for (size_t t = 0; t < defaults; ++t)
+        if (t >= m_loadedList.size() || m_list[t] != m_loadedList[t]) putDefault(m_list[t], true);
     const auto first = static_cast<std::ptrdiff_t>(defaults);
     const std::vector<CAddaConfig> now(m_list.begin() + first, m_list.end());
     const std::vector<CAddaConfig> before(
         m_loadedList.begin() + std::min(first, static_cast<std::ptrdiff_t>(m_loadedList.size())), m_loadedList.end());
     if (now != before) {
         std::erase_if(stored, [](const CAddaConfig& e) { return e.m_name != "Defaults"; });
+        // The router's files number the entries, and read those after the 23rd as the exceptions: a frame list
+        // short of defaults takes the ones the page showed before its exceptions go in.
+        if (!m_frameController && !now.empty())
+            for (size_t t = 0; t < defaults; ++t)
+                putDefault(m_list[t], false);
         stored.insert(stored.end(), now.begin(), now.end());
     }
 }

@@ -110,8 +110,8 @@ private:
     std::vector<std::string> ValuesOf(int type) const;
     std::vector<model::CAddaConfig>& StoredList();
 
-    // The frame controller's storage of an existing frame is written only where the user changed something.
-    bool KeepsStoredList() const { return m_frameController && m_newFrame == 0; }
+    // The list of an existing frame is written only where the user changed something.
+    bool KeepsStoredList() const { return m_newFrame == 0; }
     void WriteList();
 
     bool m_frameController = false;

@@ -111,6 +111,7 @@ TEST_F(PropertyPagesTest, VeltoFrameHasNoProtocolListAndNoProtocol)
     frame->m_computerInterface = 1;
     frame->m_protocol = 2;
     CFrameProperty page(&doc);
+    page.m_newFrame = 1;
     Open(page);
     EXPECT_TRUE(page.ProtocolItems().empty());
     EXPECT_EQ(frame->m_computerInterface, 0);
@@ -121,6 +122,17 @@ TEST_F(PropertyPagesTest, VeltoFrameHasNoProtocolListAndNoProtocol)
     EXPECT_EQ(frame->m_protocol, -1);
     EXPECT_EQ(frame->m_optionLines.count, 1);
     EXPECT_EQ(frame->m_optionLines.lines[0], "DefaultStandard=16"); // "Auto Detect"
+
+    // An existing frame without the line gets it only when the user picks a standard.
+    frame->m_optionLines = FrameOptionLines{};
+    CFrameProperty existing(&doc);
+    Open(existing);
+    EXPECT_TRUE(existing.OnKillActive());
+    EXPECT_EQ(frame->m_optionLines.count, 0);
+    existing.m_reference1 = 3;
+    EXPECT_TRUE(existing.OnKillActive());
+    EXPECT_EQ(frame->m_optionLines.count, 1);
+    EXPECT_EQ(frame->m_optionLines.lines[0], "DefaultStandard=2");
 }
 
 TEST_F(PropertyPagesTest, OptionLinesRoundTrip)

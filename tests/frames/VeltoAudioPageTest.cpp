@@ -53,9 +53,10 @@ TEST(VeltoGainTest, DecibelsToCodes)
     EXPECT_DOUBLE_EQ(ReadGainText("+3.5"), 3.5);
 }
 
-TEST_F(VeltoAudioTest, ShortListIsReplacedByTheDefaults)
+TEST_F(VeltoAudioTest, NewFramesShortListIsReplacedByTheDefaults)
 {
     frame->m_audioExceptions.resize(10);
+    page.m_newFrame = 1;
     Open();
     const auto& list = frame->m_audioExceptions;
     ASSERT_EQ(list.size(), 23u);
@@ -74,6 +75,31 @@ TEST_F(VeltoAudioTest, ShortListIsReplacedByTheDefaults)
         }
     }
     EXPECT_EQ(page.m_advanced, 0);
+}
+
+TEST_F(VeltoAudioTest, ExistingFramesShortListIsShownAndKeptUntilChanged)
+{
+    CAddaConfig mute;
+    mute.m_type = 6;
+    mute.m_name = "Defaults";
+    frame->m_audioExceptions = {mute, Exception(23, 1, 1, 4)};
+    const std::vector<CAddaConfig> stored = frame->m_audioExceptions;
+    Open();
+    EXPECT_EQ(page.m_autoMute, 0);
+    EXPECT_EQ(page.m_softSwitchRate, 10); // no stored default: the page's own value
+    EXPECT_EQ(page.Lines().size(), 1u);
+    EXPECT_TRUE(page.OnKillActive());
+    page.Commit();
+    EXPECT_TRUE(frame->m_audioExceptions == stored);
+
+    page.m_softSwitchRate = 4; // a changed default joins the stored ones, the rest stays
+    EXPECT_TRUE(page.OnKillActive());
+    page.Commit();
+    ASSERT_EQ(frame->m_audioExceptions.size(), 3u);
+    EXPECT_TRUE(frame->m_audioExceptions[0] == stored[0]);
+    EXPECT_EQ(frame->m_audioExceptions[1].m_type, 9);
+    EXPECT_EQ(frame->m_audioExceptions[1].m_value, 4);
+    EXPECT_TRUE(frame->m_audioExceptions[2] == stored[1]);
 }
 
 TEST_F(VeltoAudioTest, StoredListLoadsWithDefaultsFirstAndModesItCanShow)
@@ -160,6 +186,8 @@ TEST_F(VeltoAudioTest, ExceptionEditorChecksItsInput)
     EXPECT_FALSE(page.OnGainKillFocus(1));
     EXPECT_EQ(page.m_gainCode[1], 1024);
 
+    // The frame's list was empty: its new exceptions follow the 23 defaults the page showed, where the router's
+    // files look for them.
     page.Commit();
     EXPECT_EQ(frame->m_audioExceptions.size(), 25u);
 }

@@ -183,6 +183,30 @@ void AsEarlierKry(CFrame& frame, int mode, const std::vector<std::string>& lines
     families::CKryPageModel::FillFrameDefaults(frame);
 }
 
+// The "ErCount" block a setup upload leaves in a frame's option lines for these entries.
+std::vector<std::string> ErCountLines(const std::vector<CAddaConfig>& entries)
+{
+    std::vector<std::string> lines;
+    int total = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        std::string text;
+        total += entries[i].FormatLine(text, true);
+        lines.push_back("ErData" + std::to_string(i + 1) + "=" + text);
+    }
+    lines.insert(lines.begin(), "ErCount=" + std::to_string(entries.size()) + "," + std::to_string(total));
+    return lines;
+}
+
+CAddaConfig AudioEntry(int type, int value, const char* name = "Defaults")
+{
+    CAddaConfig e;
+    e.m_type = type;
+    e.m_value = value;
+    e.m_name = name;
+    if (CAddaConfig::IsGainType(type)) e.m_levelText = CAddaConfig::GainText(value);
+    return e;
+}
+
 } // namespace
 
 // Each frame is made by New, turned into what an earlier version saved, saved and opened again; then Edit, every
@@ -269,6 +293,46 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
              EXPECT_EQ(is.m_tpExceptions, was.m_tpExceptions);
              EXPECT_EQ(is.m_defaultRef, 1);
              EXPECT_EQ(is.m_references, was.m_references);
+         }},
+        {"Velto: a short audio list of its own with an exception, no option lines", "VEL-XV-47",
+         [](CFrame& f) {
+             f.m_audioExceptions.resize(13);
+             f.m_audioExceptions[0].m_value = 2;
+             CAddaConfig exception = AudioEntry(7, 512, "");
+             exception.m_inputRanges = {CRange{1, 4, {}}};
+             f.m_audioExceptions.push_back(exception);
+             SetOptionLines(f, {});
+         },
+         [](QWidget& sheet) {
+             if (auto* mute = sheet.findChild<QCheckBox*>("autoMuteCheck")) mute->setChecked(false);
+         },
+         [](const CFrame& before, const CFrame& after) {
+             EXPECT_EQ(OptionLines(after), OptionLines(before)) << "no default standard line added";
+             ASSERT_EQ(after.m_audioExceptions.size(), before.m_audioExceptions.size()) << "no defaults filled in";
+             for (size_t i = 0; i < after.m_audioExceptions.size(); ++i) {
+                 CAddaConfig expected = before.m_audioExceptions[i];
+                 if (i == 6) expected.m_value = 0;
+                 EXPECT_EQ(after.m_audioExceptions[i], expected) << "entry " << i;
+             }
+         }},
+        {"Velto: ErCount lines of an uploaded setup among other lines, an empty list", "VEL-XV-47",
+         [](CFrame& f) {
+             f.m_audioExceptions.clear();
+             std::vector<std::string> lines{"Custom=1"};
+             for (const std::string& line : ErCountLines({AudioEntry(0, 1), AudioEntry(6, 0), AudioEntry(9, 3)}))
+                 lines.push_back(line);
+             lines.emplace_back("Other=2");
+             lines.emplace_back("DefaultStandard=5");
+             SetOptionLines(f, lines);
+         },
+         [](QWidget& sheet) {
+             if (auto* mute = sheet.findChild<QCheckBox*>("autoMuteCheck")) mute->setChecked(true);
+         },
+         [](const CFrame&, const CFrame& after) {
+             // The lines the page showed become the frame's list, as the router is told it, with the change.
+             EXPECT_EQ(OptionLines(after), (std::vector<std::string>{"Custom=1", "Other=2", "DefaultStandard=5"}));
+             EXPECT_EQ(after.m_audioExceptions,
+                       (std::vector<CAddaConfig>{AudioEntry(0, 1), AudioEntry(6, 1), AudioEntry(9, 3)}));
          }},
     };
     for (const Case& c : cases) {
