@@ -618,11 +618,11 @@ template <class Record> LostReferences RoutingTableEditor<Record>::LostOnAccept(
         for (size_t i = 0; i < bars.size(); ++i) {
             if (bars[i] == 0) continue;
             const CDestination& d = *m_doc.Destinations()[i];
+            // Counted over the same levels the renumbering walks, so "lose N (of M)" never has N above M.
             int held = 0;
             for (size_t l = 0; l < kLevels; ++l)
-                if (d.m_levelEnable[l])
-                    held += static_cast<int>(std::count_if(d.m_routeBars[l].begin(), d.m_routeBars[l].end(),
-                                                           [](uint16_t e) { return e != 0; }));
+                held += static_cast<int>(
+                    std::count_if(d.m_routeBars[l].begin(), d.m_routeBars[l].end(), [](uint16_t e) { return e != 0; }));
             losses.routeBars.push_back({static_cast<int>(i), d.m_name, bars[i], held});
         }
     }
