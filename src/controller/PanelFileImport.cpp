@@ -193,9 +193,7 @@ void ReadPanelMenuKeys(CPanel& panel, const CSetupIniFile& file)
         }
     });
 
-    // With no menu key there are no menu pages to step over.
     const int virtualMax = std::clamp(file.GetInt(kDefinition, "virtual max", 0), keys, kSlots);
-    const int step = menuKeys > 0 ? (virtualMax - keys) / menuKeys : 0;
     const int s = keys + (virtualMax - keys) / 2;
     const int t = keys + (kSlots - keys) / 2;
     const int n = kSlots - t;
@@ -204,6 +202,25 @@ void ReadPanelMenuKeys(CPanel& panel, const CSetupIniFile& file)
         std::fill(table->begin() + s, table->begin() + t, 0);
     }
 
+    // The legends take their keys' places before the page keys are named, so that a key of the sub-menu area that
+    // opens a page is named where it now stands.
+    {
+        std::vector<std::string> placed(static_cast<size_t>(kSlots));
+        for (int i = 0; i < s; ++i)
+            Slot(placed, i) = Slot(panel.keyLegend, i);
+        for (int i = 0; i < 100 && t + i < kSlots && s + i < kSlots; ++i)
+            Slot(placed, t + i) = Slot(panel.keyLegend, s + i);
+        panel.keyLegend = std::move(placed);
+    }
+
+    // The list names the primary pages 0 to P first and the sub-menu pages after them. P is the highest primary
+    // page: the writer gives each page one slot for every kind-1 menu key (virtual max = keys + 2 x those slots),
+    // and counts no fewer pages than a key opens, which is all a panel without kind-1 menu keys has to go by.
+    int primaryPages = menuKeys > 0 ? (s - keys) / menuKeys : 0;
+    for (int k = 0; k < kSlots; ++k)
+        if (Slot(panel.keyType, k) == 14) primaryPages = std::max(primaryPages, Slot(panel.keyValue, k));
+    const int subMenuNames = primaryPages + 1;
+
     std::vector<bool> menuMarked(static_cast<size_t>(kSlots)), pageMarked(static_cast<size_t>(kSlots));
     for (int k = 0; k < kSlots; ++k) {
         const int use = Slot(panel.keyType, k);
@@ -211,18 +228,11 @@ void ReadPanelMenuKeys(CPanel& panel, const CSetupIniFile& file)
         if (use == 14 && InSlots(r) && !menuMarked[static_cast<size_t>(r)]) {
             menuMarked[static_cast<size_t>(r)] = true;
             Slot(panel.keyLegend, k) = Slot(work, r);
-        } else if (use == 9 && InSlots(r) && InSlots(r + step) && !pageMarked[static_cast<size_t>(r)]) {
+        } else if (use == 9 && InSlots(r) && InSlots(subMenuNames + r) && !pageMarked[static_cast<size_t>(r)]) {
             pageMarked[static_cast<size_t>(r)] = true;
-            Slot(panel.keyLegend, k) = Slot(work, r + step);
+            Slot(panel.keyLegend, k) = Slot(work, subMenuNames + r);
         }
     }
-
-    std::fill(work.begin(), work.end(), std::string());
-    for (int i = 0; i < s; ++i)
-        Slot(work, i) = Slot(panel.keyLegend, i);
-    for (int i = 0; i < 100 && t + i < kSlots && s + i < kSlots; ++i)
-        Slot(work, t + i) = Slot(panel.keyLegend, s + i);
-    panel.keyLegend = std::move(work);
 }
 
 // The name of the first "Special Interfaces" catalogue entry for a device kind, or "".

@@ -276,7 +276,8 @@ std::string CIvrelPanel::LoadedCaption(KeyButton& key)
     } else {
         caption = CClassicKeyPage::LoadedCaption(key);
     }
-    if (!caption.empty() && key.keyLegend.empty()) key.keyLegend = caption;
+    // An empty legend stays empty: the key shows its name as its caption, and filling the legend from it here
+    // would store the name at the next OK although the user changed nothing.
     return caption;
 }
 

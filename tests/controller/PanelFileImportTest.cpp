@@ -2,6 +2,9 @@
 // kinds, and the positions a file may claim.
 #include "controller/SetupImport.h"
 
+#include "controller/LcdKeySections.h"
+#include "controller/PanelIniFile.h"
+
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
@@ -11,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <tuple>
 
 using namespace controller;
@@ -137,15 +141,75 @@ TEST_F(PanelFileImportTest, MenuKeysStayInsideTheTables)
 
 TEST_F(PanelFileImportTest, MenuKeyLegendsFollowTheirPages)
 {
-    // Two keys, key 0 a menu key (character 1) and key 1 a page key of menu 0; legmap names work entry 1 for
-    // legend 0 and work entry 2 for legend 1.
+    // Two keys, key 0 a menu key (character 1) opening page 0 and key 1 opening sub-menu page 0, whose name
+    // follows page 0's; legmap names work entry 1 for legend 0 and work entry 2 for legend 1.
     ASSERT_EQ(Import("[PanelDefinition]\nframe type=17\npanel type=14\nbuttons=2\nvirtual max=2\n"
-                     "key use1=14,9\nkey number1=1,2\nkey legend1=MENU,PAGE\n"
+                     "key use1=14,9\nkey number1=1,1\nkey legend1=MENU,PAGE\n"
                      "legmap1=1,0,X,2,1,X\nmenu keys1=1,0\n"),
               1);
     const CPanel& panel = *m_doc.Panels()[0];
     EXPECT_EQ(panel.keyLegend[0], "XXMENU") << "work entry 0 after the map prefixed it";
     EXPECT_EQ(panel.keyLegend[1], "XXPAGE");
+}
+
+// An LCD panel of each model with several primary pages and named sub-menu pages, written as the controller reads
+// it and read back: every key that opens a page or a sub-menu page shows the name it was given, wherever it stands,
+// and a legend of its own stays on its key. Four kind-1 and two kind-2 menu keys; keys past the pages that keys open
+// make both areas grow.
+TEST_F(PanelFileImportTest, LcdSubMenuPageNamesComeBackOnTheirKeys)
+{
+    struct Case
+    {
+        const char* model;
+        int type, frameUse;
+    };
+    const Case cases[] = {{"Tamsel", 14, 26}, {"Elbric-32", 17, 29}, {"Fennow", 18, 29}, {"Elbric-48", 19, 29}};
+    int address = 0x40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const int K = LcdMenuKeyCount(c.type);
+        const int half = (CPanel::kKeySlots - K) / 2;
+        CPanel panel;
+        panel.model = c.model;
+        panel.typeCode = c.type;
+        panel.frameUse = c.frameUse;
+        panel.keyCount = K;
+        panel.address = ++address;
+        for (int k = 0; k < 6; ++k)
+            panel.keyValue2[static_cast<size_t>(k)] = k < 4 ? 1 : 2;
+        struct Key
+        {
+            int slot, use, number;
+            const char* legend;
+        };
+        const Key keys[] = {
+            {0, 14, 1, "CAMS"},            // opens primary page 1
+            {1, 14, 2, "VTRS"},            // primary page 2
+            {4, 9, 0, "SUBA"},             // sub-menu page 0
+            {5, 9, 1, "SUBB"},             // sub-menu page 1
+            {K + 4, 9, 2, "SUBC"},         // in the primary area: sub-menu page 2
+            {K + 9, 10, 3, "MIC"},         // a source with a legend of its own
+            {K + half + 2, 14, 0, "HOME"}, // in the sub-menu area: primary page 0
+            {K + half + 4, 10, 5, ""},
+        };
+        for (const Key& key : keys) {
+            const auto s = static_cast<size_t>(key.slot);
+            panel.keyType[s] = key.use;
+            panel.keyValue[s] = key.number;
+            panel.keyLegend[s] = key.legend;
+        }
+        ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, "1.20", [] { return std::string("stamp"); }), 1);
+        char name[16];
+        std::snprintf(name, sizeof name, "Panel%02X.ini", panel.address);
+        ASSERT_EQ(ImportPanelFile(m_doc, (m_dir.Path() / name).string(), panel.address), 1);
+        const CPanel& read = *m_doc.Panels().back();
+        for (const Key& key : keys) {
+            const auto s = static_cast<size_t>(key.slot);
+            EXPECT_EQ(read.keyType[s], key.use) << "slot " << key.slot;
+            EXPECT_EQ(read.keyValue[s], key.number) << "slot " << key.slot;
+            EXPECT_EQ(read.keyLegend[s], key.legend) << "slot " << key.slot;
+        }
+    }
 }
 
 TEST_F(PanelFileImportTest, OtherFilesKeepTheirCommonSettings)

@@ -364,6 +364,59 @@ TEST_F(PropertyPagesTest, ConfigureRunsTheLocalPanelsKeyPageAndKeepsItOnlyOnOk)
     EXPECT_TRUE(doc.IsModified());
 }
 
+// A frame's local panel of either model: the keys the user gives by their shortcuts are stored with the legends the
+// page showed for them, and opening the panel again and pressing OK shows the same and saves the same bytes.
+TEST_F(PropertyPagesTest, LocalPanelKeysKeepTheLegendsThePageShowed)
+{
+    doc.AddSource()->m_name = "CAM 1";
+    doc.AddDestination()->m_name = "MON 1";
+    doc.GetLevel(0)->m_name = "VIDEO";
+    struct Case
+    {
+        const char* part;
+        int choice;
+    };
+    for (const Case& c : {Case{"SMALL-52", CFrameProperty::kIvrel}, Case{"SMALL-10", CFrameProperty::kBrenikA}}) {
+        SCOPED_TRACE(c.part);
+        frame->m_partNumber = c.part;
+        frame->m_inputCount = 16;
+        CFrameProperty page(&doc);
+        Open(page);
+        page.OnLocalPanel(c.choice);
+        page.Commit();
+        bool giveKeys = true;
+        std::vector<std::string> shown;
+        page.SetLocalPanelRunner([&](panels::CPanelSheet& sheet) {
+            auto* keys = static_cast<panels::CClassicKeyPage*>(sheet.Page(panels::PageKind::Key));
+            if (!keys) return false;
+            keys->Open();
+            if (giveKeys) {
+                keys->OnKeyPressed(0, 'S');
+                keys->OnKeyPressed(1, 'D');
+                keys->OnKeyPressed(2, 'L');
+            }
+            shown.clear();
+            for (int k = 0; k < 3; ++k) {
+                keys->OnKeySetFocus(k);
+                shown.push_back(keys->legendText);
+            }
+            return keys->OnKillActive();
+        });
+        page.OnConfigure();
+        const CPanel& local = frame->m_localPanel;
+        for (size_t k = 0; k < 3; ++k) {
+            EXPECT_NE(local.keyType[k], 0) << k;
+            EXPECT_EQ(local.keyLegend[k], shown[k]) << k;
+        }
+        const std::vector<std::string> first = shown;
+        const std::vector<uint8_t> saved = doc.StoreToBytes();
+        giveKeys = false;
+        page.OnConfigure();
+        EXPECT_EQ(shown, first);
+        EXPECT_EQ(doc.StoreToBytes(), saved);
+    }
+}
+
 TEST_F(PropertyPagesTest, BindingKeepsTheBoundPort)
 {
     // Of these protocols only HEMLIN may control a router frame.
