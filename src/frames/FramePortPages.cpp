@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <tuple>
 
 using namespace fw;
 using namespace model;
@@ -48,6 +49,15 @@ std::string Lower(std::string text)
 std::string Dotted(const std::array<uint8_t, 4>& a)
 {
     return std::to_string(a[0]) + "." + std::to_string(a[1]) + "." + std::to_string(a[2]) + "." + std::to_string(a[3]);
+}
+
+// Whether two working records store the same settings (the controlling value follows the protocol).
+bool SameSettings(const CFramePortsPage::Port& a, const CFramePortsPage::Port& b)
+{
+    return std::tie(a.protocol, a.baud, a.dataBits, a.stopBits, a.parity, a.mode, a.address1, a.address2, a.portNumber,
+                    a.maxConnections, a.extras) == std::tie(b.protocol, b.baud, b.dataBits, b.stopBits, b.parity,
+                                                            b.mode, b.address1, b.address2, b.portNumber,
+                                                            b.maxConnections, b.extras);
 }
 
 std::array<uint8_t, 4> ParseDotted(const std::string& text)
@@ -132,7 +142,7 @@ void CFramePortsPage::OnInitDialog()
     }
     // 3. The working records.
     for (int i = 0; i < PortCount(); ++i) {
-        const PortSetting& s = m_frame->m_portSettings[static_cast<size_t>(FirstRecord() + i)];
+        const PortSetting& s = m_frame->m_portSettings[static_cast<size_t>(RecordOf(i))];
         Port& p = m_ports[static_cast<size_t>(i)];
         p.protocol = s[0];
         if (!IsEthernet(i)) {
@@ -151,6 +161,16 @@ void CFramePortsPage::OnInitDialog()
             p.extras[static_cast<size_t>(b)] = s[static_cast<size_t>(20 + b)];
         const int item = ItemOfCode(p.protocol);
         p.controlling = item < static_cast<int>(m_table.size()) ? m_table[static_cast<size_t>(item)].controlling : 0;
+    }
+    // What every port shows before the user changes anything, so that OK can tell which records to leave alone.
+    if (KeepsUnchangedRecords()) {
+        m_loadedRecords.clear();
+        for (int i = 0; i < PortCount(); ++i) {
+            m_loadedRecords.push_back(m_frame->m_portSettings[static_cast<size_t>(RecordOf(i))]);
+            ShowPort(i);
+            StorePort(i);
+        }
+        m_shownPorts = m_ports;
     }
     // 4. The first port.
     m_portIndex = 0;
@@ -332,7 +352,13 @@ void CFramePortsPage::SaveToFrame()
     if (!m_frame) return;
     for (int i = 0; i < PortCount(); ++i) {
         const Port& p = m_ports[static_cast<size_t>(i)];
-        PortSetting& s = m_frame->m_portSettings[static_cast<size_t>(FirstRecord() + i)];
+        PortSetting& s = m_frame->m_portSettings[static_cast<size_t>(RecordOf(i))];
+        // A record shown as it was keeps its bytes, also when an earlier leave of the page wrote a change since
+        // put back; a new frame holds what the page shows.
+        if (KeepsUnchangedRecords() && m_newFrame == 0 && SameSettings(p, m_shownPorts[static_cast<size_t>(i)])) {
+            s = m_loadedRecords[static_cast<size_t>(i)];
+            continue;
+        }
         s[0] = static_cast<uint8_t>(p.protocol);
         if (!IsEthernet(i)) {
             s[1] = static_cast<uint8_t>(p.baud);

@@ -1,9 +1,11 @@
 #pragma once
 // The two "Port Protocol Settings" pages: which protocol each serial, Hemlin or Ethernet port of a frame record
 // runs, its serial or network settings and the protocol's extra data bytes. CFrameEthernet edits all twenty port
-// records (Brintel interfaces); CFrameVelEthernet edits records 9 to 20 (Velto frames).
+// records (Brintel interfaces); CFrameVelEthernet edits the two serial records a Velto frame carries (records 1
+// and 2, the only serial records its file, image and router file hold) and the ten network records 11 to 20.
 
 #include "frames/FramePage.h"
+#include "model/Frame.h"
 
 #include <array>
 #include <cstdint>
@@ -87,8 +89,10 @@ protected:
     void SaveToFrame() override;
 
     virtual const char* ProtocolGroup() const { return "Group1"; }
-    virtual int FirstRecord() const = 0;   // the frame record of page port 0 (0-based)
-    virtual int FirstEthernet() const = 0; // page index of the first Ethernet port
+    virtual int RecordOf(int index) const = 0; // the frame record (0-based) of a page port
+    virtual int FirstEthernet() const = 0;     // page index of the first Ethernet port
+    // True when an existing frame keeps the bytes of every record the user left as the page first showed it.
+    virtual bool KeepsUnchangedRecords() const { return false; }
     virtual bool IsMandatory(int index) const = 0;
     virtual bool IsHemlinPort(int) const { return false; }
     virtual std::string SerialTitle(int index) const = 0;
@@ -102,6 +106,9 @@ protected:
     std::string SectionOfCode(int code) const;
 
     std::vector<Port> m_ports;
+    // With KeepsUnchangedRecords: every port as the page first showed it, and the records as the frame held them.
+    std::vector<Port> m_shownPorts;
+    std::vector<model::PortSetting> m_loadedRecords;
     std::vector<std::string> m_protocolItems;
     std::vector<Protocol> m_table;
     std::vector<int> m_itemCode; // list position -> protocol code
@@ -119,7 +126,7 @@ public:
 
 protected:
     const char* ProtocolGroup() const override;
-    int FirstRecord() const override { return 0; }
+    int RecordOf(int index) const override { return index; }
     int FirstEthernet() const override { return 10; }
     bool IsMandatory(int index) const override { return index == 0 || index == 2 || index == 10; }
     bool IsHemlinPort(int index) const override { return index == 1 || index == 3 || index == 7; }
@@ -137,8 +144,12 @@ public:
     std::vector<std::string> PortIndexItems() const override;
 
 protected:
-    int FirstRecord() const override { return 8; }
+    // Serial1 and Serial2 are records 0 and 1, Ethernet1 to Ethernet10 records 10 to 19.
+    int RecordOf(int index) const override { return index < 2 ? index : index + 8; }
     int FirstEthernet() const override { return 2; }
+    // Its records also come from uploaded setups and other programs' files, which may hold what the page would
+    // put otherwise (a controlling flag, extra bytes of a protocol without labels) without the user changing it.
+    bool KeepsUnchangedRecords() const override { return true; }
     bool IsMandatory(int index) const override { return index <= 2; }
     std::string SerialTitle(int index) const override { return "Serial Port " + std::to_string(index + 1) + " Config"; }
     const char* PortNumberMessage() const override

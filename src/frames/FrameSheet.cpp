@@ -81,6 +81,7 @@ void CFrameSheet::BuildFamilyPages(CFrame* frame, bool isNew)
         m_pages.push_back(&m_properties);
     }
     if (type == frame_type::kVelto) {
+        m_velEthernet.m_newFrame = isNew ? 1 : 0;
         m_velEthernet.SetFrame(frame);
         m_pages.push_back(&m_velEthernet);
         m_veltoAudio.m_newFrame = isNew ? 1 : 0;

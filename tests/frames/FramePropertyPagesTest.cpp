@@ -595,7 +595,7 @@ TEST_F(PropertyPagesTest, PortSettingsSurviveSwitchingAndReachTheirRecords)
     EXPECT_EQ(page.m_baud, 5);
     EXPECT_EQ(page.m_extraText[0], "31");
     EXPECT_TRUE(page.OnKillActive());
-    const PortSetting& serial = frame->m_portSettings[8];
+    const PortSetting& serial = frame->m_portSettings[0]; // Serial1 is the first record
     EXPECT_EQ(serial[0], 1);
     EXPECT_EQ(serial[1], 5);
     EXPECT_EQ(serial[20], 31);
