@@ -76,8 +76,7 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
 
 // The references a higher folder keeps (the panels' keys), handed down by the caller: counted for a change of
 // the table, or with apply made sound.
-using ReferenceCounter =
-    std::function<ReferenceHolders(CDaventorDoc& doc, const TableChange& change, bool apply)>;
+using ReferenceCounter = std::function<ReferenceHolders(CDaventorDoc& doc, const TableChange& change, bool apply)>;
 
 // The question: one line a holder, at most 12 of them and then "and N more"; cancelMeans completes "Cancel ...".
 std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string& cancelMeans);

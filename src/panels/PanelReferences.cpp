@@ -85,8 +85,7 @@ void Apply(CPanel& panel, const TableChange& change, bool follows)
     std::vector<int> drop(kProbeRows);
     for (int n = 0; n < kProbeRows; ++n)
         drop[static_cast<size_t>(n)] = KeepRow(change, n).fate == RowFate::Lost ? -1 : n;
-    RemapPanelKeys(panel, change.sources, drop, kProbeRows, change.newCount, change.clearDropped,
-                   change.defaultNumber);
+    RemapPanelKeys(panel, change.sources, drop, kProbeRows, change.newCount, change.clearDropped, change.defaultNumber);
 }
 
 } // namespace

@@ -588,60 +588,83 @@ TEST_F(DestinationTable, RouteBarsCountSourcesNotLevelEntries)
     EXPECT_EQ(monitor.m_routeBars[1], (std::vector<uint16_t>{0, 2}));
 }
 
-// Without the panels' renumbering their keys and step ranges keep their numbers: the question names every panel
-// and local panel whose keys would show another source or none, and OK leaves nothing past the table's end.
-TEST_F(DestinationTable, QuestionNamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
+// The question names every panel and local panel whose keys or step ranges would show another source or none.
+// Without the panels' renumbering they keep their numbers; with it a panel loses only what named the row that is
+// gone. Local panels are never renumbered. Cancel changes nothing; OK leaves nothing past the table's end.
+TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
 {
-    for (int i = 0; i < 4; ++i)
-        editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
-    constexpr int kSourceKey = 7;
-    CPanel& desk = *doc.AddPanel();
-    desk.name = "DESK";
-    desk.model = "Ivrel";
-    desk.keyType[0] = desk.keyType[1] = kSourceKey;
-    desk.keyValue2[0] = 1; // CAM-2: row 1 will hold CAM-3
-    desk.keyValue2[1] = 3; // CAM-4: row 3 will be past the end
-    desk.sourceScrollMin = 0;
-    desk.sourceScrollMax = 3;
-    CFrame& router = *doc.AddFrame();
-    router.m_name = "RTR-1";
-    router.m_localPanelType = 23; // Ivrel
-    router.m_localPanel.model = "Ivrel";
-    router.m_localPanel.sourceScrollMin = 0;
-    router.m_localPanel.sourceScrollMax = 3; // "Source Step Max" on CAM-4
-    // A frame without a keyed local panel is not asked about.
-    CFrame& plain = *doc.AddFrame();
-    plain.m_localPanelType = 37;
-    plain.m_localPanel.model = "Ivrel";
-    plain.m_localPanel.sourceScrollMax = 3;
-    profile.WriteProfile("[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n");
-    const std::string text =
-        "These refer to sources by their row, and those rows will hold other sources or none:\n"
-        "  Panel DESK loses 2 references; 2 references now name other sources (of 4)\n"
-        "  Local panel of RTR-1 loses 1 reference; 1 reference now names another source (of 2)\n"
-        "\nOK removes the references to rows that are gone and leaves the others naming the sources their rows "
-        "will hold; Cancel goes back to the editor with nothing changed.";
+    constexpr int kSourceKey = 7; // an Ivrel source key, its row in the second value
+    struct Case
+    {
+        const char* profileText;
+        bool remapAsked;
+        const char* deskLine;
+        int key0, key1Type, key1, stepMin, stepMax; // the desk after OK
+    };
+    const Case cases[] = {
+        {"[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", false,
+         "  Panel DESK loses 2 references; 2 references now name other sources (of 4)\n", 1, 0, 0, 0, 2},
+        {"[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n", true, "  Panel DESK loses 1 reference (of 4)\n", 0,
+         kSourceKey, 2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile(c.profileText);
+        CDaventorDoc doc;
+        MakeLevels(doc);
+        for (int i = 0; i < 4; ++i)
+            editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
+        CPanel& desk = *doc.AddPanel();
+        desk.name = "DESK";
+        desk.model = "Ivrel";
+        desk.keyType[0] = desk.keyType[1] = kSourceKey;
+        desk.keyValue2[0] = 1; // CAM-2
+        desk.keyValue2[1] = 3; // CAM-4
+        desk.sourceScrollMin = 0;
+        desk.sourceScrollMax = 3;
+        CFrame& router = *doc.AddFrame();
+        router.m_name = "RTR-1";
+        router.m_localPanelType = 23; // Ivrel
+        router.m_localPanel.model = "Ivrel";
+        router.m_localPanel.sourceScrollMax = 3; // "Source Step Max" on CAM-4, past the end once CAM-1 goes
+        // A frame without a keyed local panel is not asked about.
+        CFrame& plain = *doc.AddFrame();
+        plain.m_localPanelType = 37;
+        plain.m_localPanel.model = "Ivrel";
+        plain.m_localPanel.sourceScrollMax = 3;
+        const std::string text =
+            std::string("These refer to sources by their row, and those rows will hold other sources or none:\n") +
+            c.deskLine +
+            "  Local panel of RTR-1 loses 1 reference; 1 reference now names another source (of 2)\n"
+            "\nOK removes the references to rows that are gone and leaves the others naming the sources their rows "
+            "will hold; Cancel goes back to the editor with nothing changed.";
 
-    SourceTableEditor editor(doc);
-    editor.Open();
-    editor.Delete(0);
-    const CPanel deskBefore = desk, localBefore = router.m_localPanel;
-    daventor_test::ScriptedPrompter prompts;
-    prompts.Expect(text, fw::Answer::Cancel);
-    EXPECT_EQ(editor.RemapAfterReorder(), 0);
-    EXPECT_EQ(desk.keyType, deskBefore.keyType);
-    EXPECT_EQ(desk.sourceScrollMax, 3);
-    EXPECT_EQ(router.m_localPanel.sourceScrollMax, 3);
+        SourceTableEditor editor(doc);
+        editor.Open();
+        editor.Delete(0); // CAM-1
+        daventor_test::ScriptedPrompter prompts;
+        if (c.remapAsked) prompts.ExpectAny(fw::Answer::Yes);
+        prompts.Expect(text, fw::Answer::Cancel);
+        EXPECT_EQ(editor.RemapAfterReorder(), 0) << c.profileText;
+        EXPECT_EQ(desk.keyValue2[0], 1);
+        EXPECT_EQ(desk.keyType[1], kSourceKey);
+        EXPECT_EQ(desk.keyValue2[1], 3);
+        EXPECT_EQ(desk.sourceScrollMax, 3);
+        EXPECT_EQ(router.m_localPanel.sourceScrollMax, 3);
 
-    prompts.Expect(text, fw::Answer::Ok);
-    EXPECT_EQ(editor.RemapAfterReorder(), 1);
-    EXPECT_EQ(desk.keyType[0], kSourceKey);
-    EXPECT_EQ(desk.keyValue2[0], 1) << "kept, as the question said";
-    EXPECT_EQ(desk.keyType[1], 0) << "the key past the end is cleared";
-    EXPECT_EQ(desk.sourceScrollMax, 2);
-    EXPECT_EQ(router.m_localPanel.sourceScrollMin, 0);
-    EXPECT_EQ(router.m_localPanel.sourceScrollMax, 2);
-    EXPECT_EQ(plain.m_localPanel.sourceScrollMax, 3);
+        if (c.remapAsked) prompts.ExpectAny(fw::Answer::Yes);
+        prompts.Expect(text, fw::Answer::Ok);
+        EXPECT_EQ(editor.RemapAfterReorder(), 1) << c.profileText;
+        EXPECT_EQ(desk.keyType[0], kSourceKey) << c.profileText;
+        EXPECT_EQ(desk.keyValue2[0], c.key0) << c.profileText;
+        EXPECT_EQ(desk.keyType[1], c.key1Type) << c.profileText;
+        EXPECT_EQ(desk.keyValue2[1], c.key1) << c.profileText;
+        EXPECT_EQ(desk.sourceScrollMin, c.stepMin) << c.profileText;
+        EXPECT_EQ(desk.sourceScrollMax, c.stepMax) << c.profileText;
+        EXPECT_EQ(router.m_localPanel.sourceScrollMin, 0);
+        EXPECT_EQ(router.m_localPanel.sourceScrollMax, 2);
+        EXPECT_EQ(plain.m_localPanel.sourceScrollMax, 3);
+    }
 }
 
 TEST_F(DestinationTable, NotReorderedAsksNothing)
