@@ -8,7 +8,8 @@
 #include "framework/Prompt.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
-#include "panels/ClassicKeyPage.h"
+#include "model/RowReferences.h"
+#include "panels/PanelReferences.h"
 #include "util/Legends.h"
 
 #include <algorithm>
@@ -545,123 +546,41 @@ template <class Record> std::vector<int> RoutingTableEditor<Record>::BuildRemapT
     return map;
 }
 
-template <class Record>
-std::vector<int> RoutingTableEditor<Record>::RemapSalvos(const std::vector<int>& map, bool apply) const
+template <class Record> model::TableChange RoutingTableEditor<Record>::Change() const
 {
-    const float generation = m_doc.GetRouterVersion();
-    const int largest = generation > 6.0f ? 0x7FF : 0xFF; // what a crosspoint word can hold
-    std::vector<int> dropped;
-    for (auto& salvo : m_doc.Salvos()) {
-        int lost = 0;
-        std::vector<uint32_t> kept;
-        for (const uint32_t word : salvo->m_crosspoints) {
-            CCrosspoint x(word);
-            const int n = kIsSource ? x.GetSource(generation) : x.GetDestination(generation);
-            if (n >= 0 && static_cast<size_t>(n) < map.size()) {
-                const int to = map[static_cast<size_t>(n)];
-                // A crosspoint whose row is gone (or no longer fits the word) is dropped rather than left to route
-                // some other row.
-                if (to < 0 || to > largest) {
-                    ++lost;
-                    continue;
-                }
-                if (kIsSource)
-                    x.SetSource(to, generation);
-                else
-                    x.SetDestination(to, generation);
-            }
-            kept.push_back(x.GetValue());
-        }
-        if (apply) salvo->m_crosspoints = std::move(kept);
-        dropped.push_back(lost);
-    }
-    return dropped;
+    model::TableChange change;
+    change.sources = kIsSource;
+    change.to = BuildRemapTable();
+    change.newCount = RowCount();
+    change.ReadDropSettings();
+    return change;
 }
 
 template <class Record>
-std::vector<int> RoutingTableEditor<Record>::RemapRouteBars(const std::vector<int>& map, bool apply) const
+model::ReferenceHolders RoutingTableEditor<Record>::References(const model::TableChange& change, bool remapPanels,
+                                                               bool apply) const
 {
-    std::vector<int> cleared;
-    for (auto& destination : m_doc.Destinations()) {
-        int lost = 0;
-        const size_t length = destination->m_routeBars[0].size();
-        for (size_t l = 0; l < kLevels; ++l) {
-            auto& bars = destination->m_routeBars[l];
-            if (!destination->m_levelEnable[l] || bars.empty()) continue;
-            for (size_t p = 0; p < std::min(length, bars.size()); ++p) {
-                const int e = bars[p];
-                if (e == 0 || static_cast<size_t>(e - 1) >= map.size()) continue;
-                const int to = map[static_cast<size_t>(e - 1)];
-                if (to < 0) ++lost;
-                if (apply) bars[p] = static_cast<uint16_t>(to < 0 ? 0 : to + 1);
-            }
-        }
-        cleared.push_back(lost);
-    }
-    return cleared;
-}
-
-template <class Record> LostReferences RoutingTableEditor<Record>::LostOnAccept() const
-{
-    LostReferences losses;
-    if (!IsReordered()) return losses;
-    const std::vector<int> map = BuildRemapTable();
-    const std::vector<int> salvos = RemapSalvos(map, false);
-    for (size_t i = 0; i < salvos.size(); ++i) {
-        if (salvos[i] == 0) continue;
-        const CSalvo& salvo = *m_doc.Salvos()[i];
-        losses.salvos.push_back(
-            {static_cast<int>(i), salvo.m_name, salvos[i], static_cast<int>(salvo.m_crosspoints.size())});
-    }
+    // The document's own references always follow their rows: left alone they would silently route other rows.
+    model::ReferenceHolders holders = SalvoReferences(m_doc, change, true, apply);
     if (kIsSource) {
-        const std::vector<int> bars = RemapRouteBars(map, false);
-        for (size_t i = 0; i < bars.size(); ++i) {
-            if (bars[i] == 0) continue;
-            const CDestination& d = *m_doc.Destinations()[i];
-            // Counted over the same levels the renumbering walks, so "lose N (of M)" never has N above M.
-            int held = 0;
-            for (size_t l = 0; l < kLevels; ++l)
-                held += static_cast<int>(
-                    std::count_if(d.m_routeBars[l].begin(), d.m_routeBars[l].end(), [](uint16_t e) { return e != 0; }));
-            losses.routeBars.push_back({static_cast<int>(i), d.m_name, bars[i], held});
-        }
+        model::ReferenceHolders bars = RouteBarReferences(m_doc, change, true, apply);
+        holders.insert(holders.end(), bars.begin(), bars.end());
     }
-    return losses;
+    model::ReferenceHolders keys = panels::PanelReferences(m_doc, change, remapPanels, apply);
+    holders.insert(holders.end(), keys.begin(), keys.end());
+    return holders;
 }
 
-template <class Record> bool RoutingTableEditor<Record>::ConfirmLosses() const
+template <class Record> model::ReferenceHolders RoutingTableEditor<Record>::LostOnAccept(bool remapPanels) const
 {
-    const LostReferences losses = LostOnAccept();
-    if (losses.Empty()) return true;
-    std::vector<std::string> lines;
-    for (const auto& s : losses.salvos)
-        // A salvo without a name is known by its number in the salvo list.
-        lines.push_back((s.name.empty() ? FormatToString("  Salvo %d", s.index + 1) : "  Salvo " + s.name) +
-                        FormatToString(" loses %d crosspoint%s (of %d)", s.lost, s.lost == 1 ? "" : "s", s.held));
-    for (const auto& b : losses.routeBars)
-        lines.push_back("  Route bars of " + b.name +
-                        FormatToString(" lose %d barred source%s (of %d)", b.lost, b.lost == 1 ? "" : "s", b.held));
-    std::string text = kIsSource ? "These refer to sources that are no longer in the table:\n"
-                                 : "These refer to destinations that are no longer in the table:\n";
-    // One line each, but never so many that the box outgrows the screen.
-    constexpr size_t kMostLines = 12;
-    for (size_t i = 0; i < lines.size() && i < kMostLines; ++i)
-        text += lines[i] + "\n";
-    if (lines.size() > kMostLines)
-        text += FormatToString("  and %d more\n", static_cast<int>(lines.size() - kMostLines));
-    text += "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
-    return fw::MessageBox(text, fw::Buttons::OkCancel, fw::Icon::Warning) == fw::Answer::Ok;
+    if (!IsReordered()) return {};
+    return References(Change(), remapPanels, false);
 }
 
 template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
 {
     if (!IsReordered()) return 1;
-    // Salvos and route bars lose what names a row that is gone; the user hears of it before anything changes.
-    if (!ConfirmLosses()) return 0;
-    const int newRows = RowCount();
-    const int removeFlag = ProfileInt("Remap Keys Remove", 1);
-    int defaultNumber = ProfileInt("Remap Keys Default", 0);
-    if (defaultNumber == -1) defaultNumber = newRows - 1;
+    const model::TableChange change = Change();
 
     const bool outside = !m_doc.Panels().empty() || !m_doc.SpecialInterfaceList().empty();
     // Panel keys, parallel ports and tally routers follow their rows only when "Allow Panel Remap" is set and the
@@ -672,26 +591,28 @@ template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
         if (a == fw::Answer::Cancel) return 0;
         remapPanels = a == fw::Answer::Yes;
     }
+    // What that choice takes from or changes in salvos, route bars and panels is told before anything changes.
+    if (!ConfirmReferenceChanges(References(change, remapPanels, false),
+                                 "goes back to the editor with nothing changed"))
+        return 0;
 
-    const std::vector<int> map = BuildRemapTable();
+    const std::vector<int>& map = change.to;
+    const int newRows = RowCount();
     const int kind = Traits::kKind;
     if (remapPanels) {
-        for (auto& panel : m_doc.Panels())
-            panels::RemapPanelKeys(*panel, kIsSource, map, m_initialRows, newRows, removeFlag != 0, defaultNumber);
         for (auto& object : m_doc.SpecialInterfaceList()) {
             if (auto* port = dynamic_cast<CParallelPort*>(object.get())) {
                 if (!map.empty())
-                    port->RemapIndices(kind, map.data(), m_initialRows, newRows, removeFlag, defaultNumber,
-                                       &GetPortUseClassifier());
+                    port->RemapIndices(kind, map.data(), m_initialRows, newRows, change.clearDropped ? 1 : 0,
+                                       change.defaultNumber, &GetPortUseClassifier());
             } else if (auto* frame = dynamic_cast<CFrame*>(object.get())) {
                 if (frame->m_partNumber == "Galdren" || frame->m_partNumber == "GaldrenA")
-                    RemapTallies(*frame, kind, map, m_initialRows, newRows, removeFlag, defaultNumber);
+                    RemapTallies(*frame, kind, map, m_initialRows, newRows, change.clearDropped ? 1 : 0,
+                                 change.defaultNumber);
             }
         }
     }
-    // The document's own references always follow their rows: left alone they would silently route other rows.
-    RemapSalvos(map, true);
-    if (kIsSource) RemapRouteBars(map, true);
+    References(change, remapPanels, true);
     if (m_doc.GetRouterVersion() >= 8.0f) {
         std::vector<CDestination*> working;
         if constexpr (!kIsSource)

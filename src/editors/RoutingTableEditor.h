@@ -7,6 +7,7 @@
 // status questions, the duplicate number scan) come from TableTraits.
 
 #include "model/DaventorDoc.h"
+#include "model/RowReferences.h"
 
 #include <array>
 #include <functional>
@@ -97,22 +98,6 @@ struct NewRowRequest
 // result keeps within maxLength.
 std::string IncrementName(const std::string& name, int maxLength = 8);
 bool EndsWithDigits(const std::string& name);
-
-// What accepting the editor takes from the references the document holds outside the table: salvo crosspoints
-// and route bar entries whose row is gone (or whose new row number no longer fits a crosspoint word).
-struct LostReferences
-{
-    struct Count
-    {
-        int index = 0;    // in the document's salvos (destinations for route bars)
-        std::string name; // the salvo's, or the destination's whose route bars lose entries
-        int lost = 0;
-        int held = 0; // crosspoints the salvo holds now (route bars: barred sources)
-    };
-    std::vector<Count> salvos;
-    std::vector<Count> routeBars;
-    bool Empty() const { return salvos.empty() && routeBars.empty(); }
-};
 
 // Which row operations the document's panels lock while the editor is open.
 struct RowLocks
@@ -258,8 +243,9 @@ public:
     bool IsReordered() const;
     // Old row number -> new position (-1 for a row that is gone); one entry per row the editor opened with.
     std::vector<int> BuildRemapTable() const;
-    // What OK would drop from salvos and route bars with the rows as they are now.
-    LostReferences LostOnAccept() const;
+    // What OK would drop from or change in salvos, route bars and panels with the rows as they are now (the
+    // document's panels renumbered with them when remapPanels).
+    model::ReferenceHolders LostOnAccept(bool remapPanels = false) const;
     // 1 when OK may go on, 0 when the user cancelled.
     int RemapAfterReorder();
 
@@ -269,10 +255,9 @@ private:
     void NumberFromMaximum(Record& record) const;
     void NumberFromFirstFree(Record& record) const;
     void NumberFromPrevious(Record& record) const;
-    // Renumber (apply) or only count: the crosspoints dropped per salvo, the entries cleared per destination.
-    std::vector<int> RemapSalvos(const std::vector<int>& map, bool apply) const;
-    std::vector<int> RemapRouteBars(const std::vector<int>& map, bool apply) const;
-    bool ConfirmLosses() const;
+    model::TableChange Change() const;
+    // Counts, or applies, what the change does to the references outside the table.
+    model::ReferenceHolders References(const model::TableChange& change, bool remapPanels, bool apply) const;
 
     model::CDaventorDoc& m_doc;
     std::vector<std::unique_ptr<Record>> m_rows;

@@ -215,6 +215,10 @@ TEST(NamesCsv, BadRecordsAreSkippedAndTheRestIsImported)
                              "SALVO,,1,1,2\n"         // 9
                              "I/P,2000,a\n"           // 10: refused
                              "I/P,x\n";               // 11: counted, changes nothing
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectContaining("  Special route mapping Swap loses 3 references; 1 reference now names another source "
+                             "(of 4)\n",
+                             fw::Answer::Ok);
     const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 5);
     const char* const entries[] = {
@@ -247,8 +251,10 @@ TEST(NamesCsv, BadRecordsAreSkippedAndTheRestIsImported)
     EXPECT_EQ(doc.Destinations()[0]->m_name, "MON");
     ASSERT_EQ(doc.Salvos().size(), 1u);
     EXPECT_EQ(doc.Salvos()[0]->m_crosspoints.size(), 2u); // the refused crosspoint only is missing
-    EXPECT_EQ(doc.RouteMappings().size(), 1u);            // not in the file: kept
-    ASSERT_NE(doc.Inputs()[4], nullptr);                  // not in the file: kept
+    ASSERT_EQ(doc.RouteMappings().size(), 1u);            // not in the file: kept, without what lies past the new lists
+    EXPECT_TRUE(doc.RouteMappings()[0]->m_crosspoints.empty());
+    EXPECT_EQ(doc.RouteMappings()[0]->m_description, "Swap,,,,1,0");
+    ASSERT_NE(doc.Inputs()[4], nullptr); // not in the file: kept
 }
 
 TEST(NamesCsv, RoutesAreCheckedAgainstTheListsTheImportLeaves)
@@ -352,8 +358,15 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         daventor_test::ScriptedFileChooser files;
         daventor_test::ScriptedPrompter prompts;
         files.ExpectFile(dir.File("bad.csv"));
-        prompts.Expect("1 Errors occured during the import of the file\ndo you wish to view the log file\n",
-                       fw::Answer::Yes);
+        // Every source goes, and with them what the salvo and the special route mapping route.
+        prompts
+            .Expect("These refer to sources that are no longer in the table:\n"
+                    "  Salvo Morning loses 2 crosspoints (of 2)\n"
+                    "  Special route mapping Swap loses 4 references (of 4)\n"
+                    "\nOK removes those references; Cancel leaves the document as it was.",
+                    fw::Answer::Ok)
+            .Expect("1 Errors occured during the import of the file\ndo you wish to view the log file\n",
+                    fw::Answer::Yes);
         std::string viewed;
         compile::csv::ImportNamesCsv(doc, [&](const std::string& path) {
             viewed = path;
@@ -392,4 +405,94 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         compile::csv::ImportNamesCsv(
             doc, [](const std::string&) { return std::string("no application to open it was found"); });
     }
+}
+
+// A names import replaces the tables but renumbers nothing. Before a salvo, route bar, special route mapping or
+// panel key that the file does not replace would name another row or none, one question names them: Cancel keeps
+// the document byte for byte, OK drops what would lie past the new table.
+TEST(NamesCsv, ImportAsksBeforeTheReferencesItKeepsChangeMeaning)
+{
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::TempDir dir;
+    CDaventorDoc doc;
+    AddLevels(doc);
+    for (int i = 0; i < 16; ++i) {
+        CSource* s = doc.AddSource();
+        s->m_name = "CAM-" + std::to_string(i + 1);
+        s->m_levelEnable[0] = 1;
+        s->m_divisionInputs[0][0] = i + 1;
+    }
+    CDestination* monitor = doc.AddDestination();
+    monitor->m_name = "MON-1";
+    monitor->m_levelEnable = {1, 1, 0, 0, 0, 0, 0, 0};
+    monitor->m_routeBars[0] = {16};
+    monitor->m_routeBars[1] = {16}; // CAM-16 barred on both levels
+    const float g = doc.GetRouterVersion();
+    auto crosspoint = [g](int source) {
+        CCrosspoint x;
+        x.SetLevels(1);
+        x.SetDestination(0, g);
+        x.SetSource(source, g);
+        return x.GetValue();
+    };
+    CSalvo* salvo = doc.AddSalvo();
+    salvo->m_name = "BARS2MON";
+    salvo->m_crosspoints = {crosspoint(0), crosspoint(15)}; // CAM-1 and CAM-16 to MON-1
+    CXpt* mapping = doc.AddRouteMapping();
+    mapping->m_level = 1;
+    mapping->m_description = "ALL,,,,15,0"; // triggered by CAM-1 to CAM-16 on MON-1
+    mapping->m_crosspoints = {crosspoint(15)};
+
+    std::string file = compile::csv::ExportNamesText(doc, {true, false, false, false, false});
+    const size_t cam1 = file.find("SRC,CAM-1,");
+    ASSERT_NE(cam1, std::string::npos);
+    file.erase(cam1, file.find('\n', cam1) + 1 - cam1);
+
+    // What the panels folder counts, handed down by the caller: asked first, made sound only after OK.
+    std::vector<bool> othersApplied;
+    const ReferenceCounter others = [&](CDaventorDoc&, const TableChange& change, bool apply) {
+        othersApplied.push_back(apply);
+        ReferenceHolders found;
+        // A key on row 0.
+        if (KeepRow(change, 0).fate == RowFate::Changed)
+            found.push_back({"Panel DESK", true, "reference", false, 0, 1, 4});
+        return found;
+    };
+    const std::string question =
+        "These refer to sources by their row, and those rows will hold other sources or none:\n"
+        "  Salvo BARS2MON loses 1 crosspoint; 1 crosspoint now names another source (of 2)\n"
+        "  Route bars of MON-1 lose 1 barred source (of 1)\n"
+        "  Special route mapping ALL loses 2 references; 1 reference now names another source (of 3)\n"
+        "  Panel DESK: 1 reference now names another source (of 4)\n"
+        "\nOK removes the references to rows that are gone and leaves the others naming the sources their rows "
+        "will hold; Cancel leaves the document as it was.";
+    auto saved = [&] {
+        EXPECT_TRUE(doc.SaveToPath(dir.File("doc.klw").string()));
+        return dir.Read("doc.klw");
+    };
+    const std::string before = saved();
+
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect(question, fw::Answer::Cancel);
+    EXPECT_TRUE(compile::csv::ImportNamesText(doc, file, others).cancelled);
+    EXPECT_EQ(saved(), before);
+    EXPECT_EQ(othersApplied, std::vector<bool>{false});
+
+    prompts.Expect(question, fw::Answer::Ok);
+    EXPECT_FALSE(compile::csv::ImportNamesText(doc, file, others).cancelled);
+    EXPECT_EQ(othersApplied, (std::vector<bool>{false, false, true}));
+    ASSERT_EQ(doc.Sources().size(), 15u);
+    EXPECT_EQ(doc.Sources()[0]->m_name, "CAM-2");
+    // Row 0 stays in the salvo and the trigger, naming CAM-2 as the question said; CAM-16's row is gone.
+    EXPECT_EQ(salvo->m_crosspoints, std::vector<uint32_t>{crosspoint(0)});
+    EXPECT_EQ(monitor->m_routeBars[0], std::vector<uint16_t>{0});
+    EXPECT_EQ(monitor->m_routeBars[1], std::vector<uint16_t>{0});
+    ASSERT_EQ(doc.RouteMappings().size(), 1u);
+    EXPECT_EQ(mapping->m_source, 0);
+    EXPECT_EQ(mapping->m_description, "ALL,,,,14,0");
+    EXPECT_TRUE(mapping->m_crosspoints.empty());
+
+    // The same names again change no row's meaning: nothing is asked.
+    EXPECT_FALSE(compile::csv::ImportNamesText(doc, file, others).cancelled);
+    EXPECT_EQ(prompts.Texts().size(), 2u);
 }

@@ -412,15 +412,16 @@ TEST_F(DestinationTable, RenumberingFollowsTheQuestion)
     daventor_test::ScriptedPrompter prompts;
     prompts.ExpectAny(fw::Answer::Yes); // the route status question
     editor.Delete(3);
-    // Going back from either question changes nothing; the loss is told before the panels are asked about.
-    prompts.Expect(losses, fw::Answer::Cancel);
+    // Going back from either question changes nothing. The panels' choice comes first: what the losses are
+    // depends on it.
+    prompts.Expect(question, fw::Answer::Cancel);
     EXPECT_EQ(editor.RemapAfterReorder(), 0);
-    prompts.Expect(losses, fw::Answer::Ok).Expect(question, fw::Answer::Cancel);
+    prompts.Expect(question, fw::Answer::Yes).Expect(losses, fw::Answer::Cancel);
     EXPECT_EQ(editor.RemapAfterReorder(), 0);
     EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 4);
     EXPECT_EQ(salvo->m_crosspoints.size(), 3u);
 
-    prompts.Expect(losses, fw::Answer::Ok).Expect(question, fw::Answer::Yes);
+    prompts.Expect(question, fw::Answer::Yes).Expect(losses, fw::Answer::Ok);
     EXPECT_EQ(editor.RemapAfterReorder(), 1);
     EXPECT_EQ(doc.Panels()[0]->subpanelDestination[0], 3);
     // The crosspoint on the deleted row is gone; the others follow their rows and keep level and source.
@@ -542,15 +543,15 @@ TEST_F(DestinationTable, LostSalvoCrosspointsAndRouteBarsAreToldBeforeOk)
 
     SourceTableEditor editor(doc);
     editor.Open();
-    EXPECT_TRUE(editor.LostOnAccept().Empty());
+    EXPECT_TRUE(editor.LostOnAccept().empty());
     editor.DeleteAll();
     editor.AddRows({"SRC-1", 16, Numbering::FirstFree, {1}}, -1, nullptr);
-    const LostReferences lost = editor.LostOnAccept();
-    ASSERT_EQ(lost.salvos.size(), 2u);
-    EXPECT_EQ(lost.salvos[0].name, "BARS2MON");
-    EXPECT_EQ(lost.salvos[0].lost, 3);
-    ASSERT_EQ(lost.routeBars.size(), 1u);
-    EXPECT_EQ(lost.routeBars[0].lost, 2);
+    const ReferenceHolders lost = editor.LostOnAccept();
+    ASSERT_EQ(lost.size(), 3u);
+    EXPECT_EQ(lost[0].subject, "Salvo BARS2MON");
+    EXPECT_EQ(lost[0].lost, 3);
+    EXPECT_EQ(lost[2].subject, "Route bars of MON1");
+    EXPECT_EQ(lost[2].lost, 2);
 
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect(text, fw::Answer::Cancel);
@@ -564,6 +565,106 @@ TEST_F(DestinationTable, LostSalvoCrosspointsAndRouteBarsAreToldBeforeOk)
     EXPECT_TRUE(bars->m_crosspoints.empty());
     EXPECT_TRUE(unnamed->m_crosspoints.empty());
     EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0], (std::vector<uint16_t>{0, 0}));
+}
+
+// A source barred on several levels of a destination is one barred source, in what is lost and in what is held.
+TEST_F(DestinationTable, RouteBarsCountSourcesNotLevelEntries)
+{
+    for (int i = 0; i < 3; ++i)
+        editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
+    Rows({1});
+    CDestination& monitor = *doc.Destinations()[0];
+    monitor.m_name = "MON-1";
+    monitor.m_levelEnable[1] = 1;
+    monitor.m_routeBars[0] = {1, 3};
+    monitor.m_routeBars[1] = {1, 3}; // CAM-1 and CAM-3 barred on both levels
+    SourceTableEditor editor(doc);
+    editor.Open();
+    editor.Delete(0);
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectContaining("  Route bars of MON-1 lose 1 barred source (of 2)\n", fw::Answer::Ok);
+    EXPECT_EQ(editor.RemapAfterReorder(), 1);
+    EXPECT_EQ(monitor.m_routeBars[0], (std::vector<uint16_t>{0, 2}));
+    EXPECT_EQ(monitor.m_routeBars[1], (std::vector<uint16_t>{0, 2}));
+}
+
+// The question names every panel and local panel whose keys or step ranges would show another source or none.
+// Without the panels' renumbering they keep their numbers; with it a panel loses only what named the row that is
+// gone. Local panels are never renumbered. Cancel changes nothing; OK leaves nothing past the table's end.
+TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
+{
+    constexpr int kSourceKey = 7; // an Ivrel source key, its row in the second value
+    struct Case
+    {
+        const char* profileText;
+        bool remapAsked;
+        const char* deskLine;
+        int key0, key1Type, key1, stepMin, stepMax; // the desk after OK
+    };
+    const Case cases[] = {
+        {"[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", false,
+         "  Panel DESK loses 2 references; 2 references now name other sources (of 4)\n", 1, 0, 0, 0, 2},
+        {"[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n", true, "  Panel DESK loses 1 reference (of 4)\n", 0,
+         kSourceKey, 2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile(c.profileText);
+        CDaventorDoc doc;
+        MakeLevels(doc);
+        for (int i = 0; i < 4; ++i)
+            editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
+        CPanel& desk = *doc.AddPanel();
+        desk.name = "DESK";
+        desk.model = "Ivrel";
+        desk.keyType[0] = desk.keyType[1] = kSourceKey;
+        desk.keyValue2[0] = 1; // CAM-2
+        desk.keyValue2[1] = 3; // CAM-4
+        desk.sourceScrollMin = 0;
+        desk.sourceScrollMax = 3;
+        CFrame& router = *doc.AddFrame();
+        router.m_name = "RTR-1";
+        router.m_localPanelType = 23; // Ivrel
+        router.m_localPanel.model = "Ivrel";
+        router.m_localPanel.sourceScrollMax = 3; // "Source Step Max" on CAM-4, past the end once CAM-1 goes
+        // A frame without a keyed local panel is not asked about.
+        CFrame& plain = *doc.AddFrame();
+        plain.m_localPanelType = 37;
+        plain.m_localPanel.model = "Ivrel";
+        plain.m_localPanel.sourceScrollMax = 3;
+        const std::string text =
+            std::string("These refer to sources by their row, and those rows will hold other sources or none:\n") +
+            c.deskLine +
+            "  Local panel of RTR-1 loses 1 reference; 1 reference now names another source (of 2)\n"
+            "\nOK removes the references to rows that are gone and leaves the others naming the sources their rows "
+            "will hold; Cancel goes back to the editor with nothing changed.";
+
+        SourceTableEditor editor(doc);
+        editor.Open();
+        editor.Delete(0); // CAM-1
+        daventor_test::ScriptedPrompter prompts;
+        if (c.remapAsked) prompts.ExpectAny(fw::Answer::Yes);
+        prompts.Expect(text, fw::Answer::Cancel);
+        EXPECT_EQ(editor.RemapAfterReorder(), 0) << c.profileText;
+        EXPECT_EQ(desk.keyValue2[0], 1);
+        EXPECT_EQ(desk.keyType[1], kSourceKey);
+        EXPECT_EQ(desk.keyValue2[1], 3);
+        EXPECT_EQ(desk.sourceScrollMax, 3);
+        EXPECT_EQ(router.m_localPanel.sourceScrollMax, 3);
+
+        if (c.remapAsked) prompts.ExpectAny(fw::Answer::Yes);
+        prompts.Expect(text, fw::Answer::Ok);
+        EXPECT_EQ(editor.RemapAfterReorder(), 1) << c.profileText;
+        EXPECT_EQ(desk.keyType[0], kSourceKey) << c.profileText;
+        EXPECT_EQ(desk.keyValue2[0], c.key0) << c.profileText;
+        EXPECT_EQ(desk.keyType[1], c.key1Type) << c.profileText;
+        EXPECT_EQ(desk.keyValue2[1], c.key1) << c.profileText;
+        EXPECT_EQ(desk.sourceScrollMin, c.stepMin) << c.profileText;
+        EXPECT_EQ(desk.sourceScrollMax, c.stepMax) << c.profileText;
+        EXPECT_EQ(router.m_localPanel.sourceScrollMin, 0);
+        EXPECT_EQ(router.m_localPanel.sourceScrollMax, 2);
+        EXPECT_EQ(plain.m_localPanel.sourceScrollMax, 3);
+    }
 }
 
 TEST_F(DestinationTable, NotReorderedAsksNothing)

@@ -38,6 +38,7 @@
 #include "model/DaventorDoc.h"
 #include "panels/ClassicKeyPage.h"
 #include "panels/PanelFiles.h"
+#include "panels/PanelReferences.h"
 #include "panels/ui/PanelWindows.h"
 #include "status/ui/DeviceStatusCommands.h"
 #include "status/ui/DeviceStatusDlg.h"
@@ -92,7 +93,10 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(app::cmd::ExportHalvicon, [&doc] { controller::ExportNamesToHalvicon(doc); });
     frame.SetHandler(app::cmd::ExportTosk, [&doc] { ExportNamesToTosk(doc); });
     frame.SetHandler(app::cmd::ImportNamesCsv, [&frame, &doc] {
-        compile::csv::ImportNamesCsv(doc);
+        // The panels' keys keep their numbers through the import; the question names those that change meaning.
+        compile::csv::ImportNamesCsv(doc, {}, [](model::CDaventorDoc& d, const model::TableChange& change, bool apply) {
+            return panels::PanelReferences(d, change, false, apply);
+        });
         frame.RefreshView();
     });
 

@@ -5,6 +5,7 @@
 #include "framework/Prompt.h"
 #include "framework/Text.h"
 #include "model/DaventorDoc.h"
+#include "model/RowReferences.h"
 #include "util/Legends.h"
 #include "util/NumberText.h"
 
@@ -157,7 +158,7 @@ const char* NameReason(int code)
 class Importer
 {
 public:
-    Importer(CDaventorDoc& doc) : m_doc(doc)
+    Importer(CDaventorDoc& doc, const ReferenceCounter& others) : m_doc(doc), m_others(others)
     {
         m_scratch.SetRouterVersion(doc.GetRouterVersion());
         doc.SetRouterVersion(doc.GetRouterVersion()); // the process-wide generation stays the document's
@@ -184,9 +185,13 @@ private:
     void SalvoLine(const std::string& line);
     void InputLine(const std::string& line);
     bool CrosspointInRange(int level, int dst, int src, bool oneBased, bool special);
-    void Apply();
+    // The table changes the file makes and what they do to the references it does not replace.
+    std::vector<TableChange> Changes() const;
+    ReferenceHolders References(const TableChange& change, bool apply) const;
+    void Apply(const std::vector<TableChange>& changes);
 
     CDaventorDoc& m_doc;
+    const ReferenceCounter& m_others;
     CDaventorDoc m_scratch; // the records of the kinds the file holds, in file order
     ImportResult m_result;
     std::vector<Entry> m_entries;
@@ -282,8 +287,49 @@ ImportResult Importer::Run(const std::string& text)
         m_result.log += FormatToString(e.format.c_str(), m_result.errors, e.line);
         m_result.log += e.detail;
     }
-    Apply();
+    const std::vector<TableChange> changes = Changes();
+    ReferenceHolders holders;
+    for (const TableChange& change : changes) {
+        const ReferenceHolders found = References(change, false);
+        holders.insert(holders.end(), found.begin(), found.end());
+    }
+    if (!ConfirmReferenceChanges(holders, "leaves the document as it was")) {
+        m_result.cancelled = true;
+        return std::move(m_result);
+    }
+    Apply(changes);
     return std::move(m_result);
+}
+
+std::vector<TableChange> Importer::Changes() const
+{
+    // A row keeps its meaning when the new table holds a row of the same name at its place; the import renumbers
+    // nothing, so whatever it does not replace keeps its numbers.
+    auto change = [](const auto& before, const auto& after, bool sources) {
+        TableChange c;
+        c.sources = sources;
+        c.newCount = static_cast<int>(after.size());
+        for (size_t n = 0; n < before.size(); ++n)
+            c.to.push_back(n < after.size() && after[n]->m_name == before[n]->m_name ? static_cast<int>(n) : -1);
+        c.ReadDropSettings();
+        return c;
+    };
+    std::vector<TableChange> changes;
+    if (m_seenSources) changes.push_back(change(m_doc.Sources(), m_scratch.Sources(), true));
+    if (m_seenDestinations) changes.push_back(change(m_doc.Destinations(), m_scratch.Destinations(), false));
+    return changes;
+}
+
+ReferenceHolders Importer::References(const TableChange& change, bool apply) const
+{
+    ReferenceHolders holders;
+    auto add = [&](const ReferenceHolders& more) { holders.insert(holders.end(), more.begin(), more.end()); };
+    if (!m_seenSalvos) add(SalvoReferences(m_doc, change, false, apply));
+    // Imported destinations come without route bars; kept ones keep theirs.
+    if (!m_seenDestinations) add(RouteBarReferences(m_doc, change, false, apply));
+    if (!m_seenRoutes) add(RouteMappingReferences(m_doc, change, apply));
+    if (m_others) add(m_others(m_doc, change, apply));
+    return holders;
 }
 
 template <class Record> void Importer::NameLine(const std::string& line, bool isSource)
@@ -570,8 +616,10 @@ void Importer::InputLine(const std::string& line)
     ++m_result.inputs;
 }
 
-void Importer::Apply()
+void Importer::Apply(const std::vector<TableChange>& changes)
 {
+    for (const TableChange& change : changes)
+        References(change, true);
     if (m_seenSources) {
         m_doc.Sources().swap(m_scratch.Sources());
         m_doc.MarkSourcesChanged(1);
@@ -672,9 +720,9 @@ std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
     return out;
 }
 
-ImportResult ImportNamesText(CDaventorDoc& doc, const std::string& text)
+ImportResult ImportNamesText(CDaventorDoc& doc, const std::string& text, const ReferenceCounter& others)
 {
-    Importer importer(doc);
+    Importer importer(doc, others);
     return importer.Run(text);
 }
 
@@ -699,7 +747,8 @@ void ExportNamesCsv(CDaventorDoc& doc)
     if (!file.Close()) fw::MessageBox("Failed to open csv file");
 }
 
-void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer)
+void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer,
+                    const ReferenceCounter& others)
 {
     fw::FileRequest req;
     req.defaultExtension = "csv";
@@ -721,10 +770,11 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std
         fw::MessageBox(FormatToString("Failed to open file \n%s", fw::PathText(logPath).c_str()));
         return;
     }
-    const ImportResult r = ImportNamesText(doc, text);
-    doc.SetModifiedFlag(true);
+    const ImportResult r = ImportNamesText(doc, text, others);
     log.WriteString(r.log);
     log.Close();
+    if (r.cancelled) return;
+    doc.SetModifiedFlag(true);
     if (r.errors > 0) {
         const auto answer = fw::MessageBox(
             FormatToString("%d Errors occured during the import of the file\ndo you wish to view the log file\n",

@@ -6,12 +6,10 @@
 // of its line is used, and the first line of a kind replaces that kind. The whole file is read into a scratch copy
 // first and the document takes it in one step, so a file that cannot be read changes nothing.
 
+#include "model/RowReferences.h"
+
 #include <functional>
 #include <string>
-
-namespace model {
-class CDaventorDoc;
-}
 
 namespace compile::csv {
 
@@ -35,16 +33,22 @@ struct ImportResult
     int errors = 0;
     std::string log; // the numbered entries, LF line ends
     int sources = 0, destinations = 0, salvos = 0, inputs = 0, specialRoutes = 0;
+    bool cancelled = false; // the user kept the document as it was
 };
 
 // Reads the text (LF or CR LF line ends) and replaces the kinds the file holds with the records it accepted.
 // Route and salvo numbers are checked against the source and destination lists as the import leaves them.
-ImportResult ImportNamesText(model::CDaventorDoc& doc, const std::string& text);
+// When a replaced table would leave a reference the file does not replace (a salvo, route bar, special route
+// mapping, or what `others` counts: the panels' keys) naming another row or none, one question names them first;
+// Cancel changes nothing, OK drops the references past the new tables.
+ImportResult ImportNamesText(model::CDaventorDoc& doc, const std::string& text,
+                             const model::ReferenceCounter& others = {});
 
 // The commands: file dialogs, the log file "import.log" beside the chosen file, and the reports.
 void ExportNamesCsv(model::CDaventorDoc& doc);
 // viewer opens the log (argument: its path) and gives the reason it could not, empty when it did. Empty: the
-// desktop's default viewer (fw::OpenWithDefaultViewer).
-void ImportNamesCsv(model::CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer = {});
+// desktop's default viewer (fw::OpenWithDefaultViewer). others: as for ImportNamesText.
+void ImportNamesCsv(model::CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer = {},
+                    const model::ReferenceCounter& others = {});
 
 } // namespace compile::csv

@@ -1,0 +1,221 @@
+#include "model/RowReferences.h"
+
+#include "framework/Profile.h"
+#include "framework/Prompt.h"
+#include "model/DaventorDoc.h"
+#include "util/NumberText.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace fw;
+using namespace util;
+
+namespace model {
+
+namespace {
+
+// The largest row number a crosspoint word can hold at the document's generation.
+int CrosspointLargest(const CDaventorDoc& doc)
+{
+    return doc.GetRouterVersion() > 6.0f ? 0x7FF : 0xFF;
+}
+
+// Counts one reference into a holder.
+void Tally(ReferenceHolder& h, const RowOutcome& outcome)
+{
+    ++h.held;
+    if (outcome.fate == RowFate::Lost) ++h.lost;
+    if (outcome.fate == RowFate::Changed) ++h.changed;
+}
+
+} // namespace
+
+void TableChange::ReadDropSettings()
+{
+    Profile& profile = Profile::Default();
+    clearDropped = profile.GetInt("Default", "Remap Keys Remove", 1) != 0;
+    defaultNumber = profile.GetInt("Default", "Remap Keys Default", 0);
+    if (defaultNumber == -1) defaultNumber = newCount - 1;
+}
+
+RowOutcome FollowRow(const TableChange& change, int n, int largest)
+{
+    if (n < 0 || n >= change.OldCount()) return {RowFate::Kept, n};
+    const int to = change.to[static_cast<size_t>(n)];
+    if (to < 0 || to > largest) return {RowFate::Lost, n};
+    return {RowFate::Kept, to};
+}
+
+RowOutcome KeepRow(const TableChange& change, int n)
+{
+    if (n < 0) return {RowFate::Kept, n};
+    if (n >= change.newCount) return {RowFate::Lost, n};
+    if (n < change.OldCount() && change.to[static_cast<size_t>(n)] != n) return {RowFate::Changed, n};
+    return {RowFate::Kept, n};
+}
+
+ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)
+{
+    const float generation = doc.GetRouterVersion();
+    const int largest = CrosspointLargest(doc);
+    ReferenceHolders holders;
+    for (size_t i = 0; i < doc.Salvos().size(); ++i) {
+        CSalvo& salvo = *doc.Salvos()[i];
+        // A salvo without a name is known by its number in the salvo list.
+        ReferenceHolder h{salvo.m_name.empty() ? FormatToString("Salvo %d", static_cast<int>(i + 1))
+                                               : "Salvo " + salvo.m_name,
+                          change.sources, "crosspoint"};
+        std::vector<uint32_t> kept;
+        for (const uint32_t word : salvo.m_crosspoints) {
+            CCrosspoint x(word);
+            const int n = change.sources ? x.GetSource(generation) : x.GetDestination(generation);
+            const RowOutcome outcome = follow ? FollowRow(change, n, largest) : KeepRow(change, n);
+            Tally(h, outcome);
+            // A crosspoint whose row is gone is dropped rather than left to route some other row.
+            if (outcome.fate == RowFate::Lost) continue;
+            if (change.sources)
+                x.SetSource(outcome.number, generation);
+            else
+                x.SetDestination(outcome.number, generation);
+            kept.push_back(x.GetValue());
+        }
+        if (apply) salvo.m_crosspoints = std::move(kept);
+        if (h.Affected()) holders.push_back(std::move(h));
+    }
+    return holders;
+}
+
+ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)
+{
+    ReferenceHolders holders;
+    if (!change.sources) return holders;
+    for (auto& destination : doc.Destinations()) {
+        // A source barred on several levels (or in several route bars) is one barred source.
+        std::set<int> held, lost, changed;
+        const size_t length = destination->m_routeBars[0].size();
+        for (size_t l = 0; l < destination->m_routeBars.size(); ++l) {
+            auto& bars = destination->m_routeBars[l];
+            if (!destination->m_levelEnable[l] || bars.empty()) continue;
+            for (size_t p = 0; p < std::min(length, bars.size()); ++p) {
+                if (bars[p] == 0) continue;
+                const int n = bars[p] - 1;
+                const RowOutcome outcome = follow ? FollowRow(change, n, 0xFFFE) : KeepRow(change, n);
+                held.insert(n);
+                if (outcome.fate == RowFate::Lost) lost.insert(n);
+                if (outcome.fate == RowFate::Changed) changed.insert(n);
+                if (apply) bars[p] = static_cast<uint16_t>(outcome.fate == RowFate::Lost ? 0 : outcome.number + 1);
+            }
+        }
+        ReferenceHolder h{"Route bars of " + destination->m_name, true, "barred source", true};
+        h.held = static_cast<int>(held.size());
+        h.lost = static_cast<int>(lost.size());
+        h.changed = static_cast<int>(changed.size());
+        if (h.Affected()) holders.push_back(std::move(h));
+    }
+    return holders;
+}
+
+ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool apply)
+{
+    const float generation = doc.GetRouterVersion();
+    ReferenceHolders holders;
+    auto& mappings = doc.RouteMappings();
+    std::vector<bool> dropped(mappings.size(), false);
+    for (size_t i = 0; i < mappings.size(); ++i) {
+        CXpt& mapping = *mappings[i];
+        std::string name;
+        int sourceEnd = -1, destinationEnd = -1;
+        ParseNameWithNumberPair(mapping.m_description, name, sourceEnd, destinationEnd);
+        ReferenceHolder h{name.empty() ? FormatToString("Special route mapping %d", static_cast<int>(i + 1))
+                                       : "Special route mapping " + name,
+                          change.sources, "reference"};
+        const int start = change.sources ? mapping.m_source : mapping.m_destination;
+        int& end = change.sources ? sourceEnd : destinationEnd;
+        const RowOutcome startOutcome = KeepRow(change, start);
+        Tally(h, startOutcome);
+        // A mapping whose description holds no trigger end has none to lose.
+        bool endLost = false;
+        if (end >= 0) {
+            const RowOutcome endOutcome = KeepRow(change, end);
+            Tally(h, endOutcome);
+            endLost = endOutcome.fate == RowFate::Lost;
+        }
+        std::vector<uint32_t> kept;
+        for (const uint32_t word : mapping.m_crosspoints) {
+            const CCrosspoint x(word);
+            const RowOutcome outcome =
+                KeepRow(change, change.sources ? x.GetSource(generation) : x.GetDestination(generation));
+            Tally(h, outcome);
+            if (outcome.fate != RowFate::Lost) kept.push_back(word);
+        }
+        if (apply) {
+            // Without its trigger a mapping has nothing left to do.
+            dropped[i] = startOutcome.fate == RowFate::Lost;
+            mapping.m_crosspoints = std::move(kept);
+            if (endLost && !dropped[i]) {
+                end = change.newCount - 1;
+                mapping.m_description = FormatToString("%s,,,,%d,%d", name.c_str(), sourceEnd, destinationEnd);
+            }
+        }
+        if (h.Affected()) holders.push_back(std::move(h));
+    }
+    if (apply) {
+        std::vector<std::unique_ptr<CXpt>> kept;
+        for (size_t i = 0; i < mappings.size(); ++i)
+            if (!dropped[i]) kept.push_back(std::move(mappings[i]));
+        mappings = std::move(kept);
+    }
+    return holders;
+}
+
+std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string& cancelMeans)
+{
+    bool anyLost = false, anyChanged = false, anySources = false, anyDestinations = false;
+    std::vector<std::string> lines;
+    for (const ReferenceHolder& h : holders) {
+        if (!h.Affected()) continue;
+        anyLost = anyLost || h.lost > 0;
+        anyChanged = anyChanged || h.changed > 0;
+        (h.sources ? anySources : anyDestinations) = true;
+        const char* kind = h.sources ? "source" : "destination";
+        auto count = [&](int n) { return FormatToString("%d %s%s", n, h.unit, n == 1 ? "" : "s"); };
+        std::string line = "  " + h.subject;
+        if (h.lost > 0) line += (h.pluralSubject ? " lose " : " loses ") + count(h.lost);
+        if (h.changed > 0)
+            line += (h.lost > 0 ? "; " : ": ") + count(h.changed) +
+                    (h.changed == 1 ? FormatToString(" now names another %s", kind)
+                                    : FormatToString(" now name other %ss", kind));
+        lines.push_back(line + FormatToString(" (of %d)", h.held));
+    }
+    const std::string kinds = anySources && anyDestinations ? "sources and destinations"
+                              : anySources                  ? "sources"
+                                                            : "destinations";
+    std::string text = anyChanged ? "These refer to " + kinds + " by their row, and those rows will hold other " +
+                                        kinds + " or none:\n"
+                                  : "These refer to " + kinds + " that are no longer in " +
+                                        (anySources && anyDestinations ? "their tables" : "the table") + ":\n";
+    // One line each, but never so many that the box outgrows the screen.
+    constexpr size_t kMostLines = 12;
+    for (size_t i = 0; i < lines.size() && i < kMostLines; ++i)
+        text += lines[i] + "\n";
+    if (lines.size() > kMostLines)
+        text += FormatToString("  and %d more\n", static_cast<int>(lines.size() - kMostLines));
+    if (!anyChanged)
+        text += "\nOK removes those references; ";
+    else if (!anyLost)
+        text += "\nOK leaves them naming the " + kinds + " their rows will hold; ";
+    else
+        text += "\nOK removes the references to rows that are gone and leaves the others naming the " + kinds +
+                " their rows will hold; ";
+    return text + "Cancel " + cancelMeans + ".";
+}
+
+bool ConfirmReferenceChanges(const ReferenceHolders& holders, const std::string& cancelMeans)
+{
+    if (std::none_of(holders.begin(), holders.end(), [](const ReferenceHolder& h) { return h.Affected(); }))
+        return true;
+    return MessageBox(ReferenceQuestion(holders, cancelMeans), Buttons::OkCancel, Icon::Warning) == Answer::Ok;
+}
+
+} // namespace model

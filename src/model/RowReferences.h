@@ -1,0 +1,86 @@
+#pragma once
+// What a change of the source or destination table does to the references held outside it, and the one OK/Cancel
+// question that names them before anything changes. The table editors and the names import both ask it: salvos,
+// route bars and special route mappings are counted here, the panels' keys by the panels folder.
+//
+// A holder either follows its rows (it is renumbered with the table, as the editors renumber salvos) or keeps its
+// numbers (as the names import leaves everything it does not replace). A reference that follows is lost when its
+// record is gone; one that keeps its number names whatever record the changed table holds there, and is lost when
+// the number lies past the table's end. OK drops every lost reference, so nothing is left pointing past a table.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace model {
+
+class CDaventorDoc;
+
+struct TableChange
+{
+    bool sources = true;
+    // One entry per row of the table as it is now: the row that holds the same record after the change, -1 when
+    // the record is gone.
+    std::vector<int> to;
+    int newCount = 0;
+    // What a dropped panel reference becomes: the key cleared, or the value defaultNumber.
+    bool clearDropped = true;
+    int defaultNumber = 0;
+
+    int OldCount() const { return static_cast<int>(to.size()); }
+    // The drop settings the editors have always used: profile "Default", "Remap Keys Remove" (1) and "Remap Keys
+    // Default" (0; -1 is the last row of the changed table).
+    void ReadDropSettings();
+};
+
+enum class RowFate
+{
+    Kept,
+    Lost,
+    Changed // keeps its number, which now names another record
+};
+
+struct RowOutcome
+{
+    RowFate fate = RowFate::Kept;
+    int number = 0; // what the reference holds afterwards (when not lost)
+};
+
+// A reference to row n that follows its record. Numbers the table never had are left alone; a record that moves
+// beyond `largest` (what the holder can store) is lost.
+RowOutcome FollowRow(const TableChange& change, int n, int largest);
+// A reference to row n that keeps its number.
+RowOutcome KeepRow(const TableChange& change, int n);
+
+// One line of the question: a salvo, a destination's route bars, a special route mapping or a panel.
+struct ReferenceHolder
+{
+    std::string subject;        // "Salvo BARS2MON", "Route bars of MON-1", "Panel DESK-1"
+    bool sources = true;        // the table whose rows the counted references name
+    const char* unit = "";      // what is counted: "crosspoint", "barred source", "reference"
+    bool pluralSubject = false; // "Route bars ... lose"
+    int lost = 0;
+    int changed = 0;
+    int held = 0; // references of the changed table's kind the holder has now
+    bool Affected() const { return lost > 0 || changed > 0; }
+};
+using ReferenceHolders = std::vector<ReferenceHolder>;
+
+// The holders of the document's salvos, route bars (source changes only) and special route mappings that lose or
+// change a reference; with apply they are renumbered (when they follow) and their lost references dropped.
+ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
+ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
+// Special route mappings keep their numbers. A mapping whose trigger start is lost goes as a whole; a trigger end
+// that is lost becomes the table's last row.
+ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool apply);
+
+// The references a higher folder keeps (the panels' keys), handed down by the caller: counted for a change of
+// the table, or with apply made sound.
+using ReferenceCounter = std::function<ReferenceHolders(CDaventorDoc& doc, const TableChange& change, bool apply)>;
+
+// The question: one line a holder, at most 12 of them and then "and N more"; cancelMeans completes "Cancel ...".
+std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string& cancelMeans);
+// Asks it through the prompt seam when any holder is affected; true when OK may go on.
+bool ConfirmReferenceChanges(const ReferenceHolders& holders, const std::string& cancelMeans);
+
+} // namespace model

@@ -1,0 +1,113 @@
+#include "panels/PanelReferences.h"
+
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/PanelTypes.h"
+#include "panels/ClassicKeyPage.h"
+#include "util/NumberText.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace model;
+using namespace util;
+
+namespace panels {
+
+namespace {
+
+// Every row number a panel can hold: a scroll list's three hex digits name rows up to 0xFFE.
+constexpr int kProbeRows = 0x1000;
+
+// The keys and step range ends in which two copies of a panel differ.
+int KeyAndStepDifferences(const CPanel& a, const CPanel& b)
+{
+    int count = 0;
+    const size_t slots = std::min({a.keyType.size(), a.keyValue.size(), a.keyValue2.size(), a.keyText.size()});
+    for (size_t k = 0; k < slots; ++k)
+        if (a.keyType[k] != b.keyType[k] || a.keyValue[k] != b.keyValue[k] || a.keyValue2[k] != b.keyValue2[k] ||
+            a.keyText[k] != b.keyText[k])
+            ++count;
+    for (const auto end : {&CPanel::destinationScrollMin, &CPanel::destinationScrollMax, &CPanel::sourceScrollMin,
+                           &CPanel::sourceScrollMax})
+        if (a.*end != b.*end) ++count;
+    return count;
+}
+
+// The panel renumbered through `map` on a copy, with no room for the table's end to cut a step range.
+CPanel Renumbered(const CPanel& panel, bool isSource, const std::vector<int>& map)
+{
+    CPanel copy = panel;
+    RemapPanelKeys(copy, isSource, map, kProbeRows, kProbeRows + 1, false, 0);
+    return copy;
+}
+
+// How many keys and step range ends name a row that `picked` picks. The panel's own renumbering knows where each
+// model keeps its row numbers: run with only the picked rows moved one down, it changes exactly those, against
+// the same renumbering with every row in place (which also tidies what it tidies, such as empty scroll entries).
+int CountReferences(const CPanel& panel, const CPanel& inPlace, bool isSource, const std::function<bool(int)>& picked)
+{
+    std::vector<int> probe(kProbeRows);
+    for (int n = 0; n < kProbeRows; ++n)
+        probe[static_cast<size_t>(n)] = picked(n) ? n + 1 : n;
+    return KeyAndStepDifferences(inPlace, Renumbered(panel, isSource, probe));
+}
+
+ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChange& change, bool follows)
+{
+    ReferenceHolder h{std::move(subject), change.sources, "reference"};
+    std::vector<int> identity(kProbeRows);
+    for (int n = 0; n < kProbeRows; ++n)
+        identity[static_cast<size_t>(n)] = n;
+    const CPanel inPlace = Renumbered(panel, change.sources, identity);
+    auto count = [&](const std::function<bool(int)>& picked) {
+        return CountReferences(panel, inPlace, change.sources, picked);
+    };
+    h.held = count([](int) { return true; });
+    if (h.held == 0) return h;
+    if (follows) {
+        h.lost = count([&](int n) { return n < change.OldCount() && change.to[static_cast<size_t>(n)] < 0; });
+    } else {
+        h.lost = count([&](int n) { return KeepRow(change, n).fate == RowFate::Lost; });
+        h.changed = count([&](int n) { return KeepRow(change, n).fate == RowFate::Changed; });
+    }
+    return h;
+}
+
+void Apply(CPanel& panel, const TableChange& change, bool follows)
+{
+    if (follows) {
+        RemapPanelKeys(panel, change.sources, change.to, change.OldCount(), change.newCount, change.clearDropped,
+                       change.defaultNumber);
+        return;
+    }
+    // Numbers stay; only those past the changed table's end are dropped.
+    std::vector<int> drop(kProbeRows);
+    for (int n = 0; n < kProbeRows; ++n)
+        drop[static_cast<size_t>(n)] = KeepRow(change, n).fate == RowFate::Lost ? -1 : n;
+    RemapPanelKeys(panel, change.sources, drop, kProbeRows, change.newCount, change.clearDropped, change.defaultNumber);
+}
+
+} // namespace
+
+ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, bool panelsFollow, bool apply)
+{
+    ReferenceHolders holders;
+    auto visit = [&](CPanel& panel, std::string subject, bool follows) {
+        ReferenceHolder h = Count(panel, std::move(subject), change, follows);
+        // A panel that keeps its numbers and loses none is left exactly as it is.
+        if (apply && (follows || h.lost > 0)) Apply(panel, change, follows);
+        if (h.Affected()) holders.push_back(std::move(h));
+    };
+    for (auto& panel : doc.Panels())
+        visit(*panel,
+              panel->name.empty() ? FormatToString("Panel at address %02X", static_cast<unsigned>(panel->address))
+                                  : "Panel " + panel->name,
+              panelsFollow);
+    for (auto& frame : doc.Frames())
+        if (frame->m_localPanelType == panel_type::kBrenikA || frame->m_localPanelType == panel_type::kIvrel)
+            visit(frame->m_localPanel, "Local panel of " + frame->m_name, false);
+    return holders;
+}
+
+} // namespace panels

@@ -1,0 +1,20 @@
+#pragma once
+// The panels' share of a change of the source or destination table: the keys and step ranges of every panel of
+// the document and of each frame's keyed local panel (BrenikA, Ivrel) that name a row, counted for the question
+// the table editors and the names import ask before the change, and kept sound when the change is made.
+
+#include "model/RowReferences.h"
+
+namespace model {
+class CDaventorDoc;
+}
+
+namespace panels {
+
+// panelsFollow: the document's panels are renumbered with the table (the editors' remap); otherwise, and always
+// for local panels, they keep their numbers. With apply the panels are renumbered or left, and their references
+// that are lost are dropped as the change says (a renumbered panel's other settings follow too).
+model::ReferenceHolders PanelReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool panelsFollow,
+                                        bool apply);
+
+} // namespace panels

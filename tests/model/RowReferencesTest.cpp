@@ -1,0 +1,53 @@
+#include "model/RowReferences.h"
+
+#include <gtest/gtest.h>
+
+using namespace model;
+
+namespace {
+
+ReferenceHolder Salvo(int number, int lost, int changed, bool sources = true)
+{
+    return {"Salvo " + std::to_string(number), sources, "crosspoint", false, lost, changed, lost + changed};
+}
+
+} // namespace
+
+// The question stays within the screen: twelve lines, then how many more. Holders that lose and change nothing
+// are not named, and a question over both tables says so.
+TEST(RowReferences, QuestionShowsTwelveLinesThenHowManyMore)
+{
+    ReferenceHolders holders;
+    for (int i = 1; i <= 14; ++i)
+        holders.push_back(Salvo(i, 1, 0));
+    holders.insert(holders.begin() + 1, Salvo(99, 0, 0));
+    const std::string text = ReferenceQuestion(holders, "goes back");
+    EXPECT_EQ(text.find("Salvo 99"), std::string::npos);
+    EXPECT_NE(text.find("  Salvo 12 loses 1 crosspoint (of 1)\n  and 2 more\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Salvo 13"), std::string::npos);
+
+    const std::string both = ReferenceQuestion({Salvo(1, 2, 0), Salvo(2, 0, 3, false)}, "goes back");
+    EXPECT_EQ(both, "These refer to sources and destinations by their row, and those rows will hold other sources and "
+                    "destinations or none:\n"
+                    "  Salvo 1 loses 2 crosspoints (of 2)\n"
+                    "  Salvo 2: 3 crosspoints now name other destinations (of 3)\n"
+                    "\nOK removes the references to rows that are gone and leaves the others naming the sources and "
+                    "destinations their rows will hold; Cancel goes back.");
+}
+
+// A reference that keeps its number changes meaning when its row will hold another record and is lost past the
+// table's end; one that follows its record is lost only when the record is gone or no longer fits its holder.
+TEST(RowReferences, FateOfKeptAndFollowingNumbers)
+{
+    TableChange change;
+    change.to = {-1, 0, 1, 3}; // row 0 deleted, a row inserted before the old row 3
+    change.newCount = 4;
+    const RowFate kept[] = {RowFate::Changed, RowFate::Changed, RowFate::Changed, RowFate::Kept, RowFate::Lost};
+    for (int n = 0; n < 5; ++n)
+        EXPECT_EQ(KeepRow(change, n).fate, kept[n]) << n;
+    EXPECT_EQ(FollowRow(change, 0, 0xFF).fate, RowFate::Lost);
+    EXPECT_EQ(FollowRow(change, 3, 0xFF).number, 3);
+    EXPECT_EQ(FollowRow(change, 2, 0xFF).number, 1);
+    EXPECT_EQ(FollowRow(change, 3, 2).fate, RowFate::Lost) << "beyond what the holder can store";
+    EXPECT_EQ(FollowRow(change, 7, 0xFF).number, 7) << "a number the table never had is left alone";
+}
