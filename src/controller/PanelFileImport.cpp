@@ -203,12 +203,13 @@ void ReadPanelMenuKeys(CPanel& panel, const CSetupIniFile& file)
     }
 
     // The legends take their keys' places before the page keys are named, so that a key of the sub-menu area that
-    // opens a page is named where it now stands.
+    // opens a page is named where it now stands. The whole sub-menu area moves, as the key uses did: the writer
+    // grows it to hold its last key, so it may run well past its first 100 slots.
     {
         std::vector<std::string> placed(static_cast<size_t>(kSlots));
         for (int i = 0; i < s; ++i)
             Slot(placed, i) = Slot(panel.keyLegend, i);
-        for (int i = 0; i < 100 && t + i < kSlots && s + i < kSlots; ++i)
+        for (int i = 0; i < n && t + i < kSlots && s + i < kSlots; ++i)
             Slot(placed, t + i) = Slot(panel.keyLegend, s + i);
         panel.keyLegend = std::move(placed);
     }
@@ -221,17 +222,21 @@ void ReadPanelMenuKeys(CPanel& panel, const CSetupIniFile& file)
         if (Slot(panel.keyType, k) == 14) primaryPages = std::max(primaryPages, Slot(panel.keyValue, k));
     const int subMenuNames = primaryPages + 1;
 
+    // The writer maps no legend for a key whose legend is its page's name, however many keys open that page: the
+    // first key of each page takes the name, and every later one that the map left without a legend of its own.
     std::vector<bool> menuMarked(static_cast<size_t>(kSlots)), pageMarked(static_cast<size_t>(kSlots));
+    auto name = [&](int k, std::vector<bool>& marked, int page, int listed) {
+        const bool first = !marked[static_cast<size_t>(page)];
+        marked[static_cast<size_t>(page)] = true;
+        if (first || Slot(panel.keyLegend, k).empty()) Slot(panel.keyLegend, k) = Slot(work, listed);
+    };
     for (int k = 0; k < kSlots; ++k) {
         const int use = Slot(panel.keyType, k);
         const int r = Slot(panel.keyValue, k);
-        if (use == 14 && InSlots(r) && !menuMarked[static_cast<size_t>(r)]) {
-            menuMarked[static_cast<size_t>(r)] = true;
-            Slot(panel.keyLegend, k) = Slot(work, r);
-        } else if (use == 9 && InSlots(r) && InSlots(subMenuNames + r) && !pageMarked[static_cast<size_t>(r)]) {
-            pageMarked[static_cast<size_t>(r)] = true;
-            Slot(panel.keyLegend, k) = Slot(work, subMenuNames + r);
-        }
+        if (use == 14 && InSlots(r))
+            name(k, menuMarked, r, r);
+        else if (use == 9 && InSlots(r) && InSlots(subMenuNames + r))
+            name(k, pageMarked, r, subMenuNames + r);
     }
 }
 

@@ -153,9 +153,9 @@ TEST_F(PanelFileImportTest, MenuKeyLegendsFollowTheirPages)
 }
 
 // An LCD panel of each model with several primary pages and named sub-menu pages, written as the controller reads
-// it and read back: every key that opens a page or a sub-menu page shows the name it was given, wherever it stands,
-// and a legend of its own stays on its key. Four kind-1 and two kind-2 menu keys; keys past the pages that keys open
-// make both areas grow.
+// it and read back: every key that opens a page or a sub-menu page shows the name it was given, wherever it stands
+// and however many keys open that page, and a legend of its own stays on its key. Four kind-1 and two kind-2 menu
+// keys; keys past the pages that keys open make both areas grow, the sub-menu area well past its first 100 slots.
 TEST_F(PanelFileImportTest, LcdSubMenuPageNamesComeBackOnTheirKeys)
 {
     struct Case
@@ -191,6 +191,11 @@ TEST_F(PanelFileImportTest, LcdSubMenuPageNamesComeBackOnTheirKeys)
             {K + 9, 10, 3, "MIC"},         // a source with a legend of its own
             {K + half + 2, 14, 0, "HOME"}, // in the sub-menu area: primary page 0
             {K + half + 4, 10, 5, ""},
+            {K + half + 6, 9, 0, "SUBA"},    // a second key of sub-menu page 0
+            {K + half + 7, 9, 1, "SUBB"},    // and of sub-menu page 1
+            {K + 12, 14, 2, "VTRS"},         // a second key of primary page 2
+            {K + half + 120, 14, 0, "HOME"}, // a return key far into the sub-menu area
+            {K + half + 150, 10, 7, "VT 7"}, // a legend of its own there
         };
         for (const Key& key : keys) {
             const auto s = static_cast<size_t>(key.slot);
