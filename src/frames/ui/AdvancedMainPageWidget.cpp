@@ -113,6 +113,7 @@ AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent)
         connect(row.downstream, &QCheckBox::toggled, this, [this, k] { Rework([&] { m_page.OnDownstream(k); }); });
         m_rows.push_back(row);
     }
+    KeepRowsUnderHeads(grid);
     layout->addWidget(group);
 
     ConnectIdentity(changeFrame);

@@ -67,6 +67,7 @@ LegacyMainPageWidget::LegacyMainPageWidget(CNewFrame& page, QWidget* parent)
         grid->addWidget(row.inTo, k + 1, 5);
         m_rows.push_back(row);
     }
+    KeepRowsUnderHeads(grid);
     layout->addWidget(group);
 
     ConnectIdentity(changeFrame);
