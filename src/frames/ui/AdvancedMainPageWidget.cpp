@@ -115,6 +115,7 @@ AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent)
     }
     KeepRowsUnderHeads(grid);
     layout->addWidget(group);
+    layout->addStretch();
 
     ConnectIdentity(changeFrame);
     connect(m_splitCount, &QComboBox::currentIndexChanged, this,

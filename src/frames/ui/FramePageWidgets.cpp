@@ -177,6 +177,7 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
     }
     KeepRowsUnderHeads(grid);
     layout->addWidget(rows);
+    layout->addStretch();
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_page.OnNameChanged(fw::FromQString(text)); });

@@ -69,6 +69,7 @@ LegacyMainPageWidget::LegacyMainPageWidget(CNewFrame& page, QWidget* parent)
     }
     KeepRowsUnderHeads(grid);
     layout->addWidget(group);
+    layout->addStretch();
 
     ConnectIdentity(changeFrame);
     connect(m_splitCount, &QComboBox::currentIndexChanged, this,

@@ -20,6 +20,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -184,8 +185,19 @@ TEST_F(FramePageWindowsTest, DivisionHeadsSitJustOverTheirFields)
             const QRect h = head->geometry();
             const QRect f = field->geometry();
             EXPECT_TRUE(h.left() <= f.right() && f.left() <= h.right()) << fieldName << " is not under its head";
-            EXPECT_GE(f.top(), h.bottom()) << fieldName;
-            EXPECT_LE(f.top() - h.bottom(), 12) << fieldName << " floats below its head";
+            // Where the head's text is drawn, not its label's cell: the lowest row of pixels the text touches.
+            const QImage shot = head->grab().toImage();
+            const QRgb background = shot.pixel(0, 0);
+            int textBottom = -1;
+            for (int y = shot.height() - 1; y >= 0 && textBottom < 0; --y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) != background) {
+                        textBottom = h.top() + y;
+                        break;
+                    }
+            ASSERT_GE(textBottom, 0) << text.toStdString();
+            EXPECT_GE(f.top(), textBottom) << fieldName;
+            EXPECT_LE(f.top() - textBottom, 12) << fieldName << " floats below its head";
         }
         dialog.reject();
     }
