@@ -217,7 +217,8 @@ void CFrameProperty::OnInitDialog()
         // set up again and stays stored until the user chooses "None".
         if (large && byCode() != kNoPanel && byCode() != kIvrel) {
             m_localPanel = m_shownOnlyPanel = byCode();
-            m_panelOffReasons[static_cast<size_t>(m_localPanel)] += " The one stored is kept; choose None to remove it.";
+            m_panelOffReasons[static_cast<size_t>(m_localPanel)] +=
+                " The one stored is kept; choose None to remove it.";
         }
     }
     m_loadedPanel = m_localPanel;

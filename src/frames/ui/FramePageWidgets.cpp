@@ -607,7 +607,8 @@ void DevicesPageWidget::Load()
         if (gap >= 0) shown.replace(gap, 4, QLatin1Char('\t'));
         return shown;
     };
-    ShowLines(m_list, m_page.Lines(), m_page.Selection(), [](const auto& line) { return line.deviceId; }, columns);
+    const auto idOf = [](const auto& line) { return line.deviceId; };
+    ShowLines(m_list, m_page.Lines(), m_page.Selection(), idOf, columns);
     m_group->setTitle(fw::ToQString(m_page.GroupText()));
 }
 

@@ -72,8 +72,8 @@ void SetReadOnly(QLineEdit* edit, bool readOnly)
     QPalette palette = edit->palette();
     const QPalette standard = QApplication::palette(edit);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::Base, readOnly ? palette.color(group, QPalette::Window)
-                                                         : standard.color(group, QPalette::Base));
+        palette.setColor(group, QPalette::Base,
+                         readOnly ? palette.color(group, QPalette::Window) : standard.color(group, QPalette::Base));
     edit->setPalette(palette);
 }
 

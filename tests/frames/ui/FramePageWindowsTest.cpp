@@ -147,13 +147,17 @@ TEST_F(FramePageWindowsTest, DivisionHeadsSitJustOverTheirFields)
          10,
          1,
          "Physical Frame / Control System",
-         {{"Letter", "letterEdit1"}, {"In Size", "inputSizeEdit1"}, {"Src Max", "sourceMaxEdit1"},
+         {{"Letter", "letterEdit1"},
+          {"In Size", "inputSizeEdit1"},
+          {"Src Max", "sourceMaxEdit1"},
           {"Level", "levelCombo1"}}},
         {"DAX-SV-57",
          57,
          1,
          "Physical Frame / Control System",
-         {{"Name", "splitNameEdit1"}, {"Input Size", "inputSizeEdit1"}, {"Destination Max", "destinationMaxEdit1"},
+         {{"Name", "splitNameEdit1"},
+          {"Input Size", "inputSizeEdit1"},
+          {"Destination Max", "destinationMaxEdit1"},
           {"Control Level", "controlLevelCombo1"}}},
         {"GEN-96",
          10,
@@ -246,8 +250,10 @@ TEST_F(FramePageWindowsTest, LocalPanelShowsTheStoredPanelAndGreyedChoicesSayWhy
         QWidget* page = openProperties(dialog);
         auto* configure = Find<QPushButton>(page, "configureButton");
         EXPECT_FALSE(configure->isEnabled());
-        EXPECT_EQ(tip(configure), "Only a BrenikA or Ivrel local panel has keys to configure: choose one of them first.");
-        EXPECT_EQ(tip(Find<QWidget>(page, "ivrelRadio")), "This frame type takes only a Brenik or BrenikA local panel.");
+        EXPECT_EQ(tip(configure),
+                  "Only a BrenikA or Ivrel local panel has keys to configure: choose one of them first.");
+        EXPECT_EQ(tip(Find<QWidget>(page, "ivrelRadio")),
+                  "This frame type takes only a Brenik or BrenikA local panel.");
         Click(Find<QRadioButton>(page, "brenikARadio"));
         EXPECT_TRUE(configure->isEnabled());
         EXPECT_EQ(configure->toolTip(), "");
