@@ -189,6 +189,10 @@ TEST_F(FrameWindowsTest, PortSetupHeadsSitOverTheirFieldsWhichShowWhole)
     tcp.m_ipPort = 65000;
     tcp.m_serverIp = {192, 168, 100, 200};
     tcp.m_controllingProtocol = 1;
+    frame->m_name = "Harrow";
+    LudrinDevice& device = frame->m_ludrinStorage.m_devices[0];
+    device.m_deviceAddress = 4; // the frame itself
+    device.m_boundInterface = 1;
     CFrameSheet sheet(&doc, "Edit Frame");
     sheet.Build(frame, false);
     FrameSheetDialog dialog(sheet, nullptr);
@@ -226,6 +230,18 @@ TEST_F(FrameWindowsTest, PortSetupHeadsSitOverTheirFieldsWhichShowWhole)
         EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "the head shows whole";
     }
     EXPECT_LE(header->length(), list->viewport()->width()) << "no sideways scrolling where the list has room";
+
+    // The device list's description is a type and a name: each under its own head.
+    dialog.Tabs()->setCurrentIndex(2);
+    auto* devices = Find<CColumnList>(&dialog, "deviceList");
+    ASSERT_TRUE(devices);
+    ASSERT_EQ(devices->count(), 1);
+    const char* deviceColumns[][2] = {{"Id", "04"}, {"Type", "Router"}, {"Name", "Harrow"}, {"Bound to", "Serial 1"}};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(devices->Header()->model()->headerData(c, Qt::Horizontal).toString(), deviceColumns[c][0]);
+        EXPECT_EQ(CColumnList::Field(devices->item(0)->text(), c, 4), deviceColumns[c][1]);
+    }
+    dialog.Tabs()->setCurrentIndex(1);
 
     // A narrow list still keeps the heads over their fields and shares what room it has.
     dialog.resize(500, 500);
