@@ -1025,6 +1025,13 @@ void CEKeyPage::PullKeysFromMenus()
     fill(secondaryMenus, m_menus->SecondaryMenuItems(), shownSecondaryMenu);
     menuModeEnabled = m_menus->IsModeEnabled();
     if (const EKeyButton* current = Button(currentKey)) menuModeSelection = current->character;
+    // The framed key now holds the slot of the menu on view: the Key group shows that slot, never the one left
+    // (an edit there would otherwise write the old slot's value into the new one).
+    if (currentKey >= 0)
+        if (EKeyButton* current = Current()) {
+            SelectKeyFunction(current->function);
+            ShowKey(*current);
+        }
 }
 
 void CEKeyPage::OnMenuModeChanged(int mode)

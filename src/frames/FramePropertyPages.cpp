@@ -191,21 +191,35 @@ void CFrameProperty::OnInitDialog()
                                               : kNoPanel;
     };
     m_panelEnabled = {false, false, false};
+    m_panelOffReasons = {};
+    m_shownOnlyPanel = -1;
     const bool hasDestinations = m_doc && !m_doc->Destinations().empty();
     if (!hasDestinations) {
         m_localPanel = kNoPanel;
+        m_panelOffReasons.fill("No destinations are defined yet: a local panel needs the system's sources and "
+                               "destinations. Define them, then open the frame again.");
     } else {
         const int catalogueType = frames::catalogue::ReadInt(m_partNumber, "Type", -1);
         const bool type51To54 = CFrame::IsFrameType51To54(catalogueType);
-        if (f.m_inputCount > 16) {
-            m_panelEnabled[kIvrel] = type51To54;
-            m_localPanel = code == panel_type::kIvrel ? kIvrel : kNoPanel;
-        } else {
-            m_panelEnabled[kIvrel] = type51To54;
-            m_panelEnabled[kBrenik] = m_panelEnabled[kBrenikA] = !type51To54;
-            m_localPanel = byCode();
-        }
+        const bool large = f.m_inputCount > 16;
+        m_panelEnabled[kIvrel] = type51To54;
+        if (!large) m_panelEnabled[kBrenik] = m_panelEnabled[kBrenikA] = !type51To54;
+        const std::string noBrenik = large ? "A frame of more than 16 inputs takes no Brenik or BrenikA local panel."
+                                           : "This frame type takes only an Ivrel local panel.";
+        const std::string noIvrel = large ? "A frame of more than 16 inputs of this type takes no local panel."
+                                          : "This frame type takes only a Brenik or BrenikA local panel.";
+        for (int choice : {kBrenik, kBrenikA, kIvrel})
+            if (!m_panelEnabled[static_cast<size_t>(choice)])
+                m_panelOffReasons[static_cast<size_t>(choice)] = choice == kIvrel ? noIvrel : noBrenik;
+        m_localPanel = large && code != panel_type::kIvrel ? kNoPanel : byCode();
         SetupLocalPanel(true);
+        // A Brenik or BrenikA that a large frame holds is shown as it is stored, greyed: the embedded panel is not
+        // set up again and stays stored until the user chooses "None".
+        if (large && byCode() != kNoPanel && byCode() != kIvrel) {
+            m_localPanel = m_shownOnlyPanel = byCode();
+            m_panelOffReasons[static_cast<size_t>(m_localPanel)] +=
+                " The one stored is kept; choose None to remove it.";
+        }
     }
     m_loadedPanel = m_localPanel;
     m_storedPanelCode = code;
@@ -348,6 +362,23 @@ void CFrameProperty::SetupLocalPanel(bool keepKeys)
         page->SetPanel(&panel);
         page->InitNewPanel(model);
     }
+}
+
+std::string CFrameProperty::PanelChoiceOffReason(int choice) const
+{
+    if (choice < kBrenik || choice > kIvrel || IsPanelChoiceEnabled(choice)) return {};
+    return m_panelOffReasons[static_cast<size_t>(choice)];
+}
+
+std::string CFrameProperty::ConfigureOffReason() const
+{
+    if (IsConfigureEnabled()) return {};
+    if (m_localPanel == m_shownOnlyPanel) return PanelChoiceOffReason(m_localPanel);
+    if (!IsPanelChoiceEnabled(kBrenikA) && !IsPanelChoiceEnabled(kIvrel)) {
+        const std::string why = PanelChoiceOffReason(kIvrel);
+        return why.empty() ? "This frame takes no local panel with keys to configure." : why;
+    }
+    return "Only a BrenikA or Ivrel local panel has keys to configure: choose one of them first.";
 }
 
 void CFrameProperty::OnLocalPanel(int choice)

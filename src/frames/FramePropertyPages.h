@@ -80,7 +80,13 @@ public:
 
     // What the page enables and shows, from its fields.
     bool IsPanelChoiceEnabled(int choice) const { return m_panelEnabled[static_cast<size_t>(choice)]; }
-    bool IsConfigureEnabled() const { return m_localPanel == kBrenikA || m_localPanel == kIvrel; }
+    bool IsConfigureEnabled() const
+    {
+        return (m_localPanel == kBrenikA || m_localPanel == kIvrel) && m_localPanel != m_shownOnlyPanel;
+    }
+    // Why a model choice (kBrenik to kIvrel) or "Configure" is greyed; empty while it is enabled.
+    std::string PanelChoiceOffReason(int choice) const;
+    std::string ConfigureOffReason() const;
     bool IsBindEnabled() const { return !m_portItems.empty(); }
     bool IsPortListEnabled() const { return m_bindToPort && !m_portItems.empty(); }
     bool IsBootEnabled() const { return m_masterFrame != 0; }
@@ -153,10 +159,12 @@ private:
     std::string m_partNumber;
     LineFlag m_largeFrameLine;
     LineFlag m_ethernetLine;
-    // The local panel as the page found it: a choice the page cannot show (a Brenik on a large frame) stays
-    // stored until the user picks another.
+    // The local panel as the page found it: what the frame stores stays stored until the user picks another.
     int m_loadedPanel = kNoPanel;
     int m_storedPanelCode = 0;
+    // A stored panel the page cannot offer (a Brenik on a large frame): shown greyed, never set up; -1 none.
+    int m_shownOnlyPanel = -1;
+    std::array<std::string, 3> m_panelOffReasons;
     // The port the list showed on opening: an unbound frame keeps its stored port name unless the user picks one.
     int m_loadedPortItem = -1;
     // The default standard line is written for an existing frame only when it held one or the user chose again.

@@ -262,6 +262,51 @@ TEST(SystemSetupPrint, NameListsStartANewPageOnlyBelowEarlierSections)
     EXPECT_EQ(pageOfSources(), 2);
 }
 
+// A long author text goes on under itself within the paper; the text file keeps it on one line.
+TEST(SystemSetupPrint, LongAuthorWrapsWithinThePaper)
+{
+    daventor_test::TempDir dir;
+    fw::Profile profile(dir.Write("p.ini", ""));
+    std::string words;
+    for (int i = 0; i < 30; ++i)
+        words += "Engineer" + std::to_string(i) + " ";
+    words += "end";
+    const std::string unbroken(200, 'W');
+    for (const std::string& author : {words, unbroken, std::string("Short Name")}) {
+        SCOPED_TRACE(author.substr(0, 20));
+        CDaventorDoc doc;
+        doc.m_author = author;
+        compile::print::SetupPrintJob job = MakeJob(profile);
+        compile::print::PrintInfo info;
+        info.drawRect = {0, 0, 1000, 3000}; // text from x 200: 80 characters of 10 a line
+        RecordingDevice dev;
+        compile::print::PrintSystemSetup(doc, job, &dev, &info, nullptr);
+
+        size_t first = 0;
+        while (first < dev.texts.size() && dev.texts[first].text.rfind("Author : ", 0) != 0)
+            ++first;
+        ASSERT_LT(first, dev.texts.size());
+        std::string joined = dev.texts[first].text.substr(9);
+        size_t next = first + 1;
+        for (; next < dev.texts.size() && dev.texts[next].text.rfind("Router Version", 0) != 0; ++next) {
+            const auto& piece = dev.texts[next];
+            EXPECT_EQ(piece.x, 200 + 90) << "under the author's first character";
+            EXPECT_EQ(piece.y, dev.texts[next - 1].y + 50);
+            joined += (author == unbroken ? "" : " ") + piece.text;
+        }
+        ASSERT_LT(next, dev.texts.size());
+        EXPECT_EQ(dev.texts[next].y, dev.texts[next - 1].y + 50) << "the next line follows the last piece";
+        for (size_t i = first; i < next; ++i)
+            EXPECT_LE(dev.texts[i].x + 10 * static_cast<int>(dev.texts[i].text.size()), 1000) << dev.texts[i].text;
+        EXPECT_EQ(joined, author);
+        EXPECT_EQ(next - first, author.size() + 9 <= 80 ? 1u : author == unbroken ? 3u : 5u);
+
+        std::string text;
+        compile::print::PrintSystemSetup(doc, job, nullptr, nullptr, &text);
+        EXPECT_NE(text.find("\nAuthor : " + author + "\n"), std::string::npos);
+    }
+}
+
 TEST(SystemSetupPrint, PagesAreComposedAndOnlyTheCurrentOneDrawn)
 {
     daventor_test::TempDir dir;

@@ -194,7 +194,9 @@ TEST_F(PropertyPagesTest, PageShowsWhatAnOlderFrameHoldsAndAnUnchangedOkKeepsIt)
     EXPECT_EQ(page.m_largeFrame, 1);
     EXPECT_EQ(page.m_useEthernet, 0);
     EXPECT_EQ(page.m_comPort, -1); // no COM port is what the frame holds
-    EXPECT_EQ(page.m_localPanel, CFrameProperty::kNoPanel);
+    // The Brenik is shown as stored, greyed.
+    EXPECT_EQ(page.m_localPanel, CFrameProperty::kBrenik);
+    EXPECT_FALSE(page.IsPanelChoiceEnabled(CFrameProperty::kBrenik));
     EXPECT_TRUE(page.OnKillActive());
     page.Commit();
     EXPECT_EQ(frame->m_largeFrame, 1);

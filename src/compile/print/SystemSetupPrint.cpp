@@ -48,11 +48,12 @@ public:
     void Run();
 
 private:
-    void PrintLine(const std::string& line, bool centred = false)
+    int TextLeft() const { return m_left + 2 * m_device->DpiX() / 3; }
+    void PrintLine(const std::string& line, bool centred = false, int indent = 0)
     {
         if (m_device) {
             if (m_page == m_info->currentPage) {
-                int x = m_left + 2 * m_device->DpiX() / 3;
+                int x = TextLeft() + indent;
                 if (centred) x = m_left + (m_right - m_left - m_device->TextWidth(line)) / 2;
                 m_device->DrawText(x, m_y, line);
             }
@@ -60,6 +61,36 @@ private:
             *m_text += line;
         }
         PrintNewLine();
+    }
+    // A label and a text that may be too long for the paper: on a printer the text goes on in lines of its own
+    // under its first character, broken after a blank where one falls in the line, else where the line is full.
+    // A text file takes it on one line, as ever.
+    void PrintWrapped(const std::string& label, const std::string& text)
+    {
+        if (!m_device || m_device->TextWidth(label + text) <= m_right - TextLeft()) {
+            PrintLine(label + text);
+            return;
+        }
+        const int indent = m_device->TextWidth(label);
+        std::string head = label;
+        size_t pos = 0;
+        while (pos < text.size()) {
+            const int room = m_right - TextLeft() - (head.empty() ? indent : 0);
+            size_t end = pos + 1; // at least one character a line, however narrow the paper
+            while (end < text.size() && m_device->TextWidth(head + text.substr(pos, end + 1 - pos)) <= room)
+                ++end;
+            if (end < text.size()) {
+                const size_t blank = text.find_last_of(' ', end);
+                if (blank != std::string::npos && blank > pos) end = blank + 1;
+            }
+            std::string piece = text.substr(pos, end - pos);
+            while (!piece.empty() && piece.back() == ' ')
+                piece.pop_back();
+            PrintLine(head + piece, false, head.empty() ? indent : 0);
+            head.clear();
+            pos = text.find_first_not_of(' ', end);
+            if (pos == std::string::npos) break;
+        }
     }
     void PrintNewLine()
     {
@@ -187,7 +218,7 @@ void Printer::Header()
     PrintLine(FormatToString("Version : %s", m_doc.m_systemVersion.c_str()), true);
     PrintNewLine();
     Select(Font::Printing);
-    PrintLine(FormatToString("Author : %s", m_doc.m_author.c_str()));
+    PrintWrapped("Author : ", m_doc.m_author);
     PrintLine(FormatToString("Router Version : %.2f", static_cast<double>(m_doc.GetRouterVersion())));
     PrintLine(FormatToString("Helmor Daventor programme V%s", m_job.programVersion.c_str()));
     PrintLine("File printed on " + StandardTimeText(m_job.printedAt));

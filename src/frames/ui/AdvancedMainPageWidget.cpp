@@ -113,7 +113,9 @@ AdvancedMainPageWidget::AdvancedMainPageWidget(CAFramDlg& page, QWidget* parent)
         connect(row.downstream, &QCheckBox::toggled, this, [this, k] { Rework([&] { m_page.OnDownstream(k); }); });
         m_rows.push_back(row);
     }
+    KeepRowsUnderHeads(grid);
     layout->addWidget(group);
+    layout->addStretch();
 
     ConnectIdentity(changeFrame);
     connect(m_splitCount, &QComboBox::currentIndexChanged, this,

@@ -88,12 +88,14 @@ ListGroup MakeListGroup(QWidget* page, const char* groupName, const std::vector<
 }
 
 // Shows a page's lines, each with its key as the item's data, and selects the page's row without telling it.
-template <class Lines, class KeyOf> void ShowLines(QListWidget* list, const Lines& lines, int selection, KeyOf keyOf)
+template <class Lines, class KeyOf>
+void ShowLines(QListWidget* list, const Lines& lines, int selection, KeyOf keyOf,
+               const std::function<QString(const std::string&)>& shown = {})
 {
     QSignalBlocker block(list);
     list->clear();
     for (const auto& line : lines) {
-        auto* item = new QListWidgetItem(fw::ToQString(line.text), list);
+        auto* item = new QListWidgetItem(shown ? shown(line.text) : fw::ToQString(line.text), list);
         item->setData(Qt::UserRole, keyOf(line));
     }
     list->setCurrentRow(selection);
@@ -118,9 +120,9 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
     auto* identity = new QGroupBox("Frame Configuration", this);
     auto* form = new QFormLayout(identity);
     m_partNumber = fw::MakeEdit(identity, "partNumberEdit");
-    m_partNumber->setReadOnly(true);
+    fw::SetReadOnly(m_partNumber);
     m_typeCode = fw::MakeEdit(identity, "frameTypeEdit");
-    m_typeCode->setReadOnly(true);
+    fw::SetReadOnly(m_typeCode);
     m_name = fw::MakeEdit(identity, "nameEdit", static_cast<int>(CLudrinRouter::kNameLength));
     m_description = fw::MakeEdit(identity, "descriptionEdit", static_cast<int>(CLudrinRouter::kDescriptionLength));
     m_address = HexEdit(identity, "addressEdit");
@@ -156,7 +158,7 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
         grid->addWidget(row.name, k + 1, 1);
         for (int f = 0; f < 10; ++f) {
             row.numbers[static_cast<size_t>(f)] = NumberEdit(rows, QString(kRowFields[f].name) + "Edit" + n);
-            row.numbers[static_cast<size_t>(f)]->setReadOnly(kRowFields[f].readOnly);
+            if (kRowFields[f].readOnly) fw::SetReadOnly(row.numbers[static_cast<size_t>(f)]);
             grid->addWidget(row.numbers[static_cast<size_t>(f)], k + 1, f + 2);
             const int side = kRowFields[f].side;
             if (side != 0)
@@ -173,7 +175,9 @@ RouterPageWidget::RouterPageWidget(CLudrinRouter& page, QWidget* parent) : Frame
         grid->addWidget(row.controlLevel, k + 1, 12);
         m_rows.push_back(row);
     }
+    KeepRowsUnderHeads(grid);
     layout->addWidget(rows);
+    layout->addStretch();
 
     connect(m_name, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_page.OnNameChanged(fw::FromQString(text)); });
@@ -470,8 +474,9 @@ void PortSetupDialog::accept()
 PortsPageWidget::PortsPageWidget(CLudrinPortsDlg& page, QWidget* parent) : FramePageWidget(parent), m_page(page)
 {
     setObjectName("portsPage");
+    // A line holds the port, its protocol and its settings: one head over each.
     const ListGroup parts =
-        MakeListGroup(this, "portsGroup", {{"Port", 6}, {"Name", 21}, {"Protocol", 12}, {"Settings", 16}}, "portList");
+        MakeListGroup(this, "portsGroup", {{"Port", 10}, {"Protocol", 24}, {"Settings", 24}}, "portList");
     m_group = parts.group;
     m_list = parts.list;
     m_add = fw::MakeButton(m_group, "addButton", "&Add");
@@ -575,7 +580,7 @@ DevicesPageWidget::DevicesPageWidget(CLudrinDevicesDlg& page, QWidget* parent) :
 {
     setObjectName("devicesPage");
     const ListGroup parts =
-        MakeListGroup(this, "devicesGroup", {{"Id", 4}, {"Type", 12}, {"Name", 21}, {"Bound to", 12}}, "deviceList");
+        MakeListGroup(this, "devicesGroup", {{"Id", 4}, {"Type", 14}, {"Name", 21}, {"Bound to", 16}}, "deviceList");
     m_group = parts.group;
     m_list = parts.list;
     m_add = fw::MakeButton(m_group, "addButton", "&Add");
@@ -595,7 +600,15 @@ DevicesPageWidget::DevicesPageWidget(CLudrinDevicesDlg& page, QWidget* parent) :
 
 void DevicesPageWidget::Load()
 {
-    ShowLines(m_list, m_page.Lines(), m_page.Selection(), [](const auto& line) { return line.deviceId; });
+    // A device's description is its type and its name, four blanks apart: each is shown under its own head.
+    const auto columns = [](const std::string& text) {
+        QString shown = fw::ToQString(text);
+        const qsizetype gap = shown.indexOf(QStringLiteral("    "));
+        if (gap >= 0) shown.replace(gap, 4, QLatin1Char('\t'));
+        return shown;
+    };
+    const auto idOf = [](const auto& line) { return line.deviceId; };
+    ShowLines(m_list, m_page.Lines(), m_page.Selection(), idOf, columns);
     m_group->setTitle(fw::ToQString(m_page.GroupText()));
 }
 

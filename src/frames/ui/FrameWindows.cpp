@@ -5,6 +5,7 @@
 #include "frames/ui/FramePageWindows.h"
 #include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
+#include "framework/ui/WidgetMakers.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "util/ui/ColumnList.h"
@@ -70,7 +71,7 @@ FrameTypeChooserDialog::FrameTypeChooserDialog(CFrameList& chooser, QWidget* par
     current->addWidget(new QLabel("Current Part Number", this));
     m_currentPart = new QLineEdit(this);
     m_currentPart->setObjectName("currentPartEdit");
-    m_currentPart->setReadOnly(true);
+    fw::SetReadOnly(m_currentPart);
     current->addWidget(m_currentPart);
     left->addLayout(current);
     layout->addLayout(left);

@@ -67,7 +67,9 @@ LegacyMainPageWidget::LegacyMainPageWidget(CNewFrame& page, QWidget* parent)
         grid->addWidget(row.inTo, k + 1, 5);
         m_rows.push_back(row);
     }
+    KeepRowsUnderHeads(grid);
     layout->addWidget(group);
+    layout->addStretch();
 
     ConnectIdentity(changeFrame);
     connect(m_splitCount, &QComboBox::currentIndexChanged, this,

@@ -21,9 +21,9 @@ MainPageWidget::MainPageWidget(CFrameMainPage& page, QWidget* parent) : FramePag
 void MainPageWidget::MakeIdentityEdits(int descriptionLength)
 {
     m_partNumber = fw::MakeEdit(this, "partNumberEdit");
-    m_partNumber->setReadOnly(true);
+    fw::SetReadOnly(m_partNumber);
     m_typeCode = fw::MakeEdit(this, "frameTypeEdit");
-    m_typeCode->setReadOnly(true);
+    fw::SetReadOnly(m_typeCode);
     m_name = fw::MakeEdit(this, "nameEdit", static_cast<int>(CFrameMainPage::kNameLength));
     m_description = fw::MakeEdit(this, "descriptionEdit", descriptionLength);
     m_address = HexEdit(this, "addressEdit");

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +27,7 @@ QLineEdit* NumberEdit(QWidget* parent, const QString& name, bool readOnly)
     auto* edit = fw::MakeEdit(parent, name);
     edit->setValidator(new QIntValidator(-99999, 999999, edit));
     fw::BeepOnRefusedInput(edit);
-    edit->setReadOnly(readOnly);
+    if (readOnly) fw::SetReadOnly(edit);
     return edit;
 }
 
@@ -87,6 +88,14 @@ const QStringList& SplitTexts()
     static const QStringList texts = {"No",         "Two parts", "Three parts", "Four parts",
                                       "Five parts", "Six parts", "Seven parts", "Eight parts"};
     return texts;
+}
+
+void KeepRowsUnderHeads(QGridLayout* grid)
+{
+    for (int column = 0; column < grid->columnCount(); ++column)
+        if (QLayoutItem* head = grid->itemAtPosition(0, column); head && head->widget())
+            grid->setAlignment(head->widget(), Qt::AlignLeft | Qt::AlignBottom);
+    grid->setRowStretch(grid->rowCount(), 1);
 }
 
 } // namespace frames::page_controls

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -50,5 +51,9 @@ void SetItems(QComboBox* combo, const std::vector<std::string>& texts, int curre
 void Refocus(QWidget* widget);
 // The choices of a frame's split count: "No" split up to "Eight parts".
 const QStringList& SplitTexts();
+// A grid of rows under a first row of heads, once its rows are in: the heads sit at the foot of their cells and
+// any height beyond the rows' own goes below the last row, so however many rows are hidden and however tall the
+// page, the heads stay just over their columns' fields.
+void KeepRowsUnderHeads(QGridLayout* grid);
 
 } // namespace frames::page_controls

@@ -189,9 +189,13 @@ void PropertiesPageWidget::Load()
     m_stopBits->setCurrentIndex(p.m_stopBits);
     for (int i = 0; i < 4; ++i) {
         m_panels[static_cast<size_t>(i)]->setChecked(p.m_localPanel == i);
-        if (i < 3) m_panels[static_cast<size_t>(i)]->setEnabled(p.IsPanelChoiceEnabled(i));
+        if (i < 3) {
+            m_panels[static_cast<size_t>(i)]->setEnabled(p.IsPanelChoiceEnabled(i));
+            m_panels[static_cast<size_t>(i)]->setToolTip(fw::ToQString(p.PanelChoiceOffReason(i)));
+        }
     }
     m_configure->setEnabled(p.IsConfigureEnabled());
+    m_configure->setToolTip(fw::ToQString(p.ConfigureOffReason()));
     m_statusHeader->setText(fw::ToQString(p.m_statusHeader));
     m_bind->setChecked(p.m_bindToPort != 0);
     m_bind->setEnabled(p.IsBindEnabled());

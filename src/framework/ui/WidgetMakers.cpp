@@ -1,10 +1,12 @@
 #include "framework/ui/WidgetMakers.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -62,6 +64,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text)
 QListWidget* MakeList(QWidget* parent, const QString& name)
 {
     return Named(new QListWidget(parent), name);
+}
+
+void SetReadOnly(QLineEdit* edit, bool readOnly)
+{
+    edit->setReadOnly(readOnly);
+    QPalette palette = edit->palette();
+    const QPalette standard = QApplication::palette(edit);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setColor(group, QPalette::Base,
+                         readOnly ? palette.color(group, QPalette::Window) : standard.color(group, QPalette::Base));
+    edit->setPalette(palette);
 }
 
 } // namespace fw

@@ -24,6 +24,9 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& tex
 // A button Enter never presses (it is not auto-default), for windows where Enter in a field means OK.
 QPushButton* MakePlainButton(QWidget* parent, const QString& name, const QString& text);
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text = {});
+// Makes an edit read-only or editable again, and look it: a read-only edit is drawn on the window's colour, so it
+// is never taken for a field that takes typing (its text can still be selected and copied).
+void SetReadOnly(QLineEdit* edit, bool readOnly = true);
 QListWidget* MakeList(QWidget* parent, const QString& name);
 
 } // namespace fw

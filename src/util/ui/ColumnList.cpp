@@ -7,6 +7,8 @@
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 namespace util {
 
 namespace {
@@ -79,6 +81,19 @@ CColumnList::CColumnList(QWidget* parent) : QListWidget(parent), m_header(new QH
         scheduleDelayedItemsLayout();
         viewport()->update();
     });
+    // The columns are fitted again at the next layout, once for any number of rows added or changed.
+    const auto refit = [this] { m_fitPending = true; };
+    m_modelConnections = {connect(model(), &QAbstractItemModel::rowsInserted, this, refit),
+                          connect(model(), &QAbstractItemModel::rowsRemoved, this, refit),
+                          connect(model(), &QAbstractItemModel::dataChanged, this, refit),
+                          connect(model(), &QAbstractItemModel::modelReset, this, refit)};
+}
+
+CColumnList::~CColumnList()
+{
+    // The list widget empties its model after this part of it is gone.
+    for (const QMetaObject::Connection& connection : m_modelConnections)
+        disconnect(connection);
 }
 
 CColumnList::CColumnList(const std::vector<ListColumn>& columns, QWidget* parent) : CColumnList(parent)
@@ -96,8 +111,12 @@ void CColumnList::SetColumns(const std::vector<ListColumn>& columns)
         headings << column.heading;
     model->setHorizontalHeaderLabels(headings);
     const int unit = fontMetrics().averageCharWidth();
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        m_header->resizeSection(i, columns[static_cast<size_t>(i)].chars * unit + 2 * kCellPadding);
+    m_setWidths.clear();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+        m_setWidths.push_back(columns[static_cast<size_t>(i)].chars * unit + 2 * kCellPadding);
+        m_header->resizeSection(i, m_setWidths.back());
+    }
+    m_fitPending = true;
     PlaceHeader();
     scheduleDelayedItemsLayout();
 }
@@ -122,7 +141,10 @@ QSize CColumnList::sizeHint() const
 {
     // As wide as the columns as they were set, within reason; the rows never widen it.
     const QSize base = QListWidget::sizeHint();
-    const int width = std::min(m_header->length() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(),
+    int columns = 0;
+    for (int width : m_setWidths)
+        columns += width;
+    const int width = std::min(columns + 2 * frameWidth() + verticalScrollBar()->sizeHint().width(),
                                fontMetrics().averageCharWidth() * 100);
     return {std::max(base.width(), width), base.height() + m_header->sizeHint().height()};
 }
@@ -137,6 +159,42 @@ void CColumnList::updateGeometries()
 {
     QListWidget::updateGeometries();
     PlaceHeader();
+    if (m_fitPending || viewport()->width() != m_fittedWidth) FitColumns();
+}
+
+void CColumnList::FitColumns()
+{
+    m_fitPending = false;
+    m_fittedWidth = viewport()->width();
+    const int columns = ColumnCount();
+    if (columns == 0 || static_cast<int>(m_setWidths.size()) != columns) return;
+    // What each column needs: its head, and its longest field with the cell's padding.
+    std::vector<int> need(m_setWidths);
+    for (int c = 0; c < columns; ++c)
+        need[static_cast<size_t>(c)] = std::max(need[static_cast<size_t>(c)], m_header->sectionSizeHint(c));
+    const QFontMetrics metrics = fontMetrics();
+    for (int row = 0; row < count(); ++row) {
+        const QString text = item(row)->text();
+        for (int c = 0; c < columns; ++c) {
+            const int width = metrics.horizontalAdvance(Field(text, c, columns)) + 2 * kCellPadding + 1;
+            need[static_cast<size_t>(c)] = std::max(need[static_cast<size_t>(c)], width);
+        }
+    }
+    // The room beyond the set widths is shared in proportion to what each column lacks; the last column stretches
+    // over what the others leave.
+    int room = m_fittedWidth;
+    long long lacking = 0;
+    for (size_t c = 0; c < need.size(); ++c) {
+        room -= m_setWidths[c];
+        lacking += need[c] - m_setWidths[c];
+    }
+    room = std::max(room, 0);
+    for (size_t c = 0; c + 1 < need.size(); ++c) {
+        const long long lack = need[c] - m_setWidths[c];
+        const int extra = lacking <= room ? static_cast<int>(lack) : static_cast<int>(lack * room / lacking);
+        if (m_header->sectionSize(static_cast<int>(c)) != m_setWidths[c] + extra)
+            m_header->resizeSection(static_cast<int>(c), m_setWidths[c] + extra);
+    }
 }
 
 void CColumnList::scrollContentsBy(int dx, int dy)

@@ -3,8 +3,10 @@
 //
 // The rows keep their text (tests and callers read and set it as before); only the drawing changes: each field
 // is drawn in its column and elided when it does not fit, so a long name can neither push the next field out of
-// line nor widen the window. Columns are sized in characters of the list's font and the user may drag them
-// wider; the list scrolls sideways when they are wider than the list.
+// line nor widen the window. Columns are set in characters of the list's font; as rows come and go and the list
+// is resized, each column widens to its head and its longest field as far as the list's width has room, left to
+// right, and the last column takes what is left. The user may drag them wider; the list scrolls sideways when they
+// are wider than the list.
 
 #include <QListWidget>
 #include <QString>
@@ -27,6 +29,9 @@ class CColumnList : public QListWidget
 public:
     explicit CColumnList(QWidget* parent = nullptr);
     CColumnList(const std::vector<ListColumn>& columns, QWidget* parent = nullptr);
+    ~CColumnList() override;
+    CColumnList(const CColumnList&) = delete;
+    CColumnList& operator=(const CColumnList&) = delete;
 
     void SetColumns(const std::vector<ListColumn>& columns);
     QHeaderView* Header() const { return m_header; }
@@ -43,8 +48,13 @@ protected:
 
 private:
     void PlaceHeader();
+    void FitColumns();
 
     QHeaderView* m_header;
+    std::vector<int> m_setWidths; // per column, in pixels, as SetColumns gave them
+    bool m_fitPending = false;
+    std::vector<QMetaObject::Connection> m_modelConnections;
+    int m_fittedWidth = -1; // the viewport width the columns were last fitted to
 };
 
 } // namespace util

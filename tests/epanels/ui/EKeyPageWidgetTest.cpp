@@ -6,7 +6,9 @@
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
 #include "util/ui/ColorButton.h"
+#include "util/ui/WidgetEvents.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -150,6 +152,58 @@ TEST_F(EKeyPageWidgetTest, MorvelDisplayLabelsFollowTheTakeKeys)
     emit function->activated(take);
     EXPECT_EQ(label->text(), "DST4");
     EXPECT_EQ(display->currentIndex(), 3);
+}
+
+TEST_F(EKeyPageWidgetTest, KeyGroupShowsTheFramedSlotOfTheMenuOnView)
+{
+    Open(35);
+    widget->show();
+    CColorButton* key0 = widget->KeyButton(0);
+    auto* function = Find<QComboBox>(widget.get(), "functionCombo1053");
+    auto* values = Find<QComboBox>(widget.get(), "valueList2512");
+    auto* primary = Find<QComboBox>(widget.get(), "primaryMenuCombo1388");
+    ASSERT_TRUE(key0 && function && values && primary);
+    const auto functionText = [&](int code) {
+        for (int i = 0; i < page->functionCombo.Count(); ++i)
+            if (page->functionCombo.data[static_cast<size_t>(i)] == code) return function->itemText(i);
+        return QString();
+    };
+    const auto shown = [&](const char* why) {
+        SCOPED_TRACE(why);
+        const EKeyButton& key = page->keyButtons[0];
+        EXPECT_EQ(key0->GetPushedState(), 1) << "the key stays framed";
+        EXPECT_EQ(function->currentText(), functionText(key.function));
+        EXPECT_EQ(values->isVisibleTo(widget.get()), key.function != 0);
+        if (key.function != 0) {
+            EXPECT_EQ(values->currentIndex(), key.value);
+        }
+    };
+
+    Click(key0);
+    QApplication::processEvents();
+    SendKey(key0, Qt::Key_D, "d");
+    QApplication::processEvents();
+    ASSERT_EQ(page->keyButtons[0].function, keyfn::kDestination);
+    shown("menu 1 holds a destination");
+
+    // Menu 2's slot of the framed key is empty: the Key group says so, not what menu 1 holds.
+    primary->setFocus();
+    SendKey(primary, Qt::Key_Down);
+    ASSERT_EQ(page->shownPrimaryMenu, 1);
+    EXPECT_EQ(page->keyButtons[0].function, 0);
+    EXPECT_EQ(function->currentText(), functionText(0));
+    shown("menu 2 is empty");
+
+    // Each menu's slot keeps its own key and shows it again.
+    SendKey(key0, Qt::Key_S, "s");
+    QApplication::processEvents();
+    ASSERT_EQ(page->keyButtons[0].function, keyfn::kSource);
+    SendKey(primary, Qt::Key_Up);
+    EXPECT_EQ(page->keyButtons[0].function, keyfn::kDestination);
+    shown("back on menu 1");
+    SendKey(primary, Qt::Key_Down);
+    EXPECT_EQ(page->keyButtons[0].function, keyfn::kSource);
+    shown("menu 2 holds a source");
 }
 
 } // namespace

@@ -8,15 +8,19 @@
 #include "framework/ui/RefusedInput.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/PanelTypes.h"
 #include "model/RoutingRecords.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "util/ui/WidgetEvents.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGroupBox>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +47,8 @@ const char* kCatalogue = "[Protocols]\n0=PROTO-A\n"
                          "[PROTO-A]\nName=Alpha\nByteLabels=4:Speed\n"
                          "[Defined Protocols]\nGroup1=0,1\n"
                          "[GEN-96]\nType=10\nName=General\nInputs=96\nOutputs=64\n"
+                         "[GEN-16]\nType=10\nName=Small\nInputs=16\nOutputs=16\n"
+                         "[DAX-SV-57]\nType=57\nName=Harrow\nInputs=64\nOutputs=64\n"
                          "[VEL-47]\nType=47\nName=Velto\nInputs=32\nOutputs=32\n"
                          "[CONV-ADDA]\nType=42\nInputs=16\nOutputs=16\n";
 
@@ -124,6 +130,177 @@ TEST_F(FramePageWindowsTest, AdvancedSheetDividesTheFrameAndCarriesEveryPage)
     EXPECT_EQ(frame->m_bootWithSource, 1);
     EXPECT_EQ(frame->m_frameSettings[0], 7);
     EXPECT_FALSE(doc.IsDeviceAddressFree(0));
+}
+
+// However tall the sheet, the heads of a frame's division rows stay just over their own fields.
+TEST_F(FramePageWindowsTest, DivisionHeadsSitJustOverTheirFields)
+{
+    struct Case
+    {
+        const char* part;
+        int type;
+        int advanced;
+        const char* group;
+        std::vector<std::pair<QString, const char*>> heads;
+    } cases[] = {
+        {"GEN-96",
+         10,
+         1,
+         "Physical Frame / Control System",
+         {{"Letter", "letterEdit1"},
+          {"In Size", "inputSizeEdit1"},
+          {"Src Max", "sourceMaxEdit1"},
+          {"Level", "levelCombo1"}}},
+        {"DAX-SV-57",
+         57,
+         1,
+         "Physical Frame / Control System",
+         {{"Name", "splitNameEdit1"},
+          {"Input Size", "inputSizeEdit1"},
+          {"Destination Max", "destinationMaxEdit1"},
+          {"Control Level", "controlLevelCombo1"}}},
+        {"GEN-96",
+         10,
+         0,
+         "Level Allocation",
+         {{"Name", "letterEdit1"}, {"Output From", "outputFromEdit1"}, {"Input To", "inputToEdit1"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.part) + " " + c.group);
+        doc.SetAdvancedFrameWord(c.advanced);
+        NewFrame(c.part, c.type);
+        CFrameSheet sheet(&doc, "New Frame");
+        sheet.Build(frame, true);
+        FrameSheetDialog dialog(sheet, nullptr);
+        dialog.resize(1366, 740);
+        dialog.show();
+        QApplication::processEvents();
+        QGroupBox* group = nullptr;
+        for (QGroupBox* box : dialog.findChildren<QGroupBox*>())
+            if (box->title() == c.group) group = box;
+        ASSERT_NE(group, nullptr);
+        for (const auto& [text, fieldName] : c.heads) {
+            QLabel* head = nullptr;
+            for (QLabel* label : group->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+                if (label->text() == text) head = label;
+            auto* field = Find<QWidget>(group, fieldName);
+            ASSERT_TRUE(head && field) << text.toStdString();
+            ASSERT_TRUE(field->isVisible()) << fieldName;
+            const QRect h = head->geometry();
+            const QRect f = field->geometry();
+            EXPECT_TRUE(h.left() <= f.right() && f.left() <= h.right()) << fieldName << " is not under its head";
+            // Where the head's text is drawn, not its label's cell: the lowest row of pixels the text touches.
+            const QImage shot = head->grab().toImage();
+            const QRgb background = shot.pixel(0, 0);
+            int textBottom = -1;
+            for (int y = shot.height() - 1; y >= 0 && textBottom < 0; --y)
+                for (int x = 0; x < shot.width(); ++x)
+                    if (shot.pixel(x, y) != background) {
+                        textBottom = h.top() + y;
+                        break;
+                    }
+            ASSERT_GE(textBottom, 0) << text.toStdString();
+            EXPECT_GE(f.top(), textBottom) << fieldName;
+            EXPECT_LE(f.top() - textBottom, 12) << fieldName << " floats below its head";
+        }
+        dialog.reject();
+    }
+}
+
+// The local panel shows what the frame stores, and every greyed choice says why.
+TEST_F(FramePageWindowsTest, LocalPanelShowsTheStoredPanelAndGreyedChoicesSayWhy)
+{
+    const auto tip = [](QWidget* widget) {
+        const QPoint at(3, 3);
+        QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+        QApplication::sendEvent(widget, &help);
+        const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        return text;
+    };
+    const auto openProperties = [](FrameSheetDialog& dialog) {
+        dialog.show();
+        dialog.Tabs()->setCurrentIndex(1);
+        QApplication::processEvents();
+        return Find<QWidget>(&dialog, "propertiesPage");
+    };
+
+    {
+        SCOPED_TRACE("no destinations yet");
+        NewFrame("GEN-16", 10);
+        CFrameSheet sheet(&doc, "New Frame");
+        sheet.Build(frame, true);
+        FrameSheetDialog dialog(sheet, nullptr);
+        QWidget* page = openProperties(dialog);
+        for (const char* name : {"brenikRadio", "brenikARadio", "ivrelRadio", "configureButton"}) {
+            auto* control = Find<QWidget>(page, name);
+            EXPECT_FALSE(control->isEnabled()) << name;
+            EXPECT_TRUE(tip(control).startsWith("No destinations are defined yet")) << name;
+        }
+        EXPECT_EQ(Find<QWidget>(page, "noPanelRadio")->toolTip(), "");
+        dialog.reject();
+    }
+
+    doc.AddDestination()->m_name = "MON";
+    {
+        SCOPED_TRACE("a small frame offers the Brenik models");
+        CFrameSheet sheet(&doc, "New Frame");
+        sheet.Build(frame, true);
+        FrameSheetDialog dialog(sheet, nullptr);
+        QWidget* page = openProperties(dialog);
+        auto* configure = Find<QPushButton>(page, "configureButton");
+        EXPECT_FALSE(configure->isEnabled());
+        EXPECT_EQ(tip(configure),
+                  "Only a BrenikA or Ivrel local panel has keys to configure: choose one of them first.");
+        EXPECT_EQ(tip(Find<QWidget>(page, "ivrelRadio")),
+                  "This frame type takes only a Brenik or BrenikA local panel.");
+        Click(Find<QRadioButton>(page, "brenikARadio"));
+        EXPECT_TRUE(configure->isEnabled());
+        EXPECT_EQ(configure->toolTip(), "");
+        dialog.reject();
+    }
+
+    // A large frame that holds a BrenikA: shown greyed as stored, kept through OK, removed by choosing None.
+    NewFrame("GEN-96", 10);
+    {
+        CFrameSheet sheet(&doc, "New Frame");
+        sheet.Build(frame, true);
+        FrameSheetDialog dialog(sheet, nullptr);
+        Find<QPushButton>(&dialog, "okButton")->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        sheet.CommitPages();
+    }
+    ASSERT_EQ(frame->m_inputCount, 96);
+    frame->m_localPanelType = panel_type::kBrenikA;
+    frame->m_localPanel.model = "BrenikA";
+    frame->m_localPanel.name = "Desk";
+    for (bool removeIt : {false, true}) {
+        SCOPED_TRACE(removeIt ? "None chosen" : "unchanged OK");
+        // As the frame list does before an edit, the frame's own addresses are free for its pages to claim.
+        doc.ReleaseDeviceAddress(frame->m_linkAddress);
+        doc.ReleaseDeviceAddress(frame->m_secondLinkAddress);
+        CFrameSheet sheet(&doc, "Edit Frame");
+        sheet.Build(frame, false);
+        FrameSheetDialog dialog(sheet, nullptr);
+        QWidget* page = openProperties(dialog);
+        auto* stored = Find<QRadioButton>(page, "brenikARadio");
+        auto* none = Find<QRadioButton>(page, "noPanelRadio");
+        EXPECT_TRUE(stored->isChecked());
+        EXPECT_FALSE(stored->isEnabled());
+        EXPECT_EQ(tip(stored), "A frame of more than 16 inputs takes no Brenik or BrenikA local panel. The one stored "
+                               "is kept; choose None to remove it.");
+        EXPECT_FALSE(none->isChecked());
+        EXPECT_TRUE(none->isEnabled());
+        auto* configure = Find<QPushButton>(page, "configureButton");
+        EXPECT_FALSE(configure->isEnabled());
+        EXPECT_EQ(tip(configure), tip(stored));
+        if (removeIt) Click(none);
+        Find<QPushButton>(&dialog, "okButton")->click();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        sheet.CommitPages();
+        EXPECT_EQ(frame->m_localPanelType, removeIt ? panel_type::kLocalNone : panel_type::kBrenikA);
+        EXPECT_EQ(frame->m_localPanel.name, "Desk") << "the stored panel is not set up again";
+    }
 }
 
 TEST_F(FramePageWindowsTest, VeltoPortPageShowsEthernetSettingsAndRefusesABadPortNumber)

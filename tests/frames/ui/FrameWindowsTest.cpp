@@ -6,11 +6,15 @@
 #include "model/RoutingRecords.h"
 #include "support/ProfileSandbox.h"
 #include "support/ScriptedPrompter.h"
+#include "util/ui/ColumnList.h"
+#include "util/ui/WidgetEvents.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -168,6 +172,101 @@ TEST_F(FrameWindowsTest, FormEditOfDaxHarrowShowsTheWholeRouterPage)
     EXPECT_FALSE(EditFrameWithSheet(doc, *frame, nullptr));
     EXPECT_EQ(tabs, (std::vector<QString>{"Main", "Port Setup", "Device Binding"}));
     EXPECT_TRUE(splits);
+}
+
+TEST_F(FrameWindowsTest, PortSetupHeadsSitOverTheirFieldsWhichShowWhole)
+{
+    CFrame* frame = doc.AddFrame();
+    frame->m_partNumber = "DAX-SV-CTRL";
+    frame->m_typeCode = 57;
+    frame->m_linkAddress = 4;
+    LudrinPort& serial = frame->m_ludrinStorage.m_ports[0];
+    serial.m_interface = 1;
+    serial.m_protocol = 10;
+    LudrinPort& tcp = frame->m_ludrinStorage.m_ports[1];
+    tcp.m_interface = 17;
+    tcp.m_protocol = 9;
+    tcp.m_ipPort = 65000;
+    tcp.m_serverIp = {192, 168, 100, 200};
+    tcp.m_controllingProtocol = 1;
+    frame->m_name = "Harrow";
+    LudrinDevice& device = frame->m_ludrinStorage.m_devices[0];
+    device.m_deviceAddress = 4; // the frame itself
+    device.m_boundInterface = 1;
+    CFrameSheet sheet(&doc, "Edit Frame");
+    sheet.Build(frame, false);
+    FrameSheetDialog dialog(sheet, nullptr);
+    dialog.resize(1280, 700);
+    dialog.show();
+    dialog.Tabs()->setCurrentIndex(1);
+    auto* list = Find<CColumnList>(&dialog, "portList");
+    ASSERT_TRUE(list);
+    QApplication::processEvents();
+    QHeaderView* header = list->Header();
+
+    // Each head names what its column shows, and sits over the cells it heads.
+    const struct
+    {
+        const char* head;
+        const char* serial;
+        const char* tcp;
+    } columns[] = {{"Port", "Serial 1", "TCP"},
+                   {"Protocol", "Helmor Router Control", "Hemlin (Drevis Router Protocol)"},
+                   {"Settings", "(38400,8,N,1)", "(192.168.100.200, Port 65000) Controlling"}};
+    ASSERT_EQ(list->ColumnCount(), 3);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(header->mapToGlobal(QPoint(0, 0)).x(), list->viewport()->mapToGlobal(QPoint(0, 0)).x());
+    EXPECT_EQ(header->geometry().bottom() + 1, list->viewport()->geometry().top());
+    const QFontMetrics metrics = list->fontMetrics();
+    for (int c = 0; c < 3; ++c) {
+        SCOPED_TRACE(columns[c].head);
+        EXPECT_EQ(header->model()->headerData(c, Qt::Horizontal).toString(), columns[c].head);
+        int row = 0;
+        for (const char* field : {columns[c].serial, columns[c].tcp}) {
+            EXPECT_EQ(CColumnList::Field(list->item(row++)->text(), c, 3), field);
+            // The list has room: no field is cut short.
+            EXPECT_LE(metrics.horizontalAdvance(field) + 8, header->sectionSize(c)) << field;
+        }
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "the head shows whole";
+    }
+    EXPECT_LE(header->length(), list->viewport()->width()) << "no sideways scrolling where the list has room";
+
+    // The device list's description is a type and a name: each under its own head.
+    dialog.Tabs()->setCurrentIndex(2);
+    auto* devices = Find<CColumnList>(&dialog, "deviceList");
+    ASSERT_TRUE(devices);
+    ASSERT_EQ(devices->count(), 1);
+    const char* deviceColumns[][2] = {{"Id", "04"}, {"Type", "Router"}, {"Name", "Harrow"}, {"Bound to", "Serial 1"}};
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(devices->Header()->model()->headerData(c, Qt::Horizontal).toString(), deviceColumns[c][0]);
+        EXPECT_EQ(CColumnList::Field(devices->item(0)->text(), c, 4), deviceColumns[c][1]);
+    }
+    dialog.Tabs()->setCurrentIndex(1);
+
+    // A narrow list still keeps the heads over their fields and shares what room it has.
+    dialog.resize(500, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(header->sectionPosition(1), header->sectionSize(0));
+    EXPECT_GE(header->sectionSize(1), list->fontMetrics().averageCharWidth() * 24);
+}
+
+TEST_F(FrameWindowsTest, CurrentPartNumberLooksReadOnlyAndIgnoresTyping)
+{
+    CFrameList chooser;
+    FrameTypeChooserDialog dialog(chooser, nullptr);
+    dialog.show();
+    Find<QListWidget>(&dialog, "typeList")->setCurrentRow(1);
+    auto* current = Find<QLineEdit>(&dialog, "currentPartEdit");
+    ASSERT_TRUE(current);
+    current->setFocus();
+    TypeText(current, "HR");
+    EXPECT_EQ(current->text(), "DAX-SV-CTRL");
+    // Drawn on the dialog's own colour, not the white of a field that takes typing.
+    QApplication::processEvents();
+    const QImage shot = current->grab().toImage();
+    const QColor inside = shot.pixelColor(shot.width() - 8, shot.height() / 2);
+    EXPECT_EQ(inside, dialog.palette().color(QPalette::Window));
+    EXPECT_NE(inside, dialog.palette().color(QPalette::Base));
 }
 
 TEST_F(FrameWindowsTest, ChooserFiltersAndFrameListShowsTheDocument)

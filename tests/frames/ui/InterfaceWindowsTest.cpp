@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,32 @@ TEST_F(InterfaceWindowsTest, DoubleClickOnATypeMakesTheInterfaceThroughItsSheet)
     emit defined->itemDoubleClicked(defined->item(0));
     EXPECT_EQ(frame->m_name, "Gallery");
     EXPECT_FALSE(doc.IsDeviceAddressFree(20));
+}
+
+TEST_F(InterfaceWindowsTest, StatusDisplaysGreyedConfigureSaysWhy)
+{
+    InterfaceListDialog dialog(doc, nullptr);
+    auto* available = Find<QListWidget>(&dialog, "availableList");
+    available->setCurrentRow(0);
+    QString reason;
+    bool enabled = true;
+    OnNextModal([&](QDialog& sheet) {
+        auto* tabs = sheet.findChild<QTabWidget*>();
+        ASSERT_NE(tabs, nullptr);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->tabText(i) == "Properties") tabs->setCurrentIndex(i);
+        QApplication::processEvents();
+        auto* configure = Find<QPushButton>(&sheet, "configureButton");
+        enabled = configure->isEnabled();
+        QHelpEvent help(QEvent::ToolTip, QPoint(3, 3), configure->mapToGlobal(QPoint(3, 3)));
+        QApplication::sendEvent(configure, &help);
+        reason = QToolTip::isVisible() ? QToolTip::text() : QString();
+        QToolTip::hideText();
+        Find<QPushButton>(&sheet, "cancelButton")->click();
+    });
+    emit available->itemDoubleClicked(available->item(0));
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(reason.startsWith("No destinations are defined yet")) << reason.toStdString();
 }
 
 TEST_F(InterfaceWindowsTest, ExpanderRsStandardWaitsForRsMode)
