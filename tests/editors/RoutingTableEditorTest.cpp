@@ -568,6 +568,51 @@ TEST_F(DestinationTable, LostSalvoCrosspointsAndRouteBarsAreToldBeforeOk)
     EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0], (std::vector<uint16_t>{0, 0}));
 }
 
+// Special route mappings keep their numbers through the editors, as through the names import: the question names
+// those whose trigger or crosspoints would name another destination or none; OK drops a mapping whose trigger
+// start is gone and the crosspoints past the table, and brings a trigger end past it to the last row.
+TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
+{
+    Rows({1, 2, 3});
+    auto crosspoint = [](int destination) {
+        CCrosspoint x;
+        x.SetLevels(1);
+        x.SetDestination(destination, 10.0f);
+        return x.GetValue();
+    };
+    CXpt& span = *doc.AddRouteMapping();
+    span.m_destination = 0;
+    span.m_description = "SPAN,,,,0,2"; // triggered by D1 to D3
+    span.m_crosspoints = {crosspoint(1), crosspoint(2)};
+    CXpt& last = *doc.AddRouteMapping();
+    last.m_destination = 2; // triggered by D3 alone
+    last.m_description = "LAST,,,,0,2";
+    const std::string text =
+        "These refer to destinations by their row, and those rows will hold other destinations or none:\n"
+        "  Special route mapping SPAN loses 2 references; 1 reference now names another destination (of 4)\n"
+        "  Special route mapping LAST loses 2 references (of 2)\n"
+        "\nOK removes the references to rows that are gone and leaves the others naming the destinations their "
+        "rows will hold; Cancel goes back to the editor with nothing changed.";
+
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    editor.Delete(1); // D2
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect(text, fw::Answer::Cancel);
+    EXPECT_EQ(editor.RemapAfterReorder(), 0);
+    ASSERT_EQ(doc.RouteMappings().size(), 2u);
+    EXPECT_EQ(span.m_description, "SPAN,,,,0,2");
+    EXPECT_EQ(span.m_crosspoints, (std::vector<uint32_t>{crosspoint(1), crosspoint(2)}));
+
+    prompts.Expect(text, fw::Answer::Ok);
+    EXPECT_EQ(editor.RemapAfterReorder(), 1);
+    ASSERT_EQ(doc.RouteMappings().size(), 1u);
+    EXPECT_EQ(doc.RouteMappings()[0].get(), &span);
+    EXPECT_EQ(span.m_destination, 0);
+    EXPECT_EQ(span.m_description, "SPAN,,,,0,1");
+    EXPECT_EQ(span.m_crosspoints, std::vector<uint32_t>{crosspoint(1)});
+}
+
 // A source barred on several levels of a destination is one barred source, in what is lost and in what is held.
 TEST_F(DestinationTable, RouteBarsCountSourcesNotLevelEntries)
 {
