@@ -566,6 +566,9 @@ model::ReferenceHolders RoutingTableEditor<Record>::References(const model::Tabl
         model::ReferenceHolders bars = RouteBarReferences(m_doc, change, true, apply);
         holders.insert(holders.end(), bars.begin(), bars.end());
     }
+    // Special route mappings keep their numbers, as through the names import.
+    model::ReferenceHolders mappings = RouteMappingReferences(m_doc, change, apply);
+    holders.insert(holders.end(), mappings.begin(), mappings.end());
     model::ReferenceHolders keys = panels::PanelReferences(m_doc, change, remapPanels, apply);
     holders.insert(holders.end(), keys.begin(), keys.end());
     return holders;

@@ -113,6 +113,18 @@ const KeyFunctionEntry* FindKeyFunction(int code)
     return nullptr;
 }
 
+std::optional<KeyRowField> FindKeyRowField(int code)
+{
+    // As the value lists read them (FillValueLists): a plain row, a list whose first entry is "ALL", or a limit.
+    if (code == 10 || code == 26) return KeyRowField{true, 0, 0x1FFF, 0};
+    if (code == 43) return KeyRowField{true, 0, 0x1FFF, 1};
+    if (code == 51 || code == 52) return KeyRowField{true, 3, 0x1FFF, 1};
+    if (IsDestinationIndexCode(code)) return KeyRowField{false, 0, 0x1FFF, 0};
+    if (code == 44) return KeyRowField{false, 0, 0x1FFF, 1};
+    if (code == 47 || code == 48) return KeyRowField{false, 3, 0x1FFF, 1};
+    return std::nullopt;
+}
+
 bool IsKeyFunctionOffered(const KeyFunctionEntry& row, int panelKind)
 {
     if (panelKind == 8) return (row.panelKinds & 8) != 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,19 @@ inline constexpr int kTakeClear = 58;
 inline constexpr int kDestinationMode = 59;
 inline constexpr int kDestinationScroll = 71;
 } // namespace keyfn
+
+// Where a key's value word names a source or destination row: `mask` wide from bit `shift`, holding the row plus
+// `offset` (a smaller value names no row: "ALL SOURCES", "MIN LIMIT").
+struct KeyRowField
+{
+    bool sources = true;
+    int shift = 0;
+    int mask = 0x1FFF;
+    int offset = 0;
+};
+
+// The row field of a function code; none for a code whose value names no source or destination row.
+std::optional<KeyRowField> FindKeyRowField(int code);
 
 struct KeyFunctionEntry
 {

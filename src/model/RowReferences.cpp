@@ -29,6 +29,20 @@ void Tally(ReferenceHolder& h, const RowOutcome& outcome)
     if (outcome.fate == RowFate::Changed) ++h.changed;
 }
 
+// The route bars of a destination that bar some source on one of its levels.
+int CountRouteBars(const CDestination& destination)
+{
+    int count = 0;
+    for (size_t p = 0; p < destination.m_routeBars[0].size(); ++p) {
+        bool bars = false;
+        for (size_t l = 0; l < destination.m_routeBars.size(); ++l)
+            bars = bars || (destination.m_levelEnable[l] && p < destination.m_routeBars[l].size() &&
+                            destination.m_routeBars[l][p] != 0);
+        if (bars) ++count;
+    }
+    return count;
+}
+
 } // namespace
 
 void TableChange::ReadDropSettings()
@@ -89,7 +103,21 @@ ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, b
 ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)
 {
     ReferenceHolders holders;
-    if (!change.sources) return holders;
+    if (!change.sources) {
+        // The route bars hang on the destination record; one that follows its row takes them along.
+        if (follow) return holders;
+        for (size_t d = 0; d < doc.Destinations().size(); ++d) {
+            const CDestination& destination = *doc.Destinations()[d];
+            ReferenceHolder h{"Destination " + destination.m_name, false, "route bar"};
+            h.held = CountRouteBars(destination);
+            if (h.held == 0) continue;
+            const RowFate fate = KeepRow(change, static_cast<int>(d)).fate;
+            if (fate == RowFate::Lost) h.lost = h.held;
+            if (fate == RowFate::Changed) h.changed = h.held;
+            if (h.Affected()) holders.push_back(std::move(h));
+        }
+        return holders;
+    }
     for (auto& destination : doc.Destinations()) {
         // A source barred on several levels (or in several route bars) is one barred source.
         std::set<int> held, lost, changed;

@@ -66,8 +66,11 @@ struct ReferenceHolder
 };
 using ReferenceHolders = std::vector<ReferenceHolder>;
 
-// The holders of the document's salvos, route bars (source changes only) and special route mappings that lose or
-// change a reference; with apply they are renumbered (when they follow) and their lost references dropped.
+// The holders of the document's salvos, route bars and special route mappings that lose or change a reference;
+// with apply they are renumbered (when they follow) and their lost references dropped. The route bars of a
+// destination hang on its record: a destination that follows its row takes them along, so a change of the
+// destination table counts them only when rows keep their numbers, and then the caller hands each row's route bars
+// to the record the row will hold (a row past the new table's end loses them).
 ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 // Special route mappings keep their numbers. A mapping whose trigger start is lost goes as a whole; a trigger end

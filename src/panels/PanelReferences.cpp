@@ -1,5 +1,6 @@
 #include "panels/PanelReferences.h"
 
+#include "epanels/KeyFunctions.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/PanelTypes.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace model;
 using namespace util;
@@ -74,6 +76,30 @@ ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChang
     return h;
 }
 
+// An E-series key keeps its row number through any renumbering: its value word packs the row with other fields,
+// which the classic key pages would read as rows. Counted into h; with apply a key whose row lies past the changed
+// table is dropped as the change says, keeping the word's other fields.
+void ESeriesKeys(CPanel& panel, const TableChange& change, ReferenceHolder& h, bool apply)
+{
+    if (!panel_type::IsESeries(panel.typeCode)) return;
+    const size_t slots = std::min(panel.keyType.size(), panel.keyValue.size());
+    for (size_t k = 0; k < slots; ++k) {
+        const std::optional<epanels::KeyRowField> field = epanels::FindKeyRowField(panel.keyType[k]);
+        if (!field || field->sources != change.sources) continue;
+        const int stored = (panel.keyValue[k] >> field->shift) & field->mask;
+        if (stored < field->offset) continue;
+        const RowFate fate = KeepRow(change, stored - field->offset).fate;
+        ++h.held;
+        if (fate == RowFate::Changed) ++h.changed;
+        if (fate != RowFate::Lost) continue;
+        ++h.lost;
+        if (!apply) continue;
+        const int value = std::clamp(change.defaultNumber + field->offset, 0, field->mask);
+        panel.keyValue[k] = (panel.keyValue[k] & ~(field->mask << field->shift)) | (value << field->shift);
+        if (change.clearDropped) panel.keyType[k] = 0;
+    }
+}
+
 void Apply(CPanel& panel, const TableChange& change, bool follows)
 {
     if (follows) {
@@ -97,6 +123,7 @@ ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, b
         ReferenceHolder h = Count(panel, std::move(subject), change, follows);
         // A panel that keeps its numbers and loses none is left exactly as it is.
         if (apply && (follows || h.lost > 0)) Apply(panel, change, follows);
+        ESeriesKeys(panel, change, h, apply);
         if (h.Affected()) holders.push_back(std::move(h));
     };
     for (auto& panel : doc.Panels())

@@ -12,8 +12,9 @@ class CDaventorDoc;
 namespace panels {
 
 // panelsFollow: the document's panels are renumbered with the table (the editors' remap); otherwise, and always
-// for local panels, they keep their numbers. With apply the panels are renumbered or left, and their references
-// that are lost are dropped as the change says (a renumbered panel's other settings follow too).
+// for local panels and for the keys of E-series panels, they keep their numbers. With apply the panels are
+// renumbered or left, and their references that are lost are dropped as the change says (a renumbered panel's
+// other settings follow too).
 model::ReferenceHolders PanelReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool panelsFollow,
                                         bool apply);
 

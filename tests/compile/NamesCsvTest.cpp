@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 using namespace compile;
 using namespace fw;
 using namespace model;
@@ -495,4 +498,92 @@ TEST(NamesCsv, ImportAsksBeforeTheReferencesItKeepsChangeMeaning)
     // The same names again change no row's meaning: nothing is asked.
     EXPECT_FALSE(compile::csv::ImportNamesText(doc, file, others).cancelled);
     EXPECT_EQ(prompts.Texts().size(), 2u);
+}
+
+// Route bars hang on the destination records the import replaces. An unchanged export read back keeps every one
+// and changes no byte; a destination row that goes or takes another name is asked about like any other reference
+// the file does not replace: its route bars stay with the row, or go with it.
+TEST(NamesCsv, RouteBarsStayWithTheirDestinationRow)
+{
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::TempDir dir;
+    auto load = [&] {
+        auto doc = std::make_unique<CDaventorDoc>();
+        AddLevels(*doc);
+        std::string text = "SRC,CAM-1,1,,,\nSRC,CAM-2,2,,,\nSRC,CAM-3,3,,,\n";
+        for (int d = 1; d <= 3; ++d)
+            text += "DST,MON-" + std::to_string(d) + "," + std::to_string(d) + ",,\n";
+        EXPECT_EQ(compile::csv::ImportNamesText(*doc, text).errors, 0);
+        // Once more, so that the LCD legends are in the form the file gives back.
+        EXPECT_EQ(compile::csv::ImportNamesText(*doc, compile::csv::ExportNamesText(*doc, {})).errors, 0);
+        for (size_t d = 0; d < 3; ++d) {
+            // MON-n bars CAM-n on VIDEO, and from its second route bar CAM-3 as well.
+            doc->Destinations()[d]->m_routeBars[0] = {static_cast<uint16_t>(d + 1), 3};
+            doc->Destinations()[d]->m_routeBars[1] = {0, 0};
+        }
+        return doc;
+    };
+    auto saved = [&](CDaventorDoc& doc) {
+        EXPECT_TRUE(doc.SaveToPath(dir.File("doc.klw").string()));
+        return dir.Read("doc.klw");
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<std::string(std::string)> edit; // the spreadsheet's change to the default export
+        std::string question;                         // empty: nothing is asked
+        std::vector<std::string> names;               // after OK
+        std::vector<std::vector<uint16_t>> videoBars;
+    };
+    auto replace = [](const std::string& from, const std::string& to) {
+        return [from, to](std::string file) { return file.replace(file.find(from), from.size(), to); };
+    };
+    auto drop = [](const std::string& start) {
+        return [start](std::string file) {
+            const size_t at = file.find(start);
+            return file.erase(at, file.find('\n', at) + 1 - at);
+        };
+    };
+    const Case cases[] = {
+        {"unchanged", [](std::string f) { return f; }, "", {"MON-1", "MON-2", "MON-3"}, {{1, 3}, {2, 3}, {3, 3}}},
+        {"last row deleted",
+         drop("DST,MON-3,"),
+         "These refer to destinations that are no longer in the table:\n"
+         "  Destination MON-3 loses 2 route bars (of 2)\n"
+         "\nOK removes those references; Cancel leaves the document as it was.",
+         {"MON-1", "MON-2"},
+         {{1, 3}, {2, 3}}},
+        {"renamed",
+         replace("DST,MON-2", "DST,MON-X"),
+         "These refer to destinations by their row, and those rows will hold other destinations or none:\n"
+         "  Destination MON-2: 2 route bars now name other destinations (of 2)\n"
+         "\nOK leaves them naming the destinations their rows will hold; Cancel leaves the document as it was.",
+         {"MON-1", "MON-X", "MON-3"},
+         {{1, 3}, {2, 3}, {3, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CDaventorDoc> doc = load();
+        const std::string before = saved(*doc);
+        const std::string file = c.edit(compile::csv::ExportNamesText(*doc, compile::csv::ReadExportSelection()));
+        daventor_test::ScriptedPrompter prompts;
+        if (!c.question.empty()) {
+            prompts.Expect(c.question, fw::Answer::Cancel);
+            EXPECT_TRUE(compile::csv::ImportNamesText(*doc, file).cancelled);
+            EXPECT_EQ(saved(*doc), before);
+            prompts.Expect(c.question, fw::Answer::Ok);
+        }
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(*doc, file);
+        EXPECT_FALSE(r.cancelled);
+        EXPECT_EQ(r.errors, 0) << r.log;
+        if (c.question.empty()) {
+            EXPECT_EQ(saved(*doc), before);
+        }
+        ASSERT_EQ(doc->Destinations().size(), c.names.size());
+        for (size_t d = 0; d < c.names.size(); ++d) {
+            EXPECT_EQ(doc->Destinations()[d]->m_name, c.names[d]);
+            EXPECT_EQ(doc->Destinations()[d]->m_routeBars[0], c.videoBars[d]);
+            EXPECT_EQ(doc->Destinations()[d]->m_routeBars[1], (std::vector<uint16_t>{0, 0}));
+        }
+    }
 }

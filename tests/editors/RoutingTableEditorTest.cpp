@@ -4,6 +4,7 @@
 #include "framework/Profile.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -567,6 +568,51 @@ TEST_F(DestinationTable, LostSalvoCrosspointsAndRouteBarsAreToldBeforeOk)
     EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0], (std::vector<uint16_t>{0, 0}));
 }
 
+// Special route mappings keep their numbers through the editors, as through the names import: the question names
+// those whose trigger or crosspoints would name another destination or none; OK drops a mapping whose trigger
+// start is gone and the crosspoints past the table, and brings a trigger end past it to the last row.
+TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
+{
+    Rows({1, 2, 3});
+    auto crosspoint = [](int destination) {
+        CCrosspoint x;
+        x.SetLevels(1);
+        x.SetDestination(destination, 10.0f);
+        return x.GetValue();
+    };
+    CXpt& span = *doc.AddRouteMapping();
+    span.m_destination = 0;
+    span.m_description = "SPAN,,,,0,2"; // triggered by D1 to D3
+    span.m_crosspoints = {crosspoint(1), crosspoint(2)};
+    CXpt& last = *doc.AddRouteMapping();
+    last.m_destination = 2; // triggered by D3 alone
+    last.m_description = "LAST,,,,0,2";
+    const std::string text =
+        "These refer to destinations by their row, and those rows will hold other destinations or none:\n"
+        "  Special route mapping SPAN loses 2 references; 1 reference now names another destination (of 4)\n"
+        "  Special route mapping LAST loses 2 references (of 2)\n"
+        "\nOK removes the references to rows that are gone and leaves the others naming the destinations their "
+        "rows will hold; Cancel goes back to the editor with nothing changed.";
+
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    editor.Delete(1); // D2
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect(text, fw::Answer::Cancel);
+    EXPECT_EQ(editor.RemapAfterReorder(), 0);
+    ASSERT_EQ(doc.RouteMappings().size(), 2u);
+    EXPECT_EQ(span.m_description, "SPAN,,,,0,2");
+    EXPECT_EQ(span.m_crosspoints, (std::vector<uint32_t>{crosspoint(1), crosspoint(2)}));
+
+    prompts.Expect(text, fw::Answer::Ok);
+    EXPECT_EQ(editor.RemapAfterReorder(), 1);
+    ASSERT_EQ(doc.RouteMappings().size(), 1u);
+    EXPECT_EQ(doc.RouteMappings()[0].get(), &span);
+    EXPECT_EQ(span.m_destination, 0);
+    EXPECT_EQ(span.m_description, "SPAN,,,,0,1");
+    EXPECT_EQ(span.m_crosspoints, std::vector<uint32_t>{crosspoint(1)});
+}
+
 // A source barred on several levels of a destination is one barred source, in what is lost and in what is held.
 TEST_F(DestinationTable, RouteBarsCountSourcesNotLevelEntries)
 {
@@ -664,6 +710,78 @@ TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
         EXPECT_EQ(router.m_localPanel.sourceScrollMin, 0);
         EXPECT_EQ(router.m_localPanel.sourceScrollMax, 2);
         EXPECT_EQ(plain.m_localPanel.sourceScrollMax, 3);
+    }
+}
+
+// An E-series key keeps its row number whatever the panels' renumbering (its value word packs the row with other
+// fields): the question names the panel when such a key would name another source or none, and OK drops only what
+// would lie past the table, keeping the word's other fields.
+TEST(SourceTableQuestion, NamesESeriesPanelsWhoseKeysChangeMeaning)
+{
+    constexpr int kSource = 10, kAllSourcesScroll = 43, kNextSourcePreset = 52, kDestination = 11;
+    for (const bool remapAsked : {false, true}) {
+        const std::string profileText =
+            std::string("[Default]\nAllow Panel Remap=") + (remapAsked ? "1" : "0") + "\nLock Name Changes=0\n";
+        SCOPED_TRACE(profileText);
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile(profileText);
+        CDaventorDoc doc;
+        MakeLevels(doc);
+        for (int i = 0; i < 4; ++i)
+            editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
+        CPanel& keys = *doc.AddPanel();
+        keys.name = "EDESK";
+        keys.model = "JastelE";
+        keys.typeCode = panel_type::kJastelE;
+        const std::vector<std::pair<int, int>> keyed = {
+            {kSource, 1 | 2 << 13},      // CAM-2 on sub-panel 3
+            {kSource, 3},                // CAM-4: past the end once CAM-1 goes
+            {kAllSourcesScroll, 0},      // all sources: no row
+            {kAllSourcesScroll, 4},      // CAM-4 through the list's first entry
+            {kDestination, 3},           // a destination row stays as it is
+            {kNextSourcePreset, 3 << 3}, // limit CAM-3
+        };
+        for (size_t k = 0; k < keyed.size(); ++k) {
+            keys.keyType[k] = keyed[k].first;
+            keys.keyValue[k] = keyed[k].second;
+        }
+        CPanel& lcd = *doc.AddPanel();
+        lcd.name = "ELCD";
+        lcd.model = "TamselE";
+        lcd.typeCode = panel_type::kTamselE;
+        lcd.keyType[0] = kSource;
+        lcd.keyValue[0] = 0; // CAM-1's row, which CAM-2 takes
+        const std::string text =
+            "These refer to sources by their row, and those rows will hold other sources or none:\n"
+            "  Panel EDESK loses 2 references; 2 references now name other sources (of 4)\n"
+            "  Panel ELCD: 1 reference now names another source (of 1)\n"
+            "\nOK removes the references to rows that are gone and leaves the others naming the sources their rows "
+            "will hold; Cancel goes back to the editor with nothing changed.";
+        const CPanel before = keys;
+
+        SourceTableEditor editor(doc);
+        editor.Open();
+        editor.Delete(0); // CAM-1
+        daventor_test::ScriptedPrompter prompts;
+        if (remapAsked) prompts.ExpectContaining("re-ordered", fw::Answer::Yes);
+        prompts.Expect(text, fw::Answer::Cancel);
+        EXPECT_EQ(editor.RemapAfterReorder(), 0);
+        EXPECT_EQ(keys.keyType, before.keyType);
+        EXPECT_EQ(keys.keyValue, before.keyValue);
+
+        if (remapAsked) prompts.ExpectContaining("re-ordered", fw::Answer::Yes);
+        prompts.Expect(text, fw::Answer::Ok);
+        EXPECT_EQ(editor.RemapAfterReorder(), 1);
+        const std::vector<std::pair<int, int>> after = {
+            {kSource, 1 | 2 << 13},      {0, 0}, {kAllSourcesScroll, 0}, {0, 1}, {kDestination, 3},
+            {kNextSourcePreset, 3 << 3},
+        };
+        for (size_t k = 0; k < after.size(); ++k) {
+            EXPECT_EQ(keys.keyType[k], after[k].first) << k;
+            EXPECT_EQ(keys.keyValue[k], after[k].second) << k;
+        }
+        EXPECT_EQ(lcd.keyType[0], kSource);
+        EXPECT_EQ(lcd.keyValue[0], 0);
     }
 }
 

@@ -325,8 +325,8 @@ ReferenceHolders Importer::References(const TableChange& change, bool apply) con
     ReferenceHolders holders;
     auto add = [&](const ReferenceHolders& more) { holders.insert(holders.end(), more.begin(), more.end()); };
     if (!m_seenSalvos) add(SalvoReferences(m_doc, change, false, apply));
-    // Imported destinations come without route bars; kept ones keep theirs.
-    if (!m_seenDestinations) add(RouteBarReferences(m_doc, change, false, apply));
+    // The file carries no route bars: each destination row keeps its own (Apply hands them to the row's record).
+    add(RouteBarReferences(m_doc, change, false, apply));
     if (!m_seenRoutes) add(RouteMappingReferences(m_doc, change, apply));
     if (m_others) add(m_others(m_doc, change, apply));
     return holders;
@@ -625,6 +625,9 @@ void Importer::Apply(const std::vector<TableChange>& changes)
         m_doc.MarkSourcesChanged(1);
     }
     if (m_seenDestinations) {
+        auto& rows = m_scratch.Destinations();
+        for (size_t d = 0; d < std::min(rows.size(), m_doc.Destinations().size()); ++d)
+            rows[d]->m_routeBars = m_doc.Destinations()[d]->m_routeBars;
         m_doc.Destinations().swap(m_scratch.Destinations());
         m_doc.MarkDestinationsChanged(1);
     }
