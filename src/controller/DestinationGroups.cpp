@@ -185,4 +185,55 @@ void RefreshGroupLinks(CDaventorDoc& doc, int kind, const std::vector<int>& map,
         rows[i]->m_controllerDefinition = links[i];
 }
 
+ReferenceHolders GroupLinkReferences(CDaventorDoc& doc, const TableChange& change, bool apply)
+{
+    ReferenceHolders holders;
+    if (doc.GetRouterVersion() < 8.0f) return holders;
+    auto& rows = doc.Destinations();
+    std::vector<std::string> links;
+    for (const auto& row : rows)
+        links.push_back(row->m_controllerDefinition);
+    const int sourceCount = static_cast<int>(doc.Sources().size());
+    DestinationGroups groups;
+    groups.Read(links, sourceCount);
+    for (const DestinationGroups::Group& group : groups.Groups()) {
+        if (group.head < 0 || group.head >= static_cast<int>(rows.size())) continue;
+        ReferenceHolder h{"Destination group of " + rows[static_cast<size_t>(group.head)]->m_name, change.sources,
+                          "reference"};
+        auto count = [&](int n, bool gone) {
+            const RowFate fate = gone ? RowFate::Lost : KeepRow(change, n).fate;
+            ++h.held;
+            if (fate == RowFate::Lost) ++h.lost;
+            if (fate == RowFate::Changed) ++h.changed;
+        };
+        if (change.sources) {
+            count(group.idleSource, false);
+        } else {
+            // Without its head the group is gone, and every member with it.
+            const bool headGone = KeepRow(change, group.head).fate == RowFate::Lost;
+            count(group.head, false);
+            for (int member : group.members)
+                count(member, headGone);
+        }
+        if (h.Affected()) holders.push_back(std::move(h));
+    }
+    // Links whose numbers all stay in the table are left as stored, even where a row takes another name.
+    if (!apply || std::none_of(holders.begin(), holders.end(), [](const ReferenceHolder& h) { return h.lost > 0; }))
+        return holders;
+    const size_t mapped = change.sources ? static_cast<size_t>(sourceCount) : rows.size();
+    std::vector<int> map(mapped);
+    for (size_t i = 0; i < mapped; ++i)
+        map[i] = KeepRow(change, static_cast<int>(i)).fate == RowFate::Lost ? -1 : static_cast<int>(i);
+    DestinationGroups sound;
+    if (change.sources)
+        sound.Read(links, change.newCount, nullptr, &map);
+    else
+        sound.Read(links, sourceCount, &map, nullptr);
+    const int kept = change.sources ? static_cast<int>(rows.size()) : std::min<int>(change.newCount, rows.size());
+    links = sound.Write(kept);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i]->m_controllerDefinition = i < links.size() ? links[i] : std::string();
+    return holders;
+}
+
 } // namespace controller

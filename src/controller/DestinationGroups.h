@@ -5,6 +5,8 @@
 //   member: "0,<head>,<next member>|"   (the last member's next is the first: the members form a ring)
 // All numbers are 1-based indexes in the current table order.
 
+#include "model/RowReferences.h"
+
 #include <string>
 #include <vector>
 
@@ -59,5 +61,12 @@ private:
 // with the source map applied to the idle sources). Nothing below system generation 8.
 void RefreshGroupLinks(model::CDaventorDoc& doc, int kind, const std::vector<int>& map,
                        const std::vector<model::CDestination*>& working);
+
+// The groups' share of a change of the source or destination table whose rows keep their numbers (the names
+// import): a group whose head, members or idle source would name another row or none is counted for the question
+// asked before the change. With apply, and only when some group loses a reference, the links are made sound: a group
+// whose head is gone goes, members past the table leave it, an idle source past the table becomes the last source.
+// The links stay on their rows; the caller hands them to the records the rows will hold.
+model::ReferenceHolders GroupLinkReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool apply);
 
 } // namespace controller

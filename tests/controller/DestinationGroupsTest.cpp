@@ -1,7 +1,12 @@
 #include "controller/DestinationGroups.h"
+#include "compile/csv/NamesCsv.h"
 #include "model/DaventorDoc.h"
+#include "support/ProfileSandbox.h"
+#include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace controller;
 using namespace fw;
@@ -111,4 +116,84 @@ TEST(DestinationGroupsTest, RefreshAfterReorderFollowsMaps)
     RefreshGroupLinks(doc, 1, {3, 2, 1, 0}, {});
     EXPECT_EQ(head->m_controllerDefinition, "2,3,0|2,");
     doc.SetRouterVersion(generation); // the generation is process-wide
+}
+
+// A names import keeps each row's group links (the file carries none); where it takes rows away, the question names
+// the groups first, Cancel keeps them, and OK leaves only links to rows the tables still hold.
+TEST(DestinationGroupsTest, NamesImportKeepsGroupsWithTheirRows)
+{
+    daventor_test::ProfileSandbox sandbox; // the default export selection
+    auto load = [] {
+        auto doc = std::make_unique<CDaventorDoc>();
+        doc->SetRouterVersion(8.0f);
+        doc->RemoveAllLevels();
+        CLevel* level = doc->AddLevel();
+        level->m_name = "VIDEO";
+        level->m_enabled = 1;
+        level->m_refCount = 1;
+        level->m_refs[0] = {1, 20, 1, 20, 'A', 0};
+        std::string text = "SRC,CAM-1,1,\nSRC,CAM-2,2,\nSRC,CAM-3,3,\n";
+        for (int d = 1; d <= 4; ++d)
+            text += "DST,MON-" + std::to_string(d) + "," + std::to_string(d) + ",\n";
+        EXPECT_EQ(compile::csv::ImportNamesText(*doc, text).errors, 0);
+        // MON-1 heads MON-2 and MON-4, idle on CAM-3.
+        doc->Destinations()[0]->m_controllerDefinition = "2,3,0|2,4,";
+        doc->Destinations()[1]->m_controllerDefinition = "0,1,4|";
+        doc->Destinations()[3]->m_controllerDefinition = "0,1,2|";
+        return doc;
+    };
+    const auto counter = [](CDaventorDoc& d, const TableChange& change, bool apply) {
+        return GroupLinkReferences(d, change, apply);
+    };
+    auto links = [](const CDaventorDoc& doc) {
+        std::vector<std::string> out;
+        for (const auto& row : doc.Destinations())
+            out.push_back(row->m_controllerDefinition);
+        return out;
+    };
+    auto drop = [](const std::string& start) {
+        return [start](std::string file) {
+            const size_t at = file.find(start);
+            return file.erase(at, file.find('\n', at) + 1 - at);
+        };
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<std::string(std::string)> edit;
+        std::string question; // empty: nothing is asked
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"unchanged", [](std::string f) { return f; }, "", {"2,3,0|2,4,", "0,1,4|", "", "0,1,2|"}},
+        {"last destination deleted",
+         drop("DST,MON-4,"),
+         "These refer to destinations that are no longer in the table:\n"
+         "  Destination group of MON-1 loses 1 reference (of 3)\n"
+         "\nOK removes those references; Cancel leaves the document as it was.",
+         {"2,3,0|2,", "0,1,2|", ""}},
+        {"idle source deleted",
+         drop("SRC,CAM-3,"),
+         "These refer to sources that are no longer in the table:\n"
+         "  Destination group of MON-1 loses 1 reference (of 1)\n"
+         "\nOK removes those references; Cancel leaves the document as it was.",
+         {"2,2,0|2,4,", "0,1,4|", "", "0,1,2|"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CDaventorDoc> doc = load();
+        const std::vector<std::string> before = links(*doc);
+        const std::string file = c.edit(compile::csv::ExportNamesText(*doc, compile::csv::ReadExportSelection()));
+        daventor_test::ScriptedPrompter prompts;
+        if (!c.question.empty()) {
+            prompts.Expect(c.question, Answer::Cancel);
+            EXPECT_TRUE(compile::csv::ImportNamesText(*doc, file, counter).cancelled);
+            EXPECT_EQ(links(*doc), before);
+            prompts.Expect(c.question, Answer::Ok);
+        }
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(*doc, file, counter);
+        EXPECT_FALSE(r.cancelled);
+        EXPECT_EQ(r.errors, 0) << r.log;
+        EXPECT_EQ(links(*doc), c.after);
+    }
 }

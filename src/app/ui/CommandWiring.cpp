@@ -11,6 +11,7 @@
 #include "compile/tosk/NamesToskExport.h"
 #include "compile/ui/PrintDialogs.h"
 #include "compile/ui/QtPrintDevice.h"
+#include "controller/DestinationGroups.h"
 #include "controller/DocumentSetup.h"
 #include "controller/NamesExport.h"
 #include "controller/ui/CmdSchDlg.h"
@@ -93,9 +94,13 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(app::cmd::ExportHalvicon, [&doc] { controller::ExportNamesToHalvicon(doc); });
     frame.SetHandler(app::cmd::ExportTosk, [&doc] { ExportNamesToTosk(doc); });
     frame.SetHandler(app::cmd::ImportNamesCsv, [&frame, &doc] {
-        // The panels' keys keep their numbers through the import; the question names those that change meaning.
+        // The panels' keys and the destination groups keep their numbers through the import; the question names
+        // those that change meaning.
         compile::csv::ImportNamesCsv(doc, {}, [](model::CDaventorDoc& d, const model::TableChange& change, bool apply) {
-            return panels::PanelReferences(d, change, false, apply);
+            model::ReferenceHolders holders = panels::PanelReferences(d, change, false, apply);
+            for (model::ReferenceHolder& h : controller::GroupLinkReferences(d, change, apply))
+                holders.push_back(std::move(h));
+            return holders;
         });
         frame.RefreshView();
     });

@@ -626,8 +626,11 @@ void Importer::Apply(const std::vector<TableChange>& changes)
     }
     if (m_seenDestinations) {
         auto& rows = m_scratch.Destinations();
-        for (size_t d = 0; d < std::min(rows.size(), m_doc.Destinations().size()); ++d)
+        // The file carries neither route bars nor group links: each row keeps its own.
+        for (size_t d = 0; d < std::min(rows.size(), m_doc.Destinations().size()); ++d) {
             rows[d]->m_routeBars = m_doc.Destinations()[d]->m_routeBars;
+            rows[d]->m_controllerDefinition = m_doc.Destinations()[d]->m_controllerDefinition;
+        }
         m_doc.Destinations().swap(m_scratch.Destinations());
         m_doc.MarkDestinationsChanged(1);
     }
