@@ -66,7 +66,9 @@ CSetupTransfer::Start CSetupTransfer::StartExchange(bool clearFooter, bool setup
 
 void CSetupTransfer::EndExchange()
 {
-    m_link.SetRouteUpdates(true);
+    // After a line that took no data (or went away), switching the updates back on would only stall or fail
+    // again and tell the user a second time before the exchange's own message.
+    if (!m_link.LastWriteFailed()) m_link.SetRouteUpdates(true);
     m_link.GetProgress().Hide();
 }
 

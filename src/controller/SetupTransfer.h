@@ -83,7 +83,7 @@ private:
     // window is down again. clearFooter: the window's footer is emptied first; setupFolder: the link's setup
     // folder is looked up before route updates are held.
     Start StartExchange(bool clearFooter, bool setupFolder);
-    // Route updates back on and the progress window down.
+    // Route updates back on (unless the last write to the line failed) and the progress window down.
     void EndExchange();
     void EnsureSetupDirectory();
     bool CreateFolder(const std::string& folder);

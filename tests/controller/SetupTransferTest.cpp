@@ -3,7 +3,9 @@
 #include "controller/SetupTransfer.h"
 #include "framework/Services.h"
 #include "link/controller/ScInterface.h"
+#include "link/options/CommsProfile.h"
 #include "link/transfer/SetupLink.h"
+#include "sim/PacedLine.h"
 #include "sim/SetupSim.h"
 #include "sim/SimPeer.h"
 #include "support/ScriptedPrompter.h"
@@ -363,4 +365,44 @@ TEST_F(SetupTransferTest, ScheduleGoesAloneAndOnlyIntoASafeFolder)
     m_sim.Configure([](sim::SimState& s) { s.scheduleState = "OFF"; });
     EXPECT_FALSE(m_transfer->DownloadSchedule());
     EXPECT_EQ(m_transfer->GetErrorText(), "");
+}
+
+TEST_F(SetupTransferTest, ALineThatStopsTakingDataIsToldOnceBeforeTheMessage)
+{
+    // A controller on COM1 over a serial line at 38400 that stops taking data while the third memory line
+    // arrives; the lines are of 200 bytes on a serial link, so the package needs a few.
+    sim::PacedLine line(38400);
+    ASSERT_TRUE(line.Ok());
+    sim::SimPeer peer(sim::Role::Controller);
+    sim::SetupSim setups(peer);
+    fw::Profile& profile = fw::Profile::Default();
+    profile.WriteString(comms::kSection, comms::DeviceKeyForPort(1), line.DevicePath());
+    profile.WriteInt(comms::kSection, comms::kPort, 0);
+    profile.WriteInt(comms::kSection, comms::kBaudRate, 7);
+    ASSERT_TRUE(peer.ServeFd(line.PeerFd()));
+    int lines = 0;
+    peer.SetHandler(".&MEMWRITE,", [&](const std::string&, sim::SimState&) {
+        if (++lines == 3) line.Stall();
+        return sim::Replies{".A\r"};
+    });
+    std::string noise;
+    for (unsigned i = 0, seed = 5; i < 1000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        noise.push_back(static_cast<char>(seed >> 24));
+    }
+    m_document.files["Noise.bin"] = noise;
+
+    CScInterface link(PortNotify{}, CScDocumentInfo{"My Site.klw", 8});
+    ASSERT_TRUE(link.ConnectFromProfile(false)) << link.GetErrorText();
+    CSetupTransfer transfer(link, m_document);
+    transfer.SetSettleTime(0);
+    // The write that stalls is reported once; the exchange's clean-up does not write to the line again.
+    m_prompts.Expect("WARNING:  WriteFile():1 Failed with the following error: \nConnection timed out\nPort: 1\n");
+    EXPECT_FALSE(transfer.DownloadSetup(true));
+    EXPECT_EQ(transfer.GetErrorText(),
+              "ERROR : Packet 3 Failed\nSending failed: " + line.DevicePath() + ": the line took no data for 1000 ms");
+    EXPECT_EQ(m_prompts.Texts().size(), 1u);
+    EXPECT_FALSE(link.GetProgress().IsShown());
+    link.ClosePort();
+    peer.Stop();
 }

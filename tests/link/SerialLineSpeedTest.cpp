@@ -135,6 +135,77 @@ TEST(SerialLineReplies, LineFeedsAndOverLongRepliesAreReadAsOverTcp)
     EXPECT_TRUE(c.link.PollController()) << c.link.GetErrorText();
 }
 
+TEST(SerialLineReplies, AnOverLongReplyGivenUpOnStaysDroppedAcrossTheNextPollsFlush)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(9600);
+    // The first poll is answered by a line longer than any reader takes (5.2 s at 9600) and then its
+    // acknowledgement: the first attempt gives up while that line still arrives, and the second attempt's flush
+    // must not make the rest of it a reply.
+    std::atomic<int> polls{0};
+    c.peer.SetHandler(".#01", [&](const std::string&, sim::SimState&) {
+        return ++polls == 1 ? sim::Replies{std::string(5000, 'L') + "\r", ".A\r"} : sim::Replies{".A\r"};
+    });
+    EXPECT_TRUE(c.link.PollController()) << c.link.GetErrorText();
+    EXPECT_EQ(polls, 2);
+    // Nothing of it is left to answer the next poll.
+    EXPECT_TRUE(c.link.PollController()) << c.link.GetErrorText();
+    EXPECT_EQ(polls, 3);
+}
+
+TEST(SerialLineDownload, AnOverLongReplyBeforeTheAcknowledgementIsDroppedWithinTheLinesOwnWait)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(9600);
+    // The memory line (414 characters, 431 ms at 9600) is answered by 4,300 characters (4.5 s) and then its
+    // acknowledgement. The line's wait, its own 500 ms and the time of the longest reply counted from when the
+    // line has left, outlasts that: the long reply is dropped whole and the acknowledgement is read.
+    std::atomic<int> lines{0};
+    c.peer.SetHandler(".&MEMWRITE,", [&](const std::string&, sim::SimState&) {
+        ++lines;
+        return sim::Replies{std::string(4300, 'L') + "\r", ".A\r"};
+    });
+    c.peer.SetReply(".&MEM2DIR", {".&WAIT\r", ".&MEMDELED\r"});
+    const std::vector<uint8_t> bytes(200, 0x5A);
+    CSetupLink transfer(c.link);
+    EXPECT_TRUE(transfer.MemoryDownload(bytes.data(), 200, 200, true)) << transfer.GetErrorText();
+    EXPECT_EQ(lines, 1);
+}
+
+TEST(MemoryLine, AFlushRemovesOnlyWhatHasArrivedOfADroppedReply)
+{
+    // Bytes come in three steps: before a read that gives up, after it (unread when the input is flushed), and
+    // after the flush; the read after the flush must get the acknowledgement.
+    struct Case
+    {
+        const char* name;
+        std::string beforeRead;
+        std::string beforeFlush;
+        std::string afterFlush;
+    };
+    const Case cases[] = {
+        // The tail of a reply dropped as over-long is still to come after the flush.
+        {"tail after the flush", std::string(4200, 'L'), "", std::string(800, 'L') + "\r.A\r"},
+        // Its end and another reply came before the flush: they go, and the next reply is not dropped.
+        {"end before the flush", std::string(4200, 'L'), std::string(800, 'L') + "\r.E\r", ".A\r"},
+        // A prompt without a line end is forgotten, not taken as the start of a reply to drop.
+        {"prompt before the flush", "S:>", "", ".A\r"},
+    };
+    for (const Case& c : cases) {
+        CGenericPort port;
+        ASSERT_TRUE(port.OpenInMemory([](CSerialPort&, const std::string*) { return false; }));
+        CSerialPort& line = *port.GetSerialPort();
+        std::string reply;
+        line.Deliver(c.beforeRead.data(), static_cast<int>(c.beforeRead.size()));
+        EXPECT_EQ(port.ReadReplyWithin(reply, 100), 0) << c.name;
+        line.Deliver(c.beforeFlush.data(), static_cast<int>(c.beforeFlush.size()));
+        port.FlushInput();
+        line.Deliver(c.afterFlush.data(), static_cast<int>(c.afterFlush.size()));
+        EXPECT_GT(port.ReadReplyWithin(reply, 100), 0) << c.name;
+        EXPECT_EQ(reply, ".A\r") << c.name;
+    }
+}
+
 TEST(SerialLineReplies, AReplyThatKeepsComingIsNotCutButSilenceEndsTheWait)
 {
     daventor_test::ScriptedPrompter prompts;

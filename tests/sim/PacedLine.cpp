@@ -60,13 +60,18 @@ PacedLine::~PacedLine()
         }
 }
 
-void PacedLine::Stop()
+void PacedLine::Wake()
 {
-    m_stop = true;
     if (m_wake[1] >= 0) {
         const char b = 1;
         [[maybe_unused]] auto n = ::write(m_wake[1], &b, 1);
     }
+}
+
+void PacedLine::Stop()
+{
+    m_stop = true;
+    Wake();
     if (m_thread.joinable()) m_thread.join();
     for (int* fd : {&m_master, &m_relayEnd})
         if (*fd >= 0) {
@@ -85,10 +90,33 @@ void PacedLine::HangUp()
     }
 }
 
+void PacedLine::Stall()
+{
+    m_stallAsked = true;
+    Wake();
+    for (int i = 0; i < 1000 && !m_stalled && !m_stop; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void PacedLine::Relay()
 {
     Direction directions[2] = {{m_master, m_relayEnd, {}, {}}, {m_relayEnd, m_master, {}, {}}};
     while (!m_stop) {
+        if (m_stallAsked && !m_stalled) {
+            // Nothing more is taken from the port's side, and the driver's buffer toward us is filled up (through
+            // the device's other holder) so that the port's next write meets a full buffer at once. The driver
+            // frees room as it moves what it holds along: the filling goes on until a pause frees no more.
+            const std::string filler(256, '\0');
+            for (int idle = 0; m_slaveHold >= 0 && idle < 3;) {
+                bool took = false;
+                for (size_t size : {filler.size(), size_t{1}})
+                    while (::write(m_slaveHold, filler.data(), size) > 0)
+                        took = true;
+                idle = took ? 0 : idle + 1;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            m_stalled = true;
+        }
         const auto now = Clock::now();
         int waitMs = 50;
         for (Direction& d : directions) {
@@ -107,8 +135,14 @@ void PacedLine::Relay()
                 waitMs = std::min<int>(waitMs, until > 1 ? static_cast<int>(until) : 1);
             }
         }
-        pollfd fds[3] = {{m_master, POLLIN, 0}, {m_relayEnd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+        // A negative descriptor is left out of the poll.
+        pollfd fds[3] = {{m_stalled ? -1 : m_master, POLLIN, 0}, {m_relayEnd, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
         if (::poll(fds, 3, waitMs) < 0 && errno != EINTR) return;
+        if (fds[2].revents & POLLIN) {
+            char drain[64];
+            while (::read(m_wake[0], drain, sizeof drain) > 0) {
+            }
+        }
         for (int i = 0; i < 2; ++i) {
             if (!(fds[i].revents & POLLIN)) continue;
             char buffer[4096];

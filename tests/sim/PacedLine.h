@@ -8,6 +8,8 @@
 //     profile.Write("Device COM1", line.DevicePath());
 //
 // HangUp() closes the line's far end, as when a controller is unplugged: the port sees the line hang up.
+// Stall() makes the line stop taking data, as a transmitter held by its line: the port's driver buffer is full and
+// stays full, so the port's next write cannot go out; the peer's replies still come through.
 
 #include <atomic>
 #include <chrono>
@@ -31,10 +33,13 @@ public:
     int PeerFd() const { return m_peerEnd; }
     std::chrono::microseconds CharTime() const { return m_charTime; }
     void HangUp();
+    // Returns once the line has stopped taking data (any thread, e.g. a peer's handler).
+    void Stall();
 
 private:
     void Relay();
     void Stop();
+    void Wake();
 
     int m_master = -1;
     int m_slaveHold = -1; // keeps the device usable between the port's close and a reopen
@@ -44,6 +49,8 @@ private:
     std::string m_devicePath;
     std::chrono::microseconds m_charTime;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stallAsked{false};
+    std::atomic<bool> m_stalled{false};
     std::thread m_thread;
 };
 

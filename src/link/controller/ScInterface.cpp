@@ -235,6 +235,7 @@ bool CScInterface::ConnectInMemory(CSerialPort::MemoryPeer peer)
     m_tcpMode = 0;
     m_open = 1;
     m_cancelled = false;
+    m_lastWriteFailed = false;
     m_packetPayload = 200;
     return true;
 }
@@ -283,6 +284,7 @@ bool CScInterface::Connect(const ConnectRequest& request)
     m_port.reset();
     m_open = 0;
     m_cancelled = false;
+    m_lastWriteFailed = false;
     fw::Profile& profile = fw::Profile::Default();
     const bool useTcpip = profile.GetInt(links::comms::kSection, links::comms::kUseTcpip, 0) != 0;
     if (request.showProgress) m_progress->SetCaptionString("Connecting...");
@@ -422,7 +424,8 @@ bool CScInterface::SendBytes(const void* bytes, int length)
         SetStatus("Comm port is not open.");
         return false;
     }
-    if (m_port->WriteBytes(bytes, length)) return true;
+    m_lastWriteFailed = !m_port->WriteBytes(bytes, length);
+    if (!m_lastWriteFailed) return true;
     // The line that went away says so itself; any other failure names the port's reason.
     const std::string lost = m_port->GetLostText();
     if (!lost.empty())
@@ -520,7 +523,9 @@ bool CScInterface::PollController()
         m_port->Pause(5);
     }
     bool acknowledged = false;
-    for (int attempt = 0; attempt < 2 && !acknowledged; ++attempt) {
+    int polls = 0;
+    while (polls < 2 && !acknowledged) {
+        ++polls;
         FlushInput();
         SendString(PollCommand("01"));
         acknowledged = ReadReply(reply, 100) >= 3 && reply == ".A\r";
@@ -530,7 +535,11 @@ bool CScInterface::PollController()
         return false;
     }
     SendString(".&SETUP\r");
-    ReadReply(reply, 150);
+    int budget = 150;
+    ReadWithBudget(reply, budget);
+    // The first poll's answer may have come late (after a long line, say): the second poll's own answer is then
+    // still to come, ahead of the setup's.
+    if (polls == 2 && reply == ".A\r") ReadWithBudget(reply, budget);
     if (reply.compare(0, 7, ".&SETUP") != 0) {
         SetStatus("Not connected to Ordel.");
         return false;

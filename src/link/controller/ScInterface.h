@@ -103,6 +103,9 @@ public:
     // --- line exchange ---------------------------------------------------------------------------------------
     bool SendString(const std::string& text);
     bool SendBytes(const void* bytes, int length);
+    // True when the last line written did not go out (the line stalled, hung up or closed). An exchange that
+    // failed so does not write its clean-up after it: that write could only fail, and be reported, once more.
+    bool LastWriteFailed() const { return m_lastWriteFailed; }
     int ReadReply(std::string& text, int polls);
     // What a terminal shows: see CGenericPort::ReadReceived.
     int ReadReceived(std::string& text, int polls);
@@ -206,6 +209,7 @@ private:
     std::string m_storageWarning;
     int m_storageLow = 0;
     bool m_cancelled = false;
+    bool m_lastWriteFailed = false;
 };
 
 // Reads one reply; true when it is ".A\r".

@@ -205,8 +205,10 @@ void CGenericPort::Pause(int ms)
 int CGenericPort::FlushInput()
 {
     if (m_mode == kSerial) {
-        if (m_serial) m_serial->ClearInput();
-        m_framing.ClearPending();
+        if (m_serial)
+            m_serial->ClearInput(m_framing);
+        else
+            m_framing.ClearPending();
     } else if (CSocketPort* socket = m_thread ? m_thread->GetSocket() : nullptr)
         socket->FlushInput();
     return 1;

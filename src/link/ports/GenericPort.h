@@ -57,7 +57,8 @@ public:
     int ReadLine(std::string& text);
     // A pause between exchanges; none on a line in memory, whose peer answers at once.
     void Pause(int ms);
-    // Discards whatever has been received and not read.
+    // Discards whatever has been received and not read. On a serial line a reply being dropped as over-long
+    // stays dropped up to its end when that has not arrived yet (see CReplyFraming::ClearPending).
     int FlushInput();
     // Serial only: line-end notices on or off.
     void SetLineNotify(bool on);

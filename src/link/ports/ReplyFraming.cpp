@@ -70,7 +70,6 @@ bool CReplyFraming::Take(unsigned char byte, std::string& unit, bool& dropped)
 void CReplyFraming::ClearPending()
 {
     m_pending.clear();
-    m_discarding = false;
 }
 
 } // namespace links

@@ -28,7 +28,9 @@ public:
     // complete unit (moved out of the pending part). A unit that grows beyond kMaxUnit is dropped up to its end;
     // `dropped` tells when that began.
     bool Take(unsigned char byte, std::string& unit, bool& dropped);
-    // Forgets a unit still arriving (the mode stays, as it does for the connection).
+    // The reader's input flush: forgets what has come of a unit still arriving (the mode stays, as it does for
+    // the connection). A unit being dropped stays dropped up to its end: the flushed bytes have been through Take,
+    // so that end is still to come, and its tail must not be read as a unit of its own.
     void ClearPending();
     const std::string& Pending() const { return m_pending; }
 

@@ -746,4 +746,18 @@ int CSerialPort::ClearInput()
     return 1;
 }
 
+int CSerialPort::ClearInput(CReplyFraming& framing)
+{
+    std::lock_guard lock(m_portLock);
+    if (m_fd >= 0) ::tcflush(m_fd, TCIFLUSH);
+    // A reader that gave up on an over-long unit may come back long after its end arrived: the end is in the
+    // ring then, and the unit after it must not be dropped in its place.
+    std::string unit;
+    bool dropped = false;
+    for (int value = m_ring->Get(); value >= 0; value = m_ring->Get())
+        framing.Take(static_cast<unsigned char>(value), unit, dropped);
+    framing.ClearPending();
+    return 1;
+}
+
 } // namespace links

@@ -90,6 +90,9 @@ public:
     // bytes (the terminator is appended but not counted).
     int ReadLine(std::string& text);
     int ClearInput();
+    // The same for a reader that cuts units with `framing`: what is thrown away passes through the framing first,
+    // so a unit being dropped stays dropped up to an end still to come, and no further.
+    int ClearInput(CReplyFraming& framing);
     // The next received byte or -1 (byte then 0xFF).
     int GetByte(unsigned char& byte);
 
