@@ -492,12 +492,34 @@ void CKryPageModel::Store(CFrame& frame)
         list.push_back(e);
 }
 
+bool CKryPageModel::MonitorChanged() const
+{
+    return monitorCard != m_loaded.monitorCard || monitorCardType != m_loaded.monitorCardType;
+}
+
+bool CKryPageModel::ForcedIpChanged() const
+{
+    const KryPageValues& was = m_loaded;
+    return forceIp != was.forceIp || (forceIp && (baseIp != was.baseIp || subnetMask != was.subnetMask ||
+                                                  broadcastAddress != was.broadcastAddress));
+}
+
+bool CKryPageModel::HasChanges(const CFrame& frame)
+{
+    SaveShownPlane();
+    const KryPageValues& was = m_loaded;
+    return MonitorChanged() ||
+           DefaultValues(*this, frame.m_kryIpFrameType) != DefaultValues(was, m_loadedIpFrameType) ||
+           exceptions != was.exceptions || useGorse != was.useGorse || ForcedIpChanged() ||
+           gatewayAddress != was.gatewayAddress;
+}
+
 void CKryPageModel::StoreChanges(CFrame& frame)
 {
     SaveShownPlane();
     const KryPageValues& was = m_loaded;
 
-    if (monitorCard != was.monitorCard || monitorCardType != was.monitorCardType) {
+    if (MonitorChanged()) {
         ApplyMonitorCard(frame);
         frame.m_monitoringCard = monitorCard;
     }
@@ -535,8 +557,7 @@ void CKryPageModel::StoreChanges(CFrame& frame)
     if (useGorse != was.useGorse)
         ReplaceLines(lines, {"GorseDevice"},
                      useGorse ? std::vector<std::string>{"GorseDevice=1\n"} : std::vector<std::string>{});
-    if (forceIp != was.forceIp || (forceIp && (baseIp != was.baseIp || subnetMask != was.subnetMask ||
-                                               broadcastAddress != was.broadcastAddress))) {
+    if (ForcedIpChanged()) {
         std::vector<std::string> forced;
         if (forceIp)
             forced = {"ForceIPConfig=1\n", "BaseIPAddress=" + baseIp + "\n", "SubnetMask=" + subnetMask + "\n",

@@ -109,7 +109,10 @@ public:
     void Store(model::CFrame& frame);
     // Writes only what differs from what Load read: a frame that the user looked at and left unchanged keeps
     // every entry and line it held, and lines it never had (the tally mode, an address) are not added for it.
+    // Runs once, on OK, on the frame as Load found it: a value the user changed and put back is not written.
     void StoreChanges(model::CFrame& frame);
+    // Whether StoreChanges would write anything: a value shown differs from what Load read.
+    bool HasChanges(const model::CFrame& frame);
 
     // Timing plane shown (0..3): saves the shown values into the plane shown so far, loads the new one and
     // derives the offset choice; then applies that choice (which may change offset, reference and switch point).
@@ -117,7 +120,9 @@ public:
     bool SelectTimingPlane(int plane);
     // Applies an offset choice to the shown plane; true when it warns about 60 Hz.
     bool ApplyOffsetChoice(int choice);
-    // Monitor card or type changed: recomputes the monitor and real output counts and writes them to the frame.
+    // Monitor card or type changed: recomputes the monitor and real output counts the page shows.
+    void UpdateMonitorOutputs(const model::CFrame& frame) { ComputeMonitorOutputs(frame); }
+    // The same, and the counts go into the frame (when the page is stored).
     void ApplyMonitorCard(model::CFrame& frame);
 
     // Exception editor. Empty text when the entry was taken, else the message to show.
@@ -128,6 +133,8 @@ public:
 private:
     void SaveShownPlane();
     void ComputeMonitorOutputs(const model::CFrame& frame);
+    bool MonitorChanged() const;
+    bool ForcedIpChanged() const;
 
     // The values as Load read them and the frame's IP frame type then (the address dialog sets it directly).
     KryPageValues m_loaded;

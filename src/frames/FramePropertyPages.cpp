@@ -489,10 +489,11 @@ void CFrameProperty::StoreCommon()
                                   panel_type::kLocalNone};
     f.m_localPanelType = m_localPanel == m_loadedPanel ? m_storedPanelCode : kCodes[std::clamp(m_localPanel, 0, 3)];
     f.m_bindToPort = m_bindToPort;
+    // Each time from the name the frame held when the page opened: a port picked and then picked back leaves it.
+    f.m_boundPort = m_boundPort;
     if (m_portItem >= 0 && m_portItem < static_cast<int>(m_portItems.size()) &&
         (m_bindToPort || m_portItem != m_loadedPortItem))
-        m_boundPort = m_portItems[static_cast<size_t>(m_portItem)];
-    f.m_boundPort = m_boundPort;
+        f.m_boundPort = m_portItems[static_cast<size_t>(m_portItem)];
 }
 
 void CFrameProperty::RewriteOptionLines()

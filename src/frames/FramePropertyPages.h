@@ -118,7 +118,7 @@ public:
     int m_localPanel = kNoPanel;
     std::string m_statusHeader = "Yarrel status";
     int m_bindToPort = 0;
-    std::string m_boundPort;
+    std::string m_boundPort; // the name the frame held when the page opened
     int m_portItem = -1;
     std::string m_diagAddress;
     int m_comPort = 0; // -1: the stored connection names no COM port (an address kept from Ethernet)

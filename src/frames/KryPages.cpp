@@ -24,6 +24,7 @@ void CKRY::SetKryFrame(CFrame* frame)
 
 void CKRY::OnInitDialog()
 {
+    m_shownDefaults.clear();
     if (!m_frame) return;
     if (!m_frame->m_audioExceptions.empty() || m_newFrame) {
         m_model.Load(*m_frame);
@@ -36,28 +37,37 @@ void CKRY::OnInitDialog()
     shown.m_kryIpFrameType = m_frame->m_kryIpFrameType;
     for (CAddaConfig& e : shown.m_audioExceptions)
         if (e.m_type == 40) e.m_value = m_frame->m_kryIpFrameType & 0xFFFF;
+    m_shownDefaults = shown.m_audioExceptions;
     m_model.Load(shown);
+}
+
+bool CKRY::IsOffsetInRange() const
+{
+    return m_model.offsetChoice != 0 || (m_model.manualOffset >= kMinOffset && m_model.manualOffset <= kMaxOffset);
 }
 
 bool CKRY::OnKillActive()
 {
-    if (!m_initialised || !m_frame) return true;
-    if (m_model.offsetChoice == 0 && (m_model.manualOffset < kMinOffset || m_model.manualOffset > kMaxOffset)) {
-        fw::MessageBox("Please enter an integer between 10 and 20000.", fw::Buttons::Ok, fw::Icon::Warning);
-        return false;
-    }
-    // A new frame takes every value the page shows; an existing one only what the user changed, so that an
-    // unchanged OK leaves its entries and option lines as they were.
-    if (m_newFrame)
-        m_model.Store(*m_frame);
-    else
-        m_model.StoreChanges(*m_frame);
-    return true;
+    if (!m_initialised || !m_frame || IsOffsetInRange()) return true;
+    fw::MessageBox("Please enter an integer between 10 and 20000.", fw::Buttons::Ok, fw::Icon::Warning);
+    return false;
 }
 
 void CKRY::SaveToFrame()
 {
-    OnKillActive();
+    // The sheet could not be left with the offset out of range; nothing is stored from a page that holds one.
+    if (!m_frame || !IsOffsetInRange()) return;
+    if (m_newFrame) {
+        m_model.Store(*m_frame);
+        return;
+    }
+    // The page stores once, on OK, into the frame as it opened, so a value the user changed and put back is
+    // not written and an unchanged OK leaves the entries and option lines as they were.
+    if (!m_shownDefaults.empty() && m_frame->m_audioExceptions.empty()) {
+        if (!m_model.HasChanges(*m_frame)) return;
+        m_frame->m_audioExceptions = m_shownDefaults;
+    }
+    m_model.StoreChanges(*m_frame);
 }
 
 void CKRYSlot::OnInitDialog()

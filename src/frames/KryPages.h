@@ -6,6 +6,9 @@
 #include "families/KryRouteSettings.h"
 #include "families/KrySettings.h"
 #include "frames/FramePage.h"
+#include "model/AddaConfig.h"
+
+#include <vector>
 
 namespace frames {
 
@@ -16,16 +19,22 @@ public:
     const char* Caption() const override { return "KRY Router Configuration"; }
     // Keeps the frame and gives a new Kry frame (m_newFrame set, empty settings list) its defaults.
     void SetKryFrame(model::CFrame* frame);
-    // Stores the page into the frame each time it is left; false (staying) for a manual offset out of range.
+    // False (staying) for a manual offset out of range. The page writes nothing into the frame until OK.
     bool OnKillActive() override;
     families::CKryPageModel& Model() { return m_model; }
 
 protected:
     void OnInitDialog() override;
+    // A new frame takes every value shown; an existing one what differs from what the page showed on opening.
     void SaveToFrame() override;
 
 private:
+    bool IsOffsetInRange() const;
+
     families::CKryPageModel m_model;
+    // The settings an existing frame without any was shown (a new frame's defaults): it takes them all, with
+    // the user's change, so that it opens again on what the user saw.
+    std::vector<model::CAddaConfig> m_shownDefaults;
 };
 
 class CKRYSlot : public CFramePage

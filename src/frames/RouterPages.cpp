@@ -127,9 +127,10 @@ void CLudrinRouter::OnInitDialog()
             if (const CLevel* level = m_doc->GetLevel(i); level && level->m_enabled)
                 m_controlLevelNames.push_back(level->m_name);
 
-    const int splits = std::clamp(m_frame->m_divisionCount, 1, kRows);
-    m_splitIndex = splits - 1;
-    for (int k = 0; k < splits; ++k) {
+    m_splitIndex = std::clamp(m_frame->m_divisionCount, 1, kRows) - 1;
+    // Every split is loaded, those past the split count too, as every one is written: an unchanged OK gives
+    // them back as they were.
+    for (int k = 0; k < kRows; ++k) {
         const FrameDivision& d = m_frame->m_divisions[static_cast<size_t>(k)];
         RouterSplitRow& row = m_rows[static_cast<size_t>(k)];
         row.inStart = d.m_firstInput;

@@ -1,7 +1,7 @@
 #pragma once
 // The "Router Configuration" page of a Velto frame controller: its two timing planes, the default plane and the
 // timing-plane exceptions (ranges of outputs on the other plane). The page works on copies and writes the
-// storage when it is left, as the other pages of the sheet do.
+// storage on OK, as the other pages of the sheet do.
 
 #include "frames/FramePage.h"
 #include "model/AddaConfig.h"

@@ -311,13 +311,15 @@ bool CVelDADialog::OnKillActive()
 {
     if (!m_frame || !m_initialised) return true;
     BuildDefaults();
-    WriteList();
     return true;
 }
 
 void CVelDADialog::SaveToFrame()
 {
-    if (m_frame && !m_list.empty()) WriteList();
+    // Written once, on OK, into the storage as the page found it: a value changed and put back is not written.
+    if (!m_frame || m_list.empty()) return;
+    BuildDefaults();
+    WriteList();
 }
 
 void CVelDADialog::WriteList()

@@ -40,6 +40,7 @@ public:
     static constexpr int kControllerDefaults = 15;
     // The exception type box, one item per position.
     std::vector<std::string> TypeItems() const;
+    // Takes the shown defaults into the page's list; the frame is written on OK only.
     bool OnKillActive() override;
 
     // Handlers.

@@ -96,11 +96,15 @@ std::vector<uint32_t> ReadDwordArray(fw::Archive& ar)
 
 void CLevel::ClearDivisionRefs()
 {
-    m_refCount = 0;
-    for (auto& r : m_refs) {
+    // A reference in use is cleared whole, its frame index too, so that one a rebuild no longer makes (a deleted
+    // frame's) leaves nothing behind; an unused entry keeps the frame index its file gave it.
+    for (int i = 0; i < kMaxRefs; ++i) {
+        CLevelDivisionRef& r = m_refs[static_cast<size_t>(i)];
         r.firstSource = r.lastSource = r.firstDestination = r.lastDestination = 0;
         r.label = 0;
+        if (i < m_refCount) r.frameIndex = 0;
     }
+    m_refCount = 0;
 }
 
 void CLevel::Serialize(fw::Archive& ar)

@@ -33,7 +33,8 @@ public:
     const char* ClassName() const override { return "CLevel"; }
     void Serialize(fw::Archive& ar) override;
     void CopyFrom(const CLevel& other) { *this = other; }
-    // Count 0 and the first five values of every entry 0; the frame index is left.
+    // Count 0 and the first five values of every entry 0; the frame index of the entries that were in use 0 too,
+    // that of the others left as stored.
     void ClearDivisionRefs();
 
     std::string m_name;

@@ -363,6 +363,22 @@ TEST_F(FrameDlgTest, CopyTakesFreeAddressesAndCancelKeepsTheCopy)
     EXPECT_EQ(second.m_secondLinkAddress, 4);
 }
 
+// The copy's division references go with it: the levels are saved as they were before the copy.
+TEST_F(FrameDlgTest, ACopyCancelledAndDeletedLeavesTheDocumentAsItWas)
+{
+    doc.RebuildLevelFrameRefs();
+    const std::vector<uint8_t> before = doc.StoreToBytes();
+    CFrameDlg dlg(doc, {}, VisitAll(false));
+    dlg.OnInitDialog();
+    dlg.Select(1);
+    dlg.OnCopy();
+    ASSERT_EQ(doc.Frames().size(), 4u);
+    ASSERT_EQ(doc.GetLevel(0)->m_refCount, 4);
+    dlg.OnDelete();
+    ASSERT_EQ(doc.Frames().size(), 3u);
+    EXPECT_TRUE(doc.StoreToBytes() == before);
+}
+
 TEST_F(FrameDlgTest, DeleteReleasesAddressesAndMovesSelection)
 {
     CFrameDlg dlg(doc, {}, {});

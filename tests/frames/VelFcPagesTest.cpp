@@ -157,6 +157,7 @@ TEST_F(VelFcPages, AudioPageFillsANewFramesShortListAndKeepsAnExistingOne)
         EXPECT_EQ(s.m_audioExceptions, stored);
         existing.m_autoMute = 0;
         ASSERT_TRUE(existing.OnKillActive());
+        existing.Commit();
         ASSERT_EQ(s.m_audioExceptions.size(), 13u);
         EXPECT_EQ(s.m_audioExceptions[6].m_value, 0);
         s.m_audioExceptions = stored;
@@ -225,6 +226,7 @@ TEST_F(VelFcPages, AudioPageLoadsDefaultsAndListsExceptionsByItsOwnTypes)
     // The stored phase-reverse defaults, which no control shows, survive the rebuild.
     page.m_clockRate = 1;
     ASSERT_TRUE(page.OnKillActive());
+    page.Commit();
     EXPECT_EQ(s.m_audioExceptions[12].m_value, 1 | 0x20);
     EXPECT_EQ(s.m_audioExceptions[14].m_value, 1);
     EXPECT_EQ(s.m_audioExceptions.size(), 18u);

@@ -143,6 +143,7 @@ TEST_F(VeltoAudioTest, StoredListLoadsWithDefaultsFirstAndModesItCanShow)
     page.OnDeleteException();
     EXPECT_TRUE(page.OnAdvancedToggled(false));
     EXPECT_TRUE(page.OnKillActive());
+    page.Commit();
     EXPECT_EQ(frame->m_audioExceptions.size(), 23u);
 }
 

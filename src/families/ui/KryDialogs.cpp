@@ -616,7 +616,7 @@ void KryConfigWidget::OnMonitor()
 {
     if (m_loading) return;
     ReadControls();
-    m_model.ApplyMonitorCard(m_frame);
+    m_model.UpdateMonitorOutputs(m_frame);
     m_monitorType->setEnabled(m_model.monitorCard == 1);
     m_realOutputs->setText(QString::number(m_model.realOutputs));
     m_monitorOutputs->setText(QString::number(m_model.monitorOutputs));

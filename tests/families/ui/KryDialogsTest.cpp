@@ -117,7 +117,7 @@ TEST(KryDialogs, ConfigurationPageEditsItsModel)
                  Find<QComboBox>(&page, "monitorCardCombo")->currentIndex() == 0);
     Find<QComboBox>(&page, "monitorTypeCombo")->setCurrentIndex(1);
     EXPECT_EQ(Find<QLineEdit>(&page, "monitorOutputsEdit")->text(), "16");
-    EXPECT_EQ(frame.m_monitorOutputCount, 8);
+    EXPECT_EQ(frame.m_monitorOutputCount, 2) << "the frame takes the count when the page is stored";
 
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect(kKry60HzWarning);

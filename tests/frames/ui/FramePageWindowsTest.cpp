@@ -480,21 +480,21 @@ TEST_F(FramePageWindowsTest, KryFrameSheetOpensItsKryPages)
     ASSERT_NE(kry, nullptr);
     Find<QComboBox>(kry, "psuBricksCombo")->setCurrentIndex(1);
     dialog.Tabs()->setCurrentIndex(1);
-    // Leaving the configuration page stored the changed setting in its entry, ranges and all, and wrote no
-    // option line the frame did not have.
+    // Leaving the configuration page writes nothing yet.
+    ASSERT_EQ(frame->m_audioExceptions.size(), 30u);
+    EXPECT_EQ(frame->m_audioExceptions[2].m_value, 3);
+    EXPECT_EQ(Find<QTreeWidget>(&dialog, "outputTree")->topLevelItemCount(), 1);
+    dialog.Tabs()->setCurrentIndex(2);
+    Find<QWidget>(&dialog, "kryCroltLumoPage");
+    dialog.accept();
+    sheet.CommitPages();
+    // OK stored the changed setting in its entry, ranges and all, and wrote no option line the frame did not have.
     ASSERT_EQ(frame->m_audioExceptions.size(), 30u);
     EXPECT_EQ(frame->m_audioExceptions[2].m_type, 2);
     EXPECT_EQ(frame->m_audioExceptions[2].m_value, 1);
     EXPECT_EQ(frame->m_audioExceptions[2].m_inputRanges.size(), 1u);
     EXPECT_EQ(frame->m_optionLines.count, 1);
     EXPECT_EQ(frame->m_optionLines.lines[0], "Custom=1");
-    EXPECT_EQ(Find<QTreeWidget>(&dialog, "outputTree")->topLevelItemCount(), 1);
-    dialog.Tabs()->setCurrentIndex(2);
-    Find<QWidget>(&dialog, "kryCroltLumoPage");
-    dialog.accept();
-    sheet.CommitPages();
-    EXPECT_EQ(frame->m_audioExceptions.size(), 30u);
-    EXPECT_EQ(frame->m_audioExceptions[2].m_value, 1);
 }
 
 // The configuration page shows the route map of the frame's mode in a dual grid view: source blocks across,

@@ -13,6 +13,7 @@
 #include "frames/ui/InterfaceWindows.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
+#include "model/ControllerRecords.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/RoutingRecords.h"
@@ -87,6 +88,33 @@ protected:
         EXPECT_EQ(Difference(made, edited), "none") << prompts.Asked();
         editAllPages();
         EXPECT_EQ(Difference(edited, doc.StoreToBytes()), "none") << "second OK; " << prompts.Asked();
+    }
+
+    // A frame of the type made by New, turned into what `earlier` makes of it and saved at `path`: the bytes
+    // saved, none when New made no frame or the save failed.
+    std::vector<uint8_t> SaveNewFrame(const std::filesystem::path& path, const std::string& type,
+                                      const std::function<void(CDaventorDoc&, CFrame&)>& earlier)
+    {
+        auto doc = daventor_test::MakeTourDocument();
+        CFrameDlg list(
+            *doc,
+            [&type](CFrameList& chooser) {
+                chooser.m_selectedPartNumber = type;
+                return true;
+            },
+            [](CFrameSheet& sheet) {
+                FrameSheetDialog dialog(sheet, nullptr);
+                return RunSheet(dialog, false);
+            });
+        list.OnInitDialog();
+        list.OnNew();
+        if (doc->Frames().size() != 1u) {
+            ADD_FAILURE() << "New made no frame of " << type << ": " << prompts.Asked();
+            return {};
+        }
+        if (earlier) earlier(*doc, *doc->Frames().front());
+        if (!doc->SaveToPath(path.string())) return {};
+        return doc->StoreToBytes();
     }
 
     daventor_test::ProfileSandbox sandbox;
@@ -268,11 +296,33 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
          },
          [](const CFrame& before, const CFrame& after) {
              EXPECT_EQ(OptionLines(after), OptionLines(before));
-             ASSERT_EQ(after.m_audioExceptions.size(), 1u) << "the one setting changed";
-             EXPECT_EQ(after.m_audioExceptions[0].m_type, 2);
-             EXPECT_EQ(after.m_audioExceptions[0].m_value, 2);
+             // The settings it showed, with the one changed, so that it opens again on what the user saw.
+             CFrame shown;
+             families::CKryPageModel::FillFrameDefaults(shown);
+             std::vector<CAddaConfig> expected = shown.m_audioExceptions;
+             for (CAddaConfig& e : expected)
+                 if (e.m_type == 2) e.m_value = 2;
+             EXPECT_EQ(after.m_audioExceptions, expected);
              EXPECT_EQ(after.m_monitoringCard, 0);
              EXPECT_EQ(after.m_nodeAddresses, before.m_nodeAddresses);
+         }},
+        // What the automatic division leaves in the splits past the count after the count went up and down again.
+        {"Physical router: splits past the count as a count change left them", "PHY-AV-59",
+         [](CFrame& f) {
+             f.m_divisionCount = 1;
+             for (size_t k = 1; k < f.m_divisions.size(); ++k) {
+                 FrameDivision& d = f.m_divisions[k];
+                 d.m_firstInput = d.m_lastInput = d.m_firstOutput = d.m_lastOutput = 0;
+                 d.m_firstSource = d.m_lastSource = d.m_firstDestination = d.m_lastDestination = 1;
+             }
+         },
+         [](QWidget& sheet) {
+             if (auto* name = sheet.findChild<QLineEdit*>("nameEdit")) name->setText("Studio");
+         },
+         [](const CFrame& before, const CFrame& after) {
+             EXPECT_EQ(after.m_name, "Studio");
+             EXPECT_EQ(after.m_divisionCount, 1);
+             EXPECT_EQ(after.m_divisions, before.m_divisions);
          }},
         {"Velto frame controller: a storage as first saved, references of its own", "VELFC-XV-58",
          [](CFrame& f) {
@@ -338,24 +388,7 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::filesystem::path path = sandbox.Dir().File("earlier.klw");
-        {
-            auto doc = daventor_test::MakeTourDocument();
-            CFrameDlg list(
-                *doc,
-                [&c](CFrameList& chooser) {
-                    chooser.m_selectedPartNumber = c.type;
-                    return true;
-                },
-                [](CFrameSheet& sheet) {
-                    FrameSheetDialog dialog(sheet, nullptr);
-                    return RunSheet(dialog, false);
-                });
-            list.OnInitDialog();
-            list.OnNew();
-            ASSERT_EQ(doc->Frames().size(), 1u) << prompts.Asked();
-            c.earlier(*doc->Frames().front());
-            ASSERT_TRUE(doc->SaveToPath(path.string()));
-        }
+        ASSERT_FALSE(SaveNewFrame(path, c.type, [&c](CDaventorDoc&, CFrame& f) { c.earlier(f); }).empty());
         for (const bool edit : {false, true}) {
             SCOPED_TRACE(edit ? "edited" : "unchanged");
             CDaventorDoc doc;
@@ -379,4 +412,197 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
             }
         }
     }
+}
+
+namespace {
+
+// What the frame list's Edit leaves of the document saved at `path` when the user, on the page with caption `page`,
+// sets each of `values` in turn (`set` makes value 0 what the page opened on), looking at another page between
+// two of them, and then presses OK.
+std::vector<uint8_t> EditAndSave(const std::filesystem::path& path, const char* page,
+                                 const std::function<void(QWidget&, int)>& set, const std::vector<int>& values)
+{
+    CDaventorDoc doc;
+    if (!doc.OnOpenDocument(path.string())) return {};
+    CFrameDlg list(
+        doc, [](CFrameList&) { return false; },
+        [&](CFrameSheet& frameSheet) {
+            FrameSheetDialog sheet(frameSheet, nullptr);
+            sheet.show();
+            QApplication::processEvents();
+            int at = -1;
+            for (int tab = 0; tab < sheet.Tabs()->count(); ++tab)
+                if (sheet.Tabs()->tabText(tab) == page) at = tab;
+            if (at < 0) return false;
+            for (size_t step = 0; step < values.size(); ++step) {
+                if (step > 0) {
+                    sheet.Tabs()->setCurrentIndex(at == 0 ? 1 : 0);
+                    QApplication::processEvents();
+                }
+                sheet.Tabs()->setCurrentIndex(at);
+                QApplication::processEvents();
+                set(sheet, values[step]);
+            }
+            sheet.accept();
+            return sheet.result() == QDialog::Accepted;
+        });
+    list.OnInitDialog();
+    list.Select(0);
+    list.OnEdit();
+    return doc.StoreToBytes();
+}
+
+// The document saved at `path` with its frame changed by `change`, as the expected result of an edit.
+std::vector<uint8_t> SavedWith(const std::filesystem::path& path, const std::function<void(CFrame&)>& change)
+{
+    CDaventorDoc doc;
+    if (!doc.OnOpenDocument(path.string()) || doc.Frames().empty()) return {};
+    change(*doc.Frames().front());
+    return doc.StoreToBytes();
+}
+
+std::function<void(QWidget&, int)> PickItem(const char* combo, std::vector<int> items)
+{
+    return [combo, items](QWidget& sheet, int value) {
+        auto* box = sheet.findChild<QComboBox*>(combo);
+        ASSERT_NE(box, nullptr) << combo;
+        box->setCurrentIndex(items[static_cast<size_t>(value)]);
+    };
+}
+
+CAddaConfig* DefaultsEntry(std::vector<CAddaConfig>& list, int type)
+{
+    for (CAddaConfig& e : list)
+        if (e.m_name == "Defaults" && e.m_type == type) return &e;
+    return nullptr;
+}
+
+} // namespace
+
+// Every page that writes only what the user changed stores what it shows at OK, whatever way the user took there:
+// a value changed, another page looked at and the value put back leaves the saved document as it was; a value
+// changed, another page looked at and a third value chosen stores what choosing the third value at once stores;
+// and a value chosen stores that value and nothing else.
+TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
+{
+    struct Case
+    {
+        const char* what;
+        const char* type;
+        std::function<void(CDaventorDoc&, CFrame&)> earlier;
+        const char* page;
+        std::function<void(QWidget&, int)> set;   // value 0 is what the page opens on
+        std::function<void(CFrame&, int)> stored; // the saved frame with only value 1 or 2 taken
+    };
+    const std::vector<std::string> gateways{"192.168.0.255", "10.9.9.9", "10.8.8.8"};
+    const std::vector<std::string> ports{"Desk A", "Desk B", "Desk C"};
+    auto earlierKry = [](CDaventorDoc&, CFrame& f) { AsEarlierKry(f, 0, {"Custom=1"}); };
+    const std::vector<Case> cases = {
+        {"Kry, redundant crosspoints", "KRY-SD-48", earlierKry, "KRY Router Configuration",
+         PickItem("redundantXptsCombo", {1, 2, 0}),
+         [](CFrame& f, int v) {
+             DefaultsEntry(f.m_audioExceptions, 1)->m_value = std::vector<int>{1, 2, 0}[v];
+         }},
+        {"Kry, gateway address", "KRY-SD-48", earlierKry, "KRY Router Configuration",
+         [&gateways](QWidget& sheet, int v) {
+             sheet.findChild<QLineEdit*>("gatewayEdit")->setText(QString::fromStdString(gateways[v]));
+         },
+         [&gateways](CFrame& f, int v) {
+             SetOptionLines(f, {"Custom=1", "GatewayAddress=" + gateways[v] + "\n"});
+         }},
+        {"Kry, monitor card type", "KRY-SD-48", earlierKry, "KRY Router Configuration",
+         PickItem("monitorTypeCombo", {0, 1, 2}), nullptr},
+        // The list it showed (a new frame's defaults) is taken whole, so that the frame opens again on it.
+        {"Kry without settings, PSU bricks", "KRY-SD-48",
+         [](CDaventorDoc&, CFrame& f) {
+             AsEarlierKry(f, 0, {"Custom=1"});
+             f.m_audioExceptions.clear();
+         },
+         "KRY Router Configuration", PickItem("psuBricksCombo", {3, 1, 2}),
+         [](CFrame& f, int v) {
+             CFrame shown;
+             families::CKryPageModel::FillFrameDefaults(shown);
+             f.m_audioExceptions = shown.m_audioExceptions;
+             DefaultsEntry(f.m_audioExceptions, 2)->m_value = std::vector<int>{3, 1, 2}[v];
+         }},
+        {"Velto, soft switch rate",
+         "VEL-XV-47",
+         {},
+         "Audio Configuration",
+         PickItem("softSwitchCombo", {10, 5, 7}),
+         [](CFrame& f, int v) {
+             DefaultsEntry(f.m_audioExceptions, 9)->m_value = std::vector<int>{10, 5, 7}[v];
+         }},
+        {"Velto with the ErCount lines of an uploaded setup, soft switch rate", "VEL-XV-47",
+         [](CDaventorDoc&, CFrame& f) {
+             f.m_audioExceptions.clear();
+             std::vector<std::string> lines{"Custom=1"};
+             for (const std::string& line : ErCountLines({AudioEntry(0, 1), AudioEntry(9, 3)}))
+                 lines.push_back(line);
+             lines.emplace_back("DefaultStandard=5");
+             SetOptionLines(f, lines);
+         },
+         "Audio Configuration", PickItem("softSwitchCombo", {3, 5, 7}),
+         [](CFrame& f, int v) {
+             SetOptionLines(f, {"Custom=1", "DefaultStandard=5"});
+             f.m_audioExceptions = {AudioEntry(0, 1), AudioEntry(9, std::vector<int>{3, 5, 7}[v])};
+         }},
+        {"Velto frame controller, soft switch rate",
+         "VELFC-XV-58",
+         {},
+         "Audio Configuration",
+         PickItem("softSwitchCombo", {10, 5, 7}),
+         [](CFrame& f, int v) {
+             DefaultsEntry(f.m_veltoStorage.m_audioExceptions, 9)->m_value = std::vector<int>{10, 5, 7}[v];
+         }},
+        {"Velto frame controller, input slot 1 card", "VELFC-XV-58",
+         [](CDaventorDoc&, CFrame& f) {
+             f.m_veltoStorage.m_inputSlots[0].m_cardType = 1;
+             f.m_veltoStorage.m_inputSlots[0].m_count = 16;
+         },
+         "Frame Setup", PickItem("inputSlot1Box", {1, 2, 4}),
+         [](CFrame& f, int v) {
+             f.m_veltoStorage.m_inputSlots[0].m_cardType = std::vector<int>{1, 3, 5}[v];
+             f.m_veltoStorage.m_inputSlots[0].m_count = std::vector<int>{16, 64, 64}[v];
+         }},
+        // An unbound frame's port name is kept unless the user picks another port.
+        {"Properties, the port of an unbound frame", "AVR-AV-02",
+         [&ports](CDaventorDoc& doc, CFrame& f) {
+             doc.m_controllerSettings.present = 1;
+             for (size_t i = 0; i < ports.size(); ++i) {
+                 auto port = std::make_unique<CScPort>();
+                 port->SetLine(ports[i] + ",HEMLIN," + std::to_string(i + 2));
+                 doc.ScPorts().push_back(std::move(port));
+             }
+             f.m_bindToPort = 0;
+             f.m_boundPort = "Old Desk";
+         },
+         "Properties",
+         [](QWidget& sheet, int v) {
+             auto* bind = sheet.findChild<QCheckBox*>("bindToPortCheck");
+             bind->setChecked(true);
+             sheet.findChild<QComboBox*>("boundPortCombo")->setCurrentIndex(v);
+             bind->setChecked(false);
+         },
+         [&ports](CFrame& f, int v) { f.m_boundPort = ports[static_cast<size_t>(v)]; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = sandbox.Dir().File("earlier.klw");
+        const std::vector<uint8_t> saved = SaveNewFrame(path, c.type, c.earlier);
+        ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(Difference(saved, EditAndSave(path, c.page, c.set, {1, 0})), "none") << "put back";
+        const std::vector<uint8_t> third = EditAndSave(path, c.page, c.set, {2});
+        EXPECT_NE(Difference(saved, third), "none") << "the third value is stored";
+        EXPECT_EQ(Difference(third, EditAndSave(path, c.page, c.set, {1, 2})), "none") << "changed twice";
+        if (c.stored) {
+            EXPECT_EQ(
+                Difference(SavedWith(path, [&c](CFrame& f) { c.stored(f, 1); }), EditAndSave(path, c.page, c.set, {1})),
+                "none")
+                << "changed once";
+            EXPECT_EQ(Difference(SavedWith(path, [&c](CFrame& f) { c.stored(f, 2); }), third), "none")
+                << "the third value at once";
+        }
+    }
+    EXPECT_EQ(prompts.Asked(), "");
 }
