@@ -221,6 +221,37 @@ TEST_F(PanelFileImportTest, LcdSubMenuPageNamesComeBackOnTheirKeys)
         }
 }
 
+// The plain list keeps a place for each menu page a kind-1 menu key could open before the keys' own legends, and
+// ends at 2400 entries: with one kind-1 menu key and none of kind 2, 2369 places for pages leave 31 for legends in
+// slot order. Every legend up to the list's last entry comes back on its key, those past it are not in the file.
+TEST_F(PanelFileImportTest, PlainLcdLegendsComeBackUpToTheListsEnd)
+{
+    CPanel panel;
+    panel.model = "Elbric-32";
+    panel.typeCode = 17;
+    panel.frameUse = 29;
+    panel.keyCount = 32;
+    panel.address = 0x52;
+    panel.keyValue2[0] = 1;
+    panel.keyType[0] = 14;
+    panel.keyValue[0] = 1;
+    panel.keyLegend[0] = "PG 1";
+    for (int k = 100; k < 140; ++k) {
+        panel.keyType[static_cast<size_t>(k)] = 10;
+        panel.keyValue[static_cast<size_t>(k)] = k;
+        panel.keyLegend[static_cast<size_t>(k)] = "S" + std::to_string(k);
+    }
+    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, "1.15", [] { return std::string("stamp"); }), 1);
+    ASSERT_EQ(ImportPanelFile(m_doc, (m_dir.Path() / "Panel52.ini").string(), panel.address), 1);
+    const CPanel& read = *m_doc.Panels().back();
+    EXPECT_EQ(read.keyLegend[0], "PG 1");
+    for (int k = 100; k < 140; ++k) {
+        EXPECT_EQ(read.keyType[static_cast<size_t>(k)], 10) << "slot " << k;
+        // The page's key takes the list's first place for legends, so slots 100 to 129 fill the other 30.
+        EXPECT_EQ(read.keyLegend[static_cast<size_t>(k)], k < 130 ? "S" + std::to_string(k) : "") << "slot " << k;
+    }
+}
+
 TEST_F(PanelFileImportTest, OtherFilesKeepTheirCommonSettings)
 {
     EXPECT_EQ(Import("[General]\nPollDelay=1\nSystemData=0,A,B\nUsePhysical=1\n\n[PanelDefinition]\n"
