@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace fw;
@@ -33,7 +34,6 @@ constexpr int kSlots = CPanel::kKeySlots;
 // lines are read up to the first missing one, and never more than one a table entry.
 constexpr int kMaxNumberedLines = CPanel::kKeySlots;
 constexpr int kMaxPanelEntries = 100;
-constexpr int kMaxLegendKeys = 120;
 
 bool InSlots(int index)
 {
@@ -140,6 +140,51 @@ int ColourCode(int value)
     return value >= 1 && value <= 8 ? kCodes[value] : 0;
 }
 
+// The legends of the plain form that software before "1.16" reads, when the file has them: the legend list pairs
+// with the "legend key" numbers, each the slot + 1 of the key whose own legend the entry is, or 0 for none. The
+// list holds first the menu page names, each taken from a key that opens its page, then every key's legend in slot
+// order, up to 2400 entries; so each entry goes straight to its key, and the page names need no reading of their
+// own. The list is read from a copy: its entries share their positions with the keys they name.
+bool ReadPlainLegends(CPanel& panel, const CSetupIniFile& file)
+{
+    if (file.GetString(kDefinition, "legend key1", "").empty()) return false;
+    const std::vector<std::string> listed =
+        std::exchange(panel.keyLegend, std::vector<std::string>(static_cast<size_t>(kSlots)));
+    int m = 0;
+    ForEachNumberedLine(file, "legend key", [&](const std::string& line) {
+        ForEachField(line, [&](const std::string& field) {
+            if (static_cast<size_t>(m) >= listed.size()) return;
+            const char* c = field.c_str();
+            const int v = GetNextIntField(c, 0, ',');
+            if (InSlots(v - 1)) Slot(panel.keyLegend, v - 1) = listed[static_cast<size_t>(m)];
+            ++m;
+        });
+    });
+    return true;
+}
+
+// The legends of the packed form: the legend list becomes the returned work list, and the "legmap" lines give each
+// key its legend from it. A work entry that the map used is marked "XX".
+std::vector<std::string> TakeMappedLegends(CPanel& panel, const CSetupIniFile& file)
+{
+    std::vector<std::string> work =
+        std::exchange(panel.keyLegend, std::vector<std::string>(static_cast<size_t>(kSlots)));
+    work.resize(static_cast<size_t>(kSlots));
+    ForEachNumberedLine(file, "legmap", [&](const std::string& line) {
+        const char* c = line.c_str();
+        while (*c) {
+            const int b = GetNextIntField(c, 0, ',');
+            while (*c && *c != 'X' && *c != 'x') {
+                const int l = GetNextIntField(c, 1, ',');
+                if (InSlots(b - 1) && InSlots(l)) Slot(panel.keyLegend, l) = Slot(work, b - 1);
+            }
+            if (InSlots(b - 1)) Slot(work, b - 1) = "XX" + Slot(work, b - 1);
+            SkipNextField(c, ',');
+        }
+    });
+    return work;
+}
+
 // The menu keys of an LCD panel and the legends of its menu pages. Every position taken from the file is checked
 // against the 2400 entries of the tables; one outside them is passed over.
 void ReadPanelMenuKeys(CPanel& panel, const CSetupIniFile& file)
@@ -162,36 +207,8 @@ void ReadPanelMenuKeys(CPanel& panel, const CSetupIniFile& file)
     for (int k = 0; k < keys; ++k)
         if (Slot(panel.keyValue2, k) == 1) ++menuKeys;
 
-    int m = 0;
-    ForEachNumberedLine(file, "legend key", [&](const std::string& line) {
-        ForEachField(line, [&](const std::string& field) {
-            if (m >= kMaxLegendKeys) return;
-            const char* c = field.c_str();
-            const int v = GetNextIntField(c, 1, ',');
-            if (v == 1) return;
-            if (InSlots(v - 1)) Slot(panel.keyLegend, v - 1) = Slot(panel.keyLegend, m);
-            ++m;
-        });
-    });
-
-    std::vector<std::string> work(static_cast<size_t>(kSlots));
-    for (int i = 0; i < kSlots; ++i) {
-        Slot(work, i) = Slot(panel.keyLegend, i);
-        Slot(panel.keyLegend, i).clear();
-    }
-
-    ForEachNumberedLine(file, "legmap", [&](const std::string& line) {
-        const char* c = line.c_str();
-        while (*c) {
-            const int b = GetNextIntField(c, 0, ',');
-            while (*c && *c != 'X' && *c != 'x') {
-                const int l = GetNextIntField(c, 1, ',');
-                if (InSlots(b - 1) && InSlots(l)) Slot(panel.keyLegend, l) = Slot(work, b - 1);
-            }
-            if (InSlots(b - 1)) Slot(work, b - 1) = "XX" + Slot(work, b - 1);
-            SkipNextField(c, ',');
-        }
-    });
+    const bool plain = ReadPlainLegends(panel, file);
+    std::vector<std::string> work = plain ? std::vector<std::string>() : TakeMappedLegends(panel, file);
 
     const int virtualMax = std::clamp(file.GetInt(kDefinition, "virtual max", 0), keys, kSlots);
     const int s = keys + (virtualMax - keys) / 2;
@@ -213,6 +230,9 @@ void ReadPanelMenuKeys(CPanel& panel, const CSetupIniFile& file)
             Slot(placed, t + i) = Slot(panel.keyLegend, s + i);
         panel.keyLegend = std::move(placed);
     }
+
+    // The plain form named every key in its own place above.
+    if (plain) return;
 
     // The list names the primary pages 0 to P first and the sub-menu pages after them. P is the highest primary
     // page: the writer gives each page one slot for every kind-1 menu key (virtual max = keys + 2 x those slots),

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 #include <tuple>
 
 using namespace controller;
@@ -156,6 +157,8 @@ TEST_F(PanelFileImportTest, MenuKeyLegendsFollowTheirPages)
 // it and read back: every key that opens a page or a sub-menu page shows the name it was given, wherever it stands
 // and however many keys open that page, and a legend of its own stays on its key. Four kind-1 and two kind-2 menu
 // keys; keys past the pages that keys open make both areas grow, the sub-menu area well past its first 100 slots.
+// Both forms: the packed one of "1.16" on, and the plain one of older software, which lists every legend with its
+// key after the page names (so far past the first 120 entries) and names key slot 0 by the number 1.
 TEST_F(PanelFileImportTest, LcdSubMenuPageNamesComeBackOnTheirKeys)
 {
     struct Case
@@ -165,55 +168,87 @@ TEST_F(PanelFileImportTest, LcdSubMenuPageNamesComeBackOnTheirKeys)
     };
     const Case cases[] = {{"Tamsel", 14, 26}, {"Elbric-32", 17, 29}, {"Fennow", 18, 29}, {"Elbric-48", 19, 29}};
     int address = 0x40;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.model);
-        const int K = LcdMenuKeyCount(c.type);
-        const int half = (CPanel::kKeySlots - K) / 2;
-        CPanel panel;
-        panel.model = c.model;
-        panel.typeCode = c.type;
-        panel.frameUse = c.frameUse;
-        panel.keyCount = K;
-        panel.address = ++address;
-        for (int k = 0; k < 6; ++k)
-            panel.keyValue2[static_cast<size_t>(k)] = k < 4 ? 1 : 2;
-        struct Key
-        {
-            int slot, use, number;
-            const char* legend;
-        };
-        const Key keys[] = {
-            {0, 14, 1, "CAMS"},            // opens primary page 1
-            {1, 14, 2, "VTRS"},            // primary page 2
-            {4, 9, 0, "SUBA"},             // sub-menu page 0
-            {5, 9, 1, "SUBB"},             // sub-menu page 1
-            {K + 4, 9, 2, "SUBC"},         // in the primary area: sub-menu page 2
-            {K + 9, 10, 3, "MIC"},         // a source with a legend of its own
-            {K + half + 2, 14, 0, "HOME"}, // in the sub-menu area: primary page 0
-            {K + half + 4, 10, 5, ""},
-            {K + half + 6, 9, 0, "SUBA"},    // a second key of sub-menu page 0
-            {K + half + 7, 9, 1, "SUBB"},    // and of sub-menu page 1
-            {K + 12, 14, 2, "VTRS"},         // a second key of primary page 2
-            {K + half + 120, 14, 0, "HOME"}, // a return key far into the sub-menu area
-            {K + half + 150, 10, 7, "VT 7"}, // a legend of its own there
-        };
-        for (const Key& key : keys) {
-            const auto s = static_cast<size_t>(key.slot);
-            panel.keyType[s] = key.use;
-            panel.keyValue[s] = key.number;
-            panel.keyLegend[s] = key.legend;
+    for (const char* version : {"1.20", "1.15"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.model) + " " + version);
+            const int K = LcdMenuKeyCount(c.type);
+            const int half = (CPanel::kKeySlots - K) / 2;
+            CPanel panel;
+            panel.model = c.model;
+            panel.typeCode = c.type;
+            panel.frameUse = c.frameUse;
+            panel.keyCount = K;
+            panel.address = ++address;
+            for (int k = 0; k < 6; ++k)
+                panel.keyValue2[static_cast<size_t>(k)] = k < 4 ? 1 : 2;
+            struct Key
+            {
+                int slot, use, number;
+                const char* legend;
+            };
+            const Key keys[] = {
+                {0, 14, 1, "CAMS"},            // opens primary page 1
+                {1, 14, 2, "VTRS"},            // primary page 2
+                {4, 9, 0, "SUBA"},             // sub-menu page 0
+                {5, 9, 1, "SUBB"},             // sub-menu page 1
+                {K + 4, 9, 2, "SUBC"},         // in the primary area: sub-menu page 2
+                {K + 9, 10, 3, "MIC"},         // a source with a legend of its own
+                {K + half + 2, 14, 0, "HOME"}, // in the sub-menu area: primary page 0
+                {K + half + 4, 10, 5, ""},
+                {K + half + 6, 9, 0, "SUBA"},    // a second key of sub-menu page 0
+                {K + half + 7, 9, 1, "SUBB"},    // and of sub-menu page 1
+                {K + 12, 14, 2, "VTRS"},         // a second key of primary page 2
+                {K + half + 120, 14, 0, "HOME"}, // a return key far into the sub-menu area
+                {K + half + 150, 10, 7, "VT 7"}, // a legend of its own there
+            };
+            for (const Key& key : keys) {
+                const auto s = static_cast<size_t>(key.slot);
+                panel.keyType[s] = key.use;
+                panel.keyValue[s] = key.number;
+                panel.keyLegend[s] = key.legend;
+            }
+            ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, version, [] { return std::string("stamp"); }), 1);
+            char name[16];
+            std::snprintf(name, sizeof name, "Panel%02X.ini", panel.address);
+            ASSERT_EQ(ImportPanelFile(m_doc, (m_dir.Path() / name).string(), panel.address), 1);
+            const CPanel& read = *m_doc.Panels().back();
+            for (const Key& key : keys) {
+                const auto s = static_cast<size_t>(key.slot);
+                EXPECT_EQ(read.keyType[s], key.use) << "slot " << key.slot;
+                EXPECT_EQ(read.keyValue[s], key.number) << "slot " << key.slot;
+                EXPECT_EQ(read.keyLegend[s], key.legend) << "slot " << key.slot;
+            }
         }
-        ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, "1.20", [] { return std::string("stamp"); }), 1);
-        char name[16];
-        std::snprintf(name, sizeof name, "Panel%02X.ini", panel.address);
-        ASSERT_EQ(ImportPanelFile(m_doc, (m_dir.Path() / name).string(), panel.address), 1);
-        const CPanel& read = *m_doc.Panels().back();
-        for (const Key& key : keys) {
-            const auto s = static_cast<size_t>(key.slot);
-            EXPECT_EQ(read.keyType[s], key.use) << "slot " << key.slot;
-            EXPECT_EQ(read.keyValue[s], key.number) << "slot " << key.slot;
-            EXPECT_EQ(read.keyLegend[s], key.legend) << "slot " << key.slot;
-        }
+}
+
+// The plain list keeps a place for each menu page a kind-1 menu key could open before the keys' own legends, and
+// ends at 2400 entries: with one kind-1 menu key and none of kind 2, 2369 places for pages leave 31 for legends in
+// slot order. Every legend up to the list's last entry comes back on its key, those past it are not in the file.
+TEST_F(PanelFileImportTest, PlainLcdLegendsComeBackUpToTheListsEnd)
+{
+    CPanel panel;
+    panel.model = "Elbric-32";
+    panel.typeCode = 17;
+    panel.frameUse = 29;
+    panel.keyCount = 32;
+    panel.address = 0x52;
+    panel.keyValue2[0] = 1;
+    panel.keyType[0] = 14;
+    panel.keyValue[0] = 1;
+    panel.keyLegend[0] = "PG 1";
+    for (int k = 100; k < 140; ++k) {
+        panel.keyType[static_cast<size_t>(k)] = 10;
+        panel.keyValue[static_cast<size_t>(k)] = k;
+        panel.keyLegend[static_cast<size_t>(k)] = "S" + std::to_string(k);
+    }
+    ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, "1.15", [] { return std::string("stamp"); }), 1);
+    ASSERT_EQ(ImportPanelFile(m_doc, (m_dir.Path() / "Panel52.ini").string(), panel.address), 1);
+    const CPanel& read = *m_doc.Panels().back();
+    EXPECT_EQ(read.keyLegend[0], "PG 1");
+    for (int k = 100; k < 140; ++k) {
+        EXPECT_EQ(read.keyType[static_cast<size_t>(k)], 10) << "slot " << k;
+        // The page's key takes the list's first place for legends, so slots 100 to 129 fill the other 30.
+        EXPECT_EQ(read.keyLegend[static_cast<size_t>(k)], k < 130 ? "S" + std::to_string(k) : "") << "slot " << k;
     }
 }
 
