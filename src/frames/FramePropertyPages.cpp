@@ -223,6 +223,7 @@ void CFrameProperty::OnInitDialog()
     }
     m_loadedPanel = m_localPanel;
     m_storedPanelCode = code;
+    m_foundLocalPanel = f.m_localPanel;
 
     // 4. Controller ports a frame may be bound to.
     m_portItems.clear();
@@ -383,8 +384,14 @@ std::string CFrameProperty::ConfigureOffReason() const
 
 void CFrameProperty::OnLocalPanel(int choice)
 {
-    m_localPanel = std::clamp(choice, 0, 3);
-    SetupLocalPanel(false);
+    choice = std::clamp(choice, 0, 3);
+    // The chosen panel clicked again keeps its keys.
+    if (choice == m_localPanel) return;
+    if (m_frame && m_localPanel == m_loadedPanel) m_foundLocalPanel = m_frame->m_localPanel;
+    m_localPanel = choice;
+    if (!m_frame) return;
+    m_frame->m_localPanel = m_foundLocalPanel;
+    if (m_localPanel != m_loadedPanel) SetupLocalPanel(false);
 }
 
 void CFrameProperty::OnConfigure()

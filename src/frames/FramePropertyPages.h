@@ -5,6 +5,7 @@
 // frame-kind special interfaces use them too.
 
 #include "frames/FramePage.h"
+#include "model/Panel.h"
 
 #include <array>
 #include <functional>
@@ -13,10 +14,6 @@
 
 namespace panels {
 class CPanelSheet;
-}
-
-namespace model {
-class CPanel;
 }
 
 namespace frames {
@@ -162,6 +159,9 @@ private:
     // The local panel as the page found it: what the frame stores stays stored until the user picks another.
     int m_loadedPanel = kNoPanel;
     int m_storedPanelCode = 0;
+    // That panel's record, with the keys the user last left it with: each choice starts from it, so the panel
+    // chosen at OK is the same whichever panels were tried on the way, and choosing the found one gives it back.
+    model::CPanel m_foundLocalPanel;
     // A stored panel the page cannot offer (a Brenik on a large frame): shown greyed, never set up; -1 none.
     int m_shownOnlyPanel = -1;
     std::array<std::string, 3> m_panelOffReasons;

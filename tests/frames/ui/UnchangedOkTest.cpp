@@ -7,6 +7,7 @@
 #include "families/KrySettings.h"
 #include "frames/DeviceCatalogue.h"
 #include "frames/FrameDlg.h"
+#include "frames/FramePropertyPages.h"
 #include "frames/FrameSheet.h"
 #include "frames/InterfaceList.h"
 #include "frames/ui/FrameWindows.h"
@@ -20,11 +21,14 @@
 #include "support/ProfileSandbox.h"
 #include "support/SheetTestKit.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -416,11 +420,10 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
 
 namespace {
 
-// What the frame list's Edit leaves of the document saved at `path` when the user, on the page with caption `page`,
-// sets each of `values` in turn (`set` makes value 0 what the page opened on), looking at another page between
-// two of them, and then presses OK.
-std::vector<uint8_t> EditAndSave(const std::filesystem::path& path, const char* page,
-                                 const std::function<void(QWidget&, int)>& set, const std::vector<int>& values)
+// What the frame list's Edit leaves of the document saved at `path` when the user opens the page with caption `page`
+// and does what `act` does (given the page's tab; false when it closed the sheet itself), then presses OK.
+std::vector<uint8_t> EditOnPage(const std::filesystem::path& path, const char* page,
+                                const std::function<bool(FrameSheetDialog&, int)>& act)
 {
     CDaventorDoc doc;
     if (!doc.OnOpenDocument(path.string())) return {};
@@ -434,15 +437,9 @@ std::vector<uint8_t> EditAndSave(const std::filesystem::path& path, const char* 
             for (int tab = 0; tab < sheet.Tabs()->count(); ++tab)
                 if (sheet.Tabs()->tabText(tab) == page) at = tab;
             if (at < 0) return false;
-            for (size_t step = 0; step < values.size(); ++step) {
-                if (step > 0) {
-                    sheet.Tabs()->setCurrentIndex(at == 0 ? 1 : 0);
-                    QApplication::processEvents();
-                }
-                sheet.Tabs()->setCurrentIndex(at);
-                QApplication::processEvents();
-                set(sheet, values[step]);
-            }
+            sheet.Tabs()->setCurrentIndex(at);
+            QApplication::processEvents();
+            if (!act(sheet, at)) return false;
             sheet.accept();
             return sheet.result() == QDialog::Accepted;
         });
@@ -450,6 +447,30 @@ std::vector<uint8_t> EditAndSave(const std::filesystem::path& path, const char* 
     list.Select(0);
     list.OnEdit();
     return doc.StoreToBytes();
+}
+
+// Looks at another page than the one at tab `at`, then at that one again.
+void LeaveAndComeBack(FrameSheetDialog& sheet, int at)
+{
+    sheet.Tabs()->setCurrentIndex(at == 0 ? 1 : 0);
+    QApplication::processEvents();
+    sheet.Tabs()->setCurrentIndex(at);
+    QApplication::processEvents();
+}
+
+// What the frame list's Edit leaves of the document saved at `path` when the user, on the page with caption `page`,
+// sets each of `values` in turn (`set` makes value 0 what the page opened on), looking at another page between
+// two of them, and then presses OK.
+std::vector<uint8_t> EditAndSave(const std::filesystem::path& path, const char* page,
+                                 const std::function<void(QWidget&, int)>& set, const std::vector<int>& values)
+{
+    return EditOnPage(path, page, [&](FrameSheetDialog& sheet, int at) {
+        for (size_t step = 0; step < values.size(); ++step) {
+            if (step > 0) LeaveAndComeBack(sheet, at);
+            set(sheet, values[step]);
+        }
+        return true;
+    });
 }
 
 // The document saved at `path` with its frame changed by `change`, as the expected result of an edit.
@@ -603,6 +624,128 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
             EXPECT_EQ(Difference(SavedWith(path, [&c](CFrame& f) { c.stored(f, 2); }), third), "none")
                 << "the third value at once";
         }
+    }
+    EXPECT_EQ(prompts.Asked(), "");
+}
+
+namespace {
+
+// The frame with `choice` set as its local panel as the Properties page sets it up; with ownKey its first key then
+// takes a legend the panel's defaults do not give.
+void HoldLocalPanel(CDaventorDoc& doc, CFrame& frame, int choice, bool ownKey)
+{
+    CFrameProperty page(&doc);
+    page.SetFrame(&frame);
+    page.Open();
+    page.OnLocalPanel(choice);
+    page.Commit();
+    if (ownKey) frame.m_localPanel.keyLegend.at(0) = "OWN";
+}
+
+// Runs `act` on the next modal dialog once its event loop is running.
+void OnNextModal(std::function<void(QDialog&)> act)
+{
+    QTimer::singleShot(0, [act = std::move(act)] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+    });
+}
+
+// What the frame list's Edit leaves of the document saved at `path` when the user, on the Properties page, takes
+// `steps`: a local panel radio clicked by name, "configure" (the shown key of the panel's key page given a legend,
+// OK), "leave" (another page looked at) or "cancel" (the sheet closed with Cancel); then OK.
+std::vector<uint8_t> PickLocalPanels(const std::filesystem::path& path, const std::vector<std::string>& steps)
+{
+    return EditOnPage(path, "Properties", [&](FrameSheetDialog& sheet, int at) {
+        for (const std::string& step : steps) {
+            if (step == "leave") {
+                LeaveAndComeBack(sheet, at);
+                continue;
+            }
+            if (step == "cancel") {
+                sheet.reject();
+                return false;
+            }
+            const bool configure = step == "configure";
+            auto* button = sheet.findChild<QAbstractButton*>(configure ? "configureButton" : step.c_str());
+            if (!button || !button->isEnabled()) {
+                ADD_FAILURE() << step << " is not there to click";
+                return false;
+            }
+            if (configure)
+                OnNextModal([](QDialog& keys) {
+                    auto* legend = keys.findChild<QPlainTextEdit*>("legendEdit");
+                    ASSERT_NE(legend, nullptr);
+                    legend->setPlainText("CONF");
+                    keys.findChild<QAbstractButton*>("okButton")->click();
+                });
+            button->click();
+            QApplication::processEvents();
+        }
+        return true;
+    });
+}
+
+} // namespace
+
+// The local panel a frame stores at OK is the one chosen then, whatever panels were tried on the way: the panel
+// the frame held, chosen again, comes back with its keys (also after another was configured), and one chosen anew
+// holds its model's new keys, as when chosen at once.
+TEST_F(UnchangedOk, TheLocalPanelStoredIsTheOneChosenAtOkWhateverWasTriedBefore)
+{
+    struct Case
+    {
+        const char* what;
+        const char* type;
+        int held; // with keys of its own, unless none
+        std::vector<std::string> steps;
+        std::function<void(CDaventorDoc&, CFrame&)> stored; // the saved frame as the steps leave it; none: unchanged
+    };
+    auto storedAs = [](int choice) {
+        return [choice](CDaventorDoc& doc, CFrame& f) { HoldLocalPanel(doc, f, choice, false); };
+    };
+    const int ivrel = CFrameProperty::kIvrel;
+    const int brenik = CFrameProperty::kBrenik;
+    const int brenikA = CFrameProperty::kBrenikA;
+    const int none = CFrameProperty::kNoPanel;
+    const std::vector<Case> cases = {
+        {"Ivrel, None, Ivrel again", "AAP-AA-53", ivrel, {"noPanelRadio", "leave", "ivrelRadio"}, nullptr},
+        {"Ivrel, None", "AAP-AA-53", ivrel, {"noPanelRadio"}, storedAs(none)},
+        {"none, Ivrel configured, None again", "AAP-AA-53", none, {"ivrelRadio", "configure", "noPanelRadio"}, nullptr},
+        {"none, Ivrel configured, Cancel", "AAP-AA-53", none, {"ivrelRadio", "configure", "cancel"}, nullptr},
+        {"none, Ivrel", "AAP-AA-53", none, {"ivrelRadio"}, storedAs(ivrel)},
+        {"none, Ivrel, None, Ivrel", "AAP-AA-53", none, {"ivrelRadio", "noPanelRadio", "ivrelRadio"}, storedAs(ivrel)},
+        {"BrenikA, Brenik, BrenikA again", "AAR-AA-04", brenikA, {"brenikRadio", "brenikARadio"}, nullptr},
+        {"BrenikA clicked again", "AAR-AA-04", brenikA, {"brenikARadio"}, nullptr},
+        {"Brenik, BrenikA configured, Brenik again",
+         "AAR-AA-04",
+         brenik,
+         {"brenikARadio", "configure", "brenikRadio"},
+         nullptr},
+        {"Brenik, BrenikA configured, None",
+         "AAR-AA-04",
+         brenik,
+         {"brenikARadio", "configure", "noPanelRadio"},
+         storedAs(none)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::filesystem::path path = sandbox.Dir().File("earlier.klw");
+        const std::vector<uint8_t> saved = SaveNewFrame(path, c.type, [&c](CDaventorDoc& doc, CFrame& f) {
+            if (c.held != CFrameProperty::kNoPanel) HoldLocalPanel(doc, f, c.held, true);
+        });
+        ASSERT_FALSE(saved.empty());
+        const std::vector<uint8_t> edited = PickLocalPanels(path, c.steps);
+        if (!c.stored) {
+            EXPECT_EQ(Difference(saved, edited), "none");
+            continue;
+        }
+        CDaventorDoc expected;
+        ASSERT_TRUE(expected.OnOpenDocument(path.string()));
+        c.stored(expected, *expected.Frames().front());
+        EXPECT_EQ(Difference(expected.StoreToBytes(), edited), "none");
+        EXPECT_NE(Difference(saved, edited), "none");
     }
     EXPECT_EQ(prompts.Asked(), "");
 }
