@@ -202,6 +202,14 @@ const EKeyPageClass* EKeyPageClassOfType(int typeCode)
     }
 }
 
+bool DisplayNamesDestinationRow(const CPanel& panel, int d)
+{
+    const EKeyPageClass* pageClass = EKeyPageClassOfType(panel.typeCode);
+    if (!pageClass || pageClass->displays != DisplayModule::TakeKeys) return false;
+    if (d < 0 || d >= std::min(std::clamp(panel.displayCount, 0, CPanel::kMaxDisplays), 8)) return false;
+    return panel.displays[static_cast<size_t>(d)].mode == kModeImpliedDestination;
+}
+
 KeyBinding KeyBindingOfType(int typeCode)
 {
     KeyBinding binding;

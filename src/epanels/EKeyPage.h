@@ -61,6 +61,11 @@ struct EKeyPageClass
 // The page class of an E-series type code, null for any other type.
 const EKeyPageClass* EKeyPageClassOfType(int typeCode);
 
+// Whether display window d of an E-series panel names a destination row: a take-key display (MorvelE, TevrinE)
+// in "Implied Destination" mode. The other models keep a sub-panel or nothing in the field, and a display that is
+// off shows no destination.
+bool DisplayNamesDestinationRow(const model::CPanel& panel, int d);
+
 // The dialog template's key buttons (control ids in the order the window lays them out) and, by type code, the
 // control each key of the panel is bound to; controls a type leaves unbound carry no key. FennowE hides some.
 struct KeyBinding

@@ -1,5 +1,6 @@
 #include "panels/PanelReferences.h"
 
+#include "epanels/EKeyPage.h"
 #include "epanels/KeyFunctions.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -76,27 +77,44 @@ ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChang
     return h;
 }
 
-// An E-series key keeps its row number through any renumbering: its value word packs the row with other fields,
-// which the classic key pages would read as rows. Counted into h; with apply a key whose row lies past the changed
-// table is dropped as the change says, keeping the word's other fields.
-void ESeriesKeys(CPanel& panel, const TableChange& change, ReferenceHolder& h, bool apply)
+// An E-series panel keeps its row numbers through any renumbering: its keys' value words pack the row with other
+// fields, which the classic key pages would read as rows, and its joysticks and take-key display windows are
+// stored as plain rows beside them. Counted into h; with apply a row past the changed table is dropped as the
+// change says: a key keeps its word's other fields, a joystick is left on no row (or the default one), a display
+// takes the default row.
+void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder& h, bool apply)
 {
     if (!panel_type::IsESeries(panel.typeCode)) return;
+    // Counts one row; true when OK is to drop it.
+    auto drops = [&](int row) {
+        const RowFate fate = KeepRow(change, row).fate;
+        ++h.held;
+        if (fate == RowFate::Changed) ++h.changed;
+        if (fate != RowFate::Lost) return false;
+        ++h.lost;
+        return apply;
+    };
     const size_t slots = std::min(panel.keyType.size(), panel.keyValue.size());
     for (size_t k = 0; k < slots; ++k) {
         const std::optional<epanels::KeyRowField> field = epanels::FindKeyRowField(panel.keyType[k]);
         if (!field || field->sources != change.sources) continue;
         const int stored = (panel.keyValue[k] >> field->shift) & field->mask;
-        if (stored < field->offset) continue;
-        const RowFate fate = KeepRow(change, stored - field->offset).fate;
-        ++h.held;
-        if (fate == RowFate::Changed) ++h.changed;
-        if (fate != RowFate::Lost) continue;
-        ++h.lost;
-        if (!apply) continue;
+        if (stored < field->offset || !drops(stored - field->offset)) continue;
         const int value = std::clamp(change.defaultNumber + field->offset, 0, field->mask);
         panel.keyValue[k] = (panel.keyValue[k] & ~(field->mask << field->shift)) | (value << field->shift);
         if (change.clearDropped) panel.keyType[k] = 0;
+    }
+    // A disabled joystick routes nothing, and -1 is no row.
+    for (size_t j = 0; j < panel.jsMode.size(); ++j) {
+        int& row = change.sources ? panel.jsSrc[j] : panel.jsDest[j];
+        if (panel.jsMode[j] == 0 || row < 0 || !drops(row)) continue;
+        row = change.clearDropped ? -1 : std::max(change.defaultNumber, -1);
+    }
+    if (change.sources) return;
+    for (int d = 0; d < CPanel::kMaxDisplays; ++d) {
+        if (!epanels::DisplayNamesDestinationRow(panel, d)) continue;
+        int& row = panel.displays[static_cast<size_t>(d)].destination;
+        if (drops(row)) row = std::clamp(change.defaultNumber, 0, 0xFFFF);
     }
 }
 
@@ -123,7 +141,7 @@ ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, b
         ReferenceHolder h = Count(panel, std::move(subject), change, follows);
         // A panel that keeps its numbers and loses none is left exactly as it is.
         if (apply && (follows || h.lost > 0)) Apply(panel, change, follows);
-        ESeriesKeys(panel, change, h, apply);
+        ESeriesReferences(panel, change, h, apply);
         if (h.Affected()) holders.push_back(std::move(h));
     };
     for (auto& panel : doc.Panels())

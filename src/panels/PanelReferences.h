@@ -1,7 +1,8 @@
 #pragma once
 // The panels' share of a change of the source or destination table: the keys and step ranges of every panel of
-// the document and of each frame's keyed local panel (BrenikA, Ivrel) that name a row, counted for the question
-// the table editors and the names import ask before the change, and kept sound when the change is made.
+// the document (and of an E-series panel its joysticks and display windows) and of each frame's keyed local panel
+// (BrenikA, Ivrel; a frame holds no E-series local panel) that name a row, counted for the question the table
+// editors and the names import ask before the change, and kept sound when the change is made.
 
 #include "model/RowReferences.h"
 
@@ -12,7 +13,8 @@ class CDaventorDoc;
 namespace panels {
 
 // panelsFollow: the document's panels are renumbered with the table (the editors' remap); otherwise, and always
-// for local panels and for the keys of E-series panels, they keep their numbers. With apply the panels are
+// for local panels and for the keys, joysticks and take-key display windows of E-series panels, they keep their
+// numbers. With apply the panels are
 // renumbered or left, and their references that are lost are dropped as the change says (a renumbered panel's
 // other settings follow too).
 model::ReferenceHolders PanelReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool panelsFollow,

@@ -1,10 +1,12 @@
 #include "editors/RoutingTableEditor.h"
 
+#include "compile/csv/NamesCsv.h"
 #include "editors/EditorFixture.h"
 #include "framework/Profile.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/PanelTypes.h"
+#include "panels/PanelReferences.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
@@ -782,6 +784,134 @@ TEST(SourceTableQuestion, NamesESeriesPanelsWhoseKeysChangeMeaning)
         }
         EXPECT_EQ(lcd.keyType[0], kSource);
         EXPECT_EQ(lcd.keyValue[0], 0);
+    }
+}
+
+// An E-series joystick and a take-key display window in "Implied Destination" mode hold plain rows that keep their
+// numbers, like the panel's keys: the question of the editors and of the names import names the panel when one
+// would name another row or none, and OK drops what would lie past the table as the drop settings say. A disabled
+// joystick, a joystick on no row, a display that is off and an IvrelE display are no references.
+TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
+{
+    struct Case
+    {
+        bool sources;
+        bool namesImport;
+        const char* dropSettings;
+        const char* panelLine;
+        std::array<int, 4> joystickRows; // of the changed table's kind, after OK
+        std::array<int, 3> displayRows;  // after OK
+    };
+    const Case cases[] = {
+        {true,
+         false,
+         "",
+         "  Panel EMORV loses 1 reference; 1 reference now names another source (of 2)\n",
+         {1, -1, 3, -1},
+         {1, 3, 3}},
+        {true,
+         true,
+         "",
+         "  Panel EMORV loses 1 reference; 1 reference now names another source (of 2)\n",
+         {1, -1, 3, -1},
+         {1, 3, 3}},
+        {false,
+         false,
+         "Remap Keys Remove=0\nRemap Keys Default=-1\n",
+         "  Panel EMORV loses 2 references; 2 references now name other destinations (of 4)\n",
+         {1, 2, 3, -1},
+         {1, 2, 3}},
+        {false,
+         true,
+         "Remap Keys Remove=0\nRemap Keys Default=-1\n",
+         "  Panel EMORV loses 2 references; 2 references now name other destinations (of 4)\n",
+         {1, 2, 3, -1},
+         {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        const std::string profileText =
+            std::string("[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n") + c.dropSettings;
+        SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") + (c.namesImport ? ", names import" : ""));
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile(profileText);
+        CDaventorDoc doc;
+        MakeLevels(doc);
+        for (int i = 0; i < 4; ++i) {
+            editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
+            editors_test::AddRow(doc, doc.Destinations(), "MON-" + std::to_string(i + 1), i + 1);
+        }
+        CPanel& panel = *doc.AddPanel();
+        panel.name = "EMORV";
+        panel.model = "MorvelE";
+        panel.typeCode = panel_type::kMorvelE;
+        panel.jsMode = {1, 2, 0, 1, 0, 0, 0, 0}; // the third disabled
+        panel.jsSrc = panel.jsDest = {1, 3, 3, -1, 0, 0, 0, 0};
+        panel.displayCount = 8;
+        panel.displays[0] = {6, 1, 0}; // MON-2, which MON-3 takes
+        panel.displays[1] = {6, 3, 0}; // MON-4: past the end once MON-1 goes
+        panel.displays[2] = {0, 3, 0}; // off
+        const CPanel before = panel;
+        // IvrelE displays keep a sub-panel where the others keep a destination: not a row, whatever their mode.
+        CPanel& subPanels = *doc.AddPanel();
+        subPanels.name = "EIVREL";
+        subPanels.model = "IvrelE";
+        subPanels.typeCode = panel_type::kIvrelE;
+        subPanels.displayCount = 2;
+        subPanels.displays[0] = {1, 3, 0};
+        subPanels.displays[1] = {6, 3, 0};
+
+        std::string file = compile::csv::ExportNamesText(doc, {true, true, false, false, false});
+        const size_t first = file.find(c.sources ? "SRC,CAM-1," : "DST,MON-1,");
+        ASSERT_NE(first, std::string::npos);
+        file.erase(first, file.find('\n', first) + 1 - first);
+        const char* rows = c.sources ? "sources" : "destinations";
+        const std::string text =
+            std::string("These refer to ") + rows + " by their row, and those rows will hold other " + rows +
+            " or none:\n" + c.panelLine +
+            "\nOK removes the references to rows that are gone and leaves the others naming the " + rows +
+            " their rows will hold; Cancel " +
+            (c.namesImport ? "leaves the document as it was." : "goes back to the editor with nothing changed.");
+        // CAM-1 or MON-1 goes: through the file that lacks its line, or deleted in the editor.
+        daventor_test::ScriptedPrompter prompts;
+        SourceTableEditor sourceEditor(doc);
+        DestinationTableEditor destinationEditor(doc);
+        sourceEditor.Open();
+        destinationEditor.Open();
+        if (c.sources) {
+            sourceEditor.Delete(0);
+        } else if (!c.namesImport) {
+            prompts.ExpectContaining("route status", fw::Answer::Yes);
+            destinationEditor.Delete(0);
+        }
+        auto change = [&] {
+            if (c.namesImport) {
+                const ReferenceCounter panels = [](CDaventorDoc& d, const TableChange& tc, bool apply) {
+                    return panels::PanelReferences(d, tc, false, apply);
+                };
+                return compile::csv::ImportNamesText(doc, file, panels).cancelled ? 0 : 1;
+            }
+            return c.sources ? sourceEditor.RemapAfterReorder() : destinationEditor.RemapAfterReorder();
+        };
+
+        prompts.Expect(text, fw::Answer::Cancel);
+        EXPECT_EQ(change(), 0);
+        EXPECT_EQ(panel.jsSrc, before.jsSrc);
+        EXPECT_EQ(panel.jsDest, before.jsDest);
+        EXPECT_EQ(panel.displays, before.displays);
+
+        prompts.Expect(text, fw::Answer::Ok);
+        EXPECT_EQ(change(), 1);
+        const std::array<int, 8>& changed = c.sources ? panel.jsSrc : panel.jsDest;
+        const std::array<int, 8>& other = c.sources ? panel.jsDest : panel.jsSrc;
+        for (size_t j = 0; j < 4; ++j)
+            EXPECT_EQ(changed[j], c.joystickRows[j]) << j;
+        EXPECT_EQ(other, c.sources ? before.jsDest : before.jsSrc);
+        for (size_t d = 0; d < 3; ++d)
+            EXPECT_EQ(panel.displays[d].destination, c.displayRows[d]) << d;
+        EXPECT_EQ(panel.displays[1].mode, 6);
+        EXPECT_EQ(panel.jsMode, before.jsMode);
+        EXPECT_EQ(subPanels.displays[0].destination, 3);
+        EXPECT_EQ(subPanels.displays[1].destination, 3);
     }
 }
 
