@@ -9,6 +9,7 @@
 #include "util/NumberText.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -19,11 +20,15 @@ namespace panels {
 
 namespace {
 
+// An E-series preview bus of this type holds a destination row.
+constexpr int kPreviewPredefined = 2;
+
 // Every row number a panel can hold: a scroll list's three hex digits name rows up to 0xFFE.
 constexpr int kProbeRows = 0x1000;
 
-// The keys and step range ends in which two copies of a panel differ.
-int KeyAndStepDifferences(const CPanel& a, const CPanel& b)
+// The keys, step range ends, sub-panel default destinations and preview bus in which two copies of a panel differ,
+// and the joystick's rows when it routes (joystickRows).
+int KeyAndStepDifferences(const CPanel& a, const CPanel& b, bool joystickRows)
 {
     int count = 0;
     const size_t slots = std::min({a.keyType.size(), a.keyValue.size(), a.keyValue2.size(), a.keyText.size()});
@@ -32,8 +37,15 @@ int KeyAndStepDifferences(const CPanel& a, const CPanel& b)
             a.keyText[k] != b.keyText[k])
             ++count;
     for (const auto end : {&CPanel::destinationScrollMin, &CPanel::destinationScrollMax, &CPanel::sourceScrollMin,
-                           &CPanel::sourceScrollMax})
+                           &CPanel::sourceScrollMax, &CPanel::previewBus})
         if (a.*end != b.*end) ++count;
+    for (size_t s = 0; s < a.subpanelDestination.size(); ++s)
+        if (a.subpanelDestination[s] != b.subpanelDestination[s]) ++count;
+    if (joystickRows) {
+        if (a.joystickDestination != b.joystickDestination) ++count;
+        for (size_t s = 0; s < a.joystickSources.size(); ++s)
+            if (a.joystickSources[s] != b.joystickSources[s]) ++count;
+    }
     return count;
 }
 
@@ -45,18 +57,20 @@ CPanel Renumbered(const CPanel& panel, bool isSource, const std::vector<int>& ma
     return copy;
 }
 
-// How many keys and step range ends name a row that `picked` picks. The panel's own renumbering knows where each
+// How many of the references counted above name a row that `picked` picks. The panel's own renumbering knows where each
 // model keeps its row numbers: run with only the picked rows moved one down, it changes exactly those, against
 // the same renumbering with every row in place (which also tidies what it tidies, such as empty scroll entries).
-int CountReferences(const CPanel& panel, const CPanel& inPlace, bool isSource, const std::function<bool(int)>& picked)
+int CountReferences(const CPanel& panel, const CPanel& inPlace, bool isSource, bool joystickRows,
+                    const std::function<bool(int)>& picked)
 {
     std::vector<int> probe(kProbeRows);
     for (int n = 0; n < kProbeRows; ++n)
         probe[static_cast<size_t>(n)] = picked(n) ? n + 1 : n;
-    return KeyAndStepDifferences(inPlace, Renumbered(panel, isSource, probe));
+    return KeyAndStepDifferences(inPlace, Renumbered(panel, isSource, probe), joystickRows);
 }
 
-ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChange& change, bool follows)
+ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChange& change, bool follows,
+                      bool joystickRows)
 {
     ReferenceHolder h{std::move(subject), change.sources, "reference"};
     std::vector<int> identity(kProbeRows);
@@ -64,7 +78,7 @@ ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChang
         identity[static_cast<size_t>(n)] = n;
     const CPanel inPlace = Renumbered(panel, change.sources, identity);
     auto count = [&](const std::function<bool(int)>& picked) {
-        return CountReferences(panel, inPlace, change.sources, picked);
+        return CountReferences(panel, inPlace, change.sources, joystickRows, picked);
     };
     h.held = count([](int) { return true; });
     if (h.held == 0) return h;
@@ -78,10 +92,10 @@ ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChang
 }
 
 // An E-series panel keeps its row numbers through any renumbering: its keys' value words pack the row with other
-// fields, which the classic key pages would read as rows, and its joysticks and take-key display windows are
-// stored as plain rows beside them. Counted into h; with apply a row past the changed table is dropped as the
-// change says: a key keeps its word's other fields, a joystick is left on no row (or the default one), a display
-// takes the default row.
+// fields, which the classic key pages would read as rows, and its joysticks, take-key display windows and preview
+// bus are stored as plain rows beside them. Counted into h; with apply a row past the changed table is dropped as
+// the change says: a key keeps its word's other fields, a joystick is left on no row (or the default one), a
+// display takes the default row, the preview bus previews nothing (or the default row).
 void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder& h, bool apply)
 {
     if (!panel_type::IsESeries(panel.typeCode)) return;
@@ -116,6 +130,13 @@ void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder
         int& row = panel.displays[static_cast<size_t>(d)].destination;
         if (drops(row)) row = std::clamp(change.defaultNumber, 0, 0xFFFF);
     }
+    // Only a "Pre-defined Destination" preview bus names a row; a dropped one previews nothing, or the default row.
+    if (panel.previewBusType == kPreviewPredefined && panel.previewBus >= 0 && drops(panel.previewBus)) {
+        if (change.clearDropped)
+            panel.previewBusType = panel.previewBus = 0;
+        else
+            panel.previewBus = std::clamp(change.defaultNumber, 0, 0xFFFF);
+    }
 }
 
 void Apply(CPanel& panel, const TableChange& change, bool follows)
@@ -137,10 +158,23 @@ void Apply(CPanel& panel, const TableChange& change, bool follows)
 ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, bool panelsFollow, bool apply)
 {
     ReferenceHolders holders;
-    auto visit = [&](CPanel& panel, std::string subject, bool follows) {
-        ReferenceHolder h = Count(panel, std::move(subject), change, follows);
-        // A panel that keeps its numbers and loses none is left exactly as it is.
-        if (apply && (follows || h.lost > 0)) Apply(panel, change, follows);
+    auto visit = [&](CPanel& panel, std::string subject, bool follows, bool local) {
+        // A classic panel's joystick routes in "Momentary" and "Permanent" mode; a local panel's is never sent, and an
+        // E-series panel keeps its joysticks apart.
+        const bool joystickRows =
+            !local && !panel_type::IsESeries(panel.typeCode) && (panel.joystickMode == 1 || panel.joystickMode == 2);
+        ReferenceHolder h = Count(panel, std::move(subject), change, follows, joystickRows);
+        // A panel that keeps its numbers and loses none is left exactly as it is, and one that loses some keeps a
+        // joystick that routes nothing as it was: it was not counted.
+        if (apply && (follows || h.lost > 0)) {
+            const int joystickDestination = panel.joystickDestination;
+            const std::array<int, 8> joystickSources = panel.joystickSources;
+            Apply(panel, change, follows);
+            if (!follows && !joystickRows) {
+                panel.joystickDestination = joystickDestination;
+                panel.joystickSources = joystickSources;
+            }
+        }
         ESeriesReferences(panel, change, h, apply);
         if (h.Affected()) holders.push_back(std::move(h));
     };
@@ -148,10 +182,10 @@ ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, b
         visit(*panel,
               panel->name.empty() ? FormatToString("Panel at address %02X", static_cast<unsigned>(panel->address))
                                   : "Panel " + panel->name,
-              panelsFollow);
+              panelsFollow, false);
     for (auto& frame : doc.Frames())
         if (frame->m_localPanelType == panel_type::kBrenikA || frame->m_localPanelType == panel_type::kIvrel)
-            visit(frame->m_localPanel, "Local panel of " + frame->m_name, false);
+            visit(frame->m_localPanel, "Local panel of " + frame->m_name, false, true);
     return holders;
 }
 

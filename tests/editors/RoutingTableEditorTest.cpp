@@ -477,6 +477,8 @@ TEST_F(DestinationTable, PanelsPortsAndTalliesKeepTheirNumbersWithoutTheSettingO
         daventor_test::ScriptedPrompter prompts;
         prompts.ExpectAny(fw::Answer::Yes); // the route status question
         if (c.asked) prompts.ExpectAny(c.answer);
+        // A sub-panel default that keeps its number names another destination: the panel is named first.
+        if (!c.talliesRenumbered) prompts.ExpectContaining("1 reference now names another destination", fw::Answer::Ok);
         editor.MoveUp(2);
         EXPECT_EQ(editor.RemapAfterReorder(), 1) << c.what;
         EXPECT_EQ(system.Panels()[0]->subpanelDestination[0], c.panelKey) << c.what;
@@ -787,6 +789,15 @@ TEST(SourceTableQuestion, NamesESeriesPanelsWhoseKeysChangeMeaning)
     }
 }
 
+// The document's exported names without the line that starts with `line`; empty when there is no such line.
+std::string NamesFileWithout(CDaventorDoc& doc, const std::string& line)
+{
+    std::string file = compile::csv::ExportNamesText(doc, {true, true, false, false, false});
+    const size_t first = file.find(line);
+    if (first == std::string::npos) return {};
+    return file.erase(first, file.find('\n', first) + 1 - first);
+}
+
 // An E-series joystick and a take-key display window in "Implied Destination" mode hold plain rows that keep their
 // numbers, like the panel's keys: the question of the editors and of the names import names the panel when one
 // would name another row or none, and OK drops what would lie past the table as the drop settings say. A disabled
@@ -846,6 +857,7 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         panel.typeCode = panel_type::kMorvelE;
         panel.jsMode = {1, 2, 0, 1, 0, 0, 0, 0}; // the third disabled
         panel.jsSrc = panel.jsDest = {1, 3, 3, -1, 0, 0, 0, 0};
+        panel.subpanelDestination.fill(-1); // sub-panel defaults are asked about beside
         panel.displayCount = 8;
         panel.displays[0] = {6, 1, 0}; // MON-2, which MON-3 takes
         panel.displays[1] = {6, 3, 0}; // MON-4: past the end once MON-1 goes
@@ -856,14 +868,13 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         subPanels.name = "EIVREL";
         subPanels.model = "IvrelE";
         subPanels.typeCode = panel_type::kIvrelE;
+        subPanels.subpanelDestination.fill(-1);
         subPanels.displayCount = 2;
         subPanels.displays[0] = {1, 3, 0};
         subPanels.displays[1] = {6, 3, 0};
 
-        std::string file = compile::csv::ExportNamesText(doc, {true, true, false, false, false});
-        const size_t first = file.find(c.sources ? "SRC,CAM-1," : "DST,MON-1,");
-        ASSERT_NE(first, std::string::npos);
-        file.erase(first, file.find('\n', first) + 1 - first);
+        const std::string file = NamesFileWithout(doc, c.sources ? "SRC,CAM-1," : "DST,MON-1,");
+        ASSERT_FALSE(file.empty());
         const char* rows = c.sources ? "sources" : "destinations";
         const std::string text =
             std::string("These refer to ") + rows + " by their row, and those rows will hold other " + rows +
@@ -912,6 +923,206 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         EXPECT_EQ(panel.jsMode, before.jsMode);
         EXPECT_EQ(subPanels.displays[0].destination, 3);
         EXPECT_EQ(subPanels.displays[1].destination, 3);
+    }
+}
+
+// A panel's sub-panel default destinations (a local panel's too), a classic joystick that routes and an E-series
+// "Pre-defined Destination" preview bus name rows as its keys do: the question names the panel when one would
+// name another row or none, and OK drops what would lie past the table, even on a panel that loses nothing else.
+// With the panels' renumbering the sub-panel defaults and the classic joystick follow their rows, as the editors
+// renumber them; the E-series preview bus keeps its number. A disabled joystick routes nothing.
+TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDropped)
+{
+    struct Case
+    {
+        bool sources;
+        bool namesImport;
+        bool remap;
+        std::vector<std::string> lines;
+        std::array<int, 2> desk; // DESK's sub-panel defaults 0 and 1 (destinations) or joystick sources 0 and 1
+        int deskJoystickDestination;
+        int standbyRow;           // STBY's sub-panel default 0 (destinations) or disabled joystick source 0
+        std::array<int, 2> local; // the local panel's sub-panel defaults 0 and 1
+        int eSubPanel, ePreview;
+    };
+    const Case cases[] = {
+        {true,
+         false,
+         false,
+         {"  Panel DESK loses 4 references; 4 references now name other sources (of 8)\n"},
+         {0, 2},
+         3,
+         3,
+         {0, 3},
+         1,
+         3},
+        {true,
+         true,
+         false,
+         {"  Panel DESK loses 4 references; 4 references now name other sources (of 8)\n"},
+         {0, 2},
+         3,
+         3,
+         {0, 3},
+         1,
+         3},
+        {true, false, true, {"  Panel DESK loses 4 references (of 8)\n"}, {2, 2}, 3, 2, {0, 3}, 1, 3},
+        {false,
+         false,
+         false,
+         {"  Panel DESK loses 5 references; 4 references now name other destinations (of 9)\n",
+          "  Panel STBY: 8 references now name other destinations (of 8)\n",
+          "  Panel EMORV loses 1 reference; 8 references now name other destinations (of 9)\n",
+          "  Local panel of RTR-1 loses 4 references; 4 references now name other destinations (of 8)\n"},
+         {0, 2},
+         2,
+         2,
+         {0, 2},
+         1,
+         2},
+        {false,
+         true,
+         false,
+         {"  Panel DESK loses 5 references; 4 references now name other destinations (of 9)\n",
+          "  Panel STBY: 8 references now name other destinations (of 8)\n",
+          "  Panel EMORV loses 1 reference; 8 references now name other destinations (of 9)\n",
+          "  Local panel of RTR-1 loses 4 references; 4 references now name other destinations (of 8)\n"},
+         {0, 2},
+         2,
+         2,
+         {0, 2},
+         1,
+         2},
+        {false,
+         false,
+         true,
+         {"  Panel DESK loses 4 references (of 9)\n", "  Panel EMORV loses 1 reference (of 9)\n",
+          "  Local panel of RTR-1 loses 4 references; 4 references now name other destinations (of 8)\n"},
+         {2, 2},
+         2,
+         1,
+         {0, 2},
+         0,
+         2},
+    };
+    for (const Case& c : cases) {
+        const std::string profileText = std::string("[Default]\nAllow Panel Remap=") + (c.remap ? "1" : "0") +
+                                        "\nLock Name Changes=0\nRemap Keys Remove=0\nRemap Keys Default=-1\n";
+        SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") + (c.namesImport ? ", names import" : "") +
+                     (c.remap ? ", renumbered" : ""));
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile(profileText);
+        CDaventorDoc doc;
+        MakeLevels(doc);
+        for (int i = 0; i < 4; ++i) {
+            editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
+            editors_test::AddRow(doc, doc.Destinations(), "MON-" + std::to_string(i + 1), i + 1);
+        }
+        // Rows 0 and 3 alternate: row 0 is the one that goes, row 3 lies past the end afterwards.
+        CPanel& desk = *doc.AddPanel();
+        desk.name = "DESK";
+        desk.model = "Brenik";
+        desk.typeCode = panel_type::kBrenik;
+        desk.subpanelDestination = {0, 3, 0, 3, 0, 3, 0, 3};
+        desk.joystickMode = 1; // "Momentary"
+        desk.joystickDestination = 3;
+        desk.joystickSources = {0, 3, 0, 3, 0, 3, 0, 3};
+        CPanel& standby = *doc.AddPanel();
+        standby.name = "STBY";
+        standby.model = "Brenik";
+        standby.typeCode = panel_type::kBrenik;
+        standby.subpanelDestination.fill(2);
+        standby.joystickMode = 0; // "Disabled"
+        standby.joystickDestination = 3;
+        standby.joystickSources.fill(3);
+        CPanel& epanel = *doc.AddPanel();
+        epanel.name = "EMORV";
+        epanel.model = "MorvelE";
+        epanel.typeCode = panel_type::kMorvelE;
+        epanel.subpanelDestination.fill(1);
+        epanel.previewBusType = 2; // "Pre-defined Destination"
+        epanel.previewBus = 3;
+        // "Current Destination" keeps no row in the preview bus.
+        CPanel& current = *doc.AddPanel();
+        current.name = "ECUR";
+        current.model = "MorvelE";
+        current.typeCode = panel_type::kMorvelE;
+        current.subpanelDestination.fill(-1);
+        current.previewBusType = 1;
+        current.previewBus = 3;
+        CFrame& router = *doc.AddFrame();
+        router.m_name = "RTR-1";
+        router.m_localPanelType = panel_type::kBrenikA;
+        router.m_localPanel.model = "BrenikA";
+        router.m_localPanel.subpanelDestination = {0, 3, 0, 3, 0, 3, 0, 3};
+        router.m_localPanel.joystickMode = 1; // a local panel's joystick is never sent
+        router.m_localPanel.joystickSources.fill(3);
+        router.m_localPanel.joystickDestination = 3;
+        const CPanel deskBefore = desk;
+        const std::array<int, 8> localBefore = router.m_localPanel.subpanelDestination;
+
+        const std::string file = NamesFileWithout(doc, c.sources ? "SRC,CAM-1," : "DST,MON-1,");
+        ASSERT_FALSE(file.empty());
+        const char* rows = c.sources ? "sources" : "destinations";
+        const bool renamed = std::any_of(c.lines.begin(), c.lines.end(),
+                                         [](const std::string& line) { return line.find("now name") != line.npos; });
+        std::string text =
+            std::string("These refer to ") + rows +
+            (renamed ? std::string(" by their row, and those rows will hold other ") + rows + " or none:\n"
+                     : std::string(" that are no longer in the table:\n"));
+        for (const std::string& line : c.lines)
+            text += line;
+        text += renamed ? std::string("\nOK removes the references to rows that are gone and leaves the others naming "
+                                      "the ") +
+                              rows + " their rows will hold; Cancel "
+                        : std::string("\nOK removes those references; Cancel ");
+        text += c.namesImport ? "leaves the document as it was." : "goes back to the editor with nothing changed.";
+        daventor_test::ScriptedPrompter prompts;
+        SourceTableEditor sourceEditor(doc);
+        DestinationTableEditor destinationEditor(doc);
+        sourceEditor.Open();
+        destinationEditor.Open();
+        if (c.sources) {
+            sourceEditor.Delete(0);
+        } else if (!c.namesImport) {
+            prompts.ExpectContaining("route status", fw::Answer::Yes);
+            destinationEditor.Delete(0);
+        }
+        auto change = [&](fw::Answer answer) {
+            if (c.remap) prompts.ExpectContaining("re-ordered", fw::Answer::Yes);
+            prompts.Expect(text, answer);
+            if (c.namesImport) {
+                const ReferenceCounter panels = [](CDaventorDoc& d, const TableChange& tc, bool apply) {
+                    return panels::PanelReferences(d, tc, false, apply);
+                };
+                return compile::csv::ImportNamesText(doc, file, panels).cancelled ? 0 : 1;
+            }
+            return c.sources ? sourceEditor.RemapAfterReorder() : destinationEditor.RemapAfterReorder();
+        };
+
+        EXPECT_EQ(change(fw::Answer::Cancel), 0);
+        EXPECT_EQ(desk.subpanelDestination, deskBefore.subpanelDestination);
+        EXPECT_EQ(desk.joystickSources, deskBefore.joystickSources);
+        EXPECT_EQ(desk.joystickDestination, 3);
+        EXPECT_EQ(epanel.previewBus, 3);
+        EXPECT_EQ(router.m_localPanel.subpanelDestination, localBefore);
+
+        EXPECT_EQ(change(fw::Answer::Ok), 1);
+        const std::array<int, 8>& deskRows = c.sources ? desk.joystickSources : desk.subpanelDestination;
+        for (size_t k = 0; k < 8; ++k) {
+            EXPECT_EQ(deskRows[k], c.desk[k % 2]) << k;
+            EXPECT_EQ(router.m_localPanel.subpanelDestination[k], c.local[k % 2]) << k;
+            EXPECT_EQ(epanel.subpanelDestination[k], c.eSubPanel) << k;
+        }
+        EXPECT_EQ(c.sources ? desk.subpanelDestination : desk.joystickSources,
+                  c.sources ? deskBefore.subpanelDestination : deskBefore.joystickSources);
+        EXPECT_EQ(desk.joystickDestination, c.deskJoystickDestination);
+        EXPECT_EQ(c.sources ? standby.joystickSources[0] : standby.subpanelDestination[0], c.standbyRow);
+        EXPECT_EQ(epanel.previewBus, c.ePreview);
+        EXPECT_EQ(epanel.previewBusType, 2);
+        EXPECT_EQ(current.previewBus, 3);
+        EXPECT_EQ(current.previewBusType, 1);
+        EXPECT_EQ(router.m_localPanel.joystickDestination, 3);
     }
 }
 
