@@ -178,11 +178,15 @@ ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, b
         ESeriesReferences(panel, change, h, apply);
         if (h.Affected()) holders.push_back(std::move(h));
     };
-    for (auto& panel : doc.Panels())
-        visit(*panel,
-              panel->name.empty() ? FormatToString("Panel at address %02X", static_cast<unsigned>(panel->address))
-                                  : "Panel " + panel->name,
-              panelsFollow, false);
+    for (size_t i = 0; i < doc.Panels().size(); ++i) {
+        CPanel& panel = *doc.Panels()[i];
+        // A panel without a name is known by its address, or by its place in the list while it has none.
+        std::string subject = !panel.name.empty() ? "Panel " + panel.name
+                              : panel.address >= 0
+                                  ? FormatToString("Panel at address %02X", static_cast<unsigned>(panel.address))
+                                  : FormatToString("Panel %d", static_cast<int>(i + 1));
+        visit(panel, std::move(subject), panelsFollow, false);
+    }
     for (auto& frame : doc.Frames())
         if (frame->m_localPanelType == panel_type::kBrenikA || frame->m_localPanelType == panel_type::kIvrel)
             visit(frame->m_localPanel, "Local panel of " + frame->m_name, false, true);

@@ -717,6 +717,30 @@ TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
     }
 }
 
+// A panel without a name is named in the question by its address, or by its place in the list while it has none.
+TEST(SourceTableQuestion, UnnamedPanelsAreKnownByAddressOrPlace)
+{
+    daventor_test::ProfileSandbox profile;
+    CDaventorDoc doc;
+    MakeLevels(doc);
+    for (int i = 0; i < 2; ++i)
+        editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
+    for (int address : {-1, 0x1C}) {
+        CPanel& panel = *doc.AddPanel();
+        panel.model = "Ivrel";
+        panel.address = address;
+        panel.keyType[0] = 7; // a source key on CAM-2
+        panel.keyValue2[0] = 1;
+    }
+    model::TableChange change;
+    change.to = {-1, 0}; // CAM-1 goes, CAM-2 moves up
+    change.newCount = 1;
+    const model::ReferenceHolders holders = panels::PanelReferences(doc, change, false, false);
+    ASSERT_EQ(holders.size(), 2u);
+    EXPECT_EQ(holders[0].subject, "Panel 1");
+    EXPECT_EQ(holders[1].subject, "Panel at address 1C");
+}
+
 // An E-series key keeps its row number whatever the panels' renumbering (its value word packs the row with other
 // fields): the question names the panel when such a key would name another source or none, and OK drops only what
 // would lie past the table, keeping the word's other fields.
