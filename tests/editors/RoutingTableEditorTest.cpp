@@ -822,6 +822,55 @@ std::string NamesFileWithout(CDaventorDoc& doc, const std::string& line)
     return file.erase(first, file.find('\n', first) + 1 - first);
 }
 
+// Levels, CAM-1..CAM-4 and MON-1..MON-4.
+void AddCamerasAndMonitors(CDaventorDoc& doc)
+{
+    MakeLevels(doc);
+    for (int i = 0; i < 4; ++i) {
+        editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
+        editors_test::AddRow(doc, doc.Destinations(), "MON-" + std::to_string(i + 1), i + 1);
+    }
+}
+
+// CAM-1 or MON-1 goes: through a names file that lacks its line, or deleted in its table editor.
+class FirstRowGoes
+{
+public:
+    FirstRowGoes(CDaventorDoc& doc, bool sources, bool namesImport, daventor_test::ScriptedPrompter& prompts)
+        : m_doc(doc), m_sources(sources), m_namesImport(namesImport),
+          m_file(NamesFileWithout(doc, sources ? "SRC,CAM-1," : "DST,MON-1,")), m_sourceEditor(doc),
+          m_destinationEditor(doc)
+    {
+        m_sourceEditor.Open();
+        m_destinationEditor.Open();
+        if (sources) {
+            m_sourceEditor.Delete(0);
+        } else if (!namesImport) {
+            prompts.ExpectContaining("route status", fw::Answer::Yes);
+            m_destinationEditor.Delete(0);
+        }
+    }
+    bool HasFile() const { return !m_file.empty(); }
+    // 1 when the change is made, 0 when its question was cancelled.
+    int Apply()
+    {
+        if (m_namesImport) {
+            const ReferenceCounter panels = [](CDaventorDoc& d, const TableChange& tc, bool apply) {
+                return panels::PanelReferences(d, tc, false, apply);
+            };
+            return compile::csv::ImportNamesText(m_doc, m_file, panels).cancelled ? 0 : 1;
+        }
+        return m_sources ? m_sourceEditor.RemapAfterReorder() : m_destinationEditor.RemapAfterReorder();
+    }
+
+private:
+    CDaventorDoc& m_doc;
+    bool m_sources, m_namesImport;
+    std::string m_file;
+    SourceTableEditor m_sourceEditor;
+    DestinationTableEditor m_destinationEditor;
+};
+
 // An E-series joystick and a take-key display window in "Implied Destination" mode hold plain rows that keep their
 // numbers, like the panel's keys: the question of the editors and of the names import names the panel when one
 // would name another row or none, and OK drops what would lie past the table as the drop settings say. A disabled
@@ -870,11 +919,7 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         daventor_test::ProfileSandbox profile;
         profile.WriteProfile(profileText);
         CDaventorDoc doc;
-        MakeLevels(doc);
-        for (int i = 0; i < 4; ++i) {
-            editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
-            editors_test::AddRow(doc, doc.Destinations(), "MON-" + std::to_string(i + 1), i + 1);
-        }
+        AddCamerasAndMonitors(doc);
         CPanel& panel = *doc.AddPanel();
         panel.name = "EMORV";
         panel.model = "MorvelE";
@@ -897,8 +942,6 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         subPanels.displays[0] = {1, 3, 0};
         subPanels.displays[1] = {6, 3, 0};
 
-        const std::string file = NamesFileWithout(doc, c.sources ? "SRC,CAM-1," : "DST,MON-1,");
-        ASSERT_FALSE(file.empty());
         const char* rows = c.sources ? "sources" : "destinations";
         const std::string text =
             std::string("These refer to ") + rows + " by their row, and those rows will hold other " + rows +
@@ -906,27 +949,10 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
             "\nOK removes the references to rows that are gone and leaves the others naming the " + rows +
             " their rows will hold; Cancel " +
             (c.namesImport ? "leaves the document as it was." : "goes back to the editor with nothing changed.");
-        // CAM-1 or MON-1 goes: through the file that lacks its line, or deleted in the editor.
         daventor_test::ScriptedPrompter prompts;
-        SourceTableEditor sourceEditor(doc);
-        DestinationTableEditor destinationEditor(doc);
-        sourceEditor.Open();
-        destinationEditor.Open();
-        if (c.sources) {
-            sourceEditor.Delete(0);
-        } else if (!c.namesImport) {
-            prompts.ExpectContaining("route status", fw::Answer::Yes);
-            destinationEditor.Delete(0);
-        }
-        auto change = [&] {
-            if (c.namesImport) {
-                const ReferenceCounter panels = [](CDaventorDoc& d, const TableChange& tc, bool apply) {
-                    return panels::PanelReferences(d, tc, false, apply);
-                };
-                return compile::csv::ImportNamesText(doc, file, panels).cancelled ? 0 : 1;
-            }
-            return c.sources ? sourceEditor.RemapAfterReorder() : destinationEditor.RemapAfterReorder();
-        };
+        FirstRowGoes removal(doc, c.sources, c.namesImport, prompts);
+        ASSERT_TRUE(removal.HasFile());
+        auto change = [&] { return removal.Apply(); };
 
         prompts.Expect(text, fw::Answer::Cancel);
         EXPECT_EQ(change(), 0);
@@ -1037,11 +1063,7 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         daventor_test::ProfileSandbox profile;
         profile.WriteProfile(profileText);
         CDaventorDoc doc;
-        MakeLevels(doc);
-        for (int i = 0; i < 4; ++i) {
-            editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
-            editors_test::AddRow(doc, doc.Destinations(), "MON-" + std::to_string(i + 1), i + 1);
-        }
+        AddCamerasAndMonitors(doc);
         // Rows 0 and 3 alternate: row 0 is the one that goes, row 3 lies past the end afterwards.
         CPanel& desk = *doc.AddPanel();
         desk.name = "DESK";
@@ -1085,8 +1107,6 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         const CPanel deskBefore = desk;
         const std::array<int, 8> localBefore = router.m_localPanel.subpanelDestination;
 
-        const std::string file = NamesFileWithout(doc, c.sources ? "SRC,CAM-1," : "DST,MON-1,");
-        ASSERT_FALSE(file.empty());
         const char* rows = c.sources ? "sources" : "destinations";
         const bool renamed = std::any_of(c.lines.begin(), c.lines.end(),
                                          [](const std::string& line) { return line.find("now name") != line.npos; });
@@ -1102,26 +1122,12 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
                         : std::string("\nOK removes those references; Cancel ");
         text += c.namesImport ? "leaves the document as it was." : "goes back to the editor with nothing changed.";
         daventor_test::ScriptedPrompter prompts;
-        SourceTableEditor sourceEditor(doc);
-        DestinationTableEditor destinationEditor(doc);
-        sourceEditor.Open();
-        destinationEditor.Open();
-        if (c.sources) {
-            sourceEditor.Delete(0);
-        } else if (!c.namesImport) {
-            prompts.ExpectContaining("route status", fw::Answer::Yes);
-            destinationEditor.Delete(0);
-        }
+        FirstRowGoes removal(doc, c.sources, c.namesImport, prompts);
+        ASSERT_TRUE(removal.HasFile());
         auto change = [&](fw::Answer answer) {
             if (c.remap) prompts.ExpectContaining("re-ordered", fw::Answer::Yes);
             prompts.Expect(text, answer);
-            if (c.namesImport) {
-                const ReferenceCounter panels = [](CDaventorDoc& d, const TableChange& tc, bool apply) {
-                    return panels::PanelReferences(d, tc, false, apply);
-                };
-                return compile::csv::ImportNamesText(doc, file, panels).cancelled ? 0 : 1;
-            }
-            return c.sources ? sourceEditor.RemapAfterReorder() : destinationEditor.RemapAfterReorder();
+            return removal.Apply();
         };
 
         EXPECT_EQ(change(fw::Answer::Cancel), 0);

@@ -1,7 +1,7 @@
 #include "editors/ui/RouteMappingWin.h"
 
 #include "editors/ui/MappingControls.h"
-#include "editors/ui/SpecialRouteMap.h"
+#include "editors/ui/RouteMappingEntryDlg.h"
 #include "framework/ui/DialogButtons.h"
 #include "framework/ui/QtText.h"
 #include "framework/ui/WidgetMakers.h"

@@ -1,8 +1,8 @@
 #include "editors/ui/DataMap.h"
 #include "editors/ui/MappingCommands.h"
 #include "editors/ui/NewByte.h"
+#include "editors/ui/RouteMappingEntryDlg.h"
 #include "editors/ui/RouteMappingWin.h"
-#include "editors/ui/SpecialRouteMap.h"
 #include "editors/ui/XptDlg.h"
 #include "editors/ui/XptEdit.h"
 

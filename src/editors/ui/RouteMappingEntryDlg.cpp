@@ -1,4 +1,4 @@
-#include "editors/ui/SpecialRouteMap.h"
+#include "editors/ui/RouteMappingEntryDlg.h"
 
 #include "editors/ui/MappingControls.h"
 #include "framework/ui/DialogButtons.h"
