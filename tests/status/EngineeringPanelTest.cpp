@@ -162,6 +162,9 @@ TEST_F(EngineeringPanelTest, SalvoAsTakesWaitsForEachAnswerAndHonoursProtection)
     router.peer.SetHandler(".S", [](const std::string& line, sim::SimState&) {
         return sim::Replies{"UVA004,002\r", "U" + line.substr(2)};
     });
+    // A salvo fired whole is acknowledged with ".A", which may arrive after the next take's flush and would then
+    // stand for that take's answer; this test only looks at what is sent for it.
+    router.peer.SetHandler(".F", [](const std::string&, sim::SimState&) { return sim::Replies{}; });
     EngineeringPanel panel(doc);
     Open(panel);
     EXPECT_TRUE(panel.FireSalvoAsTakes(0));
