@@ -406,3 +406,39 @@ TEST_F(SetupTransferTest, ALineThatStopsTakingDataIsToldOnceBeforeTheMessage)
     link.ClosePort();
     peer.Stop();
 }
+
+TEST_F(SetupTransferTest, ASetupCommandTheLineDoesNotTakeIsToldOnce)
+{
+    // The line stops taking data once route updates are off, so the command itself cannot go out.
+    struct Case
+    {
+        const char* name;
+        bool (CScInterface::*command)(const std::string&);
+    };
+    for (const Case& c : {Case{"activate", &CScInterface::ActivateSetup}, Case{"delete", &CScInterface::DeleteSetup}}) {
+        sim::PacedLine line(38400);
+        ASSERT_TRUE(line.Ok());
+        sim::SimPeer peer(sim::Role::Controller);
+        sim::SetupSim setups(peer);
+        fw::Profile& profile = fw::Profile::Default();
+        profile.WriteString(comms::kSection, comms::DeviceKeyForPort(1), line.DevicePath());
+        profile.WriteInt(comms::kSection, comms::kPort, 0);
+        profile.WriteInt(comms::kSection, comms::kBaudRate, 7);
+        ASSERT_TRUE(peer.ServeFd(line.PeerFd()));
+        peer.SetHandler(".&UPDATES,OFF", [&](const std::string&, sim::SimState&) {
+            line.Stall();
+            return sim::Replies{".A\r"};
+        });
+        CScInterface link(PortNotify{}, CScDocumentInfo{"My Site.klw", 8});
+        ASSERT_TRUE(link.ConnectFromProfile(false)) << link.GetErrorText();
+        const size_t boxes = m_prompts.Texts().size();
+        m_prompts.Expect("WARNING:  WriteFile():1 Failed with the following error: \nConnection timed out\nPort: 1\n");
+        EXPECT_FALSE((link.*c.command)("OLD")) << c.name;
+        EXPECT_EQ(link.GetErrorText(), "Sending failed: " + line.DevicePath() + ": the line took no data for 1000 ms")
+            << c.name;
+        EXPECT_EQ(m_prompts.Texts().size(), boxes + 1) << c.name << ": no second box from switching updates back on";
+        EXPECT_FALSE(link.GetProgress().IsShown()) << c.name;
+        link.ClosePort();
+        peer.Stop();
+    }
+}

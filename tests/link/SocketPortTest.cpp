@@ -150,6 +150,19 @@ TEST(SocketPort, FlushDiscardsWhatHasArrived)
     EXPECT_EQ(link.ReadAll(), std::vector<std::string>{".NEW\r"});
 }
 
+TEST(SocketPort, AUnitDroppedAsTooLongStaysDroppedAcrossAFlushUpToItsEnd)
+{
+    // The end still to come after the flush, or already arrived before it.
+    for (bool endBeforeFlush : {false, true}) {
+        Connection link;
+        link.Send({std::string(5000, 'L') + (endBeforeFlush ? "LL\r" : "")}, 50);
+        link.thread->GetSocket()->FlushInput();
+        link.Send({endBeforeFlush ? ".NEW\r" : "LL\r.NEW\r"});
+        EXPECT_EQ(link.ReadAll(), std::vector<std::string>{".NEW\r"}) << "end before the flush: " << endBeforeFlush;
+        EXPECT_EQ(link.thread->GetSocket()->GetOverflowCount(), 1);
+    }
+}
+
 TEST(SocketPort, ALostConnectionEndsWaitsAndSendsFail)
 {
     daventor_test::ScriptedPrompter prompts;

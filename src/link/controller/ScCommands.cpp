@@ -165,22 +165,32 @@ bool CScInterface::ActivateSetup(const std::string& name)
     if (!name.empty()) {
         m_progress->SetCaptionText("Activating Setup '%s'", name.c_str());
         FlushInput();
-        SendString(".&SETUP," + name + "\r");
-        std::string reply;
-        int length = ReadWithProgress(reply, 1000);
-        if (length < 7 || reply != ".&WAIT\r") SetStatus("Activate Setup Failed on Wait");
-        length = ReadWithProgress(reply, 8000);
-        if (length >= 3 && (reply == ".A\r" || reply == ".&SETUPERRORS\r")) {
-            m_activeSetup = Upper(name);
-            result = true;
-        } else
-            SetStatus("Activate Setup Failed on Acknowledge");
+        // A command the line did not take has no answer to wait for; the port's reason is the message.
+        if (SendString(".&SETUP," + name + "\r")) {
+            std::string reply;
+            int length = ReadWithProgress(reply, 1000);
+            if (length < 7 || reply != ".&WAIT\r") SetStatus("Activate Setup Failed on Wait");
+            length = ReadWithProgress(reply, 8000);
+            if (length >= 3 && (reply == ".A\r" || reply == ".&SETUPERRORS\r")) {
+                m_activeSetup = Upper(name);
+                result = true;
+            } else
+                SetStatus("Activate Setup Failed on Acknowledge");
+        }
     }
+    RestoreRouteUpdates();
+    m_progress->Hide();
+    return result;
+}
+
+void CScInterface::RestoreRouteUpdates()
+{
+    // After a write the line did not take, switching updates back on would only fail again and tell the user a
+    // second time; the next command switches them off and on as usual.
+    if (LastWriteFailed()) return;
     std::string keep = m_status;
     SetRouteUpdates(true);
     m_status = keep;
-    m_progress->Hide();
-    return result;
 }
 
 bool CScInterface::GetActiveSetup()
@@ -225,12 +235,11 @@ bool CScInterface::DeleteSetup(const std::string& name)
     if (!name.empty() && PollController()) {
         SetRouteUpdates(false);
         FlushInput();
-        SendString(".&DELSETUP," + name + "\r");
-        result = ReadAckWithProgress(1000);
-        if (!result) SetStatus("Failed to delete setup");
-        std::string keep = m_status;
-        SetRouteUpdates(true);
-        m_status = keep;
+        if (SendString(".&DELSETUP," + name + "\r")) {
+            result = ReadAckWithProgress(1000);
+            if (!result) SetStatus("Failed to delete setup");
+        }
+        RestoreRouteUpdates();
     }
     m_progress->Hide();
     return result;

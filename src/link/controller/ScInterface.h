@@ -167,6 +167,8 @@ public:
     static bool SameSetupName(const std::string& a, const std::string& b);
 
 private:
+    // Switches route updates back on after a command, keeping its status, unless the last write failed.
+    void RestoreRouteUpdates();
     struct ConnectRequest
     {
         bool report = false;

@@ -460,13 +460,21 @@ void CSocketPort::FlushInput()
     m_ring.Clear();
     m_unitLengths.clear();
     m_partialLength = 0;
-    m_discarding = false;
+    // A unit being dropped as too long stays dropped up to its end, which may still be on its way: the flush
+    // removes only what has arrived, and the tail must not be read as the next reply.
     if (m_fd < 0 || !m_connected) return;
-    // What the system has already received belongs to the past too.
+    // What the system has already received belongs to the past too, but it goes through the framing so that an
+    // end of the dropped unit among it ends the dropping.
     unsigned char sink[kChunk];
     for (;;) {
         ssize_t n = ::recv(m_fd, sink, sizeof sink, MSG_DONTWAIT);
-        if (n > 0) continue;
+        if (n > 0) {
+            for (ssize_t i = 0; i < n; ++i) {
+                bool endsUnit = false;
+                if (m_framing.Accept(sink[i], endsUnit) && endsUnit) m_discarding = false;
+            }
+            continue;
+        }
         if (n == 0) Disconnected();
         break;
     }
