@@ -93,6 +93,15 @@ protected:
     }
 
     int Count(const std::string& prefix) const { return m_sim.CountLines(prefix); }
+    // The profile's COM1 at 38400 becomes the paced line, with `peer` at its far end.
+    static void ServeOverCom1(sim::PacedLine& line, sim::SimPeer& peer)
+    {
+        fw::Profile& profile = fw::Profile::Default();
+        profile.WriteString(comms::kSection, comms::DeviceKeyForPort(1), line.DevicePath());
+        profile.WriteInt(comms::kSection, comms::kPort, 0);
+        profile.WriteInt(comms::kSection, comms::kBaudRate, 7);
+        ASSERT_TRUE(peer.ServeFd(line.PeerFd()));
+    }
 
     std::string m_previousProfile;
     daventor_test::TempDir m_dir;
@@ -375,11 +384,7 @@ TEST_F(SetupTransferTest, ALineThatStopsTakingDataIsToldOnceBeforeTheMessage)
     ASSERT_TRUE(line.Ok());
     sim::SimPeer peer(sim::Role::Controller);
     sim::SetupSim setups(peer);
-    fw::Profile& profile = fw::Profile::Default();
-    profile.WriteString(comms::kSection, comms::DeviceKeyForPort(1), line.DevicePath());
-    profile.WriteInt(comms::kSection, comms::kPort, 0);
-    profile.WriteInt(comms::kSection, comms::kBaudRate, 7);
-    ASSERT_TRUE(peer.ServeFd(line.PeerFd()));
+    ASSERT_NO_FATAL_FAILURE(ServeOverCom1(line, peer));
     int lines = 0;
     peer.SetHandler(".&MEMWRITE,", [&](const std::string&, sim::SimState&) {
         if (++lines == 3) line.Stall();
@@ -420,11 +425,7 @@ TEST_F(SetupTransferTest, ASetupCommandTheLineDoesNotTakeIsToldOnce)
         ASSERT_TRUE(line.Ok());
         sim::SimPeer peer(sim::Role::Controller);
         sim::SetupSim setups(peer);
-        fw::Profile& profile = fw::Profile::Default();
-        profile.WriteString(comms::kSection, comms::DeviceKeyForPort(1), line.DevicePath());
-        profile.WriteInt(comms::kSection, comms::kPort, 0);
-        profile.WriteInt(comms::kSection, comms::kBaudRate, 7);
-        ASSERT_TRUE(peer.ServeFd(line.PeerFd()));
+        ASSERT_NO_FATAL_FAILURE(ServeOverCom1(line, peer));
         peer.SetHandler(".&UPDATES,OFF", [&](const std::string&, sim::SimState&) {
             line.Stall();
             return sim::Replies{".A\r"};
