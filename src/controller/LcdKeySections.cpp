@@ -131,6 +131,11 @@ int LcdMenuKeyCount(int type)
     return 32;
 }
 
+int PackedLcdLastPrimaryPage(int primarySlots, int kindOneMenuKeys, int highestOpenedPage)
+{
+    return std::max(kindOneMenuKeys > 0 ? primarySlots / kindOneMenuKeys : 0, highestOpenedPage);
+}
+
 std::string LcdKeySections(const CPanel& panel, const std::string& softwareVersion)
 {
     return UsesPackedLcdKeySections(softwareVersion) ? PackedLcdKeySections(panel) : PlainLcdKeySections(panel);
@@ -219,6 +224,13 @@ std::string PackedLcdKeySections(const CPanel& p)
     take(0, K);
     take(K, W);
     take(K + half, B);
+
+    // The page count above may ask for more primary pages than the cut area holds; the names follow the pages the
+    // file carries, as the reader counts them.
+    int highestOpened = 0;
+    for (int k = 0; k < slot; ++k)
+        if (use[static_cast<size_t>(k)] == 14) highestOpened = std::max(highestOpened, number[static_cast<size_t>(k)]);
+    pages = PackedLcdLastPrimaryPage(W, n1, highestOpened);
 
     text += Format("\nvirtual buttons=%d", used + 1);
     text += Format("\nvirtual max=%d", K + 2 * W);

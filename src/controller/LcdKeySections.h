@@ -17,6 +17,12 @@ bool UsesPackedLcdKeySections(const std::string& softwareVersion);
 // How many physical menu keys the model has (16, 32 or 48).
 int LcdMenuKeyCount(int panelType);
 
+// The last primary menu page whose name the packed form's legend list holds; the sub-menu page names follow it.
+// Writer and reader take it from what the file carries: the whole pages the primary area holds (one slot a page
+// for each kind-1 menu key; the area is cut to half the slots after the menu keys when its pages ask for more),
+// or the highest page a key in the file opens when that is higher.
+int PackedLcdLastPrimaryPage(int primarySlots, int kindOneMenuKeys, int highestOpenedPage);
+
 // The sections as they follow the joystick lines; the panel record is not changed.
 std::string LcdKeySections(const model::CPanel& panel, const std::string& softwareVersion);
 std::string PackedLcdKeySections(const model::CPanel& panel);

@@ -1,4 +1,5 @@
 // The panel files of an uploaded setup back into panels and special interfaces.
+#include "controller/LcdKeySections.h"
 #include "controller/SetupImport.h"
 #include "controller/SetupImportFields.h"
 
@@ -234,21 +235,21 @@ void ReadPanelMenuKeys(CPanel& panel, const CSetupIniFile& file)
     // The plain form named every key in its own place above.
     if (plain) return;
 
-    // The list names the primary pages 0 to P first and the sub-menu pages after them. P is the highest primary
-    // page: the writer gives each page one slot for every kind-1 menu key (virtual max = keys + 2 x those slots),
-    // and counts no fewer pages than a key opens, which is all a panel without kind-1 menu keys has to go by.
-    int primaryPages = menuKeys > 0 ? (s - keys) / menuKeys : 0;
+    // The list names the primary pages 0 to P first and the sub-menu pages after them, P counted as the writer
+    // counts it.
+    int highestOpened = 0;
     for (int k = 0; k < kSlots; ++k)
-        if (Slot(panel.keyType, k) == 14) primaryPages = std::max(primaryPages, Slot(panel.keyValue, k));
-    const int subMenuNames = primaryPages + 1;
+        if (Slot(panel.keyType, k) == 14) highestOpened = std::max(highestOpened, Slot(panel.keyValue, k));
+    const int subMenuNames = PackedLcdLastPrimaryPage(s - keys, menuKeys, highestOpened) + 1;
 
-    // The writer maps no legend for a key whose legend is its page's name, however many keys open that page: the
-    // first key of each page takes the name, and every later one that the map left without a legend of its own.
+    // A key that opens a page has no legend in the map when its legend was the page's name or when it had none:
+    // the file cannot tell the two apart. The first key that opens each page takes the name; the others keep what
+    // the map gave them.
     std::vector<bool> menuMarked(static_cast<size_t>(kSlots)), pageMarked(static_cast<size_t>(kSlots));
     auto name = [&](int k, std::vector<bool>& marked, int page, int listed) {
-        const bool first = !marked[static_cast<size_t>(page)];
+        if (marked[static_cast<size_t>(page)]) return;
         marked[static_cast<size_t>(page)] = true;
-        if (first || Slot(panel.keyLegend, k).empty()) Slot(panel.keyLegend, k) = Slot(work, listed);
+        Slot(panel.keyLegend, k) = Slot(work, listed);
     };
     for (int k = 0; k < kSlots; ++k) {
         const int use = Slot(panel.keyType, k);

@@ -9,6 +9,8 @@
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/ParallelPort.h"
+#include "model/RecordHelpers.h"
+#include "panels/TamselPanel.h"
 #include "support/ProfileSandbox.h"
 #include "support/TempDir.h"
 
@@ -153,70 +155,125 @@ TEST_F(PanelFileImportTest, MenuKeyLegendsFollowTheirPages)
     EXPECT_EQ(panel.keyLegend[1], "XXPAGE");
 }
 
-// An LCD panel of each model with several primary pages and named sub-menu pages, written as the controller reads
-// it and read back: every key that opens a page or a sub-menu page shows the name it was given, wherever it stands
-// and however many keys open that page, and a legend of its own stays on its key. Four kind-1 and two kind-2 menu
-// keys; keys past the pages that keys open make both areas grow, the sub-menu area well past its first 100 slots.
-// Both forms: the packed one of "1.16" on, and the plain one of older software, which lists every legend with its
-// key after the page names (so far past the first 120 entries) and names key slot 0 by the number 1.
-TEST_F(PanelFileImportTest, LcdSubMenuPageNamesComeBackOnTheirKeys)
+// LCD panels written as the controller reads them and read back, in the packed form of "1.16" on and the plain
+// form of older software: every key keeps its use, its number and its legend (as the display shows it: the file
+// holds each legend on one line). The packed form gives a page's name to the first key that opens the page and
+// no legend to the others, so the few keys it cannot carry say what they come back with.
+//
+// Each model has named primary and sub-menu pages, keys in both areas (the sub-menu area grown well past its first
+// 100 slots, up to its last slot) and, on most models, a kind-1 menu key count that does not divide the primary
+// area, so the area the page count asks for is cut to fit. A Tamsel made by New has a return key in every 16 slots, one
+// named; with six kind-2 menu keys it also gets named sub-menu pages.
+TEST_F(PanelFileImportTest, LcdKeysComeBackFromBothFormsOfThePanelFile)
 {
-    struct Case
+    struct Key
+    {
+        int slot, use, number;
+        const char* legend;
+        const char* packed = nullptr; // what the packed form gives back, where it cannot carry the legend
+    };
+    struct Fixture
+    {
+        std::string name;
+        CPanel panel;
+        std::vector<Key> keys;
+    };
+    auto lcdPanel = [](const char* model, int type, int frameUse, int kindOne, int kindTwo) {
+        CPanel panel;
+        panel.model = model;
+        panel.typeCode = type;
+        panel.frameUse = frameUse;
+        panel.keyCount = LcdMenuKeyCount(type);
+        for (int k = 0; k < kindOne + kindTwo; ++k)
+            panel.keyValue2[static_cast<size_t>(k)] = k < kindOne ? 1 : 2;
+        return panel;
+    };
+    std::vector<Fixture> fixtures;
+
+    struct Model
     {
         const char* model;
-        int type, frameUse;
+        int type, frameUse, kindOne;
     };
-    const Case cases[] = {{"Tamsel", 14, 26}, {"Elbric-32", 17, 29}, {"Fennow", 18, 29}, {"Elbric-48", 19, 29}};
+    // Primary areas of 1192 (Tamsel), 1184 (32 menu keys) and 1176 slots (48): only the Elbric-32's kind-1 menu
+    // keys divide theirs.
+    const Model models[] = {{"Tamsel", 14, 26, 5},
+                            {"Elbric-32", 17, 29, 4},
+                            {"Elbric-24", 17, 29, 3},
+                            {"Fennow", 18, 29, 5},
+                            {"Elbric-48", 19, 29, 5}};
+    for (const Model& m : models) {
+        const int K = LcdMenuKeyCount(m.type);
+        const int half = (CPanel::kKeySlots - K) / 2;
+        fixtures.push_back({m.model,
+                            lcdPanel(m.model, m.type, m.frameUse, m.kindOne, 2),
+                            {
+                                {0, 14, 1, "CAMS"},               // opens primary page 1
+                                {1, 14, 2, "VTRS"},               // primary page 2
+                                {2, 14, 3, "MON", "XXMON"},       // page 3, named as key K + 10 is
+                                {5, 9, 1, "SUB1"},                // sub-menu page 1
+                                {K + 4, 9, 2, "SUB2"},            // in the primary area: sub-menu 2
+                                {K + 9, 10, 3, "MIC"},            // a source with a legend of its own
+                                {K + 10, 10, 4, "MON"},           // the same legend as page 3's name
+                                {K + 12, 14, 2, ""},              // a second key of page 2
+                                {K + 13, 14, 2, "VTRS", ""},      // and a third, with its name
+                                {K + 20, 14, 4, "", "&MENU& 05"}, // opens page 4, which has no name
+                                {K + half + 2, 14, 0, "HOME"},    // in the sub-menu area: page 0
+                                {K + half + 4, 10, 5, ""},
+                                {K + half + 6, 9, 1, ""},     // a second key of sub-menu page 1
+                                {K + half + 9, 9, 3, "SUB3"}, // sub-menu page 3
+                                {K + half + 120, 14, 0, ""},  // a return key
+                                {K + half + 150, 10, 7, "VT 7"},
+                                {CPanel::kKeySlots - 1, 10, 9, "END"}, // the last sub-menu slot
+                            }});
+    }
+
+    CDaventorDoc newDoc;
+    newDoc.SetRouterVersion(10.0f);
+    auto newTamsel = [&](int kindTwo) {
+        CPanel panel = lcdPanel("Tamsel", 14, panels::CTamselPanel::kFrameUseLcd, 0, 0);
+        panels::CTamselPanel page(&newDoc);
+        page.SetPanel(&panel);
+        page.InitNewPanel("Tamsel");
+        for (int k = 16 - kindTwo; k < 16; ++k)
+            panel.keyValue2[static_cast<size_t>(k)] = 2;
+        return panel;
+    };
+    fixtures.push_back({"Tamsel made by New", newTamsel(0), {}});
+    fixtures.push_back({"Tamsel made by New, six kind-2 menu keys",
+                        newTamsel(6),
+                        {{0, 14, 1, "CAMS"}, {1, 9, 1, "SUB1"}, {2, 9, 2, "SUB2"}, {3, 9, 3, "SUB3"}}});
+
     int address = 0x40;
     for (const char* version : {"1.20", "1.15"})
-        for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(c.model) + " " + version);
-            const int K = LcdMenuKeyCount(c.type);
-            const int half = (CPanel::kKeySlots - K) / 2;
-            CPanel panel;
-            panel.model = c.model;
-            panel.typeCode = c.type;
-            panel.frameUse = c.frameUse;
-            panel.keyCount = K;
+        for (Fixture& f : fixtures) {
+            SCOPED_TRACE(f.name + " " + version);
+            const bool packed = UsesPackedLcdKeySections(version);
+            CPanel& panel = f.panel;
             panel.address = ++address;
-            for (int k = 0; k < 6; ++k)
-                panel.keyValue2[static_cast<size_t>(k)] = k < 4 ? 1 : 2;
-            struct Key
-            {
-                int slot, use, number;
-                const char* legend;
-            };
-            const Key keys[] = {
-                {0, 14, 1, "CAMS"},            // opens primary page 1
-                {1, 14, 2, "VTRS"},            // primary page 2
-                {4, 9, 0, "SUBA"},             // sub-menu page 0
-                {5, 9, 1, "SUBB"},             // sub-menu page 1
-                {K + 4, 9, 2, "SUBC"},         // in the primary area: sub-menu page 2
-                {K + 9, 10, 3, "MIC"},         // a source with a legend of its own
-                {K + half + 2, 14, 0, "HOME"}, // in the sub-menu area: primary page 0
-                {K + half + 4, 10, 5, ""},
-                {K + half + 6, 9, 0, "SUBA"},    // a second key of sub-menu page 0
-                {K + half + 7, 9, 1, "SUBB"},    // and of sub-menu page 1
-                {K + 12, 14, 2, "VTRS"},         // a second key of primary page 2
-                {K + half + 120, 14, 0, "HOME"}, // a return key far into the sub-menu area
-                {K + half + 150, 10, 7, "VT 7"}, // a legend of its own there
-            };
-            for (const Key& key : keys) {
+            std::vector<std::string> expected = panel.keyLegend;
+            for (const Key& key : f.keys) {
                 const auto s = static_cast<size_t>(key.slot);
                 panel.keyType[s] = key.use;
                 panel.keyValue[s] = key.number;
                 panel.keyLegend[s] = key.legend;
+                expected[s] = packed && key.packed ? key.packed : key.legend;
             }
             ASSERT_EQ(WritePanelFiles(m_dir.Path().string(), panel, version, [] { return std::string("stamp"); }), 1);
             char name[16];
             std::snprintf(name, sizeof name, "Panel%02X.ini", panel.address);
             ASSERT_EQ(ImportPanelFile(m_doc, (m_dir.Path() / name).string(), panel.address), 1);
             const CPanel& read = *m_doc.Panels().back();
-            for (const Key& key : keys) {
-                const auto s = static_cast<size_t>(key.slot);
-                EXPECT_EQ(read.keyType[s], key.use) << "slot " << key.slot;
-                EXPECT_EQ(read.keyValue[s], key.number) << "slot " << key.slot;
-                EXPECT_EQ(read.keyLegend[s], key.legend) << "slot " << key.slot;
+            int wrong = 0;
+            for (size_t s = 0; s < static_cast<size_t>(CPanel::kKeySlots) && wrong < 10; ++s) {
+                const bool same =
+                    read.keyType[s] == panel.keyType[s] && read.keyValue[s] == panel.keyValue[s] &&
+                    records::FlattenButtonText(read.keyLegend[s]) == records::FlattenButtonText(expected[s]);
+                if (same) continue;
+                ++wrong;
+                ADD_FAILURE() << "slot " << s << ": " << read.keyType[s] << "/" << read.keyValue[s] << " \""
+                              << read.keyLegend[s] << "\", written " << panel.keyType[s] << "/" << panel.keyValue[s]
+                              << " \"" << expected[s] << "\"";
             }
         }
 }
