@@ -560,7 +560,7 @@ TEST_F(OrdelManagerTest, ALiveUpdateLineLongerThanTheSerialBufferGoesOutWhole)
     serial.Stop();
 }
 
-TEST_F(OrdelManagerTest, EachCommandOnALineStalledBeforeTheClickIsOneBoxAndNamesTheStall)
+TEST_F(OrdelManagerTest, OnAStalledLineEachCommandIsOneBoxAndItsMessageSaysWhatHappened)
 {
     sim::PacedLine line(9600);
     sim::SimPeer serial{sim::Role::Controller};
@@ -597,6 +597,19 @@ TEST_F(OrdelManagerTest, EachCommandOnALineStalledBeforeTheClickIsOneBoxAndNames
         EXPECT_EQ(m_manager.StatusText(), stalled);
         EXPECT_LT(ms, 1700);
     }
+
+    // The line takes data again, and stops while the controller activates a setup: the activation is done, but
+    // route updates cannot be switched on again, and the message says so below the success.
+    line.Resume();
+    serial.SetHandler(".&SETUP,", [&](const std::string&, sim::SimState&) {
+        line.Stall();
+        return sim::Replies{".&WAIT\r", ".A\r"};
+    });
+    m_manager.Select(Find("OTHER"));
+    m_prompts.Expect("WARNING:  WriteFile():1 Failed with the following error: \nConnection timed out\nPort: 1\n");
+    m_manager.MakeActive();
+    EXPECT_EQ(m_manager.StatusText(), "Setup OTHER is active\nRoute updates may still be off on the controller.");
+    EXPECT_EQ(m_prompts.PendingCount(), 0u);
     m_manager.Link()->ClosePort();
     serial.Stop();
 }
