@@ -288,7 +288,8 @@ bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& e
     CDocumentSetup setup(doc, stamps);
     CSetupTransfer transfer(link, setup);
     const bool ok = transfer.DownloadSetup(true);
-    if (!ok) error = !setup.GetErrorText().empty() ? setup.GetErrorText() : transfer.GetErrorText();
+    error = ok ? std::string() : !setup.GetErrorText().empty() ? setup.GetErrorText() : transfer.GetErrorText();
+    CScInterface::NoteRouteUpdatesLeftOff(error, link.RouteUpdatesLeftOff());
     return ok;
 }
 

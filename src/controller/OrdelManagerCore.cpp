@@ -103,28 +103,38 @@ void COrdelManagerCore::Finish(bool ok, const std::string& failure, const std::s
 {
     m_status = ok ? success : failure;
     if (!ok && m_status.empty()) m_status = "The controller did not complete the command.";
+    CScInterface::NoteRouteUpdatesLeftOff(m_status, m_link->RouteUpdatesLeftOff());
     UpdateLiveUpdate();
+}
+
+bool COrdelManagerCore::LineTookEveryWrite() const
+{
+    // After a write the line did not take, the command's exchange is over: the tree is not read again (it could
+    // only stall once more), and the user has been told.
+    return m_link->GetExchangeWriteFailure().empty();
 }
 
 void COrdelManagerCore::Download()
 {
     if (!m_link || !m_controls.download) return;
+    const CScInterface::Exchange exchange(*m_link);
     CDaventorDoc::TransferGuard busy(m_doc);
     CDocumentSetup setup(m_doc, m_stamps);
     auto transfer = MakeTransfer(setup);
     const bool ok = transfer->DownloadSetup(m_activate);
     const std::string failure = !setup.GetErrorText().empty() ? setup.GetErrorText() : transfer->GetErrorText();
-    RefreshTree(true);
+    if (LineTookEveryWrite()) RefreshTree(true);
     Finish(ok, failure, "Download Complete");
 }
 
 void COrdelManagerCore::RunOnSelected(bool allowed, bool (CScInterface::*command)(const std::string&), const char* done)
 {
     if (!m_link || !allowed) return;
+    const CScInterface::Exchange exchange(*m_link);
     const std::string name = m_selectedName;
     const bool ok = (m_link.get()->*command)(name);
     const std::string failure = m_link->GetErrorText();
-    if (ok) RefreshTree(true);
+    if (ok && LineTookEveryWrite()) RefreshTree(true);
     Finish(ok, failure, "Setup " + name + done);
 }
 
@@ -141,6 +151,7 @@ void COrdelManagerCore::Delete()
 void COrdelManagerCore::LiveUpdate()
 {
     if (!m_link || !m_controls.liveUpdate) return;
+    const CScInterface::Exchange exchange(*m_link);
     CDaventorDoc::TransferGuard busy(m_doc);
     CDocumentSetup setup(m_doc, m_stamps);
     auto transfer = MakeTransfer(setup);
@@ -148,8 +159,10 @@ void COrdelManagerCore::LiveUpdate()
     std::string text = transfer->GetErrorText();
     if (text.empty()) text = ok ? "Live Update Complete" : setup.GetErrorText();
     if (text.empty()) text = "The controller did not complete the command.";
+    CScInterface::NoteRouteUpdatesLeftOff(text, false); // it ends the message, after the changes left
     const std::vector<std::string>& pending = transfer->GetFullDownloadChanges();
     if (ok && !pending.empty()) text += (text.back() == '.' ? " " : ". ") + FullDownloadText(pending);
+    CScInterface::NoteRouteUpdatesLeftOff(text, m_link->RouteUpdatesLeftOff());
     m_status = text;
     UpdateLiveUpdate();
 }
@@ -162,6 +175,7 @@ void COrdelManagerCore::Upload()
         UpdateLiveUpdate();
         return;
     }
+    const CScInterface::Exchange exchange(*m_link);
     CDaventorDoc::TransferGuard busy(m_doc);
     CDocumentSetup setup(m_doc, m_stamps);
     auto transfer = MakeTransfer(setup);

@@ -81,7 +81,9 @@ private:
     void UpdateLiveUpdate();
     // Make Active and Delete: the link's command on the selected setup, then the tree read again.
     void RunOnSelected(bool allowed, bool (links::CScInterface::*command)(const std::string&), const char* done);
+    // The command's message; it ends saying so when route updates may still be off on the controller.
     void Finish(bool ok, const std::string& failure, const std::string& success);
+    bool LineTookEveryWrite() const;
     std::unique_ptr<CSetupTransfer> MakeTransfer(CDocumentSetup& setup);
 
     model::CDaventorDoc& m_doc;

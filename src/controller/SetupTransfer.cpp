@@ -59,17 +59,32 @@ CSetupTransfer::Start CSetupTransfer::StartExchange(bool clearFooter, bool setup
         return Start::NoAnswer;
     }
     if (setupFolder) EnsureSetupDirectory();
-    m_link.SetRouteUpdates(false);
-    m_link.GetSoftwareVersion();
+    // A step the line did not take ends the exchange, but for its clean-up; the port's reason is the message.
+    bool lineTook = m_link.SetRouteUpdates(false) || !m_link.LastWriteFailed();
+    if (lineTook) lineTook = !m_link.GetSoftwareVersion().empty() || !m_link.LastWriteFailed();
+    if (!lineTook) {
+        m_status = m_link.GetErrorText();
+        EndExchange();
+        return Start::LineFailed;
+    }
     return Start::Started;
 }
 
 void CSetupTransfer::EndExchange()
 {
-    // After a line that took no data (or went away), switching the updates back on would only stall or fail
-    // again and tell the user a second time before the exchange's own message.
-    if (!m_link.LastWriteFailed()) m_link.SetRouteUpdates(true);
+    // Route updates go on again also after a failed step, a write the line did not take included: a line that
+    // stalled for a moment takes this one, and the controller is not left without route updates.
+    const bool restored = m_link.RestoreRouteUpdates();
+    NameWriteFailure();
+    if (!m_status.empty()) CScInterface::NoteRouteUpdatesLeftOff(m_status, !restored);
     m_link.GetProgress().Hide();
+}
+
+void CSetupTransfer::NameWriteFailure()
+{
+    // Whatever step the line stopped taking data at, the message says why, once.
+    const std::string& why = m_link.GetExchangeWriteFailure();
+    if (!m_status.empty() && !why.empty() && m_status.find(why) == std::string::npos) m_status += "\n" + why;
 }
 
 void CSetupTransfer::EnsureSetupDirectory()
@@ -136,6 +151,7 @@ bool CSetupTransfer::MemoryDownload(bool replaceFiles)
 
 bool CSetupTransfer::DownloadSetup(bool activate)
 {
+    const CScInterface::Exchange exchange(m_link);
     if (StartExchange(true, true) != Start::Started) return false;
 
     bool result = false;
@@ -145,7 +161,8 @@ bool CSetupTransfer::DownloadSetup(bool activate)
             result = m_link.ActivateSetup(m_link.GetSetupName());
             if (!result) m_status = m_link.GetErrorText();
         }
-        m_link.FireSalvoAfterDownload();
+        // After an activation the line did not take, no salvo is offered: the exchange ends.
+        if (m_link.GetExchangeWriteFailure().empty()) m_link.FireSalvoAfterDownload();
     }
     EndExchange();
     return result;
@@ -153,6 +170,7 @@ bool CSetupTransfer::DownloadSetup(bool activate)
 
 bool CSetupTransfer::UploadSetup(const std::string& name)
 {
+    const CScInterface::Exchange exchange(m_link);
     if (StartExchange(false, true) != Start::Started) return false;
     IScProgress& progress = m_link.GetProgress();
     progress.SetProgressPos(0);
@@ -216,6 +234,7 @@ bool CSetupTransfer::SendDifferences()
 bool CSetupTransfer::SendLiveUpdate()
 {
     m_fullDownload.clear();
+    const CScInterface::Exchange exchange(m_link);
     if (StartExchange(false, false) != Start::Started) return false;
 
     bool result = false;
@@ -251,15 +270,22 @@ bool CSetupTransfer::SendLiveUpdate()
 
 bool CSetupTransfer::DownloadSchedule()
 {
+    const CScInterface::Exchange exchange(m_link);
     m_status.clear();
     IScProgress& progress = m_link.GetProgress();
     progress.Show();
-    // Whatever stops the download, the progress window does not stay behind its message.
-    struct HideAtEnd
+    // Whatever stops the download, the progress window does not stay behind its message, and the message names
+    // a write the line did not take.
+    struct AtEnd
     {
+        CSetupTransfer& transfer;
         IScProgress& progress;
-        ~HideAtEnd() { progress.Hide(); }
-    } hide{progress};
+        ~AtEnd()
+        {
+            transfer.NameWriteFailure();
+            progress.Hide();
+        }
+    } atEnd{*this, progress};
     // Without it the schedule's folder would be made under the working folder.
     EnsureSetupDirectory();
     if (!m_link.IsOpen() || !m_link.GetPort() || !m_link.PollController()) {

@@ -4,7 +4,9 @@
 // controller runs, and send the schedule on its own.
 //
 // The link must be connected by the caller; each operation shows the link's progress window while it runs,
-// switches route updates off and on again around its work, and leaves its failure text in GetErrorText().
+// switches route updates off and on again around its work (on again also when a step failed), and leaves its
+// failure text in GetErrorText(). Each is one exchange of the link: a write the line does not take ends it but for
+// the clean-up, and is boxed once.
 
 #include "controller/SetupFiles.h"
 #include "link/transfer/SetupLink.h"
@@ -76,6 +78,7 @@ private:
     {
         NoConnection,
         NoAnswer,
+        LineFailed, // past the poll, a step the line did not take; the clean-up has run
         Started,
     };
     // The start every exchange shares: the connection checked, the progress window up, the controller polled,
@@ -83,8 +86,11 @@ private:
     // window is down again. clearFooter: the window's footer is emptied first; setupFolder: the link's setup
     // folder is looked up before route updates are held.
     Start StartExchange(bool clearFooter, bool setupFolder);
-    // Route updates back on (unless the last write to the line failed) and the progress window down.
+    // Route updates back on (also after a failed step) and the progress window down. The message names a write
+    // the line did not take, and ends saying that route updates may still be off when the clean-up could not go.
     void EndExchange();
+    // A failure message gets the reason of a write the line did not take in this exchange, unless it has it.
+    void NameWriteFailure();
     void EnsureSetupDirectory();
     bool CreateFolder(const std::string& folder);
     bool PackFolder(const std::string& folder, const std::string& pattern);

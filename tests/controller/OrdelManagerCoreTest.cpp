@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 
@@ -69,6 +70,24 @@ protected:
     }
 
     fs::path Ordel() const { return m_sandbox.Dir().Path() / "Ordel"; }
+
+    // From now on the manager reaches the controller `peer` over `line`, as the profile's COM1 at 9600 baud, with
+    // the stored setups MYSITE (active) and OTHER.
+    static void ServeOverSerial(sim::PacedLine& line, sim::SimPeer& peer, sim::SetupSim& setups)
+    {
+        ASSERT_TRUE(line.Ok());
+        setups.Change([](sim::SetupStore& s) {
+            s.setups["MYSITE"] = {{"server.ini", "[Salvos]\r\n"}};
+            s.setups["OTHER"] = {{"server.ini", ""}};
+        });
+        peer.Configure([](sim::SimState& s) { s.activeSetup = "MYSITE"; });
+        ASSERT_TRUE(peer.ServeFd(line.PeerFd()));
+        fw::Profile& profile = fw::Profile::Default();
+        profile.WriteInt("Communications", "Use TCPIP", 0);
+        profile.WriteInt("Communications", "Port", 0);
+        profile.WriteInt("Communications", "Baud Rate", 5); // 9600
+        profile.WriteString("Communications", "Device COM1", line.DevicePath());
+    }
 
     bool Open()
     {
@@ -518,17 +537,9 @@ TEST_F(OrdelManagerTest, ALiveUpdateLineLongerThanTheSerialBufferGoesOutWhole)
 
     // The same controller, now reached over a serial line at 9600 baud.
     sim::PacedLine line(9600);
-    ASSERT_TRUE(line.Ok());
     sim::SimPeer serial{sim::Role::Controller};
     sim::SetupSim serialSetups{serial};
-    serialSetups.Change([](sim::SetupStore& s) { s.setups["MYSITE"] = {{"server.ini", "[Salvos]\r\n"}}; });
-    serial.Configure([](sim::SimState& s) { s.activeSetup = "MYSITE"; });
-    ASSERT_TRUE(serial.ServeFd(line.PeerFd()));
-    fw::Profile& profile = fw::Profile::Default();
-    profile.WriteInt("Communications", "Use TCPIP", 0);
-    profile.WriteInt("Communications", "Port", 0);
-    profile.WriteInt("Communications", "Baud Rate", 5); // 9600
-    profile.WriteString("Communications", "Device COM1", line.DevicePath());
+    ASSERT_NO_FATAL_FAILURE(ServeOverSerial(line, serial, serialSetups));
     ASSERT_TRUE(Open());
     ASSERT_TRUE(m_manager.GetControls().liveUpdate);
 
@@ -545,6 +556,60 @@ TEST_F(OrdelManagerTest, ALiveUpdateLineLongerThanTheSerialBufferGoesOutWhole)
     const std::string salvoLine = server.substr(at + 1, server.find_first_of("\r\n", at + 1) - at - 1);
     ASSERT_GT(salvoLine.size(), 600u);
     EXPECT_EQ(serialSetups.Store().committedKeys, (std::vector<std::string>{".&KEY,server,Salvos," + salvoLine}));
+    m_manager.Link()->ClosePort();
+    serial.Stop();
+}
+
+TEST_F(OrdelManagerTest, OnAStalledLineEachCommandIsOneBoxAndItsMessageSaysWhatHappened)
+{
+    sim::PacedLine line(9600);
+    sim::SimPeer serial{sim::Role::Controller};
+    sim::SetupSim serialSetups{serial};
+    ASSERT_NO_FATAL_FAILURE(ServeOverSerial(line, serial, serialSetups));
+    ASSERT_TRUE(Open());
+    ASSERT_TRUE(m_manager.GetControls().download && m_manager.GetControls().liveUpdate);
+    line.Stall();
+
+    struct Case
+    {
+        const char* name;
+        void (COrdelManagerCore::*command)();
+    };
+    const Case cases[] = {
+        {"download", &COrdelManagerCore::Download},
+        {"live update", &COrdelManagerCore::LiveUpdate},
+        {"make active", &COrdelManagerCore::MakeActive},
+        {"delete", &COrdelManagerCore::Delete},
+    };
+    const std::string stalled = "Sending failed: " + line.DevicePath() + ": the line took no data for 1000 ms";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_manager.Select(Find("OTHER"));
+        const size_t boxes = m_prompts.Texts().size();
+        m_prompts.Expect("WARNING:  WriteFile():1 Failed with the following error: \nConnection timed out\nPort: 1\n");
+        const auto start = std::chrono::steady_clock::now();
+        (m_manager.*c.command)();
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        // The poll is the one write: it is neither tried again nor followed by anything, the tree's refresh
+        // included, and nothing waits for an answer to it.
+        EXPECT_EQ(m_prompts.Texts().size(), boxes + 1);
+        EXPECT_EQ(m_manager.StatusText(), stalled);
+        EXPECT_LT(ms, 1700);
+    }
+
+    // The line takes data again, and stops while the controller activates a setup: the activation is done, but
+    // route updates cannot be switched on again, and the message says so below the success.
+    line.Resume();
+    serial.SetHandler(".&SETUP,", [&](const std::string&, sim::SimState&) {
+        line.Stall();
+        return sim::Replies{".&WAIT\r", ".A\r"};
+    });
+    m_manager.Select(Find("OTHER"));
+    m_prompts.Expect("WARNING:  WriteFile():1 Failed with the following error: \nConnection timed out\nPort: 1\n");
+    m_manager.MakeActive();
+    EXPECT_EQ(m_manager.StatusText(), "Setup OTHER is active\nRoute updates may still be off on the controller.");
+    EXPECT_EQ(m_prompts.PendingCount(), 0u);
     m_manager.Link()->ClosePort();
     serial.Stop();
 }

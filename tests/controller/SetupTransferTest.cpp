@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace controller;
 using namespace frames;
@@ -173,6 +175,19 @@ TEST_F(SetupTransferTest, MemoryWriteLinesSplitAtThePayloadAndCarryTheirSums)
     m_sim.SetReply(".&MEMRES,", {".E\r"});
     EXPECT_FALSE(link.MemoryDownload(bytes.data(), 2001, 4000, true));
     EXPECT_EQ(link.GetErrorText(), "Failed to Reserve Memory");
+}
+
+TEST_F(SetupTransferTest, AMemoryLineLeftWithoutItsAcknowledgementSaysWhy)
+{
+    CSetupLink link(*m_link);
+    const std::vector<uint8_t> bytes(100, 0x5A);
+    m_sim.SetReply(".&MEMWRITE,", {std::string(5000, 'L') + "\r"});
+    EXPECT_FALSE(link.MemoryDownload(bytes.data(), 100, 100, true));
+    EXPECT_EQ(link.GetErrorText(),
+              "ERROR : Packet 0 Failed\nThe controller's reply was longer than a line may be (4095 characters).");
+    m_sim.SetFault(sim::Fault::Silent, ".&MEMWRITE,");
+    EXPECT_FALSE(link.MemoryDownload(bytes.data(), 100, 100, true));
+    EXPECT_EQ(link.GetErrorText(), "ERROR : Packet 0 Failed\nNo acknowledgement came within 500 ms.");
 }
 
 TEST_F(SetupTransferTest, StoredSetupComesBackIntoTheUploadFolder)
@@ -376,70 +391,197 @@ TEST_F(SetupTransferTest, ScheduleGoesAloneAndOnlyIntoASafeFolder)
     EXPECT_EQ(m_transfer->GetErrorText(), "");
 }
 
-TEST_F(SetupTransferTest, ALineThatStopsTakingDataIsToldOnceBeforeTheMessage)
+namespace {
+
+// A controller on the profile's COM1 over a line paced at 38400, and a link connected to it from the profile.
+struct PacedCom1
 {
-    // A controller on COM1 over a serial line at 38400 that stops taking data while the third memory line
-    // arrives; the lines are of 200 bytes on a serial link, so the package needs a few.
-    sim::PacedLine line(38400);
-    ASSERT_TRUE(line.Ok());
-    sim::SimPeer peer(sim::Role::Controller);
-    sim::SetupSim setups(peer);
-    ASSERT_NO_FATAL_FAILURE(ServeOverCom1(line, peer));
-    int lines = 0;
-    peer.SetHandler(".&MEMWRITE,", [&](const std::string&, sim::SimState&) {
-        if (++lines == 3) line.Stall();
-        return sim::Replies{".A\r"};
-    });
+    sim::PacedLine line{38400};
+    sim::SimPeer peer{sim::Role::Controller};
+    sim::SetupSim setups{peer};
+    CScInterface link{PortNotify{}, CScDocumentInfo{"My Site.klw", 8}};
+    ~PacedCom1()
+    {
+        link.ClosePort();
+        peer.Stop();
+    }
+};
+
+// Random bytes: the package does not compress, so on a serial link (200 bytes a line) it needs a few lines.
+std::string Noise(size_t size)
+{
     std::string noise;
-    for (unsigned i = 0, seed = 5; i < 1000; ++i) {
+    for (unsigned i = 0, seed = 5; i < size; ++i) {
         seed = seed * 1103515245u + 12345u;
         noise.push_back(static_cast<char>(seed >> 24));
     }
-    m_document.files["Noise.bin"] = noise;
-
-    CScInterface link(PortNotify{}, CScDocumentInfo{"My Site.klw", 8});
-    ASSERT_TRUE(link.ConnectFromProfile(false)) << link.GetErrorText();
-    CSetupTransfer transfer(link, m_document);
-    transfer.SetSettleTime(0);
-    // The write that stalls is reported once; the exchange's clean-up does not write to the line again.
-    m_prompts.Expect("WARNING:  WriteFile():1 Failed with the following error: \nConnection timed out\nPort: 1\n");
-    EXPECT_FALSE(transfer.DownloadSetup(true));
-    EXPECT_EQ(transfer.GetErrorText(),
-              "ERROR : Packet 3 Failed\nSending failed: " + line.DevicePath() + ": the line took no data for 1000 ms");
-    EXPECT_EQ(m_prompts.Texts().size(), 1u);
-    EXPECT_FALSE(link.GetProgress().IsShown());
-    link.ClosePort();
-    peer.Stop();
+    return noise;
 }
 
-TEST_F(SetupTransferTest, ASetupCommandTheLineDoesNotTakeIsToldOnce)
+const char* const kStallBox =
+    "WARNING:  WriteFile():1 Failed with the following error: \nConnection timed out\nPort: 1\n";
+
+} // namespace
+
+class SetupStallTest : public SetupTransferTest
 {
-    // The line stops taking data once route updates are off, so the command itself cannot go out.
-    struct Case
+protected:
+    // A command of the controller manager as the user starts it, and its message.
+    struct Command
     {
         const char* name;
-        bool (CScInterface::*command)(const std::string&);
+        std::function<bool(SetupStallTest&, CScInterface&, std::string&)> run;
     };
-    for (const Case& c : {Case{"activate", &CScInterface::ActivateSetup}, Case{"delete", &CScInterface::DeleteSetup}}) {
-        sim::PacedLine line(38400);
-        ASSERT_TRUE(line.Ok());
-        sim::SimPeer peer(sim::Role::Controller);
-        sim::SetupSim setups(peer);
-        ASSERT_NO_FATAL_FAILURE(ServeOverCom1(line, peer));
-        peer.SetHandler(".&UPDATES,OFF", [&](const std::string&, sim::SimState&) {
-            line.Stall();
+    static bool Download(SetupStallTest& test, CScInterface& link, std::string& message)
+    {
+        CSetupTransfer transfer(link, test.m_document);
+        transfer.SetSettleTime(0);
+        const bool ok = transfer.DownloadSetup(true);
+        message = transfer.GetErrorText();
+        EXPECT_FALSE(link.GetProgress().IsShown());
+        return ok;
+    }
+    static bool MakeActive(SetupStallTest&, CScInterface& link, std::string& message)
+    {
+        const bool ok = link.ActivateSetup("OLD");
+        message = link.GetErrorText();
+        return ok;
+    }
+    static bool Delete(SetupStallTest&, CScInterface& link, std::string& message)
+    {
+        const bool ok = link.DeleteSetup("OLD");
+        message = link.GetErrorText();
+        return ok;
+    }
+
+    void Open(PacedCom1& c)
+    {
+        ASSERT_TRUE(c.line.Ok());
+        ASSERT_NO_FATAL_FAILURE(ServeOverCom1(c.line, c.peer));
+        ASSERT_TRUE(c.link.ConnectFromProfile(false)) << c.link.GetErrorText();
+        c.setups.Change([](sim::SetupStore& s) { s.setups["OLD"] = {{"server.ini", ""}}; });
+        m_document.files["Noise.bin"] = Noise(1000);
+    }
+    static std::string Stalled(const PacedCom1& c)
+    {
+        return "Sending failed: " + c.line.DevicePath() + ": the line took no data for 1000 ms";
+    }
+    static long long ElapsedMs(const std::function<void()>& body)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+TEST_F(SetupStallTest, ALineThatStopsTakingDataMidDownloadIsToldOnceAndStillGetsItsCleanUp)
+{
+    // The line stops taking data while the third memory line arrives: the fourth cannot go out, and neither can
+    // switching route updates on again, which is still tried.
+    PacedCom1 c;
+    ASSERT_NO_FATAL_FAILURE(Open(c));
+    int lines = 0;
+    c.peer.SetHandler(".&MEMWRITE,", [&](const std::string&, sim::SimState&) {
+        if (++lines == 3) c.line.Stall();
+        return sim::Replies{".A\r"};
+    });
+    m_prompts.Expect(kStallBox);
+    std::string message;
+    EXPECT_FALSE(Download(*this, c.link, message));
+    EXPECT_EQ(message,
+              "ERROR : Packet 3 Failed\n" + Stalled(c) + "\nRoute updates may still be off on the controller.");
+    EXPECT_EQ(m_prompts.Texts().size(), 1u);
+    EXPECT_TRUE(c.link.RouteUpdatesLeftOff());
+}
+
+TEST_F(SetupStallTest, RouteUpdatesGoOnAgainAfterALineThatStalledForAMoment)
+{
+    // The line stops taking data for 1.3 s, longer than a write waits (1 s): the step that meets the stall fails,
+    // and switching route updates on again, tried after it, reaches the controller once the line takes data.
+    struct Case
+    {
+        Command command;
+        std::string stallAt; // the command whose arrival stalls the line
+        int stallAtCount;    // ... at its n-th arrival
+        std::string failure; // the message before the port's reason
+    };
+    const Case cases[] = {
+        {{"download", &SetupStallTest::Download}, ".&MEMWRITE,", 3, "ERROR : Packet 3 Failed\n"},
+        {{"make active", &SetupStallTest::MakeActive}, ".&UPDATES,OFF", 1, ""},
+        {{"delete", &SetupStallTest::Delete}, ".&UPDATES,OFF", 1, ""},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.command.name);
+        PacedCom1 c;
+        ASSERT_NO_FATAL_FAILURE(Open(c));
+        int seen = 0;
+        c.peer.SetHandler(k.stallAt, [&](const std::string&, sim::SimState&) {
+            if (++seen == k.stallAtCount) c.line.StallFor(1300);
             return sim::Replies{".A\r"};
         });
-        CScInterface link(PortNotify{}, CScDocumentInfo{"My Site.klw", 8});
-        ASSERT_TRUE(link.ConnectFromProfile(false)) << link.GetErrorText();
         const size_t boxes = m_prompts.Texts().size();
-        m_prompts.Expect("WARNING:  WriteFile():1 Failed with the following error: \nConnection timed out\nPort: 1\n");
-        EXPECT_FALSE((link.*c.command)("OLD")) << c.name;
-        EXPECT_EQ(link.GetErrorText(), "Sending failed: " + line.DevicePath() + ": the line took no data for 1000 ms")
-            << c.name;
-        EXPECT_EQ(m_prompts.Texts().size(), boxes + 1) << c.name << ": no second box from switching updates back on";
-        EXPECT_FALSE(link.GetProgress().IsShown()) << c.name;
-        link.ClosePort();
-        peer.Stop();
+        m_prompts.Expect(kStallBox);
+        std::string message;
+        EXPECT_FALSE(k.command.run(*this, c.link, message));
+        EXPECT_EQ(message, k.failure + Stalled(c));
+        EXPECT_EQ(m_prompts.Texts().size(), boxes + 1);
+        EXPECT_FALSE(c.link.RouteUpdatesLeftOff());
+        const auto lines = c.peer.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), ".&UPDATES,ON\r");
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), ".&UPDATES,ON\r"), 1);
+    }
+}
+
+TEST_F(SetupStallTest, AStalledLineIsOneBoxWhateverStepItStallsAt)
+{
+    enum class Stall
+    {
+        BeforeTheClick,
+        AtUpdatesOff,    // the poll goes through; switching route updates off cannot go out
+        AfterUpdatesOff, // the command itself cannot go out
+    };
+    struct Case
+    {
+        Command command;
+        Stall stall;
+    };
+    const Command download{"download", &SetupStallTest::Download};
+    const Command makeActive{"make active", &SetupStallTest::MakeActive};
+    const Command remove{"delete", &SetupStallTest::Delete};
+    const Case cases[] = {
+        {download, Stall::BeforeTheClick}, {download, Stall::AtUpdatesOff},      {makeActive, Stall::BeforeTheClick},
+        {makeActive, Stall::AtUpdatesOff}, {makeActive, Stall::AfterUpdatesOff}, {remove, Stall::BeforeTheClick},
+        {remove, Stall::AtUpdatesOff},     {remove, Stall::AfterUpdatesOff},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.command.name) + " stalled " +
+                     (k.stall == Stall::BeforeTheClick ? "before the click"
+                      : k.stall == Stall::AtUpdatesOff ? "at updates off"
+                                                       : "after updates off"));
+        PacedCom1 c;
+        ASSERT_NO_FATAL_FAILURE(Open(c));
+        if (k.stall == Stall::BeforeTheClick)
+            c.line.Stall();
+        else if (k.stall == Stall::AtUpdatesOff)
+            c.peer.SetHandler(".&SETUP\r", [&](const std::string&, sim::SimState&) {
+                c.line.Stall();
+                return sim::Replies{".&SETUPIS,DEFSETUP\r"};
+            });
+        else
+            c.peer.SetHandler(".&UPDATES,OFF", [&](const std::string&, sim::SimState&) {
+                c.line.Stall();
+                return sim::Replies{".A\r"};
+            });
+        const size_t boxes = m_prompts.Texts().size();
+        m_prompts.Expect(kStallBox);
+        std::string message;
+        // One write meets the stall and ends the command; past the poll, switching route updates on again is
+        // tried as well. Nothing waits for an answer to a command that did not go out.
+        const bool pastThePoll = k.stall != Stall::BeforeTheClick;
+        const long long ms = ElapsedMs([&] { EXPECT_FALSE(k.command.run(*this, c.link, message)); });
+        EXPECT_LT(ms, (pastThePoll ? 2000 : 1000) + 700);
+        EXPECT_EQ(m_prompts.Texts().size(), boxes + 1);
+        EXPECT_EQ(message, Stalled(c) + (pastThePoll ? "\nRoute updates may still be off on the controller." : ""));
     }
 }

@@ -172,6 +172,33 @@ TEST(SerialLineDownload, AnOverLongReplyBeforeTheAcknowledgementIsDroppedWithinT
     EXPECT_EQ(lines, 1);
 }
 
+TEST(SerialLineDownload, AMemoryLineLeftWithoutItsAcknowledgementSaysWhy)
+{
+    // A reply that is still coming when the line's wait ends (8,000 characters at 38400 outlast its own 500 ms
+    // and the time of the longest reply a reader takes, as 5,000 do at 9600), or no reply at all.
+    struct Case
+    {
+        const char* name;
+        sim::Replies replies;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"over-long reply",
+         {std::string(8000, 'L') + "\r", ".A\r"},
+         "ERROR : Packet 0 Failed\nThe controller's reply was longer than a line may be (4095 characters)."},
+        {"no reply", {}, "ERROR : Packet 0 Failed\nNo acknowledgement came within 500 ms."},
+    };
+    daventor_test::ScriptedPrompter prompts;
+    for (const Case& c : cases) {
+        PacedController controller(38400);
+        controller.peer.SetReply(".&MEMWRITE,", c.replies);
+        const std::vector<uint8_t> bytes(200, 0x5A);
+        CSetupLink transfer(controller.link);
+        EXPECT_FALSE(transfer.MemoryDownload(bytes.data(), 200, 200, true)) << c.name;
+        EXPECT_EQ(transfer.GetErrorText(), c.message) << c.name;
+    }
+}
+
 TEST(MemoryLine, AFlushRemovesOnlyWhatHasArrivedOfADroppedReply)
 {
     // Bytes come in three steps: before a read that gives up, after it (unread when the input is flushed), and

@@ -148,6 +148,31 @@ TEST_F(SerialPortTest, ReadLineTakesAtMost258BytesWithoutWaiting)
     EXPECT_EQ(text, "ab\r");
 }
 
+TEST_F(SerialPortTest, AFlushReadsWhatTheDriverStillHoldsThroughTheFraming)
+{
+    // Without a monitor, what the line brings stays in the driver, as bytes do that the monitor has not moved to
+    // the ring yet when a reader flushes.
+    CSerialPort port{PortNotify{}};
+    port.m_terminator = '\r';
+    ASSERT_TRUE(port.OpenPort(kCom, 38400, 'n', 8, 1));
+    CReplyFraming framing;
+    // A reader gives up on a reply longer than it takes, while it is being dropped.
+    const std::string front(4200, 'L');
+    port.Deliver(front.data(), static_cast<int>(front.size()));
+    std::string reply;
+    int budget = 20;
+    EXPECT_EQ(port.ReadUnit(reply, budget, nullptr, framing), 0);
+    // The dropped reply's end, and a reply that answers nothing asked now, are in the driver at the flush.
+    ASSERT_TRUE(m_pty.Send(std::string(800, 'L') + "\r.E\r"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    port.ClearInput(framing);
+    // The reply after the flush is read, not dropped as the rest of the long one.
+    port.Deliver(".A\r", 3);
+    budget = 100;
+    EXPECT_EQ(port.ReadUnit(reply, budget, nullptr, framing), 3);
+    EXPECT_EQ(reply, ".A\r");
+}
+
 TEST_F(SerialPortTest, WritesReachTheLineWholeAndEmptyOnesAreRefused)
 {
     auto port = OpenMonitored();

@@ -92,15 +92,31 @@ void PacedLine::HangUp()
 
 void PacedLine::Stall()
 {
+    m_resumeAsked = false;
     m_stallAsked = true;
     Wake();
     for (int i = 0; i < 1000 && !m_stalled && !m_stop; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+void PacedLine::StallFor(int ms)
+{
+    m_stallMs = ms;
+    Stall();
+}
+
+void PacedLine::Resume()
+{
+    m_resumeAsked = true;
+    Wake();
+    for (int i = 0; i < 1000 && m_stalled && !m_stop; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
 void PacedLine::Relay()
 {
     Direction directions[2] = {{m_master, m_relayEnd, {}, {}}, {m_relayEnd, m_master, {}, {}}};
+    Clock::time_point resumeAt{};
     while (!m_stop) {
         if (m_stallAsked && !m_stalled) {
             // Nothing more is taken from the port's side, and the driver's buffer toward us is filled up (through
@@ -110,15 +126,32 @@ void PacedLine::Relay()
             for (int idle = 0; m_slaveHold >= 0 && idle < 3;) {
                 bool took = false;
                 for (size_t size : {filler.size(), size_t{1}})
-                    while (::write(m_slaveHold, filler.data(), size) > 0)
+                    for (ssize_t n; (n = ::write(m_slaveHold, filler.data(), size)) > 0;) {
+                        m_filled += static_cast<size_t>(n);
                         took = true;
+                    }
                 idle = took ? 0 : idle + 1;
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             m_stalled = true;
+            const int ms = m_stallMs.exchange(0);
+            resumeAt = ms > 0 ? Clock::now() + std::chrono::milliseconds(ms) : Clock::time_point{};
+        }
+        if (m_stalled && resumeAt != Clock::time_point{} && Clock::now() >= resumeAt) {
+            resumeAt = {};
+            m_resumeAsked = true;
+        }
+        if (m_resumeAsked && m_stalled) {
+            m_resumeAsked = false;
+            m_stallAsked = false;
+            m_stalled = false;
         }
         const auto now = Clock::now();
         int waitMs = 50;
+        if (resumeAt != Clock::time_point{}) {
+            const auto until = std::chrono::duration_cast<std::chrono::milliseconds>(resumeAt - now).count();
+            waitMs = std::min<int>(waitMs, until > 1 ? static_cast<int>(until) : 1);
+        }
         for (Direction& d : directions) {
             if (d.waiting.empty()) continue;
             if (now >= d.next) {
@@ -148,9 +181,13 @@ void PacedLine::Relay()
             char buffer[4096];
             const ssize_t got = ::read(directions[i].from, buffer, sizeof buffer);
             if (got <= 0) continue;
+            // The filling of a stall went into the port's side ahead of anything the port wrote after it.
+            const size_t skip = i == 0 ? std::min(m_filled, static_cast<size_t>(got)) : 0;
+            m_filled -= skip;
+            if (static_cast<size_t>(got) == skip) continue;
             // A character starts when the line is free, not before its byte arrived.
             if (directions[i].waiting.empty()) directions[i].next = std::max(directions[i].next, Clock::now());
-            directions[i].waiting.append(buffer, static_cast<size_t>(got));
+            directions[i].waiting.append(buffer + skip, static_cast<size_t>(got) - skip);
         }
     }
 }

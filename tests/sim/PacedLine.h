@@ -9,7 +9,9 @@
 //
 // HangUp() closes the line's far end, as when a controller is unplugged: the port sees the line hang up.
 // Stall() makes the line stop taking data, as a transmitter held by its line: the port's driver buffer is full and
-// stays full, so the port's next write cannot go out; the peer's replies still come through.
+// stays full, so the port's next write cannot go out; the peer's replies still come through. Resume() lets it
+// take data again, as when the far end's flow control releases it: what the port writes from then on reaches the
+// peer (the bytes that filled the buffer never do). StallFor(ms) is a stall that the line itself ends after ms.
 
 #include <atomic>
 #include <chrono>
@@ -35,6 +37,10 @@ public:
     void HangUp();
     // Returns once the line has stopped taking data (any thread, e.g. a peer's handler).
     void Stall();
+    // Returns once the line takes data again.
+    void Resume();
+    // A stall that ends by itself `ms` after it took hold; returns once it has.
+    void StallFor(int ms);
 
 private:
     void Relay();
@@ -51,6 +57,9 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_stallAsked{false};
     std::atomic<bool> m_stalled{false};
+    std::atomic<bool> m_resumeAsked{false};
+    std::atomic<int> m_stallMs{0}; // > 0: the stall asked for ends by itself after so long
+    size_t m_filled = 0;           // bytes written to stall the line, still to be dropped on the way to the peer
     std::thread m_thread;
 };
 

@@ -255,7 +255,7 @@ void CSCConfig::OnDownload()
     std::string error;
     if (m_sendSetup(*m_link, m_doc, error)) {
         m_downloaded = true;
-        fw::MessageBox("Downloaded Setup");
+        fw::MessageBox(error.empty() ? std::string("Downloaded Setup") : "Downloaded Setup\n" + error);
     } else {
         fw::MessageBox(error.empty() ? m_link->GetErrorText() : error, fw::Buttons::Ok, fw::Icon::Error);
     }

@@ -90,7 +90,8 @@ bool CScInterface::SetRouteUpdates(bool on)
     }
     m_progress->SetCaptionText("Turning %s Route Updates...", on ? "On" : "Off");
     FlushInput();
-    SendString(on ? ".&UPDATES,ON\r" : ".&UPDATES,OFF\r");
+    // A command the line did not take has no answer to wait for; the status says why it did not go.
+    if (!SendString(on ? ".&UPDATES,ON\r" : ".&UPDATES,OFF\r")) return false;
     return ReadAckWithProgress(1500);
 }
 
@@ -101,7 +102,10 @@ bool CScInterface::CommitServer()
         return false;
     }
     FlushInput();
-    SendString(".&COMMIT\r");
+    if (!SendString(".&COMMIT\r")) {
+        FailedToSend("Failed to Commit Server File");
+        return false;
+    }
     if (ReadAckWithProgress(3000)) return true;
     SetStatus("Failed to Commit Server File");
     return false;
@@ -111,7 +115,10 @@ bool CScInterface::StopSchedule()
 {
     if (!PollController()) return false;
     FlushInput();
-    SendString(".&STOPSCHED\r");
+    if (!SendString(".&STOPSCHED\r")) {
+        FailedToSend("Unexpected response.");
+        return false;
+    }
     if (ReadAck(200)) return true;
     SetStatus("Unexpected response.");
     return false;
@@ -121,7 +128,10 @@ bool CScInterface::StartSchedule()
 {
     if (!PollController()) return false;
     FlushInput();
-    SendString(".&STARTSCHED\r");
+    if (!SendString(".&STARTSCHED\r")) {
+        FailedToSend("Unexpected response.");
+        return false;
+    }
     if (ReadAck(200)) return true;
     SetStatus("Unexpected response.");
     return false;
@@ -131,7 +141,7 @@ std::string CScInterface::GetScheduleState()
 {
     if (!PollController()) return "UNKNOWN";
     FlushInput();
-    SendString(".&SCHEDACTIVE\r");
+    if (!SendString(".&SCHEDACTIVE\r")) return "UNKNOWN";
     std::string reply;
     ReadReply(reply, 200);
     if (reply == ".&SCHEDACTIVE,YES\r") return "YES";
@@ -158,39 +168,49 @@ bool CScInterface::ActivateSetup(const std::string& name)
         SetStatus("Activate Setup Failed on Acknowledge");
         return false;
     }
+    const Exchange exchange(*this);
     m_progress->Show();
-    PollController();
-    SetRouteUpdates(false);
+    // A poll the line did not take ends the command: nothing was switched off, and the port's reason is the
+    // message. A poll that was only not answered leaves the command to go on.
+    if (!PollController() && LastWriteFailed()) {
+        m_progress->Hide();
+        return false;
+    }
     bool result = false;
-    if (!name.empty()) {
-        m_progress->SetCaptionText("Activating Setup '%s'", name.c_str());
-        FlushInput();
-        // A command the line did not take has no answer to wait for; the port's reason is the message.
-        if (SendString(".&SETUP," + name + "\r")) {
-            std::string reply;
-            int length = ReadWithProgress(reply, 1000);
-            if (length < 7 || reply != ".&WAIT\r") SetStatus("Activate Setup Failed on Wait");
-            length = ReadWithProgress(reply, 8000);
-            if (length >= 3 && (reply == ".A\r" || reply == ".&SETUPERRORS\r")) {
-                m_activeSetup = Upper(name);
-                result = true;
-            } else
-                SetStatus("Activate Setup Failed on Acknowledge");
+    // A step the line did not take ends the command, but for switching route updates on again; the port's
+    // reason is the message.
+    if (SetRouteUpdates(false) || !LastWriteFailed()) {
+        if (!name.empty()) {
+            m_progress->SetCaptionText("Activating Setup '%s'", name.c_str());
+            FlushInput();
+            if (SendString(".&SETUP," + name + "\r")) {
+                std::string reply;
+                int length = ReadWithProgress(reply, 1000);
+                if (length < 7 || reply != ".&WAIT\r") SetStatus("Activate Setup Failed on Wait");
+                length = ReadWithProgress(reply, 8000);
+                if (length >= 3 && (reply == ".A\r" || reply == ".&SETUPERRORS\r")) {
+                    m_activeSetup = Upper(name);
+                    result = true;
+                } else
+                    SetStatus("Activate Setup Failed on Acknowledge");
+            }
         }
     }
-    RestoreRouteUpdates();
+    NoteRouteUpdatesLeftOff(m_status, !RestoreRouteUpdates());
     m_progress->Hide();
     return result;
 }
 
-void CScInterface::RestoreRouteUpdates()
+bool CScInterface::RestoreRouteUpdates()
 {
-    // After a write the line did not take, switching updates back on would only fail again and tell the user a
-    // second time; the next command switches them off and on as usual.
-    if (LastWriteFailed()) return;
-    std::string keep = m_status;
+    // Also after a step the line did not take: a line that stalled for a moment takes it again, and the
+    // controller must not be left without route updates. The port does not box a second failure of the same
+    // exchange.
+    const std::string keep = m_status;
     SetRouteUpdates(true);
+    m_routeUpdatesLeftOff = LastWriteFailed();
     m_status = keep;
+    return !m_routeUpdatesLeftOff;
 }
 
 bool CScInterface::GetActiveSetup()
@@ -199,7 +219,10 @@ bool CScInterface::GetActiveSetup()
     m_progress->SetCaptionString("Getting Active Setup");
     m_activeSetup.clear();
     FlushInput();
-    SendString(".&SETUP\r");
+    if (!SendString(".&SETUP\r")) {
+        FailedToSend("Could not get active setup.");
+        return false;
+    }
     std::string reply;
     ReadWithProgress(reply, 2000);
     auto comma = reply.find(',');
@@ -229,17 +252,20 @@ bool CScInterface::DeleteSetup(const std::string& name)
         SetStatus("Failed to delete setup");
         return false;
     }
+    const Exchange exchange(*this);
     m_progress->Show();
     m_progress->SetCaptionText("Deleting Setup '%s'", name.c_str());
     bool result = false;
     if (!name.empty() && PollController()) {
-        SetRouteUpdates(false);
-        FlushInput();
-        if (SendString(".&DELSETUP," + name + "\r")) {
-            result = ReadAckWithProgress(1000);
-            if (!result) SetStatus("Failed to delete setup");
+        // A step the line did not take ends the command, but for switching route updates on again.
+        if (SetRouteUpdates(false) || !LastWriteFailed()) {
+            FlushInput();
+            if (SendString(".&DELSETUP," + name + "\r")) {
+                result = ReadAckWithProgress(1000);
+                if (!result) SetStatus("Failed to delete setup");
+            }
         }
-        RestoreRouteUpdates();
+        NoteRouteUpdatesLeftOff(m_status, !RestoreRouteUpdates());
     }
     m_progress->Hide();
     return result;
@@ -250,7 +276,7 @@ bool CScInterface::ReloadSchedule()
     m_progress->SetCaptionString("Reloading Remote Schedule");
     if (!PollController()) return false;
     FlushInput();
-    SendString(".&RELOADSCHED\r");
+    if (!SendString(".&RELOADSCHED\r")) return false;
     std::string reply;
     ReadWithProgress(reply, 2000);
     // A controller without a schedule to reload answers ".E"; that is not a failure of the reload.
@@ -318,7 +344,10 @@ bool CScInterface::GetSetupTree(std::vector<SetupTreeItem>* tree, bool show)
     m_progress->SetCaptionString("Fetching Setup List");
     m_storageWarning.clear();
     auto fail = [&] {
-        SetStatus("Failed to get setup tree");
+        if (LastWriteFailed())
+            FailedToSend("Failed to get setup tree");
+        else
+            SetStatus("Failed to get setup tree");
         if (show) m_progress->Hide();
         return false;
     };
@@ -331,7 +360,7 @@ bool CScInterface::GetSetupTree(std::vector<SetupTreeItem>* tree, bool show)
     bool found = false;
     for (int attempt = 0; attempt < 3 && !found; ++attempt) {
         FlushInput();
-        SendString(".&GETTREE\r");
+        if (!SendString(".&GETTREE\r")) return fail();
         if (ReadWithProgress(reply, 2000) == 0) {
             m_progress->SetDetailString("Unable to upload setup tree.");
             return fail();
@@ -503,12 +532,14 @@ bool CScInterface::FireSalvoAfterDownload()
     m_progress->SetProgressPos(0);
     m_progress->Show();
 
+    // A line that takes no data ends the attempts: the port has told the user so, in its own box.
+    bool lineTook = true;
     bool answered = false;
-    for (int attempt = 0; attempt < 10 && !answered; ++attempt) {
+    for (int attempt = 0; attempt < 10 && !answered && lineTook; ++attempt) {
         m_progress->SetProgressPos(10 * attempt);
         FlushInput();
-        SendString(".#01\r");
-        answered = ReadAck(100);
+        lineTook = SendString(".#01\r");
+        answered = lineTook && ReadAck(100);
     }
     m_progress->SetProgressPos(100);
     bool fired = false;
@@ -516,14 +547,15 @@ bool CScInterface::FireSalvoAfterDownload()
         char line[32];
         std::snprintf(line, sizeof line, ".F%d\r", salvo);
         std::string reply;
-        for (int attempt = 0; attempt < 3 && !fired; ++attempt) {
+        for (int attempt = 0; attempt < 3 && !fired && lineTook; ++attempt) {
             FlushInput();
-            SendString(line);
-            fired = ReadReply(reply, 100) >= 3 && reply != ".E\r";
+            lineTook = SendString(line);
+            fired = lineTook && ReadReply(reply, 100) >= 3 && reply != ".E\r";
         }
     }
     m_progress->Hide();
-    if (!fired) fw::MessageBox("Router did not respond. Salvos will not be fired", fw::Buttons::Ok, fw::Icon::Warning);
+    if (!fired && lineTook)
+        fw::MessageBox("Router did not respond. Salvos will not be fired", fw::Buttons::Ok, fw::Icon::Warning);
     return fired;
 }
 

@@ -417,6 +417,31 @@ bool CScInterface::SendString(const std::string& text)
     return SendBytes(text.data(), static_cast<int>(text.size()));
 }
 
+CScInterface::Exchange::Exchange(CScInterface& link) : m_link(link)
+{
+    if (m_link.m_exchangeDepth++ > 0) return;
+    m_link.m_exchangeWriteFailure.clear();
+    m_link.m_routeUpdatesLeftOff = false;
+}
+
+CScInterface::Exchange::~Exchange()
+{
+    --m_link.m_exchangeDepth;
+}
+
+void CScInterface::NoteRouteUpdatesLeftOff(std::string& message, bool leftOff)
+{
+    const std::string line = kRouteUpdatesLeftOffText;
+    const bool noted =
+        message.size() >= line.size() && message.compare(message.size() - line.size(), line.size(), line) == 0;
+    if (leftOff && !noted) {
+        message += (message.empty() ? "" : "\n") + line;
+    } else if (!leftOff && noted) {
+        message.erase(message.size() - line.size());
+        if (!message.empty() && message.back() == '\n') message.pop_back();
+    }
+}
+
 bool CScInterface::SendBytes(const void* bytes, int length)
 {
     m_status.clear();
@@ -424,7 +449,11 @@ bool CScInterface::SendBytes(const void* bytes, int length)
         SetStatus("Comm port is not open.");
         return false;
     }
+    // The user of an exchange hears once that the line takes no data.
+    const bool told = m_exchangeDepth > 0 && !m_exchangeWriteFailure.empty();
+    if (told) m_port->SetWriteFailureReports(false);
     m_lastWriteFailed = !m_port->WriteBytes(bytes, length);
+    if (told) m_port->SetWriteFailureReports(true);
     if (!m_lastWriteFailed) return true;
     // The line that went away says so itself; any other failure names the port's reason.
     const std::string lost = m_port->GetLostText();
@@ -434,7 +463,13 @@ bool CScInterface::SendBytes(const void* bytes, int length)
         const std::string why = m_port->GetWriteError();
         m_status = "Sending failed" + (why.empty() ? std::string(".") : ": " + why);
     }
+    if (m_exchangeDepth > 0 && m_exchangeWriteFailure.empty()) m_exchangeWriteFailure = m_status;
     return false;
+}
+
+void CScInterface::FailedToSend(const char* text)
+{
+    m_status = m_status.empty() ? std::string(text) : text + ("\n" + m_status);
 }
 
 int CScInterface::ReadReply(std::string& text, int polls)
@@ -527,14 +562,16 @@ bool CScInterface::PollController()
     while (polls < 2 && !acknowledged) {
         ++polls;
         FlushInput();
-        SendString(PollCommand("01"));
+        // A poll the line did not take has no answer to wait for, and a second one would only stall again: the
+        // port's reason is the message.
+        if (!SendString(PollCommand("01"))) return false;
         acknowledged = ReadReply(reply, 100) >= 3 && reply == ".A\r";
     }
     if (!acknowledged) {
         SetStatus("No response to poll.");
         return false;
     }
-    SendString(".&SETUP\r");
+    if (!SendString(".&SETUP\r")) return false;
     int budget = 150;
     ReadWithBudget(reply, budget);
     // The first poll's answer may have come late (after a long line, say): the second poll's own answer is then

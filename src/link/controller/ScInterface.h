@@ -100,11 +100,40 @@ public:
     bool ConnectInMemory(CSerialPort::MemoryPeer peer);
     bool ClosePort();
 
+    // --- exchanges --------------------------------------------------------------------------------------------
+    // What one action of the user says to the controller, from its first command to its clean-up. A write the
+    // line does not take ends the exchange but for its clean-up, and the user is told of it once: the port's box
+    // for the first such failure is the only one, later failures of the same exchange are not boxed again.
+    // Exchanges nest (a download that activates its setup); the outermost one is the exchange.
+    class Exchange
+    {
+    public:
+        explicit Exchange(CScInterface& link);
+        ~Exchange();
+        Exchange(const Exchange&) = delete;
+        Exchange& operator=(const Exchange&) = delete;
+
+    private:
+        CScInterface& m_link;
+    };
+    // Why the first write of the running (or last) exchange that the line did not take failed; empty when every
+    // write went out.
+    const std::string& GetExchangeWriteFailure() const { return m_exchangeWriteFailure; }
+    // Route updates on again after a command or transfer that switched them off, keeping the status; also after
+    // a failed step. False when the line did not take it: route updates may then still be off, and
+    // RouteUpdatesLeftOff() says so until the next exchange begins.
+    bool RestoreRouteUpdates();
+    bool RouteUpdatesLeftOff() const { return m_routeUpdatesLeftOff; }
+    // Ends `message` with the line that says route updates may still be off on the controller when `leftOff`
+    // (once), and takes that line away when they were switched on after all.
+    static void NoteRouteUpdatesLeftOff(std::string& message, bool leftOff);
+    static constexpr const char* kRouteUpdatesLeftOffText = "Route updates may still be off on the controller.";
+
     // --- line exchange ---------------------------------------------------------------------------------------
     bool SendString(const std::string& text);
     bool SendBytes(const void* bytes, int length);
-    // True when the last line written did not go out (the line stalled, hung up or closed). An exchange that
-    // failed so does not write its clean-up after it: that write could only fail, and be reported, once more.
+    // True when the last line written did not go out (the line stalled, hung up or closed); the status then says
+    // why. A command the line did not take is not waited on for an answer.
     bool LastWriteFailed() const { return m_lastWriteFailed; }
     int ReadReply(std::string& text, int polls);
     // What a terminal shows: see CGenericPort::ReadReceived.
@@ -167,8 +196,8 @@ public:
     static bool SameSetupName(const std::string& a, const std::string& b);
 
 private:
-    // Switches route updates back on after a command, keeping its status, unless the last write failed.
-    void RestoreRouteUpdates();
+    // A command's text after the command itself could not be written: `text`, with the port's reason below it.
+    void FailedToSend(const char* text);
     struct ConnectRequest
     {
         bool report = false;
@@ -212,6 +241,9 @@ private:
     int m_storageLow = 0;
     bool m_cancelled = false;
     bool m_lastWriteFailed = false;
+    int m_exchangeDepth = 0;
+    std::string m_exchangeWriteFailure;
+    bool m_routeUpdatesLeftOff = false;
 };
 
 // Reads one reply; true when it is ".A\r".

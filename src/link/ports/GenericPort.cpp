@@ -157,6 +157,18 @@ std::string CGenericPort::GetWriteError() const
     return code > 0 ? CSocketErrors::GetText(code) : std::string();
 }
 
+void CGenericPort::SetWriteFailureReports(bool shown)
+{
+    if (m_mode == kSerial && m_serial) m_serial->SetWriteFailureReports(shown);
+}
+
+int CGenericPort::GetDroppedReplyCount()
+{
+    if (m_mode == kSerial) return m_framing.DroppedUnits();
+    CSocketPort* socket = m_thread ? m_thread->GetSocket() : nullptr;
+    return socket ? socket->GetOverflowCount() : 0;
+}
+
 int CGenericPort::ReadReply(std::string& text, int& budget)
 {
     if (m_mode == kSerial) {

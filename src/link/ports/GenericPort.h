@@ -46,6 +46,12 @@ public:
     bool WriteString(const std::string& text);
     bool WriteBytes(const void* bytes, int length);
     std::string GetWriteError() const;
+    // Whether a write that fails is also reported in a message box (serial lines box it; a TCP connection reports
+    // only its loss, once).
+    void SetWriteFailureReports(bool shown);
+    // How many replies have been dropped as longer than a reader takes since the port opened; a reader compares
+    // the count before and after a wait to tell why no reply came.
+    int GetDroppedReplyCount();
     // One reply within `budget` ms (decreased by the time, or on a serial line the silence, spent before it).
     int ReadReply(std::string& text, int& budget);
     int ReadReplyWithin(std::string& text, int budget) { return ReadReply(text, budget); }

@@ -58,6 +58,7 @@ bool CReplyFraming::Take(unsigned char byte, std::string& unit, bool& dropped)
         m_pending.clear();
         m_discarding = !endsUnit;
         dropped = true;
+        ++m_droppedUnits;
         return false;
     }
     m_pending.push_back(static_cast<char>(byte));

@@ -33,12 +33,15 @@ public:
     // so that end is still to come, and its tail must not be read as a unit of its own.
     void ClearPending();
     const std::string& Pending() const { return m_pending; }
+    // How many units have been dropped as over-long so far.
+    int DroppedUnits() const { return m_droppedUnits; }
 
 private:
     int m_mode = 0;
     int m_previous = -1;
     std::string m_pending;
     bool m_discarding = false;
+    int m_droppedUnits = 0;
 };
 
 } // namespace links

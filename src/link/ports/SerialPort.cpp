@@ -151,24 +151,30 @@ bool CSerialPort::OpenInMemory(MemoryPeer peer, int portNumber)
     return true;
 }
 
-void CSerialPort::PutReceived(const unsigned char* bytes, int count)
+void CSerialPort::PutReceivedLocked(const unsigned char* bytes, int count, std::vector<unsigned char>& lineEnds)
 {
-    std::vector<unsigned char> lineEnds;
-    {
-        std::lock_guard lock(m_portLock);
-        for (int i = 0; i < count; ++i) {
-            if (m_ring->Put(bytes[i]) != 0) Post(kPortRingFull, bytes[i]);
-            if (m_terminator != 0 && bytes[i] == static_cast<unsigned char>(m_terminator) && m_notifyLineEnd)
-                lineEnds.push_back(bytes[i]);
-        }
+    for (int i = 0; i < count; ++i) {
+        if (m_ring->Put(bytes[i]) != 0) Post(kPortRingFull, bytes[i]);
+        if (m_terminator != 0 && bytes[i] == static_cast<unsigned char>(m_terminator) && m_notifyLineEnd)
+            lineEnds.push_back(bytes[i]);
     }
+}
+
+void CSerialPort::PostLineEnds(const std::vector<unsigned char>& lineEnds)
+{
     for (unsigned char byte : lineEnds)
         Post(kPortLineEnd, byte);
 }
 
 void CSerialPort::Deliver(const void* bytes, int length)
 {
-    if (length > 0) PutReceived(static_cast<const unsigned char*>(bytes), length);
+    if (length <= 0) return;
+    std::vector<unsigned char> lineEnds;
+    {
+        std::lock_guard lock(m_portLock);
+        PutReceivedLocked(static_cast<const unsigned char*>(bytes), length, lineEnds);
+    }
+    PostLineEnds(lineEnds);
 }
 
 void CSerialPort::HangUp()
@@ -433,7 +439,10 @@ void CSerialPort::ReceiveStep()
     for (;;) {
         unsigned char chunk[256];
         int got;
+        std::vector<unsigned char> lineEnds;
         {
+            // Read and stored under one hold of the lock: a reader's flush sees every byte either in the ring or
+            // still in the driver, never on its way between them.
             std::unique_lock lock(m_portLock);
             if (m_fd < 0) return;
             got = static_cast<int>(::read(m_fd, chunk, sizeof chunk));
@@ -446,12 +455,13 @@ void CSerialPort::ReceiveStep()
                     QueueReport("ReadFile()", error);
                 return;
             }
+            if (got > 0) PutReceivedLocked(chunk, got, lineEnds);
         }
         if (got == 0) {
             m_lineLost = true;
             return;
         }
-        PutReceived(chunk, got);
+        PostLineEnds(lineEnds);
         if (got < static_cast<int>(sizeof chunk)) return;
     }
 }
@@ -501,7 +511,7 @@ void CSerialPort::WriteStep()
         pollfd out{fd, POLLOUT, 0};
         ::poll(&out, 1, left < 10 ? left : 10);
     }
-    if (failedCall) QueueReport(failedCall, failure);
+    if (failedCall && m_writeReports) QueueReport(failedCall, failure);
     {
         std::lock_guard lock(m_writeLock);
         // The writer waiting for this block hears why it did not go out whole.
@@ -749,13 +759,24 @@ int CSerialPort::ClearInput()
 int CSerialPort::ClearInput(CReplyFraming& framing)
 {
     std::lock_guard lock(m_portLock);
-    if (m_fd >= 0) ::tcflush(m_fd, TCIFLUSH);
     // A reader that gave up on an over-long unit may come back long after its end arrived: the end is in the
-    // ring then, and the unit after it must not be dropped in its place.
+    // ring then, or still in the driver, and the unit after it must not be dropped in its place. So what has
+    // arrived goes through the framing, the ring's bytes first and then what the driver holds (the monitor has
+    // not moved it yet); what arrives after this moment is left alone.
     std::string unit;
     bool dropped = false;
     for (int value = m_ring->Get(); value >= 0; value = m_ring->Get())
         framing.Take(static_cast<unsigned char>(value), unit, dropped);
+    int held = 0;
+    if (m_fd >= 0 && ::ioctl(m_fd, FIONREAD, &held) != 0) held = 0;
+    while (held > 0) {
+        unsigned char chunk[256];
+        const ssize_t got = ::read(m_fd, chunk, std::min(sizeof chunk, static_cast<size_t>(held)));
+        if (got <= 0) break; // a line that went away is the monitor's to find
+        for (ssize_t i = 0; i < got; ++i)
+            framing.Take(chunk[i], unit, dropped);
+        held -= static_cast<int>(got);
+    }
     framing.ClearPending();
     return 1;
 }

@@ -75,6 +75,9 @@ public:
     // Why the last write failed, with the device ("/dev/ttyS0: Input/output error"); empty after a write that
     // went out.
     const std::string& GetWriteError() const { return m_writeError; }
+    // Whether a write that fails is also reported in a message box (the default). An owner that has already told
+    // the user that the line takes no data turns the boxes off while it ends its exchange.
+    void SetWriteFailureReports(bool shown) { m_writeReports = shown; }
 
     // Reads into `text` up to and including the terminator, until `budget` ms of silence; the budget is
     // decreased by the silence before the reply (to 0 when the silence ended the read). Returns the number of
@@ -90,8 +93,9 @@ public:
     // bytes (the terminator is appended but not counted).
     int ReadLine(std::string& text);
     int ClearInput();
-    // The same for a reader that cuts units with `framing`: what is thrown away passes through the framing first,
-    // so a unit being dropped stays dropped up to an end still to come, and no further.
+    // The same for a reader that cuts units with `framing`: what has arrived (in the ring, or still in the driver)
+    // passes through the framing as it is thrown away, so a unit being dropped stays dropped up to an end still to
+    // come, and no further.
     int ClearInput(CReplyFraming& framing);
     // The next received byte or -1 (byte then 0xFF).
     int GetByte(unsigned char& byte);
@@ -117,7 +121,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     int ReadReplyImpl(std::string& text, int& budget, IProgressBar* progress, CReplyFraming* framing);
-    void PutReceived(const unsigned char* bytes, int count);
+    // Into the ring, with the port lock held; the line ends to tell are collected, to be posted without it.
+    void PutReceivedLocked(const unsigned char* bytes, int count, std::vector<unsigned char>& lineEnds);
+    void PostLineEnds(const std::vector<unsigned char>& lineEnds);
     bool OpenDevice(const std::string& path);
     bool ApplyLineSettings();
     void MonitorThread();
@@ -155,6 +161,7 @@ private:
     int m_bytesToWrite = 0;
     std::string m_writeFault; // why the last block written did not go out whole; empty when it did
     std::atomic<int> m_writeFailures{0};
+    std::atomic<bool> m_writeReports{true};
     std::string m_writeError; // the writer's own: why its last write failed
 
     std::mutex m_reportLock;

@@ -10,6 +10,9 @@ namespace links {
 
 namespace {
 
+// How long a memory line's acknowledgement is waited for.
+constexpr int kLineAckWaitMs = 500;
+
 bool IsAck(const std::string& reply, int length)
 {
     return length >= 3 && reply == ".A\r";
@@ -135,9 +138,20 @@ bool CSetupLink::MemoryDownload(const uint8_t* bytes, int size, int plainSize, b
         progress.SetProgressPos(static_cast<int>(static_cast<long long>(total - remaining) * 90 / total));
         const double done = static_cast<double>(total - remaining) / total * plainSize;
         progress.SetDetailText("Downloaded %dKB of %dKB", static_cast<int>(done) / 1024, plainSize / 1024);
-        if (!IsAck(reply, m_link.ReadReply(reply, 500))) {
+        const int droppedBefore = m_link.GetPort()->GetDroppedReplyCount();
+        const int length = m_link.ReadReply(reply, kLineAckWaitMs);
+        if (!IsAck(reply, length)) {
             progress.EnableAbort(false);
-            Status("ERROR : Packet %d Failed", packets);
+            // Without an answer the message says why none came, as far as the port can tell: a line that went
+            // away says so itself, a reply too long to be read was dropped, or nothing came within the wait.
+            if (length > 0 || !m_link.GetPort()->GetLostText().empty())
+                Status("ERROR : Packet %d Failed", packets);
+            else if (m_link.GetPort()->GetDroppedReplyCount() != droppedBefore)
+                Status(
+                    "ERROR : Packet %d Failed\nThe controller's reply was longer than a line may be (%d characters).",
+                    packets, CReplyFraming::kMaxUnit);
+            else
+                Status("ERROR : Packet %d Failed\nNo acknowledgement came within %d ms.", packets, kLineAckWaitMs);
             return false;
         }
         ++packets;
