@@ -26,6 +26,9 @@ struct TableChange
     // What a dropped panel reference becomes: the key cleared, or the value defaultNumber.
     bool clearDropped = true;
     int defaultNumber = 0;
+    // The names of the changed table's rows, where the caller knows them (the names import): what hangs on a row
+    // passes to the record named here.
+    std::vector<std::string> names;
 
     int OldCount() const { return static_cast<int>(to.size()); }
     // The drop settings the editors have always used: profile "Default", "Remap Keys Remove" (1) and "Remap Keys
@@ -62,6 +65,8 @@ struct ReferenceHolder
     int lost = 0;
     int changed = 0;
     int held = 0; // references of the changed table's kind the holder has now
+    // When set, the line says this of the subject in place of the counts: "goes with ...", "pass to MON-2".
+    std::string outcome = {};
     bool Affected() const { return lost > 0 || changed > 0; }
 };
 using ReferenceHolders = std::vector<ReferenceHolder>;
@@ -70,12 +75,14 @@ using ReferenceHolders = std::vector<ReferenceHolder>;
 // with apply they are renumbered (when they follow) and their lost references dropped. The route bars of a
 // destination hang on its record: a destination that follows its row takes them along, so a change of the
 // destination table counts them only when rows keep their numbers, and then the caller hands each row's route bars
-// to the record the row will hold (a row past the new table's end loses them).
+// to the record the row will hold (a row past the new table's end loses them); with the change's names the line
+// says which record takes them.
 ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
-// Special route mappings keep their numbers. A mapping whose trigger start is lost goes as a whole; a trigger end
-// that is lost becomes the table's last row.
-ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool apply);
+// Special route mappings follow their rows (the editors) or keep their numbers (the names import). A mapping whose
+// trigger start is lost goes as a whole, and its line says so. A lost trigger end becomes, when following, the row of
+// the last record of the trigger range that stays, else the table's last row; a lost crosspoint is dropped.
+ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 
 // The references a higher folder keeps (the panels' keys), handed down by the caller: counted for a change of
 // the table, or with apply made sound.
