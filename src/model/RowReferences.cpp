@@ -213,13 +213,15 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
         if (startOutcome.fate == RowFate::Lost) {
             h.lost = h.held;
             h.changed = 0;
-            h.outcome = change.sources ? "goes with its trigger's first source" : "goes with its trigger's first destination";
+            h.outcome =
+                change.sources ? "goes with its trigger's first source" : "goes with its trigger's first destination";
         }
         if (apply) {
             dropped[i] = startOutcome.fate == RowFate::Lost;
             if (!dropped[i]) {
-                startWord = static_cast<int32_t>((static_cast<uint32_t>(startWord) & ~static_cast<uint32_t>(kTriggerRows)) |
-                                                 static_cast<uint32_t>(startOutcome.number));
+                startWord =
+                    static_cast<int32_t>((static_cast<uint32_t>(startWord) & ~static_cast<uint32_t>(kTriggerRows)) |
+                                         static_cast<uint32_t>(startOutcome.number));
                 mapping.m_crosspoints = std::move(kept);
                 if (newEnd != end) {
                     end = newEnd;

@@ -1,7 +1,8 @@
 #pragma once
 // What a change of the source or destination table does to the references held outside it, and the one OK/Cancel
 // question that names them before anything changes. The table editors and the names import both ask it: salvos,
-// route bars and special route mappings are counted here, the panels' keys by the panels folder.
+// route bars and special route mappings are counted here, the panels' keys by the panels folder, the parallel
+// interfaces and tally routers by the frames folder, the destination groups by the controller folder.
 //
 // A holder either follows its rows (it is renumbered with the table, as the editors renumber salvos) or keeps its
 // numbers (as the names import leaves everything it does not replace). A reference that follows is lost when its
@@ -84,8 +85,8 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
 // the last record of the trigger range that stays, else the table's last row; a lost crosspoint is dropped.
 ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 
-// The references a higher folder keeps (the panels' keys), handed down by the caller: counted for a change of
-// the table, or with apply made sound.
+// The references a higher folder keeps (the panels' keys, the destination groups, the special interfaces), handed down
+// by the caller: counted for a change of the table, or with apply made sound.
 using ReferenceCounter = std::function<ReferenceHolders(CDaventorDoc& doc, const TableChange& change, bool apply)>;
 
 // The question: one line a holder, at most 12 of them and then "and N more"; cancelMeans completes "Cancel ...".

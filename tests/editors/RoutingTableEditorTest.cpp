@@ -534,7 +534,7 @@ TEST_F(DestinationTable, InterfacesAreToldBeforeOk)
         auto port = std::make_unique<CParallelPort>();
         port->m_name = "HARN-1";
         port->m_defaultDestination = {2, 1, 0, 0, 0, 0, 0, 0}; // D3, D2, then D1
-        port->m_portKeyType[0] = 1;                             // "16 Destinations"
+        port->m_portKeyType[0] = 1;                            // "16 Destinations"
         port->m_pinMap[0].fill(-1);
         port->m_pinMap[0][0] = 2; // D3
         CParallelPort& parallel = *port;
@@ -567,8 +567,7 @@ TEST_F(DestinationTable, InterfacesAreToldBeforeOk)
                   c.defaults);
         EXPECT_EQ(parallel.m_pinMap[0][0], c.pin);
         EXPECT_EQ(parallel.m_pinMap[0][1], -1);
-        EXPECT_EQ((std::array<int, 2>{tallies.m_localPanel.keyValue[0], tallies.m_localPanel.keyValue[1]}),
-                  c.tallies);
+        EXPECT_EQ((std::array<int, 2>{tallies.m_localPanel.keyValue[0], tallies.m_localPanel.keyValue[1]}), c.tallies);
     }
 }
 
@@ -674,8 +673,8 @@ TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
         m.m_crosspoints = std::move(crosspoints);
         return m;
     };
-    CXpt& onD4 = mapping("OND4,,,,0,3", 3, {crosspoint(0)});                                  // D4 routes D1
-    mapping("OND3,,,,0,2", 2, {crosspoint(0)});                                                   // D3 routes D1
+    CXpt& onD4 = mapping("OND4,,,,0,3", 3, {crosspoint(0)});                               // D4 routes D1
+    mapping("OND3,,,,0,2", 2, {crosspoint(0)});                                            // D3 routes D1
     CXpt& span = mapping("SPAN,,,,0,2", 0, {crosspoint(1), crosspoint(2), crosspoint(3)}); // D1 to D3
     CSalvo& toD4 = *doc.AddSalvo();
     toD4.m_crosspoints = {crosspoint(3)};

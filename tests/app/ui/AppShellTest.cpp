@@ -661,7 +661,7 @@ TEST_F(AppShell, NamesImportAsksAboutParallelInterfacesAndTallyRouters)
     port->m_name = "HARN-1";
     port->m_model = "Harnick";
     port->m_defaultDestination = {3, 2, 0, 1, 0, 0, 0, 0}; // MON-4, MON-3, MON-1, MON-2, ...
-    port->m_portKeyType[0] = 1;                             // "16 Destinations"
+    port->m_portKeyType[0] = 1;                            // "16 Destinations"
     port->m_pinMap[0].fill(-1);
     port->m_pinMap[0][0] = 3; // MON-4
     port->m_pinMap[0][1] = 1; // MON-2
