@@ -199,14 +199,17 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
         std::vector<uint32_t> kept;
         for (const uint32_t word : mapping.m_crosspoints) {
             CCrosspoint x(word);
-            const RowOutcome outcome =
-                fateOf(change.sources ? x.GetSource(generation) : x.GetDestination(generation), largest);
+            const int n = change.sources ? x.GetSource(generation) : x.GetDestination(generation);
+            const RowOutcome outcome = fateOf(n, largest);
             Tally(h, outcome);
             if (outcome.fate == RowFate::Lost) continue;
-            if (change.sources)
-                x.SetSource(outcome.number, generation);
-            else
-                x.SetDestination(outcome.number, generation);
+            // A crosspoint that stays on its row keeps its word as stored.
+            if (outcome.number != n) {
+                if (change.sources)
+                    x.SetSource(outcome.number, generation);
+                else
+                    x.SetDestination(outcome.number, generation);
+            }
             kept.push_back(x.GetValue());
         }
         // Without its trigger a mapping has nothing left to do: it goes, whatever else it held.

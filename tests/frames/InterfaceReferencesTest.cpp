@@ -50,9 +50,11 @@ TEST(InterfaceReferences, SourceChangeTouchesOnlySourceEntries)
     const ReferenceHolders counted = frames::InterfaceReferences(doc, change, false, false);
     ASSERT_EQ(counted.size(), 2u);
     EXPECT_EQ(counted[0].subject, "Parallel interface HARN-1");
-    EXPECT_EQ((std::array<int, 3>{counted[0].held, counted[0].lost, counted[0].changed}), (std::array<int, 3>{2, 1, 1}));
+    EXPECT_EQ((std::array<int, 3>{counted[0].held, counted[0].lost, counted[0].changed}),
+              (std::array<int, 3>{2, 1, 1}));
     EXPECT_EQ(counted[1].subject, "Tally router at address 21");
-    EXPECT_EQ((std::array<int, 3>{counted[1].held, counted[1].lost, counted[1].changed}), (std::array<int, 3>{1, 1, 0}));
+    EXPECT_EQ((std::array<int, 3>{counted[1].held, counted[1].lost, counted[1].changed}),
+              (std::array<int, 3>{1, 1, 0}));
 
     const CParallelPort before = parallel;
     change.defaultNumber = 1;
