@@ -2,8 +2,7 @@
 #include "util/NumberText.h"
 
 #include "controller/DestinationGroups.h"
-#include "frames/ParallelInterface.h"
-#include "frames/TallyRouter.h"
+#include "frames/InterfaceReferences.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "model/Frame.h"
@@ -566,11 +565,13 @@ model::ReferenceHolders RoutingTableEditor<Record>::References(const model::Tabl
         model::ReferenceHolders bars = RouteBarReferences(m_doc, change, true, apply);
         holders.insert(holders.end(), bars.begin(), bars.end());
     }
-    // Special route mappings keep their numbers, as through the names import.
-    model::ReferenceHolders mappings = RouteMappingReferences(m_doc, change, apply);
+    model::ReferenceHolders mappings = RouteMappingReferences(m_doc, change, true, apply);
     holders.insert(holders.end(), mappings.begin(), mappings.end());
     model::ReferenceHolders keys = panels::PanelReferences(m_doc, change, remapPanels, apply);
     holders.insert(holders.end(), keys.begin(), keys.end());
+    // Parallel interfaces and tally routers follow their rows with the panels.
+    model::ReferenceHolders interfaces = frames::InterfaceReferences(m_doc, change, remapPanels, apply);
+    holders.insert(holders.end(), interfaces.begin(), interfaces.end());
     return holders;
 }
 
@@ -599,23 +600,9 @@ template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
                                  "goes back to the editor with nothing changed"))
         return 0;
 
-    const std::vector<int>& map = change.to;
-    const int newRows = RowCount();
-    const int kind = Traits::kKind;
-    if (remapPanels) {
-        for (auto& object : m_doc.SpecialInterfaceList()) {
-            if (auto* port = dynamic_cast<CParallelPort*>(object.get())) {
-                if (!map.empty())
-                    port->RemapIndices(kind, map.data(), m_initialRows, newRows, change.clearDropped ? 1 : 0,
-                                       change.defaultNumber, &GetPortUseClassifier());
-            } else if (auto* frame = dynamic_cast<CFrame*>(object.get())) {
-                if (frame->m_partNumber == "Galdren" || frame->m_partNumber == "GaldrenA")
-                    RemapTallies(*frame, kind, map, m_initialRows, newRows, change.clearDropped ? 1 : 0,
-                                 change.defaultNumber);
-            }
-        }
-    }
     References(change, remapPanels, true);
+    const std::vector<int>& map = change.to;
+    const int kind = Traits::kKind;
     if (m_doc.GetRouterVersion() >= 8.0f) {
         std::vector<CDestination*> working;
         if constexpr (!kIsSource)

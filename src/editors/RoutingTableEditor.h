@@ -243,8 +243,9 @@ public:
     bool IsReordered() const;
     // Old row number -> new position (-1 for a row that is gone); one entry per row the editor opened with.
     std::vector<int> BuildRemapTable() const;
-    // What OK would drop from or change in salvos, route bars, special route mappings and panels with the rows as
-    // they are now (the document's panels renumbered with them when remapPanels).
+    // What OK would drop from or change in salvos, route bars, special route mappings, panels, parallel interfaces
+    // and tally routers with the rows as they are now (the document's panels and special interfaces renumbered with
+    // them when remapPanels).
     model::ReferenceHolders LostOnAccept(bool remapPanels = false) const;
     // 1 when OK may go on, 0 when the user cancelled.
     int RemapAfterReorder();

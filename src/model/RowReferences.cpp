@@ -113,7 +113,15 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
             if (h.held == 0) continue;
             const RowFate fate = KeepRow(change, static_cast<int>(d)).fate;
             if (fate == RowFate::Lost) h.lost = h.held;
-            if (fate == RowFate::Changed) h.changed = h.held;
+            if (fate == RowFate::Changed) {
+                h.changed = h.held;
+                // They stay on the row: the record that takes it takes them.
+                if (d < change.names.size()) {
+                    h.subject = "Route bars of " + destination.m_name;
+                    h.pluralSubject = true;
+                    h.outcome = "pass to " + change.names[d];
+                }
+            }
             if (h.Affected()) holders.push_back(std::move(h));
         }
         return holders;
@@ -144,9 +152,13 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
     return holders;
 }
 
-ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool apply)
+ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)
 {
     const float generation = doc.GetRouterVersion();
+    const int largest = CrosspointLargest(doc);
+    // Only the low 16 bits of a trigger's first destination and first source name a row.
+    constexpr int kTriggerRows = 0xFFFF;
+    auto fateOf = [&](int n, int most) { return follow ? FollowRow(change, n, most) : KeepRow(change, n); };
     ReferenceHolders holders;
     auto& mappings = doc.RouteMappings();
     std::vector<bool> dropped(mappings.size(), false);
@@ -158,32 +170,66 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
         ReferenceHolder h{name.empty() ? FormatToString("Special route mapping %d", static_cast<int>(i + 1))
                                        : "Special route mapping " + name,
                           change.sources, "reference"};
-        const int start = change.sources ? mapping.m_source : mapping.m_destination;
-        int& end = change.sources ? sourceEnd : destinationEnd;
-        const RowOutcome startOutcome = KeepRow(change, start);
+        int32_t& startWord = change.sources ? mapping.m_source : mapping.m_destination;
+        const int start = static_cast<int>(static_cast<uint32_t>(startWord) & kTriggerRows);
+        const RowOutcome startOutcome = fateOf(start, kTriggerRows);
         Tally(h, startOutcome);
         // A mapping whose description holds no trigger end has none to lose.
-        bool endLost = false;
+        int& end = change.sources ? sourceEnd : destinationEnd;
+        int newEnd = end;
         if (end >= 0) {
-            const RowOutcome endOutcome = KeepRow(change, end);
+            const RowOutcome endOutcome = fateOf(end, kTriggerRows);
             Tally(h, endOutcome);
-            endLost = endOutcome.fate == RowFate::Lost;
+            newEnd = endOutcome.number;
+            if (endOutcome.fate == RowFate::Lost) {
+                // Following, the range ends on its last record that stays; else on the table's last row.
+                newEnd = change.newCount - 1;
+                if (follow) {
+                    newEnd = startOutcome.number;
+                    for (int r = end - 1; r > start; --r) {
+                        const RowOutcome kept = FollowRow(change, r, kTriggerRows);
+                        if (kept.fate == RowFate::Kept) {
+                            newEnd = kept.number;
+                            break;
+                        }
+                    }
+                }
+            }
         }
         std::vector<uint32_t> kept;
         for (const uint32_t word : mapping.m_crosspoints) {
-            const CCrosspoint x(word);
-            const RowOutcome outcome =
-                KeepRow(change, change.sources ? x.GetSource(generation) : x.GetDestination(generation));
+            CCrosspoint x(word);
+            const int n = change.sources ? x.GetSource(generation) : x.GetDestination(generation);
+            const RowOutcome outcome = fateOf(n, largest);
             Tally(h, outcome);
-            if (outcome.fate != RowFate::Lost) kept.push_back(word);
+            if (outcome.fate == RowFate::Lost) continue;
+            // A crosspoint that stays on its row keeps its word as stored.
+            if (outcome.number != n) {
+                if (change.sources)
+                    x.SetSource(outcome.number, generation);
+                else
+                    x.SetDestination(outcome.number, generation);
+            }
+            kept.push_back(x.GetValue());
+        }
+        // Without its trigger a mapping has nothing left to do: it goes, whatever else it held.
+        if (startOutcome.fate == RowFate::Lost) {
+            h.lost = h.held;
+            h.changed = 0;
+            h.outcome =
+                change.sources ? "goes with its trigger's first source" : "goes with its trigger's first destination";
         }
         if (apply) {
-            // Without its trigger a mapping has nothing left to do.
             dropped[i] = startOutcome.fate == RowFate::Lost;
-            mapping.m_crosspoints = std::move(kept);
-            if (endLost && !dropped[i]) {
-                end = change.newCount - 1;
-                mapping.m_description = FormatToString("%s,,,,%d,%d", name.c_str(), sourceEnd, destinationEnd);
+            if (!dropped[i]) {
+                startWord =
+                    static_cast<int32_t>((static_cast<uint32_t>(startWord) & ~static_cast<uint32_t>(kTriggerRows)) |
+                                         static_cast<uint32_t>(startOutcome.number));
+                mapping.m_crosspoints = std::move(kept);
+                if (newEnd != end) {
+                    end = newEnd;
+                    mapping.m_description = FormatToString("%s,,,,%d,%d", name.c_str(), sourceEnd, destinationEnd);
+                }
             }
         }
         if (h.Affected()) holders.push_back(std::move(h));
@@ -206,6 +252,10 @@ std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string
         anyLost = anyLost || h.lost > 0;
         anyChanged = anyChanged || h.changed > 0;
         (h.sources ? anySources : anyDestinations) = true;
+        if (!h.outcome.empty()) {
+            lines.push_back("  " + h.subject + " " + h.outcome);
+            continue;
+        }
         const char* kind = h.sources ? "source" : "destination";
         auto count = [&](int n) { return FormatToString("%d %s%s", n, h.unit, n == 1 ? "" : "s"); };
         std::string line = "  " + h.subject;

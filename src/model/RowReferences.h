@@ -1,7 +1,8 @@
 #pragma once
 // What a change of the source or destination table does to the references held outside it, and the one OK/Cancel
 // question that names them before anything changes. The table editors and the names import both ask it: salvos,
-// route bars and special route mappings are counted here, the panels' keys by the panels folder.
+// route bars and special route mappings are counted here, the panels' keys by the panels folder, the parallel
+// interfaces and tally routers by the frames folder, the destination groups by the controller folder.
 //
 // A holder either follows its rows (it is renumbered with the table, as the editors renumber salvos) or keeps its
 // numbers (as the names import leaves everything it does not replace). A reference that follows is lost when its
@@ -26,6 +27,9 @@ struct TableChange
     // What a dropped panel reference becomes: the key cleared, or the value defaultNumber.
     bool clearDropped = true;
     int defaultNumber = 0;
+    // The names of the changed table's rows, where the caller knows them (the names import): what hangs on a row
+    // passes to the record named here.
+    std::vector<std::string> names;
 
     int OldCount() const { return static_cast<int>(to.size()); }
     // The drop settings the editors have always used: profile "Default", "Remap Keys Remove" (1) and "Remap Keys
@@ -62,6 +66,8 @@ struct ReferenceHolder
     int lost = 0;
     int changed = 0;
     int held = 0; // references of the changed table's kind the holder has now
+    // When set, the line says this of the subject in place of the counts: "goes with ...", "pass to MON-2".
+    std::string outcome = {};
     bool Affected() const { return lost > 0 || changed > 0; }
 };
 using ReferenceHolders = std::vector<ReferenceHolder>;
@@ -70,15 +76,17 @@ using ReferenceHolders = std::vector<ReferenceHolder>;
 // with apply they are renumbered (when they follow) and their lost references dropped. The route bars of a
 // destination hang on its record: a destination that follows its row takes them along, so a change of the
 // destination table counts them only when rows keep their numbers, and then the caller hands each row's route bars
-// to the record the row will hold (a row past the new table's end loses them).
+// to the record the row will hold (a row past the new table's end loses them); with the change's names the line
+// says which record takes them.
 ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
-// Special route mappings keep their numbers. A mapping whose trigger start is lost goes as a whole; a trigger end
-// that is lost becomes the table's last row.
-ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool apply);
+// Special route mappings follow their rows (the editors) or keep their numbers (the names import). A mapping whose
+// trigger start is lost goes as a whole, and its line says so. A lost trigger end becomes, when following, the row of
+// the last record of the trigger range that stays, else the table's last row; a lost crosspoint is dropped.
+ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 
-// The references a higher folder keeps (the panels' keys), handed down by the caller: counted for a change of
-// the table, or with apply made sound.
+// The references a higher folder keeps (the panels' keys, the destination groups, the special interfaces), handed down
+// by the caller: counted for a change of the table, or with apply made sound.
 using ReferenceCounter = std::function<ReferenceHolders(CDaventorDoc& doc, const TableChange& change, bool apply)>;
 
 // The question: one line a holder, at most 12 of them and then "and N more"; cancelMeans completes "Cancel ...".

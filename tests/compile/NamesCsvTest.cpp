@@ -361,11 +361,11 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         daventor_test::ScriptedFileChooser files;
         daventor_test::ScriptedPrompter prompts;
         files.ExpectFile(dir.File("bad.csv"));
-        // Every source goes, and with them what the salvo and the special route mapping route.
+        // Every source goes, and with them what the salvo routes and the special route mapping as a whole.
         prompts
             .Expect("These refer to sources that are no longer in the table:\n"
                     "  Salvo Morning loses 2 crosspoints (of 2)\n"
-                    "  Special route mapping Swap loses 4 references (of 4)\n"
+                    "  Special route mapping Swap goes with its trigger's first source\n"
                     "\nOK removes those references; Cancel leaves the document as it was.",
                     fw::Answer::Ok)
             .Expect("1 Errors occured during the import of the file\ndo you wish to view the log file\n",
@@ -501,8 +501,9 @@ TEST(NamesCsv, ImportAsksBeforeTheReferencesItKeepsChangeMeaning)
 }
 
 // Route bars hang on the destination records the import replaces. An unchanged export read back keeps every one
-// and changes no byte; a destination row that goes or takes another name is asked about like any other reference
-// the file does not replace: its route bars stay with the row, or go with it.
+// and changes no byte; a destination row that goes or takes another record is asked about like any other reference
+// the file does not replace: its route bars go with the row, or pass to the record that takes it, and the question
+// names that record.
 TEST(NamesCsv, RouteBarsStayWithTheirDestinationRow)
 {
     daventor_test::ProfileSandbox sandbox;
@@ -556,10 +557,20 @@ TEST(NamesCsv, RouteBarsStayWithTheirDestinationRow)
         {"renamed",
          replace("DST,MON-2", "DST,MON-X"),
          "These refer to destinations by their row, and those rows will hold other destinations or none:\n"
-         "  Destination MON-2: 2 route bars now name other destinations (of 2)\n"
+         "  Route bars of MON-2 pass to MON-X\n"
          "\nOK leaves them naming the destinations their rows will hold; Cancel leaves the document as it was.",
          {"MON-1", "MON-X", "MON-3"},
          {{1, 3}, {2, 3}, {3, 3}}},
+        {"first row deleted",
+         drop("DST,MON-1,"),
+         "These refer to destinations by their row, and those rows will hold other destinations or none:\n"
+         "  Route bars of MON-1 pass to MON-2\n"
+         "  Route bars of MON-2 pass to MON-3\n"
+         "  Destination MON-3 loses 2 route bars (of 2)\n"
+         "\nOK removes the references to rows that are gone and leaves the others naming the destinations their rows "
+         "will hold; Cancel leaves the document as it was.",
+         {"MON-2", "MON-3"},
+         {{1, 3}, {2, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "model/Frame.h"
 #include "model/Panel.h"
 #include "model/PanelTypes.h"
+#include "model/ParallelPort.h"
 #include "panels/PanelReferences.h"
 #include "support/ScriptedPrompter.h"
 
@@ -490,6 +491,86 @@ TEST_F(DestinationTable, PanelsPortsAndTalliesKeepTheirNumbersWithoutTheSettingO
     }
 }
 
+// Parallel interfaces and tally routers are asked about like panels. Renumbered with the panels they lose what
+// named the row that is gone; keeping their numbers they also name other destinations. OK leaves nothing past the
+// table: a dropped reference takes the default row, as the interfaces' own renumbering gives a row that is gone.
+TEST_F(DestinationTable, InterfacesAreToldBeforeOk)
+{
+    struct Case
+    {
+        fw::Answer remap;
+        std::string question;
+        std::array<int32_t, 3> defaults; // the first three panel groups' destinations after OK
+        int32_t pin;
+        std::array<int, 2> tallies;
+    };
+    const std::string end = "\nOK removes the references to rows that are gone and leaves the others naming the "
+                            "destinations their rows will hold; Cancel goes back to the editor with nothing changed.";
+    const Case cases[] = {
+        {fw::Answer::Yes,
+         "These refer to destinations that are no longer in the table:\n"
+         "  Parallel interface HARN-1 loses 1 reference (of 9)\n"
+         "  Tally router TALLY loses 1 reference (of 2)\n"
+         "\nOK removes those references; Cancel goes back to the editor with nothing changed.",
+         {1, 0, 0},
+         1,
+         {2, 1}},
+        {fw::Answer::No,
+         "These refer to destinations by their row, and those rows will hold other destinations or none:\n"
+         "  Parallel interface HARN-1 loses 2 references; 1 reference now names another destination (of 9)\n"
+         "  Tally router TALLY loses 1 reference; 1 reference now names another destination (of 2)\n" +
+             end,
+         {0, 1, 0},
+         0,
+         {1, 2}},
+    };
+    profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remap == fw::Answer::Yes ? "Yes" : "No");
+        CDaventorDoc system;
+        MakeLevels(system);
+        for (int i = 0; i < 3; ++i)
+            editors_test::AddRow(system, system.Destinations(), "D" + std::to_string(i + 1), i + 1);
+        auto port = std::make_unique<CParallelPort>();
+        port->m_name = "HARN-1";
+        port->m_defaultDestination = {2, 1, 0, 0, 0, 0, 0, 0}; // D3, D2, then D1
+        port->m_portKeyType[0] = 1;                            // "16 Destinations"
+        port->m_pinMap[0].fill(-1);
+        port->m_pinMap[0][0] = 2; // D3
+        CParallelPort& parallel = *port;
+        system.AddSpecialInterface(std::move(port));
+        auto tally = std::make_unique<CFrame>();
+        tally->m_name = "TALLY";
+        tally->m_partNumber = "Galdren";
+        tally->m_localPanel.keyValue.assign(96, 0);
+        tally->m_localPanel.keyValue[0] = 3; // input tallies, one-based: D3 and D2
+        tally->m_localPanel.keyValue[1] = 2;
+        CFrame& tallies = *tally;
+        system.AddSpecialInterface(std::move(tally));
+        const CParallelPort portBefore = parallel;
+        const std::vector<int> talliesBefore = tallies.m_localPanel.keyValue;
+
+        DestinationTableEditor editor(system);
+        editor.Open();
+        editor.Delete(1); // D2
+        daventor_test::ScriptedPrompter prompts;
+        prompts.ExpectAny(c.remap).Expect(c.question, fw::Answer::Cancel);
+        EXPECT_EQ(editor.RemapAfterReorder(), 0);
+        EXPECT_EQ(parallel.m_defaultDestination, portBefore.m_defaultDestination);
+        EXPECT_EQ(parallel.m_pinMap, portBefore.m_pinMap);
+        EXPECT_EQ(tallies.m_localPanel.keyValue, talliesBefore);
+
+        prompts.ExpectAny(c.remap).Expect(c.question, fw::Answer::Ok);
+        EXPECT_EQ(editor.RemapAfterReorder(), 1);
+        EXPECT_EQ((std::array<int32_t, 3>{parallel.m_defaultDestination[0], parallel.m_defaultDestination[1],
+                                          parallel.m_defaultDestination[2]}),
+                  c.defaults);
+        EXPECT_EQ(parallel.m_pinMap[0][0], c.pin);
+        EXPECT_EQ(parallel.m_pinMap[0][1], -1);
+        EXPECT_EQ((std::array<int, 2>{tallies.m_localPanel.keyValue[0], tallies.m_localPanel.keyValue[1]}), c.tallies);
+    }
+}
+
 TEST_F(DestinationTable, SourceRenumberingRewritesRouteBars)
 {
     for (int i = 0; i < 4; ++i)
@@ -572,49 +653,88 @@ TEST_F(DestinationTable, LostSalvoCrosspointsAndRouteBarsAreToldBeforeOk)
     EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0], (std::vector<uint16_t>{0, 0}));
 }
 
-// Special route mappings keep their numbers through the editors, as through the names import: the question names
-// those whose trigger or crosspoints would name another destination or none; OK drops a mapping whose trigger
-// start is gone and the crosspoints past the table, and brings a trigger end past it to the last row.
+// Special route mappings follow their rows through the editors, as salvos do: a trigger start, trigger end or
+// crosspoint whose record stays goes with it to its new row. Only a mapping whose trigger start record is gone goes,
+// and the question says so; a trigger end whose record is gone ends the range on its last record that stays, and a
+// crosspoint whose record is gone is dropped.
 TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
 {
-    Rows({1, 2, 3});
+    Rows({1, 2, 3, 4});
     auto crosspoint = [](int destination) {
         CCrosspoint x;
         x.SetLevels(1);
         x.SetDestination(destination, 10.0f);
         return x.GetValue();
     };
-    CXpt& span = *doc.AddRouteMapping();
-    span.m_destination = 0;
-    span.m_description = "SPAN,,,,0,2"; // triggered by D1 to D3
-    span.m_crosspoints = {crosspoint(1), crosspoint(2)};
-    CXpt& last = *doc.AddRouteMapping();
-    last.m_destination = 2; // triggered by D3 alone
-    last.m_description = "LAST,,,,0,2";
-    const std::string text =
-        "These refer to destinations by their row, and those rows will hold other destinations or none:\n"
-        "  Special route mapping SPAN loses 2 references; 1 reference now names another destination (of 4)\n"
-        "  Special route mapping LAST loses 2 references (of 2)\n"
-        "\nOK removes the references to rows that are gone and leaves the others naming the destinations their "
-        "rows will hold; Cancel goes back to the editor with nothing changed.";
+    auto mapping = [&](const char* description, int start, std::vector<uint32_t> crosspoints) -> CXpt& {
+        CXpt& m = *doc.AddRouteMapping();
+        m.m_destination = start;
+        m.m_description = description;
+        m.m_crosspoints = std::move(crosspoints);
+        return m;
+    };
+    CXpt& onD4 = mapping("OND4,,,,0,3", 3, {crosspoint(0)});                               // D4 routes D1
+    mapping("OND3,,,,0,2", 2, {crosspoint(0)});                                            // D3 routes D1
+    CXpt& span = mapping("SPAN,,,,0,2", 0, {crosspoint(1), crosspoint(2), crosspoint(3)}); // D1 to D3
+    CSalvo& toD4 = *doc.AddSalvo();
+    toD4.m_crosspoints = {crosspoint(3)};
+    const std::vector<uint32_t> spanBefore = span.m_crosspoints;
+    const std::string text = "These refer to destinations that are no longer in the table:\n"
+                             "  Special route mapping OND3 goes with its trigger's first destination\n"
+                             "  Special route mapping SPAN loses 2 references (of 5)\n"
+                             "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
 
     DestinationTableEditor editor(doc);
     editor.Open();
-    editor.Delete(1); // D2
+    editor.Delete(2); // D3
     daventor_test::ScriptedPrompter prompts;
     prompts.Expect(text, fw::Answer::Cancel);
     EXPECT_EQ(editor.RemapAfterReorder(), 0);
-    ASSERT_EQ(doc.RouteMappings().size(), 2u);
+    ASSERT_EQ(doc.RouteMappings().size(), 3u);
+    EXPECT_EQ(onD4.m_destination, 3);
     EXPECT_EQ(span.m_description, "SPAN,,,,0,2");
-    EXPECT_EQ(span.m_crosspoints, (std::vector<uint32_t>{crosspoint(1), crosspoint(2)}));
+    EXPECT_EQ(span.m_crosspoints, spanBefore);
 
     prompts.Expect(text, fw::Answer::Ok);
     EXPECT_EQ(editor.RemapAfterReorder(), 1);
-    ASSERT_EQ(doc.RouteMappings().size(), 1u);
-    EXPECT_EQ(doc.RouteMappings()[0].get(), &span);
+    ASSERT_EQ(doc.RouteMappings().size(), 2u);
+    ASSERT_EQ(doc.RouteMappings()[0].get(), &onD4);
+    ASSERT_EQ(doc.RouteMappings()[1].get(), &span);
+    // D4 is row 2 now: its mapping, crosspoints included, and the salvo follow it.
+    EXPECT_EQ(onD4.m_destination, 2);
+    EXPECT_EQ(onD4.m_description, "OND4,,,,0,2");
+    EXPECT_EQ(onD4.m_crosspoints, std::vector<uint32_t>{crosspoint(0)});
+    EXPECT_EQ(toD4.m_crosspoints, std::vector<uint32_t>{crosspoint(2)});
+    // D1 to D3 becomes D1 to D2, the range's last record that stays.
     EXPECT_EQ(span.m_destination, 0);
     EXPECT_EQ(span.m_description, "SPAN,,,,0,1");
-    EXPECT_EQ(span.m_crosspoints, std::vector<uint32_t>{crosspoint(1)});
+    EXPECT_EQ(span.m_crosspoints, (std::vector<uint32_t>{crosspoint(1), crosspoint(2)}));
+}
+
+// The source editor moves a mapping's trigger sources and crosspoint sources the same way, and leaves its
+// destinations alone.
+TEST_F(DestinationTable, SpecialRouteMappingsFollowTheirSourceRows)
+{
+    for (int i = 0; i < 3; ++i)
+        editors_test::AddRow(doc, doc.Sources(), "S" + std::to_string(i + 1), i + 1);
+    Rows({1});
+    CCrosspoint x;
+    x.SetLevels(1);
+    x.SetSource(2, 10.0f);
+    CXpt& mapping = *doc.AddRouteMapping();
+    mapping.m_source = 1;
+    mapping.m_description = "S2S3,,,,2,0"; // triggered by S2 to S3 on D1
+    mapping.m_crosspoints = {x.GetValue()};
+    SourceTableEditor editor(doc);
+    editor.Open();
+    editor.Delete(0); // S1
+    daventor_test::ScriptedPrompter prompts;
+    EXPECT_EQ(editor.RemapAfterReorder(), 1);
+    EXPECT_TRUE(prompts.Texts().empty());
+    EXPECT_EQ(mapping.m_source, 0);
+    EXPECT_EQ(mapping.m_destination, 0);
+    EXPECT_EQ(mapping.m_description, "S2S3,,,,1,0");
+    EXPECT_EQ(CCrosspoint(mapping.m_crosspoints[0]).GetSource(10.0f), 1);
 }
 
 // A source barred on several levels of a destination is one barred source, in what is lost and in what is held.

@@ -1,6 +1,7 @@
 #include "app/ui/CommandWiring.h"
 
 #include "app/CommandTable.h"
+#include "app/NamesImportReferences.h"
 #include "app/RecordEditing.h"
 #include "app/ui/MainFrame.h"
 #include "compile/csv/NamesCsv.h"
@@ -11,7 +12,6 @@
 #include "compile/tosk/NamesToskExport.h"
 #include "compile/ui/PrintDialogs.h"
 #include "compile/ui/QtPrintDevice.h"
-#include "controller/DestinationGroups.h"
 #include "controller/DocumentSetup.h"
 #include "controller/NamesExport.h"
 #include "controller/ui/CmdSchDlg.h"
@@ -39,7 +39,6 @@
 #include "model/DaventorDoc.h"
 #include "panels/ClassicKeyPage.h"
 #include "panels/PanelFiles.h"
-#include "panels/PanelReferences.h"
 #include "panels/ui/PanelWindows.h"
 #include "status/ui/DeviceStatusCommands.h"
 #include "status/ui/DeviceStatusDlg.h"
@@ -94,14 +93,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(app::cmd::ExportHalvicon, [&doc] { controller::ExportNamesToHalvicon(doc); });
     frame.SetHandler(app::cmd::ExportTosk, [&doc] { ExportNamesToTosk(doc); });
     frame.SetHandler(app::cmd::ImportNamesCsv, [&frame, &doc] {
-        // The panels' keys and the destination groups keep their numbers through the import; the question names
-        // those that change meaning.
-        compile::csv::ImportNamesCsv(doc, {}, [](model::CDaventorDoc& d, const model::TableChange& change, bool apply) {
-            model::ReferenceHolders holders = panels::PanelReferences(d, change, false, apply);
-            for (model::ReferenceHolder& h : controller::GroupLinkReferences(d, change, apply))
-                holders.push_back(std::move(h));
-            return holders;
-        });
+        compile::csv::ImportNamesCsv(doc, {}, app::NamesImportReferences);
         frame.RefreshView();
     });
 

@@ -311,6 +311,8 @@ std::vector<TableChange> Importer::Changes() const
         c.newCount = static_cast<int>(after.size());
         for (size_t n = 0; n < before.size(); ++n)
             c.to.push_back(n < after.size() && after[n]->m_name == before[n]->m_name ? static_cast<int>(n) : -1);
+        for (const auto& row : after)
+            c.names.push_back(row->m_name);
         c.ReadDropSettings();
         return c;
     };
@@ -327,7 +329,7 @@ ReferenceHolders Importer::References(const TableChange& change, bool apply) con
     if (!m_seenSalvos) add(SalvoReferences(m_doc, change, false, apply));
     // The file carries no route bars: each destination row keeps its own (Apply hands them to the row's record).
     add(RouteBarReferences(m_doc, change, false, apply));
-    if (!m_seenRoutes) add(RouteMappingReferences(m_doc, change, apply));
+    if (!m_seenRoutes) add(RouteMappingReferences(m_doc, change, false, apply));
     if (m_others) add(m_others(m_doc, change, apply));
     return holders;
 }

@@ -39,8 +39,8 @@ struct ImportResult
 // Reads the text (LF or CR LF line ends) and replaces the kinds the file holds with the records it accepted.
 // Route and salvo numbers are checked against the source and destination lists as the import leaves them.
 // When a replaced table would leave a reference the file does not replace (a salvo, route bar, special route
-// mapping, or what `others` counts: the panels' keys) naming another row or none, one question names them first;
-// Cancel changes nothing, OK drops the references past the new tables.
+// mapping, or what `others` counts: the panels' keys, the destination groups, the special interfaces) naming another
+// row or none, one question names them first; Cancel changes nothing, OK drops the references past the new tables.
 ImportResult ImportNamesText(model::CDaventorDoc& doc, const std::string& text,
                              const model::ReferenceCounter& others = {});
 

@@ -641,3 +641,63 @@ TEST_F(AppShell, EveryEditorAndStatusCommandReachesItsWindow)
     for (int id : commands)
         EXPECT_TRUE(Frame().HasHandler(id)) << CommandText(id);
 }
+
+// The names import asks about the special interfaces it does not replace, as the table editors do: a parallel
+// interface's default destinations and destination keys and a tally router's tallies that would lie past the new
+// table are named in the one question; Cancel keeps them, OK leaves none of them past the table (each takes the
+// default row, as the interfaces' own renumbering gives a row that is gone).
+TEST_F(AppShell, NamesImportAsksAboutParallelInterfacesAndTallyRouters)
+{
+    Start();
+    CDaventorDoc& doc = Doc();
+    doc.GetLevel(0)->m_enabled = 1;
+    doc.AddFrame()->m_name = "RTR-1"; // the import is offered once a frame is defined
+    for (int d = 1; d <= 4; ++d) {
+        CDestination* row = doc.AddDestination();
+        row->m_name = "MON-" + std::to_string(d);
+        row->m_levelEnable[0] = 1;
+    }
+    auto port = std::make_unique<CParallelPort>();
+    port->m_name = "HARN-1";
+    port->m_model = "Harnick";
+    port->m_defaultDestination = {3, 2, 0, 1, 0, 0, 0, 0}; // MON-4, MON-3, MON-1, MON-2, ...
+    port->m_portKeyType[0] = 1;                            // "16 Destinations"
+    port->m_pinMap[0].fill(-1);
+    port->m_pinMap[0][0] = 3; // MON-4
+    port->m_pinMap[0][1] = 1; // MON-2
+    CParallelPort& parallel = *port;
+    doc.AddSpecialInterface(std::move(port));
+    auto router = std::make_unique<CFrame>();
+    router->m_name = "TALLY";
+    router->m_partNumber = "GaldrenA";
+    router->m_localPanel.keyValue.assign(96, 0);
+    router->m_localPanel.keyValue[0] = 4; // input tallies, one-based: MON-4 and MON-1
+    router->m_localPanel.keyValue[1] = 1;
+    CFrame& tallies = *router;
+    doc.AddSpecialInterface(std::move(router));
+    const CParallelPort before = parallel;
+    const std::filesystem::path file = sandbox.Dir().Write("names.csv", "DST,MON-1,0,,,,,\r\nDST,MON-2,0,,,,,\r\n");
+    const std::string question = "These refer to destinations that are no longer in the table:\n"
+                                 "  Parallel interface HARN-1 loses 3 references (of 10)\n"
+                                 "  Tally router TALLY loses 1 reference (of 2)\n"
+                                 "\nOK removes those references; Cancel leaves the document as it was.";
+
+    files.ExpectFile(file);
+    prompts.Expect(question, fw::Answer::Cancel);
+    Frame().RunCommand(app::cmd::ImportNamesCsv);
+    EXPECT_EQ(doc.Destinations().size(), 4u);
+    EXPECT_EQ(parallel.m_defaultDestination, before.m_defaultDestination);
+    EXPECT_EQ(parallel.m_pinMap, before.m_pinMap);
+    EXPECT_EQ(tallies.m_localPanel.keyValue[0], 4);
+
+    files.ExpectFile(file);
+    prompts.Expect(question, fw::Answer::Ok).ExpectContaining("2 Destinations");
+    Frame().RunCommand(app::cmd::ImportNamesCsv);
+    ASSERT_EQ(doc.Destinations().size(), 2u);
+    EXPECT_EQ(parallel.m_defaultDestination, (std::array<int32_t, 8>{0, 0, 0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(parallel.m_pinMap[0][0], 0);
+    EXPECT_EQ(parallel.m_pinMap[0][1], 1);
+    EXPECT_EQ(tallies.m_localPanel.keyValue[0], 1);
+    EXPECT_EQ(tallies.m_localPanel.keyValue[1], 1);
+    EXPECT_EQ(prompts.PendingCount(), 0u);
+}

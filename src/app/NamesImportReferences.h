@@ -1,0 +1,12 @@
+#pragma once
+// What the names import does not replace and the folders above it keep: the panels' keys, the destination groups
+// and the special interfaces' rows. The import's command hands this counter down; the rows keep their numbers
+// through the import, and the question names those that would change meaning or lie past a table.
+
+#include "model/RowReferences.h"
+
+namespace app {
+
+model::ReferenceHolders NamesImportReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool apply);
+
+} // namespace app

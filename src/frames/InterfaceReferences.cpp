@@ -1,0 +1,126 @@
+#include "frames/InterfaceReferences.h"
+
+#include "frames/ParallelInterface.h"
+#include "frames/TallyRouter.h"
+#include "model/DaventorDoc.h"
+#include "model/Frame.h"
+#include "model/ParallelPort.h"
+#include "util/NumberText.h"
+
+#include <algorithm>
+#include <functional>
+
+using namespace model;
+using namespace util;
+
+namespace frames {
+
+namespace {
+
+// No table has more rows; a larger number names none and is left as it is.
+constexpr int kMostRows = 0x10000;
+// What a reference dropped by a probe becomes: a value no stored reference holds, so that every dropped one shows.
+constexpr int kProbeDefault = -1000;
+
+bool IsTallyRouter(const CFrame& frame)
+{
+    return frame.m_partNumber == "Galdren" || frame.m_partNumber == "GaldrenA";
+}
+
+// The words the interfaces' own renumbering may rewrite, and that renumbering (map[old row] = new row, -1 for a row
+// that is gone, over map.size() old rows; a gone row gives defaultNumber).
+std::vector<int> Words(const CParallelPort& port)
+{
+    std::vector<int> words(port.m_defaultDestination.begin(), port.m_defaultDestination.end());
+    for (const auto& pins : port.m_pinMap)
+        words.insert(words.end(), pins.begin(), pins.end());
+    return words;
+}
+
+void Renumber(CParallelPort& port, const TableChange& change, const std::vector<int>& map, int defaultNumber)
+{
+    port.RemapIndices(change.sources ? 1 : 0, map.data(), static_cast<int>(map.size()), change.newCount,
+                      change.clearDropped ? 1 : 0, defaultNumber, &GetPortUseClassifier());
+}
+
+std::vector<int> Words(const CFrame& frame)
+{
+    return frame.m_localPanel.keyValue;
+}
+
+void Renumber(CFrame& frame, const TableChange& change, const std::vector<int>& map, int defaultNumber)
+{
+    RemapTallies(frame, change.sources ? 1 : 0, map, static_cast<int>(map.size()), change.newCount,
+                 change.clearDropped ? 1 : 0, defaultNumber);
+}
+
+// Counts one interface into the holders and, with apply, makes it sound. The interface's renumbering knows which of
+// its words name rows of which table: run on a copy with only the picked rows gone, it changes exactly the words
+// that name them.
+template <class Record>
+void Visit(Record& record, std::string subject, const TableChange& change, bool follow, bool apply,
+           ReferenceHolders& holders)
+{
+    const std::vector<int> stored = Words(record);
+    int rows = change.OldCount();
+    for (const int word : stored)
+        if (word >= 0 && word < kMostRows) rows = std::max(rows, word + 1);
+    auto count = [&](const std::function<bool(int)>& picked) {
+        std::vector<int> map(static_cast<size_t>(rows));
+        for (int n = 0; n < rows; ++n)
+            map[static_cast<size_t>(n)] = picked(n) ? -1 : n;
+        Record probe = record;
+        Renumber(probe, change, map, kProbeDefault);
+        const std::vector<int> after = Words(probe);
+        int differing = 0;
+        for (size_t k = 0; k < std::min(stored.size(), after.size()); ++k)
+            if (stored[k] != after[k]) ++differing;
+        return differing;
+    };
+    ReferenceHolder h{std::move(subject), change.sources, "reference"};
+    h.held = count([](int) { return true; });
+    if (h.held == 0) return;
+    if (follow) {
+        h.lost = count([&](int n) { return n < change.OldCount() && change.to[static_cast<size_t>(n)] < 0; });
+    } else {
+        h.lost = count([&](int n) { return KeepRow(change, n).fate == RowFate::Lost; });
+        h.changed = count([&](int n) { return KeepRow(change, n).fate == RowFate::Changed; });
+    }
+    if (apply && follow) Renumber(record, change, change.to, change.defaultNumber);
+    if (apply && !follow && h.lost > 0) {
+        // Numbers stay; only those past the changed table's end are dropped.
+        std::vector<int> drop(static_cast<size_t>(rows));
+        for (int n = 0; n < rows; ++n)
+            drop[static_cast<size_t>(n)] = KeepRow(change, n).fate == RowFate::Lost ? -1 : n;
+        Renumber(record, change, drop, change.defaultNumber);
+    }
+    if (h.Affected()) holders.push_back(std::move(h));
+}
+
+// An interface without a name is known by its address, or by its place in the list while it has none.
+std::string Subject(const char* kind, const std::string& name, int address, size_t place)
+{
+    if (!name.empty()) return std::string(kind) + " " + name;
+    if (address >= 0) return FormatToString("%s at address %02X", kind, static_cast<unsigned>(address));
+    return FormatToString("Special interface %d", static_cast<int>(place + 1));
+}
+
+} // namespace
+
+ReferenceHolders InterfaceReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)
+{
+    ReferenceHolders holders;
+    auto& interfaces = doc.SpecialInterfaceList();
+    for (size_t i = 0; i < interfaces.size(); ++i) {
+        if (auto* port = dynamic_cast<CParallelPort*>(interfaces[i].get())) {
+            Visit(*port, Subject("Parallel interface", port->m_name, port->m_linkAddress, i), change, follow, apply,
+                  holders);
+        } else if (auto* frame = dynamic_cast<CFrame*>(interfaces[i].get()); frame && IsTallyRouter(*frame)) {
+            Visit(*frame, Subject("Tally router", frame->m_name, frame->m_linkAddress, i), change, follow, apply,
+                  holders);
+        }
+    }
+    return holders;
+}
+
+} // namespace frames
