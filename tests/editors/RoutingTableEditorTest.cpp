@@ -1082,6 +1082,15 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         std::array<int, 2> local; // the local panel's sub-panel defaults 0 and 1
         int eSubPanel, ePreview;
     };
+    // Through the names import or without the renumbering, every panel keeps its numbers.
+    const std::vector<std::string> keptDestinations = {
+        "  Panel DESK loses 4 default destinations, 1 joystick destination; 4 default destinations now name other "
+        "destinations (of 8 default destinations, 1 joystick destination)\n",
+        "  Panel STBY: 8 default destinations now name other destinations (of 8)\n",
+        "  Panel EMORV loses 1 preview bus; 8 default destinations now name other destinations (of 8 default "
+        "destinations, 1 preview bus)\n",
+        "  Local panel of RTR-1 loses 4 default destinations; 4 default destinations now name other destinations (of "
+        "8)\n"};
     const Case cases[] = {
         {true,
          false,
@@ -1104,38 +1113,8 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
          1,
          3},
         {true, false, true, {"  Panel DESK loses 4 joystick sources (of 8)\n"}, {2, 2}, 3, 2, {0, 3}, 1, 3},
-        {false,
-         false,
-         false,
-         {"  Panel DESK loses 4 default destinations, 1 joystick destination; 4 default destinations now name "
-          "other destinations (of 8 default destinations, 1 joystick destination)\n",
-          "  Panel STBY: 8 default destinations now name other destinations (of 8)\n",
-          "  Panel EMORV loses 1 preview bus; 8 default destinations now name other destinations (of 8 default "
-          "destinations, 1 preview bus)\n",
-          "  Local panel of RTR-1 loses 4 default destinations; 4 default destinations now name other "
-          "destinations (of 8)\n"},
-         {0, 2},
-         2,
-         2,
-         {0, 2},
-         1,
-         2},
-        {false,
-         true,
-         false,
-         {"  Panel DESK loses 4 default destinations, 1 joystick destination; 4 default destinations now name "
-          "other destinations (of 8 default destinations, 1 joystick destination)\n",
-          "  Panel STBY: 8 default destinations now name other destinations (of 8)\n",
-          "  Panel EMORV loses 1 preview bus; 8 default destinations now name other destinations (of 8 default "
-          "destinations, 1 preview bus)\n",
-          "  Local panel of RTR-1 loses 4 default destinations; 4 default destinations now name other "
-          "destinations (of 8)\n"},
-         {0, 2},
-         2,
-         2,
-         {0, 2},
-         1,
-         2},
+        {false, false, false, keptDestinations, {0, 2}, 2, 2, {0, 2}, 1, 2},
+        {false, true, false, keptDestinations, {0, 2}, 2, 2, {0, 2}, 1, 2},
         {false,
          false,
          true,
@@ -1251,9 +1230,9 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
 
 // "Yes" to the remap question keeps every panel's look: when the first source or destination goes, each panel
 // reference the question counts shows the same source or destination as before, E-series ones too (a TamselE's
-// keys, whose value words pack the row; a MorvelE's joystick, take-key display window and preview bus) and a
-// frame's local panel's key and step range; only a reference to the row that goes is dropped, as the drop settings
-// say. "No" keeps the numbers, which then show the next row along or none.
+// keys, whose value words pack the row; a MorvelE's joystick, take-key display window and preview bus), the keys
+// of a Pelwin (on the Tevrin key page) and a frame's local panel's key and step range; only a reference to the row that
+// goes is dropped, as the drop settings say. "No" keeps the numbers, which then show the next row along or none.
 TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
 {
     struct Case
@@ -1261,15 +1240,19 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
         bool sources;
         fw::Answer answer;
         // What each reference below shows after OK: the TamselE's keys on rows 2, 3 and 0; the MorvelE's joystick
-        // on row 2, then (destinations) its display window on row 2 and preview bus on row 3; the local panel's key
-        // on row 2 and its step range from row 1 to row 3.
+        // on row 2, then (destinations) its display window on row 2 and preview bus on row 3; the Pelwin's key on
+        // row 2; the local panel's key on row 2 and its step range from row 1 to row 3.
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {true, fw::Answer::Yes, {"CAM-3", "CAM-4", "none", "CAM-3", "CAM-3", "CAM-2", "CAM-4"}},
-        {true, fw::Answer::No, {"CAM-4", "none", "CAM-2", "CAM-4", "CAM-4", "CAM-3", "CAM-4"}},
-        {false, fw::Answer::Yes, {"MON-3", "MON-4", "none", "MON-3", "MON-3", "MON-4", "MON-3", "MON-2", "MON-4"}},
-        {false, fw::Answer::No, {"MON-4", "none", "MON-2", "MON-4", "MON-4", "none", "MON-4", "MON-3", "MON-4"}},
+        {true, fw::Answer::Yes, {"CAM-3", "CAM-4", "none", "CAM-3", "CAM-3", "CAM-3", "CAM-2", "CAM-4"}},
+        {true, fw::Answer::No, {"CAM-4", "none", "CAM-2", "CAM-4", "CAM-4", "CAM-4", "CAM-3", "CAM-4"}},
+        {false,
+         fw::Answer::Yes,
+         {"MON-3", "MON-4", "none", "MON-3", "MON-3", "MON-4", "MON-3", "MON-3", "MON-2", "MON-4"}},
+        {false,
+         fw::Answer::No,
+         {"MON-4", "none", "MON-2", "MON-4", "MON-4", "none", "MON-4", "MON-4", "MON-3", "MON-4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") +
@@ -1304,6 +1287,16 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
         morvel.displays[0] = {6, 2, 0}; // "Implied Destination" on MON-3
         morvel.previewBusType = 2;      // "Pre-defined Destination" on MON-4
         morvel.previewBus = 3;
+        CPanel& pelwin = *doc.AddPanel();
+        pelwin.name = "PELWIN";
+        pelwin.model = "Pelwin";
+        pelwin.typeCode = panel_type::kTevrin;
+        pelwin.subpanelDestination.fill(-1);
+        pelwin.keyCount = 44;
+        pelwin.sourceScrollMin = pelwin.destinationScrollMin = 1; // a step range on
+        pelwin.sourceScrollMax = pelwin.destinationScrollMax = 2;
+        pelwin.keyType[0] = c.sources ? 32 : 34; // "Source Key", "Destination Key": the row in the second value
+        pelwin.keyValue2[0] = 2;
         CFrame& router = *doc.AddFrame();
         router.m_name = "RTR-1";
         router.m_localPanelType = panel_type::kIvrel;
@@ -1338,6 +1331,7 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
             shown.push_back(name(morvel.displays[0].destination));
             shown.push_back(morvel.previewBusType == 2 ? name(morvel.previewBus) : "none");
         }
+        shown.push_back(pelwin.keyType[0] != 0 ? name(pelwin.keyValue2[0]) : "none");
         shown.push_back(local.keyType[0] != 0 ? name(local.keyValue2[0]) : "none");
         shown.push_back(name(stepMin));
         shown.push_back(name(stepMax));
