@@ -871,6 +871,17 @@ std::string NamesFileWithout(CDaventorDoc& doc, const std::string& line)
     return file.erase(first, file.find('\n', first) + 1 - first);
 }
 
+// A panel of a model without sub-panel default destinations, which would be counted beside what a test looks at.
+CPanel& AddPanelOf(CDaventorDoc& doc, const char* name, const char* model, int typeCode)
+{
+    CPanel& panel = *doc.AddPanel();
+    panel.name = name;
+    panel.model = model;
+    panel.typeCode = typeCode;
+    panel.subpanelDestination.fill(-1);
+    return panel;
+}
+
 // Levels, CAM-1..CAM-4 and MON-1..MON-4.
 void AddCamerasAndMonitors(CDaventorDoc& doc)
 {
@@ -1161,11 +1172,7 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         epanel.previewBusType = 2; // "Pre-defined Destination"
         epanel.previewBus = 3;
         // "Current Destination" keeps no row in the preview bus.
-        CPanel& current = *doc.AddPanel();
-        current.name = "ECUR";
-        current.model = "MorvelE";
-        current.typeCode = panel_type::kMorvelE;
-        current.subpanelDestination.fill(-1);
+        CPanel& current = AddPanelOf(doc, "ECUR", "MorvelE", panel_type::kMorvelE);
         current.previewBusType = 1;
         current.previewBus = 3;
         CFrame& router = *doc.AddFrame();
@@ -1266,32 +1273,20 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
         // Rows 0 to 2 of the changed table hold afterwards.
         auto name = [&](int row) { return row >= 0 && row < 3 ? prefix + std::to_string(row + 2) : "none"; };
 
-        CPanel& lcd = *doc.AddPanel();
-        lcd.name = "ELCD";
-        lcd.model = "TamselE";
-        lcd.typeCode = panel_type::kTamselE;
-        lcd.subpanelDestination.fill(-1);
+        CPanel& lcd = AddPanelOf(doc, "ELCD", "TamselE", panel_type::kTamselE);
         const int keyCode = c.sources ? 10 : 11; // "Source", "Destination": the row in the whole value word
         for (size_t k = 0; k < 3; ++k) {
             lcd.keyType[k] = keyCode;
             lcd.keyValue[k] = std::array{2, 3, 0}[k];
         }
-        CPanel& morvel = *doc.AddPanel();
-        morvel.name = "EMORV";
-        morvel.model = "MorvelE";
-        morvel.typeCode = panel_type::kMorvelE;
-        morvel.subpanelDestination.fill(-1);
+        CPanel& morvel = AddPanelOf(doc, "EMORV", "MorvelE", panel_type::kMorvelE);
         morvel.jsMode[0] = 1;
         morvel.jsSrc[0] = morvel.jsDest[0] = 2;
         morvel.displayCount = 1;
         morvel.displays[0] = {6, 2, 0}; // "Implied Destination" on MON-3
         morvel.previewBusType = 2;      // "Pre-defined Destination" on MON-4
         morvel.previewBus = 3;
-        CPanel& pelwin = *doc.AddPanel();
-        pelwin.name = "PELWIN";
-        pelwin.model = "Pelwin";
-        pelwin.typeCode = panel_type::kTevrin;
-        pelwin.subpanelDestination.fill(-1);
+        CPanel& pelwin = AddPanelOf(doc, "PELWIN", "Pelwin", panel_type::kTevrin);
         pelwin.keyCount = 44;
         pelwin.sourceScrollMin = pelwin.destinationScrollMin = 1; // a step range on
         pelwin.sourceScrollMax = pelwin.destinationScrollMax = 2;
