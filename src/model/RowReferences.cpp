@@ -29,6 +29,21 @@ void Tally(ReferenceHolder& h, const RowOutcome& outcome)
     if (outcome.fate == RowFate::Changed) ++h.changed;
 }
 
+// "2 keys, 8 joysticks, 1 default destination": the kinds of which `of` counts any.
+std::string CountOfKinds(const std::vector<ReferenceKind>& kinds, int ReferenceKind::*of)
+{
+    std::string text;
+    for (const ReferenceKind& kind : kinds) {
+        const int n = kind.*of;
+        if (n == 0) continue;
+        const std::string unit = kind.unit;
+        // "preview bus" has its own plural.
+        const std::string units = !unit.empty() && unit.back() == 's' ? unit + "es" : unit + "s";
+        text += FormatToString("%s%d %s", text.empty() ? "" : ", ", n, (n == 1 ? unit : units).c_str());
+    }
+    return text;
+}
+
 // The route bars of a destination that bar some source on one of its levels.
 int CountRouteBars(const CDestination& destination)
 {
@@ -44,6 +59,21 @@ int CountRouteBars(const CDestination& destination)
 }
 
 } // namespace
+
+void ReferenceHolder::Count(size_t kind, RowFate fate)
+{
+    ReferenceKind& k = kinds.at(kind);
+    ++k.held;
+    ++held;
+    if (fate == RowFate::Lost) {
+        ++k.lost;
+        ++lost;
+    }
+    if (fate == RowFate::Changed) {
+        ++k.changed;
+        ++changed;
+    }
+}
 
 void TableChange::ReadDropSettings()
 {
@@ -257,14 +287,19 @@ std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string
             continue;
         }
         const char* kind = h.sources ? "source" : "destination";
-        auto count = [&](int n) { return FormatToString("%d %s%s", n, h.unit, n == 1 ? "" : "s"); };
+        const std::vector<ReferenceKind> kinds =
+            !h.kinds.empty() ? h.kinds : std::vector<ReferenceKind>{{h.unit, h.lost, h.changed, h.held}};
         std::string line = "  " + h.subject;
-        if (h.lost > 0) line += (h.pluralSubject ? " lose " : " loses ") + count(h.lost);
+        if (h.lost > 0) line += (h.pluralSubject ? " lose " : " loses ") + CountOfKinds(kinds, &ReferenceKind::lost);
         if (h.changed > 0)
-            line += (h.lost > 0 ? "; " : ": ") + count(h.changed) +
+            line += (h.lost > 0 ? "; " : ": ") + CountOfKinds(kinds, &ReferenceKind::changed) +
                     (h.changed == 1 ? FormatToString(" now names another %s", kind)
                                     : FormatToString(" now name other %ss", kind));
-        lines.push_back(line + FormatToString(" (of %d)", h.held));
+        // What the holder has in all is named by kind when it has more than one.
+        const bool oneKind =
+            std::count_if(kinds.begin(), kinds.end(), [](const ReferenceKind& k) { return k.held > 0; }) <= 1;
+        lines.push_back(line + (oneKind ? FormatToString(" (of %d)", h.held)
+                                        : " (of " + CountOfKinds(kinds, &ReferenceKind::held) + ")"));
     }
     const std::string kinds = anySources && anyDestinations ? "sources and destinations"
                               : anySources                  ? "sources"

@@ -56,6 +56,15 @@ RowOutcome FollowRow(const TableChange& change, int n, int largest);
 // A reference to row n that keeps its number.
 RowOutcome KeepRow(const TableChange& change, int n);
 
+// What a holder counts of one kind of reference ("key", "joystick", "default destination").
+struct ReferenceKind
+{
+    const char* unit = "";
+    int lost = 0;
+    int changed = 0;
+    int held = 0;
+};
+
 // One line of the question: a salvo, a destination's route bars, a special route mapping or a panel.
 struct ReferenceHolder
 {
@@ -68,7 +77,12 @@ struct ReferenceHolder
     int held = 0; // references of the changed table's kind the holder has now
     // When set, the line says this of the subject in place of the counts: "goes with ...", "pass to MON-2".
     std::string outcome = {};
+    // A holder of several kinds of reference (a panel's keys, joysticks and default destinations) counts them kind
+    // by kind, in the order they are to be named; the totals above are their sums. Without kinds, all are `unit`.
+    std::vector<ReferenceKind> kinds{};
     bool Affected() const { return lost > 0 || changed > 0; }
+    // Counts one reference of `kind` (an entry of kinds) into it and into the totals.
+    void Count(size_t kind, RowFate fate);
 };
 using ReferenceHolders = std::vector<ReferenceHolder>;
 

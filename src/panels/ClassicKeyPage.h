@@ -441,8 +441,8 @@ std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(model::CDaventorDoc* doc, co
 // Renumbers the keys of a classic panel whose model has a key page; false when it has none.
 bool RemapClassicPanelKeys(model::CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                            bool clearType, int defaultValue);
-// A reorder of sources or destinations: the record's own references (CPanel::RemapKeys), then the keys of the
-// models that renumber through their key page.
+// A reorder of sources or destinations: the record's own references (CPanel::RemapKeys), then the keys of every
+// model with a key page, through it.
 void RemapPanelKeys(model::CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                     bool clearType, int defaultValue);
 

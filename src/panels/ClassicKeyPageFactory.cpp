@@ -12,8 +12,6 @@
 #include "panels/TamselPanel.h"
 
 #include "panels/TevrinPanel.h"
-#include <algorithm>
-#include <iterator>
 
 using namespace fw;
 using namespace model;
@@ -54,13 +52,9 @@ void RemapPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, i
                     bool clearType, int defaultValue)
 {
     panel.RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
-    // The models whose keys follow a reorder through their key page.
-    static const char* const kKeyPageModels[] = {"Tamsel",    "TamselE", "Garrik",  "Elbric-32", "FennowE", "Elbric-24",
-                                                 "Elbric-48", "HollinE", "BrenikA", "Jastel",    "Lurrin",  "JastelA",
-                                                 "LurrinA",   "Kemrow",  "Dorrin",  "CalvitA",   "Morvel",  "Nestra",
-                                                 "Olbrin",    "Tevrin",  "Ivrel"};
-    if (std::find(std::begin(kKeyPageModels), std::end(kKeyPageModels), panel.model) != std::end(kKeyPageModels))
-        RemapClassicPanelKeys(panel, isSource, map, oldCount, newCount, clearType, defaultValue);
+    // Every model with a key page renumbers its keys through it (the Pelwin, Rendal and Sorvin on the Tevrin page
+    // too), so that a panel shows the same sources and destinations; Brenik keys name no row.
+    RemapClassicPanelKeys(panel, isSource, map, oldCount, newCount, clearType, defaultValue);
 }
 
 } // namespace panels

@@ -2,6 +2,7 @@
 
 #include "compile/csv/NamesCsv.h"
 #include "editors/EditorFixture.h"
+#include "epanels/EPanelDefaults.h"
 #include "framework/Profile.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
@@ -479,7 +480,8 @@ TEST_F(DestinationTable, PanelsPortsAndTalliesKeepTheirNumbersWithoutTheSettingO
         prompts.ExpectAny(fw::Answer::Yes); // the route status question
         if (c.asked) prompts.ExpectAny(c.answer);
         // A sub-panel default that keeps its number names another destination: the panel is named first.
-        if (!c.talliesRenumbered) prompts.ExpectContaining("1 reference now names another destination", fw::Answer::Ok);
+        if (!c.talliesRenumbered)
+            prompts.ExpectContaining("1 default destination now names another destination", fw::Answer::Ok);
         editor.MoveUp(2);
         EXPECT_EQ(editor.RemapAfterReorder(), 1) << c.what;
         EXPECT_EQ(system.Panels()[0]->subpanelDestination[0], c.panelKey) << c.what;
@@ -759,25 +761,36 @@ TEST_F(DestinationTable, RouteBarsCountSourcesNotLevelEntries)
 }
 
 // The question names every panel and local panel whose keys or step ranges would show another source or none.
-// Without the panels' renumbering they keep their numbers; with it a panel loses only what named the row that is
-// gone. Local panels are never renumbered. Cancel changes nothing; OK leaves nothing past the table's end.
+// Without the panels' renumbering (the setting off, or No) they keep their numbers; with it (Yes) the panels and
+// the frames' local panels follow their rows and lose only what named the row that is gone. Cancel changes
+// nothing; OK leaves nothing past the table's end.
 TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
 {
     constexpr int kSourceKey = 7; // an Ivrel source key, its row in the second value
     struct Case
     {
         const char* profileText;
-        bool remapAsked;
-        const char* deskLine;
+        fw::Answer remapAnswer; // Cancel: not asked
+        const char* lines;
         int key0, key1Type, key1, stepMin, stepMax; // the desk after OK
+        int localKey;                               // the local panel's key after OK
     };
+    const char* const kRemap = "[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n";
+    const char* const kKeep =
+        "  Panel DESK loses 1 key, 1 step limit; 1 key, 1 step limit now name other sources (of 2 "
+        "keys, 2 step limits)\n"
+        "  Local panel of RTR-1 loses 1 step limit; 1 key, 1 step limit now name other sources "
+        "(of 1 key, 2 step limits)\n";
     const Case cases[] = {
-        {"[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", false,
-         "  Panel DESK loses 2 references; 2 references now name other sources (of 4)\n", 1, 0, 0, 0, 2},
-        {"[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n", true, "  Panel DESK loses 1 reference (of 4)\n", 0,
-         kSourceKey, 2, 0, 2},
+        {"[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", fw::Answer::Cancel, kKeep, 1, 0, 0, 0, 2, 2},
+        {kRemap, fw::Answer::No, kKeep, 1, 0, 0, 0, 2, 2},
+        {kRemap, fw::Answer::Yes,
+         "  Panel DESK loses 1 step limit (of 2 keys, 2 step limits)\n"
+         "  Local panel of RTR-1 loses 1 step limit (of 1 key, 2 step limits)\n",
+         0, kSourceKey, 2, 0, 2, 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.profileText) + (c.remapAnswer == fw::Answer::Yes ? "Yes" : ""));
         daventor_test::ProfileSandbox profile;
         profile.WriteProfile(c.profileText);
         CDaventorDoc doc;
@@ -796,41 +809,49 @@ TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
         router.m_name = "RTR-1";
         router.m_localPanelType = 23; // Ivrel
         router.m_localPanel.model = "Ivrel";
+        router.m_localPanel.keyType[0] = kSourceKey;
+        router.m_localPanel.keyValue2[0] = 2;    // CAM-3
         router.m_localPanel.sourceScrollMax = 3; // "Source Step Max" on CAM-4, past the end once CAM-1 goes
         // A frame without a keyed local panel is not asked about.
         CFrame& plain = *doc.AddFrame();
         plain.m_localPanelType = 37;
         plain.m_localPanel.model = "Ivrel";
         plain.m_localPanel.sourceScrollMax = 3;
+        const bool renamed = std::string(c.lines).find("now name") != std::string::npos;
         const std::string text =
-            std::string("These refer to sources by their row, and those rows will hold other sources or none:\n") +
-            c.deskLine +
-            "  Local panel of RTR-1 loses 1 reference; 1 reference now names another source (of 2)\n"
-            "\nOK removes the references to rows that are gone and leaves the others naming the sources their rows "
-            "will hold; Cancel goes back to the editor with nothing changed.";
+            std::string(renamed
+                            ? "These refer to sources by their row, and those rows will hold other sources or none:\n"
+                            : "These refer to sources that are no longer in the table:\n") +
+            c.lines +
+            (renamed ? "\nOK removes the references to rows that are gone and leaves the others naming the sources "
+                       "their rows will hold; Cancel goes back to the editor with nothing changed."
+                     : "\nOK removes those references; Cancel goes back to the editor with nothing changed.");
 
         SourceTableEditor editor(doc);
         editor.Open();
         editor.Delete(0); // CAM-1
         daventor_test::ScriptedPrompter prompts;
-        if (c.remapAsked) prompts.ExpectAny(fw::Answer::Yes);
+        if (c.remapAnswer != fw::Answer::Cancel) prompts.ExpectContaining("re-ordered", c.remapAnswer);
         prompts.Expect(text, fw::Answer::Cancel);
-        EXPECT_EQ(editor.RemapAfterReorder(), 0) << c.profileText;
+        EXPECT_EQ(editor.RemapAfterReorder(), 0);
         EXPECT_EQ(desk.keyValue2[0], 1);
         EXPECT_EQ(desk.keyType[1], kSourceKey);
         EXPECT_EQ(desk.keyValue2[1], 3);
         EXPECT_EQ(desk.sourceScrollMax, 3);
+        EXPECT_EQ(router.m_localPanel.keyValue2[0], 2);
         EXPECT_EQ(router.m_localPanel.sourceScrollMax, 3);
 
-        if (c.remapAsked) prompts.ExpectAny(fw::Answer::Yes);
+        if (c.remapAnswer != fw::Answer::Cancel) prompts.ExpectContaining("re-ordered", c.remapAnswer);
         prompts.Expect(text, fw::Answer::Ok);
-        EXPECT_EQ(editor.RemapAfterReorder(), 1) << c.profileText;
-        EXPECT_EQ(desk.keyType[0], kSourceKey) << c.profileText;
-        EXPECT_EQ(desk.keyValue2[0], c.key0) << c.profileText;
-        EXPECT_EQ(desk.keyType[1], c.key1Type) << c.profileText;
-        EXPECT_EQ(desk.keyValue2[1], c.key1) << c.profileText;
-        EXPECT_EQ(desk.sourceScrollMin, c.stepMin) << c.profileText;
-        EXPECT_EQ(desk.sourceScrollMax, c.stepMax) << c.profileText;
+        EXPECT_EQ(editor.RemapAfterReorder(), 1);
+        EXPECT_EQ(desk.keyType[0], kSourceKey);
+        EXPECT_EQ(desk.keyValue2[0], c.key0);
+        EXPECT_EQ(desk.keyType[1], c.key1Type);
+        EXPECT_EQ(desk.keyValue2[1], c.key1);
+        EXPECT_EQ(desk.sourceScrollMin, c.stepMin);
+        EXPECT_EQ(desk.sourceScrollMax, c.stepMax);
+        EXPECT_EQ(router.m_localPanel.keyType[0], kSourceKey);
+        EXPECT_EQ(router.m_localPanel.keyValue2[0], c.localKey);
         EXPECT_EQ(router.m_localPanel.sourceScrollMin, 0);
         EXPECT_EQ(router.m_localPanel.sourceScrollMax, 2);
         EXPECT_EQ(plain.m_localPanel.sourceScrollMax, 3);
@@ -861,75 +882,103 @@ TEST(SourceTableQuestion, UnnamedPanelsAreKnownByAddressOrPlace)
     EXPECT_EQ(holders[1].subject, "Panel at address 1C");
 }
 
-// An E-series key keeps its row number whatever the panels' renumbering (its value word packs the row with other
-// fields): the question names the panel when such a key would name another source or none, and OK drops only what
-// would lie past the table, keeping the word's other fields.
-TEST(SourceTableQuestion, NamesESeriesPanelsWhoseKeysChangeMeaning)
+// An E-series key's value word packs the row with other fields. Without the panels' renumbering (the setting
+// off, or No) it keeps its row number: the question names the panel when such a key would name another source or
+// none, and OK drops only what would lie past the table, keeping the word's other fields. With it (Yes) the row
+// inside the word follows its source, so a TamselE's keys on CAM-3 and CAM-4 still show CAM-3 and CAM-4, and only
+// the key on the source that goes is dropped.
+TEST(SourceTableQuestion, ESeriesKeysKeepTheirNumbersOrFollowTheirSources)
 {
     constexpr int kSource = 10, kAllSourcesScroll = 43, kNextSourcePreset = 52, kDestination = 11;
-    for (const bool remapAsked : {false, true}) {
-        const std::string profileText =
-            std::string("[Default]\nAllow Panel Remap=") + (remapAsked ? "1" : "0") + "\nLock Name Changes=0\n";
-        SCOPED_TRACE(profileText);
+    using Keys = std::vector<std::pair<int, int>>; // function code, value word
+    const Keys keyed = {
+        {kSource, 1 | 2 << 13},      // CAM-2 on sub-panel 3
+        {kSource, 3},                // CAM-4: past the end once CAM-1 goes
+        {kAllSourcesScroll, 0},      // all sources: no row
+        {kAllSourcesScroll, 4},      // CAM-4 through the list's first entry
+        {kDestination, 3},           // a destination row stays as it is
+        {kNextSourcePreset, 3 << 3}, // limit CAM-4
+    };
+    const Keys lcdKeyed = {{kSource, 0}, {kSource, 2}, {kSource, 3}}; // CAM-1, CAM-3, CAM-4
+    const Keys kept = {{kSource, 1 | 2 << 13},     {0, 0}, {kAllSourcesScroll, 0}, {0, 1}, {kDestination, 3},
+                       {kNextSourcePreset, 3 << 3}};
+    const char* const kKeptLines = "These refer to sources by their row, and those rows will hold other sources or "
+                                   "none:\n"
+                                   "  Panel EDESK loses 2 keys; 2 keys now name other sources (of 4)\n"
+                                   "  Panel ELCD loses 1 key; 2 keys now name other sources (of 3)\n"
+                                   "\nOK removes the references to rows that are gone and leaves the others naming the "
+                                   "sources their rows will hold; Cancel goes back to the editor with nothing changed.";
+    struct Case
+    {
+        const char* profileText;
+        fw::Answer remapAnswer; // Cancel: not asked
+        const char* text;
+        Keys desk, lcd; // after OK
+    };
+    const char* const kRemap = "[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n";
+    const Case cases[] = {
+        {"[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n",
+         fw::Answer::Cancel,
+         kKeptLines,
+         kept,
+         {{kSource, 0}, {kSource, 2}, {0, 0}}},
+        {kRemap, fw::Answer::No, kKeptLines, kept, {{kSource, 0}, {kSource, 2}, {0, 0}}},
+        {kRemap,
+         fw::Answer::Yes,
+         "These refer to sources that are no longer in the table:\n"
+         "  Panel ELCD loses 1 key (of 3)\n"
+         "\nOK removes those references; Cancel goes back to the editor with nothing changed.",
+         {{kSource, 0 | 2 << 13},
+          {kSource, 2},
+          {kAllSourcesScroll, 0},
+          {kAllSourcesScroll, 3},
+          {kDestination, 3},
+          {kNextSourcePreset, 2 << 3}},
+         {{0, 0}, {kSource, 1}, {kSource, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.profileText) + (c.remapAnswer == fw::Answer::Yes ? "Yes" : ""));
         daventor_test::ProfileSandbox profile;
-        profile.WriteProfile(profileText);
+        profile.WriteProfile(c.profileText);
         CDaventorDoc doc;
         MakeLevels(doc);
         for (int i = 0; i < 4; ++i)
             editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
-        CPanel& keys = *doc.AddPanel();
-        keys.name = "EDESK";
-        keys.model = "JastelE";
-        keys.typeCode = panel_type::kJastelE;
-        const std::vector<std::pair<int, int>> keyed = {
-            {kSource, 1 | 2 << 13},      // CAM-2 on sub-panel 3
-            {kSource, 3},                // CAM-4: past the end once CAM-1 goes
-            {kAllSourcesScroll, 0},      // all sources: no row
-            {kAllSourcesScroll, 4},      // CAM-4 through the list's first entry
-            {kDestination, 3},           // a destination row stays as it is
-            {kNextSourcePreset, 3 << 3}, // limit CAM-3
+        auto addPanel = [&](const char* name, const char* model, int typeCode, const Keys& keys) -> CPanel& {
+            CPanel& panel = *doc.AddPanel();
+            panel.name = name;
+            panel.model = model;
+            panel.typeCode = typeCode;
+            for (size_t k = 0; k < keys.size(); ++k) {
+                panel.keyType[k] = keys[k].first;
+                panel.keyValue[k] = keys[k].second;
+            }
+            return panel;
         };
-        for (size_t k = 0; k < keyed.size(); ++k) {
-            keys.keyType[k] = keyed[k].first;
-            keys.keyValue[k] = keyed[k].second;
-        }
-        CPanel& lcd = *doc.AddPanel();
-        lcd.name = "ELCD";
-        lcd.model = "TamselE";
-        lcd.typeCode = panel_type::kTamselE;
-        lcd.keyType[0] = kSource;
-        lcd.keyValue[0] = 0; // CAM-1's row, which CAM-2 takes
-        const std::string text =
-            "These refer to sources by their row, and those rows will hold other sources or none:\n"
-            "  Panel EDESK loses 2 references; 2 references now name other sources (of 4)\n"
-            "  Panel ELCD: 1 reference now names another source (of 1)\n"
-            "\nOK removes the references to rows that are gone and leaves the others naming the sources their rows "
-            "will hold; Cancel goes back to the editor with nothing changed.";
-        const CPanel before = keys;
+        CPanel& desk = addPanel("EDESK", "JastelE", panel_type::kJastelE, keyed);
+        CPanel& lcd = addPanel("ELCD", "TamselE", panel_type::kTamselE, lcdKeyed);
+        auto expectKeys = [](const CPanel& panel, const Keys& keys) {
+            for (size_t k = 0; k < keys.size(); ++k) {
+                EXPECT_EQ(panel.keyType[k], keys[k].first) << panel.name << " " << k;
+                EXPECT_EQ(panel.keyValue[k], keys[k].second) << panel.name << " " << k;
+            }
+        };
 
         SourceTableEditor editor(doc);
         editor.Open();
         editor.Delete(0); // CAM-1
         daventor_test::ScriptedPrompter prompts;
-        if (remapAsked) prompts.ExpectContaining("re-ordered", fw::Answer::Yes);
-        prompts.Expect(text, fw::Answer::Cancel);
+        if (c.remapAnswer != fw::Answer::Cancel) prompts.ExpectContaining("re-ordered", c.remapAnswer);
+        prompts.Expect(c.text, fw::Answer::Cancel);
         EXPECT_EQ(editor.RemapAfterReorder(), 0);
-        EXPECT_EQ(keys.keyType, before.keyType);
-        EXPECT_EQ(keys.keyValue, before.keyValue);
+        expectKeys(desk, keyed);
+        expectKeys(lcd, lcdKeyed);
 
-        if (remapAsked) prompts.ExpectContaining("re-ordered", fw::Answer::Yes);
-        prompts.Expect(text, fw::Answer::Ok);
+        if (c.remapAnswer != fw::Answer::Cancel) prompts.ExpectContaining("re-ordered", c.remapAnswer);
+        prompts.Expect(c.text, fw::Answer::Ok);
         EXPECT_EQ(editor.RemapAfterReorder(), 1);
-        const std::vector<std::pair<int, int>> after = {
-            {kSource, 1 | 2 << 13},      {0, 0}, {kAllSourcesScroll, 0}, {0, 1}, {kDestination, 3},
-            {kNextSourcePreset, 3 << 3},
-        };
-        for (size_t k = 0; k < after.size(); ++k) {
-            EXPECT_EQ(keys.keyType[k], after[k].first) << k;
-            EXPECT_EQ(keys.keyValue[k], after[k].second) << k;
-        }
-        EXPECT_EQ(lcd.keyType[0], kSource);
-        EXPECT_EQ(lcd.keyValue[0], 0);
+        expectKeys(desk, c.desk);
+        expectKeys(lcd, c.lcd);
     }
 }
 
@@ -940,6 +989,17 @@ std::string NamesFileWithout(CDaventorDoc& doc, const std::string& line)
     const size_t first = file.find(line);
     if (first == std::string::npos) return {};
     return file.erase(first, file.find('\n', first) + 1 - first);
+}
+
+// A panel of a model without sub-panel default destinations, which would be counted beside what a test looks at.
+CPanel& AddPanelOf(CDaventorDoc& doc, const char* name, const char* model, int typeCode)
+{
+    CPanel& panel = *doc.AddPanel();
+    panel.name = name;
+    panel.model = model;
+    panel.typeCode = typeCode;
+    panel.subpanelDestination.fill(-1);
+    return panel;
 }
 
 // Levels, CAM-1..CAM-4 and MON-1..MON-4.
@@ -991,6 +1051,42 @@ private:
     DestinationTableEditor m_destinationEditor;
 };
 
+// Each line of the question says what it counts, kind by kind: a TamselE made by New has no keys but eight
+// joysticks and eight sub-panel default destinations, and one destination key beside them is one key, not 17
+// references.
+TEST(PanelQuestionLines, NameWhatTheyCount)
+{
+    daventor_test::ProfileSandbox profile;
+    CDaventorDoc doc;
+    AddCamerasAndMonitors(doc);
+    const epanels::NewPanelTables tables = epanels::NewPanelTables::Of(&doc);
+    for (const char* name : {"EMPTY3", "DESK"}) {
+        CPanel& panel = *doc.AddPanel();
+        panel.name = name;
+        panel.model = "TamselE";
+        panel.typeCode = panel_type::kTamselE;
+        ASSERT_TRUE(epanels::InitNewEPanel(panel.model, panel, tables, fw::Profile::Default()));
+    }
+    CPanel& desk = *doc.Panels()[1];
+    desk.keyType[0] = 11; // "Destination" on MON-1
+    desk.keyValue[0] = 0;
+
+    // The names import swaps the first two rows of either table; the panels keep their numbers.
+    model::TableChange change;
+    change.to = {1, 0, 2, 3};
+    change.newCount = 4;
+    change.sources = true;
+    const std::string sources = ReferenceQuestion(panels::PanelReferences(doc, change, false, false), "goes back");
+    EXPECT_NE(sources.find("  Panel EMPTY3: 6 joysticks now name other sources (of 8)\n"), std::string::npos)
+        << sources;
+    change.sources = false;
+    const std::string destinations = ReferenceQuestion(panels::PanelReferences(doc, change, false, false), "goes back");
+    EXPECT_NE(destinations.find("  Panel DESK: 1 key, 6 default destinations, 8 joysticks now name other destinations "
+                                "(of 1 key, 8 default destinations, 8 joysticks)\n"),
+              std::string::npos)
+        << destinations;
+}
+
 // An E-series joystick and a take-key display window in "Implied Destination" mode hold plain rows that keep their
 // numbers, like the panel's keys: the question of the editors and of the names import names the panel when one
 // would name another row or none, and OK drops what would lie past the table as the drop settings say. A disabled
@@ -1010,25 +1106,27 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         {true,
          false,
          "",
-         "  Panel EMORV loses 1 reference; 1 reference now names another source (of 2)\n",
+         "  Panel EMORV loses 1 joystick; 1 joystick now names another source (of 2)\n",
          {1, -1, 3, -1},
          {1, 3, 3}},
         {true,
          true,
          "",
-         "  Panel EMORV loses 1 reference; 1 reference now names another source (of 2)\n",
+         "  Panel EMORV loses 1 joystick; 1 joystick now names another source (of 2)\n",
          {1, -1, 3, -1},
          {1, 3, 3}},
         {false,
          false,
          "Remap Keys Remove=0\nRemap Keys Default=-1\n",
-         "  Panel EMORV loses 2 references; 2 references now name other destinations (of 4)\n",
+         "  Panel EMORV loses 1 joystick, 1 display window; 1 joystick, 1 display window now name other "
+         "destinations (of 2 joysticks, 2 display windows)\n",
          {1, 2, 3, -1},
          {1, 2, 3}},
         {false,
          true,
          "Remap Keys Remove=0\nRemap Keys Default=-1\n",
-         "  Panel EMORV loses 2 references; 2 references now name other destinations (of 4)\n",
+         "  Panel EMORV loses 1 joystick, 1 display window; 1 joystick, 1 display window now name other "
+         "destinations (of 2 joysticks, 2 display windows)\n",
          {1, 2, 3, -1},
          {1, 2, 3}},
     };
@@ -1099,8 +1197,8 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
 // A panel's sub-panel default destinations (a local panel's too), a classic joystick that routes and an E-series
 // "Pre-defined Destination" preview bus name rows as its keys do: the question names the panel when one would
 // name another row or none, and OK drops what would lie past the table, even on a panel that loses nothing else.
-// With the panels' renumbering the sub-panel defaults and the classic joystick follow their rows, as the editors
-// renumber them; the E-series preview bus keeps its number. A disabled joystick routes nothing.
+// With the panels' renumbering the sub-panel defaults (a local panel's too), the classic joystick and the E-series
+// preview bus follow their rows. A disabled joystick routes nothing.
 TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDropped)
 {
     struct Case
@@ -1115,11 +1213,20 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         std::array<int, 2> local; // the local panel's sub-panel defaults 0 and 1
         int eSubPanel, ePreview;
     };
+    // Through the names import or without the renumbering, every panel keeps its numbers.
+    const std::vector<std::string> keptDestinations = {
+        "  Panel DESK loses 4 default destinations, 1 joystick destination; 4 default destinations now name other "
+        "destinations (of 8 default destinations, 1 joystick destination)\n",
+        "  Panel STBY: 8 default destinations now name other destinations (of 8)\n",
+        "  Panel EMORV loses 1 preview bus; 8 default destinations now name other destinations (of 8 default "
+        "destinations, 1 preview bus)\n",
+        "  Local panel of RTR-1 loses 4 default destinations; 4 default destinations now name other destinations (of "
+        "8)\n"};
     const Case cases[] = {
         {true,
          false,
          false,
-         {"  Panel DESK loses 4 references; 4 references now name other sources (of 8)\n"},
+         {"  Panel DESK loses 4 joystick sources; 4 joystick sources now name other sources (of 8)\n"},
          {0, 2},
          3,
          3,
@@ -1129,49 +1236,25 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         {true,
          true,
          false,
-         {"  Panel DESK loses 4 references; 4 references now name other sources (of 8)\n"},
+         {"  Panel DESK loses 4 joystick sources; 4 joystick sources now name other sources (of 8)\n"},
          {0, 2},
          3,
          3,
          {0, 3},
          1,
          3},
-        {true, false, true, {"  Panel DESK loses 4 references (of 8)\n"}, {2, 2}, 3, 2, {0, 3}, 1, 3},
-        {false,
-         false,
-         false,
-         {"  Panel DESK loses 5 references; 4 references now name other destinations (of 9)\n",
-          "  Panel STBY: 8 references now name other destinations (of 8)\n",
-          "  Panel EMORV loses 1 reference; 8 references now name other destinations (of 9)\n",
-          "  Local panel of RTR-1 loses 4 references; 4 references now name other destinations (of 8)\n"},
-         {0, 2},
-         2,
-         2,
-         {0, 2},
-         1,
-         2},
-        {false,
-         true,
-         false,
-         {"  Panel DESK loses 5 references; 4 references now name other destinations (of 9)\n",
-          "  Panel STBY: 8 references now name other destinations (of 8)\n",
-          "  Panel EMORV loses 1 reference; 8 references now name other destinations (of 9)\n",
-          "  Local panel of RTR-1 loses 4 references; 4 references now name other destinations (of 8)\n"},
-         {0, 2},
-         2,
-         2,
-         {0, 2},
-         1,
-         2},
+        {true, false, true, {"  Panel DESK loses 4 joystick sources (of 8)\n"}, {2, 2}, 3, 2, {0, 3}, 1, 3},
+        {false, false, false, keptDestinations, {0, 2}, 2, 2, {0, 2}, 1, 2},
+        {false, true, false, keptDestinations, {0, 2}, 2, 2, {0, 2}, 1, 2},
         {false,
          false,
          true,
-         {"  Panel DESK loses 4 references (of 9)\n", "  Panel EMORV loses 1 reference (of 9)\n",
-          "  Local panel of RTR-1 loses 4 references; 4 references now name other destinations (of 8)\n"},
+         {"  Panel DESK loses 4 default destinations (of 8 default destinations, 1 joystick destination)\n",
+          "  Local panel of RTR-1 loses 4 default destinations (of 8)\n"},
          {2, 2},
          2,
          1,
-         {0, 2},
+         {2, 2},
          0,
          2},
     };
@@ -1209,11 +1292,7 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         epanel.previewBusType = 2; // "Pre-defined Destination"
         epanel.previewBus = 3;
         // "Current Destination" keeps no row in the preview bus.
-        CPanel& current = *doc.AddPanel();
-        current.name = "ECUR";
-        current.model = "MorvelE";
-        current.typeCode = panel_type::kMorvelE;
-        current.subpanelDestination.fill(-1);
+        CPanel& current = AddPanelOf(doc, "ECUR", "MorvelE", panel_type::kMorvelE);
         current.previewBusType = 1;
         current.previewBus = 3;
         CFrame& router = *doc.AddFrame();
@@ -1273,6 +1352,107 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         EXPECT_EQ(current.previewBus, 3);
         EXPECT_EQ(current.previewBusType, 1);
         EXPECT_EQ(router.m_localPanel.joystickDestination, 3);
+    }
+}
+
+// "Yes" to the remap question keeps every panel's look: when the first source or destination goes, each panel
+// reference the question counts shows the same source or destination as before, E-series ones too (a TamselE's
+// keys, whose value words pack the row; a MorvelE's joystick, take-key display window and preview bus), the keys
+// of a Pelwin (on the Tevrin key page) and a frame's local panel's key and step range; only a reference to the row that
+// goes is dropped, as the drop settings say. "No" keeps the numbers, which then show the next row along or none.
+TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
+{
+    struct Case
+    {
+        bool sources;
+        fw::Answer answer;
+        // What each reference below shows after OK: the TamselE's keys on rows 2, 3 and 0; the MorvelE's joystick
+        // on row 2, then (destinations) its display window on row 2 and preview bus on row 3; the Pelwin's key on
+        // row 2; the local panel's key on row 2 and its step range from row 1 to row 3.
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {true, fw::Answer::Yes, {"CAM-3", "CAM-4", "none", "CAM-3", "CAM-3", "CAM-3", "CAM-2", "CAM-4"}},
+        {true, fw::Answer::No, {"CAM-4", "none", "CAM-2", "CAM-4", "CAM-4", "CAM-4", "CAM-3", "CAM-4"}},
+        {false,
+         fw::Answer::Yes,
+         {"MON-3", "MON-4", "none", "MON-3", "MON-3", "MON-4", "MON-3", "MON-3", "MON-2", "MON-4"}},
+        {false,
+         fw::Answer::No,
+         {"MON-4", "none", "MON-2", "MON-4", "MON-4", "none", "MON-4", "MON-4", "MON-3", "MON-4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") +
+                     (c.answer == fw::Answer::Yes ? ", Yes" : ", No"));
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+        CDaventorDoc doc;
+        doc.SetRouterVersion(10.0f);
+        AddCamerasAndMonitors(doc);
+        const std::string prefix = c.sources ? "CAM-" : "MON-";
+        // Rows 0 to 2 of the changed table hold afterwards.
+        auto name = [&](int row) { return row >= 0 && row < 3 ? prefix + std::to_string(row + 2) : "none"; };
+
+        CPanel& lcd = AddPanelOf(doc, "ELCD", "TamselE", panel_type::kTamselE);
+        const int keyCode = c.sources ? 10 : 11; // "Source", "Destination": the row in the whole value word
+        for (size_t k = 0; k < 3; ++k) {
+            lcd.keyType[k] = keyCode;
+            lcd.keyValue[k] = std::array{2, 3, 0}[k];
+        }
+        CPanel& morvel = AddPanelOf(doc, "EMORV", "MorvelE", panel_type::kMorvelE);
+        morvel.jsMode[0] = 1;
+        morvel.jsSrc[0] = morvel.jsDest[0] = 2;
+        morvel.displayCount = 1;
+        morvel.displays[0] = {6, 2, 0}; // "Implied Destination" on MON-3
+        morvel.previewBusType = 2;      // "Pre-defined Destination" on MON-4
+        morvel.previewBus = 3;
+        CPanel& pelwin = AddPanelOf(doc, "PELWIN", "Pelwin", panel_type::kTevrin);
+        pelwin.keyCount = 44;
+        pelwin.sourceScrollMin = pelwin.destinationScrollMin = 1; // a step range on
+        pelwin.sourceScrollMax = pelwin.destinationScrollMax = 2;
+        pelwin.keyType[0] = c.sources ? 32 : 34; // "Source Key", "Destination Key": the row in the second value
+        pelwin.keyValue2[0] = 2;
+        CFrame& router = *doc.AddFrame();
+        router.m_name = "RTR-1";
+        router.m_localPanelType = panel_type::kIvrel;
+        CPanel& local = router.m_localPanel;
+        local.model = "Ivrel";
+        local.subpanelDestination.fill(-1);
+        local.keyType[0] = c.sources ? 7 : 3; // a source or destination key, its row in the second value
+        local.keyValue2[0] = 2;
+        int& stepMin = c.sources ? local.sourceScrollMin : local.destinationScrollMin;
+        int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
+        stepMin = 1;
+        stepMax = 3;
+
+        daventor_test::ScriptedPrompter prompts;
+        FirstRowGoes removal(doc, c.sources, false, prompts);
+        prompts.ExpectContaining("re-ordered", c.answer);
+        // With Yes nothing but the key on the row that goes changes what a panel shows.
+        if (c.answer == fw::Answer::Yes)
+            prompts.Expect(std::string("These refer to ") + (c.sources ? "sources" : "destinations") +
+                               " that are no longer in the table:\n  Panel ELCD loses 1 key (of 3)\n\nOK removes "
+                               "those references; Cancel goes back to the editor with nothing changed.",
+                           fw::Answer::Ok);
+        else
+            prompts.ExpectAny(fw::Answer::Ok);
+        ASSERT_EQ(removal.Apply(), 1);
+
+        std::vector<std::string> shown;
+        for (size_t k = 0; k < 3; ++k)
+            shown.push_back(lcd.keyType[k] == keyCode ? name(lcd.keyValue[k]) : "none");
+        shown.push_back(name(c.sources ? morvel.jsSrc[0] : morvel.jsDest[0]));
+        if (!c.sources) {
+            shown.push_back(name(morvel.displays[0].destination));
+            shown.push_back(morvel.previewBusType == 2 ? name(morvel.previewBus) : "none");
+        }
+        shown.push_back(pelwin.keyType[0] != 0 ? name(pelwin.keyValue2[0]) : "none");
+        shown.push_back(local.keyType[0] != 0 ? name(local.keyValue2[0]) : "none");
+        shown.push_back(name(stepMin));
+        shown.push_back(name(stepMax));
+        EXPECT_EQ(shown, c.shown);
+        // The other table's references are left as they were.
+        EXPECT_EQ(c.sources ? morvel.jsDest[0] : morvel.jsSrc[0], 2);
     }
 }
 

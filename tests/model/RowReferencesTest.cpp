@@ -35,6 +35,33 @@ TEST(RowReferences, QuestionShowsTwelveLinesThenHowManyMore)
                     "destinations their rows will hold; Cancel goes back.");
 }
 
+// A holder of several kinds names each kind it loses, changes and holds; one that holds a single kind keeps the
+// short count of what it holds, and a holder without kinds reads as before.
+TEST(RowReferences, LinesNameTheKindsTheyCount)
+{
+    ReferenceHolder panel{"Panel DESK", false, "reference"};
+    panel.kinds = {{"key"}, {"joystick"}, {"preview bus"}};
+    const std::pair<size_t, RowFate> counted[] = {{0, RowFate::Lost},    {0, RowFate::Changed}, {0, RowFate::Kept},
+                                                  {2, RowFate::Changed}, {2, RowFate::Lost},    {2, RowFate::Kept}};
+    for (const auto& [kind, fate] : counted)
+        panel.Count(kind, fate);
+    EXPECT_EQ(panel.held, 6);
+    EXPECT_EQ(panel.lost, 2);
+    EXPECT_EQ(panel.changed, 2);
+    ReferenceHolder joysticks{"Panel EMPTY3", true, "reference"};
+    joysticks.kinds = {{"key"}, {"joystick"}};
+    for (int j = 0; j < 8; ++j)
+        joysticks.Count(1, RowFate::Changed);
+
+    const std::string text = ReferenceQuestion({panel, joysticks, Salvo(1, 1, 1)}, "goes back");
+    EXPECT_NE(text.find("  Panel DESK loses 1 key, 1 preview bus; 1 key, 1 preview bus now name other destinations "
+                        "(of 3 keys, 3 preview buses)\n"
+                        "  Panel EMPTY3: 8 joysticks now name other sources (of 8)\n"
+                        "  Salvo 1 loses 1 crosspoint; 1 crosspoint now names another source (of 2)\n"),
+              std::string::npos)
+        << text;
+}
+
 // A reference that keeps its number changes meaning when its row will hold another record and is lost past the
 // table's end; one that follows its record is lost only when the record is gone or no longer fits its holder.
 TEST(RowReferences, FateOfKeptAndFollowingNumbers)
