@@ -245,8 +245,8 @@ TEST(NamesCsv, BadRecordsAreSkippedAndTheRestIsImported)
     ASSERT_EQ(doc.Sources().size(), 2u);
     const CSource& cam = *doc.Sources()[0];
     EXPECT_EQ(cam.m_name, "CAM1");
-    EXPECT_EQ(cam.m_levelEnable[0], 1); // enabled, its number dropped
-    EXPECT_EQ(cam.m_divisionInputs[0][0], 0);
+    EXPECT_EQ(cam.m_levelEnable[0], 1); // enabled; the number is dropped and the record keeps its own
+    EXPECT_EQ(cam.m_divisionInputs[0][0], 1);
     EXPECT_EQ(cam.m_divisionInputs[1][0], 3);
     EXPECT_EQ(cam.m_divisionInputs[1][1], 12);
     EXPECT_EQ(doc.Sources()[1]->m_name, "VTR");
@@ -595,6 +595,205 @@ TEST(NamesCsv, RouteBarsStayWithTheirDestinationRow)
             EXPECT_EQ(doc->Destinations()[d]->m_name, c.names[d]);
             EXPECT_EQ(doc->Destinations()[d]->m_routeBars[0], c.videoBars[d]);
             EXPECT_EQ(doc->Destinations()[d]->m_routeBars[1], (std::vector<uint16_t>{0, 0}));
+        }
+    }
+}
+
+namespace {
+
+// The document as a save writes it.
+std::string Saved(CDaventorDoc& doc, const daventor_test::TempDir& dir)
+{
+    EXPECT_TRUE(doc.SaveToPath(dir.File("doc.klw").string()));
+    return dir.Read("doc.klw");
+}
+
+// Records as the editors and a setup import leave them, with what the file carries in a form it cannot rebuild
+// and what it does not carry set: "VIDEO" is not complex and spans two divisions (a record's number is stored in
+// both), "AUDIO" is complex with three, "SPARE" is not enabled and has no column, "TC" has one division.
+void FillAsEditorsLeaveIt(CDaventorDoc& doc)
+{
+    doc.RemoveAllLevels();
+    auto level = [&](const char* name, int enabled, int complex, std::vector<CLevelDivisionRef> refs) {
+        CLevel* l = doc.AddLevel();
+        l->m_name = name;
+        l->m_enabled = enabled;
+        l->m_complex = complex;
+        l->m_refCount = static_cast<int>(refs.size());
+        for (size_t k = 0; k < refs.size(); ++k)
+            l->m_refs[k] = refs[k];
+    };
+    level("VIDEO", 1, 0, {{1, 10, 1, 10, 'A', 0}, {11, 20, 11, 20, 'B', 0}});
+    level("AUDIO", 1, 1, {{1, 10, 1, 10, 'A', 0}, {11, 20, 11, 20, 'B', 0}, {21, 30, 21, 30, 'C', 0}});
+    level("SPARE", 0, 0, {{1, 20, 1, 20, 'A', 0}});
+    level("TC", 1, 0, {{1, 20, 1, 20, 'A', 0}});
+
+    CSource* cam1 = doc.AddSource();
+    cam1->m_name = "CAM-1";
+    cam1->m_lcdLegend = " CAM\r\n  1"; // centred: flattened it reads " CAM   1"
+    cam1->m_printedLegend = "CAM\r\n1";
+    cam1->m_description = "Studio 1, left";
+    cam1->m_levelEnable = {1, 1, 1, 0, 0, 0, 0, 0};
+    cam1->m_divisionInputs[0] = {3, 3, 3, 3, 3, 0, 0, 0};
+    cam1->m_divisionInputs[1] = {3, 13, 23, 0, 0, 0, 0, 0};
+    cam1->m_divisionInputs[2][0] = 7; // on a level that is not enabled
+    cam1->m_divisionInputs[3][0] = 4; // kept while the source is off on TC
+    CSource* cam2 = doc.AddSource();
+    cam2->m_name = "CAM-2";
+    cam2->m_printedLegend = "A\r\nB\r\nC\r\nD"; // the file carries three lines; the LCD legend stays empty
+    cam2->m_levelEnable = {1, 0, 0, 1, 0, 0, 0, 0};
+    cam2->m_divisionInputs[0] = {14, 14, 14, 14, 14, 0, 0, 0};
+    cam2->m_divisionInputs[1] = {5, 15, 25, 0, 0, 0, 0, 0};
+    cam2->m_divisionInputs[3][0] = 2;
+    CSource* vtr = doc.AddSource();
+    vtr->m_name = "VTR 1"; // from a setup import: a blank the checks refuse in a new name
+    vtr->m_lcdLegend = "LONGVTR";
+    vtr->m_levelEnable = {1, 0, 0, 1, 0, 0, 0, 0};
+    vtr->m_divisionInputs[3][0] = 20;
+
+    CDestination* mon1 = doc.AddDestination();
+    mon1->m_name = "MON-1";
+    mon1->m_lcdLegend = "MON  \r\n1";
+    mon1->m_printedLegend = "MON\r\n1";
+    mon1->m_levelEnable = {1, 1, 0, 0, 0, 0, 0, 0};
+    mon1->m_divisionOutputs[0] = {1, 1, 1, 1, 1, 0, 0, 0};
+    mon1->m_divisionOutputs[1] = {1, 11, 21, 0, 0, 0, 0, 0};
+    mon1->m_routeBars[0] = {2}; // CAM-2
+    mon1->m_controllerDefinition = "GROUP1";
+    CDestination* mon2 = doc.AddDestination();
+    mon2->m_name = "MONITOR-2"; // longer than a new name may be
+    mon2->m_lcdLegend = "MON  \r\n2";
+    mon2->m_printedLegend = "MON\r\n2\r\n"; // an empty last line
+    mon2->m_description = "wall";
+    mon2->m_levelEnable = {0, 0, 0, 1, 0, 0, 0, 0};
+    mon2->m_divisionOutputs[0] = {2, 2, 2, 2, 2, 0, 0, 0}; // off on VIDEO, its numbers kept
+    mon2->m_divisionOutputs[3][0] = 2;
+
+    const float g = doc.GetRouterVersion();
+    auto crosspoint = [g](int levels, int destination, int source) {
+        CCrosspoint x;
+        x.SetLevels(static_cast<uint8_t>(levels));
+        x.SetDestination(destination, g);
+        x.SetSource(source, g);
+        return x.GetValue();
+    };
+    CXpt* mapping = doc.AddRouteMapping();
+    mapping->m_level = 1;
+    mapping->m_source = 1;
+    mapping->m_description = "Swap,,,,2,1";
+    mapping->m_crosspoints = {crosspoint(2, 1, 2), crosspoint(8, 0, 0)};
+    CSalvo* salvo = doc.AddSalvo();
+    salvo->m_name = "Morning";
+    salvo->m_description = "daily";
+    salvo->m_firstTriggers = 1;
+    salvo->m_crosspoints = {crosspoint(1, 1, 0), crosspoint(3, 0, 2)};
+    while (doc.Inputs().size() < 8)
+        doc.AppendEmptyInputSlot();
+    CInput* input = doc.CreateInputAt(4);
+    input->m_number = 5;
+    input->m_levelNames = {"a", "b", "", "d", "e", "f", "g", "h"};
+    CTieLine* tie = doc.AddTieLine();
+    tie->m_name = "TIE1";
+    tie->m_destinationLevel = 1;
+    tie->m_pairCount = 1;
+    tie->m_pairs[0] = {12, 9};
+}
+
+} // namespace
+
+// Reading back an unchanged export changes no byte: neither what the file carries in another form (a flattened
+// LCD legend, a printed legend of four lines or an empty last line, an empty LCD legend, a description holding a
+// comma, a name the checks would refuse as a new one) nor what it does not carry (a level that is not enabled,
+// the numbers of a level a record is off on, the further divisions of a level that is not complex, route bars,
+// group links, tie-lines).
+TEST(NamesCsv, AnUnchangedExportReadBackKeepsEveryByte)
+{
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::TempDir dir;
+    for (const compile::csv::ExportSelection& selection : {compile::csv::ReadExportSelection(), kAll}) {
+        CDaventorDoc doc;
+        FillAsEditorsLeaveIt(doc);
+        const std::string before = Saved(doc, dir);
+        daventor_test::ScriptedPrompter prompts; // nothing is asked
+        const compile::csv::ImportResult r =
+            compile::csv::ImportNamesText(doc, compile::csv::ExportNamesText(doc, selection));
+        EXPECT_EQ(r.errors, 0) << r.log;
+        EXPECT_EQ(r.sources, 3);
+        EXPECT_EQ(r.destinations, 2);
+        EXPECT_EQ(Saved(doc, dir), before);
+    }
+}
+
+// What the spreadsheet changes reaches the record; the record keeps the rest, and the export it was changed from,
+// read back, gives the document back byte for byte (as far as that file carries what was changed).
+TEST(NamesCsv, AChangeInTheFileReachesItsRecordAndTheOriginalFileUndoesIt)
+{
+    struct Case
+    {
+        const char* what;
+        std::string from, to; // in the export's text
+        int errors;
+        std::function<void(const CDaventorDoc&)> check;
+        bool undone = true; // false: the original file cannot carry what the record had before
+    };
+    const Case cases[] = {
+        {"renamed: the record keeps what the file does not carry", "SRC,CAM-1,", "SRC,CAM-9,", 0,
+         [](const CDaventorDoc& d) {
+             const CSource& s = *d.Sources()[0];
+             EXPECT_EQ(s.m_name, "CAM-9");
+             EXPECT_EQ(s.m_lcdLegend, " CAM\r\n  1");
+             EXPECT_EQ(s.m_divisionInputs[2][0], 7);
+             EXPECT_EQ(s.m_levelEnable[2], 1);
+             EXPECT_EQ(s.m_divisionInputs[3][0], 4);
+         }},
+        {"LCD legend", "MON  1,", "DESKMONITOR,", 0,
+         [](const CDaventorDoc& d) { EXPECT_EQ(d.Destinations()[0]->m_lcdLegend, "DESKM\r\nONITO"); }},
+        {"printed legend", "CAM   1,CAM,1,,", "CAM   1,CAM,ONE,,", 0,
+         [](const CDaventorDoc& d) { EXPECT_EQ(d.Sources()[0]->m_printedLegend, "CAM\r\nONE"); }},
+        {"description", ",wall\n", ",floor\n", 0,
+         [](const CDaventorDoc& d) { EXPECT_EQ(d.Destinations()[1]->m_description, "floor"); }},
+        {"number on a level that is not complex: every division it spans", "SRC,CAM-1,3,", "SRC,CAM-1,5,", 0,
+         [](const CDaventorDoc& d) {
+             EXPECT_EQ(d.Sources()[0]->m_divisionInputs[0], (std::array<int32_t, 8>{5, 5, 3, 3, 3, 0, 0, 0}));
+         }},
+        {"number of a complex level's further division", "SRC,CAM-1,3,3,13,23,", "SRC,CAM-1,3,3,14,23,", 0,
+         [](const CDaventorDoc& d) {
+             EXPECT_EQ(d.Sources()[0]->m_divisionInputs[1], (std::array<int32_t, 8>{3, 14, 23, 0, 0, 0, 0, 0}));
+         }},
+        {"level emptied: off, its numbers kept", "SRC,CAM-1,3,", "SRC,CAM-1,,", 0,
+         [](const CDaventorDoc& d) {
+             EXPECT_EQ(d.Sources()[0]->m_levelEnable[0], 0);
+             EXPECT_EQ(d.Sources()[0]->m_divisionInputs[0][0], 3);
+         }},
+        {"level filled in: on with the number", "DST,MONITOR-2,,", "DST,MONITOR-2,12,", 0,
+         [](const CDaventorDoc& d) {
+             EXPECT_EQ(d.Destinations()[1]->m_levelEnable[0], 1);
+             EXPECT_EQ(d.Destinations()[1]->m_divisionOutputs[0][0], 12);
+             EXPECT_EQ(d.Destinations()[1]->m_divisionOutputs[0][1], 12);
+         },
+         false}, // emptied again it is off, its numbers those it was given
+        {"number out of range: dropped, the record keeps its own", "SRC,CAM-1,3,", "SRC,CAM-1,25,", 1,
+         [](const CDaventorDoc& d) { EXPECT_EQ(d.Sources()[0]->m_divisionInputs[0][0], 3); }},
+    };
+    daventor_test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc doc;
+        FillAsEditorsLeaveIt(doc);
+        const std::string before = Saved(doc, dir);
+        const std::string file = compile::csv::ExportNamesText(doc, kAll);
+        const size_t at = file.find(c.from);
+        ASSERT_NE(at, std::string::npos) << file;
+        const std::string changed = std::string(file).replace(at, c.from.size(), c.to);
+        daventor_test::ScriptedPrompter prompts;
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, changed);
+        EXPECT_EQ(r.errors, c.errors) << r.log;
+        ASSERT_EQ(doc.Sources().size(), 3u);
+        ASSERT_EQ(doc.Destinations().size(), 2u);
+        c.check(doc);
+        EXPECT_EQ(compile::csv::ImportNamesText(doc, file).errors, 0);
+        if (c.undone) {
+            EXPECT_EQ(Saved(doc, dir), before);
         }
     }
 }

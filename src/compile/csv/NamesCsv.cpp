@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <vector>
 
 using namespace fw;
@@ -62,6 +63,12 @@ std::string PrintedLegendFields(const std::string& legend)
     return out;
 }
 
+std::string FlattenedLegend(std::string legend)
+{
+    FlattenButtonText(legend);
+    return legend;
+}
+
 template <class Record>
 void WriteNameRecord(std::string& out, const CDaventorDoc& doc, const Record& r, const char* prefix,
                      const std::array<std::array<int32_t, 8>, 8>& numbers)
@@ -80,9 +87,7 @@ void WriteNameRecord(std::string& out, const CDaventorDoc& doc, const Record& r,
                 if (on) out += std::to_string(numbers[static_cast<size_t>(l)][static_cast<size_t>(d)]);
             }
     }
-    std::string lcd = r.m_lcdLegend;
-    FlattenButtonText(lcd);
-    out += ',' + lcd + ',';
+    out += ',' + FlattenedLegend(r.m_lcdLegend) + ',';
     out += PrintedLegendFields(r.m_printedLegend);
     out += r.m_description;
     out += '\n';
@@ -135,6 +140,14 @@ public:
         return value;
     }
     size_t Count() const { return m_fields.size(); }
+    // Field i and every one after it, as the line has them.
+    std::string Rest(size_t i) const
+    {
+        std::string out;
+        for (size_t k = i; k < m_fields.size(); ++k)
+            out += (k > i ? "," : "") + m_fields[k];
+        return out;
+    }
 
 private:
     std::vector<std::string> m_fields;
@@ -179,6 +192,10 @@ private:
         m_entries.push_back({m_line, entry, detail});
     }
 
+    static constexpr size_t kNoBase = static_cast<size_t>(-1);
+    // The document's record a name line stands for: the one of that name, else the one at the line's row when
+    // the file gives that record's name nowhere (renamed); kNoBase for a new record.
+    template <class Record> size_t FindBase(const std::string& given, size_t row, bool isSource) const;
     template <class Record> void NameLine(const std::string& line, bool isSource);
     // False when the line ends its block.
     bool SpecialRouteLine(const std::string& line);
@@ -200,6 +217,8 @@ private:
     // The source and destination counts the document will have once the import is applied: route and salvo
     // numbers are checked against these, as a later block of the file may replace either list.
     int m_finalSources = 0, m_finalDestinations = 0;
+    std::set<std::string> m_givenSourceNames, m_givenDestinationNames;
+    std::vector<bool> m_sourceBaseTaken, m_destinationBaseTaken;
     std::map<int, std::unique_ptr<CInput>> m_inputs;
     CXpt* m_route = nullptr;
     CSalvo* m_salvo = nullptr;
@@ -221,6 +240,13 @@ ImportResult Importer::Run(const std::string& text)
     auto isRouteLine = [](const std::string& line) { return line.rfind("SRM,", 0) == 0; };
     auto isSalvoLine = [](const std::string& line) { return line.rfind("SALVO,", 0) == 0; };
 
+    for (const std::string& line : lines) {
+        const bool source = line.rfind("SRC", 0) == 0;
+        if (source || line.rfind("DST", 0) == 0)
+            (source ? m_givenSourceNames : m_givenDestinationNames).insert(Fields(line, 4).Get(0));
+    }
+    m_sourceBaseTaken.assign(m_doc.Sources().size(), false);
+    m_destinationBaseTaken.assign(m_doc.Destinations().size(), false);
     // The name lines first: they decide the lists the route and salvo lines refer to.
     for (size_t k = 0; k < lines.size(); ++k) {
         const std::string& line = lines[k];
@@ -334,6 +360,25 @@ ReferenceHolders Importer::References(const TableChange& change, bool apply) con
     return holders;
 }
 
+template <class Record> size_t Importer::FindBase(const std::string& given, size_t row, bool isSource) const
+{
+    const auto& records = [&]() -> const auto&
+    {
+        if constexpr (std::is_same_v<Record, CSource>)
+            return m_doc.Sources();
+        else
+            return m_doc.Destinations();
+    }
+    ();
+    const std::vector<bool>& taken = isSource ? m_sourceBaseTaken : m_destinationBaseTaken;
+    const std::set<std::string>& named = isSource ? m_givenSourceNames : m_givenDestinationNames;
+    for (size_t n = 0; n < records.size(); ++n)
+        if (!taken[n] && records[n]->m_name == given) return n;
+    // A renamed record is the one at its row, as long as the file does not give that record's name elsewhere.
+    if (row < records.size() && !taken[row] && named.count(records[row]->m_name) == 0) return row;
+    return kNoBase;
+}
+
 template <class Record> void Importer::NameLine(const std::string& line, bool isSource)
 {
     auto& list = [&]() -> auto&
@@ -361,16 +406,38 @@ template <class Record> void Importer::NameLine(const std::string& line, bool is
                        : "ERROR %d:\nLine %d premature EOL encountered\n");
         return;
     }
-    const std::string name = f.Get(0, isSource ? 20 : 9);
-    const int check =
-        isSource ? m_scratch.ValidateSourceName(name, nullptr) : m_scratch.ValidateDestinationName(name, nullptr);
-    if (check != 0) {
-        Error(isSource ? "ERROR %d:\nLine %d contained an invalid source name \n"
-                       : "ERROR %d:\nLine %d contained an invalid destination name \n",
-              FormatToString("The name '%s' ", name.c_str()) + NameReason(check));
-        return;
+    // The record the line stands for: what the file does not carry, or gives back as it was written, stays as
+    // that record has it, so that reading back an unchanged export changes nothing.
+    const size_t baseIndex = FindBase<Record>(f.Get(0), list.size(), isSource);
+    const Record* base = nullptr;
+    if (baseIndex != kNoBase) {
+        if constexpr (std::is_same_v<Record, CSource>)
+            base = m_doc.Sources()[baseIndex].get();
+        else
+            base = m_doc.Destinations()[baseIndex].get();
+    }
+    std::string name = f.Get(0);
+    // A record keeps the name it has, even one the checks would refuse today: only a new name is checked.
+    if (!base || base->m_name != name) {
+        name = f.Get(0, isSource ? 20 : 9);
+        const int check =
+            isSource ? m_scratch.ValidateSourceName(name, nullptr) : m_scratch.ValidateDestinationName(name, nullptr);
+        if (check != 0) {
+            Error(isSource ? "ERROR %d:\nLine %d contained an invalid source name \n"
+                           : "ERROR %d:\nLine %d contained an invalid destination name \n",
+                  FormatToString("The name '%s' ", name.c_str()) + NameReason(check));
+            return;
+        }
     }
     auto record = std::make_unique<Record>();
+    if (base) {
+        record->CopyFrom(*base);
+        if constexpr (std::is_same_v<Record, CDestination>) {
+            // Route bars and group links stay with the destination row (Apply), not with the record.
+            record->m_routeBars = {};
+            record->m_controllerDefinition.clear();
+        }
+    }
     record->m_name = name;
     auto& numbers = [&]() -> auto&
     {
@@ -387,33 +454,42 @@ template <class Record> void Importer::NameLine(const std::string& line, bool is
     auto first = [&](const CLevelDivisionRef& r) { return isSource ? r.firstSource : r.firstDestination; };
     auto last = [&](const CLevelDivisionRef& r) { return isSource ? r.lastSource : r.lastDestination; };
 
+    // Levels that are not enabled have no column: the record keeps its settings on them. A number that is
+    // dropped leaves the one the record had.
     size_t i = 1;
     for (int l = 0; l < LevelCount(m_doc); ++l) {
         const CLevel& level = *m_doc.Levels()[static_cast<size_t>(l)];
         if (!level.m_enabled) continue;
         const auto L = static_cast<size_t>(l);
         const auto& ref0 = level.m_refs[0];
+        const int divisions = std::min(level.m_refCount, 8);
         if (const auto n = f.Number(i)) {
-            record->m_levelEnable[L] = 1;
+            const bool wasOn = record->m_levelEnable[L] != 0;
+            if (!wasOn) record->m_levelEnable[L] = 1;
             bool stored = false;
             if ((*n >= first(ref0) && *n <= last(ref0)) || *n == 0 || *n >= limit) {
                 stored = true;
             } else if (!level.m_complex) {
-                for (int d = 1; d < std::min(level.m_refCount, 8) && !stored; ++d) {
+                for (int d = 1; d < divisions && !stored; ++d) {
                     const auto& r = level.m_refs[static_cast<size_t>(d)];
                     stored = *n >= first(r) && *n <= last(r);
                 }
             }
-            if (stored)
-                numbers[L][0] = *n;
-            else
+            if (!stored) {
                 Error(entry, FormatToString(detail, level.m_name.c_str(), 1, *n, first(ref0), last(ref0)));
+            } else if (!wasOn || numbers[L][0] != *n) {
+                numbers[L][0] = *n;
+                // A level that is not complex has one number, which every division it spans uses.
+                if (!level.m_complex)
+                    for (int d = 1; d < divisions; ++d)
+                        numbers[L][static_cast<size_t>(d)] = *n;
+            }
         } else {
             record->m_levelEnable[L] = 0;
         }
         ++i;
         if (IsComplexWithFurther(level)) {
-            for (int d = 1; d < std::min(level.m_refCount, 8); ++d, ++i) {
+            for (int d = 1; d < divisions; ++d, ++i) {
                 if (!record->m_levelEnable[L]) continue;
                 const auto& r = level.m_refs[static_cast<size_t>(d)];
                 const auto n = f.Number(i);
@@ -421,42 +497,59 @@ template <class Record> void Importer::NameLine(const std::string& line, bool is
                     numbers[L][static_cast<size_t>(d)] = 0;
                 else if (*n >= first(r) && *n <= last(r))
                     numbers[L][static_cast<size_t>(d)] = *n;
-                else {
-                    numbers[L][static_cast<size_t>(d)] = 0;
+                else
                     Error(entry, FormatToString(detail, level.m_name.c_str(), d + 1, *n, first(r), last(r)));
-                }
             }
         }
     }
 
-    std::string lcd = f.Get(i, 10);
-    if (lcd.empty()) {
-        lcd = name;
-        CentreNameOnTwoLines(lcd);
-    } else {
-        BreakAfterFiveChars(lcd);
-    }
-    record->m_lcdLegend = lcd;
-    std::string printed;
-    if (f.Terminated(i)) {
-        // The three legend fields: each comma is a line break, 30 characters at most (a break counts two).
-        for (size_t k = 0; k < 3; ++k) {
-            const std::string part = f.Get(i + 1 + k);
-            for (char c : part)
-                if (printed.size() < 30) printed += c;
-            if (k < 2 && f.Terminated(i + 1 + k) && printed.size() + 2 <= 30) printed += "\r\n";
+    // The legends the file gives back as the export wrote them are the record's own, which reading them afresh
+    // could change (a flattened LCD legend breaks anew, a printed legend loses what the file cannot carry).
+    const std::string lcdField = f.Get(i);
+    if (!base || FlattenedLegend(base->m_lcdLegend) != lcdField) {
+        std::string lcd = lcdField.substr(0, 10);
+        if (lcd.empty()) {
+            lcd = name;
+            CentreNameOnTwoLines(lcd);
+        } else {
+            BreakAfterFiveChars(lcd);
         }
-        // Blank lines at the end are only the empty legend fields.
-        while (printed.size() >= 2 && printed.compare(printed.size() - 2, 2, "\r\n") == 0)
-            printed.resize(printed.size() - 2);
-        record->m_description = f.Get(i + 4, 50);
+        record->m_lcdLegend = lcd;
     }
-    if (printed.empty()) {
-        printed = name;
+    if (f.Terminated(i)) {
+        // The printed legend's three fields, then the description. A legend or description holding a comma
+        // spans more fields; given back as it was, it is kept whole.
+        const bool unchangedTail =
+            base && f.Rest(i + 1) == PrintedLegendFields(base->m_printedLegend) + base->m_description;
+        const std::string legendFields = f.Get(i + 1) + ',' + f.Get(i + 2) + ',' + f.Get(i + 3) + ',';
+        if (!unchangedTail && (!base || PrintedLegendFields(base->m_printedLegend) != legendFields)) {
+            std::string printed;
+            // Each comma is a line break, 30 characters at most (a break counts two).
+            for (size_t k = 0; k < 3; ++k) {
+                const std::string part = f.Get(i + 1 + k);
+                for (char c : part)
+                    if (printed.size() < 30) printed += c;
+                if (k < 2 && f.Terminated(i + 1 + k) && printed.size() + 2 <= 30) printed += "\r\n";
+            }
+            // Blank lines at the end are only the empty legend fields.
+            while (printed.size() >= 2 && printed.compare(printed.size() - 2, 2, "\r\n") == 0)
+                printed.resize(printed.size() - 2);
+            if (printed.empty()) {
+                printed = name;
+                SplitNameAtBreak(printed);
+            }
+            record->m_printedLegend = printed;
+        }
+        if (!unchangedTail && f.Has(i + 4) && (!base || f.Rest(i + 4) != base->m_description))
+            record->m_description = f.Get(i + 4, 50);
+    } else if (!base) {
+        // The line ends after the LCD legend: a new record's printed legend comes from its name.
+        std::string printed = name;
         SplitNameAtBreak(printed);
+        record->m_printedLegend = printed;
     }
-    record->m_printedLegend = printed;
     list.push_back(std::move(record));
+    if (baseIndex != kNoBase) (isSource ? m_sourceBaseTaken : m_destinationBaseTaken)[baseIndex] = true;
     if (isSource)
         ++m_result.sources;
     else
