@@ -5,6 +5,7 @@
 // and what the user does change on its pages is all that is written.
 #include "families/KryModes.h"
 #include "families/KrySettings.h"
+#include "families/KryTosk.h"
 #include "frames/DeviceCatalogue.h"
 #include "frames/FrameDlg.h"
 #include "frames/FramePropertyPages.h"
@@ -20,6 +21,7 @@
 #include "model/RoutingRecords.h"
 #include "support/ProfileSandbox.h"
 #include "support/SheetTestKit.h"
+#include "util/tosk/ToskObject.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -215,6 +218,33 @@ void AsEarlierKry(CFrame& frame, int mode, const std::vector<std::string>& lines
     families::CKryPageModel::FillFrameDefaults(frame);
 }
 
+// What a frame holds of its monitor card: the choice, the card type, half the monitor outputs, the real outputs.
+std::array<int, 4> MonitorCard(const CFrame& frame)
+{
+    return {frame.m_monitoringCard, frame.m_monitoringOption, frame.m_monitorOutputCount, frame.m_monitorOutput};
+}
+
+// A frame record's monitor card values as a record that never had one holds them.
+void WithoutMonitorCard(CFrame& frame)
+{
+    const CFrame record;
+    frame.m_monitoringCard = record.m_monitoringCard;
+    frame.m_monitoringOption = record.m_monitoringOption;
+    frame.m_monitorOutputCount = record.m_monitorOutputCount;
+    frame.m_monitorOutput = record.m_monitorOutput;
+}
+
+// The monitoring destinations the Kry Tosk writer names for the frame.
+int KryMonitoringDestinations(const CFrame& frame)
+{
+    util::CToskObject node;
+    families::WriteKryMonitoringDests(node, frame, families::KryFrameOutputSize(frame));
+    int count = 0;
+    for (const util::CToskObject* child = node.GetFirstChild(); child; child = child->GetNextSibling())
+        ++count;
+    return count;
+}
+
 // The "ErCount" block a setup upload leaves in a frame's option lines for these entries.
 std::vector<std::string> ErCountLines(const std::vector<CAddaConfig>& entries)
 {
@@ -269,6 +299,7 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
             EXPECT_EQ(e, expected) << "entry " << i;
         }
     };
+    CFrame madeByNew; // the last Kry frame New made, before an earlier version's values replaced its own
     const std::vector<Case> cases = {
         {"Kry, mode 0, none of the page's lines", "KRY-SD-48", [](CFrame& f) { AsEarlierKry(f, 0, {}); }, editKry,
          checkKry},
@@ -288,17 +319,18 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
                        (std::vector<std::string>{"Custom=1", "GorseDevice=1\n", "GatewayAddress=10.0.0.1\n"}));
              EXPECT_TRUE(after.m_audioExceptions == before.m_audioExceptions) << "the settings list is kept";
          }},
-        {"Kry, no settings at all, card addresses of its own", "KRY-SD-48",
-         [](CFrame& f) {
+        {"Kry, no settings at all, no monitor card, card addresses of its own", "KRY-SD-48",
+         [&madeByNew](CFrame& f) {
+             madeByNew = f;
              AsEarlierKry(f, 0, {"Custom=1"});
              f.m_audioExceptions.clear();
-             f.m_monitoringCard = 0;
+             WithoutMonitorCard(f);
              f.m_nodeAddresses[0][0] = {10, 0, 0, 7};
          },
          [](QWidget& sheet) {
              if (auto* psu = sheet.findChild<QComboBox*>("psuBricksCombo")) psu->setCurrentIndex(2);
          },
-         [](const CFrame& before, const CFrame& after) {
+         [&madeByNew](const CFrame& before, const CFrame& after) {
              EXPECT_EQ(OptionLines(after), OptionLines(before));
              // The settings it showed, with the one changed, so that it opens again on what the user saw.
              CFrame shown;
@@ -307,7 +339,11 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
              for (CAddaConfig& e : expected)
                  if (e.m_type == 2) e.m_value = 2;
              EXPECT_EQ(after.m_audioExceptions, expected);
-             EXPECT_EQ(after.m_monitoringCard, 0);
+             // The monitor card those settings name is the frame's, as on a frame New made with them: the Tosk
+             // file names its monitoring destinations and the image counts its monitor outputs.
+             EXPECT_EQ(MonitorCard(after), MonitorCard(madeByNew));
+             EXPECT_EQ(KryMonitoringDestinations(after), KryMonitoringDestinations(madeByNew));
+             EXPECT_GT(KryMonitoringDestinations(after), 0);
              EXPECT_EQ(after.m_nodeAddresses, before.m_nodeAddresses);
          }},
         // What the automatic division leaves in the splits past the count after the count went up and down again.
@@ -518,6 +554,7 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
     const std::vector<std::string> gateways{"192.168.0.255", "10.9.9.9", "10.8.8.8"};
     const std::vector<std::string> ports{"Desk A", "Desk B", "Desk C"};
     auto earlierKry = [](CDaventorDoc&, CFrame& f) { AsEarlierKry(f, 0, {"Custom=1"}); };
+    CFrame newKry; // a Kry frame as New made it, before an earlier version's values replaced its own
     const std::vector<Case> cases = {
         {"Kry, redundant crosspoints", "KRY-SD-48", earlierKry, "KRY Router Configuration",
          PickItem("redundantXptsCombo", {1, 2, 0}),
@@ -534,17 +571,23 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
         {"Kry, monitor card type", "KRY-SD-48", earlierKry, "KRY Router Configuration",
          PickItem("monitorTypeCombo", {0, 1, 2}), nullptr},
         // The list it showed (a new frame's defaults) is taken whole, so that the frame opens again on it.
-        {"Kry without settings, PSU bricks", "KRY-SD-48",
-         [](CDaventorDoc&, CFrame& f) {
+        {"Kry without settings or a monitor card, PSU bricks", "KRY-SD-48",
+         [&newKry](CDaventorDoc&, CFrame& f) {
+             newKry = f;
              AsEarlierKry(f, 0, {"Custom=1"});
              f.m_audioExceptions.clear();
+             WithoutMonitorCard(f);
          },
          "KRY Router Configuration", PickItem("psuBricksCombo", {3, 1, 2}),
-         [](CFrame& f, int v) {
+         [&newKry](CFrame& f, int v) {
              CFrame shown;
              families::CKryPageModel::FillFrameDefaults(shown);
              f.m_audioExceptions = shown.m_audioExceptions;
              DefaultsEntry(f.m_audioExceptions, 2)->m_value = std::vector<int>{3, 1, 2}[v];
+             f.m_monitoringCard = newKry.m_monitoringCard;
+             f.m_monitoringOption = newKry.m_monitoringOption;
+             f.m_monitorOutputCount = newKry.m_monitorOutputCount;
+             f.m_monitorOutput = newKry.m_monitorOutput;
          }},
         {"Velto, soft switch rate",
          "VEL-XV-47",
