@@ -194,6 +194,94 @@ TEST_F(UnchangedOk, EveryFrameKindInterfaceMadeByNewIsKeptByAnUnchangedEdit)
 
 namespace {
 
+// On the "Port Protocol Settings" page of a shown sheet: the ports at `ports` picked in "Port Index" in turn, then
+// with baud >= 0 that baud picked for the port shown last.
+void PickPorts(QWidget& sheet, const std::vector<int>& ports, int baud)
+{
+    auto* tabs = sheet.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->tabText(tab) == "Port Protocol Settings") tabs->setCurrentIndex(tab);
+    QApplication::processEvents();
+    auto* index = sheet.findChild<QComboBox*>("portIndexCombo");
+    ASSERT_NE(index, nullptr);
+    for (const int port : ports)
+        index->setCurrentIndex(port);
+    if (baud >= 0) sheet.findChild<QComboBox*>("baudCombo")->setCurrentIndex(baud);
+}
+
+} // namespace
+
+// The Hemlin ports of a Brintel show the Hemlin link protocol whatever their records hold; looking at them (in the
+// sheet of New or of a later Edit) and OK store nothing, while a setting the user changes is stored.
+TEST_F(UnchangedOk, LookingAtABrintelsPortsStoresNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> ports; // picked in "Port Index"
+        int baud;               // Serial-1's baud picked after them; -1 none
+    };
+    const std::vector<Case> cases = {
+        {"Hemlin1", {1}, -1},
+        {"Hemlin2", {3}, -1},
+        {"Hemlin-5", {7}, -1},
+        {"every port", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, -1},
+        {"the Hemlin ports, then Serial-1's baud", {1, 3, 7, 0}, 5},
+    };
+    const std::vector<std::string> kinds = catalogue::ReadList("Special Interfaces", 250);
+    for (const char* part : {"Brintel", "BrintelA"}) {
+        SCOPED_TRACE(part);
+        int key = -1;
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (catalogue::ReadText(kinds[k], "Part Number", kinds[k]) == part) key = static_cast<int>(k);
+        ASSERT_GE(key, 0);
+        // A document with the interface made by New; `look` runs on the sheets of New and then of one Edit.
+        auto made = [&](const Case* newLook, const Case* editLook) {
+            auto doc = daventor_test::MakeTourDocument();
+            const Case* look = newLook;
+            InterfaceRunners runners;
+            runners.sheet = [&look](CInterfaceSheet& sheet) {
+                InterfaceSheetDialog dialog(sheet, nullptr);
+                dialog.show();
+                QApplication::processEvents();
+                if (look) PickPorts(dialog, look->ports, look->baud);
+                dialog.accept();
+                return dialog.result() == QDialog::Accepted;
+            };
+            CInterfaceDlg list(*doc, runners);
+            list.OnInitDialog();
+            list.SelectAvailable(key);
+            list.OnNew();
+            EXPECT_EQ(doc->SpecialInterfaceList().size(), 1u);
+            if (editLook) {
+                look = editLook;
+                list.Select(0);
+                list.OnEdit();
+            }
+            return doc;
+        };
+        const std::vector<uint8_t> unlooked = made(nullptr, nullptr)->StoreToBytes();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::vector<uint8_t> expected = unlooked;
+            if (c.baud >= 0) {
+                auto changed = made(nullptr, nullptr);
+                auto* frame = dynamic_cast<CFrame*>(changed->SpecialInterfaceList().front().get());
+                ASSERT_NE(frame, nullptr);
+                ASSERT_NE(frame->m_portSettings[0][1], c.baud);
+                frame->m_portSettings[0][1] = static_cast<uint8_t>(c.baud);
+                expected = changed->StoreToBytes();
+            }
+            EXPECT_EQ(Difference(expected, made(&c, nullptr)->StoreToBytes()), "none") << "in the sheet of New";
+            EXPECT_EQ(Difference(expected, made(nullptr, &c)->StoreToBytes()), "none") << "in an Edit";
+        }
+    }
+    EXPECT_EQ(prompts.Asked(), "");
+}
+
+namespace {
+
 std::vector<std::string> OptionLines(const CFrame& frame)
 {
     return {frame.m_optionLines.lines.begin(), frame.m_optionLines.lines.begin() + frame.m_optionLines.count};
