@@ -611,7 +611,9 @@ std::function<void(QWidget&, int)> PickItem(const char* combo, std::vector<int> 
     return [combo, items](QWidget& sheet, int value) {
         auto* box = sheet.findChild<QComboBox*>(combo);
         ASSERT_NE(box, nullptr) << combo;
-        box->setCurrentIndex(items[static_cast<size_t>(value)]);
+        const int item = items[static_cast<size_t>(value)];
+        ASSERT_LT(item, box->count()) << combo;
+        box->setCurrentIndex(item);
     };
 }
 
@@ -625,9 +627,9 @@ CAddaConfig* DefaultsEntry(std::vector<CAddaConfig>& list, int type)
 } // namespace
 
 // Every page that writes only what the user changed stores what it shows at OK, whatever way the user took there:
-// a value changed, another page looked at and the value put back leaves the saved document as it was; a value
-// changed, another page looked at and a third value chosen stores what choosing the third value at once stores;
-// and a value chosen stores that value and nothing else.
+// the page looked at and left as it was, or a value changed, another page looked at and the value put back, leaves
+// the saved document as it was; a value changed, another page looked at and a third value chosen stores what
+// choosing the third value at once stores; and a value chosen stores that value and nothing else.
 TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
 {
     struct Case
@@ -737,12 +739,27 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
              bind->setChecked(false);
          },
          [&ports](CFrame& f, int v) { f.m_boundPort = ports[static_cast<size_t>(v)]; }},
+        // A bound frame's port name that no port has is shown last, as such, and kept until the user picks a port.
+        {"Properties, a bound frame's port that is not among the ports", "AVR-AV-02",
+         [&ports](CDaventorDoc& doc, CFrame& f) {
+             doc.m_controllerSettings.present = 1;
+             for (size_t i = 0; i < ports.size(); ++i) {
+                 auto port = std::make_unique<CScPort>();
+                 port->SetLine(ports[i] + ",HEMLIN," + std::to_string(i + 2));
+                 doc.ScPorts().push_back(std::move(port));
+             }
+             f.m_bindToPort = 1;
+             f.m_boundPort = "Desk";
+         },
+         "Properties", PickItem("boundPortCombo", {3, 1, 2}),
+         [&ports](CFrame& f, int v) { f.m_boundPort = ports[static_cast<size_t>(v)]; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::filesystem::path path = sandbox.Dir().File("earlier.klw");
         const std::vector<uint8_t> saved = SaveNewFrame(path, c.type, c.earlier);
         ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(Difference(saved, EditAndSave(path, c.page, c.set, {})), "none") << "unchanged";
         EXPECT_EQ(Difference(saved, EditAndSave(path, c.page, c.set, {1, 0})), "none") << "put back";
         const std::vector<uint8_t> third = EditAndSave(path, c.page, c.set, {2});
         EXPECT_NE(Difference(saved, third), "none") << "the third value is stored";
