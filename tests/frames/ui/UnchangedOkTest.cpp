@@ -643,6 +643,19 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
     };
     const std::vector<std::string> gateways{"192.168.0.255", "10.9.9.9", "10.8.8.8"};
     const std::vector<std::string> ports{"Desk A", "Desk B", "Desk C"};
+    // The document's router control ports, and the frame bound or not to the port it names.
+    auto holdingPort = [&ports](int bind, std::string name) {
+        return [&ports, bind, name](CDaventorDoc& doc, CFrame& f) {
+            doc.m_controllerSettings.present = 1;
+            for (size_t i = 0; i < ports.size(); ++i) {
+                auto port = std::make_unique<CScPort>();
+                port->SetLine(ports[i] + ",HEMLIN," + std::to_string(i + 2));
+                doc.ScPorts().push_back(std::move(port));
+            }
+            f.m_bindToPort = bind;
+            f.m_boundPort = name;
+        };
+    };
     auto earlierKry = [](CDaventorDoc&, CFrame& f) { AsEarlierKry(f, 0, {"Custom=1"}); };
     CFrame newKry; // a Kry frame as New made it, before an earlier version's values replaced its own
     const std::vector<Case> cases = {
@@ -720,18 +733,7 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
              f.m_veltoStorage.m_inputSlots[0].m_count = std::vector<int>{16, 64, 64}[v];
          }},
         // An unbound frame's port name is kept unless the user picks another port.
-        {"Properties, the port of an unbound frame", "AVR-AV-02",
-         [&ports](CDaventorDoc& doc, CFrame& f) {
-             doc.m_controllerSettings.present = 1;
-             for (size_t i = 0; i < ports.size(); ++i) {
-                 auto port = std::make_unique<CScPort>();
-                 port->SetLine(ports[i] + ",HEMLIN," + std::to_string(i + 2));
-                 doc.ScPorts().push_back(std::move(port));
-             }
-             f.m_bindToPort = 0;
-             f.m_boundPort = "Old Desk";
-         },
-         "Properties",
+        {"Properties, the port of an unbound frame", "AVR-AV-02", holdingPort(0, "Old Desk"), "Properties",
          [](QWidget& sheet, int v) {
              auto* bind = sheet.findChild<QCheckBox*>("bindToPortCheck");
              bind->setChecked(true);
@@ -740,17 +742,7 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
          },
          [&ports](CFrame& f, int v) { f.m_boundPort = ports[static_cast<size_t>(v)]; }},
         // A bound frame's port name that no port has is shown last, as such, and kept until the user picks a port.
-        {"Properties, a bound frame's port that is not among the ports", "AVR-AV-02",
-         [&ports](CDaventorDoc& doc, CFrame& f) {
-             doc.m_controllerSettings.present = 1;
-             for (size_t i = 0; i < ports.size(); ++i) {
-                 auto port = std::make_unique<CScPort>();
-                 port->SetLine(ports[i] + ",HEMLIN," + std::to_string(i + 2));
-                 doc.ScPorts().push_back(std::move(port));
-             }
-             f.m_bindToPort = 1;
-             f.m_boundPort = "Desk";
-         },
+        {"Properties, a bound frame's port that is not among the ports", "AVR-AV-02", holdingPort(1, "Desk"),
          "Properties", PickItem("boundPortCombo", {3, 1, 2}),
          [&ports](CFrame& f, int v) { f.m_boundPort = ports[static_cast<size_t>(v)]; }},
     };
