@@ -454,6 +454,7 @@ void CKryPageModel::ApplyMonitorCard(CFrame& frame)
     frame.m_monitorOutputCount = monitorOutputs / 2;
     frame.m_monitorOutput = realOutputs;
     frame.m_monitoringOption = monitorCardType;
+    frame.m_monitoringCard = monitorCard;
 }
 
 void CKryPageModel::Store(CFrame& frame)
@@ -482,7 +483,6 @@ void CKryPageModel::Store(CFrame& frame)
         kept.lines[U(kept.count++)] = line;
     frame.m_optionLines = kept;
 
-    frame.m_monitoringCard = monitorCard;
     std::vector<CAddaConfig>& list = frame.m_audioExceptions;
     list.clear();
     for (const auto& [type, value] : DefaultValues(*this, frame.m_kryIpFrameType))
@@ -519,10 +519,7 @@ void CKryPageModel::StoreChanges(CFrame& frame)
     SaveShownPlane();
     const KryPageValues& was = m_loaded;
 
-    if (MonitorChanged()) {
-        ApplyMonitorCard(frame);
-        frame.m_monitoringCard = monitorCard;
-    }
+    if (MonitorChanged()) ApplyMonitorCard(frame);
 
     // Each setting the user changed goes into the frame's "Defaults" entries of its type, where they are; the
     // rest of the list, ranges and entries the page does not show included, stays as stored.

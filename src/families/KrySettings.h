@@ -122,7 +122,7 @@ public:
     bool ApplyOffsetChoice(int choice);
     // Monitor card or type changed: recomputes the monitor and real output counts the page shows.
     void UpdateMonitorOutputs(const model::CFrame& frame) { ComputeMonitorOutputs(frame); }
-    // The same, and the counts go into the frame (when the page is stored).
+    // The same, and the choice, its type and the counts go into the frame (when the page is stored).
     void ApplyMonitorCard(model::CFrame& frame);
 
     // Exception editor. Empty text when the entry was taken, else the message to show.

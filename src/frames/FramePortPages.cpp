@@ -163,15 +163,13 @@ void CFramePortsPage::OnInitDialog()
         p.controlling = item < static_cast<int>(m_table.size()) ? m_table[static_cast<size_t>(item)].controlling : 0;
     }
     // What every port shows before the user changes anything, so that OK can tell which records to leave alone.
-    if (KeepsUnchangedRecords()) {
-        m_loadedRecords.clear();
-        for (int i = 0; i < PortCount(); ++i) {
-            m_loadedRecords.push_back(m_frame->m_portSettings[static_cast<size_t>(RecordOf(i))]);
-            ShowPort(i);
-            StorePort(i);
-        }
-        m_shownPorts = m_ports;
+    m_loadedRecords.clear();
+    for (int i = 0; i < PortCount(); ++i) {
+        m_loadedRecords.push_back(m_frame->m_portSettings[static_cast<size_t>(RecordOf(i))]);
+        ShowPort(i);
+        StorePort(i);
     }
+    m_shownPorts = m_ports;
     // 4. The first port.
     m_portIndex = 0;
     ShowPort(0);
@@ -355,7 +353,7 @@ void CFramePortsPage::SaveToFrame()
         PortSetting& s = m_frame->m_portSettings[static_cast<size_t>(RecordOf(i))];
         // A record shown as it was keeps its bytes, also when an earlier leave of the page wrote a change since
         // put back; a new frame holds what the page shows.
-        if (KeepsUnchangedRecords() && m_newFrame == 0 && SameSettings(p, m_shownPorts[static_cast<size_t>(i)])) {
+        if (m_newFrame == 0 && SameSettings(p, m_shownPorts[static_cast<size_t>(i)])) {
             s = m_loadedRecords[static_cast<size_t>(i)];
             continue;
         }

@@ -91,8 +91,6 @@ protected:
     virtual const char* ProtocolGroup() const { return "Group1"; }
     virtual int RecordOf(int index) const = 0; // the frame record (0-based) of a page port
     virtual int FirstEthernet() const = 0;     // page index of the first Ethernet port
-    // True when an existing frame keeps the bytes of every record the user left as the page first showed it.
-    virtual bool KeepsUnchangedRecords() const { return false; }
     virtual bool IsMandatory(int index) const = 0;
     virtual bool IsHemlinPort(int) const { return false; }
     virtual std::string SerialTitle(int index) const = 0;
@@ -106,7 +104,10 @@ protected:
     std::string SectionOfCode(int code) const;
 
     std::vector<Port> m_ports;
-    // With KeepsUnchangedRecords: every port as the page first showed it, and the records as the frame held them.
+    // Every port as the page first showed it, and the records as the frame held them: an existing record the user
+    // leaves as it was shown keeps its bytes. Records also come from uploaded setups and other programs' files,
+    // which may hold what the page would put otherwise (a controlling flag, extra bytes of a protocol without
+    // labels, a Hemlin port's protocol) without the user changing it.
     std::vector<Port> m_shownPorts;
     std::vector<model::PortSetting> m_loadedRecords;
     std::vector<std::string> m_protocolItems;
@@ -147,9 +148,6 @@ protected:
     // Serial1 and Serial2 are records 0 and 1, Ethernet1 to Ethernet10 records 10 to 19.
     int RecordOf(int index) const override { return index < 2 ? index : index + 8; }
     int FirstEthernet() const override { return 2; }
-    // Its records also come from uploaded setups and other programs' files, which may hold what the page would
-    // put otherwise (a controlling flag, extra bytes of a protocol without labels) without the user changing it.
-    bool KeepsUnchangedRecords() const override { return true; }
     bool IsMandatory(int index) const override { return index <= 2; }
     std::string SerialTitle(int index) const override { return "Serial Port " + std::to_string(index + 1) + " Config"; }
     const char* PortNumberMessage() const override

@@ -35,15 +35,6 @@ bool StartsWith(const std::string& line, const char* text)
     return line.rfind(text, 0) == 0;
 }
 
-bool StartsWithNoCase(const std::string& text, const std::string& prefix)
-{
-    if (prefix.size() > text.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
-            return false;
-    return true;
-}
-
 // The entries of a comma-separated "index:text" list; an empty entry is skipped.
 std::vector<std::pair<int, std::string>> ParseIndexList(const std::string& list)
 {
@@ -231,12 +222,17 @@ void CFrameProperty::OnInitDialog()
         for (const auto& port : m_doc->ScPorts())
             if (GetPortProtocolFlags(port->GetProtocol()) & kProtocolRouterControl) m_portItems.push_back(port->m_name);
     m_portItem = m_portItems.empty() ? -1 : 0;
-    if (m_bindToPort)
-        for (size_t i = 0; i < m_portItems.size(); ++i)
-            if (StartsWithNoCase(m_portItems[i], m_boundPort)) {
-                m_portItem = static_cast<int>(i);
-                break;
-            }
+    m_keptPortItem = -1;
+    // A bound frame shows the port it names letter for letter; a name no port has (a port renamed or removed
+    // since, a prefix, another case) is shown as such and stays stored until the user picks a port.
+    if (m_bindToPort && !m_portItems.empty()) {
+        const auto listed = std::find(m_portItems.begin(), m_portItems.end(), m_boundPort);
+        m_portItem = static_cast<int>(listed - m_portItems.begin());
+        if (listed == m_portItems.end()) {
+            m_keptPortItem = m_portItem;
+            m_portItems.push_back("\"" + m_boundPort + "\" (not among the ports)");
+        }
+    }
     m_loadedPortItem = m_portItem;
 
     // 5. Option lines.
@@ -498,7 +494,7 @@ void CFrameProperty::StoreCommon()
     f.m_bindToPort = m_bindToPort;
     // Each time from the name the frame held when the page opened: a port picked and then picked back leaves it.
     f.m_boundPort = m_boundPort;
-    if (m_portItem >= 0 && m_portItem < static_cast<int>(m_portItems.size()) &&
+    if (m_portItem >= 0 && m_portItem < static_cast<int>(m_portItems.size()) && m_portItem != m_keptPortItem &&
         (m_bindToPort || m_portItem != m_loadedPortItem))
         f.m_boundPort = m_portItems[static_cast<size_t>(m_portItem)];
 }

@@ -167,6 +167,8 @@ private:
     std::array<std::string, 3> m_panelOffReasons;
     // The port the list showed on opening: an unbound frame keeps its stored port name unless the user picks one.
     int m_loadedPortItem = -1;
+    // The entry that stands for a bound frame's port name that no listed port has; -1 none.
+    int m_keptPortItem = -1;
     // The default standard line is written for an existing frame only when it held one or the user chose again.
     bool m_hadDefaultStandard = false;
     int m_loadedReference1 = 0;

@@ -65,7 +65,10 @@ void CKRY::SaveToFrame()
     // not written and an unchanged OK leaves the entries and option lines as they were.
     if (!m_shownDefaults.empty() && m_frame->m_audioExceptions.empty()) {
         if (!m_model.HasChanges(*m_frame)) return;
+        // With the list it showed the frame takes the monitor card the list names, so that the list, the Tosk
+        // file and the image agree, as on a new frame with the same values.
         m_frame->m_audioExceptions = m_shownDefaults;
+        m_model.ApplyMonitorCard(*m_frame);
     }
     m_model.StoreChanges(*m_frame);
 }

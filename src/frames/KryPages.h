@@ -33,7 +33,7 @@ private:
 
     families::CKryPageModel m_model;
     // The settings an existing frame without any was shown (a new frame's defaults): it takes them all, with
-    // the user's change, so that it opens again on what the user saw.
+    // the user's change and the monitor card they name, so that it opens again on what the user saw.
     std::vector<model::CAddaConfig> m_shownDefaults;
 };
 

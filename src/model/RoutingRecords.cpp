@@ -96,13 +96,15 @@ std::vector<uint32_t> ReadDwordArray(fw::Archive& ar)
 
 void CLevel::ClearDivisionRefs()
 {
-    // A reference in use is cleared whole, its frame index too, so that one a rebuild no longer makes (a deleted
-    // frame's) leaves nothing behind; an unused entry keeps the frame index its file gave it.
     for (int i = 0; i < kMaxRefs; ++i) {
         CLevelDivisionRef& r = m_refs[static_cast<size_t>(i)];
         r.firstSource = r.lastSource = r.firstDestination = r.lastDestination = 0;
         r.label = 0;
-        if (i < m_refCount) r.frameIndex = 0;
+        int32_t& unused = m_unusedFrameIndex[static_cast<size_t>(i)];
+        if (i < m_refCount)
+            r.frameIndex = unused;
+        else
+            unused = r.frameIndex;
     }
     m_refCount = 0;
 }
@@ -111,7 +113,10 @@ void CLevel::Serialize(fw::Archive& ar)
 {
     const int v = ar.Context().formatVersion;
     SerializeNames(ar, m_name, m_printedLegend, m_lcdLegend, nullptr);
-    if (ar.IsLoading()) ClearDivisionRefs();
+    if (ar.IsLoading()) {
+        ClearDivisionRefs();
+        m_unusedFrameIndex.fill(0); // what this object held before says nothing about the file's entries
+    }
     Word(ar, m_enabled);
     Word(ar, m_refCount);
     if (ar.IsLoading()) m_refCount = std::min(m_refCount, static_cast<int32_t>(kMaxRefs));

@@ -33,8 +33,10 @@ public:
     const char* ClassName() const override { return "CLevel"; }
     void Serialize(fw::Archive& ar) override;
     void CopyFrom(const CLevel& other) { *this = other; }
-    // Count 0 and the first five values of every entry 0; the frame index of the entries that were in use 0 too,
-    // that of the others left as stored.
+    // Count 0 and the first five values of every entry 0. An entry that was not in use keeps its frame index; one
+    // that was gets back the index it held while it was last unused (0 when it never was), so a reference no
+    // rebuild makes any more (a deleted frame's) leaves nothing behind and the index a file gave an unused entry
+    // outlives a reference that used the entry for a while.
     void ClearDivisionRefs();
 
     std::string m_name;
@@ -44,6 +46,9 @@ public:
     int32_t m_refCount = 0;
     std::array<CLevelDivisionRef, kMaxRefs> m_refs{};
     int32_t m_complex = 0;
+
+private:
+    std::array<int32_t, kMaxRefs> m_unusedFrameIndex{};
 };
 
 class CSource : public fw::Serializable

@@ -363,20 +363,35 @@ TEST_F(FrameDlgTest, CopyTakesFreeAddressesAndCancelKeepsTheCopy)
     EXPECT_EQ(second.m_secondLinkAddress, 4);
 }
 
-// The copy's division references go with it: the levels are saved as they were before the copy.
+// The copy's division references go with it: the file is saved as it was before the copy, also when the level
+// entries that no reference uses carry frame indexes of their own (the one the copy takes for a while among them).
 TEST_F(FrameDlgTest, ACopyCancelledAndDeletedLeavesTheDocumentAsItWas)
 {
-    doc.RebuildLevelFrameRefs();
-    const std::vector<uint8_t> before = doc.StoreToBytes();
-    CFrameDlg dlg(doc, {}, VisitAll(false));
-    dlg.OnInitDialog();
-    dlg.Select(1);
-    dlg.OnCopy();
-    ASSERT_EQ(doc.Frames().size(), 4u);
-    ASSERT_EQ(doc.GetLevel(0)->m_refCount, 4);
-    dlg.OnDelete();
-    ASSERT_EQ(doc.Frames().size(), 3u);
-    EXPECT_TRUE(doc.StoreToBytes() == before);
+    for (const bool unusedIndexes : {false, true}) {
+        SCOPED_TRACE(unusedIndexes ? "unused entries with frame indexes" : "unused entries without");
+        doc.RebuildLevelFrameRefs();
+        for (const auto& level : doc.Levels())
+            for (int i = level->m_refCount; i < CLevel::kMaxRefs; ++i)
+                level->m_refs[static_cast<size_t>(i)].frameIndex = unusedIndexes ? 37 + i : 0;
+        const std::string path = sandbox.Dir().File("levels.klw").string();
+        ASSERT_TRUE(doc.SaveToPath(path));
+        CDaventorDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(path));
+        ASSERT_EQ(opened.GetLevel(0)->m_refs[3].frameIndex, unusedIndexes ? 40 : 0);
+        const std::vector<uint8_t> before = opened.StoreToBytes();
+
+        CFrameDlg dlg(opened, {}, VisitAll(false));
+        dlg.OnInitDialog();
+        dlg.Select(1);
+        dlg.OnCopy();
+        ASSERT_EQ(opened.Frames().size(), 4u);
+        ASSERT_EQ(opened.GetLevel(0)->m_refCount, 4);
+        EXPECT_EQ(opened.GetLevel(0)->m_refs[3].frameIndex, 3) << "the copy's reference";
+        dlg.OnDelete();
+        ASSERT_EQ(opened.Frames().size(), 3u);
+        EXPECT_EQ(opened.GetLevel(0)->m_refs[3].frameIndex, unusedIndexes ? 40 : 0);
+        EXPECT_TRUE(opened.StoreToBytes() == before);
+    }
 }
 
 TEST_F(FrameDlgTest, DeleteReleasesAddressesAndMovesSelection)

@@ -427,15 +427,37 @@ TEST_F(PropertyPagesTest, BindingKeepsTheBoundPort)
         port->SetLine(line);
         doc.ScPorts().push_back(std::move(port));
     }
-    frame->m_bindToPort = 1;
-    frame->m_boundPort = "desk b";
-    CFrameProperty page(&doc);
-    Open(page);
-    EXPECT_EQ(page.PortItems(), (std::vector<std::string>{"Desk A", "Desk B"}));
-    EXPECT_EQ(page.m_portItem, 1);
-    EXPECT_TRUE(page.IsPortListEnabled());
-    EXPECT_TRUE(page.OnKillActive());
-    EXPECT_EQ(frame->m_boundPort, "Desk B");
+    const std::vector<std::string> ports{"Desk A", "Desk B"};
+
+    // A bound frame shows the port it names letter for letter; any other name it holds (a port since renamed or
+    // removed, a prefix, another case, none) is shown as not among the ports and stays stored through an unchanged
+    // OK, a port picked and put back included, until the user picks a port.
+    struct Case
+    {
+        const char* stored;
+        int shown; // the selected item; 2 is the entry for a name no port has
+    };
+    for (const Case c : {Case{"Desk B", 1}, {"Old Desk", 2}, {"Desk", 2}, {"desk b", 2}, {"", 2}}) {
+        SCOPED_TRACE(c.stored);
+        frame->m_bindToPort = 1;
+        frame->m_boundPort = c.stored;
+        CFrameProperty page(&doc);
+        Open(page);
+        std::vector<std::string> items = ports;
+        if (c.shown == 2) items.push_back("\"" + std::string(c.stored) + "\" (not among the ports)");
+        EXPECT_EQ(page.PortItems(), items);
+        EXPECT_EQ(page.m_portItem, c.shown);
+        EXPECT_TRUE(page.IsPortListEnabled());
+        page.m_portItem = 0;
+        EXPECT_TRUE(page.OnKillActive());
+        EXPECT_EQ(frame->m_boundPort, "Desk A") << "a port picked";
+        page.m_portItem = c.shown;
+        EXPECT_TRUE(page.OnKillActive());
+        EXPECT_EQ(frame->m_boundPort, c.stored) << "put back";
+        page.Commit();
+        EXPECT_EQ(frame->m_boundPort, c.stored);
+        EXPECT_EQ(frame->m_bindToPort, 1);
+    }
 
     // A frame that is not bound keeps its stored name (none here) through an unchanged OK; a port the user picks
     // is stored.
@@ -443,6 +465,7 @@ TEST_F(PropertyPagesTest, BindingKeepsTheBoundPort)
     frame->m_boundPort.clear();
     CFrameProperty unbound(&doc);
     Open(unbound);
+    EXPECT_EQ(unbound.PortItems(), ports);
     EXPECT_EQ(unbound.m_portItem, 0);
     EXPECT_TRUE(unbound.OnKillActive());
     EXPECT_EQ(frame->m_boundPort, "");

@@ -5,6 +5,7 @@
 // and what the user does change on its pages is all that is written.
 #include "families/KryModes.h"
 #include "families/KrySettings.h"
+#include "families/KryTosk.h"
 #include "frames/DeviceCatalogue.h"
 #include "frames/FrameDlg.h"
 #include "frames/FramePropertyPages.h"
@@ -20,6 +21,7 @@
 #include "model/RoutingRecords.h"
 #include "support/ProfileSandbox.h"
 #include "support/SheetTestKit.h"
+#include "util/tosk/ToskObject.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -191,6 +194,94 @@ TEST_F(UnchangedOk, EveryFrameKindInterfaceMadeByNewIsKeptByAnUnchangedEdit)
 
 namespace {
 
+// On the "Port Protocol Settings" page of a shown sheet: the ports at `ports` picked in "Port Index" in turn, then
+// with baud >= 0 that baud picked for the port shown last.
+void PickPorts(QWidget& sheet, const std::vector<int>& ports, int baud)
+{
+    auto* tabs = sheet.findChild<QTabWidget*>();
+    ASSERT_NE(tabs, nullptr);
+    for (int tab = 0; tab < tabs->count(); ++tab)
+        if (tabs->tabText(tab) == "Port Protocol Settings") tabs->setCurrentIndex(tab);
+    QApplication::processEvents();
+    auto* index = sheet.findChild<QComboBox*>("portIndexCombo");
+    ASSERT_NE(index, nullptr);
+    for (const int port : ports)
+        index->setCurrentIndex(port);
+    if (baud >= 0) sheet.findChild<QComboBox*>("baudCombo")->setCurrentIndex(baud);
+}
+
+} // namespace
+
+// The Hemlin ports of a Brintel show the Hemlin link protocol whatever their records hold; looking at them (in the
+// sheet of New or of a later Edit) and OK store nothing, while a setting the user changes is stored.
+TEST_F(UnchangedOk, LookingAtABrintelsPortsStoresNothing)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> ports; // picked in "Port Index"
+        int baud;               // Serial-1's baud picked after them; -1 none
+    };
+    const std::vector<Case> cases = {
+        {"Hemlin1", {1}, -1},
+        {"Hemlin2", {3}, -1},
+        {"Hemlin-5", {7}, -1},
+        {"every port", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}, -1},
+        {"the Hemlin ports, then Serial-1's baud", {1, 3, 7, 0}, 5},
+    };
+    const std::vector<std::string> kinds = catalogue::ReadList("Special Interfaces", 250);
+    for (const char* part : {"Brintel", "BrintelA"}) {
+        SCOPED_TRACE(part);
+        int key = -1;
+        for (size_t k = 0; k < kinds.size(); ++k)
+            if (catalogue::ReadText(kinds[k], "Part Number", kinds[k]) == part) key = static_cast<int>(k);
+        ASSERT_GE(key, 0);
+        // A document with the interface made by New; `look` runs on the sheets of New and then of one Edit.
+        auto made = [&](const Case* newLook, const Case* editLook) {
+            auto doc = daventor_test::MakeTourDocument();
+            const Case* look = newLook;
+            InterfaceRunners runners;
+            runners.sheet = [&look](CInterfaceSheet& sheet) {
+                InterfaceSheetDialog dialog(sheet, nullptr);
+                dialog.show();
+                QApplication::processEvents();
+                if (look) PickPorts(dialog, look->ports, look->baud);
+                dialog.accept();
+                return dialog.result() == QDialog::Accepted;
+            };
+            CInterfaceDlg list(*doc, runners);
+            list.OnInitDialog();
+            list.SelectAvailable(key);
+            list.OnNew();
+            EXPECT_EQ(doc->SpecialInterfaceList().size(), 1u);
+            if (editLook) {
+                look = editLook;
+                list.Select(0);
+                list.OnEdit();
+            }
+            return doc;
+        };
+        const std::vector<uint8_t> unlooked = made(nullptr, nullptr)->StoreToBytes();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            std::vector<uint8_t> expected = unlooked;
+            if (c.baud >= 0) {
+                auto changed = made(nullptr, nullptr);
+                auto* frame = dynamic_cast<CFrame*>(changed->SpecialInterfaceList().front().get());
+                ASSERT_NE(frame, nullptr);
+                ASSERT_NE(frame->m_portSettings[0][1], c.baud);
+                frame->m_portSettings[0][1] = static_cast<uint8_t>(c.baud);
+                expected = changed->StoreToBytes();
+            }
+            EXPECT_EQ(Difference(expected, made(&c, nullptr)->StoreToBytes()), "none") << "in the sheet of New";
+            EXPECT_EQ(Difference(expected, made(nullptr, &c)->StoreToBytes()), "none") << "in an Edit";
+        }
+    }
+    EXPECT_EQ(prompts.Asked(), "");
+}
+
+namespace {
+
 std::vector<std::string> OptionLines(const CFrame& frame)
 {
     return {frame.m_optionLines.lines.begin(), frame.m_optionLines.lines.begin() + frame.m_optionLines.count};
@@ -213,6 +304,33 @@ void AsEarlierKry(CFrame& frame, int mode, const std::vector<std::string>& lines
     SetOptionLines(frame, lines);
     frame.m_audioExceptions.clear();
     families::CKryPageModel::FillFrameDefaults(frame);
+}
+
+// What a frame holds of its monitor card: the choice, the card type, half the monitor outputs, the real outputs.
+std::array<int, 4> MonitorCard(const CFrame& frame)
+{
+    return {frame.m_monitoringCard, frame.m_monitoringOption, frame.m_monitorOutputCount, frame.m_monitorOutput};
+}
+
+// A frame record's monitor card values as a record that never had one holds them.
+void WithoutMonitorCard(CFrame& frame)
+{
+    const CFrame record;
+    frame.m_monitoringCard = record.m_monitoringCard;
+    frame.m_monitoringOption = record.m_monitoringOption;
+    frame.m_monitorOutputCount = record.m_monitorOutputCount;
+    frame.m_monitorOutput = record.m_monitorOutput;
+}
+
+// The monitoring destinations the Kry Tosk writer names for the frame.
+int KryMonitoringDestinations(const CFrame& frame)
+{
+    util::CToskObject node;
+    families::WriteKryMonitoringDests(node, frame, families::KryFrameOutputSize(frame));
+    int count = 0;
+    for (const util::CToskObject* child = node.GetFirstChild(); child; child = child->GetNextSibling())
+        ++count;
+    return count;
 }
 
 // The "ErCount" block a setup upload leaves in a frame's option lines for these entries.
@@ -269,6 +387,7 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
             EXPECT_EQ(e, expected) << "entry " << i;
         }
     };
+    CFrame madeByNew; // the last Kry frame New made, before an earlier version's values replaced its own
     const std::vector<Case> cases = {
         {"Kry, mode 0, none of the page's lines", "KRY-SD-48", [](CFrame& f) { AsEarlierKry(f, 0, {}); }, editKry,
          checkKry},
@@ -288,17 +407,18 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
                        (std::vector<std::string>{"Custom=1", "GorseDevice=1\n", "GatewayAddress=10.0.0.1\n"}));
              EXPECT_TRUE(after.m_audioExceptions == before.m_audioExceptions) << "the settings list is kept";
          }},
-        {"Kry, no settings at all, card addresses of its own", "KRY-SD-48",
-         [](CFrame& f) {
+        {"Kry, no settings at all, no monitor card, card addresses of its own", "KRY-SD-48",
+         [&madeByNew](CFrame& f) {
+             madeByNew = f;
              AsEarlierKry(f, 0, {"Custom=1"});
              f.m_audioExceptions.clear();
-             f.m_monitoringCard = 0;
+             WithoutMonitorCard(f);
              f.m_nodeAddresses[0][0] = {10, 0, 0, 7};
          },
          [](QWidget& sheet) {
              if (auto* psu = sheet.findChild<QComboBox*>("psuBricksCombo")) psu->setCurrentIndex(2);
          },
-         [](const CFrame& before, const CFrame& after) {
+         [&madeByNew](const CFrame& before, const CFrame& after) {
              EXPECT_EQ(OptionLines(after), OptionLines(before));
              // The settings it showed, with the one changed, so that it opens again on what the user saw.
              CFrame shown;
@@ -307,7 +427,11 @@ TEST_F(UnchangedOk, FramesSavedEarlierKeepTheirBytesAndTakeOnlyTheUsersChanges)
              for (CAddaConfig& e : expected)
                  if (e.m_type == 2) e.m_value = 2;
              EXPECT_EQ(after.m_audioExceptions, expected);
-             EXPECT_EQ(after.m_monitoringCard, 0);
+             // The monitor card those settings name is the frame's, as on a frame New made with them: the Tosk
+             // file names its monitoring destinations and the image counts its monitor outputs.
+             EXPECT_EQ(MonitorCard(after), MonitorCard(madeByNew));
+             EXPECT_EQ(KryMonitoringDestinations(after), KryMonitoringDestinations(madeByNew));
+             EXPECT_GT(KryMonitoringDestinations(after), 0);
              EXPECT_EQ(after.m_nodeAddresses, before.m_nodeAddresses);
          }},
         // What the automatic division leaves in the splits past the count after the count went up and down again.
@@ -487,7 +611,9 @@ std::function<void(QWidget&, int)> PickItem(const char* combo, std::vector<int> 
     return [combo, items](QWidget& sheet, int value) {
         auto* box = sheet.findChild<QComboBox*>(combo);
         ASSERT_NE(box, nullptr) << combo;
-        box->setCurrentIndex(items[static_cast<size_t>(value)]);
+        const int item = items[static_cast<size_t>(value)];
+        ASSERT_LT(item, box->count()) << combo;
+        box->setCurrentIndex(item);
     };
 }
 
@@ -501,9 +627,9 @@ CAddaConfig* DefaultsEntry(std::vector<CAddaConfig>& list, int type)
 } // namespace
 
 // Every page that writes only what the user changed stores what it shows at OK, whatever way the user took there:
-// a value changed, another page looked at and the value put back leaves the saved document as it was; a value
-// changed, another page looked at and a third value chosen stores what choosing the third value at once stores;
-// and a value chosen stores that value and nothing else.
+// the page looked at and left as it was, or a value changed, another page looked at and the value put back, leaves
+// the saved document as it was; a value changed, another page looked at and a third value chosen stores what
+// choosing the third value at once stores; and a value chosen stores that value and nothing else.
 TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
 {
     struct Case
@@ -517,7 +643,21 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
     };
     const std::vector<std::string> gateways{"192.168.0.255", "10.9.9.9", "10.8.8.8"};
     const std::vector<std::string> ports{"Desk A", "Desk B", "Desk C"};
+    // The document's router control ports, and the frame bound or not to the port it names.
+    auto holdingPort = [&ports](int bind, std::string name) {
+        return [&ports, bind, name](CDaventorDoc& doc, CFrame& f) {
+            doc.m_controllerSettings.present = 1;
+            for (size_t i = 0; i < ports.size(); ++i) {
+                auto port = std::make_unique<CScPort>();
+                port->SetLine(ports[i] + ",HEMLIN," + std::to_string(i + 2));
+                doc.ScPorts().push_back(std::move(port));
+            }
+            f.m_bindToPort = bind;
+            f.m_boundPort = name;
+        };
+    };
     auto earlierKry = [](CDaventorDoc&, CFrame& f) { AsEarlierKry(f, 0, {"Custom=1"}); };
+    CFrame newKry; // a Kry frame as New made it, before an earlier version's values replaced its own
     const std::vector<Case> cases = {
         {"Kry, redundant crosspoints", "KRY-SD-48", earlierKry, "KRY Router Configuration",
          PickItem("redundantXptsCombo", {1, 2, 0}),
@@ -534,17 +674,23 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
         {"Kry, monitor card type", "KRY-SD-48", earlierKry, "KRY Router Configuration",
          PickItem("monitorTypeCombo", {0, 1, 2}), nullptr},
         // The list it showed (a new frame's defaults) is taken whole, so that the frame opens again on it.
-        {"Kry without settings, PSU bricks", "KRY-SD-48",
-         [](CDaventorDoc&, CFrame& f) {
+        {"Kry without settings or a monitor card, PSU bricks", "KRY-SD-48",
+         [&newKry](CDaventorDoc&, CFrame& f) {
+             newKry = f;
              AsEarlierKry(f, 0, {"Custom=1"});
              f.m_audioExceptions.clear();
+             WithoutMonitorCard(f);
          },
          "KRY Router Configuration", PickItem("psuBricksCombo", {3, 1, 2}),
-         [](CFrame& f, int v) {
+         [&newKry](CFrame& f, int v) {
              CFrame shown;
              families::CKryPageModel::FillFrameDefaults(shown);
              f.m_audioExceptions = shown.m_audioExceptions;
              DefaultsEntry(f.m_audioExceptions, 2)->m_value = std::vector<int>{3, 1, 2}[v];
+             f.m_monitoringCard = newKry.m_monitoringCard;
+             f.m_monitoringOption = newKry.m_monitoringOption;
+             f.m_monitorOutputCount = newKry.m_monitorOutputCount;
+             f.m_monitorOutput = newKry.m_monitorOutput;
          }},
         {"Velto, soft switch rate",
          "VEL-XV-47",
@@ -587,18 +733,7 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
              f.m_veltoStorage.m_inputSlots[0].m_count = std::vector<int>{16, 64, 64}[v];
          }},
         // An unbound frame's port name is kept unless the user picks another port.
-        {"Properties, the port of an unbound frame", "AVR-AV-02",
-         [&ports](CDaventorDoc& doc, CFrame& f) {
-             doc.m_controllerSettings.present = 1;
-             for (size_t i = 0; i < ports.size(); ++i) {
-                 auto port = std::make_unique<CScPort>();
-                 port->SetLine(ports[i] + ",HEMLIN," + std::to_string(i + 2));
-                 doc.ScPorts().push_back(std::move(port));
-             }
-             f.m_bindToPort = 0;
-             f.m_boundPort = "Old Desk";
-         },
-         "Properties",
+        {"Properties, the port of an unbound frame", "AVR-AV-02", holdingPort(0, "Old Desk"), "Properties",
          [](QWidget& sheet, int v) {
              auto* bind = sheet.findChild<QCheckBox*>("bindToPortCheck");
              bind->setChecked(true);
@@ -606,12 +741,17 @@ TEST_F(UnchangedOk, APageStoresWhatItShowsAtOkWhateverTheWayThere)
              bind->setChecked(false);
          },
          [&ports](CFrame& f, int v) { f.m_boundPort = ports[static_cast<size_t>(v)]; }},
+        // A bound frame's port name that no port has is shown last, as such, and kept until the user picks a port.
+        {"Properties, a bound frame's port that is not among the ports", "AVR-AV-02", holdingPort(1, "Desk"),
+         "Properties", PickItem("boundPortCombo", {3, 1, 2}),
+         [&ports](CFrame& f, int v) { f.m_boundPort = ports[static_cast<size_t>(v)]; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::filesystem::path path = sandbox.Dir().File("earlier.klw");
         const std::vector<uint8_t> saved = SaveNewFrame(path, c.type, c.earlier);
         ASSERT_FALSE(saved.empty());
+        EXPECT_EQ(Difference(saved, EditAndSave(path, c.page, c.set, {})), "none") << "unchanged";
         EXPECT_EQ(Difference(saved, EditAndSave(path, c.page, c.set, {1, 0})), "none") << "put back";
         const std::vector<uint8_t> third = EditAndSave(path, c.page, c.set, {2});
         EXPECT_NE(Difference(saved, third), "none") << "the third value is stored";
