@@ -200,20 +200,18 @@ ReferenceHolders GroupLinkReferences(CDaventorDoc& doc, const TableChange& chang
         if (group.head < 0 || group.head >= static_cast<int>(rows.size())) continue;
         ReferenceHolder h{"Destination group of " + rows[static_cast<size_t>(group.head)]->m_name, change.sources,
                           "reference"};
-        auto count = [&](int n, bool gone) {
-            const RowFate fate = gone ? RowFate::Lost : KeepRow(change, n).fate;
-            ++h.held;
-            if (fate == RowFate::Lost) ++h.lost;
-            if (fate == RowFate::Changed) ++h.changed;
+        h.kinds = {{"idle source"}, {"head"}, {"member"}};
+        auto count = [&](size_t kind, int n, bool gone) {
+            h.Count(kind, gone ? RowFate::Lost : KeepRow(change, n).fate);
         };
         if (change.sources) {
-            count(group.idleSource, false);
+            count(0, group.idleSource, false);
         } else {
             // Without its head the group is gone, and every member with it.
             const bool headGone = KeepRow(change, group.head).fate == RowFate::Lost;
-            count(group.head, false);
+            count(1, group.head, false);
             for (int member : group.members)
-                count(member, headGone);
+                count(2, member, headGone);
         }
         if (h.Affected()) holders.push_back(std::move(h));
     }

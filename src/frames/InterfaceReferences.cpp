@@ -29,6 +29,17 @@ bool IsTallyRouter(const CFrame& frame)
 
 // The words the interfaces' own renumbering may rewrite, and that renumbering (map[old row] = new row, -1 for a row
 // that is gone, over map.size() old rows; a gone row gives defaultNumber).
+// What each of those words is, in the order the question names them.
+std::vector<ReferenceKind> Kinds(const CParallelPort&)
+{
+    return {{"panel group destination"}, {"key"}};
+}
+
+size_t KindOfWord(const CParallelPort& port, size_t word)
+{
+    return word < port.m_defaultDestination.size() ? 0 : 1;
+}
+
 std::vector<int> Words(const CParallelPort& port)
 {
     std::vector<int> words(port.m_defaultDestination.begin(), port.m_defaultDestination.end());
@@ -41,6 +52,20 @@ void Renumber(CParallelPort& port, const TableChange& change, const std::vector<
 {
     port.RemapIndices(change.sources ? 1 : 0, map.data(), static_cast<int>(map.size()), change.newCount,
                       change.clearDropped ? 1 : 0, defaultNumber, &GetPortUseClassifier());
+}
+
+// A tally table row holds 16 input tallies, then 8 output tallies.
+constexpr size_t kTallyRowWords = 24;
+constexpr size_t kInputTallies = 16;
+
+std::vector<ReferenceKind> Kinds(const CFrame&)
+{
+    return {{"input tally"}, {"output tally"}};
+}
+
+size_t KindOfWord(const CFrame&, size_t word)
+{
+    return word % kTallyRowWords < kInputTallies ? 0 : 1;
 }
 
 std::vector<int> Words(const CFrame& frame)
@@ -65,27 +90,28 @@ void Visit(Record& record, std::string subject, const TableChange& change, bool 
     int rows = change.OldCount();
     for (const int word : stored)
         if (word >= 0 && word < kMostRows) rows = std::max(rows, word + 1);
-    auto count = [&](const std::function<bool(int)>& picked) {
+    ReferenceHolder h{std::move(subject), change.sources, "reference"};
+    h.kinds = Kinds(record);
+    auto count = [&](int ReferenceKind::*into, const std::function<bool(int)>& picked) {
         std::vector<int> map(static_cast<size_t>(rows));
         for (int n = 0; n < rows; ++n)
             map[static_cast<size_t>(n)] = picked(n) ? -1 : n;
         Record probe = record;
         Renumber(probe, change, map, kProbeDefault);
         const std::vector<int> after = Words(probe);
-        int differing = 0;
         for (size_t k = 0; k < std::min(stored.size(), after.size()); ++k)
-            if (stored[k] != after[k]) ++differing;
-        return differing;
+            if (stored[k] != after[k]) ++(h.kinds[KindOfWord(record, k)].*into);
     };
-    ReferenceHolder h{std::move(subject), change.sources, "reference"};
-    h.held = count([](int) { return true; });
-    if (h.held == 0) return;
+    count(&ReferenceKind::held, [](int) { return true; });
+    if (std::all_of(h.kinds.begin(), h.kinds.end(), [](const ReferenceKind& k) { return k.held == 0; })) return;
     if (follow) {
-        h.lost = count([&](int n) { return n < change.OldCount() && change.to[static_cast<size_t>(n)] < 0; });
+        count(&ReferenceKind::lost,
+              [&](int n) { return n < change.OldCount() && change.to[static_cast<size_t>(n)] < 0; });
     } else {
-        h.lost = count([&](int n) { return KeepRow(change, n).fate == RowFate::Lost; });
-        h.changed = count([&](int n) { return KeepRow(change, n).fate == RowFate::Changed; });
+        count(&ReferenceKind::lost, [&](int n) { return KeepRow(change, n).fate == RowFate::Lost; });
+        count(&ReferenceKind::changed, [&](int n) { return KeepRow(change, n).fate == RowFate::Changed; });
     }
+    h.AddUpKinds();
     if (apply && follow) Renumber(record, change, change.to, change.defaultNumber);
     if (apply && !follow && h.lost > 0) {
         // Numbers stay; only those past the changed table's end are dropped.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 using namespace fw;
 using namespace util;
@@ -37,8 +38,12 @@ std::string CountOfKinds(const std::vector<ReferenceKind>& kinds, int ReferenceK
         const int n = kind.*of;
         if (n == 0) continue;
         const std::string unit = kind.unit;
-        // "preview bus" has its own plural.
-        const std::string units = !unit.empty() && unit.back() == 's' ? unit + "es" : unit + "s";
+        // "preview bus" and "input tally" have their own plurals.
+        std::string units = unit + "s";
+        if (!unit.empty() && unit.back() == 's') units = unit + "es";
+        if (unit.size() > 1 && unit.back() == 'y' &&
+            std::string_view("aeiou").find(unit[unit.size() - 2]) == std::string_view::npos)
+            units = unit.substr(0, unit.size() - 1) + "ies";
         text += FormatToString("%s%d %s", text.empty() ? "" : ", ", n, (n == 1 ? unit : units).c_str());
     }
     return text;
@@ -72,6 +77,16 @@ void ReferenceHolder::Count(size_t kind, RowFate fate)
     if (fate == RowFate::Changed) {
         ++k.changed;
         ++changed;
+    }
+}
+
+void ReferenceHolder::AddUpKinds()
+{
+    held = lost = changed = 0;
+    for (const ReferenceKind& k : kinds) {
+        held += k.held;
+        lost += k.lost;
+        changed += k.changed;
     }
 }
 
@@ -200,16 +215,18 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
         ReferenceHolder h{name.empty() ? FormatToString("Special route mapping %d", static_cast<int>(i + 1))
                                        : "Special route mapping " + name,
                           change.sources, "reference"};
+        h.kinds = {{"trigger row"}, {"crosspoint"}};
+        constexpr size_t kTrigger = 0, kCrosspoint = 1;
         int32_t& startWord = change.sources ? mapping.m_source : mapping.m_destination;
         const int start = static_cast<int>(static_cast<uint32_t>(startWord) & kTriggerRows);
         const RowOutcome startOutcome = fateOf(start, kTriggerRows);
-        Tally(h, startOutcome);
+        h.Count(kTrigger, startOutcome.fate);
         // A mapping whose description holds no trigger end has none to lose.
         int& end = change.sources ? sourceEnd : destinationEnd;
         int newEnd = end;
         if (end >= 0) {
             const RowOutcome endOutcome = fateOf(end, kTriggerRows);
-            Tally(h, endOutcome);
+            h.Count(kTrigger, endOutcome.fate);
             newEnd = endOutcome.number;
             if (endOutcome.fate == RowFate::Lost) {
                 // Following, the range ends on its last record that stays; else on the table's last row.
@@ -231,7 +248,7 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
             CCrosspoint x(word);
             const int n = change.sources ? x.GetSource(generation) : x.GetDestination(generation);
             const RowOutcome outcome = fateOf(n, largest);
-            Tally(h, outcome);
+            h.Count(kCrosspoint, outcome.fate);
             if (outcome.fate == RowFate::Lost) continue;
             // A crosspoint that stays on its row keeps its word as stored.
             if (outcome.number != n) {

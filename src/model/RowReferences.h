@@ -83,6 +83,8 @@ struct ReferenceHolder
     bool Affected() const { return lost > 0 || changed > 0; }
     // Counts one reference of `kind` (an entry of kinds) into it and into the totals.
     void Count(size_t kind, RowFate fate);
+    // Sets the totals to the sums of kinds counted one by one.
+    void AddUpKinds();
 };
 using ReferenceHolders = std::vector<ReferenceHolder>;
 

@@ -121,11 +121,7 @@ ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChang
         count(&ReferenceKind::lost, [&](int n) { return KeepRow(change, n).fate == RowFate::Lost; });
         count(&ReferenceKind::changed, [&](int n) { return KeepRow(change, n).fate == RowFate::Changed; });
     }
-    for (const ReferenceKind& k : h.kinds) {
-        h.held += k.held;
-        h.lost += k.lost;
-        h.changed += k.changed;
-    }
+    h.AddUpKinds();
     return h;
 }
 

@@ -219,8 +219,8 @@ TEST(NamesCsv, BadRecordsAreSkippedAndTheRestIsImported)
                              "I/P,2000,a\n"           // 10: refused
                              "I/P,x\n";               // 11: counted, changes nothing
     daventor_test::ScriptedPrompter prompts;
-    prompts.ExpectContaining("  Special route mapping Swap loses 3 references; 1 reference now names another source "
-                             "(of 4)\n",
+    prompts.ExpectContaining("  Special route mapping Swap loses 1 trigger row, 2 crosspoints; 1 trigger row now names "
+                             "another source (of 2 trigger rows, 2 crosspoints)\n",
                              fw::Answer::Ok);
     const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 5);
@@ -465,7 +465,8 @@ TEST(NamesCsv, ImportAsksBeforeTheReferencesItKeepsChangeMeaning)
         "These refer to sources by their row, and those rows will hold other sources or none:\n"
         "  Salvo BARS2MON loses 1 crosspoint; 1 crosspoint now names another source (of 2)\n"
         "  Route bars of MON-1 lose 1 barred source (of 1)\n"
-        "  Special route mapping ALL loses 2 references; 1 reference now names another source (of 3)\n"
+        "  Special route mapping ALL loses 1 trigger row, 1 crosspoint; 1 trigger row now names another source (of 2 "
+        "trigger rows, 1 crosspoint)\n"
         "  Panel DESK: 1 reference now names another source (of 4)\n"
         "\nOK removes the references to rows that are gone and leaves the others naming the sources their rows "
         "will hold; Cancel leaves the document as it was.";

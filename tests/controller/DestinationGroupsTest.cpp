@@ -169,13 +169,13 @@ TEST(DestinationGroupsTest, NamesImportKeepsGroupsWithTheirRows)
         {"last destination deleted",
          drop("DST,MON-4,"),
          "These refer to destinations that are no longer in the table:\n"
-         "  Destination group of MON-1 loses 1 reference (of 3)\n"
+         "  Destination group of MON-1 loses 1 member (of 1 head, 2 members)\n"
          "\nOK removes those references; Cancel leaves the document as it was.",
          {"2,3,0|2,", "0,1,2|", ""}},
         {"idle source deleted",
          drop("SRC,CAM-3,"),
          "These refer to sources that are no longer in the table:\n"
-         "  Destination group of MON-1 loses 1 reference (of 1)\n"
+         "  Destination group of MON-1 loses 1 idle source (of 1)\n"
          "\nOK removes those references; Cancel leaves the document as it was.",
          {"2,2,0|2,4,", "0,1,4|", "", "0,1,2|"}},
     };

@@ -511,16 +511,17 @@ TEST_F(DestinationTable, InterfacesAreToldBeforeOk)
     const Case cases[] = {
         {fw::Answer::Yes,
          "These refer to destinations that are no longer in the table:\n"
-         "  Parallel interface HARN-1 loses 1 reference (of 9)\n"
-         "  Tally router TALLY loses 1 reference (of 2)\n"
+         "  Parallel interface HARN-1 loses 1 panel group destination (of 8 panel group destinations, 1 key)\n"
+         "  Tally router TALLY loses 1 input tally (of 2)\n"
          "\nOK removes those references; Cancel goes back to the editor with nothing changed.",
          {1, 0, 0},
          1,
          {2, 1}},
         {fw::Answer::No,
          "These refer to destinations by their row, and those rows will hold other destinations or none:\n"
-         "  Parallel interface HARN-1 loses 2 references; 1 reference now names another destination (of 9)\n"
-         "  Tally router TALLY loses 1 reference; 1 reference now names another destination (of 2)\n" +
+         "  Parallel interface HARN-1 loses 1 panel group destination, 1 key; 1 panel group destination now names "
+         "another destination (of 8 panel group destinations, 1 key)\n"
+         "  Tally router TALLY loses 1 input tally; 1 input tally now names another destination (of 2)\n" +
              end,
          {0, 1, 0},
          0,
@@ -681,10 +682,11 @@ TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
     CSalvo& toD4 = *doc.AddSalvo();
     toD4.m_crosspoints = {crosspoint(3)};
     const std::vector<uint32_t> spanBefore = span.m_crosspoints;
-    const std::string text = "These refer to destinations that are no longer in the table:\n"
-                             "  Special route mapping OND3 goes with its trigger's first destination\n"
-                             "  Special route mapping SPAN loses 2 references (of 5)\n"
-                             "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
+    const std::string text =
+        "These refer to destinations that are no longer in the table:\n"
+        "  Special route mapping OND3 goes with its trigger's first destination\n"
+        "  Special route mapping SPAN loses 1 trigger row, 1 crosspoint (of 2 trigger rows, 3 crosspoints)\n"
+        "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
 
     DestinationTableEditor editor(doc);
     editor.Open();

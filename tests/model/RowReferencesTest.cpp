@@ -53,12 +53,19 @@ TEST(RowReferences, LinesNameTheKindsTheyCount)
     for (int j = 0; j < 8; ++j)
         joysticks.Count(1, RowFate::Changed);
 
-    const std::string text = ReferenceQuestion({panel, joysticks, Salvo(1, 1, 1)}, "goes back");
-    EXPECT_NE(text.find("  Panel DESK loses 1 key, 1 preview bus; 1 key, 1 preview bus now name other destinations "
-                        "(of 3 keys, 3 preview buses)\n"
-                        "  Panel EMPTY3: 8 joysticks now name other sources (of 8)\n"
-                        "  Salvo 1 loses 1 crosspoint; 1 crosspoint now names another source (of 2)\n"),
-              std::string::npos)
+    ReferenceHolder tallies{"Tally router TALLY", false, "reference"};
+    tallies.kinds = {{"input tally"}, {"output tally"}};
+    for (const size_t kind : {0, 0, 1})
+        tallies.Count(kind, RowFate::Lost);
+
+    const std::string text = ReferenceQuestion({panel, joysticks, Salvo(1, 1, 1), tallies}, "goes back");
+    EXPECT_NE(
+        text.find("  Panel DESK loses 1 key, 1 preview bus; 1 key, 1 preview bus now name other destinations "
+                  "(of 3 keys, 3 preview buses)\n"
+                  "  Panel EMPTY3: 8 joysticks now name other sources (of 8)\n"
+                  "  Salvo 1 loses 1 crosspoint; 1 crosspoint now names another source (of 2)\n"
+                  "  Tally router TALLY loses 2 input tallies, 1 output tally (of 2 input tallies, 1 output tally)\n"),
+        std::string::npos)
         << text;
 }
 

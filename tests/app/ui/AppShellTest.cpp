@@ -677,10 +677,11 @@ TEST_F(AppShell, NamesImportAsksAboutParallelInterfacesAndTallyRouters)
     doc.AddSpecialInterface(std::move(router));
     const CParallelPort before = parallel;
     const std::filesystem::path file = sandbox.Dir().Write("names.csv", "DST,MON-1,0,,,,,\r\nDST,MON-2,0,,,,,\r\n");
-    const std::string question = "These refer to destinations that are no longer in the table:\n"
-                                 "  Parallel interface HARN-1 loses 3 references (of 10)\n"
-                                 "  Tally router TALLY loses 1 reference (of 2)\n"
-                                 "\nOK removes those references; Cancel leaves the document as it was.";
+    const std::string question =
+        "These refer to destinations that are no longer in the table:\n"
+        "  Parallel interface HARN-1 loses 2 panel group destinations, 1 key (of 8 panel group destinations, 2 keys)\n"
+        "  Tally router TALLY loses 1 input tally (of 2)\n"
+        "\nOK removes those references; Cancel leaves the document as it was.";
 
     files.ExpectFile(file);
     prompts.Expect(question, fw::Answer::Cancel);
