@@ -102,16 +102,7 @@ void Visit(Record& record, std::string subject, const TableChange& change, bool 
         for (size_t k = 0; k < std::min(stored.size(), after.size()); ++k)
             if (stored[k] != after[k]) ++(h.kinds[KindOfWord(record, k)].*into);
     };
-    count(&ReferenceKind::held, [](int) { return true; });
-    if (std::all_of(h.kinds.begin(), h.kinds.end(), [](const ReferenceKind& k) { return k.held == 0; })) return;
-    if (follow) {
-        count(&ReferenceKind::lost,
-              [&](int n) { return n < change.OldCount() && change.to[static_cast<size_t>(n)] < 0; });
-    } else {
-        count(&ReferenceKind::lost, [&](int n) { return KeepRow(change, n).fate == RowFate::Lost; });
-        count(&ReferenceKind::changed, [&](int n) { return KeepRow(change, n).fate == RowFate::Changed; });
-    }
-    h.AddUpKinds();
+    if (!CountByRows(h, change, follow, count)) return;
     if (apply && follow) Renumber(record, change, change.to, change.defaultNumber);
     if (apply && !follow && h.lost > 0) {
         // Numbers stay; only those past the changed table's end are dropped.

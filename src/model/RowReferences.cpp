@@ -90,6 +90,21 @@ void ReferenceHolder::AddUpKinds()
     }
 }
 
+bool CountByRows(ReferenceHolder& h, const TableChange& change, bool follows, const RowProbe& probe)
+{
+    probe(&ReferenceKind::held, [](int) { return true; });
+    if (std::all_of(h.kinds.begin(), h.kinds.end(), [](const ReferenceKind& k) { return k.held == 0; })) return false;
+    if (follows) {
+        probe(&ReferenceKind::lost,
+              [&](int n) { return n < change.OldCount() && change.to[static_cast<size_t>(n)] < 0; });
+    } else {
+        probe(&ReferenceKind::lost, [&](int n) { return KeepRow(change, n).fate == RowFate::Lost; });
+        probe(&ReferenceKind::changed, [&](int n) { return KeepRow(change, n).fate == RowFate::Changed; });
+    }
+    h.AddUpKinds();
+    return true;
+}
+
 void TableChange::ReadDropSettings()
 {
     Profile& profile = Profile::Default();

@@ -88,6 +88,12 @@ struct ReferenceHolder
 };
 using ReferenceHolders = std::vector<ReferenceHolder>;
 
+// Counts a holder's references kind by kind through `probe`, which adds into each kind's `into` the references that
+// name a row `picked` picks: all it holds, then those lost and, when numbers are kept, those that change meaning.
+// False when the holder holds none.
+using RowProbe = std::function<void(int ReferenceKind::*into, const std::function<bool(int)>& picked)>;
+bool CountByRows(ReferenceHolder& h, const TableChange& change, bool follows, const RowProbe& probe);
+
 // The holders of the document's salvos, route bars and special route mappings that lose or change a reference;
 // with apply they are renumbered (when they follow) and their lost references dropped. The route bars of a
 // destination hang on its record: a destination that follows its row takes them along, so a change of the

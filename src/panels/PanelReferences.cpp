@@ -112,16 +112,7 @@ ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChang
         for (size_t k = 0; k < kKindCount; ++k)
             h.kinds[k].*into = counts[k];
     };
-    count(&ReferenceKind::held, [](int) { return true; });
-    if (std::all_of(h.kinds.begin(), h.kinds.end(), [](const ReferenceKind& k) { return k.held == 0; })) return h;
-    if (follows) {
-        count(&ReferenceKind::lost,
-              [&](int n) { return n < change.OldCount() && change.to[static_cast<size_t>(n)] < 0; });
-    } else {
-        count(&ReferenceKind::lost, [&](int n) { return KeepRow(change, n).fate == RowFate::Lost; });
-        count(&ReferenceKind::changed, [&](int n) { return KeepRow(change, n).fate == RowFate::Changed; });
-    }
-    h.AddUpKinds();
+    CountByRows(h, change, follows, count);
     return h;
 }
 
