@@ -1,5 +1,6 @@
 #include "app/NamesImportReferences.h"
 
+#include "controller/ControllerReferences.h"
 #include "controller/DestinationGroups.h"
 #include "frames/InterfaceReferences.h"
 #include "panels/PanelReferences.h"
@@ -13,6 +14,11 @@ ReferenceHolders NamesImportReferences(CDaventorDoc& doc, const TableChange& cha
     ReferenceHolders holders = panels::PanelReferences(doc, change, false, apply);
     for (ReferenceHolders more :
          {controller::GroupLinkReferences(doc, change, apply), frames::InterfaceReferences(doc, change, false, apply)})
+        holders.insert(holders.end(), more.begin(), more.end());
+    // What the document keeps for the controller keeps its numbers too; nothing of it is left past a table.
+    for (ReferenceHolders more :
+         {TieLineReferences(doc, change, false, apply), CrosspointMappingReferences(doc, change, false, apply),
+          controller::ControllerRowReferences(doc, change, false, apply)})
         holders.insert(holders.end(), more.begin(), more.end());
     return holders;
 }

@@ -158,7 +158,7 @@ void DestinationGroups::ReturnToList(int destination)
 }
 
 void RefreshGroupLinks(CDaventorDoc& doc, int kind, const std::vector<int>& map,
-                       const std::vector<CDestination*>& working)
+                       const std::vector<CDestination*>& working, int newSourceCount)
 {
     if (doc.GetRouterVersion() < 8.0f) return;
     std::vector<CDestination*> rows;
@@ -168,9 +168,12 @@ void RefreshGroupLinks(CDaventorDoc& doc, int kind, const std::vector<int>& map,
         for (auto& destination : doc.Destinations())
             rows.push_back(destination.get());
     }
-    // After a source reorder the new table is the editor's; its size shows in the highest index the map gives.
+    // After a source reorder the new table is the editor's: its size as the caller gives it, else as the highest
+    // index the map gives shows it (which misses rows added after the last one that stays).
     int sourceCount = static_cast<int>(doc.Sources().size());
-    if (kind == 1 && !map.empty()) {
+    if (kind == 1 && newSourceCount >= 0) {
+        sourceCount = newSourceCount;
+    } else if (kind == 1 && !map.empty()) {
         sourceCount = 0;
         for (int index : map)
             sourceCount = std::max(sourceCount, index + 1);
@@ -231,6 +234,50 @@ ReferenceHolders GroupLinkReferences(CDaventorDoc& doc, const TableChange& chang
     links = sound.Write(kept);
     for (size_t i = 0; i < rows.size(); ++i)
         rows[i]->m_controllerDefinition = i < links.size() ? links[i] : std::string();
+    return holders;
+}
+
+ReferenceHolders GroupLinkFollowReferences(CDaventorDoc& doc, const TableChange& change)
+{
+    ReferenceHolders holders;
+    if (doc.GetRouterVersion() < 8.0f) return holders;
+    const auto& rows = doc.Destinations();
+    std::vector<std::string> links;
+    for (const auto& row : rows)
+        links.push_back(row->m_controllerDefinition);
+    // Read against one source more than there are, so that an idle source the table does not hold shows as that one.
+    const int sourceCount = static_cast<int>(doc.Sources().size());
+    std::vector<int> same(static_cast<size_t>(sourceCount));
+    for (int s = 0; s < sourceCount; ++s)
+        same[static_cast<size_t>(s)] = s;
+    DestinationGroups groups;
+    groups.Read(links, sourceCount + 1, nullptr, &same);
+    auto gone = [&](int row) { return ControllerRow(change, row, 0xFFFF, true).fate == RowFate::Lost; };
+    for (const DestinationGroups::Group& group : groups.Groups()) {
+        ReferenceHolder h{"Destination group of " + rows[static_cast<size_t>(group.head)]->m_name, change.sources,
+                          "reference"};
+        h.kinds = {{"idle source"}, {"head"}, {"member"}};
+        if (change.sources) {
+            if (gone(group.idleSource)) {
+                h.Count(0, RowFate::Lost);
+                h.outcome = "takes the last source as its idle source";
+            }
+        } else {
+            const bool headGone = gone(group.head);
+            h.Count(1, headGone ? RowFate::Lost : RowFate::Kept);
+            int membersGone = 0;
+            for (int member : group.members) {
+                const bool lost = headGone || gone(member);
+                membersGone += lost ? 1 : 0;
+                h.Count(2, lost ? RowFate::Lost : RowFate::Kept);
+            }
+            if (headGone)
+                h.outcome = "goes with its head";
+            else if (!group.members.empty() && membersGone == static_cast<int>(group.members.size()))
+                h.outcome = "goes with its members";
+        }
+        if (h.Affected()) holders.push_back(std::move(h));
+    }
     return holders;
 }
 

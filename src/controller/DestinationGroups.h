@@ -58,9 +58,15 @@ private:
 
 // Rewrites every group link after a reorder of the destination table (kind 0: the editor's working rows, already
 // in their new order, with the destination map) or of the source table (kind 1: the document's destinations,
-// with the source map applied to the idle sources). Nothing below system generation 8.
+// with the source map applied to the idle sources; sourceCount is the new table's size, or -1 to take it from the
+// highest index the map gives). Nothing below system generation 8.
 void RefreshGroupLinks(model::CDaventorDoc& doc, int kind, const std::vector<int>& map,
-                       const std::vector<model::CDestination*>& working);
+                       const std::vector<model::CDestination*>& working, int sourceCount = -1);
+
+// What RefreshGroupLinks will do to the groups in the table editors, for their question: the links follow their
+// rows; a group whose head is gone goes, and so does one whose members are all gone; a member that is gone leaves
+// its group; a group whose idle source is gone takes the last source. Counts only: the editors' OK rewrites the links.
+model::ReferenceHolders GroupLinkFollowReferences(model::CDaventorDoc& doc, const model::TableChange& change);
 
 // The groups' share of a change of the source or destination table whose rows keep their numbers (the names
 // import): a group whose head, members or idle source would name another row or none is counted for the question

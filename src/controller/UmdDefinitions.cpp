@@ -86,6 +86,11 @@ const char* HardwareText(int hardware)
 
 } // namespace
 
+bool IsUmdProtocol(const std::string& tag)
+{
+    return tag == "TSLUMD" || tag == "PROBEL-P04" || tag == "MIRROW" || tag == "ENSUMD";
+}
+
 UmdNames UmdNames::FromDocument(const CDaventorDoc& doc)
 {
     UmdNames names;

@@ -83,6 +83,9 @@ struct UmdDefinition
     void UpdateSortKey() { sortKey = channel | (slot << 3) | (frame << 7); }
 };
 
+// The display protocols, whose ports hold UMD definitions and whose settings sheet starts with the "UMD Settings" page.
+bool IsUmdProtocol(const std::string& tag);
+
 // What the texts of the page and the tally dialog need of the document.
 struct UmdNames
 {

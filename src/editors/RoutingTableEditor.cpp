@@ -1,6 +1,7 @@
 #include "editors/RoutingTableEditor.h"
 #include "util/NumberText.h"
 
+#include "controller/ControllerReferences.h"
 #include "controller/DestinationGroups.h"
 #include "frames/InterfaceReferences.h"
 #include "framework/Profile.h"
@@ -572,6 +573,23 @@ model::ReferenceHolders RoutingTableEditor<Record>::References(const model::Tabl
     // Parallel interfaces and tally routers follow their rows with the panels.
     model::ReferenceHolders interfaces = frames::InterfaceReferences(m_doc, change, remapPanels, apply);
     holders.insert(holders.end(), interfaces.begin(), interfaces.end());
+    model::ReferenceHolders controller = ControllerSideReferences(change, apply);
+    holders.insert(holders.end(), controller.begin(), controller.end());
+    return holders;
+}
+
+template <class Record>
+model::ReferenceHolders RoutingTableEditor<Record>::ControllerSideReferences(const model::TableChange& change,
+                                                                             bool apply) const
+{
+    // What the document keeps for the controller follows its records whatever the answer about the panels: the
+    // tie-lines, the crosspoint mappings, the users' bars, the scheduler's events, the ports' settings lines and
+    // the destination groups (whose links OK rewrites after the change).
+    model::ReferenceHolders holders = TieLineReferences(m_doc, change, true, apply);
+    for (model::ReferenceHolders more :
+         {CrosspointMappingReferences(m_doc, change, true, apply), ControllerRowReferences(m_doc, change, true, apply),
+          GroupLinkFollowReferences(m_doc, change)})
+        holders.insert(holders.end(), more.begin(), more.end());
     return holders;
 }
 
@@ -608,7 +626,7 @@ template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
         if constexpr (!kIsSource)
             for (auto& row : m_rows)
                 working.push_back(row.get());
-        RefreshGroupLinks(m_doc, kind, map, working);
+        RefreshGroupLinks(m_doc, kind, map, working, kIsSource ? change.newCount : -1);
     }
     return 1;
 }

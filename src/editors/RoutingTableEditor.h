@@ -243,9 +243,9 @@ public:
     bool IsReordered() const;
     // Old row number -> new position (-1 for a row that is gone); one entry per row the editor opened with.
     std::vector<int> BuildRemapTable() const;
-    // What OK would drop from or change in salvos, route bars, special route mappings, panels, parallel interfaces
-    // and tally routers with the rows as they are now (the document's panels and special interfaces renumbered with
-    // them when remapPanels).
+    // What OK would drop from or change in salvos, route bars, special route mappings, panels, parallel interfaces,
+    // tally routers and what the document keeps for the controller with the rows as they are now (the document's
+    // panels and special interfaces renumbered with them when remapPanels).
     model::ReferenceHolders LostOnAccept(bool remapPanels = false) const;
     // 1 when OK may go on, 0 when the user cancelled.
     int RemapAfterReorder();
@@ -259,6 +259,8 @@ private:
     model::TableChange Change() const;
     // Counts, or applies, what the change does to the references outside the table.
     model::ReferenceHolders References(const model::TableChange& change, bool remapPanels, bool apply) const;
+    // The share of what the document keeps for the controller, which always follows its records.
+    model::ReferenceHolders ControllerSideReferences(const model::TableChange& change, bool apply) const;
 
     model::CDaventorDoc& m_doc;
     std::vector<std::unique_ptr<Record>> m_rows;

@@ -49,15 +49,18 @@ std::string CountOfKinds(const std::vector<ReferenceKind>& kinds, int ReferenceK
     return text;
 }
 
-// The route bars of a destination that bar some source on one of its levels.
+// The route bars of a destination that bar some source on one of its levels. Every list of every level counts, as
+// the controller's files carry them all.
 int CountRouteBars(const CDestination& destination)
 {
+    size_t length = 0;
+    for (const auto& bars : destination.m_routeBars)
+        length = std::max(length, bars.size());
     int count = 0;
-    for (size_t p = 0; p < destination.m_routeBars[0].size(); ++p) {
+    for (size_t p = 0; p < length; ++p) {
         bool bars = false;
-        for (size_t l = 0; l < destination.m_routeBars.size(); ++l)
-            bars = bars || (destination.m_levelEnable[l] && p < destination.m_routeBars[l].size() &&
-                            destination.m_routeBars[l][p] != 0);
+        for (const auto& list : destination.m_routeBars)
+            bars = bars || (p < list.size() && list[p] != 0);
         if (bars) ++count;
     }
     return count;
@@ -189,11 +192,10 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
     for (auto& destination : doc.Destinations()) {
         // A source barred on several levels (or in several route bars) is one barred source.
         std::set<int> held, lost, changed;
-        const size_t length = destination->m_routeBars[0].size();
+        // Every entry of every level: the controller's files carry them all, enabled on the destination or not.
         for (size_t l = 0; l < destination->m_routeBars.size(); ++l) {
             auto& bars = destination->m_routeBars[l];
-            if (!destination->m_levelEnable[l] || bars.empty()) continue;
-            for (size_t p = 0; p < std::min(length, bars.size()); ++p) {
+            for (size_t p = 0; p < bars.size(); ++p) {
                 if (bars[p] == 0) continue;
                 const int n = bars[p] - 1;
                 const RowOutcome outcome = follow ? FollowRow(change, n, 0xFFFE) : KeepRow(change, n);
@@ -302,6 +304,61 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
             if (!dropped[i]) kept.push_back(std::move(mappings[i]));
         mappings = std::move(kept);
     }
+    return holders;
+}
+
+RowOutcome ControllerRow(const TableChange& change, int n, int largest, bool follow)
+{
+    if (!follow) return KeepRow(change, n);
+    if (n >= change.OldCount()) return {RowFate::Lost, n};
+    return FollowRow(change, n, largest);
+}
+
+ReferenceHolders TieLineReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)
+{
+    ReferenceHolders holders;
+    if (!change.sources) return holders;
+    auto& tieLines = doc.TieLines();
+    std::vector<std::unique_ptr<CTieLine>> kept;
+    for (size_t i = 0; i < tieLines.size(); ++i) {
+        CTieLine& tieLine = *tieLines[i];
+        ReferenceHolder h{FormatToString("Tie-line %d", static_cast<int>(i + 1)), true, "idle source"};
+        const RowOutcome outcome = ControllerRow(change, tieLine.m_idleSource, 0xFFFF, follow);
+        Tally(h, outcome);
+        // A tie-line cannot idle to nothing: without its idle source it goes.
+        if (outcome.fate == RowFate::Lost) h.outcome = "goes with its idle source";
+        if (apply && outcome.fate != RowFate::Lost) {
+            tieLine.m_idleSource = outcome.number;
+            kept.push_back(std::move(tieLines[i]));
+        }
+        if (h.Affected()) holders.push_back(std::move(h));
+    }
+    if (apply) tieLines = std::move(kept);
+    return holders;
+}
+
+ReferenceHolders CrosspointMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)
+{
+    ReferenceHolders holders;
+    auto& mappings = doc.CrosspointMappings();
+    std::vector<std::unique_ptr<CXpt>> kept;
+    for (size_t i = 0; i < mappings.size(); ++i) {
+        CXpt& mapping = *mappings[i];
+        int32_t& trigger = change.sources ? mapping.m_source : mapping.m_destination;
+        ReferenceHolder h{FormatToString("Crosspoint mapping %d", static_cast<int>(i + 1)), change.sources,
+                          change.sources ? "trigger source" : "trigger destination"};
+        const RowOutcome outcome = ControllerRow(change, trigger, 0xFFFF, follow);
+        Tally(h, outcome);
+        // Its crosspoints belong to the route it was made for; on another route they would switch the wrong ones.
+        if (outcome.fate == RowFate::Lost)
+            h.outcome = change.sources ? "goes with its trigger source" : "goes with its trigger destination";
+        if (apply && outcome.fate != RowFate::Lost) {
+            trigger = outcome.number;
+            kept.push_back(std::move(mappings[i]));
+        }
+        if (h.Affected()) holders.push_back(std::move(h));
+    }
+    if (apply) mappings = std::move(kept);
     return holders;
 }
 

@@ -107,6 +107,16 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
 // the last record of the trigger range that stays, else the table's last row; a lost crosspoint is dropped.
 ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 
+// What the document keeps for the controller always follows its rows in the editors; a number the old table never
+// had names no record, and is lost like one whose record is gone. Without following it is KeepRow.
+RowOutcome ControllerRow(const TableChange& change, int n, int largest, bool follow);
+
+// Tie-lines (their idle source) and special crosspoint mappings (their trigger destination and source) follow their
+// rows (the editors) or keep their numbers (the names import). A tie-line whose idle source is lost goes, as the
+// tie-line editor drops one whose idle source has left the table; a mapping whose trigger row is lost goes.
+ReferenceHolders TieLineReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
+ReferenceHolders CrosspointMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
+
 // The references a higher folder keeps (the panels' keys, the destination groups, the special interfaces), handed down
 // by the caller: counted for a change of the table, or with apply made sound.
 using ReferenceCounter = std::function<ReferenceHolders(CDaventorDoc& doc, const TableChange& change, bool apply)>;

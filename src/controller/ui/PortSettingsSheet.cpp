@@ -1,5 +1,6 @@
 #include "controller/ui/PortSettingsSheet.h"
 
+#include "controller/UmdDefinitions.h"
 #include "controller/ui/TslDefinePage.h"
 #include "framework/Prompt.h"
 #include "framework/ui/DialogButtons.h"
@@ -58,11 +59,6 @@ bool ReadText(QLineEdit* edit, size_t maxChars, std::string& out)
     return true;
 }
 } // namespace
-
-bool IsUmdProtocol(const std::string& tag)
-{
-    return tag == "TSLUMD" || tag == "PROBEL-P04" || tag == "MIRROW" || tag == "ENSUMD";
-}
 
 CPortStdConPage::CPortStdConPage(CDaventorDoc& doc, QWidget* parent) : PortSettingsPageWidget(parent), m_doc(doc)
 {

@@ -64,9 +64,6 @@ private:
     QPlainTextEdit* m_extraInformation;
 };
 
-// The display protocols, whose sheet starts with the "UMD Settings" page.
-bool IsUmdProtocol(const std::string& tag);
-
 class CPortSettingsSheet : public QDialog
 {
     Q_OBJECT
