@@ -161,8 +161,9 @@ bool CSetupTransfer::DownloadSetup(bool activate)
             result = m_link.ActivateSetup(m_link.GetSetupName());
             if (!result) m_status = m_link.GetErrorText();
         }
-        // After an activation the line did not take, no salvo is offered: the exchange ends.
-        if (m_link.GetExchangeWriteFailure().empty()) m_link.FireSalvoAfterDownload();
+        // The salvo follows an activation that went out, whatever its clean-up met afterwards (a line that stalled
+        // for a moment takes the salvo); after an activation the line did not take, none is offered.
+        if (!activate || m_link.ActivationWentOut()) m_link.FireSalvoAfterDownload();
     }
     EndExchange();
     return result;

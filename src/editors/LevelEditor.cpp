@@ -34,6 +34,7 @@ LevelAccess LevelEditor::Access(int level) const
         if (const CLevel* l = Get(i); l && !l->m_enabled) access.fields = access.enable = false;
     for (int i = level + 1; i < kLevels; ++i)
         if (const CLevel* l = Get(i); l && l->m_enabled) access.enable = false;
+    if (const CLevel* l = Get(level); l && !l->m_enabled) access.fields = false;
     return access;
 }
 
@@ -55,11 +56,13 @@ bool LevelEditor::Store(int level, const LevelValues& values)
     CLevel* l = Get(level);
     if (!l) return false;
     const LevelAccess access = Access(level);
-    if (!access.fields) return false;
-    if ((values.enabled != 0) != (l->m_enabled != 0) && !access.enable) return false;
     const bool same = l->m_name == values.name && l->m_printedLegend == values.printedLegend &&
                       l->m_lcdLegend == values.lcdLegend && l->m_enabled == (values.enabled ? 1 : 0) &&
                       l->m_complex == (values.complex ? 1 : 0);
+    // Taking a level into use or out of use brings its values (Add's proposal, Delete's blanks); otherwise only
+    // a level in use takes them.
+    const bool inUseChanges = (values.enabled != 0) != (l->m_enabled != 0);
+    if (inUseChanges ? !access.enable : !access.fields && !same) return false;
     l->m_name = values.name;
     l->m_printedLegend = values.printedLegend;
     l->m_lcdLegend = values.lcdLegend;

@@ -1,7 +1,9 @@
 #pragma once
 // The system levels editor without its window. It writes every change into the document's level records at
 // once and keeps the levels in use contiguous from level 1: a level can be taken into use only after the levels
-// before it, and taken out of use only when no later level is in use.
+// before it, and taken out of use only when no later level is in use. A level takes a name, legends and Complex
+// only while it is in use: out of use it shows its name nowhere and Add gives it a proposed one, so a name typed
+// for it then would be lost.
 
 #include <string>
 
@@ -15,8 +17,8 @@ namespace editors {
 // What the editing controls may do for the selected level.
 struct LevelAccess
 {
-    bool fields = true; // name, legends, Complex
-    bool enable = true; // "Enabled" and "Delete"
+    bool fields = true; // name, legends, Complex: the level is in use
+    bool enable = true; // "Enabled" (and "Delete" for a level in use)
 };
 
 // The values the dialog shows for one level.
@@ -41,7 +43,7 @@ public:
     LevelAccess Access(int level) const;
     LevelValues Values(int level) const;
     // Writes the values into the level; refuses (false) a change of the in-use flag that would break the
-    // contiguous run of levels in use.
+    // contiguous run of levels in use, and a change of the other values of a level that stays out of use.
     bool Store(int level, const LevelValues& values);
     // The legends a name gives with auto-assignment.
     static void AssignLegends(LevelValues& values);

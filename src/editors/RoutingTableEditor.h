@@ -156,9 +156,9 @@ public:
     explicit RoutingTableEditor(model::CDaventorDoc& doc);
 
     // Copies the document's rows into the working copy and reads the profile settings.
-    void Open();
+    void Open() override;
     // Replaces the document's rows with the working copy.
-    void Commit();
+    void Commit() override;
 
     model::CDaventorDoc& Document() const { return m_doc; }
     bool IsSourceTable() const override { return kIsSource; }
@@ -179,32 +179,32 @@ public:
     std::string& Description(int row) override { return Row(row).m_description; }
     std::string& PrintedLegend(int row) override { return Row(row).m_printedLegend; }
     std::string& LcdLegend(int row) override { return Row(row).m_lcdLegend; }
-    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    int RowCount() const override { return static_cast<int>(m_rows.size()); }
     Record& Row(int row) { return *m_rows.at(static_cast<size_t>(row)); }
     const Record& Row(int row) const { return *m_rows.at(static_cast<size_t>(row)); }
-    int Capacity() const { return m_doc.GetNameTableSize(); }
+    int Capacity() const override { return m_doc.GetNameTableSize(); }
     int InitialRowCount() const { return m_initialRows; }
     // The row number each row had at opening, or the number given to it when it was added.
     const std::vector<int>& OrderTable() const { return m_order; }
     int RowCounter() const { return m_rowCounter; }
-    RowLocks Locks() const { return m_locks; }
+    RowLocks Locks() const override { return m_locks; }
     // Groups... and Input Names... are offered at generations 8 and 9 only.
-    bool ShowsExtraButton() const;
+    bool ShowsExtraButton() const override;
 
     // --- level facts ---
-    const model::CLevel* Level(int level) const { return m_doc.GetLevel(level); }
+    const model::CLevel* Level(int level) const override { return m_doc.GetLevel(level); }
     // Division edits a ticked level shows: 1 (or its division count, at most 5, when Complex); 0 without divisions.
-    int ShownDivisionCount(int level) const;
-    int DivisionFirst(int level, int division) const;
-    int DivisionLast(int level, int division) const;
-    char DivisionLabel(int level, int division) const;
+    int ShownDivisionCount(int level) const override;
+    int DivisionFirst(int level, int division) const override;
+    int DivisionLast(int level, int division) const override;
+    char DivisionLabel(int level, int division) const override;
 
     // The list line of a record: name in 8 columns, then per level its numbers and a tab.
     std::string ListLine(const Record& record) const;
 
     // Numbers proposed when level is ticked on row `row`: per division 0..7. The row's own numbers count only
     // when its stored flag for the level was already set.
-    std::array<int, 8> ProposeForTick(int level, int row) const;
+    std::array<int, 8> ProposeForTick(int level, int row) const override;
 
     // Shows the record's values to the controls' form and back.
     void LoadShown(const Record& record, std::array<int, kLevels>& ticks, ShownNumbers& numbers) const;
@@ -214,33 +214,33 @@ public:
     int ValidateName(const std::string& name, const Record* self, bool showMessage) const;
     // Warns when a number left in an edit lies outside its division (0, empty and numbers at or above the name
     // table size are never reported).
-    void CheckNumberOnLeave(int level, int division, int number) const;
+    void CheckNumberOnLeave(int level, int division, int number) const override;
     // OK-time range check of the shown numbers: out-of-range numbers become 0; false (after a warning) when any did.
-    bool CheckShownRanges(const std::array<int, kLevels>& ticks, ShownNumbers& numbers) const;
+    bool CheckShownRanges(const std::array<int, kLevels>& ticks, ShownNumbers& numbers) const override;
     // Destinations: pairs of rows sharing a counted output on a level both have; selectRow shows the first row of
     // a pair before the question. Ends on No.
-    void CheckDuplicateOutputs(const std::function<void(int)>& selectRow) const;
+    void CheckDuplicateOutputs(const std::function<void(int)>& selectRow) const override;
     bool IsCountedNumber(int number) const;
 
     // --- row operations; each returns false when it did nothing ---
     // The route-status question for destinations with panels, asked once per opening.
     bool ConfirmDelete();
     bool ConfirmMove();
-    bool Delete(int row);
-    void DeleteAll();
-    bool MoveUp(int row);
-    bool MoveDown(int row);
+    bool Delete(int row) override;
+    void DeleteAll() override;
+    bool MoveUp(int row) override;
+    bool MoveDown(int row) override;
     // Adds (insertAt < 0) or inserts rows above insertAt from the request; reprompt is asked again for a refused
     // name (it may edit the request; false ends the operation). Returns the index of the last row created, or
     // -1 when none was.
-    int AddRows(NewRowRequest request, int insertAt, const std::function<bool(NewRowRequest&)>& reprompt);
+    int AddRows(NewRowRequest request, int insertAt, const std::function<bool(NewRowRequest&)>& reprompt) override;
     // The record a new row gets from the request (name, levels, numbers by the numbering rule).
     void FillRecord(Record& record, const NewRowRequest& request) const;
 
     // The new-row dialog's opening values.
-    NewRowRequest DefaultRequest() const;
+    NewRowRequest DefaultRequest() const override;
     // --- renumbering ---
-    bool IsReordered() const;
+    bool IsReordered() const override;
     // Old row number -> new position (-1 for a row that is gone); one entry per row the editor opened with.
     std::vector<int> BuildRemapTable() const;
     // What OK would drop from or change in salvos, route bars, special route mappings, panels, parallel interfaces,
@@ -248,7 +248,7 @@ public:
     // panels and special interfaces renumbered with them when remapPanels).
     model::ReferenceHolders LostOnAccept(bool remapPanels = false) const;
     // 1 when OK may go on, 0 when the user cancelled.
-    int RemapAfterReorder();
+    int RemapAfterReorder() override;
 
 private:
     int FindRow(const Record* record) const;

@@ -576,7 +576,7 @@ namespace {
 template <int... M> std::unique_ptr<CKryMap> MakeMode(int mode, std::integer_sequence<int, M...>)
 {
     std::unique_ptr<CKryMap> made;
-    ((mode == M ? (made = std::make_unique<CKryMapMode<M>>(), true) : false) || ...);
+    ((mode == M ? void(made = std::make_unique<CKryMapMode<M>>()) : void()), ...);
     return made;
 }
 

@@ -396,10 +396,12 @@ namespace {
 // A controller on the profile's COM1 over a line paced at 38400, and a link connected to it from the profile.
 struct PacedCom1
 {
+    // `salvoToFire`: the salvo (of 3) the document asks to fire after a download, 0 none.
+    explicit PacedCom1(int salvoToFire = 0) : link{PortNotify{}, CScDocumentInfo{"My Site.klw", 8, salvoToFire, 3}} {}
     sim::PacedLine line{38400};
     sim::SimPeer peer{sim::Role::Controller};
     sim::SetupSim setups{peer};
-    CScInterface link{PortNotify{}, CScDocumentInfo{"My Site.klw", 8}};
+    CScInterface link;
     ~PacedCom1()
     {
         link.ClosePort();
@@ -577,11 +579,58 @@ TEST_F(SetupStallTest, AStalledLineIsOneBoxWhateverStepItStallsAt)
         m_prompts.Expect(kStallBox);
         std::string message;
         // One write meets the stall and ends the command; past the poll, switching route updates on again is
-        // tried as well. Nothing waits for an answer to a command that did not go out.
+        // tried as well. Nothing waits for an answer to a command that did not go out. Route updates may be left
+        // off only when the line that switched them off went out.
         const bool pastThePoll = k.stall != Stall::BeforeTheClick;
+        const bool switchedOff = k.stall == Stall::AfterUpdatesOff;
         const long long ms = ElapsedMs([&] { EXPECT_FALSE(k.command.run(*this, c.link, message)); });
         EXPECT_LT(ms, (pastThePoll ? 2000 : 1000) + 700);
         EXPECT_EQ(m_prompts.Texts().size(), boxes + 1);
-        EXPECT_EQ(message, Stalled(c) + (pastThePoll ? "\nRoute updates may still be off on the controller." : ""));
+        EXPECT_EQ(message, Stalled(c) + (switchedOff ? "\nRoute updates may still be off on the controller." : ""));
+        EXPECT_EQ(c.link.RouteUpdatesLeftOff(), switchedOff);
+    }
+}
+
+TEST_F(SetupStallTest, TheSalvoFollowsAnActivationThatWentOutWhateverItsCleanUpMeets)
+{
+    // A download that activates its setup, with salvo 2 to fire after it. The line stops taking data for 1.3 s
+    // when a line arrives at the controller: the write after it fails (once boxed), and the line takes data again
+    // by the time the salvo is offered.
+    struct Case
+    {
+        const char* name;
+        std::string stallAt; // the command whose arrival stalls the line
+        int stallAtCount;    // ... at its n-th arrival
+        bool activated;      // the activation went out and was acknowledged
+    };
+    const Case cases[] = {
+        // The activation is acknowledged; switching route updates on again after it cannot go out.
+        {"stall at the clean-up after the activation", ".&SETUP,", 1, true},
+        // The activation itself cannot go out: no salvo follows it.
+        {"stall before the activation", ".&UPDATES,OFF", 2, false},
+    };
+    const std::string question = "Salvo 2 has been requested to be fired following download. Fire Salvo now?";
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PacedCom1 c(2);
+        ASSERT_NO_FATAL_FAILURE(Open(c));
+        int seen = 0;
+        c.peer.SetHandler(k.stallAt, [&](const std::string&, sim::SimState&) {
+            if (++seen == k.stallAtCount) c.line.StallFor(1300);
+            return k.stallAt == ".&SETUP," ? sim::Replies{".&WAIT\r", ".A\r"} : sim::Replies{".A\r"};
+        });
+        daventor_test::ScriptedPrompter prompts;
+        prompts.Expect(kStallBox);
+        if (k.activated) prompts.Expect(question, fw::Answer::Yes);
+        std::string message;
+        EXPECT_EQ(Download(*this, c.link, message), k.activated);
+        EXPECT_EQ(message, k.activated ? "" : Stalled(c));
+        EXPECT_EQ(prompts.PendingCount(), 0u);
+        EXPECT_EQ(prompts.Texts().size(), k.activated ? 2u : 1u);
+        EXPECT_EQ(c.peer.State().firedSalvo, k.activated ? 2 : 0);
+        EXPECT_FALSE(c.link.RouteUpdatesLeftOff());
+        const auto lines = c.peer.Lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), ".&UPDATES,ON\r");
     }
 }

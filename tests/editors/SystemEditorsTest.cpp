@@ -49,7 +49,7 @@ TEST_F(SystemEditors, LevelsInUseStayContiguous)
     {
         int level;
         bool fields, enable;
-    } cases[] = {{0, true, false}, {2, true, true}, {3, true, true}, {4, false, false}};
+    } cases[] = {{0, true, false}, {2, true, true}, {3, false, true}, {4, false, false}};
     for (const auto& c : cases) {
         EXPECT_EQ(editor.Access(c.level).fields, c.fields) << c.level;
         EXPECT_EQ(editor.Access(c.level).enable, c.enable) << c.level;
@@ -63,6 +63,40 @@ TEST_F(SystemEditors, LevelsInUseStayContiguous)
     EXPECT_FALSE(editor.Store(1, v));
     EXPECT_EQ(doc.CountDefinedLevels(), 3);
     EXPECT_FALSE(editor.Changed());
+}
+
+TEST_F(SystemEditors, ALevelTakesANameOnlyWhileInUse)
+{
+    // Out of use, a level shows its name nowhere and Add would replace it: the next level takes none.
+    Use(2);
+    LevelEditor editor(doc);
+    LevelValues v = editor.Values(2);
+    EXPECT_TRUE(editor.Store(2, v));
+    for (auto change : {&LevelValues::name, &LevelValues::printedLegend, &LevelValues::lcdLegend}) {
+        LevelValues typed = v;
+        typed.*change = "KEY";
+        EXPECT_FALSE(editor.Store(2, typed));
+    }
+    LevelValues complex = v;
+    complex.complex = 1;
+    EXPECT_FALSE(editor.Store(2, complex));
+    EXPECT_EQ(doc.GetLevel(2)->m_name, "");
+    EXPECT_FALSE(editor.Changed());
+
+    // Taken into use, it takes the name; taken out of use, it keeps it and takes no other until it is back.
+    v.enabled = 1;
+    ASSERT_TRUE(editor.Store(2, v));
+    v.name = "KEY";
+    EXPECT_TRUE(editor.Store(2, v));
+    EXPECT_EQ(editor.RowText(2), "Level 3\tKEY     \tX\t ");
+    v.enabled = 0;
+    EXPECT_TRUE(editor.Store(2, v));
+    v.name = "OTHER";
+    EXPECT_FALSE(editor.Store(2, v));
+    v = editor.Values(2);
+    v.enabled = 1;
+    EXPECT_TRUE(editor.Store(2, v));
+    EXPECT_EQ(editor.RowText(2), "Level 3\tKEY     \tX\t ");
 }
 
 TEST_F(SystemEditors, AddTakesTheNextLevelWithProfileName)

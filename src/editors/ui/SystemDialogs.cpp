@@ -118,17 +118,22 @@ void CLevelDlg::RefreshRow(int level)
     if (auto* item = m_list->item(level)) item->setText(fw::ToQString(m_editor.RowText(level)));
 }
 
+void CLevelDlg::ShowAccess(int level)
+{
+    const LevelAccess access = m_editor.Access(level);
+    for (QWidget* w : {static_cast<QWidget*>(m_complex), static_cast<QWidget*>(m_name),
+                       static_cast<QWidget*>(m_printed), static_cast<QWidget*>(m_lcd)})
+        w->setEnabled(access.fields);
+    m_enabled->setEnabled(access.enable);
+    m_delete->setEnabled(access.fields && access.enable);
+}
+
 void CLevelDlg::OnSelectLevel()
 {
     if (m_loading) return;
     const int level = m_list->currentRow();
     if (level < 0) return;
-    const LevelAccess access = m_editor.Access(level);
-    for (QWidget* w : {static_cast<QWidget*>(m_complex), static_cast<QWidget*>(m_name),
-                       static_cast<QWidget*>(m_printed), static_cast<QWidget*>(m_lcd)})
-        w->setEnabled(access.fields);
-    m_enabled->setEnabled(access.fields && access.enable);
-    m_delete->setEnabled(access.fields && access.enable);
+    ShowAccess(level);
     ShowValues(m_editor.Values(level));
 }
 
@@ -137,6 +142,8 @@ void CLevelDlg::StoreCurrentLevel()
     const int level = m_list->currentRow();
     if (m_loading || level < 0) return;
     if (!m_editor.Store(level, ReadValues())) ShowValues(m_editor.Values(level));
+    // Taken into use, the level takes a name; out of use, it takes none until it is in use again.
+    ShowAccess(level);
     RefreshRow(level);
 }
 

@@ -41,6 +41,8 @@ public slots:
     void OnDelete();
 
 private:
+    // Greys the controls the level cannot take now.
+    void ShowAccess(int level);
     void ShowValues(const LevelValues& v);
     LevelValues ReadValues() const;
     void RefreshRow(int level);

@@ -92,6 +92,8 @@ bool CScInterface::SetRouteUpdates(bool on)
     FlushInput();
     // A command the line did not take has no answer to wait for; the status says why it did not go.
     if (!SendString(on ? ".&UPDATES,ON\r" : ".&UPDATES,OFF\r")) return false;
+    // Once the line has taken it, the controller may act on it, answered or not.
+    m_routeUpdatesOff = !on;
     return ReadAckWithProgress(1500);
 }
 
@@ -160,6 +162,7 @@ std::string CScInterface::GetSoftwareVersion()
 
 bool CScInterface::ActivateSetup(const std::string& name)
 {
+    m_activationWentOut = false;
     if (!LinkOpen()) {
         SetStatus("Could not open connection");
         return false;
@@ -184,6 +187,7 @@ bool CScInterface::ActivateSetup(const std::string& name)
             m_progress->SetCaptionText("Activating Setup '%s'", name.c_str());
             FlushInput();
             if (SendString(".&SETUP," + name + "\r")) {
+                m_activationWentOut = true;
                 std::string reply;
                 int length = ReadWithProgress(reply, 1000);
                 if (length < 7 || reply != ".&WAIT\r") SetStatus("Activate Setup Failed on Wait");
@@ -208,7 +212,9 @@ bool CScInterface::RestoreRouteUpdates()
     // exchange.
     const std::string keep = m_status;
     SetRouteUpdates(true);
-    m_routeUpdatesLeftOff = LastWriteFailed();
+    // They can only have been left off when a line that switched them off went out and none has switched them
+    // on since: a line that stalled before its first route-update line never told the controller anything.
+    m_routeUpdatesLeftOff = m_routeUpdatesOff;
     m_status = keep;
     return !m_routeUpdatesLeftOff;
 }

@@ -120,8 +120,9 @@ public:
     // write went out.
     const std::string& GetExchangeWriteFailure() const { return m_exchangeWriteFailure; }
     // Route updates on again after a command or transfer that switched them off, keeping the status; also after
-    // a failed step. False when the line did not take it: route updates may then still be off, and
-    // RouteUpdatesLeftOff() says so until the next exchange begins.
+    // a failed step. False when the line did not take it after a line that switched route updates off went out:
+    // they may then still be off, and RouteUpdatesLeftOff() says so until the next exchange begins. When no such
+    // line went out, the controller was never told to switch them off, whatever this line met.
     bool RestoreRouteUpdates();
     bool RouteUpdatesLeftOff() const { return m_routeUpdatesLeftOff; }
     // Ends `message` with the line that says route updates may still be off on the controller when `leftOff`
@@ -157,6 +158,9 @@ public:
     std::string GetScheduleState();
     std::string GetSoftwareVersion();
     bool ActivateSetup(const std::string& name);
+    // Whether the last ActivateSetup's command went out, acknowledged or not. What follows an activation (the
+    // salvo of a download) depends on that, not on the clean-up after it.
+    bool ActivationWentOut() const { return m_activationWentOut; }
     bool GetActiveSetup();
     bool CheckActiveSetup();
     bool DeleteSetup(const std::string& name);
@@ -244,6 +248,9 @@ private:
     int m_exchangeDepth = 0;
     std::string m_exchangeWriteFailure;
     bool m_routeUpdatesLeftOff = false;
+    // The last route-update line that went out switched them off.
+    bool m_routeUpdatesOff = false;
+    bool m_activationWentOut = false;
 };
 
 // Reads one reply; true when it is ".A\r".

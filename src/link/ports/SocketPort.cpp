@@ -242,10 +242,8 @@ CSocketPort::~CSocketPort()
 void CSocketPort::ReportError(int code)
 {
     m_errorCode = code;
-    if (code != 0)
-        CSocketErrors(code, m_quiet != 0).ReportLastError();
-    else if (m_owner)
-        CSocketErrors(m_owner, m_quiet != 0).ReportLastError();
+    // Without a code the current errno says what went wrong, on a connection that has an owner.
+    if (code != 0 || m_owner) CSocketErrors(code, m_quiet != 0).ReportLastError();
 }
 
 bool CSocketPort::Connect(CSocketThread* owner, const std::string& host, int port, int tag, int cancelFd, int timeoutMs)

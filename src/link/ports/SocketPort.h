@@ -31,8 +31,8 @@ namespace links {
 class CSocketErrors
 {
 public:
+    // `code` 0: the error of the current errno.
     CSocketErrors(int code, bool quiet) : m_quiet(quiet), m_errorCode(code) {}
-    CSocketErrors(CSocketThread* thread, bool quiet) : m_quiet(quiet), m_thread(thread) {}
 
     // The text of a socket error code.
     static std::string GetText(int code);
@@ -47,7 +47,6 @@ public:
 private:
     bool m_quiet;
     int m_errorCode = 0;
-    CSocketThread* m_thread = nullptr;
 };
 
 class CSocketPort

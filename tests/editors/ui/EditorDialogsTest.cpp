@@ -376,6 +376,41 @@ TEST_F(EditorDialogs, LevelDialogKeepsLevelsContiguous)
     EXPECT_EQ(list->currentRow(), 1);
 }
 
+TEST_F(EditorDialogs, ALevelOutOfUseTakesANameOnceItIsEnabled)
+{
+    // Levels 1 and 2 are in use: level 3 can be taken into use, and named once it is.
+    CLevelDlg dialog(doc);
+    auto* list = Find<QListWidget>(dialog, "levelList");
+    auto* name = Find<CParsedEdit>(dialog, "nameEdit");
+    auto* enabled = Find<QCheckBox>(dialog, "enabledCheck");
+    const char* const fields[] = {"nameEdit", "printedEdit", "lcdEdit", "complexCheck"};
+    auto fieldsEnabled = [&] {
+        std::string states;
+        for (const char* field : fields)
+            states += Find<QWidget>(dialog, field)->isEnabled() ? '1' : '0';
+        return states;
+    };
+    list->setCurrentRow(2);
+    EXPECT_EQ(fieldsEnabled(), "0000");
+    EXPECT_TRUE(enabled->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>(dialog, "deleteButton")->isEnabled());
+
+    enabled->click();
+    EXPECT_EQ(doc.GetLevel(2)->m_enabled, 1);
+    EXPECT_EQ(fieldsEnabled(), "1111");
+    name->setText("KEY");
+    dialog.OnNameChange();
+    EXPECT_EQ(doc.GetLevel(2)->m_name, "KEY");
+    EXPECT_TRUE(list->item(2)->text().startsWith(QStringLiteral("Level 3\tKEY")));
+
+    // Out of use again, it keeps its name, greyed until it is back in use.
+    enabled->click();
+    EXPECT_EQ(doc.GetLevel(2)->m_enabled, 0);
+    EXPECT_EQ(fieldsEnabled(), "0000");
+    EXPECT_EQ(name->text(), QStringLiteral("KEY"));
+    EXPECT_EQ(doc.GetLevel(2)->m_name, "KEY");
+}
+
 TEST_F(EditorDialogs, LevelChangesMarkTheDocumentHoweverTheDialogCloses)
 {
     OnNextModal([](QDialog& d) {
