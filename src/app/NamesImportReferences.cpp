@@ -2,7 +2,9 @@
 
 #include "controller/DestinationGroups.h"
 #include "frames/InterfaceReferences.h"
+#include "frames/InterfaceSalvoReferences.h"
 #include "panels/PanelReferences.h"
+#include "panels/PanelSalvoReferences.h"
 
 using namespace model;
 
@@ -14,6 +16,14 @@ ReferenceHolders NamesImportReferences(CDaventorDoc& doc, const TableChange& cha
     for (ReferenceHolders more :
          {controller::GroupLinkReferences(doc, change, apply), frames::InterfaceReferences(doc, change, false, apply)})
         holders.insert(holders.end(), more.begin(), more.end());
+    return holders;
+}
+
+ReferenceHolders NamesImportSalvoReferences(CDaventorDoc& doc, const TableChange& change, bool apply)
+{
+    ReferenceHolders holders = panels::PanelSalvoReferences(doc, change, false, apply);
+    const ReferenceHolders more = frames::InterfaceSalvoReferences(doc, change, false, apply);
+    holders.insert(holders.end(), more.begin(), more.end());
     return holders;
 }
 
