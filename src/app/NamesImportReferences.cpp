@@ -3,7 +3,9 @@
 #include "controller/ControllerReferences.h"
 #include "controller/DestinationGroups.h"
 #include "frames/InterfaceReferences.h"
+#include "frames/InterfaceSalvoReferences.h"
 #include "panels/PanelReferences.h"
+#include "panels/PanelSalvoReferences.h"
 
 using namespace model;
 
@@ -20,6 +22,14 @@ ReferenceHolders NamesImportReferences(CDaventorDoc& doc, const TableChange& cha
          {TieLineReferences(doc, change, false, apply), CrosspointMappingReferences(doc, change, false, apply),
           controller::ControllerRowReferences(doc, change, false, apply)})
         holders.insert(holders.end(), more.begin(), more.end());
+    return holders;
+}
+
+ReferenceHolders NamesImportSalvoReferences(CDaventorDoc& doc, const TableChange& change, bool apply)
+{
+    ReferenceHolders holders = panels::PanelSalvoReferences(doc, change, false, apply);
+    const ReferenceHolders more = frames::InterfaceSalvoReferences(doc, change, false, apply);
+    holders.insert(holders.end(), more.begin(), more.end());
     return holders;
 }
 

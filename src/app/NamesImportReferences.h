@@ -11,4 +11,9 @@ namespace app {
 
 model::ReferenceHolders NamesImportReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool apply);
 
+// The same for a change of the salvo list (a SALVO block replaces it): the panels' and the parallel interfaces' salvo
+// keys keep their numbers.
+model::ReferenceHolders NamesImportSalvoReferences(model::CDaventorDoc& doc, const model::TableChange& change,
+                                                   bool apply);
+
 } // namespace app

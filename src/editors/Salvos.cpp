@@ -1,9 +1,12 @@
 #include "editors/Salvos.h"
 
+#include "frames/InterfaceSalvoReferences.h"
 #include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
+#include "model/SalvoListReferences.h"
+#include "panels/PanelSalvoReferences.h"
 #include "util/StringEx.h"
 
 #include <algorithm>
@@ -70,6 +73,7 @@ SalvoListEditor::SalvoListEditor(CDaventorDoc& doc) : m_doc(doc)
     for (const auto& salvo : doc.Salvos()) {
         auto copy = std::make_unique<CSalvo>();
         copy->CopyFrom(*salvo);
+        m_origin.push_back(static_cast<int>(m_salvos.size()));
         m_salvos.push_back(std::move(copy));
     }
     m_limit = fw::Profile::Default().GetInt("Default", "Maximum Salvos", 32);
@@ -104,6 +108,7 @@ int SalvoListEditor::AppendNew(std::unique_ptr<CSalvo> salvo)
 {
     m_changed = true;
     m_salvos.push_back(std::move(salvo));
+    m_origin.push_back(-1);
     return RowCount() - 1;
 }
 
@@ -119,6 +124,7 @@ int SalvoListEditor::Copy(int row)
     auto copy = std::make_unique<CSalvo>();
     copy->CopyFrom(*m_salvos[static_cast<size_t>(row)]);
     m_salvos.push_back(std::move(copy));
+    m_origin.push_back(-1);
     return RowCount() - 1;
 }
 
@@ -127,6 +133,7 @@ int SalvoListEditor::Delete(int row)
     if (row < 0 || row >= RowCount()) return -1;
     m_changed = true;
     m_salvos.erase(m_salvos.begin() + row);
+    m_origin.erase(m_origin.begin() + row);
     // The salvo to fire is a position in the list: it follows its salvo when an earlier one goes, and firing is
     // switched off when the salvo itself goes rather than firing whichever salvo moved into its place.
     const int position = row + 1;
@@ -170,6 +177,23 @@ bool SalvoListEditor::Commit()
     const int fire = m_fireEnabled ? m_fireValue : 0;
     if (fire != m_doc.GetSalvoToFire()) m_changed = true;
     if (m_changed) {
+        // The list only loses salvos and gains new ones at its end: each salvo of the document is at its new
+        // position, or gone.
+        TableChange change;
+        change.to.assign(m_doc.Salvos().size(), -1);
+        for (size_t row = 0; row < m_origin.size(); ++row)
+            if (m_origin[row] >= 0 && static_cast<size_t>(m_origin[row]) < change.to.size())
+                change.to[static_cast<size_t>(m_origin[row])] = static_cast<int>(row);
+        change.newCount = RowCount();
+        for (const auto& salvo : m_salvos)
+            change.names.push_back(salvo->m_name);
+        bool moved = false;
+        for (size_t n = 0; n < change.to.size(); ++n)
+            moved = moved || change.to[n] != static_cast<int>(n);
+        if (moved) {
+            if (!ConfirmReferenceChanges(References(change, false), "returns to the salvo list")) return false;
+            References(change, true);
+        }
         m_doc.SetModifiedFlag();
         m_doc.RemoveAllSalvos();
         m_doc.SetSalvoToFire(fire);
@@ -177,7 +201,21 @@ bool SalvoListEditor::Commit()
             m_doc.AddSalvo()->CopyFrom(*salvo);
     }
     m_salvos.clear();
+    m_origin.clear();
     return true;
+}
+
+ReferenceHolders SalvoListEditor::References(const TableChange& change, bool apply)
+{
+    // The salvo to fire is the list's own value: Delete has moved it with its salvo already, and switched firing off
+    // when its salvo went. That is named here, unless firing was switched on again since.
+    ReferenceHolders holders;
+    if (!m_fireEnabled) holders = SalvoToFireReferences(m_doc, change, true, false);
+    for (ReferenceHolders more :
+         {ScheduleSalvoReferences(m_doc, change, true, apply), panels::PanelSalvoReferences(m_doc, change, true, apply),
+          frames::InterfaceSalvoReferences(m_doc, change, true, apply)})
+        holders.insert(holders.end(), more.begin(), more.end());
+    return holders;
 }
 
 // --- salvo editor ----------------------------------------------------------------------------------------------

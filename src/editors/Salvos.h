@@ -7,6 +7,7 @@
 // the running router for the live read and the test of a salvo.
 
 #include "model/RouteRecords.h"
+#include "model/RowReferences.h"
 
 #include <array>
 #include <cstdint>
@@ -62,13 +63,18 @@ public:
     // The check made when the salvo-to-fire edit loses the focus; it shows its own message.
     FireCheck CheckFireValue() const;
 
-    // OK: false (the dialog stays) when an enabled salvo-to-fire value is out of range. Writes the document only
-    // when something changed.
+    // OK: false (the dialog stays) when an enabled salvo-to-fire value is out of range, or when the question that
+    // names the references to deleted salvos is cancelled. Writes the document only when something changed; what
+    // names a salvo by its number in the list follows it, and a reference whose salvo was deleted is dropped.
     bool Commit();
 
 private:
     model::CDaventorDoc& m_doc;
     std::vector<std::unique_ptr<model::CSalvo>> m_salvos;
+    // Per row, the salvo's position in the document's list when the editor opened; -1 for one added since.
+    std::vector<int> m_origin;
+    // The references to salvos that a change of the list affects; with apply they follow it.
+    model::ReferenceHolders References(const model::TableChange& change, bool apply);
     int m_limit = 32;
     bool m_changed = false;
     bool m_fireEnabled = false;

@@ -362,8 +362,72 @@ ReferenceHolders CrosspointMappingReferences(CDaventorDoc& doc, const TableChang
     return holders;
 }
 
+namespace {
+
+// The part of the question about references to salvos by their number in the salvo list, after the part about rows
+// when the holders hold both.
+std::string QuestionWithSalvos(const ReferenceHolders& holders, const std::string& cancelMeans)
+{
+    ReferenceHolders rowHolders;
+    std::vector<std::string> lines;
+    bool anyLost = false, anyChanged = false;
+    for (const ReferenceHolder& h : holders) {
+        if (!h.Affected()) continue;
+        if (!h.salvos) {
+            rowHolders.push_back(h);
+            continue;
+        }
+        anyLost = anyLost || h.lost > 0;
+        anyChanged = anyChanged || h.changed > 0;
+        if (!h.outcome.empty()) {
+            lines.push_back("  " + h.subject + " " + h.outcome);
+            continue;
+        }
+        const std::vector<ReferenceKind> kinds =
+            !h.kinds.empty() ? h.kinds : std::vector<ReferenceKind>{{h.unit, h.lost, h.changed, h.held}};
+        std::string line = "  " + h.subject;
+        if (h.lost > 0) line += (h.pluralSubject ? " lose " : " loses ") + CountOfKinds(kinds, &ReferenceKind::lost);
+        if (h.changed > 0)
+            line += (h.lost > 0 ? "; " : ": ") + CountOfKinds(kinds, &ReferenceKind::changed) +
+                    (h.changed == 1 ? " now names another salvo" : " now name other salvos");
+        const bool oneKind =
+            std::count_if(kinds.begin(), kinds.end(), [](const ReferenceKind& k) { return k.held > 0; }) <= 1;
+        lines.push_back(line + (oneKind ? FormatToString(" (of %d)", h.held)
+                                        : " (of " + CountOfKinds(kinds, &ReferenceKind::held) + ")"));
+    }
+    std::string text;
+    if (!rowHolders.empty()) {
+        // One question: the rows' part says what OK does to them, and Cancel is said once, at the end.
+        text = ReferenceQuestion(rowHolders, cancelMeans);
+        const std::string cancel = "; Cancel " + cancelMeans + ".";
+        if (text.size() >= cancel.size() && text.compare(text.size() - cancel.size(), cancel.size(), cancel) == 0)
+            text.replace(text.size() - cancel.size(), cancel.size(), ".");
+        text += "\n\n";
+    }
+    text += anyChanged ? "These refer to salvos by their number in the salvo list, and those numbers will name other "
+                         "salvos or none:\n"
+                       : "These refer to salvos that are no longer in the salvo list:\n";
+    constexpr size_t kMostLines = 12;
+    for (size_t i = 0; i < lines.size() && i < kMostLines; ++i)
+        text += lines[i] + "\n";
+    if (lines.size() > kMostLines)
+        text += FormatToString("  and %d more\n", static_cast<int>(lines.size() - kMostLines));
+    if (!anyChanged)
+        text += "\nOK removes those references; ";
+    else if (!anyLost)
+        text += "\nOK leaves them naming the salvos their numbers will name; ";
+    else
+        text += "\nOK removes the references to salvos that are gone and leaves the others naming the salvos their "
+                "numbers will name; ";
+    return text + "Cancel " + cancelMeans + ".";
+}
+
+} // namespace
+
 std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string& cancelMeans)
 {
+    if (std::any_of(holders.begin(), holders.end(), [](const ReferenceHolder& h) { return h.salvos && h.Affected(); }))
+        return QuestionWithSalvos(holders, cancelMeans);
     bool anyLost = false, anyChanged = false, anySources = false, anyDestinations = false;
     std::vector<std::string> lines;
     for (const ReferenceHolder& h : holders) {

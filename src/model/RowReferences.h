@@ -80,6 +80,8 @@ struct ReferenceHolder
     // A holder of several kinds of reference (a panel's keys, joysticks and default destinations) counts them kind
     // by kind, in the order they are to be named; the totals above are their sums. Without kinds, all are `unit`.
     std::vector<ReferenceKind> kinds{};
+    // The counted references name salvos by their number in the salvo list; `sources` then means nothing.
+    bool salvos = false;
     bool Affected() const { return lost > 0 || changed > 0; }
     // Counts one reference of `kind` (an entry of kinds) into it and into the totals.
     void Count(size_t kind, RowFate fate);
@@ -122,6 +124,7 @@ ReferenceHolders CrosspointMappingReferences(CDaventorDoc& doc, const TableChang
 using ReferenceCounter = std::function<ReferenceHolders(CDaventorDoc& doc, const TableChange& change, bool apply)>;
 
 // The question: one line a holder, at most 12 of them and then "and N more"; cancelMeans completes "Cancel ...".
+// Holders of salvo numbers are named apart, after those of rows, under a heading of their own.
 std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string& cancelMeans);
 // Asks it through the prompt seam when any holder is affected; true when OK may go on.
 bool ConfirmReferenceChanges(const ReferenceHolders& holders, const std::string& cancelMeans);

@@ -933,6 +933,19 @@ int CClassicKeyPage::RemapSlotCount() const
     return targetPanel ? std::clamp(targetPanel->keyCount, 0, m_descriptor.keys) : 0;
 }
 
+std::vector<int> CClassicKeyPage::SalvoKeySlots() const
+{
+    std::vector<int> slots;
+    if (!targetPanel) return slots;
+    // The slots the renumbering of rows walks: every key the panel shows, under each of its menus.
+    const int count =
+        std::min({RemapSlotCount(), static_cast<int>(targetPanel->keyType.size()),
+                  static_cast<int>(targetPanel->keyValue.size()), static_cast<int>(targetPanel->keyValue2.size())});
+    for (int s = 0; s < count; ++s)
+        if (ClassOfCode(targetPanel->keyType[static_cast<size_t>(s)]) == KeyClass::Salvo) slots.push_back(s);
+    return slots;
+}
+
 bool CClassicKeyPage::RemapValue(int& value, int& type, const std::vector<int>& map, bool clearType,
                                  int defaultValue) const
 {

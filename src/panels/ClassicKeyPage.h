@@ -243,6 +243,9 @@ public:
     // Renumbers source or destination references of targetPanel; works without the window.
     virtual void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
                            int defaultValue);
+    // The slots of targetPanel whose keys fire a salvo; each keeps the salvo's position in the salvo list (from 0) in
+    // keyValue, or in keyValue2 when the descriptor says valueInValue2.
+    std::vector<int> SalvoKeySlots() const;
 
     // Key button messages. key: the button's index (kParkedKey is the parked key).
     virtual void OnKeySetFocus(int key);

@@ -3,9 +3,14 @@
 #include "editors/Salvos.h"
 
 #include "SalvoFixture.h"
+#include "controller/UsersFile.h"
+#include "model/Frame.h"
+#include "model/PanelTypes.h"
 #include "support/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using namespace fw;
 using namespace links;
@@ -83,7 +88,7 @@ TEST_F(SalvoListTest, RowsCopyAndDeleteRenumber)
 TEST_F(SalvoListTest, SalvoToFireFollowsItsSalvo)
 {
     // Firing the third: deleting the first moves it to 2. Firing the second: deleting it switches firing off
-    // rather than firing whichever salvo takes its place.
+    // rather than firing whichever salvo takes its place, and OK says so first.
     struct Case
     {
         int fire;
@@ -99,6 +104,10 @@ TEST_F(SalvoListTest, SalvoToFireFollowsItsSalvo)
         EXPECT_TRUE(list.FireEnabled());
         list.Delete(c.deleteRow);
         EXPECT_EQ(list.FireEnabled(), c.stored != 0);
+        if (c.stored == 0)
+            prompts.Expect("These refer to salvos that are no longer in the salvo list:\n"
+                           "  Salvo to fire after download (TWO) is switched off\n"
+                           "\nOK removes those references; Cancel returns to the salvo list.");
         ASSERT_TRUE(list.Commit());
         EXPECT_EQ(doc.GetSalvoToFire(), c.stored) << c.fire << " " << c.deleteRow;
     }
@@ -121,6 +130,181 @@ TEST_F(SalvoListTest, OkWithoutChangeLeavesTheDocument)
     EXPECT_EQ(doc.GetSalvoToFire(), 0);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.Salvos().size(), 3u);
+}
+
+// One of every record that names a salvo by its number in the list, on THREE (the third of ONE..FIVE) and on FOUR:
+// scheduler events, the salvo keys of classic panels (in the first or the second value, under a menu, on a frame's
+// local panel), an E-series "System Salvo" key (the salvo in its value's low byte), a parallel interface's "16
+// Salvos" keys and the salvo to fire.
+class SalvoHolderTest : public SalvoListTest
+{
+protected:
+    void SetUp() override
+    {
+        SalvoListTest::SetUp();
+        doc.RemoveAllSalvos();
+        for (const char* name : {"ONE", "TWO", "THREE", "FOUR", "FIVE"})
+            doc.AddSalvo()->m_name = name;
+        doc.SetSalvoToFire(4);
+        for (int salvo : {2, 3}) {
+            CScheduleEvent& event = *doc.AddScheduleEvent();
+            event.m_salvo = salvo;
+            event.m_hours = salvo - 1;
+        }
+        CScheduleEvent& take = *doc.AddScheduleEvent(); // a route take holds no salvo
+        take.m_eventType = 1;
+        take.m_destination = take.m_source = 3;
+        take.m_hours = 9;
+        struct Classic
+        {
+            const char* name;
+            const char* model;
+            int typeCode;
+            int code;
+            bool second;
+        };
+        for (const Classic& c : {Classic{"DESK", "Kemrow", panel_type::kKemrow, 5, false},
+                                 Classic{"JAS", "Jastel", panel_type::kJastel, 38, true},
+                                 Classic{"LCD", "Tamsel", panel_type::kTamsel, 20, false}}) {
+            CPanel& panel = *doc.AddPanel();
+            panel.name = c.name;
+            panel.model = c.model;
+            panel.typeCode = c.typeCode;
+            panel.keyCount = 20;
+            AddKeys(panel, c.code, c.second);
+        }
+        CPanel& edesk = *doc.AddPanel();
+        edesk.name = "EDESK";
+        edesk.model = "TamselE";
+        edesk.typeCode = panel_type::kTamselE;
+        edesk.keyCount = 16;
+        AddKeys(edesk, 20, false);
+        edesk.keyValue[0] |= 0x300; // the key's other fields stay
+        CFrame& router = *doc.AddFrame();
+        router.m_name = "RTR-1";
+        router.m_localPanelType = panel_type::kIvrel;
+        router.m_localPanel.model = "Ivrel";
+        AddKeys(router.m_localPanel, 5, true);
+        auto port = std::make_unique<CParallelPort>();
+        port->m_name = "HARN-1";
+        port->m_model = "Harnick";
+        for (auto& pins : port->m_pinMap)
+            pins.fill(-1);
+        port->m_portKeyType[1] = 19; // "16 Salvos"
+        port->m_pinMap[1][0] = 2;
+        port->m_pinMap[1][1] = 3;
+        port->m_portKeyType[2] = 0; // "16 Sources": rows, not salvos
+        port->m_pinMap[2][0] = 3;
+        doc.AddSpecialInterface(std::move(port));
+    }
+
+    // Keys 0 and 1 on THREE and FOUR, then a key of another kind.
+    static void AddKeys(CPanel& panel, int code, bool second)
+    {
+        std::vector<int>& values = second ? panel.keyValue2 : panel.keyValue;
+        for (int k = 0; k < 2; ++k) {
+            panel.keyType[static_cast<size_t>(k)] = code;
+            values[static_cast<size_t>(k)] = k + 2;
+        }
+        panel.keyType[2] = 0;
+        values[2] = 3;
+    }
+
+    // Each holder with the name of the salvo it names ("" for none), and what else the test watches.
+    std::map<std::string, std::string> Named() const
+    {
+        std::map<std::string, std::string> named;
+        auto name = [&](int salvo) {
+            return salvo >= 0 && salvo < static_cast<int>(doc.Salvos().size())
+                       ? doc.Salvos()[static_cast<size_t>(salvo)]->m_name
+                       : std::string();
+        };
+        for (const auto& event : doc.ScheduleEvents())
+            named["event at " + std::to_string(event->m_hours)] =
+                event->m_eventType == 0 ? name(event->m_salvo) : controller::GetActionText(*event);
+        std::vector<const CPanel*> panels;
+        for (const auto& panel : doc.Panels())
+            panels.push_back(panel.get());
+        panels.push_back(&doc.Frames()[0]->m_localPanel);
+        for (const CPanel* panel : panels)
+            for (size_t k = 0; k < 3; ++k) {
+                const bool second = panel->model == "Jastel" || panel->model == "Ivrel";
+                const int value = (second ? panel->keyValue2 : panel->keyValue)[k];
+                named[panel->model + " key " + std::to_string(k)] =
+                    panel->keyType[k] == 0 ? "unused " + std::to_string(value)
+                                           : name(panel_type::IsESeries(panel->typeCode) ? value & 0xFF : value);
+            }
+        named["E-series key 0 other fields"] = std::to_string(doc.Panels()[3]->keyValue[0] >> 8);
+        const auto& port = dynamic_cast<const CParallelPort&>(*doc.SpecialInterfaceList()[0]);
+        named["parallel pin 0"] = name(port.m_pinMap[1][0]);
+        named["parallel pin 1"] = name(port.m_pinMap[1][1]);
+        named["parallel source pin"] = std::to_string(port.m_pinMap[2][0]);
+        named["fire"] = name(doc.GetSalvoToFire() - 1);
+        return named;
+    }
+};
+
+// Deleting ONE (above every holder) and FOUR (the second holder's own salvo): the question names each holder that
+// loses its salvo; Cancel returns to the list with the document as it was; OK leaves every other holder on THREE by
+// its new number and drops the lost ones (a key cleared, an event gone, firing switched off).
+TEST_F(SalvoHolderTest, ReferencesFollowTheirSalvosAndTheLostAreAskedAboutAndDropped)
+{
+    std::map<std::string, std::string> before = Named();
+    EXPECT_EQ(before["Kemrow key 1"], "FOUR");
+    EXPECT_EQ(before["event at 1"], "THREE");
+    EXPECT_EQ(before["fire"], "FOUR");
+    const std::string question = "These refer to salvos that are no longer in the salvo list:\n"
+                                 "  Salvo to fire after download (FOUR) is switched off\n"
+                                 "  Schedule event 2 (02:00:00:00, FOUR) goes with its salvo\n"
+                                 "  Panel DESK loses 1 salvo key (of 2)\n"
+                                 "  Panel JAS loses 1 salvo key (of 2)\n"
+                                 "  Panel LCD loses 1 salvo key (of 2)\n"
+                                 "  Panel EDESK loses 1 salvo key (of 2)\n"
+                                 "  Local panel of RTR-1 loses 1 salvo key (of 2)\n"
+                                 "  Parallel interface HARN-1 loses 1 salvo key (of 2)\n"
+                                 "\nOK removes those references; Cancel returns to the salvo list.";
+
+    SalvoListEditor list(doc);
+    list.Delete(3); // FOUR
+    list.Delete(0); // ONE
+    prompts.Expect(question, fw::Answer::Cancel);
+    EXPECT_FALSE(list.Commit());
+    EXPECT_EQ(doc.Salvos().size(), 5u);
+    EXPECT_EQ(Named(), before);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(list.RowCount(), 3) << "the list stays as edited";
+
+    prompts.Expect(question, fw::Answer::Ok);
+    ASSERT_TRUE(list.Commit());
+    ASSERT_EQ(doc.Salvos().size(), 3u);
+    std::map<std::string, std::string> expected = before;
+    for (auto& [holder, salvo] : expected)
+        if (salvo == "FOUR") salvo = holder.find(" key ") != std::string::npos ? "unused 0" : ""; // cleared keys
+    expected.erase("event at 2");
+    EXPECT_EQ(Named(), expected);
+    EXPECT_EQ(doc.ScheduleEvents().size(), 2u);
+    EXPECT_EQ(controller::GetActionText(*doc.ScheduleEvents()[0]), "[SALVO2]") << "schedule.ini names THREE";
+    EXPECT_EQ(doc.GetSalvoToFire(), 0);
+}
+
+// Deleting only ONE takes every holder along without a question; OK without a change asks nothing and changes
+// nothing.
+TEST_F(SalvoHolderTest, DeletingAboveAsksNothingAndOkWithoutChangeLeavesThemAlone)
+{
+    const std::map<std::string, std::string> before = Named();
+    SalvoListEditor unchanged(doc);
+    ASSERT_TRUE(unchanged.Commit());
+    EXPECT_EQ(Named(), before);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.Panels()[0]->keyValue[0], 2);
+
+    SalvoListEditor list(doc);
+    list.Delete(0);
+    ASSERT_TRUE(list.Commit());
+    EXPECT_EQ(Named(), before);
+    EXPECT_EQ(doc.Panels()[0]->keyValue[0], 1);
+    EXPECT_EQ(doc.GetSalvoToFire(), 3);
+    EXPECT_TRUE(prompts.Texts().empty());
 }
 
 TEST_F(SalvoListTest, SalvoToFireChecks)

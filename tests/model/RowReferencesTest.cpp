@@ -85,3 +85,27 @@ TEST(RowReferences, FateOfKeptAndFollowingNumbers)
     EXPECT_EQ(FollowRow(change, 3, 2).fate, RowFate::Lost) << "beyond what the holder can store";
     EXPECT_EQ(FollowRow(change, 7, 0xFF).number, 7) << "a number the table never had is left alone";
 }
+
+// Holders of salvo numbers are named under a heading of their own, after the rows' part when a change holds both (a
+// names file with a salvo block and a table): one question, whose Cancel is said once.
+TEST(RowReferences, SalvoNumbersHaveTheirOwnPartOfTheQuestion)
+{
+    ReferenceHolder key{"Panel DESK", true, "salvo key", false, 1, 1, 3};
+    key.salvos = true;
+    ReferenceHolder event{"Schedule event 2 (00:00:00:00, FIVE)", true, "salvo", false, 1, 0, 1};
+    event.salvos = true;
+    event.outcome = "goes with its salvo";
+    EXPECT_EQ(ReferenceQuestion({event}, "goes back"), "These refer to salvos that are no longer in the salvo list:\n"
+                                                       "  Schedule event 2 (00:00:00:00, FIVE) goes with its salvo\n"
+                                                       "\nOK removes those references; Cancel goes back.");
+    EXPECT_EQ(ReferenceQuestion({key, Salvo(1, 2, 0), event}, "goes back"),
+              "These refer to sources that are no longer in the table:\n"
+              "  Salvo 1 loses 2 crosspoints (of 2)\n"
+              "\nOK removes those references.\n\n"
+              "These refer to salvos by their number in the salvo list, and those numbers will name other salvos or "
+              "none:\n"
+              "  Panel DESK loses 1 salvo key; 1 salvo key now names another salvo (of 3)\n"
+              "  Schedule event 2 (00:00:00:00, FIVE) goes with its salvo\n"
+              "\nOK removes the references to salvos that are gone and leaves the others naming the salvos their "
+              "numbers will name; Cancel goes back.");
+}

@@ -93,7 +93,7 @@ void WireSubsystemCommands(CMainFrame& frame, CDaventorDoc& doc)
     frame.SetHandler(app::cmd::ExportHalvicon, [&doc] { controller::ExportNamesToHalvicon(doc); });
     frame.SetHandler(app::cmd::ExportTosk, [&doc] { ExportNamesToTosk(doc); });
     frame.SetHandler(app::cmd::ImportNamesCsv, [&frame, &doc] {
-        compile::csv::ImportNamesCsv(doc, {}, app::NamesImportReferences);
+        compile::csv::ImportNamesCsv(doc, {}, app::NamesImportReferences, app::NamesImportSalvoReferences);
         frame.RefreshView();
     });
 

@@ -6,6 +6,7 @@
 #include "framework/Text.h"
 #include "model/DaventorDoc.h"
 #include "model/RowReferences.h"
+#include "model/SalvoListReferences.h"
 #include "util/Legends.h"
 #include "util/NumberText.h"
 
@@ -171,7 +172,8 @@ const char* NameReason(int code)
 class Importer
 {
 public:
-    Importer(CDaventorDoc& doc, const ReferenceCounter& others) : m_doc(doc), m_others(others)
+    Importer(CDaventorDoc& doc, const ReferenceCounter& others, const ReferenceCounter& salvoOthers)
+        : m_doc(doc), m_others(others), m_salvoOthers(salvoOthers)
     {
         m_scratch.SetRouterVersion(doc.GetRouterVersion());
         doc.SetRouterVersion(doc.GetRouterVersion()); // the process-wide generation stays the document's
@@ -205,10 +207,14 @@ private:
     // The table changes the file makes and what they do to the references it does not replace.
     std::vector<TableChange> Changes() const;
     ReferenceHolders References(const TableChange& change, bool apply) const;
+    // A SALVO block replaces the salvo list: what names a salvo by its number keeps it, as rows keep theirs.
+    std::optional<TableChange> SalvoChange() const;
+    ReferenceHolders SalvoListHolders(const TableChange& change, bool apply) const;
     void Apply(const std::vector<TableChange>& changes);
 
     CDaventorDoc& m_doc;
     const ReferenceCounter& m_others;
+    const ReferenceCounter& m_salvoOthers;
     CDaventorDoc m_scratch; // the records of the kinds the file holds, in file order
     ImportResult m_result;
     std::vector<Entry> m_entries;
@@ -319,10 +325,16 @@ ImportResult Importer::Run(const std::string& text)
         const ReferenceHolders found = References(change, false);
         holders.insert(holders.end(), found.begin(), found.end());
     }
+    const std::optional<TableChange> salvoChange = SalvoChange();
+    if (salvoChange) {
+        const ReferenceHolders found = SalvoListHolders(*salvoChange, false);
+        holders.insert(holders.end(), found.begin(), found.end());
+    }
     if (!ConfirmReferenceChanges(holders, "leaves the document as it was")) {
         m_result.cancelled = true;
         return std::move(m_result);
     }
+    if (salvoChange) SalvoListHolders(*salvoChange, true);
     Apply(changes);
     return std::move(m_result);
 }
@@ -357,6 +369,30 @@ ReferenceHolders Importer::References(const TableChange& change, bool apply) con
     add(RouteBarReferences(m_doc, change, false, apply));
     if (!m_seenRoutes) add(RouteMappingReferences(m_doc, change, false, apply));
     if (m_others) add(m_others(m_doc, change, apply));
+    return holders;
+}
+
+std::optional<TableChange> Importer::SalvoChange() const
+{
+    if (!m_seenSalvos) return std::nullopt;
+    // A salvo keeps its meaning when the new list holds a salvo of the same name at its place.
+    const auto& before = m_doc.Salvos();
+    const auto& after = m_scratch.Salvos();
+    TableChange c;
+    c.newCount = static_cast<int>(after.size());
+    for (size_t n = 0; n < before.size(); ++n)
+        c.to.push_back(n < after.size() && after[n]->m_name == before[n]->m_name ? static_cast<int>(n) : -1);
+    for (const auto& salvo : after)
+        c.names.push_back(salvo->m_name);
+    return c;
+}
+
+ReferenceHolders Importer::SalvoListHolders(const TableChange& change, bool apply) const
+{
+    ReferenceHolders holders = SalvoToFireReferences(m_doc, change, false, apply);
+    auto add = [&](const ReferenceHolders& more) { holders.insert(holders.end(), more.begin(), more.end()); };
+    add(ScheduleSalvoReferences(m_doc, change, false, apply));
+    if (m_salvoOthers) add(m_salvoOthers(m_doc, change, apply));
     return holders;
 }
 
@@ -821,9 +857,10 @@ std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
     return out;
 }
 
-ImportResult ImportNamesText(CDaventorDoc& doc, const std::string& text, const ReferenceCounter& others)
+ImportResult ImportNamesText(CDaventorDoc& doc, const std::string& text, const ReferenceCounter& others,
+                             const ReferenceCounter& salvoOthers)
 {
-    Importer importer(doc, others);
+    Importer importer(doc, others, salvoOthers);
     return importer.Run(text);
 }
 
@@ -849,7 +886,7 @@ void ExportNamesCsv(CDaventorDoc& doc)
 }
 
 void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer,
-                    const ReferenceCounter& others)
+                    const ReferenceCounter& others, const ReferenceCounter& salvoOthers)
 {
     fw::FileRequest req;
     req.defaultExtension = "csv";
@@ -871,7 +908,7 @@ void ImportNamesCsv(CDaventorDoc& doc, const std::function<std::string(const std
         fw::MessageBox(FormatToString("Failed to open file \n%s", fw::PathText(logPath).c_str()));
         return;
     }
-    const ImportResult r = ImportNamesText(doc, text, others);
+    const ImportResult r = ImportNamesText(doc, text, others, salvoOthers);
     log.WriteString(r.log);
     log.Close();
     if (r.cancelled) return;

@@ -41,14 +41,18 @@ struct ImportResult
 // When a replaced table would leave a reference the file does not replace (a salvo, route bar, special route
 // mapping, or what `others` counts: the panels' keys, the destination groups, the special interfaces) naming another
 // row or none, one question names them first; Cancel changes nothing, OK drops the references past the new tables.
+// A SALVO block replaces the salvo list the same way: the salvo to fire, the scheduler's salvo events and what
+// `salvoOthers` counts for a change of the salvo list (the panels' and the parallel interfaces' salvo keys) keep their
+// numbers, and the same question names those that would name another salvo or none; OK drops the ones past the list.
 ImportResult ImportNamesText(model::CDaventorDoc& doc, const std::string& text,
-                             const model::ReferenceCounter& others = {});
+                             const model::ReferenceCounter& others = {},
+                             const model::ReferenceCounter& salvoOthers = {});
 
 // The commands: file dialogs, the log file "import.log" beside the chosen file, and the reports.
 void ExportNamesCsv(model::CDaventorDoc& doc);
 // viewer opens the log (argument: its path) and gives the reason it could not, empty when it did. Empty: the
-// desktop's default viewer (fw::OpenWithDefaultViewer). others: as for ImportNamesText.
+// desktop's default viewer (fw::OpenWithDefaultViewer). others, salvoOthers: as for ImportNamesText.
 void ImportNamesCsv(model::CDaventorDoc& doc, const std::function<std::string(const std::string&)>& viewer = {},
-                    const model::ReferenceCounter& others = {});
+                    const model::ReferenceCounter& others = {}, const model::ReferenceCounter& salvoOthers = {});
 
 } // namespace compile::csv

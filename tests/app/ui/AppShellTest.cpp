@@ -11,6 +11,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 #include "sim/LudrinTargetSim.h"
 #include "support/ProfileSandbox.h"
@@ -700,5 +701,86 @@ TEST_F(AppShell, NamesImportAsksAboutParallelInterfacesAndTallyRouters)
     EXPECT_EQ(parallel.m_pinMap[0][1], 1);
     EXPECT_EQ(tallies.m_localPanel.keyValue[0], 1);
     EXPECT_EQ(tallies.m_localPanel.keyValue[1], 1);
+    EXPECT_EQ(prompts.PendingCount(), 0u);
+}
+
+// A SALVO block replaces the salvo list and renumbers nothing: what names a salvo by its number keeps it. Without TWO,
+// the numbers of THREE and FOUR now name FOUR and FIVE, and 5 names none: the one question names each holder, Cancel
+// keeps the document as it was, OK leaves nothing naming a salvo past the list (a key cleared, an event gone, firing
+// switched off) and the others on their numbers.
+TEST_F(AppShell, NamesImportAsksAboutWhatNamesASalvoByItsNumber)
+{
+    Start();
+    CDaventorDoc& doc = Doc();
+    doc.GetLevel(0)->m_enabled = 1;
+    doc.AddFrame()->m_name = "RTR-1"; // the import is offered once a frame is defined
+    doc.AddSource()->m_name = "CAM-1";
+    doc.AddDestination()->m_name = "MON-1";
+    doc.Sources()[0]->m_levelEnable[0] = doc.Destinations()[0]->m_levelEnable[0] = 1;
+    for (const char* name : {"ONE", "TWO", "THREE", "FOUR", "FIVE"})
+        doc.AddSalvo()->m_name = name;
+    doc.SetSalvoToFire(5);
+    for (int salvo : {2, 4})
+        doc.AddScheduleEvent()->m_salvo = salvo;
+    CPanel& desk = *doc.AddPanel();
+    desk.name = "DESK";
+    desk.model = "Kemrow";
+    desk.typeCode = panel_type::kKemrow;
+    desk.keyCount = 20;
+    desk.keyType[0] = desk.keyType[1] = 5; // "System Salvo" on THREE and FIVE
+    desk.keyValue[0] = 2;
+    desk.keyValue[1] = 4;
+    CPanel& edesk = *doc.AddPanel();
+    edesk.name = "EDESK";
+    edesk.model = "TamselE";
+    edesk.typeCode = panel_type::kTamselE;
+    edesk.keyType[0] = 20; // "System Salvo" on FIVE
+    edesk.keyValue[0] = 4;
+    auto port = std::make_unique<CParallelPort>();
+    port->m_name = "HARN-1";
+    port->m_model = "Harnick";
+    port->m_portKeyType[0] = 19; // "16 Salvos"
+    port->m_pinMap[0].fill(-1);
+    port->m_pinMap[0][0] = 2;
+    port->m_pinMap[0][1] = 4;
+    CParallelPort& parallel = *port;
+    doc.AddSpecialInterface(std::move(port));
+    const std::filesystem::path file =
+        sandbox.Dir().Write("salvos.csv", "SALVO,1,1,1,1,0,ONE,\r\nSALVO,2,1,1,1,0,THREE,\r\nSALVO,3,1,1,1,0,FOUR,\r\n"
+                                          "SALVO,4,1,1,1,0,FIVE,\r\n");
+    const std::string question =
+        "These refer to salvos by their number in the salvo list, and those numbers will name other salvos or none:\n"
+        "  Salvo to fire after download (FIVE) is switched off\n"
+        "  Schedule event 1 (00:00:00:00, THREE) will fire FOUR\n"
+        "  Schedule event 2 (00:00:00:00, FIVE) goes: the new salvo list has no salvo 5\n"
+        "  Panel DESK loses 1 salvo key; 1 salvo key now names another salvo (of 2)\n"
+        "  Panel EDESK loses 1 salvo key (of 1)\n"
+        "  Parallel interface HARN-1 loses 1 salvo key; 1 salvo key now names another salvo (of 2)\n"
+        "\nOK removes the references to salvos that are gone and leaves the others naming the salvos their numbers "
+        "will name; Cancel leaves the document as it was.";
+
+    files.ExpectFile(file);
+    prompts.Expect(question, fw::Answer::Cancel);
+    Frame().RunCommand(app::cmd::ImportNamesCsv);
+    EXPECT_EQ(doc.Salvos().size(), 5u);
+    EXPECT_EQ(doc.GetSalvoToFire(), 5);
+    EXPECT_EQ(doc.ScheduleEvents().size(), 2u);
+    EXPECT_EQ(desk.keyValue[1], 4);
+    EXPECT_EQ(edesk.keyType[0], 20);
+    EXPECT_EQ(parallel.m_pinMap[0][1], 4);
+
+    files.ExpectFile(file);
+    prompts.Expect(question, fw::Answer::Ok).ExpectContaining("4 Salvos");
+    Frame().RunCommand(app::cmd::ImportNamesCsv);
+    ASSERT_EQ(doc.Salvos().size(), 4u);
+    EXPECT_EQ(doc.GetSalvoToFire(), 0);
+    ASSERT_EQ(doc.ScheduleEvents().size(), 1u);
+    EXPECT_EQ(doc.ScheduleEvents()[0]->m_salvo, 2);
+    EXPECT_EQ(desk.keyType[0], 5);
+    EXPECT_EQ(desk.keyValue[0], 2);
+    EXPECT_EQ(desk.keyType[1], 0);
+    EXPECT_EQ(edesk.keyType[0], 0);
+    EXPECT_EQ(parallel.m_pinMap[0][0], 2);
+    EXPECT_EQ(parallel.m_pinMap[0][1], -1);
     EXPECT_EQ(prompts.PendingCount(), 0u);
 }
