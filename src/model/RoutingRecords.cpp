@@ -142,16 +142,14 @@ void CLevel::Serialize(fw::Archive& ar)
 void CSource::Serialize(fw::Archive& ar)
 {
     SerializeNames(ar, m_name, m_printedLegend, m_lcdLegend, &m_description);
-    SerializeDivisionTable(ar, m_levelEnable, m_divisionInputs, [](int32_t value) { return value < 4000; });
+    SerializeDivisionTable(ar, m_levelEnable, m_divisionInputs, &CSource::KeepsNumber);
 }
 
 void CDestination::Serialize(fw::Archive& ar)
 {
     const int v = ar.Context().formatVersion;
     SerializeNames(ar, m_name, m_printedLegend, m_lcdLegend, &m_description);
-    SerializeDivisionTable(ar, m_levelEnable, m_divisionOutputs, [](int32_t value) {
-        return (value >= 0 && value <= 2048) || value == 4000 || value == 4001;
-    });
+    SerializeDivisionTable(ar, m_levelEnable, m_divisionOutputs, &CDestination::KeepsNumber);
     if (v >= 4) {
         for (auto& bar : m_routeBars) {
             if (ar.IsStoring())

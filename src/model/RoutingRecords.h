@@ -57,6 +57,8 @@ public:
     const char* ClassName() const override { return "CSource"; }
     void Serialize(fw::Archive& ar) override;
     void CopyFrom(const CSource& other) { *this = other; }
+    // Whether a division number survives saving and loading; a file gives any other back as 0.
+    static bool KeepsNumber(int32_t value) { return value >= 0 && value < 4000; }
 
     std::string m_name;
     std::string m_printedLegend;
@@ -72,6 +74,8 @@ public:
     const char* ClassName() const override { return "CDestination"; }
     void Serialize(fw::Archive& ar) override;
     void CopyFrom(const CDestination& other) { *this = other; }
+    // Whether a division number survives saving and loading; a file gives any other back as 0.
+    static bool KeepsNumber(int32_t value) { return (value >= 0 && value <= 2048) || value == 4000 || value == 4001; }
 
     std::string m_name;
     std::string m_printedLegend;

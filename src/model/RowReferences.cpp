@@ -66,6 +66,48 @@ int CountRouteBars(const CDestination& destination)
     return count;
 }
 
+// A trigger range of the changed table, rows first to last, as it follows its records. It covers only records it
+// covered before: the run of its remaining records that stay next to each other, from the first of them in the
+// range's own order (its start record, while that stays), so that it never ends above its start and never reaches
+// over a record another mapping's range holds.
+struct FollowedRange
+{
+    bool moved = false;                  // some record of the range is gone or on another row
+    bool gone = false;                   // none of its records remains
+    int start = 0, end = 0;              // its rows after the change
+    int firstRecord = 0, lastRecord = 0; // the rows, before the change, of the records at its ends
+    std::vector<int> left;               // the rows, before the change, of the records it no longer covers
+};
+
+FollowedRange FollowRange(const TableChange& change, int first, int last)
+{
+    FollowedRange range;
+    // The new rows that hold a record of the range, with that record's row before the change.
+    std::vector<int> recordAt(static_cast<size_t>(std::max(change.newCount, 0)), -1);
+    int firstKept = -1;
+    for (int r = first; r <= last; ++r) {
+        const int to = change.to[static_cast<size_t>(r)];
+        range.moved = range.moved || to != r;
+        if (to < 0 || to >= change.newCount) continue;
+        recordAt[static_cast<size_t>(to)] = r;
+        if (firstKept < 0) firstKept = r;
+    }
+    if (firstKept < 0) {
+        range.gone = true;
+        return range;
+    }
+    range.start = range.end = change.to[static_cast<size_t>(firstKept)];
+    while (range.end + 1 < change.newCount && recordAt[static_cast<size_t>(range.end + 1)] >= 0)
+        ++range.end;
+    range.firstRecord = firstKept;
+    range.lastRecord = recordAt[static_cast<size_t>(range.end)];
+    for (int r = first; r <= last; ++r) {
+        const int to = change.to[static_cast<size_t>(r)];
+        if (to < range.start || to > range.end) range.left.push_back(r);
+    }
+    return range;
+}
+
 } // namespace
 
 void ReferenceHolder::Count(size_t kind, RowFate fate)
@@ -221,6 +263,14 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
     // Only the low 16 bits of a trigger's first destination and first source name a row.
     constexpr int kTriggerRows = 0xFFFF;
     auto fateOf = [&](int n, int most) { return follow ? FollowRow(change, n, most) : KeepRow(change, n); };
+    // The records are named as the table has them before the change.
+    auto nameOf = [&](int row) {
+        const size_t r = static_cast<size_t>(row);
+        if (change.sources && row >= 0 && r < doc.Sources().size()) return doc.Sources()[r]->m_name;
+        if (!change.sources && row >= 0 && r < doc.Destinations().size()) return doc.Destinations()[r]->m_name;
+        return FormatToString("#%d", row + 1);
+    };
+    auto rangeText = [&](int first, int last) { return nameOf(first) + (last != first ? "-" + nameOf(last) : ""); };
     ReferenceHolders holders;
     auto& mappings = doc.RouteMappings();
     std::vector<bool> dropped(mappings.size(), false);
@@ -229,35 +279,57 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
         std::string name;
         int sourceEnd = -1, destinationEnd = -1;
         ParseNameWithNumberPair(mapping.m_description, name, sourceEnd, destinationEnd);
-        ReferenceHolder h{name.empty() ? FormatToString("Special route mapping %d", static_cast<int>(i + 1))
-                                       : "Special route mapping " + name,
+        // A description without the marker is all name, as the mapping's list shows it.
+        const std::string& shown =
+            mapping.m_description.find(",,,,") == std::string::npos ? mapping.m_description : name;
+        ReferenceHolder h{shown.empty() ? FormatToString("Special route mapping %d", static_cast<int>(i + 1))
+                                        : "Special route mapping " + shown,
                           change.sources, "reference"};
         h.kinds = {{"trigger row"}, {"crosspoint"}};
         constexpr size_t kTrigger = 0, kCrosspoint = 1;
         int32_t& startWord = change.sources ? mapping.m_source : mapping.m_destination;
         const int start = static_cast<int>(static_cast<uint32_t>(startWord) & kTriggerRows);
-        const RowOutcome startOutcome = fateOf(start, kTriggerRows);
-        h.Count(kTrigger, startOutcome.fate);
-        // A mapping whose description holds no trigger end has none to lose.
+        // A mapping whose description holds no trigger end has none to move.
         int& end = change.sources ? sourceEnd : destinationEnd;
-        int newEnd = end;
-        if (end >= 0) {
-            const RowOutcome endOutcome = fateOf(end, kTriggerRows);
-            h.Count(kTrigger, endOutcome.fate);
-            newEnd = endOutcome.number;
-            if (endOutcome.fate == RowFate::Lost) {
-                // Following, the range ends on its last record that stays; else on the table's last row.
-                newEnd = change.newCount - 1;
-                if (follow) {
-                    newEnd = startOutcome.number;
-                    for (int r = end - 1; r > start; --r) {
-                        const RowOutcome kept = FollowRow(change, r, kTriggerRows);
-                        if (kept.fate == RowFate::Kept) {
-                            newEnd = kept.number;
-                            break;
-                        }
+        int newStart = start, newEnd = end;
+        bool gone = false;
+        if (follow) {
+            // The trigger is a range of records, and stays one of its own records only.
+            if (start < change.OldCount()) {
+                const int last = std::min(std::max(end, start), change.OldCount() - 1);
+                const FollowedRange range = FollowRange(change, start, last);
+                gone = range.gone;
+                if (gone) {
+                    for (int r = start; r <= last; ++r)
+                        h.Count(kTrigger, RowFate::Lost);
+                } else if (range.moved) {
+                    newStart = range.start;
+                    if (end >= 0) newEnd = range.end;
+                    const std::string before = rangeText(start, last);
+                    const std::string after = rangeText(range.firstRecord, range.lastRecord);
+                    if (before != after) {
+                        h.remark = "trigger " + before + " becomes " + after;
+                    } else if (!range.left.empty()) {
+                        // The ends stay: what it no longer covers lies between them.
+                        constexpr size_t kMostNames = 3;
+                        h.remark = "trigger " + before + " no longer covers ";
+                        for (size_t k = 0; k < range.left.size() && k < kMostNames; ++k)
+                            h.remark += (k > 0 ? ", " : "") + nameOf(range.left[k]);
+                        if (range.left.size() > kMostNames)
+                            h.remark +=
+                                FormatToString(" and %d more", static_cast<int>(range.left.size() - kMostNames));
                     }
                 }
+            }
+        } else {
+            const RowOutcome startOutcome = KeepRow(change, start);
+            h.Count(kTrigger, startOutcome.fate);
+            gone = startOutcome.fate == RowFate::Lost;
+            if (end >= 0) {
+                const RowOutcome endOutcome = KeepRow(change, end);
+                h.Count(kTrigger, endOutcome.fate);
+                // A range that reaches past the table ends on its last row.
+                if (endOutcome.fate == RowFate::Lost) newEnd = change.newCount - 1;
             }
         }
         std::vector<uint32_t> kept;
@@ -277,18 +349,19 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
             kept.push_back(x.GetValue());
         }
         // Without its trigger a mapping has nothing left to do: it goes, whatever else it held.
-        if (startOutcome.fate == RowFate::Lost) {
+        if (gone) {
             h.lost = h.held;
             h.changed = 0;
+            const bool one = end < 0 || end <= start;
             h.outcome =
-                change.sources ? "goes with its trigger's first source" : "goes with its trigger's first destination";
+                FormatToString("goes with its trigger %s%s", change.sources ? "source" : "destination", one ? "" : "s");
         }
         if (apply) {
-            dropped[i] = startOutcome.fate == RowFate::Lost;
+            dropped[i] = gone;
             if (!dropped[i]) {
                 startWord =
                     static_cast<int32_t>((static_cast<uint32_t>(startWord) & ~static_cast<uint32_t>(kTriggerRows)) |
-                                         static_cast<uint32_t>(startOutcome.number));
+                                         static_cast<uint32_t>(newStart));
                 mapping.m_crosspoints = std::move(kept);
                 if (newEnd != end) {
                     end = newEnd;
@@ -429,45 +502,88 @@ std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string
     if (std::any_of(holders.begin(), holders.end(), [](const ReferenceHolder& h) { return h.salvos && h.Affected(); }))
         return QuestionWithSalvos(holders, cancelMeans);
     bool anyLost = false, anyChanged = false, anySources = false, anyDestinations = false;
-    std::vector<std::string> lines;
+    std::vector<const ReferenceHolder*> affected;
     for (const ReferenceHolder& h : holders) {
         if (!h.Affected()) continue;
+        affected.push_back(&h);
         anyLost = anyLost || h.lost > 0;
         anyChanged = anyChanged || h.changed > 0;
         (h.sources ? anySources : anyDestinations) = true;
+    }
+    const bool bothTables = anySources && anyDestinations;
+    // Over both tables a holder may have a line for each: its lines stand together, each saying its table.
+    std::set<std::string> inSources, inDestinations;
+    if (bothTables) {
+        for (const ReferenceHolder* h : affected)
+            (h->sources ? inSources : inDestinations).insert(h->subject);
+        std::vector<const ReferenceHolder*> grouped;
+        for (size_t i = 0; i < affected.size(); ++i) {
+            if (!affected[i]) continue;
+            const std::string subject = affected[i]->subject;
+            for (size_t k = i; k < affected.size(); ++k)
+                if (affected[k] && affected[k]->subject == subject) {
+                    grouped.push_back(affected[k]);
+                    affected[k] = nullptr;
+                }
+        }
+        affected = std::move(grouped);
+    }
+    std::vector<std::string> lines;
+    for (const ReferenceHolder* holder : affected) {
+        const ReferenceHolder& h = *holder;
+        std::string subject = h.subject;
+        if (inSources.count(h.subject) > 0 && inDestinations.count(h.subject) > 0)
+            subject += h.sources ? " (sources)" : " (destinations)";
         if (!h.outcome.empty()) {
-            lines.push_back("  " + h.subject + " " + h.outcome);
+            lines.push_back("  " + subject + " " + h.outcome);
             continue;
         }
         const char* kind = h.sources ? "source" : "destination";
         const std::vector<ReferenceKind> kinds =
             !h.kinds.empty() ? h.kinds : std::vector<ReferenceKind>{{h.unit, h.lost, h.changed, h.held}};
-        std::string line = "  " + h.subject;
-        if (h.lost > 0) line += (h.pluralSubject ? " lose " : " loses ") + CountOfKinds(kinds, &ReferenceKind::lost);
+        std::string line = "  " + subject;
+        if (!h.remark.empty()) line += ": " + h.remark;
+        if (h.lost > 0)
+            line += (!h.remark.empty() ? "; loses "
+                     : h.pluralSubject ? " lose "
+                                       : " loses ") +
+                    CountOfKinds(kinds, &ReferenceKind::lost);
         if (h.changed > 0)
-            line += (h.lost > 0 ? "; " : ": ") + CountOfKinds(kinds, &ReferenceKind::changed) +
+            line += (h.lost > 0 || !h.remark.empty() ? "; " : ": ") + CountOfKinds(kinds, &ReferenceKind::changed) +
                     (h.changed == 1 ? FormatToString(" now names another %s", kind)
                                     : FormatToString(" now name other %ss", kind));
+        if (h.lost == 0 && h.changed == 0) {
+            lines.push_back(line);
+            continue;
+        }
         // What the holder has in all is named by kind when it has more than one.
         const bool oneKind =
             std::count_if(kinds.begin(), kinds.end(), [](const ReferenceKind& k) { return k.held > 0; }) <= 1;
         lines.push_back(line + (oneKind ? FormatToString(" (of %d)", h.held)
                                         : " (of " + CountOfKinds(kinds, &ReferenceKind::held) + ")"));
     }
-    const std::string kinds = anySources && anyDestinations ? "sources and destinations"
-                              : anySources                  ? "sources"
-                                                            : "destinations";
-    std::string text = anyChanged ? "These refer to " + kinds + " by their row, and those rows will hold other " +
-                                        kinds + " or none:\n"
-                                  : "These refer to " + kinds + " that are no longer in " +
-                                        (anySources && anyDestinations ? "their tables" : "the table") + ":\n";
+    const std::string kinds = bothTables ? "sources and destinations" : anySources ? "sources" : "destinations";
+    std::string text;
+    if (anyChanged)
+        text = "These refer to " + kinds + " by their row, and those rows will hold other " + kinds + " or none:\n";
+    else if (anyLost)
+        text =
+            "These refer to " + kinds + " that are no longer in " + (bothTables ? "their tables" : "the table") + ":\n";
+    else
+        text = std::string("These change with the ") +
+               (bothTables   ? "source and destination tables"
+                : anySources ? "source table"
+                             : "destination table") +
+               ":\n";
     // One line each, but never so many that the box outgrows the screen.
     constexpr size_t kMostLines = 12;
     for (size_t i = 0; i < lines.size() && i < kMostLines; ++i)
         text += lines[i] + "\n";
     if (lines.size() > kMostLines)
         text += FormatToString("  and %d more\n", static_cast<int>(lines.size() - kMostLines));
-    if (!anyChanged)
+    if (!anyChanged && !anyLost)
+        text += "\nOK makes those changes; ";
+    else if (!anyChanged)
         text += "\nOK removes those references; ";
     else if (!anyLost)
         text += "\nOK leaves them naming the " + kinds + " their rows will hold; ";

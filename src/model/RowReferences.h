@@ -77,12 +77,14 @@ struct ReferenceHolder
     int held = 0; // references of the changed table's kind the holder has now
     // When set, the line says this of the subject in place of the counts: "goes with ...", "pass to MON-2".
     std::string outcome = {};
+    // When set, the line says this of the subject before its counts: "trigger D2-D3 becomes D2".
+    std::string remark = {};
     // A holder of several kinds of reference (a panel's keys, joysticks and default destinations) counts them kind
     // by kind, in the order they are to be named; the totals above are their sums. Without kinds, all are `unit`.
     std::vector<ReferenceKind> kinds{};
     // The counted references name salvos by their number in the salvo list; `sources` then means nothing.
     bool salvos = false;
-    bool Affected() const { return lost > 0 || changed > 0; }
+    bool Affected() const { return lost > 0 || changed > 0 || !remark.empty(); }
     // Counts one reference of `kind` (an entry of kinds) into it and into the totals.
     void Count(size_t kind, RowFate fate);
     // Sets the totals to the sums of kinds counted one by one.
@@ -104,9 +106,12 @@ bool CountByRows(ReferenceHolder& h, const TableChange& change, bool follows, co
 // says which record takes them.
 ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
-// Special route mappings follow their rows (the editors) or keep their numbers (the names import). A mapping whose
-// trigger start is lost goes as a whole, and its line says so. A lost trigger end becomes, when following, the row of
-// the last record of the trigger range that stays, else the table's last row; a lost crosspoint is dropped.
+// Special route mappings follow their rows (the editors) or keep their numbers (the names import); a lost crosspoint
+// is dropped. Following, a trigger range covers only records it covered before: from its first record that stays,
+// the run of its records that stay next to each other; a range that covers fewer records than before says what it
+// will cover, and a mapping goes as a whole, with its line saying so, only when none of its trigger records stays.
+// Keeping numbers, a mapping whose trigger start lies past the table goes, and a trigger end past it becomes the
+// table's last row.
 ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 
 // What the document keeps for the controller always follows its rows in the editors; a number the old table never

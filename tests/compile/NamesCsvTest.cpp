@@ -219,8 +219,8 @@ TEST(NamesCsv, BadRecordsAreSkippedAndTheRestIsImported)
                              "I/P,2000,a\n"           // 10: refused
                              "I/P,x\n";               // 11: counted, changes nothing
     daventor_test::ScriptedPrompter prompts;
-    prompts.ExpectContaining("  Special route mapping Swap loses 1 trigger row, 2 crosspoints; 1 trigger row now names "
-                             "another source (of 2 trigger rows, 2 crosspoints)\n",
+    prompts.ExpectContaining("  Special route mapping Swap (sources) loses 1 trigger row, 2 crosspoints; 1 trigger row "
+                             "now names another source (of 2 trigger rows, 2 crosspoints)\n",
                              fw::Answer::Ok);
     const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 5);
@@ -365,7 +365,7 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         prompts
             .Expect("These refer to sources that are no longer in the table:\n"
                     "  Salvo Morning loses 2 crosspoints (of 2)\n"
-                    "  Special route mapping Swap goes with its trigger's first source\n"
+                    "  Special route mapping Swap goes with its trigger sources\n"
                     "\nOK removes those references; Cancel leaves the document as it was.",
                     fw::Answer::Ok)
             .Expect("1 Errors occured during the import of the file\ndo you wish to view the log file\n",
@@ -714,6 +714,22 @@ TEST(NamesCsv, AnUnchangedExportReadBackKeepsEveryByte)
     for (const compile::csv::ExportSelection& selection : {compile::csv::ReadExportSelection(), kAll}) {
         CDaventorDoc doc;
         FillAsEditorsLeaveIt(doc);
+        // Special route mappings without crosspoints (one with a comma in its name), and with trigger ends their
+        // description does not hold (no marker: none at all; "-1": no source end).
+        const float g = doc.GetRouterVersion();
+        CCrosspoint x;
+        x.SetLevels(4);
+        x.SetDestination(1, g);
+        x.SetSource(2, g);
+        for (const auto& [description, crosspoints] :
+             {std::pair{"Lone, spare,,,,2,1", false}, {"", false}, {"Plain", true}, {"Half,,,,-1,1", true}}) {
+            CXpt* mapping = doc.AddRouteMapping();
+            mapping->m_level = 2;
+            mapping->m_destination = 0;
+            mapping->m_source = 1;
+            mapping->m_description = description;
+            if (crosspoints) mapping->m_crosspoints = {x.GetValue()};
+        }
         const std::string before = Saved(doc, dir);
         daventor_test::ScriptedPrompter prompts; // nothing is asked
         const compile::csv::ImportResult r =
@@ -723,6 +739,62 @@ TEST(NamesCsv, AnUnchangedExportReadBackKeepsEveryByte)
         EXPECT_EQ(r.destinations, 2);
         EXPECT_EQ(Saved(doc, dir), before);
     }
+}
+
+// A number no record can keep through a save (a destination's beyond 2048, other than 4000 and 4001; a source's
+// from 4000) is refused and logged like any other number out of range, and the record keeps its own.
+TEST(NamesCsv, ANumberNoRecordCanKeepIsRefusedAndLogged)
+{
+    const std::pair<const char*, const char*> cases[][2] = {
+        {{"SRC,CAM-1,3,", "SRC,CAM-1,99999,"},
+         {"contained an invalid input number \n", "The level 'VIDEO' division '1' input number '99999' was outside "
+                                                  "the range 1-10\n"}},
+        {{"DST,MON-1,1,", "DST,MON-1,3000,"},
+         {"contained an invalid output number \n", "The level 'VIDEO' division '1' output number '3000' was outside "
+                                                   "the range 1-10\n"}},
+    };
+    daventor_test::TempDir dir;
+    for (const auto& [edit, log] : cases) {
+        SCOPED_TRACE(edit.second);
+        CDaventorDoc doc;
+        FillAsEditorsLeaveIt(doc);
+        const std::string before = Saved(doc, dir);
+        std::string file = compile::csv::ExportNamesText(doc, compile::csv::ReadExportSelection());
+        const size_t at = file.find(edit.first);
+        ASSERT_NE(at, std::string::npos) << file;
+        file.replace(at, std::string(edit.first).size(), edit.second);
+        daventor_test::ScriptedPrompter prompts;
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, file);
+        EXPECT_EQ(r.errors, 1);
+        EXPECT_NE(r.log.find(std::string(log.first) + log.second), std::string::npos) << r.log;
+        EXPECT_EQ(Saved(doc, dir), before);
+    }
+}
+
+// When the file changes both tables, a holder that loses references of both is named on a line for each table,
+// the two lines together.
+TEST(NamesCsv, AQuestionOverBothTablesSaysWhichTableEachLineIsAbout)
+{
+    CDaventorDoc doc;
+    Fill(doc);
+    std::string file = compile::csv::ExportNamesText(doc, {true, true, false, false, false});
+    for (const char* line : {"SRC,VTR,", "DST,MON1,"}) {
+        const size_t at = file.find(line);
+        ASSERT_NE(at, std::string::npos) << file;
+        file.erase(at, file.find('\n', at) + 1 - at);
+    }
+    daventor_test::ScriptedPrompter prompts;
+    prompts.Expect("These refer to sources and destinations that are no longer in their tables:\n"
+                   "  Salvo Morning (sources) loses 1 crosspoint (of 2)\n"
+                   "  Salvo Morning (destinations) loses 2 crosspoints (of 2)\n"
+                   "  Special route mapping Swap (sources) loses 1 trigger row, 2 crosspoints (of 2 trigger rows, 2 "
+                   "crosspoints)\n"
+                   "  Special route mapping Swap (destinations) loses 1 trigger row, 2 crosspoints (of 2 trigger "
+                   "rows, 2 crosspoints)\n"
+                   "\nOK removes those references; Cancel leaves the document as it was.",
+                   fw::Answer::Cancel);
+    EXPECT_TRUE(compile::csv::ImportNamesText(doc, file).cancelled);
+    EXPECT_EQ(doc.Sources().size(), 3u);
 }
 
 // What the spreadsheet changes reaches the record; the record keeps the rest, and the export it was changed from,

@@ -1,7 +1,9 @@
 #include "editors/RoutingTableEditor.h"
 
 #include "compile/csv/NamesCsv.h"
+#include "controller/ServerFile.h"
 #include "editors/EditorFixture.h"
+#include "editors/RouteMappingList.h"
 #include "epanels/EPanelDefaults.h"
 #include "framework/Profile.h"
 #include "model/Frame.h"
@@ -10,6 +12,7 @@
 #include "model/ParallelPort.h"
 #include "panels/PanelReferences.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -656,10 +659,10 @@ TEST_F(DestinationTable, LostSalvoCrosspointsAndRouteBarsAreToldBeforeOk)
     EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0], (std::vector<uint16_t>{0, 0}));
 }
 
-// Special route mappings follow their rows through the editors, as salvos do: a trigger start, trigger end or
-// crosspoint whose record stays goes with it to its new row. Only a mapping whose trigger start record is gone goes,
-// and the question says so; a trigger end whose record is gone ends the range on its last record that stays, and a
-// crosspoint whose record is gone is dropped.
+// Special route mappings follow their rows through the editors, as salvos do: a trigger range or crosspoint whose
+// records stay goes with them to their new rows. Only a mapping none of whose trigger records stays goes, and the
+// question says so; a range that loses its end record ends on its last record that stays, and the question says
+// what it will cover; a crosspoint whose record is gone is dropped.
 TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
 {
     Rows({1, 2, 3, 4});
@@ -682,11 +685,10 @@ TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
     CSalvo& toD4 = *doc.AddSalvo();
     toD4.m_crosspoints = {crosspoint(3)};
     const std::vector<uint32_t> spanBefore = span.m_crosspoints;
-    const std::string text =
-        "These refer to destinations that are no longer in the table:\n"
-        "  Special route mapping OND3 goes with its trigger's first destination\n"
-        "  Special route mapping SPAN loses 1 trigger row, 1 crosspoint (of 2 trigger rows, 3 crosspoints)\n"
-        "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
+    const std::string text = "These refer to destinations that are no longer in the table:\n"
+                             "  Special route mapping OND3 goes with its trigger destination\n"
+                             "  Special route mapping SPAN: trigger D1-D3 becomes D1-D2; loses 1 crosspoint (of 3)\n"
+                             "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
 
     DestinationTableEditor editor(doc);
     editor.Open();
@@ -713,6 +715,83 @@ TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
     EXPECT_EQ(span.m_destination, 0);
     EXPECT_EQ(span.m_description, "SPAN,,,,0,1");
     EXPECT_EQ(span.m_crosspoints, (std::vector<uint32_t>{crosspoint(1), crosspoint(2)}));
+}
+
+// Moving a row out of a trigger range leaves the range its own records that stay next to each other, from its start:
+// it neither ends above its start nor reaches over another mapping's trigger, so the mapping list takes its OK and
+// the server file gets one trigger a destination. The question says what the range will cover; Cancel changes
+// nothing.
+TEST_F(DestinationTable, TriggerRangesKeepToTheirOwnRecordsWhenARowMoves)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<const char*, int>> mappings; // name and trigger D<start>-D<end>, 1-based
+        std::function<void(DestinationTableEditor&)> move;
+        const char* line;
+        std::vector<std::string> triggers; // the server file's trigger of each mapping
+    };
+    const Case cases[] = {
+        {"move D3 to the end",
+         {{"A", 2}, {"B", 5}},
+         [](DestinationTableEditor& e) {
+             e.MoveDown(2);
+             e.MoveDown(3);
+         },
+         "  Special route mapping A: trigger D2-D3 becomes D2\n",
+         {"1=V,[2,2][1,1]", "2=V,[4,4][1,1]"}},
+        {"move D4 to the top",
+         {{"C", 2}},
+         [](DestinationTableEditor& e) {
+             for (int row = 3; row > 0; --row)
+                 e.MoveUp(row);
+         },
+         "  Special route mapping C: trigger D2-D4 becomes D2-D3\n",
+         {"1=V,[3,4][1,1]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc d;
+        MakeLevels(d);
+        for (int i = 1; i <= 5; ++i)
+            editors_test::AddRow(d, d.Destinations(), "D" + std::to_string(i), i);
+        editors_test::AddRow(d, d.Sources(), "S1", 1);
+        const int ends[] = {3, 5, 4}; // A on D2-D3, B on D5, C on D2-D4
+        for (const auto& [name, start] : c.mappings) {
+            CXpt& m = *d.AddRouteMapping();
+            m.m_level = 1;
+            m.m_destination = start - 1;
+            m.m_description = std::string(name) + ",,,,0," + std::to_string(ends[*name - 'A'] - 1);
+        }
+        auto server = [&] {
+            daventor_test::TempDir dir;
+            EXPECT_TRUE(controller::WriteServerIni(d, dir.File("server.ini").string(), "1.20", false, false));
+            return dir.Read("server.ini");
+        };
+        const std::string before = server();
+
+        DestinationTableEditor editor(d);
+        editor.Open();
+        c.move(editor);
+        daventor_test::ScriptedPrompter prompts;
+        const std::string question = std::string("These change with the destination table:\n") + c.line +
+                                     "\nOK makes those changes; Cancel goes back to the editor with nothing changed.";
+        prompts.Expect(question, fw::Answer::Cancel);
+        EXPECT_EQ(editor.RemapAfterReorder(), 0);
+        EXPECT_EQ(server(), before);
+        prompts.Expect(question, fw::Answer::Ok);
+        ASSERT_EQ(editor.RemapAfterReorder(), 1);
+        editor.Commit();
+
+        const std::string text = server();
+        for (const std::string& trigger : c.triggers)
+            EXPECT_NE(text.find(trigger + "\r\n"), std::string::npos) << trigger << "\n" << text;
+        RouteMappingList list(d);
+        list.Open();
+        EXPECT_FALSE(list.FindOverlap());
+        EXPECT_TRUE(list.Commit());
+        EXPECT_EQ(prompts.Texts().size(), 2u) << "the list's OK refuses nothing";
+    }
 }
 
 // The source editor moves a mapping's trigger sources and crosspoint sources the same way, and leaves its

@@ -1,5 +1,7 @@
 #include "model/RowReferences.h"
 
+#include "model/DaventorDoc.h"
+
 #include <gtest/gtest.h>
 
 using namespace model;
@@ -108,4 +110,162 @@ TEST(RowReferences, SalvoNumbersHaveTheirOwnPartOfTheQuestion)
               "  Schedule event 2 (00:00:00:00, FIVE) goes with its salvo\n"
               "\nOK removes the references to salvos that are gone and leaves the others naming the salvos their "
               "numbers will name; Cancel goes back.");
+}
+
+// A trigger range follows its records as a range of its own records: from its first record that stays (its start
+// while that stays), the run of them that stay next to each other. It never ends above its start and never takes
+// in a record it did not cover; when it covers fewer, its line says what it will cover, and a mapping goes only when
+// none of its trigger records stays. Rows that keep their place change nothing.
+TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> to; // D1..D5: the row each record takes, -1 when deleted
+        int newCount;
+        int start, end;       // the trigger's destinations before (end -1: the description holds none)
+        int newStart, newEnd; // after OK; newStart -1: the mapping goes
+        const char* line;     // its line in the question; empty: not asked about
+    };
+    const Case cases[] = {
+        {"move the range's end to the bottom",
+         {0, 1, 4, 2, 3},
+         5,
+         1,
+         2,
+         1,
+         1,
+         "Special route mapping A: trigger D2-D3 becomes D2"},
+        {"move the range's end to the top",
+         {1, 2, 3, 0, 4},
+         5,
+         1,
+         3,
+         2,
+         3,
+         "Special route mapping A: trigger D2-D4 becomes D2-D3"},
+        {"move the range's start to the bottom: it keeps its start record",
+         {0, 4, 1, 2, 3},
+         5,
+         1,
+         3,
+         4,
+         4,
+         "Special route mapping A: trigger D2-D4 becomes D2"},
+        {"delete the first trigger row",
+         {0, -1, 1, 2, 3},
+         4,
+         1,
+         3,
+         1,
+         2,
+         "Special route mapping A: trigger D2-D4 becomes D3-D4"},
+        {"delete a row inside the range",
+         {0, 1, -1, 2, 3},
+         4,
+         1,
+         3,
+         1,
+         2,
+         "Special route mapping A: trigger D2-D4 no longer covers D3"},
+        {"insert a row inside the range",
+         {0, 1, 3, 4, 5},
+         6,
+         1,
+         3,
+         1,
+         1,
+         "Special route mapping A: trigger D2-D4 becomes D2"},
+        {"delete every trigger row",
+         {0, -1, -1, 1, 2},
+         3,
+         1,
+         2,
+         -1,
+         -1,
+         "Special route mapping A goes with its trigger destinations"},
+        {"delete a trigger of one record",
+         {0, 1, -1, 2, 3},
+         4,
+         2,
+         -1,
+         -1,
+         -1,
+         "Special route mapping A goes with its trigger destination"},
+        {"delete the crosspoint's row above the range: the range moves whole",
+         {-1, 0, 1, 2, 3},
+         4,
+         1,
+         3,
+         0,
+         2,
+         "Special route mapping A loses 1 crosspoint (of 1)"},
+        {"delete the crosspoint's row and one inside",
+         {-1, 0, -1, 1, 2},
+         3,
+         1,
+         3,
+         0,
+         1,
+         "Special route mapping A: trigger D2-D4 no longer covers D3; loses 1 crosspoint (of 1)"},
+        {"a trigger of one record moves, its description holding no end", {1, 2, 0, 3, 4}, 5, 2, -1, 0, -1, ""},
+        {"an end stored above its start is the start alone", {1, 2, 0, 3, 4}, 5, 2, 0, 0, 0, ""},
+        {"rows that keep their place", {0, 1, 2, 3, -1}, 4, 1, 3, 1, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc doc;
+        for (int i = 1; i <= 5; ++i)
+            doc.AddDestination()->m_name = "D" + std::to_string(i);
+        CXpt& mapping = *doc.AddRouteMapping();
+        mapping.m_level = 1;
+        mapping.m_destination = 0x10000 | c.start; // only the low 16 bits name the row
+        mapping.m_description = c.end < 0 ? "A" : "A,,,,0," + std::to_string(c.end);
+        CCrosspoint x;
+        x.SetLevels(1);
+        x.SetDestination(0, doc.GetRouterVersion()); // routes D1
+        mapping.m_crosspoints = {x.GetValue()};
+        const std::string description = mapping.m_description;
+        TableChange change;
+        change.sources = false;
+        change.to = c.to;
+        change.newCount = c.newCount;
+
+        const ReferenceHolders holders = RouteMappingReferences(doc, change, true, false);
+        const std::string question = ReferenceQuestion(holders, "goes back");
+        if (*c.line == 0)
+            EXPECT_TRUE(holders.empty()) << question;
+        else
+            EXPECT_NE(question.find(std::string("\n  ") + c.line + "\n"), std::string::npos) << question;
+        EXPECT_EQ(mapping.m_description, description) << "counting changes nothing";
+
+        RouteMappingReferences(doc, change, true, true);
+        if (c.newStart < 0) {
+            EXPECT_TRUE(doc.RouteMappings().empty());
+            continue;
+        }
+        ASSERT_EQ(doc.RouteMappings().size(), 1u);
+        EXPECT_EQ(mapping.m_destination, 0x10000 | c.newStart);
+        EXPECT_EQ(mapping.m_description, c.newEnd < 0 ? "A" : "A,,,,0," + std::to_string(c.newEnd));
+    }
+}
+
+// A range that only covers fewer records asks in words of its own; over both tables a holder's lines stand
+// together and say which table each is about, while a holder of one table keeps its plain line.
+TEST(RowReferences, QuestionSaysWhatChangesAndWhichTable)
+{
+    ReferenceHolder shrunk{"Special route mapping A", false, "reference"};
+    shrunk.remark = "trigger D2-D3 becomes D2";
+    EXPECT_EQ(ReferenceQuestion({shrunk}, "goes back"), "These change with the destination table:\n"
+                                                        "  Special route mapping A: trigger D2-D3 becomes D2\n"
+                                                        "\nOK makes those changes; Cancel goes back.");
+
+    EXPECT_EQ(ReferenceQuestion({Salvo(1, 1, 0), Salvo(2, 1, 0), Salvo(1, 0, 2, false)}, "goes back"),
+              "These refer to sources and destinations by their row, and those rows will hold other sources and "
+              "destinations or none:\n"
+              "  Salvo 1 (sources) loses 1 crosspoint (of 1)\n"
+              "  Salvo 1 (destinations): 2 crosspoints now name other destinations (of 2)\n"
+              "  Salvo 2 loses 1 crosspoint (of 1)\n"
+              "\nOK removes the references to rows that are gone and leaves the others naming the sources and "
+              "destinations their rows will hold; Cancel goes back.");
 }

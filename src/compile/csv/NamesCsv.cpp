@@ -106,6 +106,35 @@ void WriteHeading(std::string& out, const CDaventorDoc& doc, const char* head)
     out += ",LCD Legend,Print Legend:Line1,:Line2,:Line3,Description\n";
 }
 
+// A special route mapping's description as the names file carries it: the name, and the trigger's source end and
+// destination end, -1 where it holds none. A description without the ",,,," marker is all name and holds no ends;
+// the import makes the same text again from the three (MakeMappingDescription).
+struct MappingDescription
+{
+    std::string name;
+    int sourceEnd = -1, destinationEnd = -1;
+};
+
+MappingDescription SplitMappingDescription(const std::string& description)
+{
+    MappingDescription d;
+    ParseNameWithNumberPair(description, d.name, d.sourceEnd, d.destinationEnd);
+    if (description.find(",,,,") == std::string::npos) d.name = description;
+    return d;
+}
+
+std::string MakeMappingDescription(const MappingDescription& d)
+{
+    if (d.sourceEnd < 0 && d.destinationEnd < 0) return d.name;
+    return FormatToString("%s,,,,%d,%d", d.name.c_str(), d.sourceEnd, d.destinationEnd);
+}
+
+// A trigger end the description does not hold is an empty field.
+std::string EndField(int end)
+{
+    return end < 0 ? std::string() : std::to_string(end);
+}
+
 // ---- import ------------------------------------------------------------------------------------------------
 
 // The comma-separated fields of a line; fields past the end of the line read as missing.
@@ -489,6 +518,8 @@ template <class Record> void Importer::NameLine(const std::string& line, bool is
                                   : "The level '%s' division '%d' output number '%d' was outside the range %d-%d\n";
     auto first = [&](const CLevelDivisionRef& r) { return isSource ? r.firstSource : r.firstDestination; };
     auto last = [&](const CLevelDivisionRef& r) { return isSource ? r.lastSource : r.lastDestination; };
+    // A number the record could not keep through a save is refused like any other it cannot take.
+    auto keeps = [&](int n) { return isSource ? CSource::KeepsNumber(n) : CDestination::KeepsNumber(n); };
 
     // Levels that are not enabled have no column: the record keeps its settings on them. A number that is
     // dropped leaves the one the record had.
@@ -502,10 +533,8 @@ template <class Record> void Importer::NameLine(const std::string& line, bool is
         if (const auto n = f.Number(i)) {
             const bool wasOn = record->m_levelEnable[L] != 0;
             if (!wasOn) record->m_levelEnable[L] = 1;
-            bool stored = false;
-            if ((*n >= first(ref0) && *n <= last(ref0)) || *n == 0 || *n >= limit) {
-                stored = true;
-            } else if (!level.m_complex) {
+            bool stored = keeps(*n) && ((*n >= first(ref0) && *n <= last(ref0)) || *n == 0 || *n >= limit);
+            if (!stored && keeps(*n) && !level.m_complex) {
                 for (int d = 1; d < divisions && !stored; ++d) {
                     const auto& r = level.m_refs[static_cast<size_t>(d)];
                     stored = *n >= first(r) && *n <= last(r);
@@ -531,7 +560,7 @@ template <class Record> void Importer::NameLine(const std::string& line, bool is
                 const auto n = f.Number(i);
                 if (!n)
                     numbers[L][static_cast<size_t>(d)] = 0;
-                else if (*n >= first(r) && *n <= last(r))
+                else if (*n >= first(r) && *n <= last(r) && keeps(*n))
                     numbers[L][static_cast<size_t>(d)] = *n;
                 else
                     Error(entry, FormatToString(detail, level.m_name.c_str(), d + 1, *n, first(r), last(r)));
@@ -641,7 +670,13 @@ bool Importer::SpecialRouteLine(const std::string& line)
     const Fields f(line, 4);
     int v[5];
     for (size_t k = 0; k < 5; ++k) {
+        // A trigger end may be left empty: the trigger is then its start alone.
+        const bool isEnd = k == 2 || k == 4;
         const auto n = f.Number(k);
+        if (isEnd && f.Has(k) && f.Get(k).empty()) {
+            v[k] = -1;
+            continue;
+        }
         if (!n) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
             return true;
@@ -653,11 +688,11 @@ bool Importer::SpecialRouteLine(const std::string& line)
         refused = "ERROR %d:\nLine %d contained an invalid level number\n";
     else if (v[1] < 0 || v[1] >= m_finalDestinations)
         refused = "ERROR %d:\nLine %d contained an invalid destination start number\n";
-    else if (v[2] < v[1] || v[2] >= m_finalDestinations)
+    else if (v[2] != -1 && (v[2] < v[1] || v[2] >= m_finalDestinations))
         refused = "ERROR %d:\nLine %d contained an invalid destination end number\n";
     else if (v[3] < 0 || v[3] >= m_finalSources)
         refused = "ERROR %d:\nLine %d contained an invalid source start number\n";
-    else if (v[4] < v[3] || v[4] >= m_finalSources)
+    else if (v[4] != -1 && (v[4] < v[3] || v[4] >= m_finalSources))
         refused = "ERROR %d:\nLine %d contained an invalid source end number\n";
     if (refused) {
         Error(refused);
@@ -669,18 +704,24 @@ bool Importer::SpecialRouteLine(const std::string& line)
     route->m_source = v[3];
     m_route = route;
     ++m_result.specialRoutes;
-    // The trigger's ends live only in the description: keep them even when no crosspoint follows, so that such a
-    // mapping reads back as it was written.
-    route->m_description = FormatToString(",,,,%d,%d", v[4], v[2]);
+    // The name is the line's last field, so a comma inside it stays.
+    MappingDescription description{f.Has(8) ? f.Rest(8).substr(0, 50) : std::string(), v[4], v[2]};
     const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
     if (!lv || !d || !s) {
+        // Without its first crosspoint the mapping keeps its trigger, and its name when the crosspoint fields are
+        // left empty, as the export writes a mapping that has none.
+        const bool noCrosspoint = f.Get(5).empty() && f.Get(6).empty() && f.Get(7).empty();
+        if (!noCrosspoint) description.name.clear();
+        route->m_description = MakeMappingDescription(description);
         // A mapping without its first crosspoint closes the block: what follows belongs to no mapping.
         m_route = nullptr;
         return false;
     }
+    // A refused first crosspoint leaves the mapping its trigger only.
+    route->m_description = MakeMappingDescription({std::string(), v[4], v[2]});
     if (!CrosspointInRange(*lv, *d, *s, false, true)) return true;
     route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
-    route->m_description = FormatToString("%s,,,,%d,%d", f.Get(8, 50).c_str(), v[4], v[2]);
+    route->m_description = MakeMappingDescription(description);
     return true;
 }
 
@@ -815,16 +856,17 @@ std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
                 out += ";SRM, Trigger Route,,,,, Special Routes,,,,\n"
                        ";SRM, Level, Dest Start, Dest End, Srce Start, Srce End, Level, Dest, Srce, Description\n";
             const CXpt& r = *doc.RouteMappings()[i];
-            std::string name;
-            int srcEnd = -1, dstEnd = -1;
-            ParseNameWithNumberPair(r.m_description, name, srcEnd, dstEnd);
-            out += FormatToString("SRM,%d,%d,%d,%d,%d,", r.m_level, r.m_destination, dstEnd, r.m_source, srcEnd);
+            const MappingDescription d = SplitMappingDescription(r.m_description);
+            out += FormatToString("SRM,%d,%d,%s,%d,%s,", r.m_level, r.m_destination, EndField(d.destinationEnd).c_str(),
+                                  r.m_source, EndField(d.sourceEnd).c_str());
             for (size_t k = 0; k < r.m_crosspoints.size(); ++k) {
                 const CCrosspoint x(r.m_crosspoints[k]);
                 if (k > 0) out += "\nSRM,,,,,,";
                 out += FormatToString("%d,%d,%d", x.GetLevels(), x.GetDestination(g), x.GetSource(g));
-                if (k == 0) out += ',' + name;
+                if (k == 0) out += ',' + d.name;
             }
+            // A mapping without crosspoints keeps its name after three empty crosspoint fields.
+            if (r.m_crosspoints.empty() && !d.name.empty()) out += ",,," + d.name;
             out += '\n';
         }
     if (sel.inputs) {
