@@ -164,7 +164,11 @@ TEST(NamesCsv, EveryErrorIsLoggedWithItsLine)
         {"SRM,,,,,,1,0,0", "Line 2 could not read a Level,Source and Destination\n"},
         {"SALVO,,1,1,1", "Line 2 could not read a Level,Source and Destination\n"},
         {"SALVO,x", "Line 2 could not read a Level,Source and Destination\n"},
-        {"SALVO,34,1,1,1,0,n,d", "contained an invalid salvo number\n"},
+        {"SALVO,0,1,1,1,0,n,d", "Line 2 contained an invalid salvo number\n"},
+        {"SALVO,251,1,1,1,0,n,d", "Line 2 contained an invalid salvo number\n"},
+        {"SALVO,251,,,,0,n,d", "Line 2 contained an invalid salvo number\n"},
+        {"SALVO,1,,1,1,0,n,d", "Line 2 could not read a Level,Source and Destination\n"},
+        {"SALVO,1,,,,,n,d", "Line 2 could not read a Level,Source and Destination\n"},
         {"SALVO,1,1,3,1,0,n,d", "Line 2 contained an invalid destination number\n"},
         {"SALVO,1,1,1,0,0,n,d", "Line 2 contained an invalid source number\n"},
         {"SALVO,1,1,1,1,2,n,d", "contained an invalid trigger\n"},
@@ -730,13 +734,29 @@ TEST(NamesCsv, AnUnchangedExportReadBackKeepsEveryByte)
             mapping->m_description = description;
             if (crosspoints) mapping->m_crosspoints = {x.GetValue()};
         }
+        // Salvos past the 33rd, one without crosspoints (its trigger flag set) amid them, one with more crosspoints
+        // than a thousand lines, and the salvo to fire naming the last: a salvo that did not come back in its place
+        // would move the later ones up and be asked about.
+        for (int n = 2; n <= 40; ++n) {
+            CSalvo* salvo = doc.AddSalvo();
+            salvo->m_name = "S" + std::to_string(n);
+            salvo->m_description = n % 2 ? "odd" : "";
+            salvo->m_firstTriggers = n == 20 || n % 3 == 0;
+            if (n != 20) salvo->m_crosspoints.assign(n == 30 ? 1100 : static_cast<size_t>(n % 4 + 1), x.GetValue());
+        }
+        doc.SetSalvoToFire(40);
         const std::string before = Saved(doc, dir);
+        const std::string file = compile::csv::ExportNamesText(doc, selection);
+        if (selection.salvos) {
+            EXPECT_NE(file.find("\nSALVO,20,,,,1,S20,\nSALVO,21,"), std::string::npos) << file;
+        }
         daventor_test::ScriptedPrompter prompts; // nothing is asked
-        const compile::csv::ImportResult r =
-            compile::csv::ImportNamesText(doc, compile::csv::ExportNamesText(doc, selection));
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, file);
         EXPECT_EQ(r.errors, 0) << r.log;
         EXPECT_EQ(r.sources, 3);
         EXPECT_EQ(r.destinations, 2);
+        EXPECT_EQ(r.salvos, selection.salvos ? 40 : 0);
+        EXPECT_TRUE(prompts.Texts().empty());
         EXPECT_EQ(Saved(doc, dir), before);
     }
 }

@@ -198,6 +198,12 @@ const char* NameReason(int code)
     }
 }
 
+// The most the salvo list holds (from generation 8) and the most crosspoints a salvo holds: a file the export
+// writes for any list the editors make reads back whole.
+constexpr int kMaxSalvos = 250;
+constexpr int kMaxSalvoCrosspoints = 1728;
+constexpr int kMaxSalvoBlockLines = kMaxSalvos * kMaxSalvoCrosspoints;
+
 class Importer
 {
 public:
@@ -328,7 +334,7 @@ ImportResult Importer::Run(const std::string& text)
                 m_blockLines = 0;
                 m_salvo = nullptr;
             }
-            if (++m_blockLines > 1001) {
+            if (++m_blockLines > kMaxSalvoBlockLines) {
                 Error("ERROR %d:\nLine %d contained an invalid format\n");
                 continue;
             }
@@ -740,8 +746,11 @@ void Importer::SalvoLine(const std::string& line)
         return;
     }
     const Fields f(line, 6);
-    int v[5];
+    // A salvo without crosspoints leaves its three crosspoint fields empty, as the export writes it.
+    const bool noCrosspoint = f.Has(4) && f.Get(1).empty() && f.Get(2).empty() && f.Get(3).empty();
+    int v[5] = {};
     for (size_t k = 0; k < 5; ++k) {
+        if (noCrosspoint && k >= 1 && k <= 3) continue;
         const auto n = f.Number(k);
         if (!n) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
@@ -749,14 +758,14 @@ void Importer::SalvoLine(const std::string& line)
         }
         v[k] = *n;
     }
-    if (v[0] < 1 || v[0] > 33) return Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
-    if (!CrosspointInRange(v[1], v[2], v[3], true, false)) return;
+    if (v[0] < 1 || v[0] > kMaxSalvos) return Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
+    if (!noCrosspoint && !CrosspointInRange(v[1], v[2], v[3], true, false)) return;
     if (v[4] != 0 && v[4] != 1) return Error("ERROR %d:\nLine %d contained an invalid trigger\n");
     CSalvo* salvo = m_scratch.AddSalvo();
     salvo->m_firstTriggers = v[4];
     salvo->m_name = f.Get(5, 50);
     salvo->m_description = f.Get(6, 50);
-    salvo->m_crosspoints.push_back(MakeCrosspoint(v[1], v[2] - 1, v[3] - 1, g));
+    if (!noCrosspoint) salvo->m_crosspoints.push_back(MakeCrosspoint(v[1], v[2] - 1, v[3] - 1, g));
     m_salvo = salvo;
     ++m_result.salvos;
 }
@@ -885,10 +894,16 @@ std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
         for (size_t i = 0; i < doc.Salvos().size(); ++i) {
             if (i == 0) out += ";SALVO, Number, Level, Dest, Srce, First Trig, Name, Description\n";
             const CSalvo& s = *doc.Salvos()[i];
-            for (size_t k = 0; k < s.m_crosspoints.size(); ++k) {
-                const CCrosspoint x(s.m_crosspoints[k]);
-                out += k == 0 ? FormatToString("SALVO,%d,", static_cast<int>(i + 1)) : std::string("SALVO,,");
-                out += FormatToString("%d,%d,%d", x.GetLevels(), x.GetDestination(g) + 1, x.GetSource(g) + 1);
+            // The first line names the salvo, with its first crosspoint or, when it has none, three empty fields.
+            out += FormatToString("SALVO,%d,", static_cast<int>(i + 1));
+            for (size_t k = 0; k < std::max<size_t>(s.m_crosspoints.size(), 1); ++k) {
+                if (k > 0) out += "SALVO,,";
+                if (k < s.m_crosspoints.size()) {
+                    const CCrosspoint x(s.m_crosspoints[k]);
+                    out += FormatToString("%d,%d,%d", x.GetLevels(), x.GetDestination(g) + 1, x.GetSource(g) + 1);
+                } else {
+                    out += ",,";
+                }
                 if (k == 0)
                     out += FormatToString(",%d,", s.m_firstTriggers ? 1 : 0) + ReplaceCommasWithDots(s.m_name) + ',' +
                            ReplaceCommasWithDots(s.m_description);
