@@ -1,5 +1,6 @@
 #include "frames/InterfaceReferences.h"
 
+#include "frames/ExpanderReferences.h"
 #include "frames/ParallelInterface.h"
 #include "frames/TallyRouter.h"
 #include "model/DaventorDoc.h"
@@ -137,6 +138,8 @@ ReferenceHolders InterfaceReferences(CDaventorDoc& doc, const TableChange& chang
                   holders);
         }
     }
+    for (ReferenceHolder& h : ExpanderReferences(doc, change, follow, apply))
+        holders.push_back(std::move(h));
     return holders;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The special interfaces' share of a change of the source or destination table: the default destinations and the
-// source and destination keys of every parallel interface, and the tallies of every tally router, counted for the
-// question the table editors and the names import ask before the change, and kept sound when it is made.
+// source and destination keys of every parallel interface, the tallies of every tally router and the keys and
+// default destinations of every panel expander (ExpanderReferences), counted for the question the table editors and
+// the names import ask before the change, and kept sound when it is made.
 
 #include "model/RowReferences.h"
 

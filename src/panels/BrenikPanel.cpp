@@ -394,6 +394,22 @@ void CBrenikAPanel::PasteParkedKey()
     }
 }
 
+void CBrenikAPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
+                              int defaultValue)
+{
+    CClassicKeyPage::RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
+    if (!targetPanel) return;
+    CPanel& panel = *targetPanel;
+    if (panel.keyValue.size() < static_cast<size_t>(kSecondSlot + kKeys)) return;
+    for (int k = 0; k < kKeys; ++k) {
+        const size_t s = static_cast<size_t>(k);
+        if (ClassOfCode(panel.keyType[s]) != KeyClass::DestSource) continue;
+        // A half whose record is gone takes the whole key with it, or the default row, as any other key.
+        int& row = isSource ? panel.keyValue[s] : panel.keyValue[static_cast<size_t>(kSecondSlot + k)];
+        RemapValue(row, panel.keyType[s], map, clearType, defaultValue);
+    }
+}
+
 void CBrenikAPanel::SaveExtras()
 {
     for (int k = 0; k < kKeys; ++k)

@@ -56,6 +56,10 @@ public:
     static const ClassicPageDescriptor& BrenikADescriptor();
 
     void PasteParkedKey() override;
+    // Source and Destination keys, and both halves of a Dest/Source key: its source on a change of the source table,
+    // its destination (slot 22 + k) on one of the destination table.
+    void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
+                   int defaultValue) override;
     // The caption (short names) and legend (full names) of a Dest/Source key.
     void DestSourceTexts(int source, int destination, std::string& caption, std::string& legend) const;
 
@@ -71,6 +75,8 @@ protected:
     void ShowKey(KeyButton& key) override;
     void SaveExtras() override;
     void NumberNewKeys(model::CPanel& panel) override;
+    // The controller is sent all 22 keys, whatever count the record keeps.
+    int RemapSlotCount() const override { return kKeys; }
 };
 
 } // namespace panels

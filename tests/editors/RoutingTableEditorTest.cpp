@@ -1537,6 +1537,82 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
     }
 }
 
+// A BrenikA Dest/Source key holds a source and, 22 slots on, a destination: each half follows its own table on Yes,
+// keeps its number on No or a names import, and is counted as a key; a key whose half is lost is cleared. A frame's
+// BrenikA local panel is sent all 22 keys whatever count its record keeps.
+TEST(BrenikAPanelRows, DestSourceKeysFollowBothHalves)
+{
+    struct Case
+    {
+        bool sources;
+        fw::Answer answer;              // Ok: a names import
+        const char* line;               // what the question says of each panel, after its subject
+        std::array<int, 3> types, rows; // keys 0 to 2 after OK: their type and the changed table's half
+    };
+    constexpr int kDestSource = 7;
+    const Case cases[] = {
+        {true, fw::Answer::Yes, " loses 1 key (of 3)\n", {7, 0, 7}, {1, 0, 2}},
+        {true, fw::Answer::No, " loses 1 key; 2 keys now name other sources (of 3)\n", {7, 7, 0}, {2, 0, 0}},
+        {true, fw::Answer::Ok, " loses 1 key; 2 keys now name other sources (of 3)\n", {7, 7, 0}, {2, 0, 0}},
+        {false, fw::Answer::Yes, " loses 1 key (of 3)\n", {7, 0, 7}, {1, 0, 2}},
+        {false, fw::Answer::No, " loses 1 key; 2 keys now name other destinations (of 3)\n", {7, 7, 0}, {2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const bool namesImport = c.answer == fw::Answer::Ok;
+        SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") + (namesImport ? ", names import"
+                                                                            : c.answer == fw::Answer::Yes ? ", Yes"
+                                                                                                          : ", No"));
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+        CDaventorDoc doc;
+        AddCamerasAndMonitors(doc);
+        CPanel& desk = AddPanelOf(doc, "BRK", "BrenikA", panel_type::kBrenikA);
+        desk.keyCount = 22;
+        CFrame& router = *doc.AddFrame();
+        router.m_name = "RTR-1";
+        router.m_localPanelType = panel_type::kBrenikA;
+        CPanel& local = router.m_localPanel;
+        local.model = "BrenikA";
+        local.subpanelDestination.fill(-1);
+        // Key k on row 2, 0 and 3 of both tables: row 0 goes, row 3 lies past the end afterwards.
+        const std::array<int, 3> stored = {2, 0, 3};
+        for (CPanel* panel : {&desk, &local})
+            for (size_t k = 0; k < 3; ++k) {
+                panel->keyType[k] = kDestSource;
+                panel->keyValue[k] = panel->keyValue[22 + k] = stored[k];
+            }
+
+        daventor_test::ScriptedPrompter prompts;
+        FirstRowGoes removal(doc, c.sources, namesImport, prompts);
+        ASSERT_TRUE(removal.HasFile());
+        if (!namesImport) prompts.ExpectContaining("re-ordered", c.answer);
+        const std::string rows = c.sources ? "sources" : "destinations";
+        const bool renamed = c.answer != fw::Answer::Yes;
+        prompts.Expect(
+            (renamed
+                 ? "These refer to " + rows + " by their row, and those rows will hold other " + rows + " or none:\n"
+                 : "These refer to " + rows + " that are no longer in the table:\n") +
+                "  Panel BRK" + c.line + "  Local panel of RTR-1" + c.line +
+                (renamed ? "\nOK removes the references to rows that are gone and leaves the others "
+                           "naming the " +
+                               rows + " their rows will hold; Cancel "
+                         : std::string("\nOK removes those references; Cancel ")) +
+                (namesImport ? "leaves the document as it was." : "goes back to the editor with nothing changed."),
+            fw::Answer::Ok);
+        ASSERT_EQ(removal.Apply(), 1);
+
+        for (const CPanel* panel : {&desk, &local})
+            for (size_t k = 0; k < 3; ++k) {
+                SCOPED_TRACE(k);
+                EXPECT_EQ(panel->keyType[k], c.types[k]);
+                if (c.types[k] == 0) continue;
+                EXPECT_EQ(panel->keyValue[c.sources ? k : 22 + k], c.rows[k]);
+                // The other table's half is left as it was.
+                EXPECT_EQ(panel->keyValue[c.sources ? 22 + k : k], stored[k]);
+            }
+    }
+}
+
 TEST_F(DestinationTable, NotReorderedAsksNothing)
 {
     Rows({1, 2});
