@@ -30,23 +30,41 @@ void Tally(ReferenceHolder& h, const RowOutcome& outcome)
     if (outcome.fate == RowFate::Changed) ++h.changed;
 }
 
-// "2 keys, 8 joysticks, 1 default destination": the kinds of which `of` counts any.
-std::string CountOfKinds(const std::vector<ReferenceKind>& kinds, int ReferenceKind::*of)
+// "2 keys, 8 joysticks, 1 default destination": the kinds of which `of` counts any, those of one unit together, those
+// `picked` picks only.
+std::string CountOfKinds(const std::vector<ReferenceKind>& kinds, int ReferenceKind::*of,
+                         const std::function<bool(const ReferenceKind&)>& picked = nullptr)
 {
-    std::string text;
+    std::vector<std::pair<std::string, int>> units;
     for (const ReferenceKind& kind : kinds) {
-        const int n = kind.*of;
-        if (n == 0) continue;
-        const std::string unit = kind.unit;
+        if (kind.*of == 0 || (picked && !picked(kind))) continue;
+        auto same = std::find_if(units.begin(), units.end(), [&](const auto& u) { return u.first == kind.unit; });
+        if (same == units.end())
+            units.emplace_back(kind.unit, kind.*of);
+        else
+            same->second += kind.*of;
+    }
+    std::string text;
+    for (const auto& [unit, n] : units) {
         // "preview bus" and "input tally" have their own plurals.
-        std::string units = unit + "s";
-        if (!unit.empty() && unit.back() == 's') units = unit + "es";
+        std::string plural = unit + "s";
+        if (!unit.empty() && unit.back() == 's') plural = unit + "es";
         if (unit.size() > 1 && unit.back() == 'y' &&
             std::string_view("aeiou").find(unit[unit.size() - 2]) == std::string_view::npos)
-            units = unit.substr(0, unit.size() - 1) + "ies";
-        text += FormatToString("%s%d %s", text.empty() ? "" : ", ", n, (n == 1 ? unit : units).c_str());
+            plural = unit.substr(0, unit.size() - 1) + "ies";
+        text += FormatToString("%s%d %s", text.empty() ? "" : ", ", n, (n == 1 ? unit : plural).c_str());
     }
     return text;
+}
+
+// The number of references `kinds` count with `of`, those `picked` picks only.
+int SumOfKinds(const std::vector<ReferenceKind>& kinds, int ReferenceKind::*of,
+               const std::function<bool(const ReferenceKind&)>& picked)
+{
+    int n = 0;
+    for (const ReferenceKind& kind : kinds)
+        if (picked(kind)) n += kind.*of;
+    return n;
 }
 
 // The route bars of a destination that bar some source on one of its levels.
@@ -127,6 +145,15 @@ RowOutcome KeepRow(const TableChange& change, int n)
     if (n >= change.newCount) return {RowFate::Lost, n};
     if (n < change.OldCount() && change.to[static_cast<size_t>(n)] != n) return {RowFate::Changed, n};
     return {RowFate::Kept, n};
+}
+
+std::string RowTaken(const TableChange& change, int row)
+{
+    const char* kind = change.sources ? "source" : "destination";
+    if (row <= 0) return FormatToString("the first remaining %s", kind);
+    if (row == change.newCount - 1) return FormatToString("the last %s", kind);
+    if (static_cast<size_t>(row) < change.names.size()) return change.names[static_cast<size_t>(row)];
+    return FormatToString("the %s in row %d", kind, row + 1);
 }
 
 ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)
@@ -307,14 +334,14 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
 
 std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string& cancelMeans)
 {
-    bool anyLost = false, anyChanged = false, anySources = false, anyDestinations = false;
+    bool anyRemoved = false, anyTaken = false, anyChanged = false, anySources = false, anyDestinations = false;
     std::vector<std::string> lines;
     for (const ReferenceHolder& h : holders) {
         if (!h.Affected()) continue;
-        anyLost = anyLost || h.lost > 0;
         anyChanged = anyChanged || h.changed > 0;
         (h.sources ? anySources : anyDestinations) = true;
         if (!h.outcome.empty()) {
+            anyRemoved = anyRemoved || h.lost > 0;
             lines.push_back("  " + h.subject + " " + h.outcome);
             continue;
         }
@@ -322,16 +349,36 @@ std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string
         const std::vector<ReferenceKind> kinds =
             !h.kinds.empty() ? h.kinds : std::vector<ReferenceKind>{{h.unit, h.lost, h.changed, h.held}};
         std::string line = "  " + h.subject;
-        if (h.lost > 0) line += (h.pluralSubject ? " lose " : " loses ") + CountOfKinds(kinds, &ReferenceKind::lost);
+        const size_t subjectEnd = line.size();
+        const auto removed = [](const ReferenceKind& k) { return k.takes.empty(); };
+        if (SumOfKinds(kinds, &ReferenceKind::lost, removed) > 0) {
+            anyRemoved = true;
+            line += (h.pluralSubject ? " lose " : " loses ") + CountOfKinds(kinds, &ReferenceKind::lost, removed);
+        }
+        // A lost reference that OK moves to another row says where, those moved to one row together.
+        std::vector<std::string> parts;
+        std::vector<std::string> takes;
+        for (const ReferenceKind& k : kinds)
+            if (k.lost > 0 && !k.takes.empty() && std::find(takes.begin(), takes.end(), k.takes) == takes.end())
+                takes.push_back(k.takes);
+        for (const std::string& where : takes) {
+            anyTaken = true;
+            const auto to = [&](const ReferenceKind& k) { return k.takes == where; };
+            const int n = SumOfKinds(kinds, &ReferenceKind::lost, to);
+            parts.push_back(CountOfKinds(kinds, &ReferenceKind::lost, to) + (n == 1 ? " takes " : " take ") + where);
+        }
         if (h.changed > 0)
-            line += (h.lost > 0 ? "; " : ": ") + CountOfKinds(kinds, &ReferenceKind::changed) +
-                    (h.changed == 1 ? FormatToString(" now names another %s", kind)
-                                    : FormatToString(" now name other %ss", kind));
+            parts.push_back(CountOfKinds(kinds, &ReferenceKind::changed) +
+                            (h.changed == 1 ? FormatToString(" now names another %s", kind)
+                                            : FormatToString(" now name other %ss", kind)));
+        for (const std::string& part : parts)
+            line += (line.size() > subjectEnd ? "; " : ": ") + part;
         // What the holder has in all is named by kind when it has more than one.
-        const bool oneKind =
-            std::count_if(kinds.begin(), kinds.end(), [](const ReferenceKind& k) { return k.held > 0; }) <= 1;
-        lines.push_back(line + (oneKind ? FormatToString(" (of %d)", h.held)
-                                        : " (of " + CountOfKinds(kinds, &ReferenceKind::held) + ")"));
+        std::vector<std::string> units;
+        for (const ReferenceKind& k : kinds)
+            if (k.held > 0 && std::find(units.begin(), units.end(), k.unit) == units.end()) units.push_back(k.unit);
+        lines.push_back(line + (units.size() <= 1 ? FormatToString(" (of %d)", h.held)
+                                                  : " (of " + CountOfKinds(kinds, &ReferenceKind::held) + ")"));
     }
     const std::string kinds = anySources && anyDestinations ? "sources and destinations"
                               : anySources                  ? "sources"
@@ -346,13 +393,18 @@ std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string
         text += lines[i] + "\n";
     if (lines.size() > kMostLines)
         text += FormatToString("  and %d more\n", static_cast<int>(lines.size() - kMostLines));
+    const std::string gone = !anyTaken    ? "removes the references to rows that are gone"
+                             : anyRemoved ? "removes the references to rows that are gone or moves them as each line "
+                                            "says,"
+                                          : "moves the references to rows that are gone as each line says";
     if (!anyChanged)
-        text += "\nOK removes those references; ";
-    else if (!anyLost)
+        text += !anyTaken    ? "\nOK removes those references; "
+                : anyRemoved ? "\nOK removes those references or moves them as each line says; "
+                             : "\nOK moves those references as each line says; ";
+    else if (!anyRemoved && !anyTaken)
         text += "\nOK leaves them naming the " + kinds + " their rows will hold; ";
     else
-        text += "\nOK removes the references to rows that are gone and leaves the others naming the " + kinds +
-                " their rows will hold; ";
+        text += "\nOK " + gone + " and leaves the others naming the " + kinds + " their rows will hold; ";
     return text + "Cancel " + cancelMeans + ".";
 }
 
