@@ -40,6 +40,7 @@ inline constexpr int kAddStringOrCharacter = 34;
 inline constexpr int kTakeClear = 58;
 inline constexpr int kDestinationMode = 59;
 inline constexpr int kDestinationScroll = 71;
+inline constexpr int kSourceScroll = 72;
 } // namespace keyfn
 
 // Where a key's value word names a source or destination row: `mask` wide from bit `shift`, holding the row plus

@@ -6,6 +6,7 @@
 // of each kind are written straight into a freshly made record before its sheet opens.
 
 #include "frames/FramePage.h"
+#include "model/PanelTypes.h"
 
 #include <array>
 #include <functional>
@@ -76,7 +77,7 @@ protected:
 class CDestStatus : public CInterfacePage
 {
 public:
-    static constexpr int kWindows = 12;
+    static constexpr int kWindows = model::panel_type::kTremmetWindows;
     static constexpr size_t kNameLength = 8;
     static constexpr size_t kDescriptionLength = 32;
 

@@ -1,15 +1,18 @@
 #include "frames/InterfaceReferences.h"
 
-#include "frames/ExpanderReferences.h"
+#include "frames/InterfacePages.h"
 #include "frames/ParallelInterface.h"
 #include "frames/TallyRouter.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/Panel.h"
 #include "model/ParallelPort.h"
+#include "panels/PanelReferences.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 using namespace model;
 using namespace util;
@@ -93,6 +96,9 @@ void Visit(Record& record, std::string subject, const TableChange& change, bool 
         if (word >= 0 && word < kMostRows) rows = std::max(rows, word + 1);
     ReferenceHolder h{std::move(subject), change.sources, "reference"};
     h.kinds = Kinds(record);
+    // Whatever the drop settings, an entry whose row is lost takes the default row.
+    for (ReferenceKind& kind : h.kinds)
+        kind.takes = RowTaken(change, change.defaultNumber);
     auto count = [&](int ReferenceKind::*into, const std::function<bool(int)>& picked) {
         std::vector<int> map(static_cast<size_t>(rows));
         for (int n = 0; n < rows; ++n)
@@ -115,6 +121,45 @@ void Visit(Record& record, std::string subject, const TableChange& change, bool 
     if (h.Affected()) holders.push_back(std::move(h));
 }
 
+// A Cossel expander keeps, in its embedded panel record, each of its panels' keys as a source plus one (0 "Not
+// Used") and each panel's destination: counted into the holders and, with apply, renumbered (follow) or, keeping
+// their numbers, those past the changed table dropped. A dropped key is "Not Used" (or the default source, as the
+// drop settings say); a panel always has a destination, so a dropped one takes the default row.
+void VisitExpander(CFrame& frame, std::string subject, const TableChange& change, bool follow, bool apply,
+                   ReferenceHolders& holders)
+{
+    CPanel& panel = frame.m_localPanel;
+    ReferenceHolder h{std::move(subject), change.sources, "reference"};
+    h.kinds = {{"key"}, {"panel destination"}};
+    const std::string toDefault = RowTaken(change, change.defaultNumber);
+    if (!change.clearDropped) h.kinds[0].takes = toDefault;
+    h.kinds[1].takes = toDefault;
+    // The row a reference holds after the change, or nothing when it is lost.
+    auto renumber = [&](size_t kind, int row) -> std::optional<int> {
+        const RowOutcome outcome = follow ? FollowRow(change, row, kMostRows - 1) : KeepRow(change, row);
+        h.Count(kind, outcome.fate);
+        if (outcome.fate == RowFate::Lost) return std::nullopt;
+        return outcome.number;
+    };
+    if (change.sources) {
+        const size_t keys = std::min(panel.keyValue.size(), static_cast<size_t>(CSIData::kPanels * CSIData::kKeys));
+        for (size_t k = 0; k < keys; ++k) {
+            int& key = panel.keyValue[k];
+            if (key <= 0) continue;
+            const std::optional<int> row = renumber(0, key - 1);
+            if (apply) key = row ? *row + 1 : change.clearDropped ? 0 : std::max(change.defaultNumber, 0) + 1;
+        }
+    } else {
+        for (size_t p = 0; p < static_cast<size_t>(CSIData::kPanels); ++p) {
+            int& destination = panel.subpanelDestination[p];
+            if (destination < 0) continue;
+            const std::optional<int> row = renumber(1, destination);
+            if (apply) destination = row ? *row : std::max(change.defaultNumber, 0);
+        }
+    }
+    if (h.Affected()) holders.push_back(std::move(h));
+}
+
 // An interface without a name is known by its address, or by its place in the list while it has none.
 std::string Subject(const char* kind, const std::string& name, int address, size_t place)
 {
@@ -133,13 +178,21 @@ ReferenceHolders InterfaceReferences(CDaventorDoc& doc, const TableChange& chang
         if (auto* port = dynamic_cast<CParallelPort*>(interfaces[i].get())) {
             Visit(*port, Subject("Parallel interface", port->m_name, port->m_linkAddress, i), change, follow, apply,
                   holders);
-        } else if (auto* frame = dynamic_cast<CFrame*>(interfaces[i].get()); frame && IsTallyRouter(*frame)) {
-            Visit(*frame, Subject("Tally router", frame->m_name, frame->m_linkAddress, i), change, follow, apply,
-                  holders);
+        } else if (auto* frame = dynamic_cast<CFrame*>(interfaces[i].get())) {
+            if (IsTallyRouter(*frame))
+                Visit(*frame, Subject("Tally router", frame->m_name, frame->m_linkAddress, i), change, follow, apply,
+                      holders);
+            else if (frame->m_partNumber == "Cossel")
+                VisitExpander(*frame, Subject("Expander", frame->m_name, frame->m_linkAddress, i), change, follow,
+                              apply, holders);
+        } else if (auto* panel = dynamic_cast<CPanel*>(interfaces[i].get())) {
+            // The Tremmet display and the serial panel interfaces are panel records, under the panels' one rule.
+            const char* kind = panel->model == "Tremmet" ? "Status display" : "Serial panel interface";
+            ReferenceHolder h = panels::PanelRecordReferences(*panel, Subject(kind, panel->name, panel->address, i),
+                                                              change, follow, apply);
+            if (h.Affected()) holders.push_back(std::move(h));
         }
     }
-    for (ReferenceHolder& h : ExpanderReferences(doc, change, follow, apply))
-        holders.push_back(std::move(h));
     return holders;
 }
 

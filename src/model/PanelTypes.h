@@ -50,6 +50,10 @@ inline constexpr int kLocalNone = 37; // a frame's local panel "None"
 // Codes from here up name no model; readers take them as kNone.
 inline constexpr int kCount = 37;
 
+// A Tremmet keeps the destination row of its display window w (w below kTremmetWindows) in the first key table's
+// word w and the window's level mask in word kTremmetWindows + w.
+inline constexpr int kTremmetWindows = 12;
+
 inline constexpr bool IsClassic(int type)
 {
     return (type >= kBrenik && type <= kIvrel) || type == kUnnamed27;

@@ -30,23 +30,41 @@ void Tally(ReferenceHolder& h, const RowOutcome& outcome)
     if (outcome.fate == RowFate::Changed) ++h.changed;
 }
 
-// "2 keys, 8 joysticks, 1 default destination": the kinds of which `of` counts any.
-std::string CountOfKinds(const std::vector<ReferenceKind>& kinds, int ReferenceKind::*of)
+// "2 keys, 8 joysticks, 1 default destination": the kinds of which `of` counts any, those of one unit together, those
+// `picked` picks only.
+std::string CountOfKinds(const std::vector<ReferenceKind>& kinds, int ReferenceKind::*of,
+                         const std::function<bool(const ReferenceKind&)>& picked = nullptr)
 {
-    std::string text;
+    std::vector<std::pair<std::string, int>> units;
     for (const ReferenceKind& kind : kinds) {
-        const int n = kind.*of;
-        if (n == 0) continue;
-        const std::string unit = kind.unit;
+        if (kind.*of == 0 || (picked && !picked(kind))) continue;
+        auto same = std::find_if(units.begin(), units.end(), [&](const auto& u) { return u.first == kind.unit; });
+        if (same == units.end())
+            units.emplace_back(kind.unit, kind.*of);
+        else
+            same->second += kind.*of;
+    }
+    std::string text;
+    for (const auto& [unit, n] : units) {
         // "preview bus" and "input tally" have their own plurals.
-        std::string units = unit + "s";
-        if (!unit.empty() && unit.back() == 's') units = unit + "es";
+        std::string plural = unit + "s";
+        if (!unit.empty() && unit.back() == 's') plural = unit + "es";
         if (unit.size() > 1 && unit.back() == 'y' &&
             std::string_view("aeiou").find(unit[unit.size() - 2]) == std::string_view::npos)
-            units = unit.substr(0, unit.size() - 1) + "ies";
-        text += FormatToString("%s%d %s", text.empty() ? "" : ", ", n, (n == 1 ? unit : units).c_str());
+            plural = unit.substr(0, unit.size() - 1) + "ies";
+        text += FormatToString("%s%d %s", text.empty() ? "" : ", ", n, (n == 1 ? unit : plural).c_str());
     }
     return text;
+}
+
+// The number of references `kinds` count with `of`, those `picked` picks only.
+int SumOfKinds(const std::vector<ReferenceKind>& kinds, int ReferenceKind::*of,
+               const std::function<bool(const ReferenceKind&)>& picked)
+{
+    int n = 0;
+    for (const ReferenceKind& kind : kinds)
+        if (picked(kind)) n += kind.*of;
+    return n;
 }
 
 // The route bars of a destination that bar some source on one of its levels. Every list of every level counts, as
@@ -172,6 +190,15 @@ RowOutcome KeepRow(const TableChange& change, int n)
     if (n >= change.newCount) return {RowFate::Lost, n};
     if (n < change.OldCount() && change.to[static_cast<size_t>(n)] != n) return {RowFate::Changed, n};
     return {RowFate::Kept, n};
+}
+
+std::string RowTaken(const TableChange& change, int row)
+{
+    const char* kind = change.sources ? "source" : "destination";
+    if (row <= 0) return FormatToString("the first remaining %s", kind);
+    if (row == change.newCount - 1) return FormatToString("the last %s", kind);
+    if (static_cast<size_t>(row) < change.names.size()) return change.names[static_cast<size_t>(row)];
+    return FormatToString("the %s in row %d", kind, row + 1);
 }
 
 ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)
@@ -437,36 +464,102 @@ ReferenceHolders CrosspointMappingReferences(CDaventorDoc& doc, const TableChang
 
 namespace {
 
+// What the lines of a question say, beside the lines themselves.
+struct QuestionLines
+{
+    std::vector<std::string> lines;
+    bool anyRemoved = false; // some lost reference goes
+    bool anyTaken = false;   // some lost reference is moved where its kind says
+    bool anyChanged = false; // some reference keeps a number that names another record
+};
+
+// One holder's line: what it loses, what OK moves and where, what comes to name another `kind` ("source",
+// "destination", "salvo") and what it holds in all.
+void AddHolderLine(const ReferenceHolder& h, const std::string& subject, const char* kind, QuestionLines& q)
+{
+    q.anyChanged = q.anyChanged || h.changed > 0;
+    if (!h.outcome.empty()) {
+        q.anyRemoved = q.anyRemoved || h.lost > 0;
+        q.lines.push_back("  " + subject + " " + h.outcome);
+        return;
+    }
+    const std::vector<ReferenceKind> kinds =
+        !h.kinds.empty() ? h.kinds : std::vector<ReferenceKind>{{h.unit, h.lost, h.changed, h.held}};
+    std::string line = "  " + subject;
+    const size_t subjectEnd = line.size();
+    if (!h.remark.empty()) line += ": " + h.remark;
+    const auto removed = [](const ReferenceKind& k) { return k.takes.empty(); };
+    if (SumOfKinds(kinds, &ReferenceKind::lost, removed) > 0) {
+        q.anyRemoved = true;
+        line += (!h.remark.empty() ? "; loses " : h.pluralSubject ? " lose " : " loses ") +
+                CountOfKinds(kinds, &ReferenceKind::lost, removed);
+    }
+    // A lost reference that OK moves to another row says where, those moved to one row together.
+    std::vector<std::string> parts;
+    std::vector<std::string> takes;
+    for (const ReferenceKind& k : kinds)
+        if (k.lost > 0 && !k.takes.empty() && std::find(takes.begin(), takes.end(), k.takes) == takes.end())
+            takes.push_back(k.takes);
+    for (const std::string& where : takes) {
+        q.anyTaken = true;
+        const auto to = [&](const ReferenceKind& k) { return k.takes == where; };
+        const int n = SumOfKinds(kinds, &ReferenceKind::lost, to);
+        parts.push_back(CountOfKinds(kinds, &ReferenceKind::lost, to) + (n == 1 ? " takes " : " take ") + where);
+    }
+    if (h.changed > 0)
+        parts.push_back(CountOfKinds(kinds, &ReferenceKind::changed) +
+                        (h.changed == 1 ? FormatToString(" now names another %s", kind)
+                                        : FormatToString(" now name other %ss", kind)));
+    for (const std::string& part : parts)
+        line += (line.size() > subjectEnd ? "; " : ": ") + part;
+    if (h.lost == 0 && h.changed == 0) {
+        q.lines.push_back(line);
+        return;
+    }
+    // What the holder has in all is named by kind when it has more than one.
+    std::vector<std::string> units;
+    for (const ReferenceKind& k : kinds)
+        if (k.held > 0 && std::find(units.begin(), units.end(), k.unit) == units.end()) units.push_back(k.unit);
+    q.lines.push_back(line + (units.size() <= 1 ? FormatToString(" (of %d)", h.held)
+                                                : " (of " + CountOfKinds(kinds, &ReferenceKind::held) + ")"));
+}
+
+// The heading, the lines (never so many that the box outgrows the screen) and what OK does to `what` ("rows",
+// "salvos") and `others` ("the sources their rows will hold").
+std::string QuestionText(const std::string& heading, const QuestionLines& q, const std::string& what,
+                         const std::string& others)
+{
+    std::string text = heading;
+    constexpr size_t kMostLines = 12;
+    for (size_t i = 0; i < q.lines.size() && i < kMostLines; ++i)
+        text += q.lines[i] + "\n";
+    if (q.lines.size() > kMostLines)
+        text += FormatToString("  and %d more\n", static_cast<int>(q.lines.size() - kMostLines));
+    const std::string gone = !q.anyTaken ? "removes the references to " + what + " that are gone"
+                             : q.anyRemoved
+                                 ? "removes the references to " + what + " that are gone or moves them as each line says,"
+                                 : "moves the references to " + what + " that are gone as each line says";
+    if (!q.anyChanged && !q.anyRemoved && !q.anyTaken) return text + "\nOK makes those changes; ";
+    if (!q.anyChanged)
+        return text + (!q.anyTaken     ? "\nOK removes those references; "
+                       : q.anyRemoved ? "\nOK removes those references or moves them as each line says; "
+                                      : "\nOK moves those references as each line says; ");
+    if (!q.anyRemoved && !q.anyTaken) return text + "\nOK leaves them naming " + others + "; ";
+    return text + "\nOK " + gone + " and leaves the others naming " + others + "; ";
+}
+
 // The part of the question about references to salvos by their number in the salvo list, after the part about rows
 // when the holders hold both.
 std::string QuestionWithSalvos(const ReferenceHolders& holders, const std::string& cancelMeans)
 {
     ReferenceHolders rowHolders;
-    std::vector<std::string> lines;
-    bool anyLost = false, anyChanged = false;
+    QuestionLines q;
     for (const ReferenceHolder& h : holders) {
         if (!h.Affected()) continue;
-        if (!h.salvos) {
+        if (!h.salvos)
             rowHolders.push_back(h);
-            continue;
-        }
-        anyLost = anyLost || h.lost > 0;
-        anyChanged = anyChanged || h.changed > 0;
-        if (!h.outcome.empty()) {
-            lines.push_back("  " + h.subject + " " + h.outcome);
-            continue;
-        }
-        const std::vector<ReferenceKind> kinds =
-            !h.kinds.empty() ? h.kinds : std::vector<ReferenceKind>{{h.unit, h.lost, h.changed, h.held}};
-        std::string line = "  " + h.subject;
-        if (h.lost > 0) line += (h.pluralSubject ? " lose " : " loses ") + CountOfKinds(kinds, &ReferenceKind::lost);
-        if (h.changed > 0)
-            line += (h.lost > 0 ? "; " : ": ") + CountOfKinds(kinds, &ReferenceKind::changed) +
-                    (h.changed == 1 ? " now names another salvo" : " now name other salvos");
-        const bool oneKind =
-            std::count_if(kinds.begin(), kinds.end(), [](const ReferenceKind& k) { return k.held > 0; }) <= 1;
-        lines.push_back(line + (oneKind ? FormatToString(" (of %d)", h.held)
-                                        : " (of " + CountOfKinds(kinds, &ReferenceKind::held) + ")"));
+        else
+            AddHolderLine(h, h.subject, "salvo", q);
     }
     std::string text;
     if (!rowHolders.empty()) {
@@ -477,22 +570,13 @@ std::string QuestionWithSalvos(const ReferenceHolders& holders, const std::strin
             text.replace(text.size() - cancel.size(), cancel.size(), ".");
         text += "\n\n";
     }
-    text += anyChanged ? "These refer to salvos by their number in the salvo list, and those numbers will name other "
-                         "salvos or none:\n"
-                       : "These refer to salvos that are no longer in the salvo list:\n";
-    constexpr size_t kMostLines = 12;
-    for (size_t i = 0; i < lines.size() && i < kMostLines; ++i)
-        text += lines[i] + "\n";
-    if (lines.size() > kMostLines)
-        text += FormatToString("  and %d more\n", static_cast<int>(lines.size() - kMostLines));
-    if (!anyChanged)
-        text += "\nOK removes those references; ";
-    else if (!anyLost)
-        text += "\nOK leaves them naming the salvos their numbers will name; ";
-    else
-        text += "\nOK removes the references to salvos that are gone and leaves the others naming the salvos their "
-                "numbers will name; ";
-    return text + "Cancel " + cancelMeans + ".";
+    const std::string heading =
+        q.anyChanged
+            ? "These refer to salvos by their number in the salvo list, and those numbers will name other salvos or "
+              "none:\n"
+            : "These refer to salvos that are no longer in the salvo list:\n";
+    return text + QuestionText(heading, q, "salvos", "the salvos their numbers will name") + "Cancel " + cancelMeans +
+           ".";
 }
 
 } // namespace
@@ -501,13 +585,11 @@ std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string
 {
     if (std::any_of(holders.begin(), holders.end(), [](const ReferenceHolder& h) { return h.salvos && h.Affected(); }))
         return QuestionWithSalvos(holders, cancelMeans);
-    bool anyLost = false, anyChanged = false, anySources = false, anyDestinations = false;
+    bool anySources = false, anyDestinations = false;
     std::vector<const ReferenceHolder*> affected;
     for (const ReferenceHolder& h : holders) {
         if (!h.Affected()) continue;
         affected.push_back(&h);
-        anyLost = anyLost || h.lost > 0;
-        anyChanged = anyChanged || h.changed > 0;
         (h.sources ? anySources : anyDestinations) = true;
     }
     const bool bothTables = anySources && anyDestinations;
@@ -528,69 +610,27 @@ std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string
         }
         affected = std::move(grouped);
     }
-    std::vector<std::string> lines;
-    for (const ReferenceHolder* holder : affected) {
-        const ReferenceHolder& h = *holder;
-        std::string subject = h.subject;
-        if (inSources.count(h.subject) > 0 && inDestinations.count(h.subject) > 0)
-            subject += h.sources ? " (sources)" : " (destinations)";
-        if (!h.outcome.empty()) {
-            lines.push_back("  " + subject + " " + h.outcome);
-            continue;
-        }
-        const char* kind = h.sources ? "source" : "destination";
-        const std::vector<ReferenceKind> kinds =
-            !h.kinds.empty() ? h.kinds : std::vector<ReferenceKind>{{h.unit, h.lost, h.changed, h.held}};
-        std::string line = "  " + subject;
-        if (!h.remark.empty()) line += ": " + h.remark;
-        if (h.lost > 0)
-            line += (!h.remark.empty() ? "; loses "
-                     : h.pluralSubject ? " lose "
-                                       : " loses ") +
-                    CountOfKinds(kinds, &ReferenceKind::lost);
-        if (h.changed > 0)
-            line += (h.lost > 0 || !h.remark.empty() ? "; " : ": ") + CountOfKinds(kinds, &ReferenceKind::changed) +
-                    (h.changed == 1 ? FormatToString(" now names another %s", kind)
-                                    : FormatToString(" now name other %ss", kind));
-        if (h.lost == 0 && h.changed == 0) {
-            lines.push_back(line);
-            continue;
-        }
-        // What the holder has in all is named by kind when it has more than one.
-        const bool oneKind =
-            std::count_if(kinds.begin(), kinds.end(), [](const ReferenceKind& k) { return k.held > 0; }) <= 1;
-        lines.push_back(line + (oneKind ? FormatToString(" (of %d)", h.held)
-                                        : " (of " + CountOfKinds(kinds, &ReferenceKind::held) + ")"));
+    QuestionLines q;
+    for (const ReferenceHolder* h : affected) {
+        std::string subject = h->subject;
+        if (inSources.count(h->subject) > 0 && inDestinations.count(h->subject) > 0)
+            subject += h->sources ? " (sources)" : " (destinations)";
+        AddHolderLine(*h, subject, h->sources ? "source" : "destination", q);
     }
     const std::string kinds = bothTables ? "sources and destinations" : anySources ? "sources" : "destinations";
-    std::string text;
-    if (anyChanged)
-        text = "These refer to " + kinds + " by their row, and those rows will hold other " + kinds + " or none:\n";
-    else if (anyLost)
-        text =
+    std::string heading;
+    if (q.anyChanged)
+        heading = "These refer to " + kinds + " by their row, and those rows will hold other " + kinds + " or none:\n";
+    else if (q.anyRemoved || q.anyTaken)
+        heading =
             "These refer to " + kinds + " that are no longer in " + (bothTables ? "their tables" : "the table") + ":\n";
     else
-        text = std::string("These change with the ") +
-               (bothTables   ? "source and destination tables"
-                : anySources ? "source table"
-                             : "destination table") +
-               ":\n";
-    // One line each, but never so many that the box outgrows the screen.
-    constexpr size_t kMostLines = 12;
-    for (size_t i = 0; i < lines.size() && i < kMostLines; ++i)
-        text += lines[i] + "\n";
-    if (lines.size() > kMostLines)
-        text += FormatToString("  and %d more\n", static_cast<int>(lines.size() - kMostLines));
-    if (!anyChanged && !anyLost)
-        text += "\nOK makes those changes; ";
-    else if (!anyChanged)
-        text += "\nOK removes those references; ";
-    else if (!anyLost)
-        text += "\nOK leaves them naming the " + kinds + " their rows will hold; ";
-    else
-        text += "\nOK removes the references to rows that are gone and leaves the others naming the " + kinds +
-                " their rows will hold; ";
-    return text + "Cancel " + cancelMeans + ".";
+        heading = std::string("These change with the ") +
+                  (bothTables   ? "source and destination tables"
+                   : anySources ? "source table"
+                                : "destination table") +
+                  ":\n";
+    return QuestionText(heading, q, "rows", "the " + kinds + " their rows will hold") + "Cancel " + cancelMeans + ".";
 }
 
 bool ConfirmReferenceChanges(const ReferenceHolders& holders, const std::string& cancelMeans)

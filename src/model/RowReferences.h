@@ -1,13 +1,15 @@
 #pragma once
 // What a change of the source or destination table does to the references held outside it, and the one OK/Cancel
 // question that names them before anything changes. The table editors and the names import both ask it: salvos,
-// route bars and special route mappings are counted here, the panels' keys by the panels folder, the parallel
-// interfaces and tally routers by the frames folder, the destination groups by the controller folder.
+// route bars and special route mappings are counted here, the panels' keys by the panels folder, the special
+// interfaces (parallel interfaces, tally routers, panel records) by the frames folder, the destination groups by the
+// controller folder.
 //
 // A holder either follows its rows (it is renumbered with the table, as the editors renumber salvos) or keeps its
 // numbers (as the names import leaves everything it does not replace). A reference that follows is lost when its
 // record is gone; one that keeps its number names whatever record the changed table holds there, and is lost when
-// the number lies past the table's end. OK drops every lost reference, so nothing is left pointing past a table.
+// the number lies past the table's end. OK drops every lost reference, or moves it where its kind says (`takes`),
+// so nothing is left pointing past a table.
 
 #include <functional>
 #include <string>
@@ -63,6 +65,9 @@ struct ReferenceKind
     int lost = 0;
     int changed = 0;
     int held = 0;
+    // What OK gives a lost reference of this kind in place of removing it ("the first remaining source"); empty when
+    // OK removes it. Kinds of one unit are counted together where the question says what a holder has.
+    std::string takes = {};
 };
 
 // One line of the question: a salvo, a destination's route bars, a special route mapping or a panel.
@@ -127,6 +132,10 @@ ReferenceHolders CrosspointMappingReferences(CDaventorDoc& doc, const TableChang
 // The references a higher folder keeps (the panels' keys, the destination groups, the special interfaces), handed down
 // by the caller: counted for a change of the table, or with apply made sound.
 using ReferenceCounter = std::function<ReferenceHolders(CDaventorDoc& doc, const TableChange& change, bool apply)>;
+
+// What a reference lost to a change takes when it takes row `row` of the changed table: "the first remaining
+// destination", "the last source", the row's name where the change knows it.
+std::string RowTaken(const TableChange& change, int row);
 
 // The question: one line a holder, at most 12 of them and then "and N more"; cancelMeans completes "Cancel ...".
 // Holders of salvo numbers are named apart, after those of rows, under a heading of their own.

@@ -972,12 +972,20 @@ void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, i
         // An end the map has no row for stays where it is.
         return value >= 0 && static_cast<size_t>(value) < map.size() ? map[static_cast<size_t>(value)] : value;
     };
-    const int span = maximum - minimum;
-    minimum = mapped(minimum);
-    maximum = mapped(maximum);
-    if (minimum < 0) minimum = 0;
-    if (maximum <= 0) maximum = minimum + span;
-    if (maximum >= newCount) maximum = newCount - 1;
+    const int first = std::max(mapped(minimum), 0);
+    int last = mapped(maximum);
+    // A range never grows over rows it did not cover: a last end that is gone ends it on its last row that stays,
+    // and not above its start.
+    if (last < 0) {
+        last = first;
+        for (int row = maximum - 1; row > minimum; --row)
+            if (mapped(row) >= 0) {
+                last = std::max(mapped(row), first);
+                break;
+            }
+    }
+    minimum = first;
+    maximum = std::min(last, newCount - 1);
 }
 
 void CClassicKeyPage::InitScrollRange(CPanel& panel, int sources, int destinations)

@@ -434,9 +434,9 @@ protected:
 // writes past `types`.
 void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields, int width = 2);
 
-// Renumbers a scroll range after a table reorder: both ends follow the map; a removed start becomes 0, a
-// removed or zero end keeps the range's span, and an end past the new table is cut to its last row. An end the
-// map has no row for stays where it is.
+// Renumbers a scroll range after a table reorder: both ends follow the map; a removed start becomes 0, a removed
+// end becomes the row of the range's last row that stays (never above the start, which it is when none stays), and
+// an end past the new table is cut to its last row. An end the map has no row for stays where it is.
 void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, int newCount);
 
 // The key page of a classic model, null for a model that has none (E-series models, unknown models).
@@ -445,7 +445,7 @@ std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(model::CDaventorDoc* doc, co
 bool RemapClassicPanelKeys(model::CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                            bool clearType, int defaultValue);
 // A reorder of sources or destinations: the record's own references (CPanel::RemapKeys), then the keys of every
-// model with a key page, through it.
+// model with a key page, through it, or a Tremmet status display's windows, step range and preview word.
 void RemapPanelKeys(model::CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                     bool clearType, int defaultValue);
 

@@ -10,8 +10,11 @@
 #include "panels/NestraPanel.h"
 #include "panels/OlbrinPanel.h"
 #include "panels/TamselPanel.h"
-
 #include "panels/TevrinPanel.h"
+#include "panels/TextKeyPage.h"
+
+#include "model/Panel.h"
+#include "model/PanelTypes.h"
 
 using namespace fw;
 using namespace model;
@@ -48,10 +51,37 @@ bool RemapClassicPanelKeys(CPanel& panel, bool isSource, const std::vector<int>&
     return true;
 }
 
+namespace {
+
+// A Tremmet status display has no key page: its windows name destinations in its first key slots (a window always
+// shows one, so a window whose row goes takes the default row), and its step range and preview word are a Tevrin's,
+// as its image block is.
+void RemapStatusDisplay(CPanel& panel, bool isSource, const std::vector<int>& map, int newCount, int defaultValue)
+{
+    if (isSource) {
+        RemapScrollRange(panel.sourceScrollMin, panel.sourceScrollMax, map, newCount);
+        return;
+    }
+    for (size_t w = 0; w < static_cast<size_t>(panel_type::kTremmetWindows); ++w) {
+        int& row = panel.keyType[w];
+        if (row < 0 || static_cast<size_t>(row) >= map.size()) continue;
+        const int mapped = map[static_cast<size_t>(row)];
+        row = mapped < 0 ? defaultValue : mapped;
+    }
+    RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, newCount);
+    RemapPreviewBus(panel.previewBus, map, defaultValue);
+}
+
+} // namespace
+
 void RemapPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                     bool clearType, int defaultValue)
 {
     panel.RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
+    if (panel.model == "Tremmet") {
+        RemapStatusDisplay(panel, isSource, map, newCount, defaultValue);
+        return;
+    }
     // Every model with a key page renumbers its keys through it (the Pelwin, Rendal and Sorvin on the Tevrin page
     // too), so that a panel shows the same sources and destinations; Brenik keys name no row.
     RemapClassicPanelKeys(panel, isSource, map, oldCount, newCount, clearType, defaultValue);

@@ -251,6 +251,16 @@ const ClassicPageDescriptor& CIvrelPanel::IvrelDescriptor()
 
 CIvrelPanel::CIvrelPanel(CDaventorDoc* doc) : CClassicKeyPage(doc, IvrelDescriptor()) {}
 
+int CIvrelPanel::ShownDefaultDestinations(const CPanel& panel)
+{
+    // The page always shows its 29 keys, and a stored code above 97 as "Not used".
+    const int from = IvrelDescriptor().subPanelFromCode;
+    for (size_t k = 0; k < kKeys; ++k)
+        if (panel.keyType[k] >= from && panel.keyType[k] <= IvrelDescriptor().maxStoredCode)
+            return static_cast<int>(panel.subpanelDestination.size());
+    return 1;
+}
+
 void CIvrelPanel::OnInitExtras()
 {
     for (int w = 0; w < 2; ++w) {

@@ -31,6 +31,9 @@ public:
 
     explicit CIvrelPanel(model::CDaventorDoc* doc);
     static const ClassicPageDescriptor& IvrelDescriptor();
+    // How many of the panel's sub-panel default destinations the page shows: all eight once a key serves
+    // sub-panel 2 or higher, else the first only.
+    static int ShownDefaultDestinations(const model::CPanel& panel);
 
     void RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
                    int defaultValue) override;

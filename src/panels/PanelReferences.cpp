@@ -6,6 +6,7 @@
 #include "model/Frame.h"
 #include "model/PanelTypes.h"
 #include "panels/ClassicKeyPage.h"
+#include "panels/IvrelPanel.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
@@ -25,50 +26,107 @@ constexpr int kPreviewPredefined = 2;
 
 // Every row number a panel can hold: a scroll list's three hex digits name rows up to 0xFFE.
 constexpr int kProbeRows = 0x1000;
+// The last row an E-series scroll list entry can name: the entry holds the row plus one, and "FFF" is no entry.
+constexpr int kLastScrollRow = 0xFFD;
 
 // The kinds of reference a panel holds, in the order the question names them. A classic panel's joystick has one
-// destination and eight sources; an E-series panel has eight joysticks, each on one source and one destination.
+// destination and eight sources; an E-series panel has eight joysticks, each on one source and one destination. A
+// lost step limit is moved rather than removed, to the first row or to the last of its range: it is counted apart
+// under the one unit.
 enum Kind : size_t
 {
     kKey,
+    kScrollEntry,
     kStepLimit,
+    kStepLimitToFirst,
+    kStepLimitToLast,
     kDefaultDestination,
     kJoystickSource,
     kJoystickDestination,
     kJoystick,
     kDisplayWindow,
     kPreviewBus,
+    kPreviewDestination,
     kKindCount
 };
 using KindCounts = std::array<int, kKindCount>;
 
 constexpr std::array<const char*, kKindCount> kKindUnits = {
-    "key",      "step limit",     "default destination", "joystick source", "joystick destination",
-    "joystick", "display window", "preview bus"};
+    "key",        "scroll list entry",   "step limit",      "step limit",
+    "step limit", "default destination", "joystick source", "joystick destination",
+    "joystick",   "display window",      "preview bus",     "preview destination"};
 
-std::vector<ReferenceKind> PanelKinds()
+// What OK does to a lost reference of each kind, as the renumbering below does it: the kinds that are moved say
+// where. The drop settings decide for an E-series panel's keys, scroll list entries, joysticks and preview bus; a
+// classic panel's keys are removed (or, by the settings, take the default row on most models: their line says
+// they are lost either way).
+std::vector<ReferenceKind> PanelKinds(const CPanel& panel, const TableChange& change, bool follows)
 {
     std::vector<ReferenceKind> kinds;
     for (const char* unit : kKindUnits)
         kinds.push_back({unit});
+    const std::string toDefault = RowTaken(change, change.defaultNumber);
+    kinds[kStepLimitToFirst].takes = RowTaken(change, 0);
+    kinds[kStepLimitToLast].takes =
+        follows ? FormatToString("the last remaining %s of its range", change.sources ? "source" : "destination")
+                : RowTaken(change, change.newCount - 1);
+    for (const Kind kind :
+         {kDefaultDestination, kJoystickSource, kJoystickDestination, kDisplayWindow, kPreviewDestination})
+        kinds[kind].takes = toDefault;
+    const bool eSeries = panel_type::IsESeries(panel.typeCode);
+    if (!eSeries) kinds[kPreviewBus].takes = toDefault;
+    if (eSeries && !change.clearDropped)
+        for (const Kind kind : {kKey, kScrollEntry, kJoystick, kPreviewBus})
+            kinds[kind].takes = toDefault;
     return kinds;
 }
 
-// The keys, step range ends, sub-panel default destinations and preview bus in which two copies of a panel differ,
-// and the joystick's rows when it routes (joystickRows), kind by kind.
-KindCounts KeyAndStepDifferences(const CPanel& a, const CPanel& b, bool joystickRows)
+// What a panel's pages show of the rows its renumbering keeps. A Tremmet's show its display windows (its first key
+// slots) but none of the default destinations, step range and preview word of the block it goes into the image
+// with; an Ivrel's show the default destinations of the sub-panels its keys use. What they do not show follows
+// with the others and is never left past a table, but the question does not count it.
+struct Shown
+{
+    size_t defaultDestinations = 8;
+    size_t windowSlots = 0;
+    bool stepLimits = true;
+    bool previewBus = true;
+};
+
+Shown ShownOf(const CPanel& panel)
+{
+    if (panel.model == "Tremmet") return {0, static_cast<size_t>(panel_type::kTremmetWindows), false, false};
+    if (panel.model == "Ivrel")
+        return {static_cast<size_t>(CIvrelPanel::ShownDefaultDestinations(panel)), 0, true, true};
+    return {};
+}
+
+using StepEnd = int CPanel::*;
+std::array<StepEnd, 2> StepEnds(bool sources)
+{
+    if (sources) return {&CPanel::sourceScrollMin, &CPanel::sourceScrollMax};
+    return {&CPanel::destinationScrollMin, &CPanel::destinationScrollMax};
+}
+
+// The keys, step range ends, sub-panel default destinations, preview bus and preview destinations in which two
+// copies of a panel differ, and the joystick's rows when it routes (joystickRows), kind by kind, as far as its pages
+// show them.
+KindCounts KeyAndStepDifferences(const CPanel& a, const CPanel& b, bool joystickRows, const Shown& shown)
 {
     KindCounts count{};
     const size_t slots = std::min({a.keyType.size(), a.keyValue.size(), a.keyValue2.size(), a.keyText.size()});
     for (size_t k = 0; k < slots; ++k)
         if (a.keyType[k] != b.keyType[k] || a.keyValue[k] != b.keyValue[k] || a.keyValue2[k] != b.keyValue2[k] ||
             a.keyText[k] != b.keyText[k])
-            ++count[kKey];
-    for (const auto end : {&CPanel::destinationScrollMin, &CPanel::destinationScrollMax, &CPanel::sourceScrollMin,
-                           &CPanel::sourceScrollMax})
-        if (a.*end != b.*end) ++count[kStepLimit];
-    if (a.previewBus != b.previewBus) ++count[kPreviewBus];
-    for (size_t s = 0; s < a.subpanelDestination.size(); ++s)
+            ++count[k < shown.windowSlots ? kDisplayWindow : kKey];
+    if (shown.stepLimits)
+        for (const auto end : {&CPanel::destinationScrollMin, &CPanel::destinationScrollMax, &CPanel::sourceScrollMin,
+                               &CPanel::sourceScrollMax})
+            if (a.*end != b.*end) ++count[kStepLimit];
+    if (shown.previewBus && a.previewBus != b.previewBus) ++count[kPreviewBus];
+    for (size_t s = 0; s < a.previewDestination.size(); ++s)
+        if (a.previewDestination[s] != b.previewDestination[s]) ++count[kPreviewDestination];
+    for (size_t s = 0; s < std::min(shown.defaultDestinations, a.subpanelDestination.size()); ++s)
         if (a.subpanelDestination[s] != b.subpanelDestination[s]) ++count[kDefaultDestination];
     if (joystickRows) {
         if (a.joystickDestination != b.joystickDestination) ++count[kJoystickDestination];
@@ -90,38 +148,113 @@ CPanel Renumbered(const CPanel& panel, bool isSource, const std::vector<int>& ma
 // model keeps its row numbers: run with only the picked rows moved one down, it changes exactly those, against
 // the same renumbering with every row in place (which also tidies what it tidies, such as empty scroll entries).
 KindCounts CountReferences(const CPanel& panel, const CPanel& inPlace, bool isSource, bool joystickRows,
-                           const std::function<bool(int)>& picked)
+                           const Shown& shown, const std::function<bool(int)>& picked)
 {
     std::vector<int> probe(kProbeRows);
     for (int n = 0; n < kProbeRows; ++n)
         probe[static_cast<size_t>(n)] = picked(n) ? n + 1 : n;
-    return KeyAndStepDifferences(inPlace, Renumbered(panel, isSource, probe), joystickRows);
+    return KeyAndStepDifferences(inPlace, Renumbered(panel, isSource, probe), joystickRows, shown);
+}
+
+// The panel made sound for the change: renumbered with it (follows), or keeping its numbers with only those past the
+// changed table's end dropped.
+void Apply(CPanel& panel, const TableChange& change, bool follows)
+{
+    if (follows) {
+        RemapPanelKeys(panel, change.sources, change.to, change.OldCount(), change.newCount, change.clearDropped,
+                       change.defaultNumber);
+        return;
+    }
+    std::vector<int> drop(kProbeRows);
+    for (int n = 0; n < kProbeRows; ++n)
+        drop[static_cast<size_t>(n)] = KeepRow(change, n).fate == RowFate::Lost ? -1 : n;
+    RemapPanelKeys(panel, change.sources, drop, kProbeRows, change.newCount, change.clearDropped, change.defaultNumber);
+}
+
+bool LostRow(const TableChange& change, bool follows, int n)
+{
+    if (follows) return FollowRow(change, n, kProbeRows).fate == RowFate::Lost;
+    return KeepRow(change, n).fate == RowFate::Lost;
+}
+
+// A lost step limit is moved, not removed: the first one to the changed table's first row, the last one to the last
+// row of its range that stays (the first row when none does).
+void MoveLostStepLimits(ReferenceHolder& h, const CPanel& panel, const CPanel& inPlace, const TableChange& change,
+                        bool follows)
+{
+    ReferenceKind& lost = h.kinds[kStepLimit];
+    if (lost.lost == 0) return;
+    // The ends the model renumbers are those a renumbering that moves every row moves.
+    std::vector<int> everyRow(kProbeRows);
+    for (int n = 0; n < kProbeRows; ++n)
+        everyRow[static_cast<size_t>(n)] = n + 1;
+    const CPanel moved = Renumbered(panel, change.sources, everyRow);
+    CPanel after = panel;
+    Apply(after, change, follows);
+    const std::array<StepEnd, 2> ends = StepEnds(change.sources);
+    for (size_t e = 0; e < ends.size(); ++e) {
+        if (moved.*ends[e] == inPlace.*ends[e] || !LostRow(change, follows, panel.*ends[e])) continue;
+        --lost.lost;
+        ++h.kinds[e == 0 || after.*ends[e] == 0 ? kStepLimitToFirst : kStepLimitToLast].lost;
+    }
 }
 
 ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChange& change, bool follows,
-                      bool joystickRows)
+                      bool joystickRows, const Shown& shown)
 {
     ReferenceHolder h{std::move(subject), change.sources, "reference"};
-    h.kinds = PanelKinds();
+    h.kinds = PanelKinds(panel, change, follows);
     std::vector<int> identity(kProbeRows);
     for (int n = 0; n < kProbeRows; ++n)
         identity[static_cast<size_t>(n)] = n;
     const CPanel inPlace = Renumbered(panel, change.sources, identity);
     auto count = [&](int ReferenceKind::*into, const std::function<bool(int)>& picked) {
-        const KindCounts counts = CountReferences(panel, inPlace, change.sources, joystickRows, picked);
+        const KindCounts counts = CountReferences(panel, inPlace, change.sources, joystickRows, shown, picked);
         for (size_t k = 0; k < kKindCount; ++k)
             h.kinds[k].*into = counts[k];
     };
-    CountByRows(h, change, follows, count);
+    if (CountByRows(h, change, follows, count)) MoveLostStepLimits(h, panel, inPlace, change, follows);
     return h;
 }
 
+// Whether, keeping its numbers, the panel holds a row past the changed table that its pages do not show: OK drops it
+// all the same, so that nothing is left past a table.
+bool HiddenRowLost(const CPanel& panel, const Shown& shown, const TableChange& change)
+{
+    auto lost = [&](int row) { return KeepRow(change, row).fate == RowFate::Lost; };
+    if (!shown.stepLimits)
+        for (const StepEnd end : StepEnds(change.sources))
+            if (lost(panel.*end)) return true;
+    if (change.sources) return false;
+    for (size_t s = shown.defaultDestinations; s < panel.subpanelDestination.size(); ++s)
+        if (lost(panel.subpanelDestination[s])) return true;
+    // A preview word of 0 previews nothing, 255 the current destination; n names row n - 1.
+    return !shown.previewBus && panel.previewBus > 0 && panel.previewBus < 255 && lost(panel.previewBus - 1);
+}
+
+// Whether three characters are a scroll list entry, and which: three hex digits that are neither "000" nor "FFF".
+std::optional<int> ScrollEntry(const std::string& text)
+{
+    int number = 0;
+    for (const char c : text) {
+        const int digit = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                 : -1;
+        if (digit < 0) return std::nullopt;
+        number = number * 16 + digit;
+    }
+    if (number < 1 || number > kLastScrollRow + 1) return std::nullopt;
+    return number;
+}
+
 // An E-series panel's keys pack the row with other fields in their value words, which the classic key pages would
-// read as rows, and its joysticks, take-key display windows and preview bus are stored as plain rows beside them:
-// they are counted into h and renumbered here, the key's row within its word. With follows they follow their
-// records; otherwise they keep their numbers. With apply a row whose record is gone (or, kept, past the changed
-// table) is dropped as the change says: a key keeps its word's other fields, a joystick is left on no row (or the
-// default one), a display takes the default row, the preview bus previews nothing (or the default row).
+// read as rows, its scroll keys keep a list of rows in their text, and its joysticks, take-key display windows and
+// preview bus are stored as plain rows beside them: they are counted into h and renumbered here, the key's row within
+// its word. With follows they follow their records; otherwise they keep their numbers. With apply a row whose record
+// is gone (or, kept, past the changed table) is dropped as the change says: a key keeps its word's other fields, a
+// scroll list entry leaves its list (which keeps its length) or names the default row, a joystick is left on no row
+// (or the default one), a display takes the default row, the preview bus previews nothing (or the default row).
 void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder& h, bool follows, bool apply)
 {
     if (!panel_type::IsESeries(panel.typeCode)) return;
@@ -143,6 +276,34 @@ void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder
         const int value = row ? *row + field->offset : std::clamp(change.defaultNumber + field->offset, 0, field->mask);
         panel.keyValue[k] = (panel.keyValue[k] & ~(field->mask << field->shift)) | (value << field->shift);
         if (!row && change.clearDropped) panel.keyType[k] = 0;
+    }
+    // A scroll list is read as the panel's Tosk file sends it: every group of three characters that is an entry names
+    // the row one below it; the others (the "FFF" that fills the list) stay in their places. A dropped entry leaves
+    // the list, and one "FFF" more at its end keeps the list's length.
+    const int scrollCode = change.sources ? epanels::keyfn::kSourceScroll : epanels::keyfn::kDestinationScroll;
+    const bool defaultEntry =
+        !change.clearDropped && change.defaultNumber >= 0 && change.defaultNumber <= kLastScrollRow;
+    for (size_t k = 0; k < std::min(panel.keyType.size(), panel.keyText.size()); ++k) {
+        if (panel.keyType[k] != scrollCode) continue;
+        std::string& list = panel.keyText[k];
+        std::string kept, dropped;
+        size_t p = 0;
+        for (; p + 3 <= list.size(); p += 3) {
+            const std::string group = list.substr(p, 3);
+            const std::optional<int> entry = ScrollEntry(group);
+            if (!entry) {
+                kept += group;
+                continue;
+            }
+            const std::optional<int> row = renumber(kScrollEntry, *entry - 1, kLastScrollRow);
+            if (row && *row == *entry - 1)
+                kept += group;
+            else if (row || defaultEntry)
+                kept += FormatToString("%03X", (row ? *row : change.defaultNumber) + 1);
+            else
+                dropped += "FFF";
+        }
+        if (apply) list = kept + dropped + list.substr(p);
     }
     // A disabled joystick routes nothing, and -1 is no row.
     for (size_t j = 0; j < panel.jsMode.size(); ++j) {
@@ -171,44 +332,44 @@ void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder
     }
 }
 
-void Apply(CPanel& panel, const TableChange& change, bool follows)
+// Counts one panel record and, with apply, makes it sound. A local panel's joystick is never sent.
+ReferenceHolder Visit(CPanel& panel, std::string subject, const TableChange& change, bool follows, bool apply,
+                      bool local)
 {
-    if (follows) {
-        RemapPanelKeys(panel, change.sources, change.to, change.OldCount(), change.newCount, change.clearDropped,
-                       change.defaultNumber);
-        return;
+    // A classic panel's joystick routes in "Momentary" and "Permanent" mode; an E-series panel keeps its joysticks
+    // apart.
+    const bool joystickRows =
+        !local && !panel_type::IsESeries(panel.typeCode) && (panel.joystickMode == 1 || panel.joystickMode == 2);
+    const Shown shown = ShownOf(panel);
+    ReferenceHolder h = Count(panel, std::move(subject), change, follows, joystickRows, shown);
+    // A panel that keeps its numbers and loses none is left exactly as it is, and one that loses some keeps a
+    // joystick that routes nothing as it was: it was not counted. So does a local panel, whose joystick is never
+    // sent.
+    if (apply && (follows || h.lost > 0 || HiddenRowLost(panel, shown, change))) {
+        const int joystickDestination = panel.joystickDestination;
+        const std::array<int, 8> joystickSources = panel.joystickSources;
+        Apply(panel, change, follows);
+        if ((!follows || local) && !joystickRows) {
+            panel.joystickDestination = joystickDestination;
+            panel.joystickSources = joystickSources;
+        }
     }
-    // Numbers stay; only those past the changed table's end are dropped.
-    std::vector<int> drop(kProbeRows);
-    for (int n = 0; n < kProbeRows; ++n)
-        drop[static_cast<size_t>(n)] = KeepRow(change, n).fate == RowFate::Lost ? -1 : n;
-    RemapPanelKeys(panel, change.sources, drop, kProbeRows, change.newCount, change.clearDropped, change.defaultNumber);
+    ESeriesReferences(panel, change, h, follows, apply);
+    return h;
 }
 
 } // namespace
 
+ReferenceHolder PanelRecordReferences(CPanel& panel, std::string subject, const TableChange& change, bool follows,
+                                      bool apply)
+{
+    return Visit(panel, std::move(subject), change, follows, apply, false);
+}
+
 ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, bool panelsFollow, bool apply)
 {
     ReferenceHolders holders;
-    auto visit = [&](CPanel& panel, std::string subject, bool follows, bool local) {
-        // A classic panel's joystick routes in "Momentary" and "Permanent" mode; a local panel's is never sent, and an
-        // E-series panel keeps its joysticks apart.
-        const bool joystickRows =
-            !local && !panel_type::IsESeries(panel.typeCode) && (panel.joystickMode == 1 || panel.joystickMode == 2);
-        ReferenceHolder h = Count(panel, std::move(subject), change, follows, joystickRows);
-        // A panel that keeps its numbers and loses none is left exactly as it is, and one that loses some keeps a
-        // joystick that routes nothing as it was: it was not counted. So does a local panel, whose joystick is
-        // never sent.
-        if (apply && (follows || h.lost > 0)) {
-            const int joystickDestination = panel.joystickDestination;
-            const std::array<int, 8> joystickSources = panel.joystickSources;
-            Apply(panel, change, follows);
-            if ((!follows || local) && !joystickRows) {
-                panel.joystickDestination = joystickDestination;
-                panel.joystickSources = joystickSources;
-            }
-        }
-        ESeriesReferences(panel, change, h, follows, apply);
+    auto keep = [&](ReferenceHolder h) {
         if (h.Affected()) holders.push_back(std::move(h));
     };
     for (size_t i = 0; i < doc.Panels().size(); ++i) {
@@ -218,11 +379,11 @@ ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, b
                               : panel.address >= 0
                                   ? FormatToString("Panel at address %02X", static_cast<unsigned>(panel.address))
                                   : FormatToString("Panel %d", static_cast<int>(i + 1));
-        visit(panel, std::move(subject), panelsFollow, false);
+        keep(Visit(panel, std::move(subject), change, panelsFollow, apply, false));
     }
     for (auto& frame : doc.Frames())
         if (frame->m_localPanelType == panel_type::kBrenikA || frame->m_localPanelType == panel_type::kIvrel)
-            visit(frame->m_localPanel, "Local panel of " + frame->m_name, panelsFollow, true);
+            keep(Visit(frame->m_localPanel, "Local panel of " + frame->m_name, change, panelsFollow, apply, true));
     return holders;
 }
 

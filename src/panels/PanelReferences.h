@@ -1,15 +1,19 @@
 #pragma once
 // The panels' share of a change of the source or destination table: the keys, step ranges, sub-panel default
-// destinations and preview bus of every panel of the document (and its joystick when it routes; of an E-series
-// panel its joysticks and display windows) and of each frame's keyed local panel (BrenikA, Ivrel; a frame holds
-// no E-series local panel) that name a row, counted kind by kind for the question the table editors and the names
-// import ask before the change, and kept sound when the change is made.
+// destinations, preview bus and preview destinations of every panel of the document (and its joystick when it
+// routes; of an E-series panel its scroll lists, joysticks and display windows) and of each frame's keyed local
+// panel (BrenikA, Ivrel; a frame holds no E-series local panel) that name a row, counted kind by kind for the
+// question the table editors and the names import ask before the change, and kept sound when the change is made.
+// The question counts what the panel's pages show, and says where OK moves a reference it does not remove.
 
 #include "model/RowReferences.h"
 
+#include <string>
+
 namespace model {
 class CDaventorDoc;
-}
+class CPanel;
+} // namespace model
 
 namespace panels {
 
@@ -19,5 +23,10 @@ namespace panels {
 // panel's other settings follow too).
 model::ReferenceHolders PanelReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool panelsFollow,
                                         bool apply);
+
+// One panel record kept outside the panel list (a special interface's), counted under `subject` and made sound as a
+// panel is; the holder is returned whether or not the change affects it.
+model::ReferenceHolder PanelRecordReferences(model::CPanel& panel, std::string subject,
+                                             const model::TableChange& change, bool follows, bool apply);
 
 } // namespace panels

@@ -5,6 +5,7 @@
 #include "editors/EditorFixture.h"
 #include "editors/RouteMappingList.h"
 #include "epanels/EPanelDefaults.h"
+#include "frames/InterfaceReferences.h"
 #include "framework/Profile.h"
 #include "model/Frame.h"
 #include "model/Panel.h"
@@ -498,7 +499,8 @@ TEST_F(DestinationTable, PanelsPortsAndTalliesKeepTheirNumbersWithoutTheSettingO
 
 // Parallel interfaces and tally routers are asked about like panels. Renumbered with the panels they lose what
 // named the row that is gone; keeping their numbers they also name other destinations. OK leaves nothing past the
-// table: a dropped reference takes the default row, as the interfaces' own renumbering gives a row that is gone.
+// table: a dropped reference takes the default row, as the interfaces' own renumbering gives a row that is gone, and
+// the question says so.
 TEST_F(DestinationTable, InterfacesAreToldBeforeOk)
 {
     struct Case
@@ -509,22 +511,25 @@ TEST_F(DestinationTable, InterfacesAreToldBeforeOk)
         int32_t pin;
         std::array<int, 2> tallies;
     };
-    const std::string end = "\nOK removes the references to rows that are gone and leaves the others naming the "
-                            "destinations their rows will hold; Cancel goes back to the editor with nothing changed.";
+    const std::string end = "\nOK moves the references to rows that are gone as each line says and leaves the others "
+                            "naming the destinations their rows will hold; Cancel goes back to the editor with nothing "
+                            "changed.";
     const Case cases[] = {
         {fw::Answer::Yes,
          "These refer to destinations that are no longer in the table:\n"
-         "  Parallel interface HARN-1 loses 1 panel group destination (of 8 panel group destinations, 1 key)\n"
-         "  Tally router TALLY loses 1 input tally (of 2)\n"
-         "\nOK removes those references; Cancel goes back to the editor with nothing changed.",
+         "  Parallel interface HARN-1: 1 panel group destination takes the first remaining destination (of 8 panel "
+         "group destinations, 1 key)\n"
+         "  Tally router TALLY: 1 input tally takes the first remaining destination (of 2)\n"
+         "\nOK moves those references as each line says; Cancel goes back to the editor with nothing changed.",
          {1, 0, 0},
          1,
          {2, 1}},
         {fw::Answer::No,
          "These refer to destinations by their row, and those rows will hold other destinations or none:\n"
-         "  Parallel interface HARN-1 loses 1 panel group destination, 1 key; 1 panel group destination now names "
-         "another destination (of 8 panel group destinations, 1 key)\n"
-         "  Tally router TALLY loses 1 input tally; 1 input tally now names another destination (of 2)\n" +
+         "  Parallel interface HARN-1: 1 panel group destination, 1 key take the first remaining destination; 1 "
+         "panel group destination now names another destination (of 8 panel group destinations, 1 key)\n"
+         "  Tally router TALLY: 1 input tally takes the first remaining destination; 1 input tally now names another "
+         "destination (of 2)\n" +
              end,
          {0, 1, 0},
          0,
@@ -841,10 +846,11 @@ TEST_F(DestinationTable, RouteBarsCountSourcesNotLevelEntries)
     EXPECT_EQ(monitor.m_routeBars[1], (std::vector<uint16_t>{0, 2}));
 }
 
-// The question names every panel and local panel whose keys or step ranges would show another source or none.
-// Without the panels' renumbering (the setting off, or No) they keep their numbers; with it (Yes) the panels and
-// the frames' local panels follow their rows and lose only what named the row that is gone. Cancel changes
-// nothing; OK leaves nothing past the table's end.
+// The question names every panel and local panel whose keys or step ranges would show another source or none, and
+// says where OK moves a step limit. Without the panels' renumbering (the setting off, or No) they keep their numbers:
+// a step limit past the end takes the last source; with it (Yes) the panels and the frames' local panels follow
+// their rows and lose only what named the row that is gone: a first step limit on it takes the first remaining
+// source. Cancel changes nothing; OK leaves nothing past the table's end.
 TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
 {
     constexpr int kSourceKey = 7; // an Ivrel source key, its row in the second value
@@ -858,16 +864,16 @@ TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
     };
     const char* const kRemap = "[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n";
     const char* const kKeep =
-        "  Panel DESK loses 1 key, 1 step limit; 1 key, 1 step limit now name other sources (of 2 "
-        "keys, 2 step limits)\n"
-        "  Local panel of RTR-1 loses 1 step limit; 1 key, 1 step limit now name other sources "
+        "  Panel DESK loses 1 key; 1 step limit takes the last source; 1 key, 1 step limit now name other sources (of "
+        "2 keys, 2 step limits)\n"
+        "  Local panel of RTR-1: 1 step limit takes the last source; 1 key, 1 step limit now name other sources "
         "(of 1 key, 2 step limits)\n";
     const Case cases[] = {
         {"[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", fw::Answer::Cancel, kKeep, 1, 0, 0, 0, 2, 2},
         {kRemap, fw::Answer::No, kKeep, 1, 0, 0, 0, 2, 2},
         {kRemap, fw::Answer::Yes,
-         "  Panel DESK loses 1 step limit (of 2 keys, 2 step limits)\n"
-         "  Local panel of RTR-1 loses 1 step limit (of 1 key, 2 step limits)\n",
+         "  Panel DESK: 1 step limit takes the first remaining source (of 2 keys, 2 step limits)\n"
+         "  Local panel of RTR-1: 1 step limit takes the first remaining source (of 1 key, 2 step limits)\n",
          0, kSourceKey, 2, 0, 2, 1},
     };
     for (const Case& c : cases) {
@@ -904,9 +910,11 @@ TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
                             ? "These refer to sources by their row, and those rows will hold other sources or none:\n"
                             : "These refer to sources that are no longer in the table:\n") +
             c.lines +
-            (renamed ? "\nOK removes the references to rows that are gone and leaves the others naming the sources "
-                       "their rows will hold; Cancel goes back to the editor with nothing changed."
-                     : "\nOK removes those references; Cancel goes back to the editor with nothing changed.");
+            (renamed ? "\nOK removes the references to rows that are gone or moves them as each line says, and "
+                       "leaves the others naming the sources their rows will hold; Cancel goes back to the editor with "
+                       "nothing changed."
+                     : "\nOK moves those references as each line says; Cancel goes back to the editor with nothing "
+                       "changed.");
 
         SourceTableEditor editor(doc);
         editor.Open();
@@ -1116,8 +1124,12 @@ public:
     int Apply()
     {
         if (m_namesImport) {
+            // As the application counts them: the panels, then the special interfaces.
             const ReferenceCounter panels = [](CDaventorDoc& d, const TableChange& tc, bool apply) {
-                return panels::PanelReferences(d, tc, false, apply);
+                ReferenceHolders holders = panels::PanelReferences(d, tc, false, apply);
+                const ReferenceHolders interfaces = frames::InterfaceReferences(d, tc, false, apply);
+                holders.insert(holders.end(), interfaces.begin(), interfaces.end());
+                return holders;
             };
             return compile::csv::ImportNamesText(m_doc, m_file, panels).cancelled ? 0 : 1;
         }
@@ -1134,7 +1146,8 @@ private:
 
 // Each line of the question says what it counts, kind by kind: a TamselE made by New has no keys but eight
 // joysticks and eight sub-panel default destinations, and one destination key beside them is one key, not 17
-// references.
+// references. An Ivrel counts the default destinations its page shows: the first sub-panel's until a key serves
+// another.
 TEST(PanelQuestionLines, NameWhatTheyCount)
 {
     daventor_test::ProfileSandbox profile;
@@ -1151,6 +1164,18 @@ TEST(PanelQuestionLines, NameWhatTheyCount)
     CPanel& desk = *doc.Panels()[1];
     desk.keyType[0] = 11; // "Destination" on MON-1
     desk.keyValue[0] = 0;
+    for (const char* name : {"IVR1", "IVR8"}) {
+        CPanel& panel = *doc.AddPanel();
+        panel.name = name;
+        panel.model = "Ivrel";
+        panel.typeCode = panel_type::kIvrel;
+        panel.keyCount = 29;
+        panel.subpanelDestination = {0, 1, 2, 3, 0, 1, 2, 3};
+        panel.destinationScrollMin = 2;
+        panel.destinationScrollMax = panel.sourceScrollMax = 3;
+        panel.sourceScrollMin = 2;
+    }
+    doc.Panels()[3]->keyType[28] = 79; // "Sub-Panel 2 Undo Take"
 
     // The names import swaps the first two rows of either table; the panels keep their numbers.
     model::TableChange change;
@@ -1166,13 +1191,21 @@ TEST(PanelQuestionLines, NameWhatTheyCount)
                                 "(of 1 key, 8 default destinations, 8 joysticks)\n"),
               std::string::npos)
         << destinations;
+    EXPECT_NE(destinations.find("  Panel IVR1: 1 default destination now names another destination (of 2 step limits, "
+                                "1 default destination)\n"
+                                "  Panel IVR8: 4 default destinations now name other destinations (of 2 step limits, 8 "
+                                "default destinations)\n"),
+              std::string::npos)
+        << destinations;
 }
 
-// An E-series joystick and a take-key display window in "Implied Destination" mode hold plain rows that keep their
-// numbers, like the panel's keys: the question of the editors and of the names import names the panel when one
-// would name another row or none, and OK drops what would lie past the table as the drop settings say. A disabled
-// joystick, a joystick on no row, a display that is off and an IvrelE display are no references.
-TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
+// An E-series joystick, a take-key display window in "Implied Destination" mode and each entry of a scroll key's
+// list hold plain rows that keep their numbers, like the panel's keys: the question of the editors and of the names
+// import names the panel when one would name another row or none, and OK drops what would lie past the table as the
+// drop settings say (and the question with them: a display window always takes the default row); a scroll list keeps
+// its length. A disabled joystick, a joystick on no row, a display that is off and an IvrelE display are no
+// references, nor is a scroll list of the other table.
+TEST(ESeriesPanelRows, JoysticksDisplaysAndScrollListsAreAskedAboutAndDropped)
 {
     struct Case
     {
@@ -1182,34 +1215,45 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         const char* panelLine;
         std::array<int, 4> joystickRows; // of the changed table's kind, after OK
         std::array<int, 3> displayRows;  // after OK
+        const char* scrollList;          // after OK
     };
     const Case cases[] = {
         {true,
          false,
          "",
-         "  Panel EMORV loses 1 joystick; 1 joystick now names another source (of 2)\n",
+         "  Panel EMORV loses 1 joystick; 1 joystick now names another source (of 2)\n"
+         "  Panel EJAST loses 1 scroll list entry; 2 scroll list entries now name other sources (of 3)\n",
          {1, -1, 3, -1},
-         {1, 3, 3}},
+         {1, 3, 3},
+         "002001FFFFFFFFFFFFFFFFFF"},
         {true,
          true,
          "",
-         "  Panel EMORV loses 1 joystick; 1 joystick now names another source (of 2)\n",
+         "  Panel EMORV loses 1 joystick; 1 joystick now names another source (of 2)\n"
+         "  Panel EJAST loses 1 scroll list entry; 2 scroll list entries now name other sources (of 3)\n",
          {1, -1, 3, -1},
-         {1, 3, 3}},
+         {1, 3, 3},
+         "002001FFFFFFFFFFFFFFFFFF"},
         {false,
          false,
          "Remap Keys Remove=0\nRemap Keys Default=-1\n",
-         "  Panel EMORV loses 1 joystick, 1 display window; 1 joystick, 1 display window now name other "
-         "destinations (of 2 joysticks, 2 display windows)\n",
+         "  Panel EMORV: 1 joystick, 1 display window take the last destination; 1 joystick, 1 display window now "
+         "name other destinations (of 2 joysticks, 2 display windows)\n"
+         "  Panel EJAST: 1 scroll list entry takes the last destination; 2 scroll list entries now name other "
+         "destinations (of 3)\n",
          {1, 2, 3, -1},
-         {1, 2, 3}},
+         {1, 2, 3},
+         "002003001FFFFFFFFFFFFFFF"},
         {false,
          true,
          "Remap Keys Remove=0\nRemap Keys Default=-1\n",
-         "  Panel EMORV loses 1 joystick, 1 display window; 1 joystick, 1 display window now name other "
-         "destinations (of 2 joysticks, 2 display windows)\n",
+         "  Panel EMORV: 1 joystick, 1 display window take the last destination; 1 joystick, 1 display window now "
+         "name other destinations (of 2 joysticks, 2 display windows)\n"
+         "  Panel EJAST: 1 scroll list entry takes the last destination; 2 scroll list entries now name other "
+         "destinations (of 3)\n",
          {1, 2, 3, -1},
-         {1, 2, 3}},
+         {1, 2, 3},
+         "002003001FFFFFFFFFFFFFFF"},
     };
     for (const Case& c : cases) {
         const std::string profileText =
@@ -1240,13 +1284,19 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         subPanels.displayCount = 2;
         subPanels.displays[0] = {1, 3, 0};
         subPanels.displays[1] = {6, 3, 0};
+        CPanel& jastel = AddPanelOf(doc, "EJAST", "JastelE", panel_type::kJastelE);
+        const std::string list = "002004001FFFFFFFFFFFFFFF"; // X-2, X-4 (past the end once X-1 goes), X-1
+        jastel.keyType[0] = c.sources ? 72 : 71;
+        jastel.keyType[1] = c.sources ? 71 : 72;
+        jastel.keyText[0] = jastel.keyText[1] = list;
 
         const char* rows = c.sources ? "sources" : "destinations";
         const std::string text =
             std::string("These refer to ") + rows + " by their row, and those rows will hold other " + rows +
             " or none:\n" + c.panelLine +
-            "\nOK removes the references to rows that are gone and leaves the others naming the " + rows +
-            " their rows will hold; Cancel " +
+            (c.sources ? "\nOK removes the references to rows that are gone"
+                       : "\nOK moves the references to rows that are gone as each line says") +
+            " and leaves the others naming the " + rows + " their rows will hold; Cancel " +
             (c.namesImport ? "leaves the document as it was." : "goes back to the editor with nothing changed.");
         daventor_test::ScriptedPrompter prompts;
         FirstRowGoes removal(doc, c.sources, c.namesImport, prompts);
@@ -1258,6 +1308,7 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         EXPECT_EQ(panel.jsSrc, before.jsSrc);
         EXPECT_EQ(panel.jsDest, before.jsDest);
         EXPECT_EQ(panel.displays, before.displays);
+        EXPECT_EQ(jastel.keyText[0], list);
 
         prompts.Expect(text, fw::Answer::Ok);
         EXPECT_EQ(change(), 1);
@@ -1272,14 +1323,19 @@ TEST(ESeriesPanelRows, JoysticksAndDisplaysAreAskedAboutAndDropped)
         EXPECT_EQ(panel.jsMode, before.jsMode);
         EXPECT_EQ(subPanels.displays[0].destination, 3);
         EXPECT_EQ(subPanels.displays[1].destination, 3);
+        EXPECT_EQ(jastel.keyText[0], c.scrollList);
+        EXPECT_EQ(jastel.keyText[1], list);
     }
 }
 
 // A panel's sub-panel default destinations (a local panel's too), a classic joystick that routes and an E-series
-// "Pre-defined Destination" preview bus name rows as its keys do: the question names the panel when one would
-// name another row or none, and OK drops what would lie past the table, even on a panel that loses nothing else.
-// With the panels' renumbering the sub-panel defaults (a local panel's too), the classic joystick and the E-series
-// preview bus follow their rows. A disabled joystick routes nothing.
+// "Pre-defined Destination" preview bus name rows as its keys do, and so do the interfaces kept as panel records: a
+// Tremmet status display's windows, a serial panel interface's default destinations and joystick. The question names
+// the panel or interface when one would name another row or none, and OK drops what would lie past the table, even
+// on a panel that loses nothing else: with these drop settings each takes the last row, and the question says so.
+// An Ivrel local panel is asked about for the one default destination its page shows while no key serves another
+// sub-panel; the others, like what a Tremmet's pages do not show, are still never left past the table. With the
+// panels' renumbering all of them follow their rows. A disabled joystick routes nothing.
 TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDropped)
 {
     struct Case
@@ -1288,56 +1344,76 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         bool namesImport;
         bool remap;
         std::vector<std::string> lines;
-        std::array<int, 2> desk; // DESK's sub-panel defaults 0 and 1 (destinations) or joystick sources 0 and 1
-        int deskJoystickDestination;
+        // DESK's and QUIL's sub-panel defaults 0 and 1 (destinations) or joystick sources 0 and 1
+        std::array<int, 2> desk, serial;
+        int deskJoystickDestination, serialJoystickDestination;
         int standbyRow;           // STBY's sub-panel default 0 (destinations) or disabled joystick source 0
-        std::array<int, 2> local; // the local panel's sub-panel defaults 0 and 1
+        std::array<int, 2> local; // the local panels' sub-panel defaults 0 and 1
+        std::array<int, 2> ivrel;
         int eSubPanel, ePreview;
+        std::array<int, 2> windows; // the Tremmet's windows 1 and 2
     };
     // Through the names import or without the renumbering, every panel keeps its numbers.
+    const std::vector<std::string> keptSources = {
+        "  Panel DESK: 4 joystick sources take the last source; 4 joystick sources now name other sources (of 8)\n",
+        "  Local panel of RTR-2: 2 step limits now name other sources (of 2)\n",
+        "  Serial panel interface QUIL: 4 joystick sources take the last source; 4 joystick sources now name other "
+        "sources (of 8)\n"};
     const std::vector<std::string> keptDestinations = {
-        "  Panel DESK loses 4 default destinations, 1 joystick destination; 4 default destinations now name other "
-        "destinations (of 8 default destinations, 1 joystick destination)\n",
+        "  Panel DESK: 4 default destinations, 1 joystick destination take the last destination; 4 default "
+        "destinations now name other destinations (of 8 default destinations, 1 joystick destination)\n",
         "  Panel STBY: 8 default destinations now name other destinations (of 8)\n",
-        "  Panel EMORV loses 1 preview bus; 8 default destinations now name other destinations (of 8 default "
-        "destinations, 1 preview bus)\n",
-        "  Local panel of RTR-1 loses 4 default destinations; 4 default destinations now name other destinations (of "
-        "8)\n"};
+        "  Panel EMORV: 1 preview bus takes the last destination; 8 default destinations now name other "
+        "destinations (of 8 default destinations, 1 preview bus)\n",
+        "  Local panel of RTR-1: 4 default destinations take the last destination; 4 default destinations now name "
+        "other destinations (of 8)\n",
+        "  Local panel of RTR-2: 2 step limits, 1 default destination now name other destinations (of 2 step "
+        "limits, 1 default destination)\n",
+        "  Status display TREM: 6 display windows take the last destination; 6 display windows now name other "
+        "destinations (of 12)\n",
+        "  Serial panel interface QUIL: 4 default destinations take the last destination; 4 default destinations, 1 "
+        "joystick destination now name other destinations (of 8 default destinations, 1 joystick destination)\n"};
     const Case cases[] = {
+        {true, false, false, keptSources, {0, 2}, {0, 2}, 3, 0, 3, {0, 3}, {0, 3}, 1, 3, {0, 3}},
+        {true, true, false, keptSources, {0, 2}, {0, 2}, 3, 0, 3, {0, 3}, {0, 3}, 1, 3, {0, 3}},
         {true,
          false,
-         false,
-         {"  Panel DESK loses 4 joystick sources; 4 joystick sources now name other sources (of 8)\n"},
-         {0, 2},
-         3,
-         3,
-         {0, 3},
-         1,
-         3},
-        {true,
          true,
-         false,
-         {"  Panel DESK loses 4 joystick sources; 4 joystick sources now name other sources (of 8)\n"},
-         {0, 2},
+         {"  Panel DESK: 4 joystick sources take the last source (of 8)\n",
+          "  Serial panel interface QUIL: 4 joystick sources take the last source (of 8)\n"},
+         {2, 2},
+         {2, 2},
          3,
-         3,
+         0,
+         2,
+         {0, 3},
          {0, 3},
          1,
-         3},
-        {true, false, true, {"  Panel DESK loses 4 joystick sources (of 8)\n"}, {2, 2}, 3, 2, {0, 3}, 1, 3},
-        {false, false, false, keptDestinations, {0, 2}, 2, 2, {0, 2}, 1, 2},
-        {false, true, false, keptDestinations, {0, 2}, 2, 2, {0, 2}, 1, 2},
+         3,
+         {0, 3}},
+        {false, false, false, keptDestinations, {0, 2}, {0, 2}, 2, 0, 2, {0, 2}, {0, 2}, 1, 2, {0, 2}},
+        {false, true, false, keptDestinations, {0, 2}, {0, 2}, 2, 0, 2, {0, 2}, {0, 2}, 1, 2, {0, 2}},
         {false,
          false,
          true,
-         {"  Panel DESK loses 4 default destinations (of 8 default destinations, 1 joystick destination)\n",
-          "  Local panel of RTR-1 loses 4 default destinations (of 8)\n"},
+         {"  Panel DESK: 4 default destinations take the last destination (of 8 default destinations, 1 joystick "
+          "destination)\n",
+          "  Local panel of RTR-1: 4 default destinations take the last destination (of 8)\n",
+          "  Local panel of RTR-2: 1 default destination takes the last destination (of 2 step limits, 1 default "
+          "destination)\n",
+          "  Status display TREM: 6 display windows take the last destination (of 12)\n",
+          "  Serial panel interface QUIL: 4 default destinations, 1 joystick destination take the last destination "
+          "(of 8 default destinations, 1 joystick destination)\n"},
          {2, 2},
+         {2, 2},
+         2,
          2,
          1,
          {2, 2},
+         {2, 2},
          0,
-         2},
+         2,
+         {2, 2}},
     };
     for (const Case& c : cases) {
         const std::string profileText = std::string("[Default]\nAllow Panel Remap=") + (c.remap ? "1" : "0") +
@@ -1349,14 +1425,15 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         CDaventorDoc doc;
         AddCamerasAndMonitors(doc);
         // Rows 0 and 3 alternate: row 0 is the one that goes, row 3 lies past the end afterwards.
+        const std::array<int, 8> alternate = {0, 3, 0, 3, 0, 3, 0, 3};
         CPanel& desk = *doc.AddPanel();
         desk.name = "DESK";
         desk.model = "Brenik";
         desk.typeCode = panel_type::kBrenik;
-        desk.subpanelDestination = {0, 3, 0, 3, 0, 3, 0, 3};
+        desk.subpanelDestination = alternate;
         desk.joystickMode = 1; // "Momentary"
         desk.joystickDestination = 3;
-        desk.joystickSources = {0, 3, 0, 3, 0, 3, 0, 3};
+        desk.joystickSources = alternate;
         CPanel& standby = *doc.AddPanel();
         standby.name = "STBY";
         standby.model = "Brenik";
@@ -1380,11 +1457,45 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         router.m_name = "RTR-1";
         router.m_localPanelType = panel_type::kBrenikA;
         router.m_localPanel.model = "BrenikA";
-        router.m_localPanel.subpanelDestination = {0, 3, 0, 3, 0, 3, 0, 3};
+        router.m_localPanel.subpanelDestination = alternate;
         router.m_localPanel.joystickMode = 1; // a local panel's joystick is never sent
         router.m_localPanel.joystickSources.fill(3);
         router.m_localPanel.joystickDestination = 3;
+        // No key serves a sub-panel past the first: the page shows that one's default destination, and its step
+        // range on.
+        CFrame& ivrelRouter = *doc.AddFrame();
+        ivrelRouter.m_name = "RTR-2";
+        ivrelRouter.m_localPanelType = panel_type::kIvrel;
+        CPanel& ivrel = ivrelRouter.m_localPanel;
+        ivrel.model = "Ivrel";
+        ivrel.keyCount = 29;
+        ivrel.subpanelDestination = alternate;
+        ivrel.sourceScrollMin = ivrel.destinationScrollMin = 1;
+        ivrel.sourceScrollMax = ivrel.destinationScrollMax = 2;
+        // Special interfaces kept as panel records, their joysticks on their Properties page.
+        auto status = std::make_unique<CPanel>();
+        status->name = "TREM";
+        status->model = "Tremmet";
+        status->typeCode = panel_type::kTremmet;
+        for (size_t w = 0; w < 12; ++w)
+            status->keyType[w] = alternate[w % 8];
+        status->keyType[12] = 3; // window 1's level mask
+        status->subpanelDestination = alternate;
+        status->destinationScrollMax = status->sourceScrollMax = 3;
+        CPanel& tremmet = *status;
+        doc.AddSpecialInterface(std::move(status));
+        auto serialPanel = std::make_unique<CPanel>();
+        serialPanel->name = "QUIL";
+        serialPanel->model = "Quillan";
+        serialPanel->typeCode = panel_type::kDumb;
+        serialPanel->subpanelDestination = alternate;
+        serialPanel->joystickMode = 2; // "Permanent"
+        serialPanel->joystickSources = alternate;
+        CPanel& serial = *serialPanel;
+        doc.AddSpecialInterface(std::move(serialPanel));
         const CPanel deskBefore = desk;
+        const CPanel serialBefore = serial;
+        const CPanel tremmetBefore = tremmet;
         const std::array<int, 8> localBefore = router.m_localPanel.subpanelDestination;
 
         const char* rows = c.sources ? "sources" : "destinations";
@@ -1396,10 +1507,11 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
                      : std::string(" that are no longer in the table:\n"));
         for (const std::string& line : c.lines)
             text += line;
-        text += renamed ? std::string("\nOK removes the references to rows that are gone and leaves the others naming "
-                                      "the ") +
+        // Each reference to a row that is gone takes the default row, the last.
+        text += renamed ? std::string("\nOK moves the references to rows that are gone as each line says and leaves "
+                                      "the others naming the ") +
                               rows + " their rows will hold; Cancel "
-                        : std::string("\nOK removes those references; Cancel ");
+                        : std::string("\nOK moves those references as each line says; Cancel ");
         text += c.namesImport ? "leaves the document as it was." : "goes back to the editor with nothing changed.";
         daventor_test::ScriptedPrompter prompts;
         FirstRowGoes removal(doc, c.sources, c.namesImport, prompts);
@@ -1416,51 +1528,76 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         EXPECT_EQ(desk.joystickDestination, 3);
         EXPECT_EQ(epanel.previewBus, 3);
         EXPECT_EQ(router.m_localPanel.subpanelDestination, localBefore);
+        EXPECT_EQ(ivrel.subpanelDestination, alternate);
+        EXPECT_EQ(tremmet.keyType, tremmetBefore.keyType);
+        EXPECT_EQ(serial.subpanelDestination, alternate);
+        EXPECT_EQ(serial.joystickSources, alternate);
 
         EXPECT_EQ(change(fw::Answer::Ok), 1);
         const std::array<int, 8>& deskRows = c.sources ? desk.joystickSources : desk.subpanelDestination;
+        const std::array<int, 8>& serialRows = c.sources ? serial.joystickSources : serial.subpanelDestination;
         for (size_t k = 0; k < 8; ++k) {
             EXPECT_EQ(deskRows[k], c.desk[k % 2]) << k;
+            EXPECT_EQ(serialRows[k], c.serial[k % 2]) << k;
             EXPECT_EQ(router.m_localPanel.subpanelDestination[k], c.local[k % 2]) << k;
+            EXPECT_EQ(ivrel.subpanelDestination[k], c.ivrel[k % 2]) << k;
             EXPECT_EQ(epanel.subpanelDestination[k], c.eSubPanel) << k;
         }
+        for (size_t w = 0; w < 12; ++w)
+            EXPECT_EQ(tremmet.keyType[w], c.windows[w % 2]) << w;
+        EXPECT_EQ(tremmet.keyType[12], 3);
         EXPECT_EQ(c.sources ? desk.subpanelDestination : desk.joystickSources,
                   c.sources ? deskBefore.subpanelDestination : deskBefore.joystickSources);
+        EXPECT_EQ(c.sources ? serial.subpanelDestination : serial.joystickSources, alternate);
         EXPECT_EQ(desk.joystickDestination, c.deskJoystickDestination);
+        EXPECT_EQ(serial.joystickDestination, c.serialJoystickDestination);
         EXPECT_EQ(c.sources ? standby.joystickSources[0] : standby.subpanelDestination[0], c.standbyRow);
         EXPECT_EQ(epanel.previewBus, c.ePreview);
         EXPECT_EQ(epanel.previewBusType, 2);
         EXPECT_EQ(current.previewBus, 3);
         EXPECT_EQ(current.previewBusType, 1);
         EXPECT_EQ(router.m_localPanel.joystickDestination, 3);
+        // What the Tremmet's pages do not show is not asked about, but follows or is brought into the table.
+        EXPECT_EQ(tremmet.subpanelDestination[1], c.sources ? 3 : 2);
+        EXPECT_EQ(tremmet.destinationScrollMax, c.sources ? 3 : 2);
+        EXPECT_EQ(tremmet.sourceScrollMax, c.sources ? 2 : 3);
     }
 }
 
 // "Yes" to the remap question keeps every panel's look: when the first source or destination goes, each panel
 // reference the question counts shows the same source or destination as before, E-series ones too (a TamselE's
-// keys, whose value words pack the row; a MorvelE's joystick, take-key display window and preview bus), the keys
-// of a Pelwin (on the Tevrin key page) and a frame's local panel's key and step range; only a reference to the row that
-// goes is dropped, as the drop settings say. "No" keeps the numbers, which then show the next row along or none.
+// keys, whose value words pack the row; a JastelE scroll key's list; a MorvelE's joystick, take-key display window
+// and preview bus), the keys of a Pelwin (on the Tevrin key page), a frame's local panel's key and step range, and
+// the windows of a Tremmet status display in the special interface list; only a reference to the row that goes is
+// dropped, as the drop settings say (a window takes the first row left). "No" keeps the numbers, which then show the
+// next row along or none.
 TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
 {
     struct Case
     {
         bool sources;
         fw::Answer answer;
-        // What each reference below shows after OK: the TamselE's keys on rows 2, 3 and 0; the MorvelE's joystick
-        // on row 2, then (destinations) its display window on row 2 and preview bus on row 3; the Pelwin's key on
-        // row 2; the local panel's key on row 2 and its step range from row 1 to row 3.
+        // What each reference below shows after OK: the TamselE's keys on rows 2, 3 and 0; the JastelE's scroll
+        // list on rows 2, 3 and 0, in its order; the MorvelE's joystick on row 2, then (destinations) its display
+        // window on row 2 and preview bus on row 3; the Pelwin's key on row 2; the local panel's key on row 2 and
+        // its step range from row 1 to row 3; (destinations) the Tremmet's windows on rows 2, 0 and 3.
         std::vector<std::string> shown;
     };
     const Case cases[] = {
-        {true, fw::Answer::Yes, {"CAM-3", "CAM-4", "none", "CAM-3", "CAM-3", "CAM-3", "CAM-2", "CAM-4"}},
-        {true, fw::Answer::No, {"CAM-4", "none", "CAM-2", "CAM-4", "CAM-4", "CAM-4", "CAM-3", "CAM-4"}},
+        {true,
+         fw::Answer::Yes,
+         {"CAM-3", "CAM-4", "none", "CAM-3", "CAM-4", "none", "CAM-3", "CAM-3", "CAM-3", "CAM-2", "CAM-4"}},
+        {true,
+         fw::Answer::No,
+         {"CAM-4", "none", "CAM-2", "CAM-4", "CAM-2", "none", "CAM-4", "CAM-4", "CAM-4", "CAM-3", "CAM-4"}},
         {false,
          fw::Answer::Yes,
-         {"MON-3", "MON-4", "none", "MON-3", "MON-3", "MON-4", "MON-3", "MON-3", "MON-2", "MON-4"}},
+         {"MON-3", "MON-4", "none", "MON-3", "MON-4", "none", "MON-3", "MON-3", "MON-4", "MON-3", "MON-3", "MON-2",
+          "MON-4", "MON-3", "MON-2", "MON-4"}},
         {false,
          fw::Answer::No,
-         {"MON-4", "none", "MON-2", "MON-4", "MON-4", "none", "MON-4", "MON-4", "MON-3", "MON-4"}},
+         {"MON-4", "none", "MON-2", "MON-4", "MON-2", "none", "MON-4", "MON-4", "none", "MON-4", "MON-4", "MON-3",
+          "MON-4", "MON-4", "MON-2", "MON-2"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") +
@@ -1480,6 +1617,9 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
             lcd.keyType[k] = keyCode;
             lcd.keyValue[k] = std::array{2, 3, 0}[k];
         }
+        CPanel& jastel = AddPanelOf(doc, "EJAST", "JastelE", panel_type::kJastelE);
+        jastel.keyType[0] = c.sources ? 72 : 71; // "Source Scroll", "Destination Scroll": a list of rows plus one
+        jastel.keyText[0] = "003004001FFFFFFFFFFFFFFF";
         CPanel& morvel = AddPanelOf(doc, "EMORV", "MorvelE", panel_type::kMorvelE);
         morvel.jsMode[0] = 1;
         morvel.jsSrc[0] = morvel.jsDest[0] = 2;
@@ -1505,15 +1645,33 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
         int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
         stepMin = 1;
         stepMax = 3;
+        // A Tremmet's windows name destinations in its first key slots; its other references are not asked about.
+        auto status = std::make_unique<CPanel>();
+        status->name = "TREM";
+        status->model = "Tremmet";
+        status->typeCode = panel_type::kTremmet;
+        status->address = 0x30;
+        for (size_t w = 0; w < 12; ++w)
+            status->keyType[w] = w < 3 ? std::array{2, 0, 3}[w] : 1;
+        status->subpanelDestination.fill(1);
+        status->destinationScrollMax = status->sourceScrollMax = 3;
+        CPanel& tremmet = *status;
+        doc.AddSpecialInterface(std::move(status));
 
         daventor_test::ScriptedPrompter prompts;
         FirstRowGoes removal(doc, c.sources, false, prompts);
         prompts.ExpectContaining("re-ordered", c.answer);
-        // With Yes nothing but the key on the row that goes changes what a panel shows.
+        // With Yes nothing but what named the row that goes changes what a panel shows.
         if (c.answer == fw::Answer::Yes)
             prompts.Expect(std::string("These refer to ") + (c.sources ? "sources" : "destinations") +
-                               " that are no longer in the table:\n  Panel ELCD loses 1 key (of 3)\n\nOK removes "
-                               "those references; Cancel goes back to the editor with nothing changed.",
+                               " that are no longer in the table:\n"
+                               "  Panel ELCD loses 1 key (of 3)\n"
+                               "  Panel EJAST loses 1 scroll list entry (of 3)\n" +
+                               (c.sources ? "\nOK removes those references; "
+                                          : "  Status display TREM: 1 display window takes the first remaining "
+                                            "destination (of 12)\n"
+                                            "\nOK removes those references or moves them as each line says; ") +
+                               "Cancel goes back to the editor with nothing changed.",
                            fw::Answer::Ok);
         else
             prompts.ExpectAny(fw::Answer::Ok);
@@ -1522,6 +1680,13 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
         std::vector<std::string> shown;
         for (size_t k = 0; k < 3; ++k)
             shown.push_back(lcd.keyType[k] == keyCode ? name(lcd.keyValue[k]) : "none");
+        // The list keeps its length: what leaves it leaves "FFF" at its end.
+        ASSERT_EQ(jastel.keyText[0].size(), 24u);
+        EXPECT_EQ(jastel.keyText[0].substr(9), "FFFFFFFFFFFFFFF");
+        for (size_t e = 0; e < 3; ++e) {
+            const int entry = std::stoi(jastel.keyText[0].substr(3 * e, 3), nullptr, 16);
+            shown.push_back(entry != 0xFFF ? name(entry - 1) : "none");
+        }
         shown.push_back(name(c.sources ? morvel.jsSrc[0] : morvel.jsDest[0]));
         if (!c.sources) {
             shown.push_back(name(morvel.displays[0].destination));
@@ -1531,9 +1696,16 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
         shown.push_back(local.keyType[0] != 0 ? name(local.keyValue2[0]) : "none");
         shown.push_back(name(stepMin));
         shown.push_back(name(stepMax));
+        if (!c.sources)
+            for (size_t w = 0; w < 3; ++w)
+                shown.push_back(name(tremmet.keyType[w]));
         EXPECT_EQ(shown, c.shown);
         // The other table's references are left as they were.
         EXPECT_EQ(c.sources ? morvel.jsDest[0] : morvel.jsSrc[0], 2);
+        // What the Tremmet's pages do not show follows too, and is never left past the table.
+        EXPECT_EQ(c.sources ? tremmet.subpanelDestination[0] : tremmet.sourceScrollMax, c.sources ? 1 : 3);
+        EXPECT_EQ(c.sources ? tremmet.sourceScrollMax : tremmet.destinationScrollMax, 2);
+        EXPECT_EQ(tremmet.subpanelDestination[7], c.sources || c.answer == fw::Answer::No ? 1 : 0);
     }
 }
 

@@ -2,17 +2,21 @@
 
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
+#include "model/Panel.h"
 #include "model/ParallelPort.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace model;
 
 namespace {
 
 // A change of the source table counts and drops only what names sources: a parallel interface's source keys (not
-// its destination keys or default destinations) and a tally router's "Reverse" output tallies (not its input
-// tallies). Keeping their numbers, the entries past the new table take the default row; the others stay.
+// its destination keys or default destinations), a tally router's "Reverse" output tallies (not its input
+// tallies) and a serial panel interface's joystick sources (not a Tremmet status display's windows, which name
+// destinations). Keeping their numbers, the entries past the new table take the default row; the others stay.
 TEST(InterfaceReferences, SourceChangeTouchesOnlySourceEntries)
 {
     CDaventorDoc doc;
@@ -43,18 +47,35 @@ TEST(InterfaceReferences, SourceChangeTouchesOnlySourceEntries)
     auto other = std::make_unique<CFrame>();
     other->m_localPanel.keyValue.assign(96, 3);
     doc.AddSpecialInterface(std::move(other));
+    auto status = std::make_unique<CPanel>();
+    status->model = "Tremmet";
+    status->address = 0x22;
+    status->keyType[0] = 1; // window 1 on a destination
+    status->keyType[1] = 2;
+    CPanel& tremmet = *status;
+    doc.AddSpecialInterface(std::move(status));
+    auto serial = std::make_unique<CPanel>();
+    serial->model = "QuillanA";
+    serial->name = "QUIL";
+    serial->joystickMode = 1; // "Momentary": it routes its sources
+    serial->joystickSources = {2, 1, 0, 0, 0, 0, 0, 0};
+    CPanel& quillan = *serial;
+    doc.AddSpecialInterface(std::move(serial));
 
     TableChange change;
     change.to = {0, -1, -1}; // S1 stays, S2 takes another name, S3 goes
     change.newCount = 2;
     const ReferenceHolders counted = frames::InterfaceReferences(doc, change, false, false);
-    ASSERT_EQ(counted.size(), 2u);
+    ASSERT_EQ(counted.size(), 3u);
     EXPECT_EQ(counted[0].subject, "Parallel interface HARN-1");
     EXPECT_EQ((std::array<int, 3>{counted[0].held, counted[0].lost, counted[0].changed}),
               (std::array<int, 3>{2, 1, 1}));
     EXPECT_EQ(counted[1].subject, "Tally router at address 21");
     EXPECT_EQ((std::array<int, 3>{counted[1].held, counted[1].lost, counted[1].changed}),
               (std::array<int, 3>{1, 1, 0}));
+    EXPECT_EQ(counted[2].subject, "Serial panel interface QUIL");
+    EXPECT_EQ((std::array<int, 3>{counted[2].held, counted[2].lost, counted[2].changed}),
+              (std::array<int, 3>{8, 1, 1}));
 
     const CParallelPort before = parallel;
     change.defaultNumber = 1;
@@ -66,75 +87,92 @@ TEST(InterfaceReferences, SourceChangeTouchesOnlySourceEntries)
     EXPECT_EQ(parallel.m_defaultDestination, before.m_defaultDestination);
     EXPECT_EQ(tallies.m_localPanel.keyValue[0], 3);
     EXPECT_EQ(tallies.m_localPanel.keyValue[16], 2); // the default row, one-based
+    EXPECT_EQ(quillan.joystickSources, (std::array<int, 8>{1, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(tremmet.keyType[0], 1);
+    EXPECT_EQ(tremmet.keyType[1], 2);
+
+    // The Tremmet's twelve windows are asked about when the destinations change, under the name of its kind; one past
+    // the new table takes the default row, as every window shows a destination.
+    change.sources = false;
+    change.to = {0, -1, 1};
+    change.newCount = 2;
+    change.defaultNumber = 0;
+    const ReferenceHolders windows = frames::InterfaceReferences(doc, change, false, false);
+    const auto display = std::find_if(windows.begin(), windows.end(), [](const ReferenceHolder& h) {
+        return h.subject == "Status display at address 22";
+    });
+    ASSERT_NE(display, windows.end());
+    const std::string question = ReferenceQuestion({*display}, "goes back");
+    EXPECT_NE(question.find("\n  Status display at address 22: 1 display window takes the first remaining destination; "
+                            "1 display window now names another destination (of 12)\n"),
+              std::string::npos)
+        << question;
+    frames::InterfaceReferences(doc, change, false, true);
+    EXPECT_EQ(tremmet.keyType[0], 1);
+    EXPECT_EQ(tremmet.keyType[1], 0);
 }
 
-// An expander's keys hold sources one-based (0 "Not Used") and its four panels' default destinations are rows: they
-// follow their records (Yes) or keep their numbers (No, a names import) and are counted either way. A lost key
-// becomes "Not Used" or the default source, a lost destination the default row; the sub-panel words the expander does
-// not have, and an expander port configuration, are no holders.
-TEST(InterfaceReferences, ExpanderKeysAndDestinationsFollowOrKeepTheirNumbers)
+// A Cossel expander's panels hold their keys as sources plus one (0 "Not Used") and each panel's destination. With
+// the panels' renumbering they follow their rows; keeping their numbers, what would lie past the table is dropped.
+// Either way a dropped key is "Not Used" and a dropped panel destination takes the default row, as the question
+// says.
+TEST(InterfaceReferences, ExpanderKeysAndPanelDestinationsFollowOrAreDropped)
 {
     struct Case
     {
-        bool sources, follow, clearDropped;
-        std::array<int, 3> counts; // held, lost, changed
-        std::array<int, 4> after;  // keys 0, 1 and 41, or the four destinations
+        bool sources, follow;
+        const char* line;
+        std::array<int, 3> after; // keys 1 to 3 of panel 1, or the destinations of panels 1 to 3
     };
-    // Row 0 of four goes; rows 1 to 3 become rows 0 to 2. The default row is 2.
     const Case cases[] = {
-        {true, true, true, {3, 1, 0}, {1, 3, 0, 0}},  {true, true, false, {3, 1, 0}, {1, 3, 3, 0}},
-        {true, false, true, {3, 1, 2}, {2, 0, 1, 0}}, {true, false, false, {3, 1, 2}, {2, 3, 1, 0}},
-        {false, true, true, {4, 2, 0}, {0, 2, 2, 2}}, {false, false, true, {4, 1, 3}, {1, 2, 0, 0}},
+        {true, true, "  Expander EXP-1 loses 1 key (of 3)\n", {2, 3, 0}},
+        {true, false, "  Expander EXP-1 loses 1 key; 2 keys now name other sources (of 3)\n", {3, 0, 1}},
+        {false,
+         true,
+         "  Expander EXP-1: 1 panel destination takes the first remaining destination (of 3)\n",
+         {1, 2, 0}},
+        {false,
+         false,
+         "  Expander EXP-1: 1 panel destination takes the first remaining destination; 2 panel destinations now name "
+         "other destinations (of 3)\n",
+         {2, 0, 0}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") + (c.follow ? ", follow" : ", keep") +
-                     (c.clearDropped ? ", cleared" : ", default"));
+        SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") + (c.follow ? ", follow" : ""));
         CDaventorDoc doc;
         auto expander = std::make_unique<CFrame>();
         expander->m_partNumber = "Cossel";
         expander->m_name = "EXP-1";
-        CPanel& panel = expander->m_localPanel;
-        panel.keyValue[0] = 2;  // S2
-        panel.keyValue[1] = 4;  // S4
-        panel.keyValue[41] = 1; // S1, the second panel's second key
-        panel.subpanelDestination = {1, 3, 0, 0, 5, 5, 5, 5};
-        const CPanel before = panel;
+        CPanel& panels = expander->m_localPanel;
+        panels.keyValue[0] = 3;                                 // S3
+        panels.keyValue[1] = 4;                                 // S4, past the end once a row goes
+        panels.keyValue[2] = 1;                                 // S1, the row that goes
+        panels.keyValue[40] = 0;                                // panel 2's first key: "Not Used"
+        panels.subpanelDestination = {2, 3, 0, -1, 0, 0, 0, 0}; // panel 4 without one
+        const CPanel before = panels;
         doc.AddSpecialInterface(std::move(expander));
-        auto ports = std::make_unique<CFrame>();
-        ports->m_partNumber = "Cosselor";
-        ports->m_localPanel.keyValue[0] = 1;
-        doc.AddSpecialInterface(std::move(ports));
 
         TableChange change;
         change.sources = c.sources;
-        change.to = {-1, 0, 1, 2};
+        change.to = {-1, 0, 1, 2}; // the first row goes
         change.newCount = 3;
-        change.clearDropped = c.clearDropped;
-        change.defaultNumber = 2;
         const ReferenceHolders counted = frames::InterfaceReferences(doc, change, c.follow, false);
-        ASSERT_EQ(counted.size(), 1u);
-        EXPECT_EQ(counted[0].subject, "Expander EXP-1");
-        ASSERT_EQ(counted[0].kinds.size(), 1u);
-        EXPECT_STREQ(counted[0].kinds[0].unit, c.sources ? "source key" : "default destination");
-        EXPECT_EQ((std::array<int, 3>{counted[0].held, counted[0].lost, counted[0].changed}), c.counts);
-        EXPECT_EQ(panel.keyValue, before.keyValue);
-        EXPECT_EQ(panel.subpanelDestination, before.subpanelDestination);
+        const std::string question = ReferenceQuestion(counted, "goes back");
+        EXPECT_NE(question.find("\n" + std::string(c.line)), std::string::npos) << question;
 
         frames::InterfaceReferences(doc, change, c.follow, true);
-        if (c.sources) {
-            EXPECT_EQ((std::array<int, 4>{panel.keyValue[0], panel.keyValue[1], panel.keyValue[41], panel.keyValue[2]}),
-                      c.after);
-            EXPECT_EQ(panel.subpanelDestination, before.subpanelDestination);
-        } else {
-            EXPECT_EQ((std::array<int, 4>{panel.subpanelDestination[0], panel.subpanelDestination[1],
-                                          panel.subpanelDestination[2], panel.subpanelDestination[3]}),
-                      c.after);
-            EXPECT_EQ(panel.subpanelDestination[4], 5);
-            EXPECT_EQ(panel.keyValue, before.keyValue);
-        }
-        // Made sound, nothing is left to count past the table.
-        for (const ReferenceHolder& h : frames::InterfaceReferences(doc, change, false, false))
-            EXPECT_EQ(h.lost, 0);
+        const std::array<int, 3> after =
+            c.sources ? std::array<int, 3>{panels.keyValue[0], panels.keyValue[1], panels.keyValue[2]}
+                      : std::array<int, 3>{panels.subpanelDestination[0], panels.subpanelDestination[1],
+                                           panels.subpanelDestination[2]};
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(panels.keyValue[40], 0);
+        EXPECT_EQ(panels.subpanelDestination[3], -1);
+        // The other table's references stay.
+        if (c.sources)
+            EXPECT_EQ(panels.subpanelDestination, before.subpanelDestination);
+        else
+            EXPECT_EQ(panels.keyValue, before.keyValue);
     }
 }
 

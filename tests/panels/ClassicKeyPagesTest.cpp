@@ -457,9 +457,9 @@ TEST_F(ClassicPagesTest, IvrelRemapRenumbersKeysScrollListsAndTheRange)
     EXPECT_EQ(panel.keyValue2[0], 0);
     EXPECT_EQ(panel.keyText[1], "003001FFF");
     EXPECT_EQ(panel.keyText[2], "001");
-    // A removed start becomes 0; the end follows its row.
+    // A removed start becomes 0; the end follows its row, to row 0 too (the range covers none it did not).
     EXPECT_EQ(panel.sourceScrollMin, 0);
-    EXPECT_EQ(panel.sourceScrollMax, 0 + 1);
+    EXPECT_EQ(panel.sourceScrollMax, 0);
 }
 
 // --- Jastel and JastelA -----------------------------------------------------------------------------------------

@@ -643,10 +643,12 @@ TEST_F(AppShell, EveryEditorAndStatusCommandReachesItsWindow)
         EXPECT_TRUE(Frame().HasHandler(id)) << CommandText(id);
 }
 
-// The names import asks about the special interfaces it does not replace, as the table editors do: a parallel
-// interface's default destinations and destination keys and a tally router's tallies that would lie past the new
-// table are named in the one question; Cancel keeps them, OK leaves none of them past the table (each takes the
-// default row, as the interfaces' own renumbering gives a row that is gone).
+// The names import asks about the panels and special interfaces it does not replace, as the table editors do: a
+// parallel interface's default destinations and destination keys, a tally router's tallies, a Tremmet status
+// display's windows and an E-series scroll key's entries that would lie past the new table are named in the one
+// question; Cancel keeps them, OK leaves none of them past the table (each interface entry takes the default row, as
+// the interfaces' own renumbering gives a row that is gone, and the question says so; the scroll entry leaves its
+// list).
 TEST_F(AppShell, NamesImportAsksAboutParallelInterfacesAndTallyRouters)
 {
     Start();
@@ -676,13 +678,30 @@ TEST_F(AppShell, NamesImportAsksAboutParallelInterfacesAndTallyRouters)
     router->m_localPanel.keyValue[1] = 1;
     CFrame& tallies = *router;
     doc.AddSpecialInterface(std::move(router));
+    auto status = std::make_unique<CPanel>();
+    status->name = "TREM";
+    status->model = "Tremmet";
+    status->keyType[0] = 3; // window 1 on MON-4
+    status->keyType[1] = 1; // window 2 on MON-2
+    CPanel& tremmet = *status;
+    doc.AddSpecialInterface(std::move(status));
+    CPanel& jastel = *doc.AddPanel();
+    jastel.name = "EJAST";
+    jastel.model = "JastelE";
+    jastel.typeCode = model::panel_type::kJastelE;
+    jastel.subpanelDestination.fill(-1);
+    jastel.keyType[0] = 71; // "Destination Scroll" on MON-4 and MON-2
+    jastel.keyText[0] = "004002FFFFFFFFFFFFFFFFFF";
     const CParallelPort before = parallel;
     const std::filesystem::path file = sandbox.Dir().Write("names.csv", "DST,MON-1,0,,,,,\r\nDST,MON-2,0,,,,,\r\n");
     const std::string question =
         "These refer to destinations that are no longer in the table:\n"
-        "  Parallel interface HARN-1 loses 2 panel group destinations, 1 key (of 8 panel group destinations, 2 keys)\n"
-        "  Tally router TALLY loses 1 input tally (of 2)\n"
-        "\nOK removes those references; Cancel leaves the document as it was.";
+        "  Panel EJAST loses 1 scroll list entry (of 2)\n"
+        "  Parallel interface HARN-1: 2 panel group destinations, 1 key take the first remaining destination (of 8 "
+        "panel group destinations, 2 keys)\n"
+        "  Tally router TALLY: 1 input tally takes the first remaining destination (of 2)\n"
+        "  Status display TREM: 1 display window takes the first remaining destination (of 12)\n"
+        "\nOK removes those references or moves them as each line says; Cancel leaves the document as it was.";
 
     files.ExpectFile(file);
     prompts.Expect(question, fw::Answer::Cancel);
@@ -691,6 +710,8 @@ TEST_F(AppShell, NamesImportAsksAboutParallelInterfacesAndTallyRouters)
     EXPECT_EQ(parallel.m_defaultDestination, before.m_defaultDestination);
     EXPECT_EQ(parallel.m_pinMap, before.m_pinMap);
     EXPECT_EQ(tallies.m_localPanel.keyValue[0], 4);
+    EXPECT_EQ(tremmet.keyType[0], 3);
+    EXPECT_EQ(jastel.keyText[0], "004002FFFFFFFFFFFFFFFFFF");
 
     files.ExpectFile(file);
     prompts.Expect(question, fw::Answer::Ok).ExpectContaining("2 Destinations");
@@ -701,6 +722,9 @@ TEST_F(AppShell, NamesImportAsksAboutParallelInterfacesAndTallyRouters)
     EXPECT_EQ(parallel.m_pinMap[0][1], 1);
     EXPECT_EQ(tallies.m_localPanel.keyValue[0], 1);
     EXPECT_EQ(tallies.m_localPanel.keyValue[1], 1);
+    EXPECT_EQ(tremmet.keyType[0], 0);
+    EXPECT_EQ(tremmet.keyType[1], 1);
+    EXPECT_EQ(jastel.keyText[0], "002FFFFFFFFFFFFFFFFFFFFF");
     EXPECT_EQ(prompts.PendingCount(), 0u);
 }
 
