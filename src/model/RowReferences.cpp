@@ -491,7 +491,9 @@ void AddHolderLine(const ReferenceHolder& h, const std::string& subject, const c
     const auto removed = [](const ReferenceKind& k) { return k.takes.empty(); };
     if (SumOfKinds(kinds, &ReferenceKind::lost, removed) > 0) {
         q.anyRemoved = true;
-        line += (!h.remark.empty() ? "; loses " : h.pluralSubject ? " lose " : " loses ") +
+        line += (!h.remark.empty() ? "; loses "
+                 : h.pluralSubject ? " lose "
+                                   : " loses ") +
                 CountOfKinds(kinds, &ReferenceKind::lost, removed);
     }
     // A lost reference that OK moves to another row says where, those moved to one row together.
@@ -535,13 +537,13 @@ std::string QuestionText(const std::string& heading, const QuestionLines& q, con
         text += q.lines[i] + "\n";
     if (q.lines.size() > kMostLines)
         text += FormatToString("  and %d more\n", static_cast<int>(q.lines.size() - kMostLines));
-    const std::string gone = !q.anyTaken ? "removes the references to " + what + " that are gone"
-                             : q.anyRemoved
-                                 ? "removes the references to " + what + " that are gone or moves them as each line says,"
-                                 : "moves the references to " + what + " that are gone as each line says";
+    const std::string gone =
+        !q.anyTaken    ? "removes the references to " + what + " that are gone"
+        : q.anyRemoved ? "removes the references to " + what + " that are gone or moves them as each line says,"
+                       : "moves the references to " + what + " that are gone as each line says";
     if (!q.anyChanged && !q.anyRemoved && !q.anyTaken) return text + "\nOK makes those changes; ";
     if (!q.anyChanged)
-        return text + (!q.anyTaken     ? "\nOK removes those references; "
+        return text + (!q.anyTaken    ? "\nOK removes those references; "
                        : q.anyRemoved ? "\nOK removes those references or moves them as each line says; "
                                       : "\nOK moves those references as each line says; ");
     if (!q.anyRemoved && !q.anyTaken) return text + "\nOK leaves them naming " + others + "; ";

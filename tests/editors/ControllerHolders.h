@@ -66,20 +66,19 @@ inline void Make(model::CDaventorDoc& doc, int row)
     monitor.m_routeBars[2] = {0, static_cast<uint16_t>(row + 1)}; // a level MON-5 does not have, a second bar
 }
 
+// The name of the record on a row, "?" for a number past its table.
+template <class Record> std::string RowName(const std::vector<std::unique_ptr<Record>>& rows, int row)
+{
+    return row >= 0 && static_cast<size_t>(row) < rows.size() ? rows[static_cast<size_t>(row)]->m_name
+                                                              : std::string("?");
+}
+
 // What each holder names, by name ("-" for a holder that is gone, "?" for a number past its table).
 inline std::map<std::string, std::string> Named(const model::CDaventorDoc& doc)
 {
     using namespace model;
-    auto source = [&](int row) {
-        return row >= 0 && static_cast<size_t>(row) < doc.Sources().size()
-                   ? doc.Sources()[static_cast<size_t>(row)]->m_name
-                   : std::string("?");
-    };
-    auto destination = [&](int row) {
-        return row >= 0 && static_cast<size_t>(row) < doc.Destinations().size()
-                   ? doc.Destinations()[static_cast<size_t>(row)]->m_name
-                   : std::string("?");
-    };
+    auto source = [&](int row) { return RowName(doc.Sources(), row); };
+    auto destination = [&](int row) { return RowName(doc.Destinations(), row); };
     auto barred = [](const std::vector<uint8_t>& bars, const std::function<std::string(int)>& name) {
         std::string text;
         for (size_t r = 0; r < bars.size(); ++r)
