@@ -222,8 +222,8 @@ std::map<std::string, std::string> ControllerSideNamed(const CDaventorDoc& doc)
         named["special route mapping"] = destination(mapping->m_destination) + "-" + destination(destinationEnd) +
                                          "<-" + source(mapping->m_source) + "-" + source(sourceEnd);
         for (const uint32_t word : mapping->m_crosspoints)
-            named["special route mapping"] += ", " + destination(CCrosspoint(word).GetDestination(generation)) +
-                                               "<-" + source(CCrosspoint(word).GetSource(generation));
+            named["special route mapping"] += ", " + destination(CCrosspoint(word).GetDestination(generation)) + "<-" +
+                                              source(CCrosspoint(word).GetSource(generation));
     }
     return named;
 }
@@ -250,9 +250,15 @@ template <class Editor> int ChangeInEditor(CDaventorDoc& doc, Edit edit, int row
 }
 
 // The subjects of the question's lines about the panels' side.
-const char* const kPanelSideSubjects[] = {"Panel ELCD",         "Panel EMORV",  "Panel PELWIN",
-                                          "Panel BRENA",        "Local panel of RTR-1", "Parallel interface",
-                                          "Tally router",       "Expander EXP", "Status display STATUS"};
+const char* const kPanelSideSubjects[] = {"Panel ELCD",   "Panel EMORV",          "Panel PELWIN",
+                                          "Panel BRENA",  "Local panel of RTR-1", "Parallel interface",
+                                          "Tally router", "Expander EXP",         "Status display STATUS"};
+
+// A status display and a tally router's input tallies name destinations only.
+bool HoldsSources(const std::string& subject)
+{
+    return subject.rfind("Status display", 0) != 0 && subject != "Tally router";
+}
 
 } // namespace
 
@@ -300,9 +306,7 @@ TEST(RowCensus, EveryHolderFollowsItsRecordOrIsNamedInTheQuestion)
                 }
                 const std::string question = prompts.Texts().back();
                 for (const char* subject : kPanelSideSubjects) {
-                    // A Tremmet shows destinations only.
-                    if (sources && std::string(subject).rfind("Status display", 0) == 0) continue;
-                    if (sources && std::string(subject) == "Tally router") continue;
+                    if (sources && !HoldsSources(subject)) continue;
                     EXPECT_NE(question.find("  " + std::string(subject)), std::string::npos)
                         << subject << " is not named in\n"
                         << question;
@@ -342,8 +346,7 @@ TEST(RowCensus, ANamesImportWithoutTheRowLeavesNothingPastATable)
         EXPECT_FALSE(compile::csv::ImportNamesText(doc, file, counter).cancelled);
         ASSERT_EQ(prompts.Texts().size(), 1u);
         for (const char* subject : kPanelSideSubjects) {
-            if (sources && (std::string(subject).rfind("Status display", 0) == 0 || std::string(subject) == "Tally router"))
-                continue;
+            if (sources && !HoldsSources(subject)) continue;
             EXPECT_TRUE(std::any_of(counted.begin(), counted.end(),
                                     [&](const std::string& s) { return s.rfind(subject, 0) == 0; }))
                 << subject << " is not counted";
