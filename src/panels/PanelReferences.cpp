@@ -366,6 +366,14 @@ ReferenceHolder PanelRecordReferences(CPanel& panel, std::string subject, const 
     return Visit(panel, std::move(subject), change, follows, apply, false);
 }
 
+std::string PanelSubject(const CPanel& panel, size_t place)
+{
+    // A panel without a name is known by its address, or by its place in the list while it has none.
+    if (!panel.name.empty()) return "Panel " + panel.name;
+    if (panel.address >= 0) return FormatToString("Panel at address %02X", static_cast<unsigned>(panel.address));
+    return FormatToString("Panel %d", static_cast<int>(place + 1));
+}
+
 ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, bool panelsFollow, bool apply)
 {
     ReferenceHolders holders;
@@ -374,11 +382,7 @@ ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, b
     };
     for (size_t i = 0; i < doc.Panels().size(); ++i) {
         CPanel& panel = *doc.Panels()[i];
-        // A panel without a name is known by its address, or by its place in the list while it has none.
-        std::string subject = !panel.name.empty() ? "Panel " + panel.name
-                              : panel.address >= 0
-                                  ? FormatToString("Panel at address %02X", static_cast<unsigned>(panel.address))
-                                  : FormatToString("Panel %d", static_cast<int>(i + 1));
+        std::string subject = PanelSubject(panel, i);
         keep(Visit(panel, std::move(subject), change, panelsFollow, apply, false));
     }
     for (auto& frame : doc.Frames())

@@ -29,4 +29,7 @@ model::ReferenceHolders PanelReferences(model::CDaventorDoc& doc, const model::T
 model::ReferenceHolder PanelRecordReferences(model::CPanel& panel, std::string subject,
                                              const model::TableChange& change, bool follows, bool apply);
 
+// How a question names the panel at `place` in the panel list: by its name, else by its address, else by its place.
+std::string PanelSubject(const model::CPanel& panel, size_t place);
+
 } // namespace panels

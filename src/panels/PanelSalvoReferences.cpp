@@ -4,6 +4,7 @@
 #include "model/Frame.h"
 #include "model/PanelTypes.h"
 #include "panels/ClassicKeyPage.h"
+#include "panels/PanelReferences.h"
 #include "util/NumberText.h"
 
 #include <algorithm>
@@ -86,11 +87,7 @@ ReferenceHolders PanelSalvoReferences(CDaventorDoc& doc, const TableChange& chan
     ReferenceHolders holders;
     for (size_t i = 0; i < doc.Panels().size(); ++i) {
         CPanel& panel = *doc.Panels()[i];
-        // A panel without a name is known by its address, or by its place in the list while it has none.
-        std::string subject = !panel.name.empty() ? "Panel " + panel.name
-                              : panel.address >= 0
-                                  ? FormatToString("Panel at address %02X", static_cast<unsigned>(panel.address))
-                                  : FormatToString("Panel %d", static_cast<int>(i + 1));
+        std::string subject = PanelSubject(panel, i);
         Visit(panel, std::move(subject), change, follow, apply, holders);
     }
     for (auto& frame : doc.Frames())
