@@ -22,17 +22,6 @@ using namespace model;
 
 namespace {
 
-// A panel of a model without sub-panel default destinations, which would be counted beside what it is made for.
-CPanel& AddPanelOf(CDaventorDoc& doc, const char* name, const char* model, int typeCode)
-{
-    CPanel& panel = *doc.AddPanel();
-    panel.name = name;
-    panel.model = model;
-    panel.typeCode = typeCode;
-    panel.subpanelDestination.fill(-1);
-    return panel;
-}
-
 // Three hex digits a row, from 1, as the scroll keys keep them; FFF is an empty entry.
 std::string ScrollList(int row)
 {
@@ -59,7 +48,7 @@ void MakeCensus(CDaventorDoc& doc, int row)
     mapping.m_description = "SRM,,,," + std::to_string(row) + "," + std::to_string(row);
     mapping.m_crosspoints = {word.GetValue()};
 
-    CPanel& lcd = AddPanelOf(doc, "ELCD", "TamselE", panel_type::kTamselE);
+    CPanel& lcd = editors_test::AddPanelOf(doc, "ELCD", "TamselE", panel_type::kTamselE);
     lcd.keyType[0] = 11; // "Destination": the row in the whole value word
     lcd.keyValue[0] = row;
     lcd.keyType[1] = 10; // "Source"
@@ -68,14 +57,14 @@ void MakeCensus(CDaventorDoc& doc, int row)
     lcd.keyText[2] = ScrollList(row);
     lcd.keyType[3] = 72; // "Source Scroll"
     lcd.keyText[3] = ScrollList(row);
-    CPanel& morvel = AddPanelOf(doc, "EMORV", "MorvelE", panel_type::kMorvelE);
+    CPanel& morvel = editors_test::AddPanelOf(doc, "EMORV", "MorvelE", panel_type::kMorvelE);
     morvel.jsMode[0] = 1;
     morvel.jsSrc[0] = morvel.jsDest[0] = row;
     morvel.displayCount = 1;
     morvel.displays[0] = {6, row, 0}; // "Implied Destination"
     morvel.previewBusType = 2;        // "Pre-defined Destination"
     morvel.previewBus = row;
-    CPanel& pelwin = AddPanelOf(doc, "PELWIN", "Pelwin", panel_type::kTevrin);
+    CPanel& pelwin = editors_test::AddPanelOf(doc, "PELWIN", "Pelwin", panel_type::kTevrin);
     pelwin.keyCount = 44;
     pelwin.keyType[0] = 32; // "Source Key": the row in the second value
     pelwin.keyValue2[0] = row;
@@ -84,7 +73,7 @@ void MakeCensus(CDaventorDoc& doc, int row)
     pelwin.subpanelDestination[0] = row;
     pelwin.sourceScrollMin = pelwin.sourceScrollMax = row; // a step range of the row alone
     pelwin.destinationScrollMin = pelwin.destinationScrollMax = row;
-    CPanel& brenik = AddPanelOf(doc, "BRENA", "BrenikA", panel_type::kBrenikA);
+    CPanel& brenik = editors_test::AddPanelOf(doc, "BRENA", "BrenikA", panel_type::kBrenikA);
     brenik.keyType[0] = 7; // "Dest/Source": the source, and the destination 22 words on
     brenik.keyValue[0] = row;
     brenik.keyValue[22] = row;

@@ -4,6 +4,7 @@
 // under the test's control.
 
 #include "model/DaventorDoc.h"
+#include "model/Panel.h"
 #include "support/ProfileSandbox.h"
 
 #include <string>
@@ -49,6 +50,17 @@ Record* AddRow(model::CDaventorDoc& doc, std::vector<std::unique_ptr<Record>>& r
     rows.push_back(std::move(record));
     (void)doc;
     return rows.back().get();
+}
+
+// A panel of a model without sub-panel default destinations, which would be counted beside what a test looks at.
+inline model::CPanel& AddPanelOf(model::CDaventorDoc& doc, const char* name, const char* model, int typeCode)
+{
+    model::CPanel& panel = *doc.AddPanel();
+    panel.name = name;
+    panel.model = model;
+    panel.typeCode = typeCode;
+    panel.subpanelDestination.fill(-1);
+    return panel;
 }
 
 } // namespace editors_test

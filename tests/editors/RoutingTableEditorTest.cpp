@@ -1080,17 +1080,6 @@ std::string NamesFileWithout(CDaventorDoc& doc, const std::string& line)
     return file.erase(first, file.find('\n', first) + 1 - first);
 }
 
-// A panel of a model without sub-panel default destinations, which would be counted beside what a test looks at.
-CPanel& AddPanelOf(CDaventorDoc& doc, const char* name, const char* model, int typeCode)
-{
-    CPanel& panel = *doc.AddPanel();
-    panel.name = name;
-    panel.model = model;
-    panel.typeCode = typeCode;
-    panel.subpanelDestination.fill(-1);
-    return panel;
-}
-
 // Levels, CAM-1..CAM-4 and MON-1..MON-4.
 void AddCamerasAndMonitors(CDaventorDoc& doc)
 {
@@ -1284,7 +1273,7 @@ TEST(ESeriesPanelRows, JoysticksDisplaysAndScrollListsAreAskedAboutAndDropped)
         subPanels.displayCount = 2;
         subPanels.displays[0] = {1, 3, 0};
         subPanels.displays[1] = {6, 3, 0};
-        CPanel& jastel = AddPanelOf(doc, "EJAST", "JastelE", panel_type::kJastelE);
+        CPanel& jastel = editors_test::AddPanelOf(doc, "EJAST", "JastelE", panel_type::kJastelE);
         const std::string list = "002004001FFFFFFFFFFFFFFF"; // X-2, X-4 (past the end once X-1 goes), X-1
         jastel.keyType[0] = c.sources ? 72 : 71;
         jastel.keyType[1] = c.sources ? 71 : 72;
@@ -1450,7 +1439,7 @@ TEST(PanelDefaultRows, SubPanelDefaultsJoystickAndPreviewBusAreAskedAboutAndDrop
         epanel.previewBusType = 2; // "Pre-defined Destination"
         epanel.previewBus = 3;
         // "Current Destination" keeps no row in the preview bus.
-        CPanel& current = AddPanelOf(doc, "ECUR", "MorvelE", panel_type::kMorvelE);
+        CPanel& current = editors_test::AddPanelOf(doc, "ECUR", "MorvelE", panel_type::kMorvelE);
         current.previewBusType = 1;
         current.previewBus = 3;
         CFrame& router = *doc.AddFrame();
@@ -1611,23 +1600,23 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
         // Rows 0 to 2 of the changed table hold afterwards.
         auto name = [&](int row) { return row >= 0 && row < 3 ? prefix + std::to_string(row + 2) : "none"; };
 
-        CPanel& lcd = AddPanelOf(doc, "ELCD", "TamselE", panel_type::kTamselE);
+        CPanel& lcd = editors_test::AddPanelOf(doc, "ELCD", "TamselE", panel_type::kTamselE);
         const int keyCode = c.sources ? 10 : 11; // "Source", "Destination": the row in the whole value word
         for (size_t k = 0; k < 3; ++k) {
             lcd.keyType[k] = keyCode;
             lcd.keyValue[k] = std::array{2, 3, 0}[k];
         }
-        CPanel& jastel = AddPanelOf(doc, "EJAST", "JastelE", panel_type::kJastelE);
+        CPanel& jastel = editors_test::AddPanelOf(doc, "EJAST", "JastelE", panel_type::kJastelE);
         jastel.keyType[0] = c.sources ? 72 : 71; // "Source Scroll", "Destination Scroll": a list of rows plus one
         jastel.keyText[0] = "003004001FFFFFFFFFFFFFFF";
-        CPanel& morvel = AddPanelOf(doc, "EMORV", "MorvelE", panel_type::kMorvelE);
+        CPanel& morvel = editors_test::AddPanelOf(doc, "EMORV", "MorvelE", panel_type::kMorvelE);
         morvel.jsMode[0] = 1;
         morvel.jsSrc[0] = morvel.jsDest[0] = 2;
         morvel.displayCount = 1;
         morvel.displays[0] = {6, 2, 0}; // "Implied Destination" on MON-3
         morvel.previewBusType = 2;      // "Pre-defined Destination" on MON-4
         morvel.previewBus = 3;
-        CPanel& pelwin = AddPanelOf(doc, "PELWIN", "Pelwin", panel_type::kTevrin);
+        CPanel& pelwin = editors_test::AddPanelOf(doc, "PELWIN", "Pelwin", panel_type::kTevrin);
         pelwin.keyCount = 44;
         pelwin.sourceScrollMin = pelwin.destinationScrollMin = 1; // a step range on
         pelwin.sourceScrollMax = pelwin.destinationScrollMax = 2;
@@ -1738,7 +1727,7 @@ TEST(BrenikAPanelRows, DestSourceKeysFollowBothHalves)
         profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
         CDaventorDoc doc;
         AddCamerasAndMonitors(doc);
-        CPanel& desk = AddPanelOf(doc, "BRK", "BrenikA", panel_type::kBrenikA);
+        CPanel& desk = editors_test::AddPanelOf(doc, "BRK", "BrenikA", panel_type::kBrenikA);
         desk.keyCount = 22;
         CFrame& router = *doc.AddFrame();
         router.m_name = "RTR-1";
