@@ -535,7 +535,10 @@ bool CScInterface::FireSalvoAfterDownload(std::string* notFired)
     // A line that has gone away cannot take the salvo: offering it would only make a Yes that does nothing.
     const std::string lost = LinkOpen() ? m_port->GetLostText() : std::string("Comm port is not open.");
     if (!lost.empty()) {
-        if (notFired) *notFired = unfired + lost;
+        if (notFired)
+            *notFired = unfired + lost;
+        else
+            fw::MessageBox(unfired + lost, fw::Buttons::Ok, fw::Icon::Warning);
         return false;
     }
     char question[160];
