@@ -288,7 +288,7 @@ bool DownloadDocumentSetup(CScInterface& link, CDaventorDoc& doc, std::string& e
     CDocumentSetup setup(doc, stamps);
     CSetupTransfer transfer(link, setup);
     const bool ok = transfer.DownloadSetup(true);
-    error = ok ? std::string() : !setup.GetErrorText().empty() ? setup.GetErrorText() : transfer.GetErrorText();
+    error = ok || setup.GetErrorText().empty() ? transfer.GetErrorText() : setup.GetErrorText();
     CScInterface::NoteRouteUpdatesLeftOff(error, link.RouteUpdatesLeftOff());
     return ok;
 }

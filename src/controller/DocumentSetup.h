@@ -88,7 +88,8 @@ links::CScDocumentInfo LinkDocumentInfo(const model::CDaventorDoc& doc);
 
 // Writes, packs, downloads and activates the document's setup over a connected link; the options window's
 // Download runs it. The setup files carry the stamps of `stamps` (empty: the local clock). `error` says why it
-// failed; after a download that went through it is empty, or says that route updates may still be off.
+// failed; after a download that went through it is empty, or says what went wrong after it (a salvo that was not
+// fired, a connection lost since) and that route updates may still be off.
 bool DownloadDocumentSetup(links::CScInterface& link, model::CDaventorDoc& doc, std::string& error,
                            const controller::setupfiles::StampSource& stamps = {});
 

@@ -123,8 +123,10 @@ void COrdelManagerCore::Download()
     auto transfer = MakeTransfer(setup);
     const bool ok = transfer->DownloadSetup(m_activate);
     const std::string failure = !setup.GetErrorText().empty() ? setup.GetErrorText() : transfer->GetErrorText();
+    // A download that was done is said so, with whatever went wrong after it below.
+    const std::string& after = transfer->GetErrorText();
     if (LineTookEveryWrite()) RefreshTree(true);
-    Finish(ok, failure, "Download Complete");
+    Finish(ok, failure, after.empty() ? "Download Complete" : "Download Complete\n" + after);
 }
 
 void COrdelManagerCore::RunOnSelected(bool allowed, bool (CScInterface::*command)(const std::string&), const char* done)

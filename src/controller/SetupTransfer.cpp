@@ -13,6 +13,16 @@ namespace controller {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// `line` below what `message` says.
+void AddLine(std::string& message, const std::string& line)
+{
+    message += (message.empty() ? "" : "\n") + line;
+}
+
+} // namespace
+
 CSetupTransfer::CSetupTransfer(CScInterface& link, ISetupDocument& document)
     : m_link(link), m_document(document), m_transfer(link)
 {
@@ -155,6 +165,7 @@ bool CSetupTransfer::DownloadSetup(bool activate)
     if (StartExchange(true, true) != Start::Started) return false;
 
     bool result = false;
+    std::string salvoNotFired;
     if (CreateSetupFiles() && MemoryDownload(true)) {
         result = true;
         if (activate) {
@@ -163,9 +174,21 @@ bool CSetupTransfer::DownloadSetup(bool activate)
         }
         // The salvo follows an activation that went out, whatever its clean-up met afterwards (a line that stalled
         // for a moment takes the salvo); after an activation the line did not take, none is offered.
-        if (!activate || m_link.ActivationWentOut()) m_link.FireSalvoAfterDownload();
+        if (!activate || m_link.ActivationWentOut()) m_link.FireSalvoAfterDownload(&salvoNotFired);
     }
+    // A salvo that was not fired is said below the download's outcome. After a failure it goes in before the
+    // clean-up, which then names the line's reason only once and ends the message. A download that was done is
+    // said by the caller; this message then holds only what went wrong after it: the salvo, and a connection lost
+    // since.
+    if (!result && !salvoNotFired.empty()) AddLine(m_status, salvoNotFired);
     EndExchange();
+    if (result) {
+        m_status = salvoNotFired;
+        CGenericPort* port = m_link.GetPort();
+        const std::string lost = port ? port->GetLostText() : std::string();
+        if (!lost.empty() && m_status.find(lost) == std::string::npos) AddLine(m_status, lost);
+        if (!m_status.empty()) CScInterface::NoteRouteUpdatesLeftOff(m_status, m_link.RouteUpdatesLeftOff());
+    }
     return result;
 }
 

@@ -46,6 +46,8 @@ public:
 
     CSetupTransfer(links::CScInterface& link, ISetupDocument& document);
 
+    // After a download that was done, GetErrorText() holds what went wrong after it, for the caller to say below
+    // its own words: a salvo that was not fired, a connection lost since; empty when nothing did.
     bool DownloadSetup(bool activate);
     bool CreateSetupFiles();
     bool MemoryDownload(bool replaceFiles);

@@ -1,6 +1,7 @@
 // The controller manager against the simulated system controller over TCP: opening, download and activation,
 // live update after an edit, make active, delete, upload and the read-back's faults.
 #include "controller/OrdelManagerCore.h"
+#include "controller/DocumentSetup.h"
 #include "controller/SetupFileWriter.h"
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -612,4 +613,51 @@ TEST_F(OrdelManagerTest, OnAStalledLineEachCommandIsOneBoxAndItsMessageSaysWhatH
     EXPECT_EQ(m_prompts.PendingCount(), 0u);
     m_manager.Link()->ClosePort();
     serial.Stop();
+}
+
+TEST_F(OrdelManagerTest, ALineLostAfterTheActivationIsNamedBelowTheDoneDownloadOnBothRoads)
+{
+    // Salvo 3 is to be fired after a download. The line hangs up once the activation has switched route updates
+    // on again, or stays: the download is done either way, and on both roads (the manager's Download and the
+    // options window's) its outcome says what the lost line cost.
+    for (int i = 1; i <= 3; ++i)
+        m_doc.AddSalvo()->m_name = "S" + std::to_string(i);
+    m_doc.SetSalvoToFire(3);
+    for (const bool manager : {true, false})
+        for (const bool hangUp : {false, true}) {
+            SCOPED_TRACE(std::string(manager ? "manager" : "options") + (hangUp ? ", hung up" : ""));
+            sim::PacedLine line(115200);
+            sim::SimPeer serial{sim::Role::Controller};
+            sim::SetupSim serialSetups{serial};
+            ASSERT_NO_FATAL_FAILURE(ServeOverSerial(line, serial, serialSetups));
+            fw::Profile::Default().WriteInt("Communications", "Baud Rate", 10); // 115200
+            serial.SetHandler(".&UPDATES,ON", [&](const std::string&, sim::SimState&) {
+                if (hangUp) line.HangUp();
+                return sim::Replies{".A\r"};
+            });
+            // Nothing is offered on a line that has gone.
+            if (!hangUp)
+                m_prompts.Expect("Salvo 3 has been requested to be fired following download. Fire Salvo now?",
+                                 fw::Answer::Yes);
+            const std::string said = hangUp ? "Salvo 3 was not fired: The connection was lost: the serial line " +
+                                                  line.DevicePath() + " hung up."
+                                            : "";
+            if (manager) {
+                ASSERT_TRUE(Open());
+                m_manager.Download();
+                EXPECT_EQ(m_manager.StatusText(), "Download Complete" + (said.empty() ? "" : "\n" + said));
+                m_manager.Link()->ClosePort();
+            } else {
+                CScInterface link(PortNotify{}, LinkDocumentInfo(m_doc));
+                ASSERT_TRUE(link.ConnectFromProfile(false));
+                std::string error;
+                EXPECT_TRUE(DownloadDocumentSetup(link, m_doc, error));
+                EXPECT_EQ(error, said);
+                link.ClosePort();
+            }
+            EXPECT_EQ(m_prompts.PendingCount(), 0u);
+            EXPECT_EQ(serial.State().firedSalvo, hangUp ? 0 : 3);
+            EXPECT_EQ(serialSetups.Store().activated, "MYSITE");
+            serial.Stop();
+        }
 }

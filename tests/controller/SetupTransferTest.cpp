@@ -634,3 +634,72 @@ TEST_F(SetupStallTest, TheSalvoFollowsAnActivationThatWentOutWhateverItsCleanUpM
         EXPECT_EQ(lines.back(), ".&UPDATES,ON\r");
     }
 }
+
+TEST_F(SetupStallTest, ASalvoThatWasNotFiredIsSaidBelowTheDownloadOnce)
+{
+    // A download that activates its setup, with salvo 3 to fire after it, and what the line meets when a command
+    // of the activation arrives: the activation's route updates on again (".&UPDATES,ON") or the activation itself
+    // (".&SETUP,", so that switching route updates on again cannot go out).
+    enum class Line
+    {
+        Takes,
+        HangsUp, // nothing is offered
+        Stalls,  // the salvo is offered and cannot go
+    };
+    struct Case
+    {
+        const char* name;
+        int salvo;
+        std::string at;
+        Line line;
+        bool activationAcknowledged;
+        bool fireRefused; // the controller answers every fire ".E"
+        bool asked;
+        bool done;
+        std::string message; // "%s": the lost line's text, "%t": the stalled line's
+        bool leftOff;
+    };
+    const std::string updatesOn = ".&UPDATES,ON", activation = ".&SETUP,";
+    const Case cases[] = {
+        {"the salvo fires", 3, updatesOn, Line::Takes, true, false, true, true, "", false},
+        {"hung up", 3, updatesOn, Line::HangsUp, true, false, false, true, "Salvo 3 was not fired: %s", false},
+        {"hung up, no salvo to fire", 0, updatesOn, Line::HangsUp, true, false, false, true, "%s", false},
+        {"stalled", 3, updatesOn, Line::Stalls, true, false, true, true, "Salvo 3 was not fired: %t", false},
+        {"the fire refused", 3, updatesOn, Line::Takes, true, true, true, true,
+         "Salvo 3 was not fired: the router did not respond.", false},
+        {"stalled, route updates left off", 3, activation, Line::Stalls, true, false, true, true,
+         "Salvo 3 was not fired: %t\nRoute updates may still be off on the controller.", true},
+        {"stalled after an activation not acknowledged", 3, updatesOn, Line::Stalls, false, false, true, false,
+         "Activate Setup Failed on Acknowledge\nSalvo 3 was not fired: %t", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        PacedCom1 c(k.salvo);
+        ASSERT_NO_FATAL_FAILURE(Open(c));
+        c.peer.SetHandler(k.at, [&](const std::string&, sim::SimState&) {
+            if (k.line == Line::HangsUp) c.line.HangUp();
+            if (k.line == Line::Stalls) c.line.Stall();
+            return k.at == activation ? sim::Replies{".&WAIT\r", ".A\r"} : sim::Replies{".A\r"};
+        });
+        if (!k.activationAcknowledged) c.peer.SetReply(activation, {".&WAIT\r", ".E\r"});
+        if (k.fireRefused) c.peer.SetFault(sim::Fault::AnswerError, ".F");
+        daventor_test::ScriptedPrompter prompts;
+        // The one box of a stalled line is the port's; the message says what it cost.
+        if (k.line == Line::Stalls && k.at == activation) prompts.Expect(kStallBox);
+        if (k.asked)
+            prompts.Expect("Salvo 3 has been requested to be fired following download. Fire Salvo now?",
+                           fw::Answer::Yes);
+        if (k.line == Line::Stalls && k.at == updatesOn) prompts.Expect(kStallBox);
+        std::string message;
+        EXPECT_EQ(Download(*this, c.link, message), k.done);
+        std::string expected = k.message;
+        if (auto at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, "The connection was lost: the serial line " + c.line.DevicePath() + " hung up.");
+        if (auto at = expected.find("%t"); at != std::string::npos) expected.replace(at, 2, Stalled(c));
+        EXPECT_EQ(message, expected);
+        EXPECT_EQ(prompts.PendingCount(), 0u);
+        EXPECT_EQ(prompts.Texts().size(), (k.asked ? 1u : 0u) + (k.line == Line::Stalls ? 1u : 0u));
+        EXPECT_EQ(c.peer.State().firedSalvo, k.line == Line::Takes && !k.fireRefused ? 3 : 0);
+        EXPECT_EQ(c.link.RouteUpdatesLeftOff(), k.leftOff);
+    }
+}

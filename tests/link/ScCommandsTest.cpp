@@ -519,6 +519,15 @@ TEST_F(ScCommandsTest, FiringTheSalvoAfterADownload)
     EXPECT_FALSE(m_link->FireSalvoAfterDownload());
     EXPECT_EQ(m_sim.CountLines(".#01"), 10);
     EXPECT_EQ(m_sim.CountLines(".F"), 0);
+
+    // A line that has gone away is not offered the salvo, and the user is told it was not fired.
+    m_sim.ClearFaults();
+    m_sim.DropConnections();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    m_prompts.Expect("Salvo 3 was not fired: The connection was lost: the controller closed the connection.");
+    m_sim.ClearLines();
+    EXPECT_FALSE(m_link->FireSalvoAfterDownload());
+    EXPECT_TRUE(m_sim.Lines().empty());
 }
 
 TEST_F(ScCommandsTest, ALostConnectionFailsCommandsQuickly)

@@ -525,10 +525,22 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
     return count;
 }
 
-bool CScInterface::FireSalvoAfterDownload()
+bool CScInterface::FireSalvoAfterDownload(std::string* notFired)
 {
+    if (notFired) notFired->clear();
     const int salvo = m_document.salvoToFire;
     if (salvo <= 0 || salvo > m_document.salvoCount) return false;
+    char unfired[48];
+    std::snprintf(unfired, sizeof unfired, "Salvo %d was not fired: ", salvo);
+    // A line that has gone away cannot take the salvo: offering it would only make a Yes that does nothing.
+    const std::string lost = LinkOpen() ? m_port->GetLostText() : std::string("Comm port is not open.");
+    if (!lost.empty()) {
+        if (notFired)
+            *notFired = unfired + lost;
+        else
+            fw::MessageBox(unfired + lost, fw::Buttons::Ok, fw::Icon::Warning);
+        return false;
+    }
     char question[160];
     std::snprintf(question, sizeof question,
                   "Salvo %d has been requested to be fired following download. Fire Salvo now?", salvo);
@@ -538,7 +550,7 @@ bool CScInterface::FireSalvoAfterDownload()
     m_progress->SetProgressPos(0);
     m_progress->Show();
 
-    // A line that takes no data ends the attempts: the port has told the user so, in its own box.
+    // A line that takes no data ends the attempts; the port's reason says why.
     bool lineTook = true;
     bool answered = false;
     for (int attempt = 0; attempt < 10 && !answered && lineTook; ++attempt) {
@@ -560,9 +572,13 @@ bool CScInterface::FireSalvoAfterDownload()
         }
     }
     m_progress->Hide();
-    if (!fired && lineTook)
+    if (fired) return true;
+    // The status names why the line took no data (the port has boxed a stall once, as for any write).
+    if (notFired)
+        *notFired = unfired + (lineTook ? std::string("the router did not respond.") : m_status);
+    else if (lineTook)
         fw::MessageBox("Router did not respond. Salvos will not be fired", fw::Buttons::Ok, fw::Icon::Warning);
-    return fired;
+    return false;
 }
 
 } // namespace links

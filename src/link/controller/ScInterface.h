@@ -172,7 +172,11 @@ public:
     // Reads the controller's crosspoint sets into `sets`; a controller that keeps talking is listened to for
     // at most `budgetMs` in all.
     int SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& sets, int budgetMs = kCrosspointReadBudgetMs);
-    bool FireSalvoAfterDownload();
+    // Offers the document's salvo to fire after a download and fires it on Yes; true when fired. Nothing is offered
+    // on a line known to be lost. With `notFired`, a salvo that was not fired but for the user's No is said there
+    // ("Salvo 3 was not fired: " and why) for the caller's message, which is then the only word of it; without it,
+    // a lost line or a router that did not respond is told in a box.
+    bool FireSalvoAfterDownload(std::string* notFired = nullptr);
 
     // --- state -----------------------------------------------------------------------------------------------
     int SetupDirectory();
