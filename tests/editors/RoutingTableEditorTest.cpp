@@ -690,10 +690,11 @@ TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
     CSalvo& toD4 = *doc.AddSalvo();
     toD4.m_crosspoints = {crosspoint(3)};
     const std::vector<uint32_t> spanBefore = span.m_crosspoints;
-    const std::string text = "These refer to destinations that are no longer in the table:\n"
-                             "  Special route mapping OND3 goes with its trigger destination\n"
-                             "  Special route mapping SPAN: trigger D1-D3 becomes D1-D2; loses 1 crosspoint (of 3)\n"
-                             "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
+    const std::string text =
+        "These refer to destinations that are no longer in the table:\n"
+        "  Special route mapping OND3 goes with its trigger destination\n"
+        "  Special route mapping SPAN: trigger D1 to D3 becomes D1 to D2; loses 1 crosspoint (of 3)\n"
+        "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
 
     DestinationTableEditor editor(doc);
     editor.Open();
@@ -722,10 +723,10 @@ TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
     EXPECT_EQ(span.m_crosspoints, (std::vector<uint32_t>{crosspoint(1), crosspoint(2)}));
 }
 
-// Moving a row out of a trigger range leaves the range its own records that stay next to each other, from its start:
-// it neither ends above its start nor reaches over another mapping's trigger, so the mapping list takes its OK and
-// the server file gets one trigger a destination. The question says what the range will cover; Cancel changes
-// nothing.
+// A trigger range keeps to its own records when rows move or come: the longest run of its records that stay next to
+// each other, with a row inserted between them. It neither ends above its start nor reaches over another mapping's
+// trigger, so the mapping list takes its OK and the server file gets one trigger a destination. The question says
+// what the range will cover; Cancel changes nothing.
 TEST_F(DestinationTable, TriggerRangesKeepToTheirOwnRecordsWhenARowMoves)
 {
     struct Case
@@ -743,7 +744,7 @@ TEST_F(DestinationTable, TriggerRangesKeepToTheirOwnRecordsWhenARowMoves)
              e.MoveDown(2);
              e.MoveDown(3);
          },
-         "  Special route mapping A: trigger D2-D3 becomes D2\n",
+         "  Special route mapping A: trigger D2 to D3 becomes D2\n",
          {"1=V,[2,2][1,1]", "2=V,[4,4][1,1]"}},
         {"move D4 to the top",
          {{"C", 2}},
@@ -751,8 +752,23 @@ TEST_F(DestinationTable, TriggerRangesKeepToTheirOwnRecordsWhenARowMoves)
              for (int row = 3; row > 0; --row)
                  e.MoveUp(row);
          },
-         "  Special route mapping C: trigger D2-D4 becomes D2-D3\n",
+         "  Special route mapping C: trigger D2 to D4 becomes D2 to D3\n",
          {"1=V,[3,4][1,1]"}},
+        {"move D2 to the end: the longer run stays",
+         {{"C", 2}, {"B", 5}},
+         [](DestinationTableEditor& e) {
+             for (int row = 1; row < 4; ++row)
+                 e.MoveDown(row);
+         },
+         "  Special route mapping C: trigger D2 to D4 becomes D3 to D4\n",
+         {"1=V,[2,3][1,1]", "2=V,[4,4][1,1]"}},
+        {"insert a row above D3: it stays inside the range",
+         {{"C", 2}, {"B", 5}},
+         [](DestinationTableEditor& e) {
+             e.AddRows({"NEW", 1, Numbering::FirstFree, {1}}, 2, nullptr);
+         },
+         "  Special route mapping C: trigger D2 to D4 now also covers the inserted row\n",
+         {"1=V,[2,5][1,1]", "2=V,[6,6][1,1]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
