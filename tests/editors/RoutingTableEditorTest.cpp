@@ -865,8 +865,8 @@ TEST_F(DestinationTable, RouteBarsCountSourcesNotLevelEntries)
 // The question names every panel and local panel whose keys or step ranges would show another source or none, and
 // says where OK moves a step limit. Without the panels' renumbering (the setting off, or No) they keep their numbers:
 // a step limit past the end takes the last source; with it (Yes) the panels and the frames' local panels follow
-// their rows and lose only what named the row that is gone: a first step limit on it takes the first remaining
-// source. Cancel changes nothing; OK leaves nothing past the table's end.
+// their rows and lose only what named the row that is gone: a first step limit on it takes the first remaining source
+// of its range. Cancel changes nothing; OK leaves nothing past the table's end.
 TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
 {
     constexpr int kSourceKey = 7; // an Ivrel source key, its row in the second value
@@ -888,8 +888,9 @@ TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
         {"[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", fw::Answer::Cancel, kKeep, 1, 0, 0, 0, 2, 2},
         {kRemap, fw::Answer::No, kKeep, 1, 0, 0, 0, 2, 2},
         {kRemap, fw::Answer::Yes,
-         "  Panel DESK: 1 step limit takes the first remaining source (of 2 keys, 2 step limits)\n"
-         "  Local panel of RTR-1: 1 step limit takes the first remaining source (of 1 key, 2 step limits)\n",
+         "  Panel DESK: 1 step limit takes the first remaining source of its range (of 2 keys, 2 step limits)\n"
+         "  Local panel of RTR-1: 1 step limit takes the first remaining source of its range (of 1 key, 2 step "
+         "limits)\n",
          0, kSourceKey, 2, 0, 2, 1},
     };
     for (const Case& c : cases) {
