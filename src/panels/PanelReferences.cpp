@@ -406,9 +406,20 @@ ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, b
         keep(Visit(panel, std::move(subject), change, panelsFollow, apply, false));
     }
     for (auto& frame : doc.Frames())
-        if (frame->m_localPanelType == panel_type::kBrenikA || frame->m_localPanelType == panel_type::kIvrel)
+        if (HasKeyedLocalPanel(*frame))
             keep(Visit(frame->m_localPanel, "Local panel of " + frame->m_name, change, panelsFollow, apply, true));
     return holders;
+}
+
+bool HasKeyedLocalPanel(const CFrame& frame)
+{
+    return frame.m_localPanelType == panel_type::kBrenikA || frame.m_localPanelType == panel_type::kIvrel;
+}
+
+bool HoldsPanels(const CDaventorDoc& doc)
+{
+    return !doc.Panels().empty() || std::any_of(doc.Frames().begin(), doc.Frames().end(),
+                                                [](const auto& frame) { return HasKeyedLocalPanel(*frame); });
 }
 
 } // namespace panels

@@ -1791,6 +1791,74 @@ TEST(BrenikAPanelRows, DestSourceKeysFollowBothHalves)
     }
 }
 
+// The remap question is asked in both editors alike whenever the document holds what its answer decides. A frame's
+// keyed local panel is asked about as a panel is, with no panel, special interface or salvo beside it: Yes keeps its
+// keys and step range on their records and asks nothing more, No keeps their numbers and the question names it.
+TEST(RemapQuestion, IsAskedForLocalPanelsAndNotForSalvosAlone)
+{
+    struct Case
+    {
+        bool sources;
+        fw::Answer answer;
+        int key, stepMin, stepMax; // after CAM-1 or MON-1 goes, from row 2 and rows 1 to 3
+    };
+    const Case cases[] = {
+        {true, fw::Answer::Yes, 1, 0, 2},
+        {true, fw::Answer::No, 2, 1, 2},
+        {false, fw::Answer::Yes, 1, 0, 2},
+        {false, fw::Answer::No, 2, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") +
+                     (c.answer == fw::Answer::Yes ? ", Yes" : ", No"));
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+        CDaventorDoc doc;
+        AddCamerasAndMonitors(doc);
+        CFrame& router = *doc.AddFrame();
+        router.m_name = "RTR-1";
+        router.m_localPanelType = panel_type::kIvrel;
+        CPanel& local = router.m_localPanel;
+        local.model = "Ivrel";
+        local.subpanelDestination.fill(-1);
+        local.keyType[0] = c.sources ? 7 : 3; // a source or destination key, its row in the second value
+        local.keyValue2[0] = 2;
+        int& stepMin = c.sources ? local.sourceScrollMin : local.destinationScrollMin;
+        int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
+        stepMin = 1;
+        stepMax = 3;
+
+        SourceTableEditor sources(doc);
+        DestinationTableEditor destinations(doc);
+        TableEditorBase& editor = c.sources ? static_cast<TableEditorBase&>(sources) : destinations;
+        editor.Open();
+        editor.Delete(0);
+        daventor_test::ScriptedPrompter prompts;
+        prompts.ExpectContaining("re-ordered", c.answer);
+        // Following its records the local panel loses nothing; keeping its numbers it names other rows.
+        if (c.answer == fw::Answer::No) prompts.ExpectContaining("  Local panel of RTR-1: ", fw::Answer::Ok);
+        ASSERT_EQ(editor.RemapAfterReorder(), 1);
+        EXPECT_EQ(local.keyValue2[0], c.key);
+        EXPECT_EQ(stepMin, c.stepMin);
+        EXPECT_EQ(stepMax, c.stepMax);
+    }
+    // Salvos alone are not asked about, as they follow their rows whatever the answer.
+    daventor_test::ProfileSandbox profile;
+    profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+    CDaventorDoc doc;
+    AddCamerasAndMonitors(doc);
+    CCrosspoint x;
+    x.SetDestination(2, doc.GetRouterVersion());
+    CSalvo& salvo = *doc.AddSalvo();
+    salvo.m_crosspoints = {x.GetValue()};
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    editor.Delete(0);
+    daventor_test::ScriptedPrompter prompts;
+    ASSERT_EQ(editor.RemapAfterReorder(), 1);
+    EXPECT_EQ(CCrosspoint(salvo.m_crosspoints.at(0)).GetDestination(doc.GetRouterVersion()), 1);
+}
+
 TEST_F(DestinationTable, NotReorderedAsksNothing)
 {
     Rows({1, 2});
