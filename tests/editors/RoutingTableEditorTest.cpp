@@ -1107,6 +1107,17 @@ void AddCamerasAndMonitors(CDaventorDoc& doc)
     }
 }
 
+// RTR-1's Ivrel local panel with a key on row 2 and a step range on rows 1 to 3 of the sources or destinations.
+CPanel& LocalPanelOnRows(CDaventorDoc& doc, bool sources)
+{
+    CPanel& local = editors_test::AddIvrelLocalPanel(doc, "RTR-1");
+    local.keyType[0] = sources ? 7 : 3; // a source or destination key, its row in the second value
+    local.keyValue2[0] = 2;
+    (sources ? local.sourceScrollMin : local.destinationScrollMin) = 1;
+    (sources ? local.sourceScrollMax : local.destinationScrollMax) = 3;
+    return local;
+}
+
 // CAM-1 or MON-1 goes: through a names file that lacks its line, or deleted in its table editor.
 class FirstRowGoes
 {
@@ -1639,18 +1650,9 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
         pelwin.sourceScrollMax = pelwin.destinationScrollMax = 2;
         pelwin.keyType[0] = c.sources ? 32 : 34; // "Source Key", "Destination Key": the row in the second value
         pelwin.keyValue2[0] = 2;
-        CFrame& router = *doc.AddFrame();
-        router.m_name = "RTR-1";
-        router.m_localPanelType = panel_type::kIvrel;
-        CPanel& local = router.m_localPanel;
-        local.model = "Ivrel";
-        local.subpanelDestination.fill(-1);
-        local.keyType[0] = c.sources ? 7 : 3; // a source or destination key, its row in the second value
-        local.keyValue2[0] = 2;
-        int& stepMin = c.sources ? local.sourceScrollMin : local.destinationScrollMin;
-        int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
-        stepMin = 1;
-        stepMax = 3;
+        CPanel& local = LocalPanelOnRows(doc, c.sources);
+        const int& stepMin = c.sources ? local.sourceScrollMin : local.destinationScrollMin;
+        const int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
         // A Tremmet's windows name destinations in its first key slots; its other references are not asked about.
         auto status = std::make_unique<CPanel>();
         status->name = "TREM";
@@ -1815,18 +1817,9 @@ TEST(RemapQuestion, IsAskedForLocalPanelsAndNotForSalvosAlone)
         profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
         CDaventorDoc doc;
         AddCamerasAndMonitors(doc);
-        CFrame& router = *doc.AddFrame();
-        router.m_name = "RTR-1";
-        router.m_localPanelType = panel_type::kIvrel;
-        CPanel& local = router.m_localPanel;
-        local.model = "Ivrel";
-        local.subpanelDestination.fill(-1);
-        local.keyType[0] = c.sources ? 7 : 3; // a source or destination key, its row in the second value
-        local.keyValue2[0] = 2;
-        int& stepMin = c.sources ? local.sourceScrollMin : local.destinationScrollMin;
-        int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
-        stepMin = 1;
-        stepMax = 3;
+        CPanel& local = LocalPanelOnRows(doc, c.sources);
+        const int& stepMin = c.sources ? local.sourceScrollMin : local.destinationScrollMin;
+        const int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
 
         SourceTableEditor sources(doc);
         DestinationTableEditor destinations(doc);
