@@ -604,11 +604,12 @@ template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
     if (!IsReordered()) return 1;
     const model::TableChange change = Change();
 
-    const bool outside = !m_doc.Panels().empty() || !m_doc.SpecialInterfaceList().empty();
-    // Panel keys, parallel ports and tally routers follow their rows only when "Allow Panel Remap" is set and the
-    // user answers Yes; otherwise they keep their numbers, as the engineer chose.
+    // Panel keys, local panels, parallel ports and tally routers follow their rows only when "Allow Panel Remap" is
+    // set and the user answers Yes; otherwise they keep their numbers, as the engineer chose. Both tables ask whenever
+    // the document holds one of them, and only then: everything else follows its rows whatever the answer.
+    const bool outside = panels::HoldsPanels(m_doc) || !m_doc.SpecialInterfaceList().empty();
     bool remapPanels = false;
-    if (m_allowPanelRemap != 0 && (outside || (!kIsSource && !m_doc.Salvos().empty()))) {
+    if (m_allowPanelRemap != 0 && outside) {
         const fw::Answer a = fw::MessageBox(Traits::kReorderQuestion, fw::Buttons::YesNoCancel, fw::Icon::Question);
         if (a == fw::Answer::Cancel) return 0;
         remapPanels = a == fw::Answer::Yes;

@@ -84,10 +84,10 @@ int CountRouteBars(const CDestination& destination)
     return count;
 }
 
-// A trigger range of the changed table, rows first to last, as it follows its records. It covers only records it
-// covered before: the run of its remaining records that stay next to each other, from the first of them in the
-// range's own order (its start record, while that stays), so that it never ends above its start and never reaches
-// over a record another mapping's range holds.
+// A trigger range of the changed table, rows first to last, as it follows its records. It covers the longest run of
+// its records that stay next to each other (on a tie the run that holds the record nearest its start), with the
+// inserted rows between them: a new row belongs to no other mapping. It never takes in another record, so it never
+// ends above its start and never reaches over a record another mapping's range holds.
 struct FollowedRange
 {
     bool moved = false;                  // some record of the range is gone or on another row
@@ -95,30 +95,52 @@ struct FollowedRange
     int start = 0, end = 0;              // its rows after the change
     int firstRecord = 0, lastRecord = 0; // the rows, before the change, of the records at its ends
     std::vector<int> left;               // the rows, before the change, of the records it no longer covers
+    int inserted = 0;                    // the inserted rows it covers
 };
 
 FollowedRange FollowRange(const TableChange& change, int first, int last)
 {
     FollowedRange range;
-    // The new rows that hold a record of the range, with that record's row before the change.
-    std::vector<int> recordAt(static_cast<size_t>(std::max(change.newCount, 0)), -1);
-    int firstKept = -1;
-    for (int r = first; r <= last; ++r) {
+    // What each row of the changed table holds: a record of the range (its row before the change), a record of no
+    // row before (inserted) or another record.
+    constexpr int kInserted = -1, kOther = -2;
+    const int rows = std::max(change.newCount, 0);
+    std::vector<int> held(static_cast<size_t>(rows), kInserted);
+    for (int r = 0; r < change.OldCount(); ++r) {
         const int to = change.to[static_cast<size_t>(r)];
-        range.moved = range.moved || to != r;
-        if (to < 0 || to >= change.newCount) continue;
-        recordAt[static_cast<size_t>(to)] = r;
-        if (firstKept < 0) firstKept = r;
+        if (to >= 0 && to < rows) held[static_cast<size_t>(to)] = r >= first && r <= last ? r : kOther;
+        if (r >= first && r <= last) range.moved = range.moved || to != r;
     }
-    if (firstKept < 0) {
+    int records = 0, earliest = 0;
+    for (int row = 0; row < rows;) {
+        if (held[static_cast<size_t>(row)] < 0) {
+            ++row;
+            continue;
+        }
+        // A run goes from a record of the range to its last record before another record.
+        int runEnd = row, runRecords = 0, runEarliest = held[static_cast<size_t>(row)];
+        for (int k = row; k < rows && held[static_cast<size_t>(k)] != kOther; ++k) {
+            const int record = held[static_cast<size_t>(k)];
+            if (record < 0) continue;
+            runEnd = k;
+            ++runRecords;
+            runEarliest = std::min(runEarliest, record);
+        }
+        if (runRecords > records || (runRecords == records && runEarliest < earliest)) {
+            records = runRecords;
+            earliest = runEarliest;
+            range.start = row;
+            range.end = runEnd;
+        }
+        row = runEnd + 1;
+    }
+    if (records == 0) {
         range.gone = true;
         return range;
     }
-    range.start = range.end = change.to[static_cast<size_t>(firstKept)];
-    while (range.end + 1 < change.newCount && recordAt[static_cast<size_t>(range.end + 1)] >= 0)
-        ++range.end;
-    range.firstRecord = firstKept;
-    range.lastRecord = recordAt[static_cast<size_t>(range.end)];
+    range.firstRecord = held[static_cast<size_t>(range.start)];
+    range.lastRecord = held[static_cast<size_t>(range.end)];
+    range.inserted = static_cast<int>(std::count(held.begin() + range.start, held.begin() + range.end + 1, kInserted));
     for (int r = first; r <= last; ++r) {
         const int to = change.to[static_cast<size_t>(r)];
         if (to < range.start || to > range.end) range.left.push_back(r);
@@ -297,7 +319,8 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
         if (!change.sources && row >= 0 && r < doc.Destinations().size()) return doc.Destinations()[r]->m_name;
         return FormatToString("#%d", row + 1);
     };
-    auto rangeText = [&](int first, int last) { return nameOf(first) + (last != first ? "-" + nameOf(last) : ""); };
+    // Names may hold "-": a range is written "MON-2 to MON-3".
+    auto rangeText = [&](int first, int last) { return nameOf(first) + (last != first ? " to " + nameOf(last) : ""); };
     ReferenceHolders holders;
     auto& mappings = doc.RouteMappings();
     std::vector<bool> dropped(mappings.size(), false);
@@ -333,19 +356,29 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
                     newStart = range.start;
                     if (end >= 0) newEnd = range.end;
                     const std::string before = rangeText(start, last);
-                    const std::string after = rangeText(range.firstRecord, range.lastRecord);
-                    if (before != after) {
-                        h.remark = "trigger " + before + " becomes " + after;
+                    std::string what;
+                    if (range.firstRecord != start || range.lastRecord != last) {
+                        what = range.left.empty() ? FormatToString("keeps all its %s, now ",
+                                                                   change.sources ? "sources" : "destinations")
+                                                  : std::string("becomes ");
+                        what += rangeText(range.firstRecord, range.lastRecord);
                     } else if (!range.left.empty()) {
                         // The ends stay: what it no longer covers lies between them.
                         constexpr size_t kMostNames = 3;
-                        h.remark = "trigger " + before + " no longer covers ";
+                        what = "no longer covers ";
                         for (size_t k = 0; k < range.left.size() && k < kMostNames; ++k)
-                            h.remark += (k > 0 ? ", " : "") + nameOf(range.left[k]);
+                            what += (k > 0 ? ", " : "") + nameOf(range.left[k]);
                         if (range.left.size() > kMostNames)
-                            h.remark +=
-                                FormatToString(" and %d more", static_cast<int>(range.left.size() - kMostNames));
+                            what += FormatToString(" and %d more", static_cast<int>(range.left.size() - kMostNames));
                     }
+                    // A row inserted between its records is one more row that sets the mapping off.
+                    if (range.inserted > 0) {
+                        const std::string rows = range.inserted == 1
+                                                     ? std::string("the inserted row")
+                                                     : FormatToString("%d inserted rows", range.inserted);
+                        what += what.empty() ? "now also covers " + rows : ", and also covers " + rows;
+                    }
+                    if (!what.empty()) h.remark = "trigger " + before + " " + what;
                 }
             }
         } else {

@@ -82,7 +82,7 @@ struct ReferenceHolder
     int held = 0; // references of the changed table's kind the holder has now
     // When set, the line says this of the subject in place of the counts: "goes with ...", "pass to MON-2".
     std::string outcome = {};
-    // When set, the line says this of the subject before its counts: "trigger D2-D3 becomes D2".
+    // When set, the line says this of the subject before its counts: "trigger D2 to D3 becomes D2".
     std::string remark = {};
     // A holder of several kinds of reference (a panel's keys, joysticks and default destinations) counts them kind
     // by kind, in the order they are to be named; the totals above are their sums. Without kinds, all are `unit`.
@@ -112,11 +112,11 @@ bool CountByRows(ReferenceHolder& h, const TableChange& change, bool follows, co
 ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 // Special route mappings follow their rows (the editors) or keep their numbers (the names import); a lost crosspoint
-// is dropped. Following, a trigger range covers only records it covered before: from its first record that stays,
-// the run of its records that stay next to each other; a range that covers fewer records than before says what it
-// will cover, and a mapping goes as a whole, with its line saying so, only when none of its trigger records stays.
-// Keeping numbers, a mapping whose trigger start lies past the table goes, and a trigger end past it becomes the
-// table's last row.
+// is dropped. Following, a trigger range covers the longest run of its records that stay next to each other (on a
+// tie the run that holds the record nearest its start) and the rows inserted between them, never another record; a
+// range whose records or ends change says what it will cover ("MON-2 to MON-3": names may hold "-"), and a mapping goes
+// as a whole, with its line saying so, only when none of its trigger records stays. Keeping numbers, a mapping whose
+// trigger start lies past the table goes, and a trigger end past it becomes the table's last row.
 ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 
 // What the document keeps for the controller always follows its rows in the editors; a number the old table never

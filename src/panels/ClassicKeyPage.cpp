@@ -972,10 +972,18 @@ void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, i
         // An end the map has no row for stays where it is.
         return value >= 0 && static_cast<size_t>(value) < map.size() ? map[static_cast<size_t>(value)] : value;
     };
-    const int first = std::max(mapped(minimum), 0);
+    // A range never grows over rows it did not cover: a first end that is gone starts it on its first row that stays
+    // (the table's first row when none does), and not below its last end; a last end that is gone ends it on its
+    // last row that stays, and not above its start.
+    int first = std::max(mapped(minimum), 0);
     int last = mapped(maximum);
-    // A range never grows over rows it did not cover: a last end that is gone ends it on its last row that stays,
-    // and not above its start.
+    if (minimum >= 0 && static_cast<size_t>(minimum) < map.size() && mapped(minimum) < 0) {
+        for (int row = minimum + 1; row <= maximum && static_cast<size_t>(row) < map.size(); ++row)
+            if (mapped(row) >= 0) {
+                first = last >= 0 ? std::min(mapped(row), last) : mapped(row);
+                break;
+            }
+    }
     if (last < 0) {
         last = first;
         for (int row = maximum - 1; row > minimum; --row)

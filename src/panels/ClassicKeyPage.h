@@ -434,9 +434,10 @@ protected:
 // writes past `types`.
 void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields, int width = 2);
 
-// Renumbers a scroll range after a table reorder: both ends follow the map; a removed start becomes 0, a removed
-// end becomes the row of the range's last row that stays (never above the start, which it is when none stays), and
-// an end past the new table is cut to its last row. An end the map has no row for stays where it is.
+// Renumbers a scroll range after a table reorder: both ends follow the map; a removed start becomes the row of the
+// range's first row that stays (never below the end; 0 when none stays), a removed end the row of the range's last
+// row that stays (never above the start, which it is when none stays), and an end past the new table is cut to its
+// last row. An end the map has no row for stays where it is.
 void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, int newCount);
 
 // The key page of a classic model, null for a model that has none (E-series models, unknown models).

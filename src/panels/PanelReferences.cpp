@@ -31,14 +31,15 @@ constexpr int kLastScrollRow = 0xFFD;
 
 // The kinds of reference a panel holds, in the order the question names them. A classic panel's joystick has one
 // destination and eight sources; an E-series panel has eight joysticks, each on one source and one destination. A
-// lost step limit is moved rather than removed, to the first row or to the last of its range: it is counted apart
-// under the one unit.
+// lost step limit is moved rather than removed, to the first or the last row of its range that stays, or to the
+// table's first row when none does: it is counted apart under the one unit.
 enum Kind : size_t
 {
     kKey,
     kScrollEntry,
     kStepLimit,
     kStepLimitToFirst,
+    kStepLimitToRangeFirst,
     kStepLimitToLast,
     kDefaultDestination,
     kJoystickSource,
@@ -51,10 +52,19 @@ enum Kind : size_t
 };
 using KindCounts = std::array<int, kKindCount>;
 
-constexpr std::array<const char*, kKindCount> kKindUnits = {
-    "key",        "scroll list entry",   "step limit",      "step limit",
-    "step limit", "default destination", "joystick source", "joystick destination",
-    "joystick",   "display window",      "preview bus",     "preview destination"};
+constexpr std::array<const char*, kKindCount> kKindUnits = {"key",
+                                                            "scroll list entry",
+                                                            "step limit",
+                                                            "step limit",
+                                                            "step limit",
+                                                            "step limit",
+                                                            "default destination",
+                                                            "joystick source",
+                                                            "joystick destination",
+                                                            "joystick",
+                                                            "display window",
+                                                            "preview bus",
+                                                            "preview destination"};
 
 // What OK does to a lost reference of each kind, as the renumbering below does it: the kinds that are moved say
 // where. The drop settings decide for an E-series panel's keys, scroll list entries, joysticks and preview bus; a
@@ -67,6 +77,8 @@ std::vector<ReferenceKind> PanelKinds(const CPanel& panel, const TableChange& ch
         kinds.push_back({unit});
     const std::string toDefault = RowTaken(change, change.defaultNumber);
     kinds[kStepLimitToFirst].takes = RowTaken(change, 0);
+    kinds[kStepLimitToRangeFirst].takes =
+        FormatToString("the first remaining %s of its range", change.sources ? "source" : "destination");
     kinds[kStepLimitToLast].takes =
         follows ? FormatToString("the last remaining %s of its range", change.sources ? "source" : "destination")
                 : RowTaken(change, change.newCount - 1);
@@ -177,8 +189,8 @@ bool LostRow(const TableChange& change, bool follows, int n)
     return KeepRow(change, n).fate == RowFate::Lost;
 }
 
-// A lost step limit is moved, not removed: the first one to the changed table's first row, the last one to the last
-// row of its range that stays (the first row when none does).
+// A lost step limit is moved, not removed: the first one to the first row of its range that stays, the last one to
+// the last (the changed table's first row when none does).
 void MoveLostStepLimits(ReferenceHolder& h, const CPanel& panel, const CPanel& inPlace, const TableChange& change,
                         bool follows)
 {
@@ -192,10 +204,18 @@ void MoveLostStepLimits(ReferenceHolder& h, const CPanel& panel, const CPanel& i
     CPanel after = panel;
     Apply(after, change, follows);
     const std::array<StepEnd, 2> ends = StepEnds(change.sources);
+    // A lost first end takes a row of its range when one of the rows the renumbering knows stays.
+    const int knownRows = follows ? change.OldCount() : kProbeRows;
+    bool anyStays = false;
+    for (int row = panel.*ends[0] + 1; row <= panel.*ends[1] && row < knownRows && !anyStays; ++row)
+        anyStays = !LostRow(change, follows, row);
     for (size_t e = 0; e < ends.size(); ++e) {
         if (moved.*ends[e] == inPlace.*ends[e] || !LostRow(change, follows, panel.*ends[e])) continue;
         --lost.lost;
-        ++h.kinds[e == 0 || after.*ends[e] == 0 ? kStepLimitToFirst : kStepLimitToLast].lost;
+        const Kind taken = e == 0                ? (anyStays ? kStepLimitToRangeFirst : kStepLimitToFirst)
+                           : after.*ends[e] == 0 ? kStepLimitToFirst
+                                                 : kStepLimitToLast;
+        ++h.kinds[taken].lost;
     }
 }
 
@@ -386,9 +406,20 @@ ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, b
         keep(Visit(panel, std::move(subject), change, panelsFollow, apply, false));
     }
     for (auto& frame : doc.Frames())
-        if (frame->m_localPanelType == panel_type::kBrenikA || frame->m_localPanelType == panel_type::kIvrel)
+        if (HasKeyedLocalPanel(*frame))
             keep(Visit(frame->m_localPanel, "Local panel of " + frame->m_name, change, panelsFollow, apply, true));
     return holders;
+}
+
+bool HasKeyedLocalPanel(const CFrame& frame)
+{
+    return frame.m_localPanelType == panel_type::kBrenikA || frame.m_localPanelType == panel_type::kIvrel;
+}
+
+bool HoldsPanels(const CDaventorDoc& doc)
+{
+    return !doc.Panels().empty() || std::any_of(doc.Frames().begin(), doc.Frames().end(),
+                                                [](const auto& frame) { return HasKeyedLocalPanel(*frame); });
 }
 
 } // namespace panels

@@ -12,6 +12,7 @@
 
 namespace model {
 class CDaventorDoc;
+class CFrame;
 class CPanel;
 } // namespace model
 
@@ -28,6 +29,12 @@ model::ReferenceHolders PanelReferences(model::CDaventorDoc& doc, const model::T
 // panel is; the holder is returned whether or not the change affects it.
 model::ReferenceHolder PanelRecordReferences(model::CPanel& panel, std::string subject,
                                              const model::TableChange& change, bool follows, bool apply);
+
+// Whether a frame keeps a keyed local panel (BrenikA, Ivrel), whose keys and step ranges name rows.
+bool HasKeyedLocalPanel(const model::CFrame& frame);
+// Whether the document holds a panel whose rows the editors' remap question decides: one in the panel list or a
+// frame's keyed local panel.
+bool HoldsPanels(const model::CDaventorDoc& doc);
 
 // How a question names the panel at `place` in the panel list: by its name, else by its address, else by its place.
 std::string PanelSubject(const model::CPanel& panel, size_t place);

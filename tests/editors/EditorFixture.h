@@ -4,7 +4,9 @@
 // under the test's control.
 
 #include "model/DaventorDoc.h"
+#include "model/Frame.h"
 #include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "support/ProfileSandbox.h"
 
 #include <string>
@@ -61,6 +63,18 @@ inline model::CPanel& AddPanelOf(model::CDaventorDoc& doc, const char* name, con
     panel.typeCode = typeCode;
     panel.subpanelDestination.fill(-1);
     return panel;
+}
+
+// A frame's Ivrel local panel, without sub-panel default destinations.
+inline model::CPanel& AddIvrelLocalPanel(model::CDaventorDoc& doc, const char* frameName)
+{
+    model::CFrame& frame = *doc.AddFrame();
+    frame.m_name = frameName;
+    frame.m_localPanelType = model::panel_type::kIvrel;
+    model::CPanel& local = frame.m_localPanel;
+    local.model = "Ivrel";
+    local.subpanelDestination.fill(-1);
+    return local;
 }
 
 } // namespace editors_test

@@ -690,10 +690,11 @@ TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
     CSalvo& toD4 = *doc.AddSalvo();
     toD4.m_crosspoints = {crosspoint(3)};
     const std::vector<uint32_t> spanBefore = span.m_crosspoints;
-    const std::string text = "These refer to destinations that are no longer in the table:\n"
-                             "  Special route mapping OND3 goes with its trigger destination\n"
-                             "  Special route mapping SPAN: trigger D1-D3 becomes D1-D2; loses 1 crosspoint (of 3)\n"
-                             "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
+    const std::string text =
+        "These refer to destinations that are no longer in the table:\n"
+        "  Special route mapping OND3 goes with its trigger destination\n"
+        "  Special route mapping SPAN: trigger D1 to D3 becomes D1 to D2; loses 1 crosspoint (of 3)\n"
+        "\nOK removes those references; Cancel goes back to the editor with nothing changed.";
 
     DestinationTableEditor editor(doc);
     editor.Open();
@@ -722,10 +723,10 @@ TEST_F(DestinationTable, SpecialRouteMappingsAreToldBeforeOk)
     EXPECT_EQ(span.m_crosspoints, (std::vector<uint32_t>{crosspoint(1), crosspoint(2)}));
 }
 
-// Moving a row out of a trigger range leaves the range its own records that stay next to each other, from its start:
-// it neither ends above its start nor reaches over another mapping's trigger, so the mapping list takes its OK and
-// the server file gets one trigger a destination. The question says what the range will cover; Cancel changes
-// nothing.
+// A trigger range keeps to its own records when rows move or come: the longest run of its records that stay next to
+// each other, with a row inserted between them. It neither ends above its start nor reaches over another mapping's
+// trigger, so the mapping list takes its OK and the server file gets one trigger a destination. The question says
+// what the range will cover; Cancel changes nothing.
 TEST_F(DestinationTable, TriggerRangesKeepToTheirOwnRecordsWhenARowMoves)
 {
     struct Case
@@ -743,7 +744,7 @@ TEST_F(DestinationTable, TriggerRangesKeepToTheirOwnRecordsWhenARowMoves)
              e.MoveDown(2);
              e.MoveDown(3);
          },
-         "  Special route mapping A: trigger D2-D3 becomes D2\n",
+         "  Special route mapping A: trigger D2 to D3 becomes D2\n",
          {"1=V,[2,2][1,1]", "2=V,[4,4][1,1]"}},
         {"move D4 to the top",
          {{"C", 2}},
@@ -751,8 +752,23 @@ TEST_F(DestinationTable, TriggerRangesKeepToTheirOwnRecordsWhenARowMoves)
              for (int row = 3; row > 0; --row)
                  e.MoveUp(row);
          },
-         "  Special route mapping C: trigger D2-D4 becomes D2-D3\n",
+         "  Special route mapping C: trigger D2 to D4 becomes D2 to D3\n",
          {"1=V,[3,4][1,1]"}},
+        {"move D2 to the end: the longer run stays",
+         {{"C", 2}, {"B", 5}},
+         [](DestinationTableEditor& e) {
+             for (int row = 1; row < 4; ++row)
+                 e.MoveDown(row);
+         },
+         "  Special route mapping C: trigger D2 to D4 becomes D3 to D4\n",
+         {"1=V,[2,3][1,1]", "2=V,[4,4][1,1]"}},
+        {"insert a row above D3: it stays inside the range",
+         {{"C", 2}, {"B", 5}},
+         [](DestinationTableEditor& e) {
+             e.AddRows({"NEW", 1, Numbering::FirstFree, {1}}, 2, nullptr);
+         },
+         "  Special route mapping C: trigger D2 to D4 now also covers the inserted row\n",
+         {"1=V,[2,5][1,1]", "2=V,[6,6][1,1]"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -849,8 +865,8 @@ TEST_F(DestinationTable, RouteBarsCountSourcesNotLevelEntries)
 // The question names every panel and local panel whose keys or step ranges would show another source or none, and
 // says where OK moves a step limit. Without the panels' renumbering (the setting off, or No) they keep their numbers:
 // a step limit past the end takes the last source; with it (Yes) the panels and the frames' local panels follow
-// their rows and lose only what named the row that is gone: a first step limit on it takes the first remaining
-// source. Cancel changes nothing; OK leaves nothing past the table's end.
+// their rows and lose only what named the row that is gone: a first step limit on it takes the first remaining source
+// of its range. Cancel changes nothing; OK leaves nothing past the table's end.
 TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
 {
     constexpr int kSourceKey = 7; // an Ivrel source key, its row in the second value
@@ -872,8 +888,9 @@ TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
         {"[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", fw::Answer::Cancel, kKeep, 1, 0, 0, 0, 2, 2},
         {kRemap, fw::Answer::No, kKeep, 1, 0, 0, 0, 2, 2},
         {kRemap, fw::Answer::Yes,
-         "  Panel DESK: 1 step limit takes the first remaining source (of 2 keys, 2 step limits)\n"
-         "  Local panel of RTR-1: 1 step limit takes the first remaining source (of 1 key, 2 step limits)\n",
+         "  Panel DESK: 1 step limit takes the first remaining source of its range (of 2 keys, 2 step limits)\n"
+         "  Local panel of RTR-1: 1 step limit takes the first remaining source of its range (of 1 key, 2 step "
+         "limits)\n",
          0, kSourceKey, 2, 0, 2, 1},
     };
     for (const Case& c : cases) {
@@ -1088,6 +1105,17 @@ void AddCamerasAndMonitors(CDaventorDoc& doc)
         editors_test::AddRow(doc, doc.Sources(), "CAM-" + std::to_string(i + 1), i + 1);
         editors_test::AddRow(doc, doc.Destinations(), "MON-" + std::to_string(i + 1), i + 1);
     }
+}
+
+// RTR-1's Ivrel local panel with a key on row 2 and a step range on rows 1 to 3 of the sources or destinations.
+CPanel& LocalPanelOnRows(CDaventorDoc& doc, bool sources)
+{
+    CPanel& local = editors_test::AddIvrelLocalPanel(doc, "RTR-1");
+    local.keyType[0] = sources ? 7 : 3; // a source or destination key, its row in the second value
+    local.keyValue2[0] = 2;
+    (sources ? local.sourceScrollMin : local.destinationScrollMin) = 1;
+    (sources ? local.sourceScrollMax : local.destinationScrollMax) = 3;
+    return local;
 }
 
 // CAM-1 or MON-1 goes: through a names file that lacks its line, or deleted in its table editor.
@@ -1622,18 +1650,9 @@ TEST(PanelsFollowTheirRows, YesKeepsWhatEveryPanelShows)
         pelwin.sourceScrollMax = pelwin.destinationScrollMax = 2;
         pelwin.keyType[0] = c.sources ? 32 : 34; // "Source Key", "Destination Key": the row in the second value
         pelwin.keyValue2[0] = 2;
-        CFrame& router = *doc.AddFrame();
-        router.m_name = "RTR-1";
-        router.m_localPanelType = panel_type::kIvrel;
-        CPanel& local = router.m_localPanel;
-        local.model = "Ivrel";
-        local.subpanelDestination.fill(-1);
-        local.keyType[0] = c.sources ? 7 : 3; // a source or destination key, its row in the second value
-        local.keyValue2[0] = 2;
-        int& stepMin = c.sources ? local.sourceScrollMin : local.destinationScrollMin;
-        int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
-        stepMin = 1;
-        stepMax = 3;
+        CPanel& local = LocalPanelOnRows(doc, c.sources);
+        const int& stepMin = c.sources ? local.sourceScrollMin : local.destinationScrollMin;
+        const int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
         // A Tremmet's windows name destinations in its first key slots; its other references are not asked about.
         auto status = std::make_unique<CPanel>();
         status->name = "TREM";
@@ -1772,6 +1791,65 @@ TEST(BrenikAPanelRows, DestSourceKeysFollowBothHalves)
                 EXPECT_EQ(panel->keyValue[c.sources ? 22 + k : k], stored[k]);
             }
     }
+}
+
+// The remap question is asked in both editors alike whenever the document holds what its answer decides. A frame's
+// keyed local panel is asked about as a panel is, with no panel, special interface or salvo beside it: Yes keeps its
+// keys and step range on their records and asks nothing more, No keeps their numbers and the question names it.
+TEST(RemapQuestion, IsAskedForLocalPanelsAndNotForSalvosAlone)
+{
+    struct Case
+    {
+        bool sources;
+        fw::Answer answer;
+        int key, stepMin, stepMax; // after CAM-1 or MON-1 goes, from row 2 and rows 1 to 3
+    };
+    const Case cases[] = {
+        {true, fw::Answer::Yes, 1, 0, 2},
+        {true, fw::Answer::No, 2, 1, 2},
+        {false, fw::Answer::Yes, 1, 0, 2},
+        {false, fw::Answer::No, 2, 1, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sources ? "sources" : "destinations") +
+                     (c.answer == fw::Answer::Yes ? ", Yes" : ", No"));
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+        CDaventorDoc doc;
+        AddCamerasAndMonitors(doc);
+        CPanel& local = LocalPanelOnRows(doc, c.sources);
+        const int& stepMin = c.sources ? local.sourceScrollMin : local.destinationScrollMin;
+        const int& stepMax = c.sources ? local.sourceScrollMax : local.destinationScrollMax;
+
+        SourceTableEditor sources(doc);
+        DestinationTableEditor destinations(doc);
+        TableEditorBase& editor = c.sources ? static_cast<TableEditorBase&>(sources) : destinations;
+        editor.Open();
+        editor.Delete(0);
+        daventor_test::ScriptedPrompter prompts;
+        prompts.ExpectContaining("re-ordered", c.answer);
+        // Following its records the local panel loses nothing; keeping its numbers it names other rows.
+        if (c.answer == fw::Answer::No) prompts.ExpectContaining("  Local panel of RTR-1: ", fw::Answer::Ok);
+        ASSERT_EQ(editor.RemapAfterReorder(), 1);
+        EXPECT_EQ(local.keyValue2[0], c.key);
+        EXPECT_EQ(stepMin, c.stepMin);
+        EXPECT_EQ(stepMax, c.stepMax);
+    }
+    // Salvos alone are not asked about, as they follow their rows whatever the answer.
+    daventor_test::ProfileSandbox profile;
+    profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+    CDaventorDoc doc;
+    AddCamerasAndMonitors(doc);
+    CCrosspoint x;
+    x.SetDestination(2, doc.GetRouterVersion());
+    CSalvo& salvo = *doc.AddSalvo();
+    salvo.m_crosspoints = {x.GetValue()};
+    DestinationTableEditor editor(doc);
+    editor.Open();
+    editor.Delete(0);
+    daventor_test::ScriptedPrompter prompts;
+    ASSERT_EQ(editor.RemapAfterReorder(), 1);
+    EXPECT_EQ(CCrosspoint(salvo.m_crosspoints.at(0)).GetDestination(doc.GetRouterVersion()), 1);
 }
 
 TEST_F(DestinationTable, NotReorderedAsksNothing)

@@ -112,10 +112,11 @@ TEST(RowReferences, SalvoNumbersHaveTheirOwnPartOfTheQuestion)
               "numbers will name; Cancel goes back.");
 }
 
-// A trigger range follows its records as a range of its own records: from its first record that stays (its start
-// while that stays), the run of them that stay next to each other. It never ends above its start and never takes
-// in a record it did not cover; when it covers fewer, its line says what it will cover, and a mapping goes only when
-// none of its trigger records stays. Rows that keep their place change nothing.
+// A trigger range follows its records as a range of its own records: the longest run of them that stay next to each
+// other (on a tie the run with its start record), with the rows inserted between them, which belong to no other
+// mapping. It never ends above its start and never takes in another record; when its records or its ends change, its
+// line says what it will cover, and a mapping goes only when none of its trigger records stays. Rows that keep their
+// place change nothing.
 TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
 {
     struct Case
@@ -128,14 +129,14 @@ TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
         const char* line;     // its line in the question; empty: not asked about
     };
     const Case cases[] = {
-        {"move the range's end to the bottom",
+        {"move the range's end to the bottom: a tie keeps the run with its start record",
          {0, 1, 4, 2, 3},
          5,
          1,
          2,
          1,
          1,
-         "Special route mapping A: trigger D2-D3 becomes D2"},
+         "Special route mapping A: trigger D2 to D3 becomes D2"},
         {"move the range's end to the top",
          {1, 2, 3, 0, 4},
          5,
@@ -143,15 +144,23 @@ TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
          3,
          2,
          3,
-         "Special route mapping A: trigger D2-D4 becomes D2-D3"},
-        {"move the range's start to the bottom: it keeps its start record",
+         "Special route mapping A: trigger D2 to D4 becomes D2 to D3"},
+        {"move the range's start to the bottom: the longer run stays",
          {0, 4, 1, 2, 3},
          5,
          1,
          3,
-         4,
-         4,
-         "Special route mapping A: trigger D2-D4 becomes D2"},
+         1,
+         2,
+         "Special route mapping A: trigger D2 to D4 becomes D3 to D4"},
+        {"move the range's start inside it: it keeps every record",
+         {0, 2, 1, 3, 4},
+         5,
+         1,
+         3,
+         1,
+         3,
+         "Special route mapping A: trigger D2 to D4 keeps all its destinations, now D3 to D4"},
         {"delete the first trigger row",
          {0, -1, 1, 2, 3},
          4,
@@ -159,7 +168,7 @@ TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
          3,
          1,
          2,
-         "Special route mapping A: trigger D2-D4 becomes D3-D4"},
+         "Special route mapping A: trigger D2 to D4 becomes D3 to D4"},
         {"delete a row inside the range",
          {0, 1, -1, 2, 3},
          4,
@@ -167,15 +176,32 @@ TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
          3,
          1,
          2,
-         "Special route mapping A: trigger D2-D4 no longer covers D3"},
-        {"insert a row inside the range",
+         "Special route mapping A: trigger D2 to D4 no longer covers D3"},
+        {"insert a row inside the range: it stays inside",
          {0, 1, 3, 4, 5},
          6,
          1,
          3,
          1,
+         4,
+         "Special route mapping A: trigger D2 to D4 now also covers the inserted row"},
+        {"insert two rows inside the range and delete its end",
+         {0, 1, 4, -1, 5},
+         6,
          1,
-         "Special route mapping A: trigger D2-D4 becomes D2"},
+         3,
+         1,
+         4,
+         "Special route mapping A: trigger D2 to D4 becomes D2 to D3, and also covers 2 inserted rows"},
+        {"insert rows above and below the range: they stay outside", {1, 2, 3, 4, 6}, 7, 1, 3, 2, 4, ""},
+        {"the longest run counts records, not inserted rows",
+         {2, 0, 1, 3, 5},
+         6,
+         1,
+         4,
+         0,
+         1,
+         "Special route mapping A: trigger D2 to D5 becomes D2 to D3"},
         {"delete every trigger row",
          {0, -1, -1, 1, 2},
          3,
@@ -207,7 +233,7 @@ TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
          3,
          0,
          1,
-         "Special route mapping A: trigger D2-D4 no longer covers D3; loses 1 crosspoint (of 1)"},
+         "Special route mapping A: trigger D2 to D4 no longer covers D3; loses 1 crosspoint (of 1)"},
         {"a trigger of one record moves, its description holding no end", {1, 2, 0, 3, 4}, 5, 2, -1, 0, -1, ""},
         {"an end stored above its start is the start alone", {1, 2, 0, 3, 4}, 5, 2, 0, 0, 0, ""},
         {"rows that keep their place", {0, 1, 2, 3, -1}, 4, 1, 3, 1, 3, ""},
@@ -255,9 +281,9 @@ TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
 TEST(RowReferences, QuestionSaysWhatChangesAndWhichTable)
 {
     ReferenceHolder shrunk{"Special route mapping A", false, "reference"};
-    shrunk.remark = "trigger D2-D3 becomes D2";
+    shrunk.remark = "trigger D2 to D3 becomes D2";
     EXPECT_EQ(ReferenceQuestion({shrunk}, "goes back"), "These change with the destination table:\n"
-                                                        "  Special route mapping A: trigger D2-D3 becomes D2\n"
+                                                        "  Special route mapping A: trigger D2 to D3 becomes D2\n"
                                                         "\nOK makes those changes; Cancel goes back.");
 
     EXPECT_EQ(ReferenceQuestion({Salvo(1, 1, 0), Salvo(2, 1, 0), Salvo(1, 0, 2, false)}, "goes back"),

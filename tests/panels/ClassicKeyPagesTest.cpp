@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace fw;
@@ -106,6 +107,41 @@ TEST_F(ClassicPagesTest, RemapBoundsTheMapAndFollowsEachModelsClearRule)
     CPanel e;
     e.model = "TamselE";
     EXPECT_FALSE(RemapClassicPanelKeys(e, true, {5}, 1, 6, true, 0));
+}
+
+// A step range follows its rows and never grows over a row it did not cover: an end that is gone takes the nearest
+// row of the range that stays (the first row of the table when none does), the same on every model that keeps one.
+TEST_F(ClassicPagesTest, StepRangesKeepToTheRowsTheyCovered)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> map; // DST1..DST5: the row each takes, -1 when deleted
+        std::pair<int, int> after;
+    };
+    const Case cases[] = {
+        {"DST2 goes: DST3 to DST4", {0, -1, 1, 2, 3}, {1, 2}},
+        {"DST4 goes: DST2 to DST3", {0, 1, 2, -1, 3}, {1, 2}},
+        {"both ends go: DST3 alone", {0, -1, 1, -1, 2}, {1, 1}},
+        {"DST2 goes and DST3 moves below DST4: not below its end", {0, -1, 3, 1, 2}, {1, 1}},
+        {"every row of it goes: the first row", {0, -1, -1, -1, 1}, {0, 0}},
+        {"a row inserted above it: it moves whole", {1, 2, 3, 4, 5}, {2, 4}},
+    };
+    for (const char* model : {"Ivrel", "Pelwin", "JastelA", "Tremmet"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(model) + ": " + c.what);
+            CPanel panel;
+            panel.model = model;
+            panel.destinationScrollMin = 1; // DST2 to DST4
+            panel.destinationScrollMax = 3;
+            panel.sourceScrollMin = 1;
+            panel.sourceScrollMax = 3;
+            const int newCount = *std::max_element(c.map.begin(), c.map.end()) + 1;
+            RemapPanelKeys(panel, false, c.map, 5, newCount, true, 0);
+            EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), c.after);
+            // The other table's range is left as it was.
+            EXPECT_EQ(std::make_pair(panel.sourceScrollMin, panel.sourceScrollMax), std::make_pair(1, 3));
+        }
 }
 
 // A reorder renumbers the record's own references, and the keys only of the models that renumber through their page.
@@ -457,7 +493,7 @@ TEST_F(ClassicPagesTest, IvrelRemapRenumbersKeysScrollListsAndTheRange)
     EXPECT_EQ(panel.keyValue2[0], 0);
     EXPECT_EQ(panel.keyText[1], "003001FFF");
     EXPECT_EQ(panel.keyText[2], "001");
-    // A removed start becomes 0; the end follows its row, to row 0 too (the range covers none it did not).
+    // The removed start takes the range's first row that stays, where the end follows its row: row 0.
     EXPECT_EQ(panel.sourceScrollMin, 0);
     EXPECT_EQ(panel.sourceScrollMax, 0);
 }
