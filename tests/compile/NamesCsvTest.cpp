@@ -320,6 +320,37 @@ TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEndsAndEndsTheBlock)
     EXPECT_NE(compile::csv::ExportNamesText(doc, routes).find("\nSRM,4,0,1,1,2,\n"), std::string::npos);
 }
 
+// A trigger end the mapping does not hold is written as an empty field; files of earlier versions wrote it as -1,
+// and both read back as an open end. The export of what was read writes the empty field and reads back the same.
+TEST(NamesCsv, AnOpenTriggerEndReadsFromAnEmptyFieldOrMinusOne)
+{
+    CDaventorDoc doc;
+    Fill(doc);
+    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, "SRM,4,0,-1,1,-1,1,0,0,Open\n"
+                                                                            "SRM,4,0,1,1,-1,1,0,0,Dest\n"
+                                                                            "SRM,4,1,-1,1,2,1,0,0,Source\n"
+                                                                            "SRM,4,0,,1,,1,0,0,Empty\n");
+    EXPECT_EQ(r.errors, 0) << r.log;
+    const std::vector<std::string> descriptions = {"Open", "Dest,,,,-1,1", "Source,,,,2,-1", "Empty"};
+    auto described = [](const CDaventorDoc& d) {
+        std::vector<std::string> out;
+        for (const auto& mapping : d.RouteMappings())
+            out.push_back(mapping->m_description);
+        return out;
+    };
+    EXPECT_EQ(described(doc), descriptions);
+
+    const compile::csv::ExportSelection routes{false, false, true, false, false};
+    const std::string text = compile::csv::ExportNamesText(doc, routes);
+    EXPECT_NE(text.find("SRM,4,0,,1,,1,0,0,Open\nSRM,4,0,1,1,,1,0,0,Dest\nSRM,4,1,,1,2,1,0,0,Source\n"),
+              std::string::npos)
+        << text;
+    CDaventorDoc back;
+    Fill(back);
+    EXPECT_EQ(compile::csv::ImportNamesText(back, text).errors, 0);
+    EXPECT_EQ(described(back), descriptions);
+}
+
 TEST(NamesCsv, RouteBlockLongerThan1001LinesIsRefused)
 {
     CDaventorDoc doc;

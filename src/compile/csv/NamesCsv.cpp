@@ -129,10 +129,16 @@ std::string MakeMappingDescription(const MappingDescription& d)
     return FormatToString("%s,,,,%d,%d", d.name.c_str(), d.sourceEnd, d.destinationEnd);
 }
 
-// A trigger end the description does not hold is an empty field.
+// A trigger end the description does not hold is an empty field. Files of earlier versions wrote it as -1, which
+// reads as an open end too.
 std::string EndField(int end)
 {
     return end < 0 ? std::string() : std::to_string(end);
+}
+
+bool IsOpenEndField(const std::string& field)
+{
+    return field.empty() || field == "-1";
 }
 
 // ---- import ------------------------------------------------------------------------------------------------
@@ -676,10 +682,10 @@ bool Importer::SpecialRouteLine(const std::string& line)
     const Fields f(line, 4);
     int v[5];
     for (size_t k = 0; k < 5; ++k) {
-        // A trigger end may be left empty: the trigger is then its start alone.
+        // A trigger end may be left open: the trigger is then its start alone.
         const bool isEnd = k == 2 || k == 4;
         const auto n = f.Number(k);
-        if (isEnd && f.Has(k) && f.Get(k).empty()) {
+        if (isEnd && f.Has(k) && IsOpenEndField(f.Get(k))) {
             v[k] = -1;
             continue;
         }
