@@ -1,7 +1,6 @@
 #include "editors/Salvos.h"
 
 #include "frames/InterfaceSalvoReferences.h"
-#include "framework/Profile.h"
 #include "framework/Prompt.h"
 #include "link/controller/ScInterface.h"
 #include "model/DaventorDoc.h"
@@ -76,8 +75,7 @@ SalvoListEditor::SalvoListEditor(CDaventorDoc& doc) : m_doc(doc)
         m_origin.push_back(static_cast<int>(m_salvos.size()));
         m_salvos.push_back(std::move(copy));
     }
-    m_limit = fw::Profile::Default().GetInt("Default", "Maximum Salvos", 32);
-    if (doc.GetRouterVersion() >= 8.0f) m_limit = 250;
+    m_limit = CSalvo::ListLimit(doc.GetRouterVersion());
     m_fireValue = doc.GetSalvoToFire();
     m_fireEnabled = m_fireValue > 0;
 }
@@ -223,7 +221,7 @@ ReferenceHolders SalvoListEditor::References(const TableChange& change, bool app
 SalvoEditor::SalvoEditor(CDaventorDoc& doc, CSalvo& salvo) : m_doc(doc), m_salvo(salvo)
 {
     m_generation = doc.GetRouterVersion();
-    m_limit = m_generation >= 8.0f ? 1728 : 256;
+    m_limit = CSalvo::CrosspointLimit(m_generation);
     m_name = salvo.m_name;
     m_description = salvo.m_description;
     m_trigger = salvo.m_firstTriggers;

@@ -15,8 +15,9 @@ namespace frames {
 
 namespace {
 
-// A key on no salvo.
+// A key on no salvo, and the same as the document's file stores it and gives it back.
 constexpr int kNoSalvo = -1;
+constexpr int kStoredNoSalvo = 0xFFFF;
 
 // Every port's keys are written, also those of the ports a four-port model does not show.
 std::vector<int32_t*> SalvoKeys(CParallelPort& port)
@@ -25,7 +26,7 @@ std::vector<int32_t*> SalvoKeys(CParallelPort& port)
     for (size_t p = 0; p < port.m_pinMap.size(); ++p)
         if (IsSalvoPortUse(port.m_portKeyType[p]))
             for (int32_t& key : port.m_pinMap[p])
-                if (key >= 0) keys.push_back(&key);
+                if (key >= 0 && key != kStoredNoSalvo) keys.push_back(&key);
     return keys;
 }
 

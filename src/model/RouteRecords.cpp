@@ -1,5 +1,6 @@
 #include "model/RouteRecords.h"
 
+#include "framework/Profile.h"
 #include "model/RecordHelpers.h"
 #include "model/RoutingRecords.h"
 
@@ -14,6 +15,17 @@ using model::records::Long;
 using model::records::Text;
 using model::records::Word;
 } // namespace
+
+int CSalvo::ListLimit(float generation)
+{
+    if (generation >= 8.0f) return 250;
+    return Profile::Default().GetInt("Default", "Maximum Salvos", 32);
+}
+
+int CSalvo::CrosspointLimit(float generation)
+{
+    return generation >= 8.0f ? 1728 : 256;
+}
 
 int CCrosspoint::GetDestination(float generation) const
 {

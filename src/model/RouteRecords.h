@@ -41,6 +41,12 @@ public:
     void Serialize(fw::Archive& ar) override;
     void CopyFrom(const CSalvo& other) { *this = other; }
 
+    // The most salvos the salvo list takes at a generation: profile "Default"/"Maximum Salvos" (32) below
+    // generation 8, 250 from it whatever the profile says.
+    static int ListLimit(float generation);
+    // The most crosspoints a salvo takes: 1728 from generation 8, 256 below it.
+    static int CrosspointLimit(float generation);
+
     int32_t m_firstTriggers = 0;
     std::string m_name;
     std::string m_description;

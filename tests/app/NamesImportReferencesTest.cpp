@@ -4,7 +4,10 @@
 
 #include "compile/csv/NamesCsv.h"
 #include "editors/ControllerHolders.h"
+#include "editors/SalvoFixture.h"
+#include "model/ParallelPort.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -137,5 +140,101 @@ TEST(NamesImportReferences, ControllerSideReferencesKeepTheirNumbersAndNothingIs
         EXPECT_EQ(after, expected);
         for (const auto& [holder, named] : after)
             EXPECT_EQ(named.find('?'), std::string::npos) << holder << " names a row past its table";
+    }
+}
+
+namespace {
+
+// A document as the user opens it from its file: CAM-1..CAM-3 and MON-1..MON-3, the salvos SV01..SV05 of two
+// crosspoints each, SV04 fired after a download, a schedule event firing SV03, and a parallel interface with three
+// "16 Salvos" keys (on SV01, SV03 and SV05) and its other 13 keys on no salvo (the -1 the file gives back as 65535).
+class SalvoNumbersImport : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CDaventorDoc made;
+        editors_test::MakeLevels(made);
+        // Without frames the levels have no divisions: the rows' numbers are 0, which any level takes.
+        for (int i = 0; i < 3; ++i) {
+            editors_test::AddRow(made, made.Sources(), "CAM-" + std::to_string(i + 1), 0);
+            editors_test::AddRow(made, made.Destinations(), "MON-" + std::to_string(i + 1), 0);
+        }
+        for (int n = 1; n <= 5; ++n) {
+            CSalvo& salvo = *made.AddSalvo();
+            salvo.m_name = "SV0" + std::to_string(n);
+            salvo.m_crosspoints = {salvo_test::Word(n % 3, 0, 1), salvo_test::Word((n + 1) % 3, 1, 1)};
+        }
+        made.SetSalvoToFire(4);
+        made.AddScheduleEvent()->m_salvo = 2;
+        auto port = std::make_unique<CParallelPort>();
+        port->m_name = "HARN-1";
+        port->m_model = "Harnick";
+        port->m_portKeyType.fill(13); // "Lock": no rows
+        port->m_portKeyType[0] = 19;  // "16 Salvos"
+        for (auto& pins : port->m_pinMap)
+            pins.fill(-1);
+        port->m_pinMap[0][0] = 0;
+        port->m_pinMap[0][1] = 2;
+        port->m_pinMap[0][2] = 4;
+        made.AddSpecialInterface(std::move(port));
+        ASSERT_TRUE(made.SaveToPath(dir.File("salvos.klw").string()));
+        ASSERT_TRUE(doc.OnOpenDocument(dir.File("salvos.klw").string()));
+        ASSERT_EQ(dynamic_cast<const CParallelPort&>(*doc.SpecialInterfaceList()[0]).m_pinMap[0][3], 0xFFFF);
+        stored = Saved();
+    }
+
+    // The document as a save writes it.
+    std::string Saved()
+    {
+        EXPECT_TRUE(doc.SaveToPath(dir.File("saved.klw").string()));
+        return dir.Read("saved.klw");
+    }
+
+    // The import as its command makes it, with what the folders above count.
+    compile::csv::ImportResult Import(const std::string& text)
+    {
+        return compile::csv::ImportNamesText(doc, text, app::NamesImportReferences, app::NamesImportSalvoReferences);
+    }
+
+    daventor_test::ProfileSandbox profile;
+    daventor_test::TempDir dir;
+    daventor_test::ScriptedPrompter prompts; // fails the test on any question
+    CDaventorDoc doc;
+    std::string stored;
+    const compile::csv::ExportSelection all{true, true, true, true, true};
+};
+
+} // namespace
+
+// Reading back an unchanged export of everything asks nothing: a key on no salvo is no salvo key, neither when it
+// is -1 nor when the file gave it back as 65535.
+TEST_F(SalvoNumbersImport, AnUnchangedExportReadBackAsksNothingAndKeepsEveryByte)
+{
+    const compile::csv::ImportResult r = Import(compile::csv::ExportNamesText(doc, all));
+    EXPECT_EQ(r.errors, 0) << r.log;
+    EXPECT_EQ(r.salvos, 5);
+    EXPECT_EQ(Saved(), stored);
+}
+
+// A refused salvo line leaves the salvo at its place as the document has it, and its crosspoint lines are refused
+// with it: no salvo changes place, so whatever names a salvo by its number names the same salvo and nothing is asked.
+TEST_F(SalvoNumbersImport, ARefusedSalvoLineMovesNoSalvoAndAsksNothing)
+{
+    std::string file = compile::csv::ExportNamesText(doc, all);
+    const std::string sv03 = "SALVO,3,1,1,1,0,SV03,\nSALVO,,1,2,2\n";
+    const size_t at = file.find(sv03);
+    ASSERT_NE(at, std::string::npos) << file;
+    const int line = static_cast<int>(std::count(file.begin(), file.begin() + static_cast<long>(at), '\n')) + 1;
+    for (const char* number : {"251", "0"}) {
+        SCOPED_TRACE(number);
+        std::string refused = file;
+        refused.replace(at + 6, 1, number);
+        const compile::csv::ImportResult r = Import(refused);
+        EXPECT_EQ(r.log, "ERROR 1:\nLine " + std::to_string(line) +
+                             " contained an invalid salvo number\nERROR 2:\nLine " + std::to_string(line + 1) +
+                             " could not read a Level,Source and Destination\n");
+        EXPECT_EQ(r.salvos, 4);
+        EXPECT_EQ(Saved(), stored);
     }
 }

@@ -273,15 +273,15 @@ TEST(NamesCsv, RoutesAreCheckedAgainstTheListsTheImportLeaves)
     // The route and salvo blocks come before the lists that replace the document's.
     const std::string text = "SRM,1,8,8,0,0,1,8,0,late\n" // destination 8 will not exist
                              "SRM,1,0,0,0,3,1,0,3,ok\n"   // source 3 will
-                             "SALVO,1,1,9,1,0,Far,x\n"    // destination 9 (1-based) will not
-                             "SALVO,2,1,1,4,0,Near,x\n"   // source 4 (1-based) will
+                             "SALVO,1,1,1,4,0,Near,x\n"   // source 4 (1-based) will
+                             "SALVO,2,1,9,1,0,Far,x\n"    // destination 9 (1-based) will not
                              "DST,A,1,\nDST,B,2,\n"
                              "SRC,S1,1,\nSRC,S2,2,\nSRC,S3,3,\nSRC,S4,4,\n";
     const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 2) << r.log;
     EXPECT_NE(r.log.find("ERROR 1:\nLine 1 contained an invalid destination start number\n"), std::string::npos)
         << r.log;
-    EXPECT_NE(r.log.find("ERROR 2:\nLine 3 contained an invalid destination number\n"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("ERROR 2:\nLine 4 contained an invalid destination number\n"), std::string::npos) << r.log;
     ASSERT_EQ(doc.Destinations().size(), 2u);
     ASSERT_EQ(doc.Sources().size(), 4u);
     const float g = doc.GetRouterVersion();
@@ -320,6 +320,37 @@ TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEndsAndEndsTheBlock)
     EXPECT_NE(compile::csv::ExportNamesText(doc, routes).find("\nSRM,4,0,1,1,2,\n"), std::string::npos);
 }
 
+// A trigger end the mapping does not hold is written as an empty field; files of earlier versions wrote it as -1,
+// and both read back as an open end. The export of what was read writes the empty field and reads back the same.
+TEST(NamesCsv, AnOpenTriggerEndReadsFromAnEmptyFieldOrMinusOne)
+{
+    CDaventorDoc doc;
+    Fill(doc);
+    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, "SRM,4,0,-1,1,-1,1,0,0,Open\n"
+                                                                            "SRM,4,0,1,1,-1,1,0,0,Dest\n"
+                                                                            "SRM,4,1,-1,1,2,1,0,0,Source\n"
+                                                                            "SRM,4,0,,1,,1,0,0,Empty\n");
+    EXPECT_EQ(r.errors, 0) << r.log;
+    const std::vector<std::string> descriptions = {"Open", "Dest,,,,-1,1", "Source,,,,2,-1", "Empty"};
+    auto described = [](const CDaventorDoc& d) {
+        std::vector<std::string> out;
+        for (const auto& mapping : d.RouteMappings())
+            out.push_back(mapping->m_description);
+        return out;
+    };
+    EXPECT_EQ(described(doc), descriptions);
+
+    const compile::csv::ExportSelection routes{false, false, true, false, false};
+    const std::string text = compile::csv::ExportNamesText(doc, routes);
+    EXPECT_NE(text.find("SRM,4,0,,1,,1,0,0,Open\nSRM,4,0,1,1,,1,0,0,Dest\nSRM,4,1,,1,2,1,0,0,Source\n"),
+              std::string::npos)
+        << text;
+    CDaventorDoc back;
+    Fill(back);
+    EXPECT_EQ(compile::csv::ImportNamesText(back, text).errors, 0);
+    EXPECT_EQ(described(back), descriptions);
+}
+
 TEST(NamesCsv, RouteBlockLongerThan1001LinesIsRefused)
 {
     CDaventorDoc doc;
@@ -330,6 +361,170 @@ TEST(NamesCsv, RouteBlockLongerThan1001LinesIsRefused)
     const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 1);
     EXPECT_NE(r.log.find("Line 1002 contained an invalid format\n"), std::string::npos) << r.log;
+}
+
+namespace {
+
+// Fill's document with the salvos SV01..SV05 of two crosspoints each in place of its own.
+void FillSalvos(CDaventorDoc& doc)
+{
+    Fill(doc);
+    doc.RemoveAllSalvos();
+    const float g = doc.GetRouterVersion();
+    for (int n = 1; n <= 5; ++n) {
+        CSalvo& salvo = *doc.AddSalvo();
+        salvo.m_name = "SV0" + std::to_string(n);
+        for (int k = 0; k < 2; ++k) {
+            CCrosspoint x;
+            x.SetLevels(1);
+            x.SetDestination(k, g);
+            x.SetSource((n + k) % 3, g);
+            salvo.m_crosspoints.push_back(x.GetValue());
+        }
+    }
+}
+
+// Each salvo as its name and crosspoints.
+std::vector<std::string> SalvoList(const CDaventorDoc& doc)
+{
+    const float g = doc.GetRouterVersion();
+    std::vector<std::string> out;
+    for (const auto& salvo : doc.Salvos()) {
+        std::string text = salvo->m_name;
+        for (const uint32_t word : salvo->m_crosspoints)
+            text += " " + std::to_string(CCrosspoint(word).GetDestination(g)) + "<-" +
+                    std::to_string(CCrosspoint(word).GetSource(g));
+        out.push_back(text);
+    }
+    return out;
+}
+
+// The text with the line that starts with `start` replaced.
+std::string WithLine(std::string text, const std::string& start, const std::string& line)
+{
+    const size_t at = text.find("\n" + start);
+    EXPECT_NE(at, std::string::npos) << start;
+    if (at == std::string::npos) return text;
+    return text.replace(at + 1, text.find('\n', at + 1) - at - 1, line);
+}
+
+const compile::csv::ExportSelection kSalvos{false, false, false, false, true};
+
+} // namespace
+
+// A refused salvo line refuses the crosspoint lines that follow it, each logged, and the salvo it would have replaced
+// stays as the document has it: no salvo changes place, none takes another's crosspoints. The other salvos are the
+// file's (SV04 renamed there).
+TEST(NamesCsv, ARefusedSalvoLineTakesItsCrosspointsAlongAndMovesNoSalvo)
+{
+    struct Case
+    {
+        const char* line; // in place of SV03's first line, "SALVO,3,1,1,1,0,SV03,"
+        const char* entry;
+    };
+    const Case cases[] = {
+        {"SALVO,251,1,1,1,0,SV03,", "contained an invalid salvo number\n"},
+        {"SALVO,0,1,1,1,0,SV03,", "contained an invalid salvo number\n"},
+        {"SALVO,3,1,3,1,0,SV03,", "contained an invalid destination number\n"},
+        {"SALVO,3,1,1,1,2,SV03,", "contained an invalid trigger\n"},
+        {"SALVO,3,x", "could not read a Level,Source and Destination\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CDaventorDoc doc;
+        FillSalvos(doc);
+        const std::string exported = compile::csv::ExportNamesText(doc, kSalvos);
+        ASSERT_NE(exported.find("\nSALVO,3,1,1,1,0,SV03,\nSALVO,,1,2,2\nSALVO,4,1,1,2,0,SV04,\n"), std::string::npos)
+            << exported;
+        const std::string file = WithLine(WithLine(exported, "SALVO,3,", c.line), "SALVO,4,", "SALVO,4,1,1,2,0,NEW4,");
+        std::vector<std::string> expected = SalvoList(doc);
+        expected[3] = "NEW4 0<-1 1<-2";
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, file);
+        EXPECT_EQ(r.errors, 2) << r.log;
+        EXPECT_EQ(r.log, std::string("ERROR 1:\nLine 7 ") + c.entry +
+                             "ERROR 2:\nLine 8 could not read a Level,Source and Destination\n");
+        EXPECT_EQ(r.salvos, 4);
+        EXPECT_EQ(SalvoList(doc), expected);
+    }
+}
+
+// A salvo kept at its place keeps its rows' numbers, as whatever the file does not replace: the question names it
+// when the file's tables change them, and OK drops a crosspoint past the new table.
+TEST(NamesCsv, ASalvoKeptAtItsPlaceIsAskedAboutLikeWhatTheFileDoesNotReplace)
+{
+    CDaventorDoc doc;
+    FillSalvos(doc); // SV02 routes 0<-2 and 1<-0
+    daventor_test::ScriptedPrompter prompts;
+    prompts.ExpectContaining("\n  Salvo SV02 loses 1 crosspoint (of 2)\n", fw::Answer::Ok);
+    const compile::csv::ImportResult r =
+        compile::csv::ImportNamesText(doc, "DST,MON0,0,\nSALVO,1,1,1,1,0,ONE,\nSALVO,0,1,1,1,0,X,\nSALVO,,1,1,2\n");
+    EXPECT_EQ(r.errors, 2) << r.log;
+    EXPECT_EQ(SalvoList(doc), (std::vector<std::string>{"ONE 0<-0", "SV02 0<-2"}));
+}
+
+// A salvo given twice is one salvo: a salvo number seen again is refused with its crosspoint lines, whether one
+// salvo's lines or the whole SALVO block come twice, and the list is the one the file gives once.
+TEST(NamesCsv, ASalvoNumberGivenAgainIsRefused)
+{
+    CDaventorDoc doc;
+    FillSalvos(doc);
+    const std::string exported = compile::csv::ExportNamesText(doc, kSalvos);
+    const std::string sv02 = "SALVO,2,1,1,3,0,SV02,\nSALVO,,1,2,1\n";
+    ASSERT_NE(exported.find(sv02), std::string::npos) << exported;
+    std::string twice = exported;
+    twice.insert(twice.find(sv02) + sv02.size(), sv02);
+    const std::vector<std::string> expected = SalvoList(doc);
+
+    compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, twice);
+    EXPECT_EQ(r.log, "ERROR 1:\nLine 7 contained an invalid salvo number\n"
+                     "ERROR 2:\nLine 8 could not read a Level,Source and Destination\n");
+    EXPECT_EQ(SalvoList(doc), expected);
+
+    r = compile::csv::ImportNamesText(doc, exported + "; again\n" + exported);
+    EXPECT_EQ(r.errors, 10) << r.log;
+    EXPECT_EQ(r.salvos, 5);
+    EXPECT_NE(r.log.find("ERROR 1:\nLine 18 contained an invalid salvo number\n"
+                         "ERROR 2:\nLine 19 could not read a Level,Source and Destination\n"),
+              std::string::npos)
+        << r.log;
+    EXPECT_EQ(SalvoList(doc), expected);
+}
+
+// The file takes no more salvos than the salvo list holds at the document's generation, nor more crosspoints than a
+// salvo holds: what lies past them is refused and logged, the salvo past the list with its crosspoint lines.
+TEST(NamesCsv, ASalvoPastTheListsLimitAndACrosspointPastASalvosAreRefused)
+{
+    daventor_test::ProfileSandbox sandbox;
+    struct Case
+    {
+        float generation;
+        int salvos;      // the salvo list's limit
+        int crosspoints; // a salvo's
+    };
+    for (const Case& c : {Case{10.0f, 250, 1728}, Case{7.0f, 32, 256}}) {
+        SCOPED_TRACE(c.generation);
+        CDaventorDoc doc;
+        Fill(doc);
+        doc.SetRouterVersion(c.generation);
+        std::string text;
+        for (int n = 1; n <= c.salvos + 1; ++n)
+            text += "SALVO," + std::to_string(n) + ",1,1,1,0,S" + std::to_string(n) + ",\nSALVO,,1,2,1\n";
+        compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
+        const int last = 2 * c.salvos + 1;
+        EXPECT_EQ(r.log, "ERROR 1:\nLine " + std::to_string(last) + " contained an invalid salvo number\n" +
+                             "ERROR 2:\nLine " + std::to_string(last + 1) +
+                             " could not read a Level,Source and Destination\n");
+        ASSERT_EQ(static_cast<int>(doc.Salvos().size()), c.salvos);
+        EXPECT_EQ(doc.Salvos().back()->m_crosspoints.size(), 2u);
+
+        text = "SALVO,1,1,1,1,0,BIG,\n";
+        for (int k = 1; k <= c.crosspoints; ++k)
+            text += "SALVO,,1,1,1\n";
+        r = compile::csv::ImportNamesText(doc, text);
+        EXPECT_EQ(r.log, "ERROR 1:\nLine " + std::to_string(c.crosspoints + 1) + " contained an invalid format\n");
+        ASSERT_EQ(doc.Salvos().size(), 1u);
+        EXPECT_EQ(static_cast<int>(doc.Salvos()[0]->m_crosspoints.size()), c.crosspoints);
+    }
 }
 
 TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)

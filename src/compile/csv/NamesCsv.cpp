@@ -129,10 +129,16 @@ std::string MakeMappingDescription(const MappingDescription& d)
     return FormatToString("%s,,,,%d,%d", d.name.c_str(), d.sourceEnd, d.destinationEnd);
 }
 
-// A trigger end the description does not hold is an empty field.
+// A trigger end the description does not hold is an empty field. Files of earlier versions wrote it as -1, which
+// reads as an open end too.
 std::string EndField(int end)
 {
     return end < 0 ? std::string() : std::to_string(end);
+}
+
+bool IsOpenEndField(const std::string& field)
+{
+    return field.empty() || field == "-1";
 }
 
 // ---- import ------------------------------------------------------------------------------------------------
@@ -198,19 +204,16 @@ const char* NameReason(int code)
     }
 }
 
-// The most the salvo list holds (from generation 8) and the most crosspoints a salvo holds: a file the export
-// writes for any list the editors make reads back whole.
-constexpr int kMaxSalvos = 250;
-constexpr int kMaxSalvoCrosspoints = 1728;
-constexpr int kMaxSalvoBlockLines = kMaxSalvos * kMaxSalvoCrosspoints;
-
 class Importer
 {
 public:
     Importer(CDaventorDoc& doc, const ReferenceCounter& others, const ReferenceCounter& salvoOthers)
-        : m_doc(doc), m_others(others), m_salvoOthers(salvoOthers)
+        : m_doc(doc), m_others(others), m_salvoOthers(salvoOthers),
+          m_salvoLimit(CSalvo::ListLimit(doc.GetRouterVersion())),
+          m_crosspointLimit(CSalvo::CrosspointLimit(doc.GetRouterVersion()))
     {
         m_scratch.SetRouterVersion(doc.GetRouterVersion());
+        m_keptSalvos.SetRouterVersion(doc.GetRouterVersion());
         doc.SetRouterVersion(doc.GetRouterVersion()); // the process-wide generation stays the document's
     }
 
@@ -237,11 +240,13 @@ private:
     // False when the line ends its block.
     bool SpecialRouteLine(const std::string& line);
     void SalvoLine(const std::string& line);
+    // A refused salvo line takes its place in the list all the same: the document's salvo there stays as it is.
+    void KeepDocumentSalvo();
     void InputLine(const std::string& line);
     bool CrosspointInRange(int level, int dst, int src, bool oneBased, bool special);
     // The table changes the file makes and what they do to the references it does not replace.
     std::vector<TableChange> Changes() const;
-    ReferenceHolders References(const TableChange& change, bool apply) const;
+    ReferenceHolders References(const TableChange& change, bool apply);
     // A SALVO block replaces the salvo list: what names a salvo by its number keeps it, as rows keep theirs.
     std::optional<TableChange> SalvoChange() const;
     ReferenceHolders SalvoListHolders(const TableChange& change, bool apply) const;
@@ -262,8 +267,18 @@ private:
     std::vector<bool> m_sourceBaseTaken, m_destinationBaseTaken;
     std::map<int, std::unique_ptr<CInput>> m_inputs;
     CXpt* m_route = nullptr;
-    CSalvo* m_salvo = nullptr;
+    CSalvo* m_salvo = nullptr; // the salvo a "SALVO,," line adds to; none after a refused salvo line
     int m_blockLines = 0;
+    // The limits of the salvo list and of a salvo at the document's generation, as the salvo editors keep them.
+    const int m_salvoLimit, m_crosspointLimit;
+    // Each salvo line takes the next place in the list; a number given again takes none, so that a salvo given twice
+    // is one salvo.
+    std::set<int> m_salvoNumbers;
+    // The places of the new list that keep the document's salvo, and those salvos alone at their places in a list of
+    // their own (the file's places left empty): they keep their rows' numbers, as whatever the file does not replace,
+    // and are counted for the question apart from the file's salvos, which were checked against the new tables.
+    std::vector<size_t> m_keptSalvoPlaces;
+    CDaventorDoc m_keptSalvos;
 };
 
 ImportResult Importer::Run(const std::string& text)
@@ -329,14 +344,10 @@ ImportResult Importer::Run(const std::string& text)
             continue;
         }
         if (isSalvoLine(line)) {
+            // The limits of the list and of each salvo bound what a block gives, line by line (SalvoLine).
             if (block != Block::Salvos) {
                 block = Block::Salvos;
-                m_blockLines = 0;
                 m_salvo = nullptr;
-            }
-            if (++m_blockLines > kMaxSalvoBlockLines) {
-                Error("ERROR %d:\nLine %d contained an invalid format\n");
-                continue;
             }
             m_seenSalvos = true;
             SalvoLine(line);
@@ -354,6 +365,13 @@ ImportResult Importer::Run(const std::string& text)
         m_result.log += FormatToString(e.format.c_str(), m_result.errors, e.line);
         m_result.log += e.detail;
     }
+    // The document's salvos kept at their places, on a list of their own for the question (see m_keptSalvos).
+    if (!m_keptSalvoPlaces.empty())
+        for (size_t place = 0; place < m_scratch.Salvos().size(); ++place) {
+            CSalvo* salvo = m_keptSalvos.AddSalvo();
+            if (std::find(m_keptSalvoPlaces.begin(), m_keptSalvoPlaces.end(), place) != m_keptSalvoPlaces.end())
+                salvo->CopyFrom(*m_scratch.Salvos()[place]);
+        }
     const std::vector<TableChange> changes = Changes();
     ReferenceHolders holders;
     for (const TableChange& change : changes) {
@@ -395,11 +413,11 @@ std::vector<TableChange> Importer::Changes() const
     return changes;
 }
 
-ReferenceHolders Importer::References(const TableChange& change, bool apply) const
+ReferenceHolders Importer::References(const TableChange& change, bool apply)
 {
     ReferenceHolders holders;
     auto add = [&](const ReferenceHolders& more) { holders.insert(holders.end(), more.begin(), more.end()); };
-    if (!m_seenSalvos) add(SalvoReferences(m_doc, change, false, apply));
+    add(SalvoReferences(m_seenSalvos ? m_keptSalvos : m_doc, change, false, apply));
     // The file carries no route bars: each destination row keeps its own (Apply hands them to the row's record).
     add(RouteBarReferences(m_doc, change, false, apply));
     if (!m_seenRoutes) add(RouteMappingReferences(m_doc, change, false, apply));
@@ -676,10 +694,10 @@ bool Importer::SpecialRouteLine(const std::string& line)
     const Fields f(line, 4);
     int v[5];
     for (size_t k = 0; k < 5; ++k) {
-        // A trigger end may be left empty: the trigger is then its start alone.
+        // A trigger end may be left open: the trigger is then its start alone.
         const bool isEnd = k == 2 || k == 4;
         const auto n = f.Number(k);
-        if (isEnd && f.Has(k) && f.Get(k).empty()) {
+        if (isEnd && f.Has(k) && IsOpenEndField(f.Get(k))) {
             v[k] = -1;
             continue;
         }
@@ -737,15 +755,27 @@ void Importer::SalvoLine(const std::string& line)
     if (line.rfind("SALVO,,", 0) == 0) {
         const Fields f(line, 7);
         const auto lv = f.Number(0), d = f.Number(1), s = f.Number(2);
+        // The crosspoints of a refused salvo have no salvo to join, as those before the first.
         if (!m_salvo || !lv || !d || !s) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
+            return;
+        }
+        if (static_cast<int>(m_salvo->m_crosspoints.size()) >= m_crosspointLimit) {
+            Error("ERROR %d:\nLine %d contained an invalid format\n");
             return;
         }
         if (CrosspointInRange(*lv, *d, *s, true, false))
             m_salvo->m_crosspoints.push_back(MakeCrosspoint(*lv, *d - 1, *s - 1, g));
         return;
     }
+    m_salvo = nullptr;
     const Fields f(line, 6);
+    const auto number = f.Number(0);
+    const bool numbered = number && *number >= 1 && *number <= m_salvoLimit;
+    if (numbered && !m_salvoNumbers.insert(*number).second) {
+        Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
+        return;
+    }
     // A salvo without crosspoints leaves its three crosspoint fields empty, as the export writes it.
     const bool noCrosspoint = f.Has(4) && f.Get(1).empty() && f.Get(2).empty() && f.Get(3).empty();
     int v[5] = {};
@@ -754,13 +784,20 @@ void Importer::SalvoLine(const std::string& line)
         const auto n = f.Number(k);
         if (!n) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
-            return;
+            return KeepDocumentSalvo();
         }
         v[k] = *n;
     }
-    if (v[0] < 1 || v[0] > kMaxSalvos) return Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
-    if (!noCrosspoint && !CrosspointInRange(v[1], v[2], v[3], true, false)) return;
-    if (v[4] != 0 && v[4] != 1) return Error("ERROR %d:\nLine %d contained an invalid trigger\n");
+    // The number plays no other part: the salvo takes the next place, which must lie within the list's limit too.
+    if (!numbered || static_cast<int>(m_scratch.Salvos().size()) >= m_salvoLimit) {
+        Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
+        return KeepDocumentSalvo();
+    }
+    if (!noCrosspoint && !CrosspointInRange(v[1], v[2], v[3], true, false)) return KeepDocumentSalvo();
+    if (v[4] != 0 && v[4] != 1) {
+        Error("ERROR %d:\nLine %d contained an invalid trigger\n");
+        return KeepDocumentSalvo();
+    }
     CSalvo* salvo = m_scratch.AddSalvo();
     salvo->m_firstTriggers = v[4];
     salvo->m_name = f.Get(5, 50);
@@ -768,6 +805,15 @@ void Importer::SalvoLine(const std::string& line)
     if (!noCrosspoint) salvo->m_crosspoints.push_back(MakeCrosspoint(v[1], v[2] - 1, v[3] - 1, g));
     m_salvo = salvo;
     ++m_result.salvos;
+}
+
+void Importer::KeepDocumentSalvo()
+{
+    const size_t place = m_scratch.Salvos().size();
+    // Past the document's list there is nothing to keep; the next salvo takes the place.
+    if (place >= m_doc.Salvos().size()) return;
+    m_scratch.AddSalvo()->CopyFrom(*m_doc.Salvos()[place]);
+    m_keptSalvoPlaces.push_back(place);
 }
 
 void Importer::InputLine(const std::string& line)
@@ -801,6 +847,8 @@ void Importer::Apply(const std::vector<TableChange>& changes)
 {
     for (const TableChange& change : changes)
         References(change, true);
+    for (const size_t place : m_keptSalvoPlaces)
+        m_scratch.Salvos()[place]->m_crosspoints = m_keptSalvos.Salvos()[place]->m_crosspoints;
     if (m_seenSources) {
         m_doc.Sources().swap(m_scratch.Sources());
         m_doc.MarkSourcesChanged(1);
