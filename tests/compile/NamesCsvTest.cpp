@@ -320,6 +320,23 @@ TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEndsAndEndsTheBlock)
     EXPECT_NE(compile::csv::ExportNamesText(doc, routes).find("\nSRM,4,0,1,1,2,\n"), std::string::npos);
 }
 
+// A refused mapping line takes its crosspoint lines along: none of them joins the mapping before it.
+TEST(NamesCsv, ARefusedMappingLineTakesItsCrosspointsAlong)
+{
+    for (const char* line : {"SRM,1,5,5,0,0,1,0,0,bad", "SRM,1,x"}) {
+        SCOPED_TRACE(line);
+        CDaventorDoc doc;
+        Fill(doc); // 3 sources, 2 destinations
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(
+            doc, std::string("SRM,1,0,0,0,0,1,0,0,one\nSRM,,,,,,1,1,1\n") + line + "\nSRM,,,,,,1,1,2\n");
+        EXPECT_EQ(r.errors, 2) << r.log;
+        EXPECT_NE(r.log.find("ERROR 2:\nLine 4 could not read a Level,Source and Destination\n"), std::string::npos)
+            << r.log;
+        ASSERT_EQ(doc.RouteMappings().size(), 1u);
+        EXPECT_EQ(doc.RouteMappings()[0]->m_crosspoints.size(), 2u);
+    }
+}
+
 // A trigger end the mapping does not hold is written as an empty field; files of earlier versions wrote it as -1,
 // and both read back as an open end. The export of what was read writes the empty field and reads back the same.
 TEST(NamesCsv, AnOpenTriggerEndReadsFromAnEmptyFieldOrMinusOne)

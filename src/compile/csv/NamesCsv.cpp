@@ -703,6 +703,8 @@ bool Importer::SpecialRouteLine(const std::string& line)
         }
         if (!n) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
+            // The crosspoints of a refused mapping are refused with it rather than joining the one before.
+            m_route = nullptr;
             return true;
         }
         v[k] = *n;
@@ -720,6 +722,7 @@ bool Importer::SpecialRouteLine(const std::string& line)
         refused = "ERROR %d:\nLine %d contained an invalid source end number\n";
     if (refused) {
         Error(refused);
+        m_route = nullptr;
         return true;
     }
     CXpt* route = m_scratch.AddRouteMapping();
