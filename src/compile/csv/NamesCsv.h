@@ -40,10 +40,12 @@ struct ImportResult
 // Route and salvo numbers are checked against the source and destination lists as the import leaves them.
 // When a replaced table would leave a reference the file does not replace (a salvo, route bar, special route
 // mapping, or what `others` counts: the panels' keys, the destination groups, the special interfaces) naming another
-// row or none, one question names them first; Cancel changes nothing, OK drops the references past the new tables.
+// row or none, one question names them first; Cancel changes nothing, OK drops the references to rows the new tables
+// no longer have (a number that named no row before stays as it is).
 // A SALVO block replaces the salvo list the same way: the salvo to fire, the scheduler's salvo events and what
 // `salvoOthers` counts for a change of the salvo list (the panels' and the parallel interfaces' salvo keys) keep their
-// numbers, and the same question names those that would name another salvo or none; OK drops the ones past the list.
+// numbers, and the same question names those that would name another salvo or none; OK drops the ones whose place the
+// new list no longer has.
 ImportResult ImportNamesText(model::CDaventorDoc& doc, const std::string& text,
                              const model::ReferenceCounter& others = {},
                              const model::ReferenceCounter& salvoOthers = {});
