@@ -113,12 +113,16 @@ ReferenceHolders BarReferences(CDaventorDoc& doc, const TableChange& change, boo
         // What the document stores of each table; a bar moved beyond it could not be kept.
         const size_t scanned = std::min(
             bars.size(), static_cast<size_t>(change.sources ? CScUser::kBarSize : CScUser::kStoredDestinationBars));
+        // The bytes of the rows the table had before the change. Those past it named no row and stay as they are,
+        // but where rows follow their records a row the table gains holds a record's byte, a new record's none.
+        const size_t rows = std::min(scanned, static_cast<size_t>(std::max(change.OldCount(), 0)));
+        const size_t cleared =
+            follow ? std::min(scanned, static_cast<size_t>(std::max({change.OldCount(), change.newCount, 0}))) : rows;
         ReferenceHolder h{((user->m_flags & CScUser::kFlagGroup) ? "User group " : "User ") + user->m_name,
                           change.sources, change.sources ? "barred source" : "barred destination"};
-        std::vector<uint8_t> moved(bars.size(), 0);
-        for (size_t r = scanned; r < bars.size(); ++r)
-            moved[r] = bars[r];
-        for (size_t r = 0; r < scanned; ++r) {
+        std::vector<uint8_t> moved = bars;
+        std::fill(moved.begin(), moved.begin() + static_cast<std::ptrdiff_t>(cleared), uint8_t{0});
+        for (size_t r = 0; r < rows; ++r) {
             if (bars[r] == 0) continue;
             const RowOutcome outcome =
                 ControllerRow(change, static_cast<int>(r), static_cast<int>(scanned) - 1, follow);
@@ -151,7 +155,7 @@ ReferenceHolders ScheduleReferences(CDaventorDoc& doc, const TableChange& change
                                              GetTimeText(event).c_str()),
                               change.sources, change.sources ? "source" : "destination"};
             outcome = ControllerRow(change, row, kAnyRow, follow);
-            ++h.held;
+            if (outcome.fate != RowFate::NoRow) ++h.held;
             if (outcome.fate == RowFate::Lost) {
                 h.lost = 1;
                 // Taken to another row it would route something nobody scheduled.
@@ -295,8 +299,12 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
     const int start = starts.empty() ? 0 : starts.back().number.value;
     const int end = ends.empty() ? kLast : ends.back().number.value;
     const bool toLast = end == kLast;
-    // Without a start or an end of its own the range is the whole table, whatever the table holds.
-    if ((starts.empty() && toLast) || start < 0 || end < 0) return;
+    // Without a start or an end of its own the range is the whole table, whatever the table holds; a start that named
+    // no destination before the change names none after it either.
+    const int oldCount = change.OldCount();
+    if ((starts.empty() && toLast) || start < 0 || end < 0 || start >= oldCount) return;
+    // An end past the table runs to the table's last destination, as the page shows it, and keeps its number.
+    const bool openEnd = toLast || end >= oldCount;
 
     ReferenceHolder h{"Refresh range of port " + port, false, "reference"};
     h.kinds = {{"start"}, {"end"}};
@@ -305,8 +313,7 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
     std::vector<int> leftOut; // records of the range that stay, outside it
     if (follow) {
         // The records the range covers, and the run of them that stays together from its first remaining one.
-        const int oldCount = change.OldCount();
-        const int last = toLast ? oldCount - 1 : std::max(start, std::min(end, oldCount - 1));
+        const int last = openEnd ? oldCount - 1 : std::max(start, end);
         std::vector<int> from(static_cast<size_t>(std::max(change.newCount, 0)), -1);
         for (int r = 0; r < oldCount; ++r)
             if (const int t = change.to[static_cast<size_t>(r)]; t >= 0 && t < change.newCount)
@@ -319,8 +326,8 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
         } else {
             newStart = change.to[static_cast<size_t>(remaining)];
             newEnd = newStart;
-            if (toLast)
-                newEnd = kLast;
+            if (openEnd)
+                newEnd = end;
             else
                 while (newEnd + 1 < change.newCount && from[static_cast<size_t>(newEnd + 1)] >= start &&
                        from[static_cast<size_t>(newEnd + 1)] <= last)
@@ -328,13 +335,13 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
             // A record of the range that stays but is no longer in it.
             for (int r = start; r <= last && r < oldCount; ++r)
                 if (const int t = change.to[static_cast<size_t>(r)];
-                    t >= 0 && (t < newStart || (!toLast && t > newEnd)))
+                    t >= 0 && (t < newStart || (!openEnd && t > newEnd)))
                     leftOut.push_back(r);
             narrowed = !leftOut.empty();
         }
     } else if (start >= change.newCount) {
         whole = true;
-    } else if (!toLast && end >= change.newCount) {
+    } else if (!openEnd && end >= change.newCount) {
         newEnd = change.newCount - 1; // as the page shows an end beyond the last destination
     }
     if (whole) {
@@ -349,8 +356,8 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
     };
     // A range that covers fewer of its records than stay is told as one that loses its end (its start, when it runs
     // to the last destination).
-    h.Count(0, whole || (narrowed && toLast) ? RowFate::Lost : fate(start, newStart));
-    if (!toLast) h.Count(1, whole || narrowed ? RowFate::Lost : fate(end, newEnd));
+    h.Count(0, whole || (narrowed && openEnd) ? RowFate::Lost : fate(start, newStart));
+    if (!openEnd) h.Count(1, whole || narrowed ? RowFate::Lost : fate(end, newEnd));
     if (h.lost > 0) {
         auto range = [&](int first, int final, bool before) {
             const std::string name = before ? DestinationBefore(doc, first) : DestinationAfter(doc, change, first);

@@ -26,6 +26,15 @@ std::vector<int> Numbers(const std::string& text)
     return numbers;
 }
 
+// The map of a table of `count` rows in which every row stays: reading through it reads as for a change.
+std::vector<int> EveryRowStays(int count)
+{
+    std::vector<int> map(static_cast<size_t>(std::max(count, 0)));
+    for (size_t i = 0; i < map.size(); ++i)
+        map[i] = static_cast<int>(i);
+    return map;
+}
+
 int Mapped(const std::vector<int>* map, int index)
 {
     if (!map) return index;
@@ -41,8 +50,13 @@ void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCo
     m_destinationCount = static_cast<int>(links.size());
     m_groups.clear();
     m_ungrouped.clear();
+    m_otherTexts.assign(links.size(), std::string());
     for (int i = 0; i < m_destinationCount; ++i)
         m_ungrouped.push_back(i);
+    // The tables as they were before the change the maps describe.
+    const int destinations = destinationMap ? static_cast<int>(destinationMap->size()) : m_destinationCount;
+    const int sources = sourceMap ? static_cast<int>(sourceMap->size()) : sourceCount;
+    const bool change = destinationMap || sourceMap;
     for (int i = 0; i < m_destinationCount; ++i) {
         const std::string& link = links[static_cast<size_t>(i)];
         if (link.empty()) continue;
@@ -55,15 +69,29 @@ void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCo
                 link.substr(bar + 1, std::min<size_t>(end == std::string::npos ? link.size() : end - bar - 1, 200));
         }
         const auto head = Numbers(first);
-        if (head.empty() || head[0] == 0) continue; // a member's own link: the head's link names it
+        // A member's own link: the head's link names it.
+        if (bar != std::string::npos && !head.empty() && head[0] == 0) continue;
+        // A text whose member list names no destination of the table (or that has none, as "1,2,3") is no group's
+        // link: it stays as it was read.
+        const std::vector<int> numbers = Numbers(second);
+        if (head.empty() || head[0] == 0 ||
+            std::none_of(numbers.begin(), numbers.end(), [&](int n) { return n >= 1 && n <= destinations; })) {
+            m_otherTexts[static_cast<size_t>(i)] = link;
+            continue;
+        }
         if (!MakeGroup(i)) continue;
         Group& group = m_groups.back();
         // The stored number is 1-based; the source map works on 0-based indexes.
         const int stored = head.size() > 1 ? head[1] : 0;
-        int idle = Mapped(sourceMap, stored - 1);
-        if (idle < 0 || idle >= sourceCount) idle = sourceCount - 1;
-        group.idleSource = std::max(idle, 0);
-        for (int number : Numbers(second)) {
+        if (change && (stored < 1 || stored > sources)) {
+            // It named no source before the change, and names the same after it.
+            group.idleSource = stored - 1;
+        } else {
+            int idle = Mapped(sourceMap, stored - 1);
+            if (idle < 0 || idle >= sourceCount) idle = sourceCount - 1;
+            group.idleSource = std::max(idle, 0);
+        }
+        for (int number : numbers) {
             int member = number - 1;
             if (member >= 0) member = Mapped(destinationMap, member);
             if (member >= 0) AddMember(static_cast<int>(m_groups.size()) - 1, member);
@@ -74,6 +102,8 @@ void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCo
 std::vector<std::string> DestinationGroups::Write(int destinationCount) const
 {
     std::vector<std::string> links(static_cast<size_t>(std::max(destinationCount, 0)));
+    for (size_t i = 0; i < links.size() && i < m_otherTexts.size(); ++i)
+        links[i] = m_otherTexts[i];
     auto valid = [&](int index) { return index >= 0 && index < destinationCount; };
     for (const Group& group : m_groups) {
         if (group.members.empty() || !valid(group.head)) continue;
@@ -197,8 +227,10 @@ ReferenceHolders GroupLinkReferences(CDaventorDoc& doc, const TableChange& chang
     for (const auto& row : rows)
         links.push_back(row->m_controllerDefinition);
     const int sourceCount = static_cast<int>(doc.Sources().size());
+    // Read as for the change, so that an idle source that names no source keeps its number.
+    const std::vector<int> sameSources = EveryRowStays(sourceCount);
     DestinationGroups groups;
-    groups.Read(links, sourceCount);
+    groups.Read(links, sourceCount, nullptr, &sameSources);
     for (const DestinationGroups::Group& group : groups.Groups()) {
         if (group.head < 0 || group.head >= static_cast<int>(rows.size())) continue;
         ReferenceHolder h{"Destination group of " + rows[static_cast<size_t>(group.head)]->m_name, change.sources,
@@ -245,13 +277,11 @@ ReferenceHolders GroupLinkFollowReferences(CDaventorDoc& doc, const TableChange&
     std::vector<std::string> links;
     for (const auto& row : rows)
         links.push_back(row->m_controllerDefinition);
-    // Read against one source more than there are, so that an idle source the table does not hold shows as that one.
+    // Read as for the change, so that an idle source that names no source keeps its number.
     const int sourceCount = static_cast<int>(doc.Sources().size());
-    std::vector<int> same(static_cast<size_t>(sourceCount));
-    for (int s = 0; s < sourceCount; ++s)
-        same[static_cast<size_t>(s)] = s;
+    const std::vector<int> same = EveryRowStays(sourceCount);
     DestinationGroups groups;
-    groups.Read(links, sourceCount + 1, nullptr, &same);
+    groups.Read(links, sourceCount, nullptr, &same);
     auto gone = [&](int row) { return ControllerRow(change, row, 0xFFFF, true).fate == RowFate::Lost; };
     for (const DestinationGroups::Group& group : groups.Groups()) {
         ReferenceHolder h{"Destination group of " + rows[static_cast<size_t>(group.head)]->m_name, change.sources,

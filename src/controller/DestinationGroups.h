@@ -3,7 +3,9 @@
 // destinations and has an idle source. Each destination's group link text carries the grouping:
 //   head:   "<first member>,<idle source>,0|<member>,<member>,...,"
 //   member: "0,<head>,<next member>|"   (the last member's next is the first: the members form a ring)
-// All numbers are 1-based indexes in the current table order.
+// All numbers are 1-based indexes in the current table order. A destination's text that is no group's link (empty,
+// or a head's text whose member list names no destination, such as "1,2,3", which older controller setups copy into
+// the destination's definition line) names no group: every rewrite leaves it as it is.
 
 #include "model/RowReferences.h"
 
@@ -31,10 +33,12 @@ public:
     };
 
     // Reads the links of every destination (in table order). The optional maps give, for each old 0-based
-    // index, the new index or -1 when the entry is gone; they are applied to the numbers read.
+    // index, the new index or -1 when the entry is gone; they are applied to the numbers read. Read for a change of
+    // a table (with a map), an idle source that named no source before the change keeps its number as stored.
     void Read(const std::vector<std::string>& links, int sourceCount, const std::vector<int>* destinationMap = nullptr,
               const std::vector<int>* sourceMap = nullptr);
-    // The links of every destination; groups without members leave their head without a link.
+    // The links of every destination; groups without members leave their head without a link, and a destination in
+    // no group keeps the text it was read with when that was no group's link.
     std::vector<std::string> Write(int destinationCount) const;
 
     // The Destinations list: the destinations in no group, in index order.
@@ -54,6 +58,8 @@ private:
     int m_destinationCount = 0;
     std::vector<int> m_ungrouped;
     std::vector<Group> m_groups;
+    // The texts read that are no group's link, by destination; empty for the others.
+    std::vector<std::string> m_otherTexts;
 };
 
 // Rewrites every group link after a reorder of the destination table (kind 0: the editor's working rows, already
@@ -71,8 +77,9 @@ model::ReferenceHolders GroupLinkFollowReferences(model::CDaventorDoc& doc, cons
 // The groups' share of a change of the source or destination table whose rows keep their numbers (the names
 // import): a group whose head, members or idle source would name another row or none is counted for the question
 // asked before the change. With apply, and only when some group loses a reference, the links are made sound: a group
-// whose head is gone goes, members past the table leave it, an idle source past the table becomes the last source.
-// The links stay on their rows; the caller hands them to the records the rows will hold.
+// whose head is gone goes, members whose rows the change takes away leave it, an idle source whose row it takes away
+// becomes the last source. An idle source that named no source before stays as it is. The links stay on their rows;
+// the caller hands them to the records the rows will hold.
 model::ReferenceHolders GroupLinkReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool apply);
 
 } // namespace controller

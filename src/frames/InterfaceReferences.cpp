@@ -21,7 +21,7 @@ namespace frames {
 
 namespace {
 
-// No table has more rows; a larger number names none and is left as it is.
+// No table has more rows.
 constexpr int kMostRows = 0x10000;
 // What a reference dropped by a probe becomes: a value no stored reference holds, so that every dropped one shows.
 constexpr int kProbeDefault = -1000;
@@ -85,15 +85,14 @@ void Renumber(CFrame& frame, const TableChange& change, const std::vector<int>& 
 
 // Counts one interface into the holders and, with apply, makes it sound. The interface's renumbering knows which of
 // its words name rows of which table: run on a copy with only the picked rows gone, it changes exactly the words
-// that name them.
+// that name them. Its maps cover the rows of the table before the change only, so that a word naming none of them
+// (its none value, a number already past the table) is never touched.
 template <class Record>
 void Visit(Record& record, std::string subject, const TableChange& change, bool follow, bool apply,
            ReferenceHolders& holders)
 {
     const std::vector<int> stored = Words(record);
-    int rows = change.OldCount();
-    for (const int word : stored)
-        if (word >= 0 && word < kMostRows) rows = std::max(rows, word + 1);
+    const int rows = change.OldCount();
     ReferenceHolder h{std::move(subject), change.sources, "reference"};
     h.kinds = Kinds(record);
     // Whatever the drop settings, an entry whose row is lost takes the default row.
@@ -112,7 +111,7 @@ void Visit(Record& record, std::string subject, const TableChange& change, bool 
     if (!CountByRows(h, change, follow, count)) return;
     if (apply && follow) Renumber(record, change, change.to, change.defaultNumber);
     if (apply && !follow && h.lost > 0) {
-        // Numbers stay; only those past the changed table's end are dropped.
+        // Numbers stay; only those whose row the change takes away are dropped.
         std::vector<int> drop(static_cast<size_t>(rows));
         for (int n = 0; n < rows; ++n)
             drop[static_cast<size_t>(n)] = KeepRow(change, n).fate == RowFate::Lost ? -1 : n;
@@ -123,8 +122,8 @@ void Visit(Record& record, std::string subject, const TableChange& change, bool 
 
 // A Cossel expander keeps, in its embedded panel record, each of its panels' keys as a source plus one (0 "Not
 // Used") and each panel's destination: counted into the holders and, with apply, renumbered (follow) or, keeping
-// their numbers, those past the changed table dropped. A dropped key is "Not Used" (or the default source, as the
-// drop settings say); a panel always has a destination, so a dropped one takes the default row.
+// their numbers, those whose row the change takes away dropped. A dropped key is "Not Used" (or the default source, as
+// the drop settings say); a panel always has a destination, so a dropped one takes the default row.
 void VisitExpander(CFrame& frame, std::string subject, const TableChange& change, bool follow, bool apply,
                    ReferenceHolders& holders)
 {

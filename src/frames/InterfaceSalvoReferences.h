@@ -12,8 +12,8 @@ class CDaventorDoc;
 namespace frames {
 
 // follow: the keys are renumbered with their salvos (the salvo list); otherwise they keep their numbers (the names
-// import). With apply a key whose salvo is gone, or that lies past the changed list when numbers are kept, is left on
-// no salvo, as the page leaves a key on "-0-".
+// import). With apply a key whose salvo is gone, or whose place the changed list no longer has when numbers are kept,
+// is left on no salvo, as the page leaves a key on "-0-"; a key that named no salvo before the change stays as it is.
 model::ReferenceHolders InterfaceSalvoReferences(model::CDaventorDoc& doc, const model::TableChange& change,
                                                  bool follow, bool apply);
 

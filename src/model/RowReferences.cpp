@@ -25,6 +25,7 @@ int CrosspointLargest(const CDaventorDoc& doc)
 // Counts one reference into a holder.
 void Tally(ReferenceHolder& h, const RowOutcome& outcome)
 {
+    if (outcome.fate == RowFate::NoRow) return;
     ++h.held;
     if (outcome.fate == RowFate::Lost) ++h.lost;
     if (outcome.fate == RowFate::Changed) ++h.changed;
@@ -152,6 +153,7 @@ FollowedRange FollowRange(const TableChange& change, int first, int last)
 
 void ReferenceHolder::Count(size_t kind, RowFate fate)
 {
+    if (fate == RowFate::NoRow) return;
     ReferenceKind& k = kinds.at(kind);
     ++k.held;
     ++held;
@@ -177,11 +179,11 @@ void ReferenceHolder::AddUpKinds()
 
 bool CountByRows(ReferenceHolder& h, const TableChange& change, bool follows, const RowProbe& probe)
 {
-    probe(&ReferenceKind::held, [](int) { return true; });
+    probe(&ReferenceKind::held, [&](int n) { return NamedRow(change, n); });
     if (std::all_of(h.kinds.begin(), h.kinds.end(), [](const ReferenceKind& k) { return k.held == 0; })) return false;
     if (follows) {
         probe(&ReferenceKind::lost,
-              [&](int n) { return n < change.OldCount() && change.to[static_cast<size_t>(n)] < 0; });
+              [&](int n) { return NamedRow(change, n) && change.to[static_cast<size_t>(n)] < 0; });
     } else {
         probe(&ReferenceKind::lost, [&](int n) { return KeepRow(change, n).fate == RowFate::Lost; });
         probe(&ReferenceKind::changed, [&](int n) { return KeepRow(change, n).fate == RowFate::Changed; });
@@ -200,7 +202,7 @@ void TableChange::ReadDropSettings()
 
 RowOutcome FollowRow(const TableChange& change, int n, int largest)
 {
-    if (n < 0 || n >= change.OldCount()) return {RowFate::Kept, n};
+    if (!NamedRow(change, n)) return {RowFate::NoRow, n};
     const int to = change.to[static_cast<size_t>(n)];
     if (to < 0 || to > largest) return {RowFate::Lost, n};
     return {RowFate::Kept, to};
@@ -208,9 +210,9 @@ RowOutcome FollowRow(const TableChange& change, int n, int largest)
 
 RowOutcome KeepRow(const TableChange& change, int n)
 {
-    if (n < 0) return {RowFate::Kept, n};
+    if (!NamedRow(change, n)) return {RowFate::NoRow, n};
     if (n >= change.newCount) return {RowFate::Lost, n};
-    if (n < change.OldCount() && change.to[static_cast<size_t>(n)] != n) return {RowFate::Changed, n};
+    if (change.to[static_cast<size_t>(n)] != n) return {RowFate::Changed, n};
     return {RowFate::Kept, n};
 }
 
@@ -290,7 +292,7 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
                 if (bars[p] == 0) continue;
                 const int n = bars[p] - 1;
                 const RowOutcome outcome = follow ? FollowRow(change, n, 0xFFFE) : KeepRow(change, n);
-                held.insert(n);
+                if (outcome.fate != RowFate::NoRow) held.insert(n);
                 if (outcome.fate == RowFate::Lost) lost.insert(n);
                 if (outcome.fate == RowFate::Changed) changed.insert(n);
                 if (apply) bars[p] = static_cast<uint16_t>(outcome.fate == RowFate::Lost ? 0 : outcome.number + 1);
@@ -442,9 +444,7 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
 
 RowOutcome ControllerRow(const TableChange& change, int n, int largest, bool follow)
 {
-    if (!follow) return KeepRow(change, n);
-    if (n >= change.OldCount()) return {RowFate::Lost, n};
-    return FollowRow(change, n, largest);
+    return follow ? FollowRow(change, n, largest) : KeepRow(change, n);
 }
 
 ReferenceHolders TieLineReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply)

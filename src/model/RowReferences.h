@@ -8,8 +8,10 @@
 // A holder either follows its rows (it is renumbered with the table, as the editors renumber salvos) or keeps its
 // numbers (as the names import leaves everything it does not replace). A reference that follows is lost when its
 // record is gone; one that keeps its number names whatever record the changed table holds there, and is lost when
-// the number lies past the table's end. OK drops every lost reference, or moves it where its kind says (`takes`),
-// so nothing is left pointing past a table.
+// the change takes its row away. OK drops every lost reference, or moves it where its kind says (`takes`), so
+// nothing that named a row is left pointing past a table. A change makes sound only what it makes unsound: a value
+// that named no row before it (a holder's none value, a number already past its table) is left exactly as it is and
+// is not counted.
 
 #include <functional>
 #include <string>
@@ -43,7 +45,8 @@ enum class RowFate
 {
     Kept,
     Lost,
-    Changed // keeps its number, which now names another record
+    Changed, // keeps its number, which now names another record
+    NoRow    // named no row before the change: stays as it is, and is not counted
 };
 
 struct RowOutcome
@@ -52,11 +55,17 @@ struct RowOutcome
     int number = 0; // what the reference holds afterwards (when not lost)
 };
 
-// A reference to row n that follows its record. Numbers the table never had are left alone; a record that moves
-// beyond `largest` (what the holder can store) is lost.
+// A reference to row n that follows its record. A number the table did not have before the change (negative, or at
+// or past its old end) is left alone; a record that moves beyond `largest` (what the holder can store) is lost.
 RowOutcome FollowRow(const TableChange& change, int n, int largest);
-// A reference to row n that keeps its number.
+// A reference to row n that keeps its number: lost when it named a row the changed table no longer has, left alone
+// when it named none before the change.
 RowOutcome KeepRow(const TableChange& change, int n);
+// Whether n named a row of the table before the change.
+inline bool NamedRow(const TableChange& change, int n)
+{
+    return n >= 0 && n < change.OldCount();
+}
 
 // What a holder counts of one kind of reference ("key", "joystick", "default destination").
 struct ReferenceKind
@@ -98,8 +107,8 @@ struct ReferenceHolder
 using ReferenceHolders = std::vector<ReferenceHolder>;
 
 // Counts a holder's references kind by kind through `probe`, which adds into each kind's `into` the references that
-// name a row `picked` picks: all it holds, then those lost and, when numbers are kept, those that change meaning.
-// False when the holder holds none.
+// name a row `picked` picks: all that name a row of the table before the change, then those lost and, when numbers
+// are kept, those that change meaning. False when the holder holds none.
 using RowProbe = std::function<void(int ReferenceKind::*into, const std::function<bool(int)>& picked)>;
 bool CountByRows(ReferenceHolder& h, const TableChange& change, bool follows, const RowProbe& probe);
 
@@ -116,11 +125,11 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
 // tie the run that holds the record nearest its start) and the rows inserted between them, never another record; a
 // range whose records or ends change says what it will cover ("MON-2 to MON-3": names may hold "-"), and a mapping goes
 // as a whole, with its line saying so, only when none of its trigger records stays. Keeping numbers, a mapping whose
-// trigger start lies past the table goes, and a trigger end past it becomes the table's last row.
+// trigger start row the change takes away goes, and a trigger end on such a row becomes the table's last row.
 ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 
-// What the document keeps for the controller always follows its rows in the editors; a number the old table never
-// had names no record, and is lost like one whose record is gone. Without following it is KeepRow.
+// What the document keeps for the controller always follows its rows in the editors (FollowRow) and keeps its numbers
+// through the names import (KeepRow); either way a number that named no row before the change stays as it is.
 RowOutcome ControllerRow(const TableChange& change, int n, int largest, bool follow);
 
 // Tie-lines (their idle source) and special crosspoint mappings (their trigger destination and source) follow their

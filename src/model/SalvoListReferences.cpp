@@ -58,7 +58,7 @@ ReferenceHolders ScheduleSalvoReferences(CDaventorDoc& doc, const TableChange& c
         const bool salvoEvent = event.m_eventType == 0;
         const RowOutcome outcome =
             salvoEvent ? Outcome(change, event.m_salvo, follow) : RowOutcome{RowFate::Kept, event.m_salvo};
-        if (outcome.fate != RowFate::Kept) {
+        if (outcome.fate == RowFate::Lost || outcome.fate == RowFate::Changed) {
             const std::string subject = FormatToString(
                 "Schedule event %d (%02d:%02d:%02d:%02d, %s)", static_cast<int>(i + 1), event.m_hours, event.m_minutes,
                 event.m_seconds, event.m_frames, SalvoLabel(doc, event.m_salvo).c_str());
@@ -85,7 +85,7 @@ ReferenceHolders SalvoToFireReferences(CDaventorDoc& doc, const TableChange& cha
     if (fire <= 0) return {};
     const RowOutcome outcome = Outcome(change, fire - 1, follow);
     ReferenceHolders holders;
-    if (outcome.fate != RowFate::Kept)
+    if (outcome.fate == RowFate::Lost || outcome.fate == RowFate::Changed)
         holders.push_back(
             SalvoHolder("Salvo to fire after download (" + SalvoLabel(doc, fire - 1) + ")", outcome.fate,
                         outcome.fate == RowFate::Lost ? "is switched off" : "becomes " + NewLabel(change, fire - 1)));

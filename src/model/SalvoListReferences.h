@@ -9,7 +9,8 @@
 // The document's own references are here: the salvo to fire after a download and the scheduler's salvo events. The
 // panels' salvo keys are counted by the panels folder, the parallel interfaces' salvo keys by the frames folder; the
 // names import reaches those through a ReferenceCounter its command hands down. With apply, a reference whose salvo is
-// gone (or, keeping numbers, that lies past the new list) is dropped: an event goes, the salvo to fire is switched off.
+// gone (or, keeping numbers, whose place the new list no longer has) is dropped: an event goes, the salvo to fire is
+// switched off. A number that named no salvo before the change (0, or one past the list) stays as it is.
 
 #include "model/RowReferences.h"
 

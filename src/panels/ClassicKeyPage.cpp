@@ -993,7 +993,18 @@ void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, i
             }
     }
     minimum = first;
-    maximum = std::min(last, newCount - 1);
+    // An end that named a row stays within the new table; one that named none stays as it was.
+    if (maximum >= 0 && static_cast<size_t>(maximum) < map.size()) last = std::min(last, newCount - 1);
+    maximum = last;
+}
+
+void RemapPreviewDestinations(CPanel& panel, const std::vector<int>& map, int defaultValue)
+{
+    for (int& destination : panel.previewDestination) {
+        if (destination < 0 || static_cast<size_t>(destination) >= map.size()) continue;
+        const int mapped = map[static_cast<size_t>(destination)];
+        destination = mapped < 0 ? defaultValue : mapped;
+    }
 }
 
 void CClassicKeyPage::InitScrollRange(CPanel& panel, int sources, int destinations)

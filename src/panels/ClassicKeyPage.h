@@ -436,9 +436,13 @@ void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first,
 
 // Renumbers a scroll range after a table reorder: both ends follow the map; a removed start becomes the row of the
 // range's first row that stays (never below the end; 0 when none stays), a removed end the row of the range's last
-// row that stays (never above the start, which it is when none stays), and an end past the new table is cut to its
-// last row. An end the map has no row for stays where it is.
+// row that stays (never above the start, which it is when none stays), and an end that named a row is kept within the
+// new table. An end the map has no row for named no row before the change and stays where it is, past the new table
+// or not.
 void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, int newCount);
+// Renumbers the preview destinations of a Morvel or QuillanA after a reorder of the destinations: each follows the
+// map, one whose row is gone takes defaultValue, and one the map has no row for stays where it is.
+void RemapPreviewDestinations(model::CPanel& panel, const std::vector<int>& map, int defaultValue);
 
 // The key page of a classic model, null for a model that has none (E-series models, unknown models).
 std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(model::CDaventorDoc* doc, const std::string& model);
@@ -446,7 +450,8 @@ std::unique_ptr<CClassicKeyPage> MakeClassicKeyPage(model::CDaventorDoc* doc, co
 bool RemapClassicPanelKeys(model::CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                            bool clearType, int defaultValue);
 // A reorder of sources or destinations: the record's own references (CPanel::RemapKeys), then the keys of every
-// model with a key page, through it, or a Tremmet status display's windows, step range and preview word.
+// model with a key page, through it, or a Tremmet status display's windows, step range and preview word, or a
+// QuillanA's preview destinations.
 void RemapPanelKeys(model::CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                     bool clearType, int defaultValue);
 

@@ -78,6 +78,8 @@ void RemapPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, i
                     bool clearType, int defaultValue)
 {
     panel.RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
+    // A QuillanA has no key page; its preview destinations go into its image block as a Morvel's do.
+    if (panel.model == "QuillanA" && !isSource) RemapPreviewDestinations(panel, map, defaultValue);
     if (panel.model == "Tremmet") {
         RemapStatusDisplay(panel, isSource, map, newCount, defaultValue);
         return;

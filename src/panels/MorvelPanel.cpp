@@ -176,10 +176,7 @@ void CMorvelPanel::RemapKeys(bool isSource, const std::vector<int>& map, int old
         CClassicKeyPage::RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
         return;
     }
-    for (int& destination : targetPanel->previewDestination) {
-        int type = 0;
-        RemapValue(destination, type, map, false, defaultValue);
-    }
+    RemapPreviewDestinations(*targetPanel, map, defaultValue);
 }
 
 } // namespace panels

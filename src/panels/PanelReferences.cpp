@@ -168,8 +168,8 @@ KindCounts CountReferences(const CPanel& panel, const CPanel& inPlace, bool isSo
     return KeyAndStepDifferences(inPlace, Renumbered(panel, isSource, probe), joystickRows, shown);
 }
 
-// The panel made sound for the change: renumbered with it (follows), or keeping its numbers with only those past the
-// changed table's end dropped.
+// The panel made sound for the change: renumbered with it (follows), or keeping its numbers with only those whose row
+// the change takes away dropped. Either way a number that named no row before the change stays as it is.
 void Apply(CPanel& panel, const TableChange& change, bool follows)
 {
     if (follows) {
@@ -177,10 +177,11 @@ void Apply(CPanel& panel, const TableChange& change, bool follows)
                        change.defaultNumber);
         return;
     }
-    std::vector<int> drop(kProbeRows);
-    for (int n = 0; n < kProbeRows; ++n)
+    std::vector<int> drop(static_cast<size_t>(change.OldCount()));
+    for (int n = 0; n < change.OldCount(); ++n)
         drop[static_cast<size_t>(n)] = KeepRow(change, n).fate == RowFate::Lost ? -1 : n;
-    RemapPanelKeys(panel, change.sources, drop, kProbeRows, change.newCount, change.clearDropped, change.defaultNumber);
+    RemapPanelKeys(panel, change.sources, drop, change.OldCount(), change.newCount, change.clearDropped,
+                   change.defaultNumber);
 }
 
 bool LostRow(const TableChange& change, bool follows, int n)
@@ -204,10 +205,9 @@ void MoveLostStepLimits(ReferenceHolder& h, const CPanel& panel, const CPanel& i
     CPanel after = panel;
     Apply(after, change, follows);
     const std::array<StepEnd, 2> ends = StepEnds(change.sources);
-    // A lost first end takes a row of its range when one of the rows the renumbering knows stays.
-    const int knownRows = follows ? change.OldCount() : kProbeRows;
+    // A lost first end takes a row of its range when one of the rows the renumbering knows (the old table's) stays.
     bool anyStays = false;
-    for (int row = panel.*ends[0] + 1; row <= panel.*ends[1] && row < knownRows && !anyStays; ++row)
+    for (int row = panel.*ends[0] + 1; row <= panel.*ends[1] && row < change.OldCount() && !anyStays; ++row)
         anyStays = !LostRow(change, follows, row);
     for (size_t e = 0; e < ends.size(); ++e) {
         if (moved.*ends[e] == inPlace.*ends[e] || !LostRow(change, follows, panel.*ends[e])) continue;
@@ -237,8 +237,8 @@ ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChang
     return h;
 }
 
-// Whether, keeping its numbers, the panel holds a row past the changed table that its pages do not show: OK drops it
-// all the same, so that nothing is left past a table.
+// Whether, keeping its numbers, the panel holds a row the change takes away that its pages do not show: OK drops it all
+// the same, so that nothing that named a row is left past a table.
 bool HiddenRowLost(const CPanel& panel, const Shown& shown, const TableChange& change)
 {
     auto lost = [&](int row) { return KeepRow(change, row).fate == RowFate::Lost; };
@@ -272,9 +272,9 @@ std::optional<int> ScrollEntry(const std::string& text)
 // read as rows, its scroll keys keep a list of rows in their text, and its joysticks, take-key display windows and
 // preview bus are stored as plain rows beside them: they are counted into h and renumbered here, the key's row within
 // its word. With follows they follow their records; otherwise they keep their numbers. With apply a row whose record
-// is gone (or, kept, past the changed table) is dropped as the change says: a key keeps its word's other fields, a
-// scroll list entry leaves its list (which keeps its length) or names the default row, a joystick is left on no row
-// (or the default one), a display takes the default row, the preview bus previews nothing (or the default row).
+// is gone (or, kept, whose row the change takes away) is dropped as the change says: a key keeps its word's other
+// fields, a scroll list entry leaves its list (which keeps its length) or names the default row, a joystick is left on
+// no row (or the default one), a display takes the default row, the preview bus previews nothing (or the default row).
 void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder& h, bool follows, bool apply)
 {
     if (!panel_type::IsESeries(panel.typeCode)) return;

@@ -132,18 +132,22 @@ void RemapHexTriplets(std::string& list, std::span<const int> map, int limit, bo
     size_t p = 0;
     const size_t end = limit > 0 ? static_cast<size_t>(limit) : 0;
     while (p < end && p + 3 <= list.size()) {
-        const int entry = HexTextToInt(std::string_view(list).substr(p, 3));
+        const std::string_view group = std::string_view(list).substr(p, 3);
+        const int entry = HexTextToInt(group);
         p += 3;
-        if (entry < 1 || entry > kMaxHexTripletEntry) continue;
-        const size_t row = static_cast<size_t>(entry - 1);
-        int mapped = row < map.size() ? map[row] : -1;
+        // A group that names no row of the old table (the filler, "000", a number past the table) stays as it is.
+        if (entry < 1 || entry > kMaxHexTripletEntry || static_cast<size_t>(entry - 1) >= map.size()) {
+            kept += group;
+            continue;
+        }
+        int mapped = map[static_cast<size_t>(entry - 1)];
         if (mapped < 0) {
             if (dropUnmapped) continue;
             mapped = defaultValue;
         }
         const int number = mapped + 1;
         if (number < 0 || number > 0xFFF) continue; // cannot be written in three digits
-        kept += UpperHex3(number);
+        kept += number == entry ? std::string(group) : UpperHex3(number);
     }
     // A list cut short would change its meaning: six characters read as the older one-number-per-character
     // form, and the panel block takes one byte per group.

@@ -2,7 +2,9 @@
 // ways a table changes: the table editors with "Yes" to the remap question (everything names the same record by name
 // afterwards), with "No" (what the controller is given still follows; the panels' side keeps its numbers and the
 // question names each of its holders) and a names import without the row (the question counts what would name
-// another record, and OK leaves nothing past a table). The table of holders is the census in ARCHITECTURE.md.
+// another record, and OK leaves nothing past a table). The table of holders is the census in ARCHITECTURE.md. Beside
+// them each holder's none value, and a number past its table where a holder can keep one, must come through every
+// change as they were and never be counted.
 #include "app/NamesImportReferences.h"
 
 #include "compile/csv/NamesCsv.h"
@@ -13,6 +15,7 @@
 #include "model/ParallelPort.h"
 #include "model/RouteRecords.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempDir.h"
 #include "util/NumberText.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +76,18 @@ void MakeCensus(CDaventorDoc& doc, int row)
     pelwin.subpanelDestination[0] = row;
     pelwin.sourceScrollMin = pelwin.sourceScrollMax = row; // a step range of the row alone
     pelwin.destinationScrollMin = pelwin.destinationScrollMax = row;
+    pelwin.keyType[30] = 38; // "Source Scroll": six entries on this type
+    pelwin.keyText[30] = ScrollList(row) + "FFFFFFFFFFFF";
+    pelwin.keyType[31] = 37; // "Destination Scroll"
+    pelwin.keyText[31] = ScrollList(row) + "FFFFFFFFFFFF";
+    pelwin.joystickMode = 1; // "Momentary": it routes
+    pelwin.joystickDestination = row;
+    pelwin.joystickSources.fill(-1); // the others on none
+    pelwin.joystickSources[0] = row;
+    pelwin.previewBus = row + 1; // the row plus one
+    CPanel& morvelPanel = editors_test::AddPanelOf(doc, "MORVEL", "Morvel", panel_type::kMorvel);
+    morvelPanel.previewDestination.fill(-1);
+    morvelPanel.previewDestination[0] = row;
     CPanel& brenik = editors_test::AddPanelOf(doc, "BRENA", "BrenikA", panel_type::kBrenikA);
     brenik.keyType[0] = 7; // "Dest/Source": the source, and the destination 22 words on
     brenik.keyValue[0] = row;
@@ -99,30 +114,255 @@ void MakeCensus(CDaventorDoc& doc, int row)
         pins.fill(-1);
     port->m_pinMap[0][0] = row;
     port->m_pinMap[1][0] = row;
-    port->m_defaultDestination.fill(row);
+    port->m_defaultDestination.fill(-1); // "-0-"
+    port->m_defaultDestination[0] = row;
     doc.AddSpecialInterface(std::move(port));
     auto tallies = std::make_unique<CFrame>();
     tallies->m_name = "TALLY";
     tallies->m_partNumber = "Galdren";
     tallies->m_localPanel.keyValue.assign(96, 0);
-    tallies->m_localPanel.keyValue[0] = row + 1; // an input tally, from 1
+    tallies->m_localPanel.keyValue[0] = row + 1;  // an input tally, from 1
+    tallies->m_localPanel.subpanelLevels[0] = 2;  // the first port's output tallies name sources
+    tallies->m_localPanel.keyValue[16] = row + 1; // its first output tally
     doc.AddSpecialInterface(std::move(tallies));
     auto expander = std::make_unique<CFrame>();
     expander->m_name = "EXP";
     expander->m_partNumber = "Cossel";
     expander->m_localPanel.keyValue.assign(160, 0);
     expander->m_localPanel.keyValue[0] = row + 1; // a source key, from 1
-    expander->m_localPanel.subpanelDestination.fill(row);
+    expander->m_localPanel.subpanelDestination.fill(-1);
+    expander->m_localPanel.subpanelDestination[0] = row;
     doc.AddSpecialInterface(std::move(expander));
     auto display = std::make_unique<CPanel>();
     display->name = "STATUS";
     display->model = "Tremmet";
     display->typeCode = panel_type::kTremmet;
     display->subpanelDestination.fill(-1);
-    for (int w = 0; w < panel_type::kTremmetWindows; ++w)
-        display->keyType[static_cast<size_t>(w)] = row; // the destination of each window
+    for (int w = 0; w + 1 < panel_type::kTremmetWindows; ++w)
+        display->keyType[static_cast<size_t>(w)] = row; // the destination of each window but the last
+    display->keyType[panel_type::kTremmetWindows - 1] = -1;
     display->keyType[panel_type::kTremmetWindows] = 1;
+    // The step range and preview word of the block it goes into the image with, which no page shows.
+    display->sourceScrollMin = display->sourceScrollMax = row;
+    display->destinationScrollMin = display->destinationScrollMax = row;
+    display->previewBus = row + 1;
     doc.AddSpecialInterface(std::move(display));
+    auto serial = std::make_unique<CPanel>();
+    serial->name = "QUILL";
+    serial->model = "QuillanA";
+    serial->subpanelDestination.fill(-1);
+    serial->previewDestination.fill(-1);
+    serial->previewDestination[0] = row; // in its image block, as a Morvel's
+    doc.AddSpecialInterface(std::move(serial));
+}
+
+// Beside the holders on the row (MakeCensus made for that row): each holder's none value, and a number past its table
+// (a few hundred rows on, or a word's largest) where a holder can keep one.
+void AddNones(CDaventorDoc& doc, int row)
+{
+    constexpr int kFar = 300;
+    const float generation = doc.GetRouterVersion();
+    CCrosspoint far(1);
+    far.SetDestination(kFar, generation);
+    far.SetSource(kFar, generation);
+    doc.AddSalvo()->m_name = "FAR";
+    doc.Salvos().back()->m_crosspoints = {far.GetValue()};
+    CXpt& mapping = *doc.AddRouteMapping();
+    mapping.m_level = 1;
+    mapping.m_destination = mapping.m_source = kFar;
+    mapping.m_description = "FAR"; // no trigger ends
+    mapping.m_crosspoints = {far.GetValue()};
+    // Crosspoint mappings as an uploaded setup leaves them: a trigger source past the table, or 65535.
+    CXpt& farSource = *doc.AddCrosspointMapping();
+    farSource.m_destination = 1;
+    farSource.m_source = kFar;
+    CXpt& farBoth = *doc.AddCrosspointMapping();
+    farBoth.m_destination = 1443;
+    farBoth.m_source = 65535;
+    CScheduleEvent& event = *doc.AddScheduleEvent();
+    event.m_eventType = 1;
+    event.m_destination = 1443;
+    event.m_source = kFar;
+    event.m_hours = 13;
+    CTieLine& tieLine = *doc.AddTieLine();
+    tieLine.m_name = "FAR";
+    tieLine.m_idleSource = kFar;
+    // A user whose bars were uploaded for 330 rows.
+    CScUser& user = *doc.AddScUser();
+    user.m_name = "FAR";
+    for (size_t r = 10; r < 330; ++r)
+        user.m_sourceBar[r] = user.m_destinationBar[r] = 1;
+    doc.ScPorts()[0]->m_settingsLines.push_back("UMD6=3,88,[1,0,301,1],[0,0,2,1],<1,301,0,301,999>");
+    CScPort& startFar = *doc.AddScPort();
+    startFar.m_name = "FAR1";
+    startFar.m_settingsLines = {"RefreshStart=300"};
+    CScPort& endFar = *doc.AddScPort();
+    endFar.m_name = "FAR2";
+    endFar.m_settingsLines = {"RefreshStart=1", "RefreshEnd=300"};
+    // A destination text without a member list, on a row no census holder uses, and a bar of a source past the table.
+    CDestination& other = *doc.Destinations()[static_cast<size_t>((row + 2) % 5)];
+    other.m_controllerDefinition = "1,2,3";
+    doc.Destinations()[1]->m_routeBars[1] = {kFar + 1};
+
+    auto panel = [&](const std::string& name) -> CPanel& {
+        for (const auto& p : doc.Panels())
+            if (p->name == name) return *p;
+        for (const auto& record : doc.SpecialInterfaceList())
+            if (auto* p = dynamic_cast<CPanel*>(record.get()); p && p->name == name) return *p;
+        throw std::runtime_error("no panel " + name);
+    };
+    CPanel& lcd = panel("ELCD");
+    lcd.keyType[4] = 11;
+    lcd.keyValue[4] = kFar;
+    lcd.keyType[5] = 10;
+    lcd.keyValue[5] = kFar;
+    lcd.keyType[6] = 44; // a destination limit on none ("ALL")
+    lcd.keyValue[6] = 0;
+    lcd.keyType[7] = 71;
+    lcd.keyText[7] = "12D000FFF";
+    lcd.keyType[8] = 72;
+    lcd.keyText[8] = "12D000FFF";
+    lcd.previewBus = row; // not "Pre-defined Destination": no row
+    CPanel& morvel = panel("EMORV");
+    morvel.jsMode[1] = 1;
+    morvel.jsSrc[1] = morvel.jsDest[1] = -1;
+    morvel.jsMode[2] = 1;
+    morvel.jsSrc[2] = morvel.jsDest[2] = kFar;
+    morvel.jsSrc[3] = morvel.jsDest[3] = row; // a disabled joystick
+    morvel.displayCount = 2;
+    morvel.displays[1] = {6, kFar, 0};
+    CPanel& eFar = editors_test::AddPanelOf(doc, "EFAR", "MorvelE", panel_type::kMorvelE);
+    eFar.previewBusType = 2;
+    eFar.previewBus = kFar;
+    CPanel& pelwin = panel("PELWIN");
+    pelwin.keyType[2] = 32;
+    pelwin.keyValue2[2] = kFar;
+    pelwin.keyType[3] = 34;
+    pelwin.keyValue2[3] = kFar;
+    pelwin.keyValue2[4] = row; // a key not used
+    pelwin.keyType[32] = 38;
+    pelwin.keyText[32] = "12D000FFFFFFFFFFFF";
+    pelwin.subpanelDestination[1] = kFar;
+    pelwin.joystickSources[1] = kFar;
+    CPanel& current = editors_test::AddPanelOf(doc, "PFAR", "Pelwin", panel_type::kTevrin);
+    current.keyCount = 44;
+    current.previewBus = 255; // the current destination
+    current.sourceScrollMin = current.sourceScrollMax = kFar;
+    current.destinationScrollMin = current.destinationScrollMax = kFar;
+    panel("MORVEL").previewDestination[1] = kFar;
+    CPanel& brenik = panel("BRENA");
+    brenik.keyType[1] = 7;
+    brenik.keyValue[1] = brenik.keyValue[23] = kFar;
+    CPanel& local = doc.Frames()[0]->m_localPanel;
+    local.keyType[2] = 7;
+    local.keyValue2[2] = kFar;
+    local.keyType[3] = 3;
+    local.keyValue2[3] = kFar;
+    panel("STATUS").keyType[panel_type::kTremmetWindows - 1] = kFar;
+    panel("QUILL").previewDestination[1] = kFar;
+    for (const auto& record : doc.SpecialInterfaceList()) {
+        if (auto* port = dynamic_cast<CParallelPort*>(record.get())) {
+            // "-0-" as a file gives it back, and a number past the table.
+            port->m_pinMap[0][1] = port->m_pinMap[1][1] = 65535;
+            port->m_pinMap[0][2] = port->m_pinMap[1][2] = kFar;
+            port->m_defaultDestination[1] = -1;
+            port->m_defaultDestination[2] = 65535;
+            port->m_defaultDestination[3] = kFar;
+        } else if (auto* frame = dynamic_cast<CFrame*>(record.get()); frame && frame->m_name == "TALLY") {
+            frame->m_localPanel.keyValue[1] = frame->m_localPanel.keyValue[17] = kFar + 1;
+        } else if (frame) {
+            frame->m_localPanel.keyValue[1] = kFar + 1;
+            frame->m_localPanel.subpanelDestination[1] = -1;
+            frame->m_localPanel.subpanelDestination[2] = kFar;
+        }
+    }
+}
+
+// Every value AddNones set, and the none values MakeCensus leaves, by holder.
+std::map<std::string, std::string> Nones(const CDaventorDoc& doc)
+{
+    std::map<std::string, std::string> nones;
+    auto numbers = [](std::initializer_list<int64_t> values) {
+        std::string text;
+        for (const int64_t v : values)
+            text += std::to_string(v) + ",";
+        return text;
+    };
+    auto from = [](const auto& values, size_t first) {
+        std::string text;
+        for (size_t i = first; i < values.size(); ++i)
+            text += std::to_string(values[i]) + ",";
+        return text;
+    };
+    for (const auto& salvo : doc.Salvos())
+        if (salvo->m_name == "FAR") nones["salvo"] = from(salvo->m_crosspoints, 0);
+    for (const auto& mapping : doc.RouteMappings())
+        if (mapping->m_description == "FAR")
+            nones["special route mapping"] =
+                numbers({mapping->m_destination, mapping->m_source}) + from(mapping->m_crosspoints, 0);
+    // The trigger sources of the mappings without crosspoints, and a destination past the table.
+    for (const auto& mapping : doc.CrosspointMappings())
+        if (mapping->m_crosspoints.empty())
+            nones["crosspoint mappings"] += numbers({mapping->m_source, std::max(mapping->m_destination, 100)});
+    for (const auto& event : doc.ScheduleEvents())
+        if (event->m_hours == 13) nones["event"] = numbers({event->m_destination, event->m_source});
+    for (const auto& tieLine : doc.TieLines())
+        if (tieLine->m_name == "FAR") nones["tie-line"] = numbers({tieLine->m_idleSource});
+    for (const auto& user : doc.ScUsers())
+        if (user->m_name == "FAR") nones["bars"] = from(user->m_sourceBar, 10) + from(user->m_destinationBar, 10);
+    for (const auto& port : doc.ScPorts())
+        for (const std::string& line : port->m_settingsLines)
+            if (line.rfind("UMD6", 0) == 0 || line.find("300") != std::string::npos)
+                nones["port " + port->m_name] += line + ";";
+    for (const auto& destination : doc.Destinations()) {
+        const std::string& text = destination->m_controllerDefinition;
+        if (!text.empty() && text.find('|') == std::string::npos) nones["text of " + destination->m_name] = text;
+        for (const auto& bars : destination->m_routeBars)
+            for (const uint16_t bar : bars)
+                if (bar > 100) nones["route bar of " + destination->m_name] += std::to_string(bar) + ",";
+    }
+    auto keys = [&](const CPanel& p, std::initializer_list<size_t> slots) {
+        std::string text;
+        for (const size_t k : slots)
+            text += numbers({p.keyType[k], p.keyValue[k], p.keyValue2[k]}) + p.keyText[k] + ";";
+        return text;
+    };
+    for (const auto& p : doc.Panels()) {
+        const CPanel& panel = *p;
+        std::string& text = nones["panel " + panel.name];
+        text += from(panel.subpanelDestination, 1);
+        if (panel.name == "ELCD") text += keys(panel, {4, 5, 6, 7, 8}) + numbers({panel.previewBus});
+        if (panel.name == "EMORV")
+            text += numbers({panel.jsSrc[1], panel.jsDest[1], panel.jsSrc[2], panel.jsDest[2], panel.jsSrc[3],
+                             panel.jsDest[3], panel.displays[1].destination});
+        if (panel.name == "EFAR") text += numbers({panel.previewBus});
+        if (panel.name == "PFAR")
+            text += numbers({panel.previewBus, panel.sourceScrollMin, panel.sourceScrollMax, panel.destinationScrollMin,
+                             panel.destinationScrollMax});
+        if (panel.name == "PELWIN") text += keys(panel, {2, 3, 4, 32}) + from(panel.joystickSources, 1);
+        if (panel.name == "MORVEL") text += from(panel.previewDestination, 1);
+        if (panel.name == "BRENA") text += keys(panel, {1}) + numbers({panel.keyValue[23]});
+    }
+    const CPanel& local = doc.Frames()[0]->m_localPanel;
+    nones["local panel"] = from(local.subpanelDestination, 0) + keys(local, {2, 3});
+    for (const auto& record : doc.SpecialInterfaceList()) {
+        if (const auto* port = dynamic_cast<const CParallelPort*>(record.get())) {
+            for (const auto& pins : port->m_pinMap)
+                nones["parallel pins"] += from(pins, 1);
+            nones["parallel default destinations"] = from(port->m_defaultDestination, 1);
+        } else if (const auto* frame = dynamic_cast<const CFrame*>(record.get())) {
+            const CPanel& words = frame->m_localPanel;
+            if (frame->m_name == "TALLY")
+                nones["tallies"] = from(std::vector<int>(words.keyValue.begin() + 1, words.keyValue.begin() + 16), 0) +
+                                   from(std::vector<int>(words.keyValue.begin() + 17, words.keyValue.end()), 0);
+            else
+                nones["expander"] = from(words.keyValue, 1) + from(words.subpanelDestination, 1);
+        } else if (const auto* p = dynamic_cast<const CPanel*>(record.get())) {
+            nones[p->name] = from(p->subpanelDestination, 0) + numbers({p->keyType[11]}) +
+                             (p->name == "QUILL" ? from(p->previewDestination, 1) : "");
+        }
+    }
+    return nones;
 }
 
 // What each holder on the panels' side names, by name ("-" for none, "?" for a number past its table).
@@ -165,6 +405,12 @@ std::map<std::string, std::string> PanelSideNamed(const CDaventorDoc& doc)
     named["classic source key"] = key(pelwin, 0, 32, pelwin.keyValue2[0], source);
     named["classic destination key"] = key(pelwin, 1, 34, pelwin.keyValue2[1], destination);
     named["default destination"] = destination(pelwin.subpanelDestination[0]);
+    named["classic source scroll"] = pelwin.keyType[30] == 38 ? scroll(pelwin.keyText[30], source) : "-";
+    named["classic destination scroll"] = pelwin.keyType[31] == 37 ? scroll(pelwin.keyText[31], destination) : "-";
+    named["classic joystick"] = destination(pelwin.joystickDestination) + "<-" + source(pelwin.joystickSources[0]);
+    named["classic preview bus"] = destination(pelwin.previewBus - 1);
+    named["Morvel preview destination"] = destination(panel("MORVEL").previewDestination[0]);
+    named["QuillanA preview destination"] = destination(panel("QUILL").previewDestination[0]);
     for (const CPanel* p : std::initializer_list<const CPanel*>{&pelwin, &doc.Frames()[0]->m_localPanel})
         named[p == &pelwin ? "step ranges" : "local panel step ranges"] =
             source(p->sourceScrollMin) + "-" + source(p->sourceScrollMax) + ", " +
@@ -182,6 +428,7 @@ std::map<std::string, std::string> PanelSideNamed(const CDaventorDoc& doc)
             named["parallel default destination"] = destination(port->m_defaultDestination[0]);
         } else if (const auto* frame = dynamic_cast<const CFrame*>(record.get()); frame && frame->m_name == "TALLY") {
             named["tally"] = destination(frame->m_localPanel.keyValue[0] - 1);
+            named["source tally"] = source(frame->m_localPanel.keyValue[16] - 1);
         } else if (frame) {
             named["expander source key"] = source(frame->m_localPanel.keyValue[0] - 1);
             named["expander default destination"] = destination(frame->m_localPanel.subpanelDestination[0]);
@@ -189,6 +436,10 @@ std::map<std::string, std::string> PanelSideNamed(const CDaventorDoc& doc)
     }
     const CPanel& display = panel("STATUS");
     named["status display window"] = destination(display.keyType[0]);
+    named["status display step ranges and preview word"] =
+        source(display.sourceScrollMin) + "-" + source(display.sourceScrollMax) + ", " +
+        destination(display.destinationScrollMin) + "-" + destination(display.destinationScrollMax) + ", " +
+        destination(display.previewBus - 1);
     return named;
 }
 
@@ -201,10 +452,12 @@ std::map<std::string, std::string> ControllerSideNamed(const CDaventorDoc& doc)
     named["salvo"] = "-";
     for (const auto& salvo : doc.Salvos())
         for (const uint32_t word : salvo->m_crosspoints)
-            named["salvo"] = destination(CCrosspoint(word).GetDestination(generation)) + "<-" +
-                             source(CCrosspoint(word).GetSource(generation));
+            if (salvo->m_name == "SALVO")
+                named["salvo"] = destination(CCrosspoint(word).GetDestination(generation)) + "<-" +
+                                 source(CCrosspoint(word).GetSource(generation));
     named["special route mapping"] = "-";
     for (const auto& mapping : doc.RouteMappings()) {
+        if (mapping->m_description.rfind("SRM", 0) != 0) continue;
         std::string name;
         int sourceEnd = -1, destinationEnd = -1;
         util::ParseNameWithNumberPair(mapping->m_description, name, sourceEnd, destinationEnd);
@@ -239,14 +492,24 @@ template <class Editor> int ChangeInEditor(CDaventorDoc& doc, Edit edit, int row
 }
 
 // The subjects of the question's lines about the panels' side.
-const char* const kPanelSideSubjects[] = {"Panel ELCD",   "Panel EMORV",          "Panel PELWIN",
-                                          "Panel BRENA",  "Local panel of RTR-1", "Parallel interface",
-                                          "Tally router", "Expander EXP",         "Status display STATUS"};
+const char* const kPanelSideSubjects[] = {"Panel ELCD",
+                                          "Panel EMORV",
+                                          "Panel PELWIN",
+                                          "Panel MORVEL",
+                                          "Panel BRENA",
+                                          "Local panel of RTR-1",
+                                          "Parallel interface",
+                                          "Tally router",
+                                          "Expander EXP",
+                                          "Status display STATUS",
+                                          "Serial panel interface QUILL"};
 
-// A status display and a tally router's input tallies name destinations only.
+// A status display's windows and the preview destinations of a Morvel and a QuillanA name destinations only (the
+// display's source step range is not counted: no page shows it).
 bool HoldsSources(const std::string& subject)
 {
-    return subject.rfind("Status display", 0) != 0 && subject != "Tally router";
+    return subject.rfind("Status display", 0) != 0 && subject != "Panel MORVEL" &&
+           subject.rfind("Serial panel interface", 0) != 0;
 }
 
 } // namespace
@@ -257,48 +520,62 @@ TEST(RowCensus, EveryHolderFollowsItsRecordOrIsNamedInTheQuestion)
     for (const bool sources : {true, false}) {
         for (const Edit edit : {Edit::DeleteAbove, Edit::InsertAbove, Edit::Move}) {
             for (const fw::Answer answer : {fw::Answer::Yes, fw::Answer::No}) {
-                SCOPED_TRACE(std::string(sources ? "sources, " : "destinations, ") +
-                             (edit == Edit::DeleteAbove   ? "a row above deleted, "
-                              : edit == Edit::InsertAbove ? "a row inserted above, "
-                                                          : "the row moved down, ") +
-                             (answer == fw::Answer::Yes ? "Yes" : "No"));
-                daventor_test::ProfileSandbox profile;
-                profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
-                CDaventorDoc doc;
-                MakeCensus(doc, kRow);
-                const auto controllerSide = ControllerSideNamed(doc);
-                const auto panelSide = PanelSideNamed(doc);
-                std::vector<CPanel> panels;
-                for (const auto& p : doc.Panels())
-                    panels.push_back(*p);
+                // What was asked about the census alone; with the none values beside it the same must be asked.
+                std::vector<std::string> asked;
+                for (const bool withNones : {false, true}) {
+                    SCOPED_TRACE(std::string(sources ? "sources, " : "destinations, ") +
+                                 (edit == Edit::DeleteAbove   ? "a row above deleted, "
+                                  : edit == Edit::InsertAbove ? "a row inserted above, "
+                                                              : "the row moved down, ") +
+                                 (answer == fw::Answer::Yes ? "Yes" : "No") + (withNones ? ", with none values" : ""));
+                    daventor_test::ProfileSandbox profile;
+                    profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+                    CDaventorDoc doc;
+                    MakeCensus(doc, kRow);
+                    if (withNones) AddNones(doc, kRow);
+                    const auto controllerSide = ControllerSideNamed(doc);
+                    const auto panelSide = PanelSideNamed(doc);
+                    const auto nones = Nones(doc);
+                    std::vector<CPanel> panels;
+                    for (const auto& p : doc.Panels())
+                        panels.push_back(*p);
 
-                daventor_test::ScriptedPrompter prompts;
-                if (!sources && edit != Edit::InsertAbove) prompts.ExpectContaining("route status", fw::Answer::Yes);
-                prompts.ExpectContaining("re-ordered", answer);
-                if (answer == fw::Answer::No) prompts.ExpectContaining("These refer to", fw::Answer::Ok);
-                ASSERT_EQ(sources ? ChangeInEditor<SourceTableEditor>(doc, edit, kRow)
-                                  : ChangeInEditor<DestinationTableEditor>(doc, edit, kRow),
-                          1);
+                    daventor_test::ScriptedPrompter prompts;
+                    if (!sources && edit != Edit::InsertAbove)
+                        prompts.ExpectContaining("route status", fw::Answer::Yes);
+                    prompts.ExpectContaining("re-ordered", answer);
+                    if (answer == fw::Answer::No) prompts.ExpectContaining("These refer to", fw::Answer::Ok);
+                    ASSERT_EQ(sources ? ChangeInEditor<SourceTableEditor>(doc, edit, kRow)
+                                      : ChangeInEditor<DestinationTableEditor>(doc, edit, kRow),
+                              1);
 
-                // What the controller is given names the same records whatever the answer.
-                EXPECT_EQ(ControllerSideNamed(doc), controllerSide);
-                if (answer == fw::Answer::Yes) {
-                    EXPECT_EQ(PanelSideNamed(doc), panelSide);
-                    EXPECT_EQ(prompts.Texts().size(), sources || edit == Edit::InsertAbove ? 1u : 2u);
-                    continue;
-                }
-                // No: the panels' side keeps its numbers, and the question named each holder of the changed table.
-                for (size_t i = 0; i < panels.size(); ++i) {
-                    EXPECT_EQ(doc.Panels()[i]->keyValue, panels[i].keyValue) << panels[i].name;
-                    EXPECT_EQ(doc.Panels()[i]->keyValue2, panels[i].keyValue2) << panels[i].name;
-                    EXPECT_EQ(doc.Panels()[i]->keyText, panels[i].keyText) << panels[i].name;
-                }
-                const std::string question = prompts.Texts().back();
-                for (const char* subject : kPanelSideSubjects) {
-                    if (sources && !HoldsSources(subject)) continue;
-                    EXPECT_NE(question.find("  " + std::string(subject)), std::string::npos)
-                        << subject << " is not named in\n"
-                        << question;
+                    // What named no row before stays as it was, and is not counted.
+                    EXPECT_EQ(Nones(doc), nones);
+                    if (withNones) {
+                        EXPECT_EQ(prompts.Texts(), asked);
+                    }
+                    asked = prompts.Texts();
+                    // What the controller is given names the same records whatever the answer.
+                    EXPECT_EQ(ControllerSideNamed(doc), controllerSide);
+                    if (answer == fw::Answer::Yes) {
+                        EXPECT_EQ(PanelSideNamed(doc), panelSide);
+                        EXPECT_EQ(prompts.Texts().size(), sources || edit == Edit::InsertAbove ? 1u : 2u);
+                        continue;
+                    }
+                    // No: the panels' side keeps its numbers, and the question named each holder of the changed
+                    // table.
+                    for (size_t i = 0; i < panels.size(); ++i) {
+                        EXPECT_EQ(doc.Panels()[i]->keyValue, panels[i].keyValue) << panels[i].name;
+                        EXPECT_EQ(doc.Panels()[i]->keyValue2, panels[i].keyValue2) << panels[i].name;
+                        EXPECT_EQ(doc.Panels()[i]->keyText, panels[i].keyText) << panels[i].name;
+                    }
+                    const std::string question = prompts.Texts().back();
+                    for (const char* subject : kPanelSideSubjects) {
+                        if (sources && !HoldsSources(subject)) continue;
+                        EXPECT_NE(question.find("  " + std::string(subject)), std::string::npos)
+                            << subject << " is not named in\n"
+                            << question;
+                    }
                 }
             }
         }
@@ -306,42 +583,156 @@ TEST(RowCensus, EveryHolderFollowsItsRecordOrIsNamedInTheQuestion)
 }
 
 // A names import renumbers nothing: holders on the last row, whose record the file leaves out, are counted in the
-// question, and after OK nothing names a row past its table.
+// question, and after OK nothing names a row past its table. The none values beside them stay as they were and are
+// not counted.
 TEST(RowCensus, ANamesImportWithoutTheRowLeavesNothingPastATable)
 {
     constexpr int kRow = 4; // CAM-5 and MON-5, the last rows
     for (const bool sources : {true, false}) {
-        SCOPED_TRACE(sources ? "sources" : "destinations");
-        daventor_test::ProfileSandbox profile;
-        CDaventorDoc doc;
-        MakeCensus(doc, kRow);
-        std::string file = compile::csv::ExportNamesText(doc, {true, true, false, false, false});
-        const std::string line = sources ? "SRC,CAM-3," : "DST,MON-3,";
-        const size_t first = file.find(line);
-        ASSERT_NE(first, std::string::npos);
-        file.erase(first, file.find('\n', first) + 1 - first);
+        std::string asked;
+        for (const bool withNones : {false, true}) {
+            SCOPED_TRACE(std::string(sources ? "sources" : "destinations") + (withNones ? ", with none values" : ""));
+            daventor_test::ProfileSandbox profile;
+            CDaventorDoc doc;
+            MakeCensus(doc, kRow);
+            if (withNones) AddNones(doc, kRow);
+            const auto nones = Nones(doc);
+            std::string file = compile::csv::ExportNamesText(doc, {true, true, false, false, false});
+            const std::string line = sources ? "SRC,CAM-3," : "DST,MON-3,";
+            const size_t first = file.find(line);
+            ASSERT_NE(first, std::string::npos);
+            file.erase(first, file.find('\n', first) + 1 - first);
 
-        // What the import counts for its question (which shows the first twelve lines of it).
-        std::vector<std::string> counted;
-        const ReferenceCounter counter = [&](CDaventorDoc& d, const TableChange& change, bool apply) {
-            ReferenceHolders holders = app::NamesImportReferences(d, change, apply);
-            if (!apply)
-                for (const ReferenceHolder& h : holders)
-                    if (h.Affected()) counted.push_back(h.subject);
-            return holders;
-        };
-        daventor_test::ScriptedPrompter prompts;
-        prompts.ExpectContaining("These refer to", fw::Answer::Ok);
-        EXPECT_FALSE(compile::csv::ImportNamesText(doc, file, counter).cancelled);
-        ASSERT_EQ(prompts.Texts().size(), 1u);
-        for (const char* subject : kPanelSideSubjects) {
-            if (sources && !HoldsSources(subject)) continue;
-            EXPECT_TRUE(std::any_of(counted.begin(), counted.end(),
-                                    [&](const std::string& s) { return s.rfind(subject, 0) == 0; }))
-                << subject << " is not counted";
+            // What the import counts for its question (which shows the first twelve lines of it).
+            std::vector<std::string> counted;
+            const ReferenceCounter counter = [&](CDaventorDoc& d, const TableChange& change, bool apply) {
+                ReferenceHolders holders = app::NamesImportReferences(d, change, apply);
+                if (!apply)
+                    for (const ReferenceHolder& h : holders)
+                        if (h.Affected()) counted.push_back(h.subject);
+                return holders;
+            };
+            daventor_test::ScriptedPrompter prompts;
+            prompts.ExpectContaining("These refer to", fw::Answer::Ok);
+            EXPECT_FALSE(compile::csv::ImportNamesText(doc, file, counter).cancelled);
+            ASSERT_EQ(prompts.Texts().size(), 1u);
+            if (withNones) {
+                EXPECT_EQ(prompts.Texts()[0], asked);
+            }
+            asked = prompts.Texts()[0];
+            EXPECT_EQ(Nones(doc), nones);
+            for (const char* subject : kPanelSideSubjects) {
+                if (sources && !HoldsSources(subject)) continue;
+                EXPECT_TRUE(std::any_of(counted.begin(), counted.end(),
+                                        [&](const std::string& s) { return s.rfind(subject, 0) == 0; }))
+                    << subject << " is not counted";
+            }
+            for (const auto& named : {ControllerSideNamed(doc), PanelSideNamed(doc)})
+                for (const auto& [holder, name] : named)
+                    EXPECT_EQ(name.find('?'), std::string::npos) << holder << " names a row past its table: " << name;
         }
-        for (const auto& named : {ControllerSideNamed(doc), PanelSideNamed(doc)})
-            for (const auto& [holder, name] : named)
-                EXPECT_EQ(name.find('?'), std::string::npos) << holder << " names a row past its table: " << name;
+    }
+}
+
+// An unchanged names export read back changes no byte of a document whose holders keep none values and numbers past
+// their tables.
+TEST(RowCensus, AnUnchangedNamesImportKeepsEveryNoneValue)
+{
+    daventor_test::ProfileSandbox profile;
+    daventor_test::TempDir dir;
+    CDaventorDoc doc;
+    MakeCensus(doc, 2);
+    AddNones(doc, 2);
+    auto saved = [&] {
+        EXPECT_TRUE(doc.SaveToPath(dir.File("doc.klw").string()));
+        return dir.Read("doc.klw");
+    };
+    const std::string before = saved();
+    // The tables' blocks: the holders that keep numbers past a table are those the file does not carry.
+    const std::string file = compile::csv::ExportNamesText(doc, {true, true, false, false, false});
+    daventor_test::ScriptedPrompter prompts; // nothing is asked
+    const compile::csv::ImportResult r =
+        compile::csv::ImportNamesText(doc, file, app::NamesImportReferences, app::NamesImportSalvoReferences);
+    EXPECT_EQ(r.errors, 0) << r.log;
+    EXPECT_TRUE(prompts.Texts().empty());
+    EXPECT_EQ(saved(), before);
+}
+
+// A swap of two rows makes nothing unsound that named no row: a parallel interface's key and panel group default
+// destination on "-0-" (-1, or 65535 as a file gives it back) stay so whether the panels keep their numbers (the
+// answer No, or "Allow Panel Remap" off, where no panel question is asked), and what an uploaded setup left past the
+// tables (crosspoint mappings on source 300 or 65535, a route event on destination 1443, bars for 330 rows of a table
+// of 10) stays and is not in the question.
+TEST(RowCensus, ASwapLeavesWhatNamedNoRowAsItWas)
+{
+    for (const bool sources : {true, false}) {
+        for (const bool remap : {false, true}) {
+            SCOPED_TRACE(std::string(sources ? "sources" : "destinations") + (remap ? ", No" : ", no remap"));
+            daventor_test::ProfileSandbox profile;
+            profile.WriteProfile(std::string("[Default]\nAllow Panel Remap=") + (remap ? "1" : "0") +
+                                 "\nLock Name Changes=0\n");
+            CDaventorDoc doc;
+            editors_test::MakeLevels(doc);
+            for (int i = 0; i < 10; ++i) {
+                editors_test::AddRow(doc, doc.Sources(), "SRC" + std::to_string(i + 1), i + 1);
+                editors_test::AddRow(doc, doc.Destinations(), "DST" + std::to_string(i + 1), i + 1);
+            }
+            auto port = std::make_unique<CParallelPort>();
+            port->m_name = "HARN";
+            port->m_portKeyType.fill(12);
+            port->m_portKeyType[0] = 0; // "16 Sources"
+            port->m_portKeyType[1] = 1; // "16 Destinations"
+            for (auto& pins : port->m_pinMap)
+                pins.fill(-1);
+            port->m_pinMap[0] = {65535, 1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+            port->m_pinMap[1] = port->m_pinMap[0];
+            port->m_defaultDestination = {-1, 65535, 1, -1, -1, -1, -1, -1};
+            doc.AddSpecialInterface(std::move(port));
+            const CParallelPort& harnick = dynamic_cast<const CParallelPort&>(*doc.SpecialInterfaceList()[0]);
+            for (const int source : {300, 65535}) {
+                CXpt& mapping = *doc.AddCrosspointMapping();
+                mapping.m_destination = 5;
+                mapping.m_source = source;
+            }
+            CScheduleEvent& event = *doc.AddScheduleEvent();
+            event.m_eventType = 1;
+            event.m_destination = 1443;
+            event.m_source = 5;
+            CScUser& user = *doc.AddScUser();
+            user.m_name = "UPLOADED";
+            for (size_t r = 0; r < 330; ++r)
+                user.m_sourceBar[r] = user.m_destinationBar[r] = r % 2 ? 1 : 0;
+            const std::vector<uint8_t> bars = user.m_sourceBar;
+
+            daventor_test::ScriptedPrompter prompts;
+            if (remap) prompts.ExpectContaining("re-ordered", fw::Answer::No);
+            prompts.ExpectContaining("These refer to", fw::Answer::Ok);
+            ASSERT_EQ(sources ? ChangeInEditor<SourceTableEditor>(doc, Edit::Move, 1)
+                              : ChangeInEditor<DestinationTableEditor>(doc, Edit::Move, 1),
+                      1);
+            EXPECT_EQ(prompts.Texts().back(),
+                      std::string("These refer to ") + (sources ? "sources" : "destinations") +
+                          " by their row, and those rows will hold other " + (sources ? "sources" : "destinations") +
+                          " or none:\n  Parallel interface HARN: " + (sources ? "" : "1 panel group destination, ") +
+                          "2 keys now name " +
+                          (sources ? "other sources (of 3)"
+                                   : "other destinations (of 1 panel "
+                                     "group destination, 3 keys)") +
+                          "\n\nOK leaves them naming the " + (sources ? "sources" : "destinations") +
+                          " their rows will hold; Cancel goes back to the editor with nothing "
+                          "changed.");
+            const std::array<int32_t, 16> pins = {65535, 1, 2, 3, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+            EXPECT_EQ(harnick.m_pinMap[sources ? 0 : 1], pins);
+            EXPECT_EQ(harnick.m_defaultDestination, (std::array<int32_t, 8>{-1, 65535, 1, -1, -1, -1, -1, -1}));
+            ASSERT_EQ(doc.CrosspointMappings().size(), 2u);
+            EXPECT_EQ(doc.CrosspointMappings()[0]->m_source, 300);
+            EXPECT_EQ(doc.CrosspointMappings()[1]->m_source, 65535);
+            ASSERT_EQ(doc.ScheduleEvents().size(), 1u);
+            EXPECT_EQ(doc.ScheduleEvents()[0]->m_destination, 1443);
+            // Rows 1 and 2 swap their bytes; the others stay where they were.
+            std::vector<uint8_t> swapped = bars;
+            std::swap(swapped[1], swapped[2]);
+            EXPECT_EQ(sources ? user.m_sourceBar : user.m_destinationBar, swapped);
+        }
     }
 }

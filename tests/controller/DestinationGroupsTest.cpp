@@ -118,6 +118,51 @@ TEST(DestinationGroupsTest, RefreshAfterReorderFollowsMaps)
     doc.SetRouterVersion(generation); // the generation is process-wide
 }
 
+// A destination's text that is no group's link (three numbers without a member list, as older controller setups carry
+// in the destination's definition line; a head's text whose members name no destination) names no group: it is not
+// read as one, and a write or a reorder of either table leaves it as it is. So does an idle source past the source
+// table through a reorder, which the question does not count; read for the window it shows as the last source.
+TEST(DestinationGroupsTest, WhatNamesNoGroupStaysAsItIs)
+{
+    const std::vector<std::string> stored = {"1,2,3", "3,3,0|3,", "0,2,3|", "2,9,0|9,", ""};
+    DestinationGroups groups;
+    groups.Read(stored, 4);
+    ASSERT_EQ(groups.Groups().size(), 1u);
+    EXPECT_EQ(groups.Groups()[0].head, 1);
+    EXPECT_EQ(groups.Groups()[0].idleSource, 2);
+    EXPECT_EQ(groups.Ungrouped(), (std::vector<int>{0, 3, 4}));
+    EXPECT_EQ(groups.Write(5), stored);
+
+    for (const int kind : {0, 1}) {
+        SCOPED_TRACE(kind == 0 ? "destinations" : "sources");
+        CDaventorDoc doc;
+        doc.SetRouterVersion(8.0f);
+        for (int i = 0; i < 4; ++i)
+            doc.AddSource();
+        std::vector<CDestination*> working;
+        for (const char* text : {"1,2,3", "4,40,0|4,", "", "0,2,4|", "2,3,0|9,"}) {
+            working.push_back(doc.AddDestination());
+            working.back()->m_controllerDefinition = text;
+        }
+        auto links = [&] {
+            std::vector<std::string> out;
+            for (const CDestination* row : working)
+                out.push_back(row->m_controllerDefinition);
+            return out;
+        };
+        // Two rows swap: the first two destinations, or the first two sources.
+        TableChange change;
+        change.sources = kind == 1;
+        change.to = kind == 0 ? std::vector<int>{1, 0, 2, 3, 4} : std::vector<int>{1, 0, 2, 3};
+        change.newCount = static_cast<int>(change.to.size());
+        EXPECT_TRUE(GroupLinkFollowReferences(doc, change).empty());
+        if (kind == 0) std::swap(working[0], working[1]);
+        RefreshGroupLinks(doc, kind, change.to, working, kind == 1 ? 4 : -1);
+        EXPECT_EQ(links(), kind == 0 ? (std::vector<std::string>{"4,40,0|4,", "1,2,3", "", "0,1,4|", "2,3,0|9,"})
+                                     : (std::vector<std::string>{"1,2,3", "4,40,0|4,", "", "0,2,4|", "2,3,0|9,"}));
+    }
+}
+
 // A names import keeps each row's group links (the file carries none); where it takes rows away, the question names
 // the groups first, Cancel keeps them, and OK leaves only links to rows the tables still hold.
 TEST(DestinationGroupsTest, NamesImportKeepsGroupsWithTheirRows)

@@ -73,7 +73,8 @@ template <class Record> std::string RowName(const std::vector<std::unique_ptr<Re
                                                               : std::string("?");
 }
 
-// What each holder names, by name ("-" for a holder that is gone, "?" for a number past its table).
+// What each holder made above names, by name ("-" for a holder that is gone, "?" for a number past its table); other
+// records beside them are not looked at.
 inline std::map<std::string, std::string> Named(const model::CDaventorDoc& doc)
 {
     using namespace model;
@@ -91,13 +92,15 @@ inline std::map<std::string, std::string> Named(const model::CDaventorDoc& doc)
     named["barred destination"] = barred(group.m_destinationBar, destination);
     named["event"] = "-";
     for (const auto& event : doc.ScheduleEvents())
-        if (event->m_eventType != 0)
+        if (event->m_eventType != 0 && event->m_hours == 12)
             named["event"] = destination(event->m_destination) + "<-" + source(event->m_source);
-    named["tie-line idle source"] = doc.TieLines().empty() ? "-" : source(doc.TieLines()[0]->m_idleSource);
-    named["crosspoint mapping"] = doc.CrosspointMappings().empty()
-                                      ? "-"
-                                      : destination(doc.CrosspointMappings()[0]->m_destination) + "<-" +
-                                            source(doc.CrosspointMappings()[0]->m_source);
+    named["tie-line idle source"] = "-";
+    for (const auto& tieLine : doc.TieLines())
+        if (tieLine->m_name == "12:00") named["tie-line idle source"] = source(tieLine->m_idleSource);
+    named["crosspoint mapping"] = "-";
+    for (const auto& mapping : doc.CrosspointMappings())
+        if (mapping->m_crosspoints == std::vector<uint32_t>{0x00010201})
+            named["crosspoint mapping"] = destination(mapping->m_destination) + "<-" + source(mapping->m_source);
     controller::UmdDefinitionList umds(false);
     std::string refresh[2] = {"MON-1", "last"};
     for (const std::string& line : doc.ScPorts()[0]->m_settingsLines) {

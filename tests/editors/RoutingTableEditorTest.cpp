@@ -598,7 +598,8 @@ TEST_F(DestinationTable, SourceRenumberingRewritesRouteBars)
     editor.Delete(1);
     editor.MoveUp(2); // old row 3 to position 1
     daventor_test::ScriptedPrompter prompts;
-    prompts.ExpectContaining("  Route bars of D1 lose 1 barred source (of 4)\n", fw::Answer::Ok);
+    // The number beyond the table named no source: it stays as it is and is not counted.
+    prompts.ExpectContaining("  Route bars of D1 lose 1 barred source (of 3)\n", fw::Answer::Ok);
     EXPECT_EQ(editor.RemapAfterReorder(), 1);
     EXPECT_EQ(d.m_routeBars[0], (std::vector<uint16_t>{0, 2, 0, 9}));
     EXPECT_EQ(d.m_routeBars[1], (std::vector<uint16_t>{3, 0, 0, 0}));

@@ -71,21 +71,39 @@ TEST(RowReferences, LinesNameTheKindsTheyCount)
         << text;
 }
 
-// A reference that keeps its number changes meaning when its row will hold another record and is lost past the
-// table's end; one that follows its record is lost only when the record is gone or no longer fits its holder.
+// A reference that keeps its number changes meaning when its row will hold another record and is lost when the
+// change takes its row away; one that follows its record is lost only when the record is gone or no longer fits its
+// holder. A number that named no row before the change (none, or past the old table) is left alone either way.
 TEST(RowReferences, FateOfKeptAndFollowingNumbers)
 {
     TableChange change;
     change.to = {-1, 0, 1, 3}; // row 0 deleted, a row inserted before the old row 3
     change.newCount = 4;
-    const RowFate kept[] = {RowFate::Changed, RowFate::Changed, RowFate::Changed, RowFate::Kept, RowFate::Lost};
+    const RowFate kept[] = {RowFate::Changed, RowFate::Changed, RowFate::Changed, RowFate::Kept, RowFate::NoRow};
     for (int n = 0; n < 5; ++n)
         EXPECT_EQ(KeepRow(change, n).fate, kept[n]) << n;
     EXPECT_EQ(FollowRow(change, 0, 0xFF).fate, RowFate::Lost);
     EXPECT_EQ(FollowRow(change, 3, 0xFF).number, 3);
     EXPECT_EQ(FollowRow(change, 2, 0xFF).number, 1);
     EXPECT_EQ(FollowRow(change, 3, 2).fate, RowFate::Lost) << "beyond what the holder can store";
-    EXPECT_EQ(FollowRow(change, 7, 0xFF).number, 7) << "a number the table never had is left alone";
+
+    TableChange shorter;
+    shorter.to = {0, 1, -1}; // the last of three rows deleted
+    shorter.newCount = 2;
+    EXPECT_EQ(KeepRow(shorter, 2).fate, RowFate::Lost) << "it named a row the change takes away";
+    for (const int none : {-1, 3, 300, 65535}) {
+        for (const RowOutcome outcome :
+             {KeepRow(shorter, none), FollowRow(shorter, none, 0xFFFF), ControllerRow(shorter, none, 0xFFFF, true)}) {
+            EXPECT_EQ(outcome.fate, RowFate::NoRow) << none;
+            EXPECT_EQ(outcome.number, none);
+        }
+    }
+    // It is not counted either.
+    ReferenceHolder h{"Salvo S", true, "crosspoint"};
+    h.kinds = {{"crosspoint"}};
+    h.Count(0, RowFate::NoRow);
+    h.Count(0, RowFate::Lost);
+    EXPECT_EQ(h.held, 1);
 }
 
 // Holders of salvo numbers are named under a heading of their own, after the rows' part when a change holds both (a

@@ -602,10 +602,13 @@ TEST(HexTriplets, Remap)
         {"001002FFF", 18, false, 0, "004001FFF"},
         {"001002FFF", 18, true, 0, "004FFFFFF"},
         {"002001", 18, false, 6, "007004"},
-        {"00500000A", 18, true, 0, "FFFFFFFFF"}, // rows past the map are removed rows; 000 names none
-        {"00500000A", 18, false, 1, "002002FFF"},
-        {"6C1FFF", 18, false, 0, "FFFFFF"}, // above the highest entry: dropped even without the flag
+        // What names no row of the old table stays in its place: a row past the map, "000", a number above the
+        // highest entry.
+        {"00500000a002", 18, true, 0, "00500000aFFF"},
+        {"00500000a002", 18, false, 1, "00500000a002"},
+        {"FFF6C1001", 18, false, 0, "FFF6C1004"},
         {"001001001001001001001001", 18, false, 0, "004004004004004004"},
+        {"00100a", 6, false, 0, "00400a"}, // an entry it keeps keeps its text
         {"", 24, false, 0, ""},
     };
     for (const Case& c : cases) {

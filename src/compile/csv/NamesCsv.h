@@ -40,15 +40,16 @@ struct ImportResult
 // Route and salvo numbers are checked against the source and destination lists as the import leaves them.
 // When a replaced table would leave a reference the file does not replace (a salvo, route bar, special route
 // mapping, or what `others` counts: the panels' keys, the destination groups, the special interfaces) naming another
-// row or none, one question names them first; Cancel changes nothing, OK drops the references past the new tables.
+// row or none, one question names them first; Cancel changes nothing, OK drops the references to rows the new tables
+// no longer have (a number that named no row before stays as it is).
 // A SALVO block replaces the salvo list the same way: the salvo to fire, the scheduler's salvo events and what
 // `salvoOthers` counts for a change of the salvo list (the panels' and the parallel interfaces' salvo keys) keep their
-// numbers, and the same question names those that would name another salvo or none; OK drops the ones past the list.
-// Each salvo of the block takes the next place in the list (its number is checked, and plays no other part). A refused
-// salvo line refuses the crosspoint lines that follow it and leaves the document's salvo at its place as it is (its
-// rows keep their numbers, as whatever the file does not replace), so that no salvo changes place; a salvo number
-// given again is refused with its lines and takes no place. The list takes no more salvos, and a salvo no more
-// crosspoints, than the salvo editors allow at the document's generation.
+// numbers, and the same question names those that would name another salvo or none; OK drops the ones whose place the
+// new list no longer has. Each salvo of the block takes the next place in the list (its number is checked, and plays
+// no other part). A refused salvo line refuses the crosspoint lines that follow it and leaves the document's salvo at
+// its place as it is (its rows keep their numbers, as whatever the file does not replace), so that no salvo changes
+// place; a salvo number given again is refused with its lines and takes no place. The list takes no more salvos, and
+// a salvo no more crosspoints, than the salvo editors allow at the document's generation.
 ImportResult ImportNamesText(model::CDaventorDoc& doc, const std::string& text,
                              const model::ReferenceCounter& others = {},
                              const model::ReferenceCounter& salvoOthers = {});
