@@ -356,7 +356,8 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
                         h.Count(kTrigger, RowFate::Lost);
                 } else if (range.moved) {
                     newStart = range.start;
-                    if (end >= 0) newEnd = range.end;
+                    // An end that named no row (past the table) stays as it is, as any number that named none.
+                    if (end >= 0 && end < change.OldCount()) newEnd = range.end;
                     const std::string before = rangeText(start, last);
                     std::string what;
                     if (range.firstRecord != start || range.lastRecord != last) {

@@ -255,6 +255,22 @@ TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
         {"a trigger of one record moves, its description holding no end", {1, 2, 0, 3, 4}, 5, 2, -1, 0, -1, ""},
         {"an end stored above its start is the start alone", {1, 2, 0, 3, 4}, 5, 2, 0, 0, 0, ""},
         {"rows that keep their place", {0, 1, 2, 3, -1}, 4, 1, 3, 1, 3, ""},
+        {"an end past the table named no row and stays as it is",
+         {-1, 0, 1, 2, 3},
+         4,
+         1,
+         9,
+         0,
+         9,
+         "Special route mapping A loses 1 crosspoint (of 1)"},
+        {"an end past the table stays when the range's records move",
+         {0, 4, 1, 2, 3},
+         5,
+         1,
+         9,
+         1,
+         9,
+         "Special route mapping A: trigger D2 to D5 keeps all its destinations, now D3 to D2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
