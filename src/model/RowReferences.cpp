@@ -200,9 +200,16 @@ void TableChange::ReadDropSettings()
     if (defaultNumber == -1) defaultNumber = newCount - 1;
 }
 
+int NoRowNumber(const TableChange& change, int n)
+{
+    const int gained = change.newCount - change.OldCount();
+    if (n < change.OldCount() || gained <= 0 || n >= change.newCount) return n;
+    return n + gained;
+}
+
 RowOutcome FollowRow(const TableChange& change, int n, int largest)
 {
-    if (!NamedRow(change, n)) return {RowFate::NoRow, n};
+    if (!NamedRow(change, n)) return {RowFate::NoRow, NoRowNumber(change, n)};
     const int to = change.to[static_cast<size_t>(n)];
     if (to < 0 || to > largest) return {RowFate::Lost, n};
     return {RowFate::Kept, to};
@@ -210,7 +217,7 @@ RowOutcome FollowRow(const TableChange& change, int n, int largest)
 
 RowOutcome KeepRow(const TableChange& change, int n)
 {
-    if (!NamedRow(change, n)) return {RowFate::NoRow, n};
+    if (!NamedRow(change, n)) return {RowFate::NoRow, NoRowNumber(change, n)};
     if (n >= change.newCount) return {RowFate::Lost, n};
     if (change.to[static_cast<size_t>(n)] != n) return {RowFate::Changed, n};
     return {RowFate::Kept, n};

@@ -55,11 +55,16 @@ struct RowOutcome
     int number = 0; // what the reference holds afterwards (when not lost)
 };
 
+// What a number that named no row before the change holds after it: a negative number and one past the changed
+// table stay as they are; one that a grown table would reach moves past the new end by the rows the table gained, so
+// that it names no row afterwards either. A holder that cannot store the moved number takes its none value.
+int NoRowNumber(const TableChange& change, int n);
 // A reference to row n that follows its record. A number the table did not have before the change (negative, or at
-// or past its old end) is left alone; a record that moves beyond `largest` (what the holder can store) is lost.
+// or past its old end) is NoRow, with NoRowNumber as its number; a record that moves beyond `largest` (what the holder
+// can store) is lost.
 RowOutcome FollowRow(const TableChange& change, int n, int largest);
-// A reference to row n that keeps its number: lost when it named a row the changed table no longer has, left alone
-// when it named none before the change.
+// A reference to row n that keeps its number: lost when it named a row the changed table no longer has, NoRow (with
+// NoRowNumber) when it named none before the change.
 RowOutcome KeepRow(const TableChange& change, int n);
 // Whether n named a row of the table before the change.
 inline bool NamedRow(const TableChange& change, int n)
