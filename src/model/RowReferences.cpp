@@ -85,19 +85,7 @@ int CountRouteBars(const CDestination& destination)
     return count;
 }
 
-// A trigger range of the changed table, rows first to last, as it follows its records. It covers the longest run of
-// its records that stay next to each other (on a tie the run that holds the record nearest its start), with the
-// inserted rows between them: a new row belongs to no other mapping. It never takes in another record, so it never
-// ends above its start and never reaches over a record another mapping's range holds.
-struct FollowedRange
-{
-    bool moved = false;                  // some record of the range is gone or on another row
-    bool gone = false;                   // none of its records remains
-    int start = 0, end = 0;              // its rows after the change
-    int firstRecord = 0, lastRecord = 0; // the rows, before the change, of the records at its ends
-    std::vector<int> left;               // the rows, before the change, of the records it no longer covers
-    int inserted = 0;                    // the inserted rows it covers
-};
+} // namespace
 
 FollowedRange FollowRange(const TableChange& change, int first, int last)
 {
@@ -148,8 +136,6 @@ FollowedRange FollowRange(const TableChange& change, int first, int last)
     }
     return range;
 }
-
-} // namespace
 
 void ReferenceHolder::Count(size_t kind, RowFate fate)
 {

@@ -72,6 +72,21 @@ inline bool NamedRow(const TableChange& change, int n)
     return n >= 0 && n < change.OldCount();
 }
 
+// A range of rows first to last (rows before the change) as it follows its records: it covers the longest run of its
+// records that stay next to each other (on a tie the run that holds the record nearest its start), with the inserted
+// rows between them, as a new row belongs to no other record. It never takes in another record, so it never ends above
+// its start and never reaches over a record another range holds. Trigger ranges and step ranges follow this one rule.
+struct FollowedRange
+{
+    bool moved = false;                  // some record of the range is gone or on another row
+    bool gone = false;                   // none of its records remains
+    int start = 0, end = 0;              // its rows after the change
+    int firstRecord = 0, lastRecord = 0; // the rows, before the change, of the records at its ends
+    std::vector<int> left;               // the rows, before the change, of the records it no longer covers
+    int inserted = 0;                    // the inserted rows it covers
+};
+FollowedRange FollowRange(const TableChange& change, int first, int last);
+
 // What a holder counts of one kind of reference ("key", "joystick", "default destination").
 struct ReferenceKind
 {
