@@ -202,7 +202,7 @@ void AddNones(CDaventorDoc& doc, int row)
     startFar.m_settingsLines = {"RefreshStart=300"};
     CScPort& endFar = *doc.AddScPort();
     endFar.m_name = "FAR2";
-    endFar.m_settingsLines = {"RefreshStart=1", "RefreshEnd=300"};
+    endFar.m_settingsLines = {"RefreshStart=0", "RefreshEnd=300"};
     // A destination text without a member list, on a row no census holder uses, and a bar of a source past the table.
     CDestination& other = *doc.Destinations()[static_cast<size_t>((row + 2) % 5)];
     other.m_controllerDefinition = "1,2,3";
@@ -809,7 +809,7 @@ void AddNearAndRanges(CDaventorDoc& doc)
     open.m_settingsLines = {"RefreshStart=3", "RefreshEnd=7"};
     doc.Destinations()[0]->m_routeBars[3] = {kNear + 1};
     for (const auto& record : doc.SpecialInterfaceList())
-        if (auto* port = dynamic_cast<CParallelPort*>(record.get())) port->m_pinMap[0][3] = port->m_pinMap[1][3] = kNear;
+        if (auto* pins = dynamic_cast<CParallelPort*>(record.get())) pins->m_pinMap[0][3] = pins->m_pinMap[1][3] = kNear;
     for (const auto& p : doc.Panels()) {
         if (p->name == "PELWIN") {
             p->keyType[5] = 32;
@@ -1093,6 +1093,11 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                 if (!before.count(row->m_name)) added.insert(row->m_name);
             for (const auto& row : doc.Destinations())
                 if (!before.count(row->m_name)) added.insert(row->m_name);
+            std::set<std::string> gone = before;
+            for (const auto& row : doc.Sources())
+                gone.erase(row->m_name);
+            for (const auto& row : doc.Destinations())
+                gone.erase(row->m_name);
             const bool truncated = prompts.question.find("  and ") != std::string::npos &&
                                    prompts.question.find(" more\n") != std::string::npos;
             const auto after = AllNamed(doc);
@@ -1100,13 +1105,22 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                 if (after.at(key) == name) continue;
                 const std::string subject = SubjectOf(key);
                 // A Tremmet's image block keeps its numbers unless the panels follow, and is not counted.
-                if (subject.empty() && mode != 0) continue;
+                if (subject.empty() && (mode != 0 || std::any_of(gone.begin(), gone.end(), [&](const auto& g) {
+                                            return name.find(g) != std::string::npos;
+                                        })))
+                    continue;
                 EXPECT_TRUE(!subject.empty() &&
                             (truncated || prompts.question.find("  " + subject) != std::string::npos))
                     << key << ": " << name << " became " << after.at(key) << ", and the question was\n"
                     << prompts.question;
             }
-            EXPECT_EQ(Nones(doc), nones);
+            // The far values stay as they were; those hung on a destination go with it.
+            const auto nonesAfter = Nones(doc);
+            for (const auto& [key, value] : nones) {
+                const size_t of = key.rfind(" of ");
+                if (of != std::string::npos && key.rfind("port", 0) != 0 && gone.count(key.substr(of + 4))) continue;
+                EXPECT_EQ(nonesAfter.count(key) ? nonesAfter.at(key) : "(none)", value) << key;
+            }
             EXPECT_EQ(NearNamingRows(doc), std::vector<std::string>{});
             const auto rangesAfter = Ranges(doc);
             for (const auto& [key, range] : ranges) {
