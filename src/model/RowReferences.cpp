@@ -305,7 +305,8 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
                 // A bar on no row that the word cannot keep past the table is lifted: it barred nothing.
                 int number = outcome.number;
                 if (outcome.fate == RowFate::NoRow) number = NoRowStored(change, n, 0xFFFE);
-                if (apply) bars[p] = static_cast<uint16_t>(outcome.fate == RowFate::Lost || number < 0 ? 0 : number + 1);
+                if (apply)
+                    bars[p] = static_cast<uint16_t>(outcome.fate == RowFate::Lost || number < 0 ? 0 : number + 1);
             }
         }
         ReferenceHolder h{"Route bars of " + destination->m_name, true, "barred source", true};
@@ -377,9 +378,9 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
                          : rangeText(start, last);
                 std::string what;
                 if (cut || range.firstRecord != start || range.lastRecord != last) {
-                    what = range.left.empty() && !cut ? FormatToString("keeps all its %s, now ",
-                                                                       change.sources ? "sources" : "destinations")
-                                                      : std::string("becomes ");
+                    what = range.left.empty() && !cut
+                               ? FormatToString("keeps all its %s, now ", change.sources ? "sources" : "destinations")
+                               : std::string("becomes ");
                     what += rangeText(range.firstRecord, range.lastRecord);
                 } else if (!range.left.empty()) {
                     // The ends stay: what it no longer covers lies between them.

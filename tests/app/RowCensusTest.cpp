@@ -202,7 +202,7 @@ void AddNones(CDaventorDoc& doc, int row)
     startFar.m_settingsLines = {"RefreshStart=300"};
     CScPort& endFar = *doc.AddScPort();
     endFar.m_name = "FAR2";
-    endFar.m_settingsLines = {"RefreshStart=0", "RefreshEnd=300"};
+    endFar.m_settingsLines = {"RefreshStart=1", "RefreshEnd=300"};
     // A destination text without a member list, on a row no census holder uses, and a bar of a source past the table.
     CDestination& other = *doc.Destinations()[static_cast<size_t>((row + 2) % 5)];
     other.m_controllerDefinition = "1,2,3";
@@ -256,6 +256,8 @@ void AddNones(CDaventorDoc& doc, int row)
     CPanel& noPreview = editors_test::AddPanelOf(doc, "PNONE", "Pelwin", panel_type::kTevrin);
     noPreview.keyCount = 44;
     noPreview.previewBus = 0; // no preview bus
+    noPreview.sourceScrollMin = noPreview.sourceScrollMax = kFar;
+    noPreview.destinationScrollMin = noPreview.destinationScrollMax = kFar;
     panel("MORVEL").previewDestination[1] = kFar;
     CPanel& brenik = panel("BRENA");
     brenik.keyType[1] = 7;
@@ -372,7 +374,7 @@ std::map<std::string, std::string> Nones(const CDaventorDoc& doc)
     for (const auto& record : doc.SpecialInterfaceList()) {
         if (const auto* port = dynamic_cast<const CParallelPort*>(record.get())) {
             for (const auto& pins : port->m_pinMap)
-                nones["parallel pins"] += from(pins, 1);
+                nones["parallel pins"] += numbers({pins[1], pins[2]});
             nones["parallel default destinations"] = from(port->m_defaultDestination, 1);
         } else if (const auto* frame = dynamic_cast<const CFrame*>(record.get())) {
             const CPanel& words = frame->m_localPanel;
@@ -809,7 +811,8 @@ void AddNearAndRanges(CDaventorDoc& doc)
     open.m_settingsLines = {"RefreshStart=3", "RefreshEnd=7"};
     doc.Destinations()[0]->m_routeBars[3] = {kNear + 1};
     for (const auto& record : doc.SpecialInterfaceList())
-        if (auto* pins = dynamic_cast<CParallelPort*>(record.get())) pins->m_pinMap[0][3] = pins->m_pinMap[1][3] = kNear;
+        if (auto* pins = dynamic_cast<CParallelPort*>(record.get()))
+            pins->m_pinMap[0][3] = pins->m_pinMap[1][3] = kNear;
     for (const auto& p : doc.Panels()) {
         if (p->name == "PELWIN") {
             p->keyType[5] = 32;
@@ -936,7 +939,7 @@ std::map<std::string, Covered> Ranges(const CDaventorDoc& doc)
             ranges["step range sources"] = Cover(doc.Sources(), p->sourceScrollMin, p->sourceScrollMax);
         }
     for (const auto& port : doc.ScPorts()) {
-        if (port->m_name != "NEARP" && port->m_name != "OPENP") continue;
+        if (port->m_name != "NEARP" && port->m_name != "OPENP" && port->m_name != "FAR2") continue;
         int start = 0, end = 9999;
         for (const std::string& line : port->m_settingsLines) {
             if (line.rfind("RefreshStart=", 0) == 0) start = std::stoi(line.substr(13));
@@ -1037,14 +1040,16 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
         MakeCensus(doc, 2);
         AddNones(doc, 2);
         AddNearAndRanges(doc);
-        const auto nones = Nones(doc);
+        auto nones = Nones(doc);
         int inserted = 0;
         for (int step = 0; step < 60; ++step) {
             const bool sources = random() % 2 == 0;
             const int mode = static_cast<int>(random() % 3); // Yes, No, remap off
             std::ostringstream trace;
             trace << "seed " << seed << ", step " << step << ": " << (sources ? "sources" : "destinations") << ", "
-                  << (mode == 0 ? "Yes" : mode == 1 ? "No" : "remap off");
+                  << (mode == 0   ? "Yes"
+                      : mode == 1 ? "No"
+                                  : "remap off");
             profile.WriteProfile(std::string("[Default]\nAllow Panel Remap=") + (mode == 2 ? "0" : "1") +
                                  "\nLock Name Changes=0\n");
             const auto named = AllNamed(doc);
@@ -1114,11 +1119,21 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                     << key << ": " << name << " became " << after.at(key) << ", and the question was\n"
                     << prompts.question;
             }
-            // The far values stay as they were; those hung on a destination go with it.
+            // The far values stay as they were; those hung on a destination go with it, a crosspoint mapping goes
+            // with its trigger destination, and the open refresh range is checked as a range below.
             const auto nonesAfter = Nones(doc);
-            for (const auto& [key, value] : nones) {
+            for (const auto& [key, value] : std::map<std::string, std::string>(nones)) {
                 const size_t of = key.rfind(" of ");
-                if (of != std::string::npos && key.rfind("port", 0) != 0 && gone.count(key.substr(of + 4))) continue;
+                if (of != std::string::npos && key.rfind("port", 0) != 0 && gone.count(key.substr(of + 4))) {
+                    nones.erase(key);
+                    continue;
+                }
+                if (key == "port FAR2") continue;
+                if (key == "crosspoint mappings" && nonesAfter.count(key) &&
+                    value.find(nonesAfter.at(key)) != std::string::npos) {
+                    nones[key] = nonesAfter.at(key);
+                    continue;
+                }
                 EXPECT_EQ(nonesAfter.count(key) ? nonesAfter.at(key) : "(none)", value) << key;
             }
             EXPECT_EQ(NearNamingRows(doc), std::vector<std::string>{});
@@ -1135,7 +1150,8 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                 if (now.whole && !range.whole) {
                     // Only when none of its records stays.
                     for (const std::string& name : range.names)
-                        EXPECT_TRUE(now.names.count(name) == 0) << key << " takes the whole table, " << name << " stays";
+                        EXPECT_TRUE(now.names.count(name) == 0)
+                            << key << " takes the whole table, " << name << " stays";
                     continue;
                 }
                 for (const std::string& name : now.names)

@@ -210,8 +210,8 @@ TEST(PortSettingsReferences, BarsPastTheTableBarNoRowTheTableGains)
         AddRows(doc);
         CScUser& user = *doc.AddScUser();
         user.m_name = "UPLOADED";
-        user.m_sourceBar[1] = 1; // CAM-2
-        user.m_sourceBar[6] = 1; // past the table of six
+        user.m_sourceBar[1] = 1;  // CAM-2
+        user.m_sourceBar[6] = 1;  // past the table of six
         user.m_sourceBar[10] = 1; // past the grown table too
         // Two rows inserted above: CAM-2 goes to row 3 (or keeps row 1), 6 moves past the new end of 8.
         const TableChange change = Change({2, 3, 4, 5, 6, 7}, 8, true);

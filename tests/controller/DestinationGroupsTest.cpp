@@ -294,8 +294,8 @@ TEST(DestinationGroupsTest, NumbersPastTheTableStayAndNameNoRow)
         }
         rows.insert(rows.end(), working.begin(), working.end());
         RefreshGroupLinks(doc, 0, change.to, rows, -1);
-        EXPECT_EQ(links(rows), (std::vector<std::string>{"", "", "", "", "", "", "8,1,0|8,99,", "0,7,99|",
-                                                         "0,14,14|", ""}));
+        EXPECT_EQ(links(rows),
+                  (std::vector<std::string>{"", "", "", "", "", "", "8,1,0|8,99,", "0,7,99|", "0,14,14|", ""}));
     }
     {
         SCOPED_TRACE("a names import that adds five destinations");

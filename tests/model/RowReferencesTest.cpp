@@ -141,8 +141,8 @@ TEST(RowReferences, WhatNamedNoRowNamesNoneWhenTheTableGrows)
             TableChange change = grown;
             change.sources = sources;
             ReferenceHolders holders = SalvoReferences(doc, change, follow, true);
-            for (auto more : {RouteBarReferences(doc, change, follow, true),
-                              RouteMappingReferences(doc, change, follow, true)})
+            for (auto more :
+                 {RouteBarReferences(doc, change, follow, true), RouteMappingReferences(doc, change, follow, true)})
                 holders.insert(holders.end(), more.begin(), more.end());
             // (Kept, D1's row holds another destination, which takes its route bars.)
             EXPECT_TRUE(std::none_of(holders.begin(), holders.end(), [](const auto& h) {
@@ -157,7 +157,8 @@ TEST(RowReferences, WhatNamedNoRowNamesNoneWhenTheTableGrows)
             EXPECT_EQ(mapping.m_source, sources ? 8 : 5);
             EXPECT_EQ(mapping.m_destination, sources ? 5 : 8);
             EXPECT_EQ(mapping.m_description, sources ? "A,,,,9,7" : "A,,,,6,10");
-            EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0], (std::vector<uint16_t>{sources ? uint16_t{10} : uint16_t{7}}));
+            EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0],
+                      (std::vector<uint16_t>{sources ? uint16_t{10} : uint16_t{7}}));
         }
     }
 }
