@@ -113,11 +113,12 @@ ReferenceHolders BarReferences(CDaventorDoc& doc, const TableChange& change, boo
         // What the document stores of each table; a bar moved beyond it could not be kept.
         const size_t scanned = std::min(
             bars.size(), static_cast<size_t>(change.sources ? CScUser::kBarSize : CScUser::kStoredDestinationBars));
-        // The bytes of the rows the table had before the change. Those past it named no row and stay as they are,
-        // but where rows follow their records a row the table gains holds a record's byte, a new record's none.
-        const size_t rows = std::min(scanned, static_cast<size_t>(std::max(change.OldCount(), 0)));
-        const size_t cleared =
-            follow ? std::min(scanned, static_cast<size_t>(std::max({change.OldCount(), change.newCount, 0}))) : rows;
+        // The bytes of the rows the table had before the change follow their records (or keep their rows); the
+        // bytes past it named no row, and those a grown table reaches move past its new end with it, so that a bar
+        // beyond the table never comes to bar a row the table gains (a new row is barred by nobody).
+        const int oldRows = std::max(change.OldCount(), 0);
+        const size_t rows = std::min(scanned, static_cast<size_t>(oldRows));
+        const size_t cleared = std::min(scanned, static_cast<size_t>(std::max({oldRows, change.newCount, 0})));
         ReferenceHolder h{((user->m_flags & CScUser::kFlagGroup) ? "User group " : "User ") + user->m_name,
                           change.sources, change.sources ? "barred source" : "barred destination"};
         std::vector<uint8_t> moved = bars;
@@ -133,6 +134,12 @@ ReferenceHolders BarReferences(CDaventorDoc& doc, const TableChange& change, boo
             }
             if (outcome.fate == RowFate::Changed) ++h.changed;
             moved[static_cast<size_t>(outcome.number)] = bars[r];
+        }
+        // Moved past the new end, a byte joins the one that stays there; one the table cannot keep bars nothing.
+        for (size_t r = rows; r < cleared; ++r) {
+            const int to = NoRowNumber(change, static_cast<int>(r));
+            if (bars[r] != 0 && static_cast<size_t>(to) < scanned)
+                moved[static_cast<size_t>(to)] = static_cast<uint8_t>(moved[static_cast<size_t>(to)] | bars[r]);
         }
         if (apply) bars = std::move(moved);
         if (h.Affected()) holders.push_back(std::move(h));
@@ -299,82 +306,89 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
     const int start = starts.empty() ? 0 : starts.back().number.value;
     const int end = ends.empty() ? kLast : ends.back().number.value;
     const bool toLast = end == kLast;
-    // Without a start or an end of its own the range is the whole table, whatever the table holds; a start that named
-    // no destination before the change names none after it either.
+    // Without a start or an end of its own the range is the whole table, whatever the table holds.
     const int oldCount = change.OldCount();
-    if ((starts.empty() && toLast) || start < 0 || end < 0 || start >= oldCount) return;
-    // An end past the table runs to the table's last destination, as the page shows it, and keeps its number.
+    if ((starts.empty() && toLast) || start < 0 || end < 0) return;
+    // An end past the table runs to the table's last destination, as the page shows it.
     const bool openEnd = toLast || end >= oldCount;
+    // What named no destination names none after the change either: a number past the table moves past its new end.
+    auto past = [&](int n) { return n == kLast ? n : NoRowNumber(change, n); };
+    int newStart = start, newEnd = end;
+    if (start >= oldCount) {
+        newStart = past(start);
+        newEnd = past(end);
+    }
 
     ReferenceHolder h{"Refresh range of port " + port, false, "reference"};
     h.kinds = {{"start"}, {"end"}};
-    int newStart = start, newEnd = end;
-    bool whole = false, narrowed = false;
+    bool whole = false, rowsChange = false;
     std::vector<int> leftOut; // records of the range that stay, outside it
-    if (follow) {
-        // The records the range covers, and the run of them that stays together from its first remaining one.
+    int inserted = 0;
+    if (start >= oldCount) {
+        // Counted nowhere: it refreshed no destination of the table.
+    } else if (follow) {
+        // The longest run of its records that stays together, with the rows inserted between them; an end past the
+        // table stays there while no other record comes after the range's last one.
         const int last = openEnd ? oldCount - 1 : std::max(start, end);
-        std::vector<int> from(static_cast<size_t>(std::max(change.newCount, 0)), -1);
-        for (int r = 0; r < oldCount; ++r)
-            if (const int t = change.to[static_cast<size_t>(r)]; t >= 0 && t < change.newCount)
-                from[static_cast<size_t>(t)] = r;
-        int remaining = -1;
-        for (int r = start; r <= last && r < oldCount && remaining < 0; ++r)
-            if (change.to[static_cast<size_t>(r)] >= 0) remaining = r;
-        if (remaining < 0) {
+        const FollowedRange range = FollowRange(change, start, last);
+        const bool cut = !range.gone && openEnd && RecordAfter(change, range.end);
+        if (range.gone) {
             whole = true;
-        } else {
-            newStart = change.to[static_cast<size_t>(remaining)];
-            newEnd = newStart;
-            if (openEnd)
-                newEnd = end;
-            else
-                while (newEnd + 1 < change.newCount && from[static_cast<size_t>(newEnd + 1)] >= start &&
-                       from[static_cast<size_t>(newEnd + 1)] <= last)
-                    ++newEnd;
-            // A record of the range that stays but is no longer in it.
-            for (int r = start; r <= last && r < oldCount; ++r)
-                if (const int t = change.to[static_cast<size_t>(r)];
-                    t >= 0 && (t < newStart || (!openEnd && t > newEnd)))
-                    leftOut.push_back(r);
-            narrowed = !leftOut.empty();
+        } else if (range.moved || cut) {
+            newStart = range.start;
+            newEnd = openEnd && !cut ? past(end) : range.end;
+            leftOut = range.left;
+            inserted = range.inserted;
+            rowsChange = cut || !range.left.empty() || range.inserted > 0 || range.firstRecord != start ||
+                         range.lastRecord != last;
+        } else if (openEnd) {
+            newEnd = past(end);
         }
     } else if (start >= change.newCount) {
         whole = true;
     } else if (!openEnd && end >= change.newCount) {
         newEnd = change.newCount - 1; // as the page shows an end beyond the last destination
+    } else if (openEnd) {
+        newEnd = past(end);
     }
     if (whole) {
         newStart = 0; // nothing of it stays: the whole table, as a new port has it
         newEnd = kLast;
     }
-    auto fate = [&](int row, int now) {
-        if (follow)
-            return row < change.OldCount() && change.to[static_cast<size_t>(row)] == now ? RowFate::Kept
-                                                                                         : RowFate::Lost;
-        return row != now ? RowFate::Lost : KeepRow(change, row).fate;
-    };
-    // A range that covers fewer of its records than stay is told as one that loses its end (its start, when it runs
-    // to the last destination).
-    h.Count(0, whole || (narrowed && openEnd) ? RowFate::Lost : fate(start, newStart));
-    if (!openEnd) h.Count(1, whole || narrowed ? RowFate::Lost : fate(end, newEnd));
+    if (start < oldCount) {
+        auto fate = [&](int row, int now) {
+            if (follow)
+                return row < oldCount && change.to[static_cast<size_t>(row)] == now ? RowFate::Kept : RowFate::Lost;
+            return row != now ? RowFate::Lost : KeepRow(change, row).fate;
+        };
+        // A range whose rows change is told as one that loses its ends.
+        h.Count(0, whole || rowsChange ? RowFate::Lost : fate(start, newStart));
+        if (!openEnd) h.Count(1, whole || rowsChange ? RowFate::Lost : fate(end, newEnd));
+    }
     if (h.lost > 0) {
         auto range = [&](int first, int final, bool before) {
             const std::string name = before ? DestinationBefore(doc, first) : DestinationAfter(doc, change, first);
-            if (final == kLast) return name + " to the last destination";
-            if (final == first) return name;
+            if (final == kLast || final >= (before ? oldCount : change.newCount))
+                return name + " to the last destination";
+            if (final <= first) return name;
             return name + " to " + (before ? DestinationBefore(doc, final) : DestinationAfter(doc, change, final));
         };
         const std::string now = whole ? std::string("the whole table") : range(newStart, newEnd, false);
         const std::string was = range(start, end, true);
         if (now != was) {
             h.outcome = "will cover " + now + " in place of " + was;
-        } else {
+        } else if (!leftOut.empty()) {
             // The same ends, without what moved out from between them.
             h.outcome = "will no longer cover ";
             for (size_t i = 0; i < leftOut.size(); ++i)
                 h.outcome += (i == 0 ? "" : ", ") + DestinationBefore(doc, leftOut[i]);
+        } else {
+            h.outcome = "will cover " + now;
         }
+        // A row inserted between its records is one more destination it refreshes.
+        if (inserted > 0)
+            h.outcome += inserted == 1 ? std::string(", and also the inserted row")
+                                       : FormatToString(", and also %d inserted rows", inserted);
     }
     if (newStart != start) {
         if (starts.empty()) after.push_back("RefreshStart=" + std::to_string(newStart));

@@ -45,18 +45,82 @@ int Mapped(const std::vector<int>* map, int index)
 } // namespace
 
 void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCount,
-                             const std::vector<int>* destinationMap, const std::vector<int>* sourceMap)
+                             const std::vector<int>* destinationMap, const std::vector<int>* sourceMap,
+                             int destinationCount)
 {
     m_destinationCount = static_cast<int>(links.size());
     m_groups.clear();
     m_ungrouped.clear();
     m_otherTexts.assign(links.size(), std::string());
+    m_readTexts = links;
     for (int i = 0; i < m_destinationCount; ++i)
         m_ungrouped.push_back(i);
-    // The tables as they were before the change the maps describe.
+    // The tables as they were before the change the maps describe, and as they are after it.
     const int destinations = destinationMap ? static_cast<int>(destinationMap->size()) : m_destinationCount;
+    const int newDestinations = destinationCount >= 0 ? destinationCount : m_destinationCount;
     const int sources = sourceMap ? static_cast<int>(sourceMap->size()) : sourceCount;
     const bool change = destinationMap || sourceMap;
+    // A number that named no row before the change names none after it: past the new end when the table grew over it.
+    auto noRow = [](int n, int before, int after) {
+        const int gained = after - before;
+        return n < before || gained <= 0 || n >= after ? n : n + gained;
+    };
+    // A destination (from 0) after the change; -1 when its row is gone.
+    auto destination = [&](int n) {
+        if (n < 0) return n;
+        if (n >= destinations) return change ? noRow(n, destinations, newDestinations) : n;
+        return Mapped(destinationMap, n);
+    };
+    // An idle source (from 0) after the change: one that is gone takes the last source.
+    auto source = [&](int n) {
+        if (change && (n < 0 || n >= sources)) return n < 0 ? n : noRow(n, sources, sourceCount);
+        int idle = Mapped(sourceMap, n);
+        if (idle < 0 || idle >= sourceCount) idle = sourceCount - 1;
+        return std::max(idle, 0);
+    };
+    // Each row's record as the table had it before the change.
+    std::vector<int> oldRow(links.size());
+    for (size_t i = 0; i < oldRow.size(); ++i)
+        oldRow[i] = destinationMap ? -1 : static_cast<int>(i);
+    if (destinationMap)
+        for (size_t r = 0; r < destinationMap->size(); ++r)
+            if (const int to = (*destinationMap)[r]; to >= 0 && static_cast<size_t>(to) < oldRow.size())
+                oldRow[static_cast<size_t>(to)] = static_cast<int>(r);
+    // A text that is no group's link keeps its bytes; only a number in it that named no row moves past the new end of
+    // a table grown over it, so that it names none after the change either.
+    auto renumbered = [&](const std::string& text, bool member) {
+        if (!change) return text;
+        std::string out;
+        int segment = 0, field = 0;
+        size_t start = 0;
+        for (size_t i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != ',' && text[i] != '|') continue;
+            std::string value = text.substr(start, i - start);
+            const bool digits = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+            // A member's text: 0, its head, its next member. A head's: its first member, its idle source, 0, then
+            // its members.
+            const bool names = segment > 0 ? !member : member ? field == 1 || field == 2 : field == 0 || field == 1;
+            if (digits && names && value.size() < 8) {
+                const int n = std::atoi(value.c_str());
+                const bool idle = !member && segment == 0 && field == 1;
+                if (idle && n > sources) value = std::to_string(noRow(n - 1, sources, sourceCount) + 1);
+                if (!idle && n > destinations) value = std::to_string(noRow(n - 1, destinations, newDestinations) + 1);
+            }
+            out += value;
+            if (i < text.size()) {
+                out += text[i];
+                if (text[i] == '|') {
+                    ++segment;
+                    field = 0;
+                } else {
+                    ++field;
+                }
+            }
+            start = i + 1;
+        }
+        return out;
+    };
+    std::vector<int> memberLinks; // the rows whose text is a member's link
     for (int i = 0; i < m_destinationCount; ++i) {
         const std::string& link = links[static_cast<size_t>(i)];
         if (link.empty()) continue;
@@ -70,32 +134,49 @@ void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCo
         }
         const auto head = Numbers(first);
         // A member's own link: the head's link names it.
-        if (bar != std::string::npos && !head.empty() && head[0] == 0) continue;
+        if (bar != std::string::npos && !head.empty() && head[0] == 0) {
+            memberLinks.push_back(i);
+            continue;
+        }
         // A text whose member list names no destination of the table (or that has none, as "1,2,3") is no group's
         // link: it stays as it was read.
         const std::vector<int> numbers = Numbers(second);
         if (head.empty() || head[0] == 0 ||
             std::none_of(numbers.begin(), numbers.end(), [&](int n) { return n >= 1 && n <= destinations; })) {
-            m_otherTexts[static_cast<size_t>(i)] = link;
+            m_otherTexts[static_cast<size_t>(i)] = bar == std::string::npos ? link : renumbered(link, false);
             continue;
         }
         if (!MakeGroup(i)) continue;
         Group& group = m_groups.back();
-        // The stored number is 1-based; the source map works on 0-based indexes.
+        // The stored number is 1-based; the maps work on 0-based indexes.
         const int stored = head.size() > 1 ? head[1] : 0;
-        if (change && (stored < 1 || stored > sources)) {
-            // It named no source before the change, and names the same after it.
-            group.idleSource = stored - 1;
-        } else {
-            int idle = Mapped(sourceMap, stored - 1);
-            if (idle < 0 || idle >= sourceCount) idle = sourceCount - 1;
-            group.idleSource = std::max(idle, 0);
-        }
+        group.idleSource = change && stored < 1 ? stored - 1 : source(stored - 1);
+        bool untouched = change && oldRow[static_cast<size_t>(i)] == i && group.idleSource == stored - 1;
+        const int index = static_cast<int>(m_groups.size()) - 1;
         for (int number : numbers) {
-            int member = number - 1;
-            if (member >= 0) member = Mapped(destinationMap, member);
-            if (member >= 0) AddMember(static_cast<int>(m_groups.size()) - 1, member);
+            const int before = number - 1;
+            const int member = before >= 0 ? destination(before) : -1;
+            untouched = untouched && member == before;
+            if (member < 0) continue;
+            // One past the table names no row: it stays in the group, and in no list.
+            if (change && before >= destinations) {
+                if (static_cast<int>(group.members.size()) < kMaxMembers)
+                    group.members.push_back(member);
+                else
+                    untouched = false;
+            } else if (!AddMember(index, member)) {
+                untouched = false;
+            }
         }
+        group.untouched = untouched;
+    }
+    // A member's link whose head heads no group is no group's link either.
+    for (const int i : memberLinks) {
+        const std::string& link = links[static_cast<size_t>(i)];
+        const auto fields = Numbers(link.substr(0, link.find('|')));
+        const int head = fields.size() > 1 && fields[1] >= 1 ? destination(fields[1] - 1) : -1;
+        if (std::none_of(m_groups.begin(), m_groups.end(), [&](const Group& g) { return g.head == head; }))
+            m_otherTexts[static_cast<size_t>(i)] = renumbered(link, true);
     }
 }
 
@@ -105,8 +186,18 @@ std::vector<std::string> DestinationGroups::Write(int destinationCount) const
     for (size_t i = 0; i < links.size() && i < m_otherTexts.size(); ++i)
         links[i] = m_otherTexts[i];
     auto valid = [&](int index) { return index >= 0 && index < destinationCount; };
+    auto read = [&](int index) {
+        return static_cast<size_t>(index) < m_readTexts.size() ? m_readTexts[static_cast<size_t>(index)]
+                                                               : std::string();
+    };
     for (const Group& group : m_groups) {
         if (group.members.empty() || !valid(group.head)) continue;
+        if (group.untouched) {
+            links[static_cast<size_t>(group.head)] = read(group.head);
+            for (const int member : group.members)
+                if (valid(member)) links[static_cast<size_t>(member)] = read(member);
+            continue;
+        }
         std::string head =
             std::to_string(group.members.front() + 1) + "," + std::to_string(group.idleSource + 1) + ",0|";
         for (int member : group.members)
@@ -138,7 +229,7 @@ bool DestinationGroups::Dissolve(int group)
     const Group removed = m_groups[static_cast<size_t>(group)];
     m_groups.erase(m_groups.begin() + group);
     for (int member : removed.members)
-        ReturnToList(member);
+        if (member < m_destinationCount) ReturnToList(member);
     ReturnToList(removed.head);
     return true;
 }
@@ -151,6 +242,7 @@ bool DestinationGroups::AddMember(int group, int destination)
     if (it == m_ungrouped.end() || static_cast<int>(members.size()) >= kMaxMembers) return false;
     m_ungrouped.erase(it);
     members.push_back(destination);
+    m_groups[static_cast<size_t>(group)].untouched = false;
     return true;
 }
 
@@ -161,7 +253,8 @@ bool DestinationGroups::RemoveMember(int group, int position)
     if (position < 0 || position >= static_cast<int>(members.size())) return false;
     const int member = members[static_cast<size_t>(position)];
     members.erase(members.begin() + position);
-    ReturnToList(member);
+    m_groups[static_cast<size_t>(group)].untouched = false;
+    if (member < m_destinationCount) ReturnToList(member);
     return true;
 }
 
@@ -172,13 +265,16 @@ bool DestinationGroups::SwapMembers(int group, int first, int second)
     const int count = static_cast<int>(members.size());
     if (first < 0 || second < 0 || first >= count || second >= count) return false;
     std::swap(members[static_cast<size_t>(first)], members[static_cast<size_t>(second)]);
+    m_groups[static_cast<size_t>(group)].untouched = false;
     return true;
 }
 
 void DestinationGroups::SetIdleSource(int group, int source)
 {
-    if (group >= 0 && group < static_cast<int>(m_groups.size()))
+    if (group >= 0 && group < static_cast<int>(m_groups.size())) {
         m_groups[static_cast<size_t>(group)].idleSource = std::max(source, 0);
+        m_groups[static_cast<size_t>(group)].untouched = false;
+    }
 }
 
 void DestinationGroups::ReturnToList(int destination)
@@ -250,9 +346,9 @@ ReferenceHolders GroupLinkReferences(CDaventorDoc& doc, const TableChange& chang
         }
         if (h.Affected()) holders.push_back(std::move(h));
     }
-    // Links whose numbers all stay in the table are left as stored, even where a row takes another name.
-    if (!apply || std::none_of(holders.begin(), holders.end(), [](const ReferenceHolder& h) { return h.lost > 0; }))
-        return holders;
+    // A group whose numbers all keep their rows is given back as stored, even where a row takes another name; a
+    // number past the table moves past the new end when the import grows the table over it.
+    if (!apply) return holders;
     const size_t mapped = change.sources ? static_cast<size_t>(sourceCount) : rows.size();
     std::vector<int> map(mapped);
     for (size_t i = 0; i < mapped; ++i)
@@ -261,7 +357,7 @@ ReferenceHolders GroupLinkReferences(CDaventorDoc& doc, const TableChange& chang
     if (change.sources)
         sound.Read(links, change.newCount, nullptr, &map);
     else
-        sound.Read(links, sourceCount, &map, nullptr);
+        sound.Read(links, sourceCount, &map, nullptr, change.newCount);
     const int kept = change.sources ? static_cast<int>(rows.size()) : std::min<int>(change.newCount, rows.size());
     links = sound.Write(kept);
     for (size_t i = 0; i < rows.size(); ++i)
@@ -282,7 +378,8 @@ ReferenceHolders GroupLinkFollowReferences(CDaventorDoc& doc, const TableChange&
     const std::vector<int> same = EveryRowStays(sourceCount);
     DestinationGroups groups;
     groups.Read(links, sourceCount, nullptr, &same);
-    auto gone = [&](int row) { return ControllerRow(change, row, 0xFFFF, true).fate == RowFate::Lost; };
+    auto fate = [&](int row) { return ControllerRow(change, row, 0xFFFF, true).fate; };
+    auto gone = [&](int row) { return fate(row) == RowFate::Lost; };
     for (const DestinationGroups::Group& group : groups.Groups()) {
         ReferenceHolder h{"Destination group of " + rows[static_cast<size_t>(group.head)]->m_name, change.sources,
                           "reference"};
@@ -299,7 +396,7 @@ ReferenceHolders GroupLinkFollowReferences(CDaventorDoc& doc, const TableChange&
             for (int member : group.members) {
                 const bool lost = headGone || gone(member);
                 membersGone += lost ? 1 : 0;
-                h.Count(2, lost ? RowFate::Lost : RowFate::Kept);
+                h.Count(2, lost ? RowFate::Lost : fate(member) == RowFate::NoRow ? RowFate::NoRow : RowFate::Kept);
             }
             if (headGone)
                 h.outcome = "goes with its head";

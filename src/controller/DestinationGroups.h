@@ -28,17 +28,22 @@ public:
     struct Group
     {
         int head = 0;
-        std::vector<int> members;
+        std::vector<int> members; // a member past the table (read for a change) names no row
         int idleSource = 0;
+        // Read for a change that leaves every number of it as it was: Write gives back the texts it was read with.
+        bool untouched = false;
     };
 
     // Reads the links of every destination (in table order). The optional maps give, for each old 0-based
     // index, the new index or -1 when the entry is gone; they are applied to the numbers read. Read for a change of
-    // a table (with a map), an idle source that named no source before the change keeps its number as stored.
+    // a table (with a map), a number that named no row before the change (an idle source, a member or a head past its
+    // table) names none after it: it stays, moved past the new end when the changed table would reach it
+    // (model::NoRowNumber; destinationCount is the changed destination table's size, -1 for the links' count).
     void Read(const std::vector<std::string>& links, int sourceCount, const std::vector<int>* destinationMap = nullptr,
-              const std::vector<int>* sourceMap = nullptr);
+              const std::vector<int>* sourceMap = nullptr, int destinationCount = -1);
     // The links of every destination; groups without members leave their head without a link, and a destination in
-    // no group keeps the text it was read with when that was no group's link.
+    // no group keeps the text it was read with when that was no group's link (its numbers renumbered by the change it
+    // was read for). A group the change did not touch gives back its texts as they were read.
     std::vector<std::string> Write(int destinationCount) const;
 
     // The Destinations list: the destinations in no group, in index order.
@@ -60,6 +65,8 @@ private:
     std::vector<Group> m_groups;
     // The texts read that are no group's link, by destination; empty for the others.
     std::vector<std::string> m_otherTexts;
+    // Every text as read, by destination: an untouched group's texts are given back from here.
+    std::vector<std::string> m_readTexts;
 };
 
 // Rewrites every group link after a reorder of the destination table (kind 0: the editor's working rows, already

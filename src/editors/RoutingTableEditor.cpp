@@ -601,8 +601,24 @@ template <class Record> model::ReferenceHolders RoutingTableEditor<Record>::Lost
 
 template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
 {
-    if (!IsReordered()) return 1;
     const model::TableChange change = Change();
+    const auto refreshGroups = [&] {
+        if (m_doc.GetRouterVersion() < 8.0f) return;
+        std::vector<CDestination*> working;
+        if constexpr (!kIsSource)
+            for (auto& row : m_rows)
+                working.push_back(row.get());
+        RefreshGroupLinks(m_doc, Traits::kKind, change.to, working, kIsSource ? change.newCount : -1);
+    };
+    if (!IsReordered()) {
+        // Rows added after the last one change no row that names a record, and ask nothing; a number past the table
+        // that the grown table would reach moves past its new end, so that it names no row either.
+        if (change.newCount > change.OldCount()) {
+            References(change, false, true);
+            refreshGroups();
+        }
+        return 1;
+    }
 
     // Panel keys, local panels, parallel ports and tally routers follow their rows only when "Allow Panel Remap" is
     // set and the user answers Yes; otherwise they keep their numbers, as the engineer chose. Both tables ask whenever
@@ -620,15 +636,7 @@ template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
         return 0;
 
     References(change, remapPanels, true);
-    const std::vector<int>& map = change.to;
-    const int kind = Traits::kKind;
-    if (m_doc.GetRouterVersion() >= 8.0f) {
-        std::vector<CDestination*> working;
-        if constexpr (!kIsSource)
-            for (auto& row : m_rows)
-                working.push_back(row.get());
-        RefreshGroupLinks(m_doc, kind, map, working, kIsSource ? change.newCount : -1);
-    }
+    refreshGroups();
     return 1;
 }
 

@@ -137,6 +137,11 @@ FollowedRange FollowRange(const TableChange& change, int first, int last)
     return range;
 }
 
+bool RecordAfter(const TableChange& change, int row)
+{
+    return std::any_of(change.to.begin(), change.to.end(), [&](int to) { return to > row; });
+}
+
 void ReferenceHolder::Count(size_t kind, RowFate fate)
 {
     if (fate == RowFate::NoRow) return;
@@ -193,6 +198,13 @@ int NoRowNumber(const TableChange& change, int n)
     return n + gained;
 }
 
+int NoRowStored(const TableChange& change, int n, int largest)
+{
+    const int moved = NoRowNumber(change, n);
+    if (moved <= largest) return moved;
+    return largest >= change.newCount ? largest : -1;
+}
+
 RowOutcome FollowRow(const TableChange& change, int n, int largest)
 {
     if (!NamedRow(change, n)) return {RowFate::NoRow, NoRowNumber(change, n)};
@@ -233,10 +245,12 @@ ReferenceHolders SalvoReferences(CDaventorDoc& doc, const TableChange& change, b
         for (const uint32_t word : salvo.m_crosspoints) {
             CCrosspoint x(word);
             const int n = change.sources ? x.GetSource(generation) : x.GetDestination(generation);
-            const RowOutcome outcome = follow ? FollowRow(change, n, largest) : KeepRow(change, n);
+            RowOutcome outcome = follow ? FollowRow(change, n, largest) : KeepRow(change, n);
             Tally(h, outcome);
             // A crosspoint whose row is gone is dropped rather than left to route some other row.
             if (outcome.fate == RowFate::Lost) continue;
+            // One that named no row keeps naming none; a word too narrow for that has no crosspoint to keep.
+            if (outcome.fate == RowFate::NoRow && (outcome.number = NoRowStored(change, n, largest)) < 0) continue;
             if (change.sources)
                 x.SetSource(outcome.number, generation);
             else
@@ -288,7 +302,11 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
                 if (outcome.fate != RowFate::NoRow) held.insert(n);
                 if (outcome.fate == RowFate::Lost) lost.insert(n);
                 if (outcome.fate == RowFate::Changed) changed.insert(n);
-                if (apply) bars[p] = static_cast<uint16_t>(outcome.fate == RowFate::Lost ? 0 : outcome.number + 1);
+                // A bar on no row that the word cannot keep past the table is lifted: it barred nothing.
+                int number = outcome.number;
+                if (outcome.fate == RowFate::NoRow) number = NoRowStored(change, n, 0xFFFE);
+                if (apply)
+                    bars[p] = static_cast<uint16_t>(outcome.fate == RowFate::Lost || number < 0 ? 0 : number + 1);
             }
         }
         ReferenceHolder h{"Route bars of " + destination->m_name, true, "barred source", true};
@@ -338,63 +356,76 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
         int& end = change.sources ? sourceEnd : destinationEnd;
         int newStart = start, newEnd = end;
         bool gone = false;
-        if (follow) {
-            // The trigger is a range of records, and stays one of its own records only.
-            if (start < change.OldCount()) {
-                const int last = std::min(std::max(end, start), change.OldCount() - 1);
-                const FollowedRange range = FollowRange(change, start, last);
-                gone = range.gone;
-                if (gone) {
-                    for (int r = start; r <= last; ++r)
-                        h.Count(kTrigger, RowFate::Lost);
-                } else if (range.moved) {
-                    newStart = range.start;
-                    // An end that named no row (past the table) stays as it is, as any number that named none.
-                    if (end >= 0 && end < change.OldCount()) newEnd = range.end;
-                    const std::string before = rangeText(start, last);
-                    std::string what;
-                    if (range.firstRecord != start || range.lastRecord != last) {
-                        what = range.left.empty() ? FormatToString("keeps all its %s, now ",
-                                                                   change.sources ? "sources" : "destinations")
-                                                  : std::string("becomes ");
-                        what += rangeText(range.firstRecord, range.lastRecord);
-                    } else if (!range.left.empty()) {
-                        // The ends stay: what it no longer covers lies between them.
-                        constexpr size_t kMostNames = 3;
-                        what = "no longer covers ";
-                        for (size_t k = 0; k < range.left.size() && k < kMostNames; ++k)
-                            what += (k > 0 ? ", " : "") + nameOf(range.left[k]);
-                        if (range.left.size() > kMostNames)
-                            what += FormatToString(" and %d more", static_cast<int>(range.left.size() - kMostNames));
-                    }
-                    // A row inserted between its records is one more row that sets the mapping off.
-                    if (range.inserted > 0) {
-                        const std::string rows = range.inserted == 1
-                                                     ? std::string("the inserted row")
-                                                     : FormatToString("%d inserted rows", range.inserted);
-                        what += what.empty() ? "now also covers " + rows : ", and also covers " + rows;
-                    }
-                    if (!what.empty()) h.remark = "trigger " + before + " " + what;
+        // A number that named no row names none after the change either.
+        auto noRow = [&](int n) { return std::max(NoRowStored(change, n, kTriggerRows), 0); };
+        if (follow && start < change.OldCount()) {
+            // The trigger is a range of records, and stays one of its own records only. An end past the table runs
+            // to the table's end while no other record comes after the range's last one.
+            const bool open = end >= change.OldCount();
+            const int last = std::min(std::max(end, start), change.OldCount() - 1);
+            const FollowedRange range = FollowRange(change, start, last);
+            gone = range.gone;
+            // Another record after its last record ends an open range there.
+            const bool cut = !gone && open && RecordAfter(change, range.end);
+            if (gone) {
+                for (int r = start; r <= last; ++r)
+                    h.Count(kTrigger, RowFate::Lost);
+            } else if (range.moved || cut) {
+                newStart = range.start;
+                newEnd = open && !cut ? noRow(end) : end >= 0 ? range.end : end;
+                const std::string before =
+                    open ? nameOf(start) + FormatToString(" to the last %s", change.sources ? "source" : "destination")
+                         : rangeText(start, last);
+                std::string what;
+                if (cut || range.firstRecord != start || range.lastRecord != last) {
+                    what = range.left.empty() && !cut
+                               ? FormatToString("keeps all its %s, now ", change.sources ? "sources" : "destinations")
+                               : std::string("becomes ");
+                    what += rangeText(range.firstRecord, range.lastRecord);
+                } else if (!range.left.empty()) {
+                    // The ends stay: what it no longer covers lies between them.
+                    constexpr size_t kMostNames = 3;
+                    what = "no longer covers ";
+                    for (size_t k = 0; k < range.left.size() && k < kMostNames; ++k)
+                        what += (k > 0 ? ", " : "") + nameOf(range.left[k]);
+                    if (range.left.size() > kMostNames)
+                        what += FormatToString(" and %d more", static_cast<int>(range.left.size() - kMostNames));
                 }
+                // A row inserted between its records is one more row that sets the mapping off.
+                if (range.inserted > 0) {
+                    const std::string rows = range.inserted == 1 ? std::string("the inserted row")
+                                                                 : FormatToString("%d inserted rows", range.inserted);
+                    what += what.empty() ? "now also covers " + rows : ", and also covers " + rows;
+                }
+                if (!what.empty()) h.remark = "trigger " + before + " " + what;
+            } else if (open) {
+                newEnd = noRow(end);
             }
+        } else if (follow) {
+            // A start past the table names no row, nor does its end.
+            newStart = noRow(start);
+            if (end >= 0) newEnd = noRow(end);
         } else {
             const RowOutcome startOutcome = KeepRow(change, start);
             h.Count(kTrigger, startOutcome.fate);
             gone = startOutcome.fate == RowFate::Lost;
+            if (startOutcome.fate == RowFate::NoRow) newStart = noRow(start);
             if (end >= 0) {
                 const RowOutcome endOutcome = KeepRow(change, end);
                 h.Count(kTrigger, endOutcome.fate);
                 // A range that reaches past the table ends on its last row.
                 if (endOutcome.fate == RowFate::Lost) newEnd = change.newCount - 1;
+                if (endOutcome.fate == RowFate::NoRow) newEnd = noRow(end);
             }
         }
         std::vector<uint32_t> kept;
         for (const uint32_t word : mapping.m_crosspoints) {
             CCrosspoint x(word);
             const int n = change.sources ? x.GetSource(generation) : x.GetDestination(generation);
-            const RowOutcome outcome = fateOf(n, largest);
+            RowOutcome outcome = fateOf(n, largest);
             h.Count(kCrosspoint, outcome.fate);
             if (outcome.fate == RowFate::Lost) continue;
+            if (outcome.fate == RowFate::NoRow && (outcome.number = NoRowStored(change, n, largest)) < 0) continue;
             // A crosspoint that stays on its row keeps its word as stored.
             if (outcome.number != n) {
                 if (change.sources)

@@ -59,6 +59,9 @@ struct RowOutcome
 // table stay as they are; one that a grown table would reach moves past the new end by the rows the table gained, so
 // that it names no row afterwards either. A holder that cannot store the moved number takes its none value.
 int NoRowNumber(const TableChange& change, int n);
+// The same for a holder that stores at most `largest`: NoRowNumber when it fits, else `largest` when that names no row
+// of the changed table either, else -1 (no number the holder can store names no row: it takes its none value).
+int NoRowStored(const TableChange& change, int n, int largest);
 // A reference to row n that follows its record. A number the table did not have before the change (negative, or at
 // or past its old end) is NoRow, with NoRowNumber as its number; a record that moves beyond `largest` (what the holder
 // can store) is lost.
@@ -86,6 +89,10 @@ struct FollowedRange
     int inserted = 0;                    // the inserted rows it covers
 };
 FollowedRange FollowRange(const TableChange& change, int first, int last);
+// Whether the changed table holds, after row `row`, a record the table had before the change. A range whose end lies
+// past the table (it runs to the table's end) keeps that end only while none does, rows inserted after its last record
+// being the table's new end; otherwise it ends at its last record.
+bool RecordAfter(const TableChange& change, int row);
 
 // What a holder counts of one kind of reference ("key", "joystick", "default destination").
 struct ReferenceKind
@@ -144,12 +151,15 @@ ReferenceHolders RouteBarReferences(CDaventorDoc& doc, const TableChange& change
 // is dropped. Following, a trigger range covers the longest run of its records that stay next to each other (on a
 // tie the run that holds the record nearest its start) and the rows inserted between them, never another record; a
 // range whose records or ends change says what it will cover ("MON-2 to MON-3": names may hold "-"), and a mapping goes
-// as a whole, with its line saying so, only when none of its trigger records stays. Keeping numbers, a mapping whose
-// trigger start row the change takes away goes, and a trigger end on such a row becomes the table's last row.
+// as a whole, with its line saying so, only when none of its trigger records stays. A trigger end past the table (an
+// open range, as an older file or an uploaded setup holds it) stays past it only while no other record comes after the
+// range's last record (RecordAfter); otherwise the range ends at its last record, and the line says so.
+// Keeping numbers, a mapping whose trigger start row the change takes away goes, and a trigger end on such a row
+// becomes the table's last row.
 ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& change, bool follow, bool apply);
 
 // What the document keeps for the controller always follows its rows in the editors (FollowRow) and keeps its numbers
-// through the names import (KeepRow); either way a number that named no row before the change stays as it is.
+// through the names import (KeepRow); either way a number that named no row before the change names none after it.
 RowOutcome ControllerRow(const TableChange& change, int n, int largest, bool follow);
 
 // Tie-lines (their idle source) and special crosspoint mappings (their trigger destination and source) follow their

@@ -20,6 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+#include <sstream>
+
 using namespace editors;
 using namespace model;
 
@@ -249,6 +253,11 @@ void AddNones(CDaventorDoc& doc, int row)
     current.previewBus = 255; // the current destination
     current.sourceScrollMin = current.sourceScrollMax = kFar;
     current.destinationScrollMin = current.destinationScrollMax = kFar;
+    CPanel& noPreview = editors_test::AddPanelOf(doc, "PNONE", "Pelwin", panel_type::kTevrin);
+    noPreview.keyCount = 44;
+    noPreview.previewBus = 0; // no preview bus
+    noPreview.sourceScrollMin = noPreview.sourceScrollMax = kFar;
+    noPreview.destinationScrollMin = noPreview.destinationScrollMax = kFar;
     panel("MORVEL").previewDestination[1] = kFar;
     CPanel& brenik = panel("BRENA");
     brenik.keyType[1] = 7;
@@ -259,6 +268,22 @@ void AddNones(CDaventorDoc& doc, int row)
     local.keyType[3] = 3;
     local.keyValue2[3] = kFar;
     panel("STATUS").keyType[panel_type::kTremmetWindows - 1] = kFar;
+    // Status displays whose preview word is none (0) or the current destination (255), with step ranges past the
+    // tables.
+    for (const int preview : {0, 255}) {
+        auto display = std::make_unique<CPanel>();
+        display->name = "STATUS" + std::to_string(preview);
+        display->model = "Tremmet";
+        display->typeCode = panel_type::kTremmet;
+        display->subpanelDestination.fill(-1);
+        for (int w = 0; w < panel_type::kTremmetWindows; ++w)
+            display->keyType[static_cast<size_t>(w)] = -1;
+        display->keyType[panel_type::kTremmetWindows] = 1;
+        display->previewBus = preview;
+        display->sourceScrollMin = display->sourceScrollMax = kFar;
+        display->destinationScrollMin = display->destinationScrollMax = kFar;
+        doc.AddSpecialInterface(std::move(display));
+    }
     panel("QUILL").previewDestination[1] = kFar;
     for (const auto& record : doc.SpecialInterfaceList()) {
         if (auto* port = dynamic_cast<CParallelPort*>(record.get())) {
@@ -336,6 +361,7 @@ std::map<std::string, std::string> Nones(const CDaventorDoc& doc)
             text += numbers({panel.jsSrc[1], panel.jsDest[1], panel.jsSrc[2], panel.jsDest[2], panel.jsSrc[3],
                              panel.jsDest[3], panel.displays[1].destination});
         if (panel.name == "EFAR") text += numbers({panel.previewBus});
+        if (panel.name == "PNONE") text += numbers({panel.previewBus});
         if (panel.name == "PFAR")
             text += numbers({panel.previewBus, panel.sourceScrollMin, panel.sourceScrollMax, panel.destinationScrollMin,
                              panel.destinationScrollMax});
@@ -348,7 +374,7 @@ std::map<std::string, std::string> Nones(const CDaventorDoc& doc)
     for (const auto& record : doc.SpecialInterfaceList()) {
         if (const auto* port = dynamic_cast<const CParallelPort*>(record.get())) {
             for (const auto& pins : port->m_pinMap)
-                nones["parallel pins"] += from(pins, 1);
+                nones["parallel pins"] += numbers({pins[1], pins[2]});
             nones["parallel default destinations"] = from(port->m_defaultDestination, 1);
         } else if (const auto* frame = dynamic_cast<const CFrame*>(record.get())) {
             const CPanel& words = frame->m_localPanel;
@@ -360,6 +386,9 @@ std::map<std::string, std::string> Nones(const CDaventorDoc& doc)
         } else if (const auto* p = dynamic_cast<const CPanel*>(record.get())) {
             nones[p->name] = from(p->subpanelDestination, 0) + numbers({p->keyType[11]}) +
                              (p->name == "QUILL" ? from(p->previewDestination, 1) : "");
+            if (p->name == "STATUS0" || p->name == "STATUS255")
+                nones[p->name] += numbers({p->previewBus, p->sourceScrollMin, p->sourceScrollMax,
+                                           p->destinationScrollMin, p->destinationScrollMax});
         }
     }
     return nones;
@@ -734,5 +763,430 @@ TEST(RowCensus, ASwapLeavesWhatNamedNoRowAsItWas)
             std::swap(swapped[1], swapped[2]);
             EXPECT_EQ(sources ? user.m_sourceBar : user.m_destinationBar, swapped);
         }
+    }
+}
+
+namespace {
+
+// The rows past the tables a change may reach ("near": the first rows past the five of each table), and ranges of
+// several records: what the randomized test below adds to the census document.
+void AddNearAndRanges(CDaventorDoc& doc)
+{
+    constexpr int kNear = 5;
+    const float generation = doc.GetRouterVersion();
+    CCrosspoint near(1);
+    near.SetDestination(kNear, generation);
+    near.SetSource(kNear + 1, generation);
+    doc.AddSalvo()->m_name = "NEAR";
+    doc.Salvos().back()->m_crosspoints = {near.GetValue()};
+    auto addMapping = [&](const std::string& name, int start, int end) {
+        CXpt& mapping = *doc.AddRouteMapping();
+        mapping.m_level = 1;
+        mapping.m_destination = mapping.m_source = start;
+        mapping.m_description = name + ",,,," + std::to_string(end) + "," + std::to_string(end);
+        mapping.m_crosspoints = {near.GetValue()};
+    };
+    addMapping("NEAR", kNear, kNear + 1);
+    addMapping("RANGE", 0, 1);
+    addMapping("OPEN", 3, 40);
+    CXpt& trigger = *doc.AddCrosspointMapping();
+    trigger.m_destination = trigger.m_source = kNear;
+    trigger.m_crosspoints = {0x00020202};
+    CTieLine& tieLine = *doc.AddTieLine();
+    tieLine.m_name = "NEAR";
+    tieLine.m_idleSource = kNear;
+    CScheduleEvent& event = *doc.AddScheduleEvent();
+    event.m_eventType = 1;
+    event.m_destination = event.m_source = kNear;
+    event.m_hours = 14;
+    CScUser& user = *doc.AddScUser();
+    user.m_name = "NEAR";
+    user.m_sourceBar[kNear] = user.m_destinationBar[kNear + 1] = 1;
+    CScPort& port = *doc.AddScPort();
+    port.m_name = "NEARP";
+    port.SetLine("UMDS,TSLUMD,3");
+    port.m_settingsLines = {"UMD1=3,88,[1,0,6,1],[4,0,7,1],<1,6,0,7>", "RefreshStart=1", "RefreshEnd=3"};
+    CScPort& open = *doc.AddScPort();
+    open.m_name = "OPENP";
+    open.m_settingsLines = {"RefreshStart=3", "RefreshEnd=7"};
+    doc.Destinations()[0]->m_routeBars[3] = {kNear + 1};
+    for (const auto& record : doc.SpecialInterfaceList())
+        if (auto* pins = dynamic_cast<CParallelPort*>(record.get()))
+            pins->m_pinMap[0][3] = pins->m_pinMap[1][3] = kNear;
+    for (const auto& p : doc.Panels()) {
+        if (p->name == "PELWIN") {
+            p->keyType[5] = 32;
+            p->keyValue2[5] = kNear;
+            p->keyType[6] = 34;
+            p->keyValue2[6] = kNear;
+        }
+        if (p->name == "PNONE") {
+            p->sourceScrollMin = p->destinationScrollMin = 1;
+            p->sourceScrollMax = p->destinationScrollMax = 3;
+        }
+    }
+}
+
+// What names no row: every near number past its table (how many a holder has, none of them a row).
+std::vector<std::string> NearNamingRows(const CDaventorDoc& doc)
+{
+    const int sources = static_cast<int>(doc.Sources().size());
+    const int destinations = static_cast<int>(doc.Destinations().size());
+    const float generation = doc.GetRouterVersion();
+    std::vector<std::string> wrong;
+    auto past = [&](const std::string& what, int n, bool source) {
+        if (n < (source ? sources : destinations)) wrong.push_back(what + " " + std::to_string(n));
+    };
+    auto word = [&](const std::string& what, uint32_t value) {
+        past(what + " destination", CCrosspoint(value).GetDestination(generation), false);
+        past(what + " source", CCrosspoint(value).GetSource(generation), true);
+    };
+    for (const auto& salvo : doc.Salvos())
+        if (salvo->m_name == "NEAR") word("salvo", salvo->m_crosspoints.at(0));
+    for (const auto& mapping : doc.RouteMappings()) {
+        std::string name;
+        int sourceEnd = -1, destinationEnd = -1;
+        util::ParseNameWithNumberPair(mapping->m_description, name, sourceEnd, destinationEnd);
+        if (name == "NEAR") {
+            past("trigger", mapping->m_destination & 0xFFFF, false);
+            past("trigger", mapping->m_source & 0xFFFF, true);
+            past("trigger end", destinationEnd, false);
+            past("trigger end", sourceEnd, true);
+        }
+        if (name == "NEAR" || name == "RANGE" || name == "OPEN") word("mapping " + name, mapping->m_crosspoints.at(0));
+    }
+    for (const auto& mapping : doc.CrosspointMappings())
+        if (mapping->m_crosspoints == std::vector<uint32_t>{0x00020202}) {
+            past("crosspoint mapping", mapping->m_destination, false);
+            past("crosspoint mapping", mapping->m_source, true);
+        }
+    for (const auto& tieLine : doc.TieLines())
+        if (tieLine->m_name == "NEAR") past("tie-line", tieLine->m_idleSource, true);
+    for (const auto& event : doc.ScheduleEvents())
+        if (event->m_hours == 14) {
+            past("event", event->m_destination, false);
+            past("event", event->m_source, true);
+        }
+    for (const auto& user : doc.ScUsers())
+        if (user->m_name == "NEAR")
+            for (int r = 0; r < 20; ++r) {
+                if (user->m_sourceBar[static_cast<size_t>(r)]) past("source bar", r, true);
+                if (user->m_destinationBar[static_cast<size_t>(r)]) past("destination bar", r, false);
+            }
+    for (const auto& port : doc.ScPorts())
+        if (port->m_name == "NEARP") {
+            controller::UmdDefinitionList umds(false);
+            for (const std::string& line : port->m_settingsLines)
+                umds.ParseLine(line);
+            const controller::UmdDefinition& umd = umds.Definitions().at(0);
+            past("UMD display", umd.left.index, false);
+            past("UMD display", umd.right.index, true);
+            past("UMD tally", umd.tallies[0].mainDestination, false);
+        }
+    for (const uint16_t bar : doc.Destinations()[0]->m_routeBars[3])
+        if (bar != 0) past("route bar", bar - 1, true);
+    for (const auto& record : doc.SpecialInterfaceList())
+        if (const auto* port = dynamic_cast<const CParallelPort*>(record.get())) {
+            past("parallel source pin", port->m_pinMap[0][3], true);
+            past("parallel destination pin", port->m_pinMap[1][3], false);
+        }
+    for (const auto& p : doc.Panels())
+        if (p->name == "PELWIN") {
+            if (p->keyType[5] == 32) past("classic source key", p->keyValue2[5], true);
+            if (p->keyType[6] == 34) past("classic destination key", p->keyValue2[6], false);
+        }
+    return wrong;
+}
+
+// The records a range covers, by name, and whether it ends above its start; an end past the table runs to its end.
+struct Covered
+{
+    std::set<std::string> names;
+    bool inverted = false;
+    bool whole = false; // the refresh range's whole table
+};
+
+template <class Record>
+Covered Cover(const std::vector<std::unique_ptr<Record>>& rows, int start, int end, bool whole = false)
+{
+    Covered c;
+    c.whole = whole;
+    const int count = static_cast<int>(rows.size());
+    if (end >= count) end = count - 1;
+    c.inverted = start > end && start < count;
+    for (int r = std::max(start, 0); r <= end; ++r)
+        c.names.insert(rows[static_cast<size_t>(r)]->m_name);
+    return c;
+}
+
+// Every range of several rows the document holds, by name.
+std::map<std::string, Covered> Ranges(const CDaventorDoc& doc)
+{
+    std::map<std::string, Covered> ranges;
+    for (const auto& mapping : doc.RouteMappings()) {
+        std::string name;
+        int sourceEnd = -1, destinationEnd = -1;
+        util::ParseNameWithNumberPair(mapping->m_description, name, sourceEnd, destinationEnd);
+        if (name != "RANGE" && name != "OPEN") continue;
+        ranges["trigger " + name + " destinations"] =
+            Cover(doc.Destinations(), mapping->m_destination & 0xFFFF, destinationEnd);
+        ranges["trigger " + name + " sources"] = Cover(doc.Sources(), mapping->m_source & 0xFFFF, sourceEnd);
+    }
+    for (const auto& p : doc.Panels())
+        if (p->name == "PNONE") {
+            ranges["step range destinations"] =
+                Cover(doc.Destinations(), p->destinationScrollMin, p->destinationScrollMax);
+            ranges["step range sources"] = Cover(doc.Sources(), p->sourceScrollMin, p->sourceScrollMax);
+        }
+    for (const auto& port : doc.ScPorts()) {
+        if (port->m_name != "NEARP" && port->m_name != "OPENP" && port->m_name != "FAR2") continue;
+        int start = 0, end = 9999;
+        for (const std::string& line : port->m_settingsLines) {
+            if (line.rfind("RefreshStart=", 0) == 0) start = std::stoi(line.substr(13));
+            if (line.rfind("RefreshEnd=", 0) == 0) end = std::stoi(line.substr(11));
+        }
+        ranges["refresh range " + port->m_name] = Cover(doc.Destinations(), start, end, start == 0 && end == 9999);
+    }
+    return ranges;
+}
+
+// The question's subject of each holder ControllerSideNamed and PanelSideNamed name; empty: not counted.
+std::string SubjectOf(const std::string& key)
+{
+    static const std::pair<const char*, const char*> subjects[] = {
+        {"c:barred", "User group OPS"},
+        {"c:event", "Schedule event"},
+        {"c:tie-line", "Tie-line"},
+        {"c:crosspoint mapping", "Crosspoint mapping"},
+        {"c:UMD", "Port "},
+        {"c:tally", "Port "},
+        {"c:refresh range", "Refresh range of port"},
+        {"c:group", "Destination group"},
+        {"c:route bars", "Route bars"},
+        {"c:salvo", "Salvo SALVO"},
+        {"c:special route mapping", "Special route mapping SRM"},
+        {"p:E-series joystick", "Panel EMORV"},
+        {"p:E-series", "Panel ELCD"},
+        {"p:display window", "Panel EMORV"},
+        {"p:preview bus", "Panel EMORV"},
+        {"p:Morvel", "Panel MORVEL"},
+        {"p:QuillanA", "Serial panel interface QUILL"},
+        {"p:local panel", "Local panel of RTR-1"},
+        {"p:BrenikA", "Panel BRENA"},
+        {"p:parallel", "Parallel interface"},
+        {"p:tally", "Tally router"},
+        {"p:source tally", "Tally router"},
+        {"p:expander", "Expander EXP"},
+        {"p:status display window", "Status display STATUS"},
+        {"p:status display step", ""},
+        {"p:", "Panel PELWIN"},
+    };
+    for (const auto& [prefix, subject] : subjects)
+        if (key.rfind(prefix, 0) == 0) return subject;
+    return "";
+}
+
+// Answers the table editors' boxes as a step asks: the route status warnings Yes, the remap question as given, the
+// question about the references OK; it keeps the last question and fails on any other box.
+class StepPrompter final : public fw::Prompter
+{
+public:
+    StepPrompter() : m_previous(fw::SetPrompter(this)) {}
+    ~StepPrompter() override { fw::SetPrompter(m_previous); }
+    StepPrompter(const StepPrompter&) = delete;
+    StepPrompter& operator=(const StepPrompter&) = delete;
+    fw::Answer remap = fw::Answer::Yes;
+    std::string question;
+    fw::Answer Ask(const std::string& text, fw::Buttons, fw::Icon) override
+    {
+        if (text.find("route status") != std::string::npos) return fw::Answer::Yes;
+        if (text.find("re-ordered") != std::string::npos) return remap;
+        if (text.rfind("These ", 0) == 0) {
+            question = text;
+            return fw::Answer::Ok;
+        }
+        ADD_FAILURE() << "an unexpected box: " << text;
+        return fw::Answer::Cancel;
+    }
+
+private:
+    fw::Prompter* m_previous;
+};
+
+std::map<std::string, std::string> AllNamed(const CDaventorDoc& doc)
+{
+    std::map<std::string, std::string> named;
+    for (const auto& [key, name] : ControllerSideNamed(doc))
+        named["c:" + key] = name;
+    for (const auto& [key, name] : PanelSideNamed(doc))
+        named["p:" + key] = name;
+    return named;
+}
+
+} // namespace
+
+// Random inserts, deletes and moves on both tables through their editors, answered Yes, No or with "Allow Panel Remap"
+// off, over the census document with its none values, numbers just past the tables and ranges of several records:
+// after every OK each reference names the record it named or its holder is named in the question (the panels' side,
+// keeping its numbers, is named there too), what named no row names none (the far values stay exactly as they were,
+// the near ones stay past their tables as they grow), and every range covers only records it covered and the rows
+// inserted since, never ending above its start.
+TEST(RowCensus, RandomChangesKeepEveryReference)
+{
+    for (const unsigned seed : {1u, 2u, 3u, 4u}) {
+        std::mt19937 random(seed);
+        daventor_test::ProfileSandbox profile;
+        CDaventorDoc doc;
+        MakeCensus(doc, 2);
+        AddNones(doc, 2);
+        AddNearAndRanges(doc);
+        auto nones = Nones(doc);
+        int inserted = 0;
+        for (int step = 0; step < 60; ++step) {
+            const bool sources = random() % 2 == 0;
+            const int mode = static_cast<int>(random() % 3); // Yes, No, remap off
+            std::ostringstream trace;
+            trace << "seed " << seed << ", step " << step << ": " << (sources ? "sources" : "destinations") << ", "
+                  << (mode == 0   ? "Yes"
+                      : mode == 1 ? "No"
+                                  : "remap off");
+            profile.WriteProfile(std::string("[Default]\nAllow Panel Remap=") + (mode == 2 ? "0" : "1") +
+                                 "\nLock Name Changes=0\n");
+            const auto named = AllNamed(doc);
+            const auto ranges = Ranges(doc);
+            std::set<std::string> before;
+            for (const auto& row : doc.Sources())
+                before.insert(row->m_name);
+            for (const auto& row : doc.Destinations())
+                before.insert(row->m_name);
+
+            StepPrompter prompts;
+            prompts.remap = mode == 0 ? fw::Answer::Yes : fw::Answer::No;
+            std::unique_ptr<TableEditorBase> editor;
+            if (sources)
+                editor = std::make_unique<SourceTableEditor>(doc);
+            else
+                editor = std::make_unique<DestinationTableEditor>(doc);
+            editor->Open();
+            const int edits = 1 + static_cast<int>(random() % 3);
+            for (int e = 0; e < edits; ++e) {
+                const int rows = editor->RowCount();
+                const int row = static_cast<int>(random() % static_cast<unsigned>(rows));
+                const int what = static_cast<int>(random() % 4);
+                if (what == 0 && rows < 10) {
+                    const int at = static_cast<int>(random() % static_cast<unsigned>(rows + 1));
+                    editor->AddRows({"N" + std::to_string(++inserted), 1, Numbering::FirstFree, {1}}, at, nullptr);
+                    trace << ", insert at " << at;
+                } else if (what == 1 && rows > 3) {
+                    editor->Delete(row);
+                    trace << ", delete " << row;
+                } else if (what == 2) {
+                    editor->MoveUp(row);
+                    trace << ", up " << row;
+                } else {
+                    editor->MoveDown(row);
+                    trace << ", down " << row;
+                }
+            }
+            SCOPED_TRACE(trace.str());
+            ASSERT_EQ(editor->RemapAfterReorder(), 1);
+            editor->Commit();
+            editor.reset();
+
+            std::set<std::string> added;
+            for (const auto& row : doc.Sources())
+                if (!before.count(row->m_name)) added.insert(row->m_name);
+            for (const auto& row : doc.Destinations())
+                if (!before.count(row->m_name)) added.insert(row->m_name);
+            std::set<std::string> gone = before;
+            for (const auto& row : doc.Sources())
+                gone.erase(row->m_name);
+            for (const auto& row : doc.Destinations())
+                gone.erase(row->m_name);
+            const bool truncated = prompts.question.find("  and ") != std::string::npos &&
+                                   prompts.question.find(" more\n") != std::string::npos;
+            const auto after = AllNamed(doc);
+            for (const auto& [key, name] : named) {
+                if (after.at(key) == name) continue;
+                const std::string subject = SubjectOf(key);
+                // A Tremmet's image block keeps its numbers unless the panels follow, and is not counted.
+                if (subject.empty() && (mode != 0 || std::any_of(gone.begin(), gone.end(), [&](const auto& g) {
+                                            return name.find(g) != std::string::npos;
+                                        })))
+                    continue;
+                EXPECT_TRUE(!subject.empty() &&
+                            (truncated || prompts.question.find("  " + subject) != std::string::npos))
+                    << key << ": " << name << " became " << after.at(key) << ", and the question was\n"
+                    << prompts.question;
+            }
+            // The far values stay as they were; those hung on a destination go with it, a crosspoint mapping goes
+            // with its trigger destination, and the open refresh range is checked as a range below.
+            const auto nonesAfter = Nones(doc);
+            for (const auto& [key, value] : std::map<std::string, std::string>(nones)) {
+                const size_t of = key.rfind(" of ");
+                if (of != std::string::npos && key.rfind("port", 0) != 0 && gone.count(key.substr(of + 4))) {
+                    nones.erase(key);
+                    continue;
+                }
+                if (key == "port FAR2") continue;
+                if (key == "crosspoint mappings" && nonesAfter.count(key) &&
+                    value.find(nonesAfter.at(key)) != std::string::npos) {
+                    nones[key] = nonesAfter.at(key);
+                    continue;
+                }
+                EXPECT_EQ(nonesAfter.count(key) ? nonesAfter.at(key) : "(none)", value) << key;
+            }
+            EXPECT_EQ(NearNamingRows(doc), std::vector<std::string>{});
+            const auto rangesAfter = Ranges(doc);
+            for (const auto& [key, range] : ranges) {
+                const auto it = rangesAfter.find(key);
+                if (it == rangesAfter.end()) continue; // the mapping went with its trigger records
+                const Covered& now = it->second;
+                EXPECT_FALSE(now.inverted) << key;
+                // A panel that keeps its numbers is named in the question when they name other rows.
+                if (mode != 0 && key.rfind("step range", 0) == 0 &&
+                    (truncated || prompts.question.find("  Panel PNONE") != std::string::npos))
+                    continue;
+                if (now.whole && !range.whole) {
+                    // Only when none of its records stays.
+                    for (const std::string& name : range.names)
+                        EXPECT_TRUE(now.names.count(name) == 0)
+                            << key << " takes the whole table, " << name << " stays";
+                    continue;
+                }
+                for (const std::string& name : now.names)
+                    EXPECT_TRUE(range.names.count(name) > 0 || added.count(name) > 0)
+                        << key << " now covers " << name << ", which it did not cover";
+            }
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// Rows added after the last one change no reference and ask nothing, but what named no row must not come to name
+// the rows the table gains: the numbers just past each table move past its new end.
+TEST(RowCensus, RowsAddedAtTheEndAreNamedByNothing)
+{
+    for (const bool sources : {true, false}) {
+        SCOPED_TRACE(sources ? "sources" : "destinations");
+        daventor_test::ProfileSandbox profile;
+        profile.WriteProfile("[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n");
+        CDaventorDoc doc;
+        MakeCensus(doc, 2);
+        AddNones(doc, 2);
+        AddNearAndRanges(doc);
+        const auto named = AllNamed(doc);
+        daventor_test::ScriptedPrompter prompts; // nothing is asked
+        std::unique_ptr<TableEditorBase> editor;
+        if (sources)
+            editor = std::make_unique<SourceTableEditor>(doc);
+        else
+            editor = std::make_unique<DestinationTableEditor>(doc);
+        editor->Open();
+        editor->AddRows({"ADDED", 3, Numbering::FirstFree, {1}}, editor->RowCount(), nullptr);
+        ASSERT_EQ(editor->RemapAfterReorder(), 1);
+        editor->Commit();
+        EXPECT_EQ(NearNamingRows(doc), std::vector<std::string>{});
+        EXPECT_EQ(AllNamed(doc), named);
     }
 }

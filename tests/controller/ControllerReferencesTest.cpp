@@ -107,6 +107,42 @@ TEST(PortSettingsReferences, RefreshRangeKeepsToItsRecords)
          false,
          {"RefreshStart=0", "RefreshEnd=9999"},
          "  Refresh range of port P1 will cover the whole table in place of MON-5 to MON-6\n"},
+        {"an end past the table, its first record moved below its start: it ends at its last record",
+         {"RefreshStart=3", "RefreshEnd=9"},
+         Change({4, 0, 1, 2, 3, 5}, 6),
+         true,
+         {"RefreshStart=2", "RefreshEnd=3"},
+         "  Refresh range of port P1 will cover MON-4 to MON-5 in place of MON-4 to the last destination\n"},
+        {"the same with the range running to the last destination",
+         {"RefreshStart=3", "RefreshEnd=9999"},
+         Change({4, 0, 1, 2, 3, 5}, 6),
+         true,
+         {"RefreshStart=2", "RefreshEnd=3"},
+         "  Refresh range of port P1 will cover MON-4 to MON-5 in place of MON-4 to the last destination\n"},
+        {"rows inserted above: an end past the table moves past the new end",
+         {"RefreshStart=1", "RefreshEnd=7"},
+         Change({3, 4, 5, 6, 7, 8}, 9),
+         true,
+         {"RefreshStart=4", "RefreshEnd=10"},
+         ""},
+        {"rows added: a start past the table moves past the new end",
+         {"RefreshStart=7", "RefreshEnd=8"},
+         Change({0, 1, 2, 3, 4, 5}, 9),
+         true,
+         {"RefreshStart=10", "RefreshEnd=11"},
+         ""},
+        {"kept numbers: rows added, an end past the table moves past the new end",
+         {"RefreshStart=1", "RefreshEnd=7"},
+         Change({0, 1, 2, 3, 4, 5}, 9),
+         false,
+         {"RefreshStart=1", "RefreshEnd=10"},
+         ""},
+        {"a row inserted inside: it is said",
+         {"RefreshStart=1", "RefreshEnd=2"},
+         Change({0, 1, 3, 4, 5, 6}, 7),
+         true,
+         {"RefreshStart=1", "RefreshEnd=3"},
+         "  Refresh range of port P1 will cover MON-2 to MON-3, and also the inserted row\n"},
         {"a move back to where it was",
          {"RefreshStart=1", "RefreshEnd=4", "RefreshEnd"},
          Change({0, 1, 2, 3, 4, 5}, 6),
@@ -161,5 +197,31 @@ TEST(PortSettingsReferences, UmdDefinitionsRewriteOnlyTheirRows)
         ReferenceHolders holders;
         EXPECT_EQ(PortLinesAfter({c.line}, c.tag, "P1", doc, c.change, true, holders),
                   std::vector<std::string>{c.after});
+    }
+}
+
+// A user's barring table is one byte a row; a byte past the table bars no row, and one a grown table reaches moves
+// past its new end, in the editors and the names import alike, so that the rows the table gains are barred by nobody.
+TEST(PortSettingsReferences, BarsPastTheTableBarNoRowTheTableGains)
+{
+    for (const bool follow : {true, false}) {
+        SCOPED_TRACE(follow ? "following" : "keeping");
+        CDaventorDoc doc;
+        AddRows(doc);
+        CScUser& user = *doc.AddScUser();
+        user.m_name = "UPLOADED";
+        user.m_sourceBar[1] = 1;  // CAM-2
+        user.m_sourceBar[6] = 1;  // past the table of six
+        user.m_sourceBar[10] = 1; // past the grown table too
+        // Two rows inserted above: CAM-2 goes to row 3 (or keeps row 1), 6 moves past the new end of 8.
+        const TableChange change = Change({2, 3, 4, 5, 6, 7}, 8, true);
+        const ReferenceHolders holders = ControllerRowReferences(doc, change, follow, true);
+        std::vector<int> barred;
+        for (size_t r = 0; r < user.m_sourceBar.size(); ++r)
+            if (user.m_sourceBar[r]) barred.push_back(static_cast<int>(r));
+        EXPECT_EQ(barred, (std::vector<int>{follow ? 3 : 1, 8, 10}));
+        // Kept, CAM-2's bar now bars the record the row holds, and the question says so.
+        EXPECT_EQ(std::count_if(holders.begin(), holders.end(), [](const auto& h) { return h.Affected(); }),
+                  follow ? 0 : 1);
     }
 }

@@ -242,3 +242,71 @@ TEST(DestinationGroupsTest, NamesImportKeepsGroupsWithTheirRows)
         EXPECT_EQ(links(*doc), c.after);
     }
 }
+
+// A change that does not touch a group gives back its texts as they were, a member past the table among them; a
+// member's text whose head is past the table stays. What names no row keeps naming none when a change grows the
+// destination table over it (in the editors and the names import alike): it moves past the new end.
+TEST(DestinationGroupsTest, NumbersPastTheTableStayAndNameNoRow)
+{
+    const std::vector<std::string> stored = {"", "3,1,0|3,99,", "0,2,99|", "0,9,9|", ""};
+    auto make = [&](CDaventorDoc& doc, std::vector<CDestination*>& working) {
+        doc.SetRouterVersion(8.0f);
+        for (int i = 0; i < 4; ++i)
+            doc.AddSource();
+        for (const std::string& text : stored) {
+            working.push_back(doc.AddDestination());
+            working.back()->m_controllerDefinition = text;
+        }
+    };
+    auto links = [](const std::vector<CDestination*>& rows) {
+        std::vector<std::string> out;
+        for (const CDestination* row : rows)
+            out.push_back(row->m_controllerDefinition);
+        return out;
+    };
+    {
+        SCOPED_TRACE("two sources swap");
+        CDaventorDoc doc;
+        std::vector<CDestination*> working;
+        make(doc, working);
+        TableChange change;
+        change.to = {0, 2, 1, 3};
+        change.newCount = 4;
+        EXPECT_TRUE(GroupLinkFollowReferences(doc, change).empty());
+        RefreshGroupLinks(doc, 1, change.to, working, 4);
+        EXPECT_EQ(links(working), stored);
+    }
+    {
+        SCOPED_TRACE("five destinations inserted above, in the editor");
+        CDaventorDoc doc;
+        std::vector<CDestination*> working;
+        make(doc, working);
+        TableChange change;
+        change.sources = false;
+        change.to = {5, 6, 7, 8, 9};
+        change.newCount = 10;
+        EXPECT_TRUE(GroupLinkFollowReferences(doc, change).empty());
+        std::vector<CDestination*> rows(5, nullptr);
+        std::vector<std::unique_ptr<CDestination>> inserted;
+        for (auto& row : rows) {
+            inserted.push_back(std::make_unique<CDestination>());
+            row = inserted.back().get();
+        }
+        rows.insert(rows.end(), working.begin(), working.end());
+        RefreshGroupLinks(doc, 0, change.to, rows, -1);
+        EXPECT_EQ(links(rows),
+                  (std::vector<std::string>{"", "", "", "", "", "", "8,1,0|8,99,", "0,7,99|", "0,14,14|", ""}));
+    }
+    {
+        SCOPED_TRACE("a names import that adds five destinations");
+        CDaventorDoc doc;
+        std::vector<CDestination*> working;
+        make(doc, working);
+        TableChange change;
+        change.sources = false;
+        change.to = {0, 1, 2, 3, 4};
+        change.newCount = 10;
+        EXPECT_TRUE(GroupLinkReferences(doc, change, true).empty());
+        EXPECT_EQ(links(working), (std::vector<std::string>{"", "3,1,0|3,99,", "0,2,99|", "0,14,14|", ""}));
+    }
+}

@@ -106,6 +106,63 @@ TEST(RowReferences, FateOfKeptAndFollowingNumbers)
     EXPECT_EQ(h.held, 1);
 }
 
+// A number that named no row names none after a change that grows the table over it, in the editors and the names
+// import alike, and is not counted: a salvo's and a special route mapping's crosspoint, a trigger and a route bar.
+TEST(RowReferences, WhatNamedNoRowNamesNoneWhenTheTableGrows)
+{
+    TableChange grown;
+    grown.to = {3, 4, 5, 6, 7}; // three rows inserted above five
+    grown.newCount = 8;
+    EXPECT_EQ(NoRowNumber(grown, 5), 8);
+    EXPECT_EQ(NoRowNumber(grown, 7), 10);
+    EXPECT_EQ(NoRowNumber(grown, 8), 8) << "the changed table does not reach it";
+    EXPECT_EQ(NoRowNumber(grown, -1), -1);
+    EXPECT_EQ(NoRowStored(grown, 6, 9), 9) << "the largest the holder stores names no row either";
+    EXPECT_EQ(NoRowStored(grown, 6, 7), -1) << "nothing the holder stores names no row";
+    for (const bool sources : {true, false}) {
+        for (const bool follow : {true, false}) {
+            SCOPED_TRACE(std::string(sources ? "sources" : "destinations") + (follow ? ", following" : ", keeping"));
+            CDaventorDoc doc;
+            for (int i = 0; i < 5; ++i) {
+                doc.AddSource()->m_name = "S" + std::to_string(i + 1);
+                doc.AddDestination()->m_name = "D" + std::to_string(i + 1);
+            }
+            const float generation = doc.GetRouterVersion();
+            CCrosspoint x(1);
+            x.SetDestination(6, generation);
+            x.SetSource(6, generation);
+            doc.AddSalvo()->m_crosspoints = {x.GetValue()};
+            CXpt& mapping = *doc.AddRouteMapping();
+            mapping.m_level = 1;
+            mapping.m_destination = mapping.m_source = 5;
+            mapping.m_description = "A,,,,6,7";
+            mapping.m_crosspoints = {x.GetValue()};
+            doc.Destinations()[0]->m_routeBars[0] = {7}; // source 6, from 1
+            TableChange change = grown;
+            change.sources = sources;
+            ReferenceHolders holders = SalvoReferences(doc, change, follow, true);
+            for (auto more :
+                 {RouteBarReferences(doc, change, follow, true), RouteMappingReferences(doc, change, follow, true)})
+                holders.insert(holders.end(), more.begin(), more.end());
+            // (Kept, D1's row holds another destination, which takes its route bars.)
+            EXPECT_TRUE(std::none_of(holders.begin(), holders.end(), [](const auto& h) {
+                return h.Affected() && h.subject != "Destination D1";
+            })) << ReferenceQuestion(holders, "goes back");
+            const CCrosspoint salvo(doc.Salvos()[0]->m_crosspoints.at(0));
+            const CCrosspoint routed(mapping.m_crosspoints.at(0));
+            for (const CCrosspoint& word : {salvo, routed}) {
+                EXPECT_EQ(word.GetSource(generation), sources ? 9 : 6);
+                EXPECT_EQ(word.GetDestination(generation), sources ? 6 : 9);
+            }
+            EXPECT_EQ(mapping.m_source, sources ? 8 : 5);
+            EXPECT_EQ(mapping.m_destination, sources ? 5 : 8);
+            EXPECT_EQ(mapping.m_description, sources ? "A,,,,9,7" : "A,,,,6,10");
+            EXPECT_EQ(doc.Destinations()[0]->m_routeBars[0],
+                      (std::vector<uint16_t>{sources ? uint16_t{10} : uint16_t{7}}));
+        }
+    }
+}
+
 // Holders of salvo numbers are named under a heading of their own, after the rows' part when a change holds both (a
 // names file with a salvo block and a table): one question, whose Cancel is said once.
 TEST(RowReferences, SalvoNumbersHaveTheirOwnPartOfTheQuestion)
@@ -270,7 +327,33 @@ TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
          9,
          1,
          9,
-         "Special route mapping A: trigger D2 to D5 keeps all its destinations, now D3 to D2"},
+         "Special route mapping A: trigger D2 to the last destination keeps all its destinations, now D3 to D2"},
+        {"an open range whose last record moves to the top ends at it",
+         {1, 2, 3, 4, 0},
+         5,
+         4,
+         9,
+         0,
+         0,
+         "Special route mapping A: trigger D5 to the last destination becomes D5"},
+        {"an open range whose last record moves up one ends at it",
+         {0, 1, 2, 4, 3},
+         5,
+         4,
+         9,
+         3,
+         3,
+         "Special route mapping A: trigger D5 to the last destination becomes D5"},
+        {"an open range before which the first record moves to the end ends at its last record",
+         {4, 0, 1, 2, 3},
+         5,
+         4,
+         9,
+         3,
+         3,
+         "Special route mapping A: trigger D5 to the last destination becomes D5"},
+        {"rows added after an open range: it stays open, moved past the new end", {0, 1, 2, 3, 4}, 7, 3, 5, 3, 7, ""},
+        {"a start past the table moves past the new end", {0, 1, 2, 3, 4}, 7, 5, 6, 7, 8, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
