@@ -491,6 +491,43 @@ TEST(NamesCsv, ASalvoKeptAtItsPlaceIsAskedAboutLikeWhatTheFileDoesNotReplace)
     EXPECT_EQ(SalvoList(doc), (std::vector<std::string>{"ONE 0<-0", "SV02 0<-2"}));
 }
 
+// A mapping kept at its place keeps its rows' numbers, as whatever the file does not replace: the question names it
+// when the file's tables change them, and OK drops what lies past the new table, the mapping itself when its trigger
+// start does.
+TEST(NamesCsv, AMappingKeptAtItsPlaceIsAskedAboutLikeWhatTheFileDoesNotReplace)
+{
+    struct Case
+    {
+        int start; // Swap's trigger destination; it ends on row 1 and routes to row 1
+        std::string question;
+        size_t mappings; // after OK
+    };
+    const Case cases[] = {
+        {0, "  Special route mapping Swap loses 1 trigger row, 2 crosspoints (of 2 trigger rows, 2 crosspoints)\n", 1},
+        {1, "  Special route mapping Swap goes with its trigger destination\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        CDaventorDoc doc;
+        Fill(doc);
+        doc.RouteMappings()[0]->m_destination = c.start;
+        const std::string file = "DST,MON0,0,\nSRM,300,0,0,0,0,1,0,0,x\nSRM,,,,,,1,0,0\n";
+        daventor_test::ScriptedPrompter prompts;
+        prompts.ExpectContaining(c.question, fw::Answer::Cancel);
+        EXPECT_TRUE(compile::csv::ImportNamesText(doc, file).cancelled);
+        ASSERT_EQ(doc.RouteMappings().size(), 1u);
+        EXPECT_EQ(doc.RouteMappings()[0]->m_crosspoints.size(), 2u);
+        prompts.ExpectContaining(c.question, fw::Answer::Ok);
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, file);
+        EXPECT_EQ(r.errors, 2) << r.log;
+        ASSERT_EQ(doc.RouteMappings().size(), c.mappings);
+        if (c.mappings == 1) {
+            EXPECT_EQ(doc.RouteMappings()[0]->m_description, "Swap,,,,2,0");
+            EXPECT_TRUE(doc.RouteMappings()[0]->m_crosspoints.empty());
+        }
+    }
+}
+
 // A salvo given twice is one salvo: a salvo number seen again is refused with its crosspoint lines, whether one
 // salvo's lines or the whole SALVO block come twice, and the list is the one the file gives once.
 TEST(NamesCsv, ASalvoNumberGivenAgainIsRefused)
