@@ -228,9 +228,10 @@ TEST(NamesCsv, ARefusedRecordKeepsItsRowAndTheRestIsImported)
                              "I/P,2000,a\n"           // 10: refused
                              "I/P,x\n";               // 11: counted, changes nothing
     daventor_test::ScriptedPrompter prompts;
-    prompts.ExpectContaining("  Special route mapping Swap: 1 trigger row, 2 crosspoints now name other destinations (of "
-                             "2 trigger rows, 2 crosspoints)\n",
-                             fw::Answer::Ok);
+    prompts.ExpectContaining(
+        "  Special route mapping Swap: 1 trigger row, 2 crosspoints now name other destinations (of "
+        "2 trigger rows, 2 crosspoints)\n",
+        fw::Answer::Ok);
     const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 5);
     const char* const entries[] = {
@@ -631,7 +632,7 @@ TEST(NamesCsv, ASalvoNumberIsItsPlaceAndNoSalvoMoves)
         const char* what;
         std::function<void(std::vector<std::string>&)> edit; // of the export's salvos SV01..SV05, one block each
         int errors;
-        std::vector<int> places; // the document's salvo at each place (from 1), 0 for an empty one
+        std::vector<int> places;   // the document's salvo at each place (from 1), 0 for an empty one
         std::string question = {}; // empty: nothing is asked
     };
     const Case cases[] = {
@@ -1059,9 +1060,12 @@ void AddMappingsInEveryForm(CDaventorDoc& doc)
     x.SetLevels(4);
     x.SetDestination(1, g);
     x.SetSource(2, g);
-    for (const auto& [description, crosspoints] :
-         {std::pair{"Lone, spare,,,,2,1", false}, {"", false}, {"Plain", true}, {"Half,,,,-1,1", true},
-          {"X,,,,-1,-1", true}, {"Far,,,,5,40", true}}) {
+    for (const auto& [description, crosspoints] : {std::pair{"Lone, spare,,,,2,1", false},
+                                                   {"", false},
+                                                   {"Plain", true},
+                                                   {"Half,,,,-1,1", true},
+                                                   {"X,,,,-1,-1", true},
+                                                   {"Far,,,,5,40", true}}) {
         CXpt* mapping = doc.AddRouteMapping();
         mapping->m_level = 2;
         mapping->m_destination = 0;

@@ -399,8 +399,8 @@ ImportResult Importer::Run(const std::string& text)
     if (!m_keptRoutes.empty())
         for (size_t place = 0; place < m_scratch.RouteMappings().size(); ++place) {
             CXpt* mapping = m_keptMappings.AddRouteMapping();
-            const auto kept = std::find_if(m_keptRoutes.begin(), m_keptRoutes.end(),
-                                           [&](const auto& k) { return k.first == place; });
+            const auto kept =
+                std::find_if(m_keptRoutes.begin(), m_keptRoutes.end(), [&](const auto& k) { return k.first == place; });
             if (kept != m_keptRoutes.end()) {
                 mapping->CopyFrom(*m_scratch.RouteMappings()[place]);
                 kept->second = mapping;
@@ -778,7 +778,8 @@ bool Importer::SpecialRouteLine(const std::string& line)
     }
     const size_t place = m_routePlaces++;
     const CXpt* held = place < m_doc.RouteMappings().size() ? m_doc.RouteMappings()[place].get() : nullptr;
-    const MappingDescription heldDescription = held ? SplitMappingDescription(held->m_description) : MappingDescription{};
+    const MappingDescription heldDescription =
+        held ? SplitMappingDescription(held->m_description) : MappingDescription{};
     // A refused line keeps the mapping it would have replaced, and its crosspoint lines are refused with it rather
     // than joining the mapping before.
     auto refuse = [&](const char* entry) {
@@ -805,8 +806,7 @@ bool Importer::SpecialRouteLine(const std::string& line)
     // one): it names no row, before the import as after it.
     const bool heldDestinationEnd = held && v[2] == heldDescription.destinationEnd;
     const bool heldSourceEnd = held && v[4] == heldDescription.sourceEnd;
-    if (v[0] < 0 || v[0] > 255)
-        return refuse("ERROR %d:\nLine %d contained an invalid level number\n");
+    if (v[0] < 0 || v[0] > 255) return refuse("ERROR %d:\nLine %d contained an invalid level number\n");
     if (v[1] < 0 || v[1] >= m_finalDestinations)
         return refuse("ERROR %d:\nLine %d contained an invalid destination start number\n");
     if (v[2] != -1 && (v[2] < v[1] || (v[2] >= m_finalDestinations && !heldDestinationEnd)))

@@ -47,13 +47,16 @@ struct ImportResult
 // `salvoOthers` counts for a change of the salvo list (the panels' and the parallel interfaces' salvo keys) keep their
 // numbers, and the same question names those that would name another salvo or none; OK drops the ones whose place the
 // new list no longer has.
+//
 // A salvo's number is its place in the list, as the export writes it, and the new list reaches to the highest number
 // a salvo line gives that the list can have. An accepted salvo line fills the place its number names. A refused one
 // (its number not a place the list can have or given before, or a field refused) fills none and refuses the crosspoint
 // lines that follow it; every place no accepted line fills keeps the document's salvo there as it is (its rows keep
-// their numbers, as whatever the file does not replace), and an empty salvo where the document's list is shorter, so
-// that no salvo changes place. The list takes no more salvos, and a salvo no more crosspoints, than the salvo editors
-// allow at the document's generation.
+// their numbers, as whatever the file does not replace), and an empty salvo (no name, no crosspoints) where the
+// document's list is shorter: a refused salvo line numbered past the document's own list leaves an empty salvo at its
+// place. So no salvo changes place, and a block given twice adds none. The list takes no more salvos, and a salvo no
+// more crosspoints, than the salvo editors allow at the document's generation.
+//
 // Each special route mapping line stands for the document's mapping at the same place: refused, it keeps that mapping
 // with its name and crosspoints, and its crosspoint lines are refused with it; given back as written, the mapping's
 // description and a trigger end past the table stay as the document holds them. A refused source or destination line
