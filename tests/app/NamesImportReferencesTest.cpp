@@ -233,7 +233,7 @@ TEST_F(SalvoNumbersImport, ARefusedSalvoLineMovesNoSalvoAndAsksNothing)
         const compile::csv::ImportResult r = Import(refused);
         EXPECT_EQ(r.log, "ERROR 1:\nLine " + std::to_string(line) +
                              " contained an invalid salvo number\nERROR 2:\nLine " + std::to_string(line + 1) +
-                             " could not read a Level,Source and Destination\n");
+                             " was refused with its salvo\n");
         EXPECT_EQ(r.salvos, 4);
         EXPECT_EQ(Saved(), stored);
     }

@@ -5,10 +5,13 @@
 #include "support/ScriptedFileChooser.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
+#include "util/NumberText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace compile;
@@ -206,26 +209,29 @@ TEST(NamesCsv, SystemFullAndErrorsNumberedAcrossLines)
     EXPECT_EQ(doc.Sources().size(), 32u);
 }
 
-TEST(NamesCsv, BadRecordsAreSkippedAndTheRestIsImported)
+// A refused record line keeps the document's record it would have replaced at its row; the rest of the file is
+// imported.
+TEST(NamesCsv, ARefusedRecordKeepsItsRowAndTheRestIsImported)
 {
     CDaventorDoc doc;
     Fill(doc);
     doc.AddSource()->m_name = "GONE"; // every kind the file holds is replaced, whatever its lines give
     const std::string text = "; names\n"
                              "SRC,CAM1,25,3,12\n"     // 2: VIDEO out of range: dropped, the rest kept
-                             "SRC,A B,1\n"            // 3: refused
+                             "SRC,A B,1\n"            // 3: refused, CAM2 stays at its row
                              "SRC,VTR,4,,\n"          // 4
-                             "DST,MONITOR123,1\n"     // 5: refused
+                             "DST,MONITOR123,1\n"     // 5: refused, MON0 stays at its row
                              "DST,MON,2,\n"           // 6
                              "SALVO,1,1,1,2,0,Go,x\n" // 7
-                             "SALVO,,1,2,1\n"         // 8: no destination 2
+                             "SALVO,,1,3,1\n"         // 8: no destination 3
                              "SALVO,,1,1,2\n"         // 9
                              "I/P,2000,a\n"           // 10: refused
                              "I/P,x\n";               // 11: counted, changes nothing
     daventor_test::ScriptedPrompter prompts;
-    prompts.ExpectContaining("  Special route mapping Swap (sources) loses 1 trigger row, 2 crosspoints; 1 trigger row "
-                             "now names another source (of 2 trigger rows, 2 crosspoints)\n",
-                             fw::Answer::Ok);
+    prompts.ExpectContaining(
+        "  Special route mapping Swap: 1 trigger row, 2 crosspoints now name other destinations (of "
+        "2 trigger rows, 2 crosspoints)\n",
+        fw::Answer::Ok);
     const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 5);
     const char* const entries[] = {
@@ -246,21 +252,24 @@ TEST(NamesCsv, BadRecordsAreSkippedAndTheRestIsImported)
     EXPECT_EQ(r.destinations, 1);
     EXPECT_EQ(r.salvos, 1);
     EXPECT_EQ(r.inputs, 1);
-    ASSERT_EQ(doc.Sources().size(), 2u);
+    ASSERT_EQ(doc.Sources().size(), 3u);
     const CSource& cam = *doc.Sources()[0];
     EXPECT_EQ(cam.m_name, "CAM1");
     EXPECT_EQ(cam.m_levelEnable[0], 1); // enabled; the number is dropped and the record keeps its own
     EXPECT_EQ(cam.m_divisionInputs[0][0], 1);
     EXPECT_EQ(cam.m_divisionInputs[1][0], 3);
     EXPECT_EQ(cam.m_divisionInputs[1][1], 12);
-    EXPECT_EQ(doc.Sources()[1]->m_name, "VTR");
-    ASSERT_EQ(doc.Destinations().size(), 1u);
-    EXPECT_EQ(doc.Destinations()[0]->m_name, "MON");
+    EXPECT_EQ(doc.Sources()[1]->m_name, "CAM2");
+    EXPECT_EQ(doc.Sources()[1]->m_description, "desc 1");
+    EXPECT_EQ(doc.Sources()[2]->m_name, "VTR");
+    ASSERT_EQ(doc.Destinations().size(), 2u);
+    EXPECT_EQ(doc.Destinations()[0]->m_name, "MON0");
+    EXPECT_EQ(doc.Destinations()[1]->m_name, "MON");
     ASSERT_EQ(doc.Salvos().size(), 1u);
     EXPECT_EQ(doc.Salvos()[0]->m_crosspoints.size(), 2u); // the refused crosspoint only is missing
-    ASSERT_EQ(doc.RouteMappings().size(), 1u);            // not in the file: kept, without what lies past the new lists
-    EXPECT_TRUE(doc.RouteMappings()[0]->m_crosspoints.empty());
-    EXPECT_EQ(doc.RouteMappings()[0]->m_description, "Swap,,,,1,0");
+    ASSERT_EQ(doc.RouteMappings().size(), 1u);            // not in the file: kept with its numbers
+    EXPECT_EQ(doc.RouteMappings()[0]->m_crosspoints.size(), 2u);
+    EXPECT_EQ(doc.RouteMappings()[0]->m_description, "Swap,,,,2,1");
     ASSERT_NE(doc.Inputs()[4], nullptr); // not in the file: kept
 }
 
@@ -271,15 +280,15 @@ TEST(NamesCsv, RoutesAreCheckedAgainstTheListsTheImportLeaves)
     while (doc.Destinations().size() < 10)
         doc.AddDestination()->m_name = "D" + std::to_string(doc.Destinations().size());
     // The route and salvo blocks come before the lists that replace the document's.
-    const std::string text = "SRM,1,8,8,0,0,1,8,0,late\n" // destination 8 will not exist
-                             "SRM,1,0,0,0,3,1,0,3,ok\n"   // source 3 will
+    const std::string text = "SRM,1,0,0,0,3,1,0,3,ok\n"   // source 3 will exist
+                             "SRM,1,8,8,0,0,1,8,0,late\n" // destination 8 will not
                              "SALVO,1,1,1,4,0,Near,x\n"   // source 4 (1-based) will
                              "SALVO,2,1,9,1,0,Far,x\n"    // destination 9 (1-based) will not
                              "DST,A,1,\nDST,B,2,\n"
                              "SRC,S1,1,\nSRC,S2,2,\nSRC,S3,3,\nSRC,S4,4,\n";
     const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 2) << r.log;
-    EXPECT_NE(r.log.find("ERROR 1:\nLine 1 contained an invalid destination start number\n"), std::string::npos)
+    EXPECT_NE(r.log.find("ERROR 1:\nLine 2 contained an invalid destination start number\n"), std::string::npos)
         << r.log;
     EXPECT_NE(r.log.find("ERROR 2:\nLine 4 contained an invalid destination number\n"), std::string::npos) << r.log;
     ASSERT_EQ(doc.Destinations().size(), 2u);
@@ -287,8 +296,12 @@ TEST(NamesCsv, RoutesAreCheckedAgainstTheListsTheImportLeaves)
     const float g = doc.GetRouterVersion();
     ASSERT_EQ(doc.RouteMappings().size(), 1u);
     EXPECT_EQ(doc.RouteMappings()[0]->m_description, "ok,,,,3,0");
-    ASSERT_EQ(doc.Salvos().size(), 1u);
+    // The refused salvo line past the document's list leaves an empty salvo at its place; the refused mapping line
+    // past the document's list keeps nothing.
+    ASSERT_EQ(doc.Salvos().size(), 2u);
     EXPECT_EQ(doc.Salvos()[0]->m_name, "Near");
+    EXPECT_EQ(doc.Salvos()[1]->m_name, "");
+    EXPECT_TRUE(doc.Salvos()[1]->m_crosspoints.empty());
     // Nothing the document ends with refers to a row it does not have.
     for (const auto& route : doc.RouteMappings())
         for (uint32_t word : route->m_crosspoints) {
@@ -330,8 +343,9 @@ TEST(NamesCsv, ARefusedMappingLineTakesItsCrosspointsAlong)
         const compile::csv::ImportResult r = compile::csv::ImportNamesText(
             doc, std::string("SRM,1,0,0,0,0,1,0,0,one\nSRM,,,,,,1,1,1\n") + line + "\nSRM,,,,,,1,1,2\n");
         EXPECT_EQ(r.errors, 2) << r.log;
-        EXPECT_NE(r.log.find("ERROR 2:\nLine 4 could not read a Level,Source and Destination\n"), std::string::npos)
+        EXPECT_NE(r.log.find("ERROR 2:\nLine 4 was refused with its special route mapping\n"), std::string::npos)
             << r.log;
+        // Past the document's one mapping the refused line keeps nothing.
         ASSERT_EQ(doc.RouteMappings().size(), 1u);
         EXPECT_EQ(doc.RouteMappings()[0]->m_crosspoints.size(), 2u);
     }
@@ -458,8 +472,7 @@ TEST(NamesCsv, ARefusedSalvoLineTakesItsCrosspointsAlongAndMovesNoSalvo)
         expected[3] = "NEW4 0<-1 1<-2";
         const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, file);
         EXPECT_EQ(r.errors, 2) << r.log;
-        EXPECT_EQ(r.log, std::string("ERROR 1:\nLine 7 ") + c.entry +
-                             "ERROR 2:\nLine 8 could not read a Level,Source and Destination\n");
+        EXPECT_EQ(r.log, std::string("ERROR 1:\nLine 7 ") + c.entry + "ERROR 2:\nLine 8 was refused with its salvo\n");
         EXPECT_EQ(r.salvos, 4);
         EXPECT_EQ(SalvoList(doc), expected);
     }
@@ -474,9 +487,46 @@ TEST(NamesCsv, ASalvoKeptAtItsPlaceIsAskedAboutLikeWhatTheFileDoesNotReplace)
     daventor_test::ScriptedPrompter prompts;
     prompts.ExpectContaining("\n  Salvo SV02 loses 1 crosspoint (of 2)\n", fw::Answer::Ok);
     const compile::csv::ImportResult r =
-        compile::csv::ImportNamesText(doc, "DST,MON0,0,\nSALVO,1,1,1,1,0,ONE,\nSALVO,0,1,1,1,0,X,\nSALVO,,1,1,2\n");
+        compile::csv::ImportNamesText(doc, "DST,MON0,0,\nSALVO,1,1,1,1,0,ONE,\nSALVO,2,1,1,1,2,X,\nSALVO,,1,1,2\n");
     EXPECT_EQ(r.errors, 2) << r.log;
     EXPECT_EQ(SalvoList(doc), (std::vector<std::string>{"ONE 0<-0", "SV02 0<-2"}));
+}
+
+// A mapping kept at its place keeps its rows' numbers, as whatever the file does not replace: the question names it
+// when the file's tables change them, and OK drops what lies past the new table, the mapping itself when its trigger
+// start does.
+TEST(NamesCsv, AMappingKeptAtItsPlaceIsAskedAboutLikeWhatTheFileDoesNotReplace)
+{
+    struct Case
+    {
+        int start; // Swap's trigger destination; it ends on row 1 and routes to row 1
+        std::string question;
+        size_t mappings; // after OK
+    };
+    const Case cases[] = {
+        {0, "  Special route mapping Swap loses 1 trigger row, 2 crosspoints (of 2 trigger rows, 2 crosspoints)\n", 1},
+        {1, "  Special route mapping Swap goes with its trigger destination\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        CDaventorDoc doc;
+        Fill(doc);
+        doc.RouteMappings()[0]->m_destination = c.start;
+        const std::string file = "DST,MON0,0,\nSRM,300,0,0,0,0,1,0,0,x\nSRM,,,,,,1,0,0\n";
+        daventor_test::ScriptedPrompter prompts;
+        prompts.ExpectContaining(c.question, fw::Answer::Cancel);
+        EXPECT_TRUE(compile::csv::ImportNamesText(doc, file).cancelled);
+        ASSERT_EQ(doc.RouteMappings().size(), 1u);
+        EXPECT_EQ(doc.RouteMappings()[0]->m_crosspoints.size(), 2u);
+        prompts.ExpectContaining(c.question, fw::Answer::Ok);
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, file);
+        EXPECT_EQ(r.errors, 2) << r.log;
+        ASSERT_EQ(doc.RouteMappings().size(), c.mappings);
+        if (c.mappings == 1) {
+            EXPECT_EQ(doc.RouteMappings()[0]->m_description, "Swap,,,,2,0");
+            EXPECT_TRUE(doc.RouteMappings()[0]->m_crosspoints.empty());
+        }
+    }
 }
 
 // A salvo given twice is one salvo: a salvo number seen again is refused with its crosspoint lines, whether one
@@ -494,14 +544,14 @@ TEST(NamesCsv, ASalvoNumberGivenAgainIsRefused)
 
     compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, twice);
     EXPECT_EQ(r.log, "ERROR 1:\nLine 7 contained an invalid salvo number\n"
-                     "ERROR 2:\nLine 8 could not read a Level,Source and Destination\n");
+                     "ERROR 2:\nLine 8 was refused with its salvo\n");
     EXPECT_EQ(SalvoList(doc), expected);
 
     r = compile::csv::ImportNamesText(doc, exported + "; again\n" + exported);
     EXPECT_EQ(r.errors, 10) << r.log;
     EXPECT_EQ(r.salvos, 5);
     EXPECT_NE(r.log.find("ERROR 1:\nLine 18 contained an invalid salvo number\n"
-                         "ERROR 2:\nLine 19 could not read a Level,Source and Destination\n"),
+                         "ERROR 2:\nLine 19 was refused with its salvo\n"),
               std::string::npos)
         << r.log;
     EXPECT_EQ(SalvoList(doc), expected);
@@ -529,8 +579,7 @@ TEST(NamesCsv, ASalvoPastTheListsLimitAndACrosspointPastASalvosAreRefused)
         compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
         const int last = 2 * c.salvos + 1;
         EXPECT_EQ(r.log, "ERROR 1:\nLine " + std::to_string(last) + " contained an invalid salvo number\n" +
-                             "ERROR 2:\nLine " + std::to_string(last + 1) +
-                             " could not read a Level,Source and Destination\n");
+                             "ERROR 2:\nLine " + std::to_string(last + 1) + " was refused with its salvo\n");
         ASSERT_EQ(static_cast<int>(doc.Salvos().size()), c.salvos);
         EXPECT_EQ(doc.Salvos().back()->m_crosspoints.size(), 2u);
 
@@ -541,6 +590,89 @@ TEST(NamesCsv, ASalvoPastTheListsLimitAndACrosspointPastASalvosAreRefused)
         EXPECT_EQ(r.log, "ERROR 1:\nLine " + std::to_string(c.crosspoints + 1) + " contained an invalid format\n");
         ASSERT_EQ(doc.Salvos().size(), 1u);
         EXPECT_EQ(static_cast<int>(doc.Salvos()[0]->m_crosspoints.size()), c.crosspoints);
+    }
+}
+
+namespace {
+
+// The salvo lines of a names file, each salvo's lines together.
+std::vector<std::string> SalvoBlocks(const std::string& file)
+{
+    std::vector<std::string> blocks;
+    for (size_t at = 0; at < file.size();) {
+        const size_t end = file.find('\n', at) + 1;
+        const std::string line = file.substr(at, end - at);
+        if (line.rfind("SALVO,,", 0) == 0)
+            blocks.back() += line;
+        else if (line.rfind("SALVO,", 0) == 0)
+            blocks.push_back(line);
+        at = end;
+    }
+    return blocks;
+}
+
+std::string Joined(const std::vector<std::string>& blocks)
+{
+    std::string out;
+    for (const std::string& block : blocks)
+        out += block;
+    return out;
+}
+
+} // namespace
+
+// A salvo's number is its place in the list. A line refused for its number (given before, or not a place the list can
+// have) fills no place, and every place up to the highest number given that no accepted line fills keeps the
+// document's salvo, an empty one past the document's list: no salvo moves, and what names a salvo is not asked about.
+// The document's salvos past the highest number go, as the list the file gives ends there.
+TEST(NamesCsv, ASalvoNumberIsItsPlaceAndNoSalvoMoves)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::vector<std::string>&)> edit; // of the export's salvos SV01..SV05, one block each
+        int errors;
+        std::vector<int> places;   // the document's salvo at each place (from 1), 0 for an empty one
+        std::string question = {}; // empty: nothing is asked
+    };
+    const Case cases[] = {
+        {"SV03 given SV02's number",
+         [](auto& b) { b[2].replace(0, b[2].find(",SV03,"), "SALVO,2,1,1,1,0"); },
+         2,
+         {1, 2, 3, 4, 5}},
+        {"SV03 left out", [](auto& b) { b.erase(b.begin() + 2); }, 0, {1, 2, 3, 4, 5}},
+        {"back to front", [](auto& b) { std::reverse(b.begin(), b.end()); }, 0, {1, 2, 3, 4, 5}},
+        {"SV04 and SV05 left out: the list ends at SV03",
+         [](auto& b) { b.resize(3); },
+         0,
+         {1, 2, 3},
+         "Salvo to fire after download (SV04) is switched off"},
+        {"a salvo past the document's list, after a refused one past it",
+         [](auto& b) {
+             b.push_back("SALVO,7,1,1,1,2,BAD,\n");
+             b.push_back("SALVO,6," + b[0].substr(8)); // SV01 again
+         },
+         1,
+         {1, 2, 3, 4, 5, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc doc;
+        FillSalvos(doc);
+        doc.SetSalvoToFire(4);
+        const std::vector<std::string> before = SalvoList(doc);
+        std::vector<std::string> blocks = SalvoBlocks(compile::csv::ExportNamesText(doc, kSalvos));
+        ASSERT_EQ(blocks.size(), 5u);
+        c.edit(blocks);
+        std::vector<std::string> expected;
+        for (const int place : c.places)
+            expected.push_back(place > 0 ? before[static_cast<size_t>(place - 1)] : std::string());
+        daventor_test::ScriptedPrompter prompts;
+        if (!c.question.empty()) prompts.ExpectContaining(c.question, fw::Answer::Ok);
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, Joined(blocks));
+        EXPECT_EQ(r.errors, c.errors) << r.log;
+        EXPECT_EQ(SalvoList(doc), expected);
+        EXPECT_EQ(doc.GetSalvoToFire(), c.question.empty() ? 4 : 0);
     }
 }
 
@@ -577,10 +709,11 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
         daventor_test::ScriptedFileChooser files;
         daventor_test::ScriptedPrompter prompts;
         files.ExpectFile(dir.File("bad.csv"));
-        // Every source goes, and with them what the salvo routes and the special route mapping as a whole.
+        // The refused line keeps CAM1 at its row; every other source goes, and with them what the salvo routes from
+        // them and the special route mapping as a whole.
         prompts
             .Expect("These refer to sources that are no longer in the table:\n"
-                    "  Salvo Morning loses 2 crosspoints (of 2)\n"
+                    "  Salvo Morning loses 1 crosspoint (of 2)\n"
                     "  Special route mapping Swap goes with its trigger sources\n"
                     "\nOK removes those references; Cancel leaves the document as it was.",
                     fw::Answer::Ok)
@@ -596,7 +729,8 @@ TEST(NamesCsv, CommandsWriteTheFileAndTheLogBesideIt)
                   std::string::npos);
         // The refused line still replaced the sources, and the document says so.
         EXPECT_TRUE(doc.IsModified());
-        EXPECT_TRUE(doc.Sources().empty());
+        ASSERT_EQ(doc.Sources().size(), 1u);
+        EXPECT_EQ(doc.Sources()[0]->m_name, "CAM1");
         EXPECT_EQ(doc.Destinations().size(), 2u);
     }
 
@@ -916,6 +1050,31 @@ void FillAsEditorsLeaveIt(CDaventorDoc& doc)
     tie->m_pairs[0] = {12, 9};
 }
 
+// Special route mappings in every form the file carries: without crosspoints (one with a comma in its name), with
+// trigger ends their description does not hold (no marker: none at all; "-1": no source end; both -1 after the
+// marker), and with ends past both tables, as an older file or an uploaded setup holds them.
+void AddMappingsInEveryForm(CDaventorDoc& doc)
+{
+    const float g = doc.GetRouterVersion();
+    CCrosspoint x;
+    x.SetLevels(4);
+    x.SetDestination(1, g);
+    x.SetSource(2, g);
+    for (const auto& [description, crosspoints] : {std::pair{"Lone, spare,,,,2,1", false},
+                                                   {"", false},
+                                                   {"Plain", true},
+                                                   {"Half,,,,-1,1", true},
+                                                   {"X,,,,-1,-1", true},
+                                                   {"Far,,,,5,40", true}}) {
+        CXpt* mapping = doc.AddRouteMapping();
+        mapping->m_level = 2;
+        mapping->m_destination = 0;
+        mapping->m_source = 1;
+        mapping->m_description = description;
+        if (crosspoints) mapping->m_crosspoints = {x.GetValue()};
+    }
+}
+
 } // namespace
 
 // Reading back an unchanged export changes no byte: neither what the file carries in another form (a flattened
@@ -930,22 +1089,12 @@ TEST(NamesCsv, AnUnchangedExportReadBackKeepsEveryByte)
     for (const compile::csv::ExportSelection& selection : {compile::csv::ReadExportSelection(), kAll}) {
         CDaventorDoc doc;
         FillAsEditorsLeaveIt(doc);
-        // Special route mappings without crosspoints (one with a comma in its name), and with trigger ends their
-        // description does not hold (no marker: none at all; "-1": no source end).
+        AddMappingsInEveryForm(doc);
         const float g = doc.GetRouterVersion();
         CCrosspoint x;
         x.SetLevels(4);
         x.SetDestination(1, g);
         x.SetSource(2, g);
-        for (const auto& [description, crosspoints] :
-             {std::pair{"Lone, spare,,,,2,1", false}, {"", false}, {"Plain", true}, {"Half,,,,-1,1", true}}) {
-            CXpt* mapping = doc.AddRouteMapping();
-            mapping->m_level = 2;
-            mapping->m_destination = 0;
-            mapping->m_source = 1;
-            mapping->m_description = description;
-            if (crosspoints) mapping->m_crosspoints = {x.GetValue()};
-        }
         // Salvos past the 33rd, one without crosspoints (its trigger flag set) amid them, one with more crosspoints
         // than a thousand lines, and the salvo to fire naming the last: a salvo that did not come back in its place
         // would move the later ones up and be asked about.
@@ -970,6 +1119,124 @@ TEST(NamesCsv, AnUnchangedExportReadBackKeepsEveryByte)
         EXPECT_EQ(r.salvos, selection.salvos ? 40 : 0);
         EXPECT_TRUE(prompts.Texts().empty());
         EXPECT_EQ(Saved(doc, dir), before);
+    }
+}
+
+namespace {
+
+// 12 sources and 24 destinations on Fill's levels, and the special route mappings AA, triggered by DST2 to DST4, and
+// CC, by DST24 with its end at 40 as an older file or an uploaded setup holds it, each with two crosspoints.
+void FillRoutes(CDaventorDoc& doc)
+{
+    AddLevels(doc);
+    for (int n = 1; n <= 12; ++n)
+        doc.AddSource()->m_name = "SRC" + std::to_string(n);
+    for (int n = 1; n <= 24; ++n)
+        doc.AddDestination()->m_name = "DST" + std::to_string(n);
+    const float g = doc.GetRouterVersion();
+    for (const auto& [name, start, description] :
+         {std::tuple{"AA", 1, "AA,,,,-1,3"}, std::tuple{"CC", 23, "CC,,,,-1,40"}}) {
+        CXpt* mapping = doc.AddRouteMapping();
+        mapping->m_level = 1;
+        mapping->m_destination = start;
+        mapping->m_source = 2;
+        mapping->m_description = description;
+        for (int k = 0; k < 2; ++k) {
+            CCrosspoint x;
+            x.SetLevels(2);
+            x.SetDestination(start + k - (start == 23 ? 1 : 0), g);
+            x.SetSource(k + 5, g);
+            mapping->m_crosspoints.push_back(x.GetValue());
+        }
+    }
+}
+
+const compile::csv::ExportSelection kNamesAndRoutes{true, true, true, false, false};
+
+} // namespace
+
+// A refused special route mapping line keeps the document's mapping at its place, with its name and crosspoints, and
+// its crosspoint lines are refused with it. A trigger end past the table is read back as the document holds it, so an
+// unchanged export changes no byte; given back with a table the file grows to reach it, it stays past the table.
+TEST(NamesCsv, ARefusedMappingLineKeepsTheDocumentsMapping)
+{
+    struct Case
+    {
+        const char* what;
+        std::string from, to; // in the export's text
+        std::string log;
+        std::string ccDescription = "CC,,,,-1,40";
+    };
+    std::string grown;
+    for (int n = 25; n <= 50; ++n)
+        grown += "DST,DST" + std::to_string(n) + ",,\n";
+    const Case cases[] = {
+        {"unchanged", "", "", ""},
+        {"AA's destination start 99999", "SRM,1,1,3,2,,", "SRM,1,99999,3,2,,",
+         "ERROR 1:\nLine 42 contained an invalid destination start number\n"
+         "ERROR 2:\nLine 43 was refused with its special route mapping\n"},
+        {"CC's level 300", "SRM,1,23,40,", "SRM,300,23,40,",
+         "ERROR 1:\nLine 44 contained an invalid level number\n"
+         "ERROR 2:\nLine 45 was refused with its special route mapping\n"},
+        {"CC's end, past the table, not the document's", "SRM,1,23,40,", "SRM,1,23,41,",
+         "ERROR 1:\nLine 44 contained an invalid destination end number\n"
+         "ERROR 2:\nLine 45 was refused with its special route mapping\n"},
+        {"the table grown to 50 destinations", ";SRM, Trigger", grown + ";SRM, Trigger", "", "CC,,,,-1,66"},
+    };
+    daventor_test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc doc;
+        FillRoutes(doc);
+        const std::string before = Saved(doc, dir);
+        std::string file = compile::csv::ExportNamesText(doc, kNamesAndRoutes);
+        if (!c.from.empty()) {
+            const size_t at = file.find(c.from);
+            ASSERT_NE(at, std::string::npos) << file;
+            file.replace(at, c.from.size(), c.to);
+        }
+        daventor_test::ScriptedPrompter prompts;
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, file);
+        EXPECT_EQ(r.log, c.log);
+        ASSERT_EQ(doc.RouteMappings().size(), 2u);
+        EXPECT_EQ(doc.RouteMappings()[1]->m_description, c.ccDescription);
+        if (c.ccDescription == "CC,,,,-1,40") {
+            EXPECT_EQ(Saved(doc, dir), before);
+        }
+    }
+}
+
+// A mapping whose first crosspoint is refused keeps its trigger and name, and each refused field of the crosspoint is
+// logged; its further crosspoints join it.
+TEST(NamesCsv, ARefusedFirstCrosspointLeavesTheMappingItsName)
+{
+    struct Case
+    {
+        const char* line;
+        std::vector<const char*> refused; // "level", "destination", "source"
+    };
+    const Case cases[] = {
+        {"SRM,1,2,2,10,10,1,x,5,OND3", {"destination"}},
+        {"SRM,1,2,2,10,10,1,99,5,OND3", {"destination"}},
+        {"SRM,1,2,2,10,10,,3,5,OND3", {"level"}},
+        {"SRM,1,2,2,10,10,300,99,x,OND3", {"level", "destination", "source"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CDaventorDoc doc;
+        FillRoutes(doc);
+        const compile::csv::ImportResult r =
+            compile::csv::ImportNamesText(doc, std::string(c.line) + "\nSRM,,,,,,1,3,4\n");
+        std::string log;
+        int n = 0;
+        for (const char* field : c.refused)
+            log += util::FormatToString("ERROR %d:\nLine 1 contained an invalid Special Route %s number\n", ++n, field);
+        EXPECT_EQ(r.log, log);
+        EXPECT_EQ(r.specialRoutes, 1);
+        ASSERT_EQ(doc.RouteMappings().size(), 1u);
+        EXPECT_EQ(doc.RouteMappings()[0]->m_description, "OND3,,,,10,2");
+        ASSERT_EQ(doc.RouteMappings()[0]->m_crosspoints.size(), 1u);
+        EXPECT_EQ(CCrosspoint(doc.RouteMappings()[0]->m_crosspoints[0]).GetDestination(doc.GetRouterVersion()), 3);
     }
 }
 
@@ -1101,4 +1368,119 @@ TEST(NamesCsv, AChangeInTheFileReachesItsRecordAndTheOriginalFileUndoesIt)
             EXPECT_EQ(Saved(doc, dir), before);
         }
     }
+}
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string WithField(const std::string& line, size_t index, const std::string& value)
+{
+    std::vector<std::string> fields;
+    for (size_t at = 0;;) {
+        const size_t comma = line.find(',', at);
+        fields.push_back(line.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    fields[index] = value;
+    std::string out;
+    for (size_t k = 0; k < fields.size(); ++k)
+        out += (k > 0 ? "," : "") + fields[k];
+    return out;
+}
+
+} // namespace
+
+// Refusing a source, destination, salvo or special route mapping line is the same as the file carrying the document's
+// own record there. For each such line of a full export whose every record is changed, the document imported from the
+// file with that line refused equals the one imported from the file with that record's lines as the document exports
+// them.
+TEST(NamesCsv, ARefusedLineIsTheDocumentsOwnRecord)
+{
+    daventor_test::ProfileSandbox sandbox;
+    daventor_test::TempDir dir;
+    auto fill = [](CDaventorDoc& doc) {
+        FillAsEditorsLeaveIt(doc);
+        AddMappingsInEveryForm(doc);
+        const float g = doc.GetRouterVersion();
+        for (int n = 2; n <= 4; ++n) {
+            CSalvo* salvo = doc.AddSalvo();
+            salvo->m_name = "S" + std::to_string(n);
+            salvo->m_firstTriggers = n == 3;
+            if (n == 3) continue; // one without crosspoints
+            for (int k = 0; k < n; ++k) {
+                CCrosspoint x;
+                x.SetLevels(1);
+                x.SetDestination(k % 2, g);
+                x.SetSource(k % 3, g);
+                salvo->m_crosspoints.push_back(x.GetValue());
+            }
+        }
+    };
+    CDaventorDoc original;
+    fill(original);
+    const std::vector<std::string> exported = Lines(compile::csv::ExportNamesText(original, kAll));
+    auto isContinuation = [](const std::string& line) {
+        return line.rfind("SRM,,,,,,", 0) == 0 || line.rfind("SALVO,,", 0) == 0;
+    };
+    auto kindOf = [&](const std::string& line) -> std::string {
+        for (const char* kind : {"SRC,", "DST,", "SRM,", "SALVO,"})
+            if (line.rfind(kind, 0) == 0 && !isContinuation(line)) return kind;
+        return {};
+    };
+    // Each record changed in its last field (a description, a mapping's name); a mapping line that ends before its
+    // name keeps its form.
+    std::vector<std::string> changed = exported;
+    for (std::string& line : changed)
+        if (!kindOf(line).empty() && (kindOf(line) != "SRM," || std::count(line.begin(), line.end(), ',') >= 9))
+            line += "+";
+    const std::map<std::string, std::vector<std::function<std::string(const std::string&)>>> refusals = {
+        {"SRC,",
+         {[](const std::string& l) { return WithField(l, 1, "BAD NAME"); },
+          [](const std::string& l) { return l.substr(0, l.find(',', 4)); }}},
+        {"SRM,",
+         {[](const std::string& l) { return WithField(l, 1, "300"); },
+          [](const std::string& l) { return WithField(l, 2, "99999"); }}},
+        {"SALVO,",
+         {[](const std::string& l) { return WithField(l, 5, "2"); },
+          [](const std::string& l) { return WithField(l, 3, "0"); }}},
+    };
+    auto imported = [&](const std::vector<std::string>& lines, bool refused) {
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        CDaventorDoc doc;
+        fill(doc);
+        daventor_test::ScriptedPrompter prompts; // nothing is asked
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
+        EXPECT_EQ(r.errors > 0, refused) << r.log;
+        return Saved(doc, dir);
+    };
+    int records = 0;
+    for (size_t i = 0; i < exported.size(); ++i) {
+        const std::string kind = kindOf(exported[i]);
+        if (kind.empty()) continue;
+        ++records;
+        std::vector<std::string> carried = changed;
+        for (size_t k = i; k < exported.size() && (k == i || isContinuation(exported[k])); ++k)
+            carried[k] = exported[k];
+        const std::string expected = imported(carried, false);
+        for (const auto& refuse : refusals.at(kind == "DST," ? "SRC," : kind)) {
+            std::vector<std::string> file = changed;
+            file[i] = refuse(changed[i]);
+            SCOPED_TRACE(file[i]);
+            EXPECT_EQ(imported(file, true), expected);
+        }
+    }
+    EXPECT_EQ(records, 3 + 2 + 7 + 4);
 }

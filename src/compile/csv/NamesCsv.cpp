@@ -214,6 +214,7 @@ public:
     {
         m_scratch.SetRouterVersion(doc.GetRouterVersion());
         m_keptSalvos.SetRouterVersion(doc.GetRouterVersion());
+        m_keptMappings.SetRouterVersion(doc.GetRouterVersion());
         doc.SetRouterVersion(doc.GetRouterVersion()); // the process-wide generation stays the document's
     }
 
@@ -237,13 +238,22 @@ private:
     // the file gives that record's name nowhere (renamed); kNoBase for a new record.
     template <class Record> size_t FindBase(const std::string& given, size_t row, bool isSource) const;
     template <class Record> void NameLine(const std::string& line, bool isSource);
+    // A refused name line keeps the document's record it stood for at its row, when there is one.
+    template <class Record> void KeepDocumentRecord(const std::string& given, bool isSource);
     // False when the line ends its block.
     bool SpecialRouteLine(const std::string& line);
+    // A refused mapping line keeps the document's mapping at its place, with its name and crosspoints.
+    void KeepDocumentMapping(size_t place);
     void SalvoLine(const std::string& line);
-    // A refused salvo line takes its place in the list all the same: the document's salvo there stays as it is.
-    void KeepDocumentSalvo();
+    // The salvo list the file gives: each accepted salvo at the place its number names, the document's salvo at
+    // every other place up to the highest number given.
+    void PlaceSalvos();
     void InputLine(const std::string& line);
-    bool CrosspointInRange(int level, int dst, int src, bool oneBased, bool special);
+    // Logs each field that is refused (not a number, or out of range); true when all three are taken.
+    bool CrosspointInRange(std::optional<int> level, std::optional<int> dst, std::optional<int> src, bool oneBased,
+                           bool special);
+    // The kept mappings after OK: those whose trigger the changed tables took away go.
+    void PlaceKeptMappings();
     // The table changes the file makes and what they do to the references it does not replace.
     std::vector<TableChange> Changes() const;
     ReferenceHolders References(const TableChange& change, bool apply);
@@ -263,17 +273,28 @@ private:
     // The source and destination counts the document will have once the import is applied: route and salvo
     // numbers are checked against these, as a later block of the file may replace either list.
     int m_finalSources = 0, m_finalDestinations = 0;
-    std::set<std::string> m_givenSourceNames, m_givenDestinationNames;
+    std::map<std::string, int> m_givenSourceNames, m_givenDestinationNames; // how many lines give each name
     std::vector<bool> m_sourceBaseTaken, m_destinationBaseTaken;
     std::map<int, std::unique_ptr<CInput>> m_inputs;
     CXpt* m_route = nullptr;
+    bool m_routeRefused = false; // m_route is none because its line was refused
+    // Each mapping line of the file stands for the document's mapping at the same place (counting from the first
+    // mapping line): a refused line keeps it, and a line that gives it back as written keeps its description.
+    size_t m_routePlaces = 0;
+    // The mappings kept at their places (their index in the new list) and, for the question, those alone at their
+    // places in a list of their own: they keep their rows' numbers, as whatever the file does not replace.
+    std::vector<std::pair<size_t, const CXpt*>> m_keptRoutes;
+    CDaventorDoc m_keptMappings;
     CSalvo* m_salvo = nullptr; // the salvo a "SALVO,," line adds to; none after a refused salvo line
+    bool m_salvoRefused = false;
     int m_blockLines = 0;
     // The limits of the salvo list and of a salvo at the document's generation, as the salvo editors keep them.
     const int m_salvoLimit, m_crosspointLimit;
-    // Each salvo line takes the next place in the list; a number given again takes none, so that a salvo given twice
-    // is one salvo.
+    // A salvo's number is its place in the list, as the export writes it. A number given again is refused, so that a
+    // salvo given twice is one salvo; the list reaches to the highest number a salvo line gives.
     std::set<int> m_salvoNumbers;
+    int m_salvoPlaces = 0;
+    std::map<int, std::unique_ptr<CSalvo>> m_fileSalvos; // by place
     // The places of the new list that keep the document's salvo, and those salvos alone at their places in a list of
     // their own (the file's places left empty): they keep their rows' numbers, as whatever the file does not replace,
     // and are counted for the question apart from the file's salvos, which were checked against the new tables.
@@ -299,7 +320,7 @@ ImportResult Importer::Run(const std::string& text)
     for (const std::string& line : lines) {
         const bool source = line.rfind("SRC", 0) == 0;
         if (source || line.rfind("DST", 0) == 0)
-            (source ? m_givenSourceNames : m_givenDestinationNames).insert(Fields(line, 4).Get(0));
+            ++(source ? m_givenSourceNames : m_givenDestinationNames)[Fields(line, 4).Get(0)];
     }
     m_sourceBaseTaken.assign(m_doc.Sources().size(), false);
     m_destinationBaseTaken.assign(m_doc.Destinations().size(), false);
@@ -334,9 +355,15 @@ ImportResult Importer::Run(const std::string& text)
                 block = Block::Routes;
                 m_blockLines = 0;
                 m_route = nullptr;
+                m_routeRefused = false;
             }
             if (++m_blockLines > 1001) {
                 Error("ERROR %d:\nLine %d contained an invalid format\n");
+                if (line.rfind("SRM,,,,,,", 0) != 0) {
+                    KeepDocumentMapping(m_routePlaces++);
+                    m_route = nullptr;
+                    m_routeRefused = true;
+                }
                 continue;
             }
             m_seenRoutes = true;
@@ -348,6 +375,7 @@ ImportResult Importer::Run(const std::string& text)
             if (block != Block::Salvos) {
                 block = Block::Salvos;
                 m_salvo = nullptr;
+                m_salvoRefused = false;
             }
             m_seenSalvos = true;
             SalvoLine(line);
@@ -365,7 +393,23 @@ ImportResult Importer::Run(const std::string& text)
         m_result.log += FormatToString(e.format.c_str(), m_result.errors, e.line);
         m_result.log += e.detail;
     }
-    // The document's salvos kept at their places, on a list of their own for the question (see m_keptSalvos).
+    PlaceSalvos();
+    // The document's salvos and mappings kept at their places, on lists of their own for the question (see
+    // m_keptSalvos, m_keptMappings).
+    if (!m_keptRoutes.empty())
+        for (size_t place = 0; place < m_scratch.RouteMappings().size(); ++place) {
+            CXpt* mapping = m_keptMappings.AddRouteMapping();
+            const auto kept =
+                std::find_if(m_keptRoutes.begin(), m_keptRoutes.end(), [&](const auto& k) { return k.first == place; });
+            if (kept != m_keptRoutes.end()) {
+                mapping->CopyFrom(*m_scratch.RouteMappings()[place]);
+                kept->second = mapping;
+            } else {
+                // The file's own mappings were checked against the new tables: in this list their places hold a
+                // trigger past every table and nothing else, which the question does not count.
+                mapping->m_destination = mapping->m_source = 0xFFFF;
+            }
+        }
     if (!m_keptSalvoPlaces.empty())
         for (size_t place = 0; place < m_scratch.Salvos().size(); ++place) {
             CSalvo* salvo = m_keptSalvos.AddSalvo();
@@ -420,7 +464,10 @@ ReferenceHolders Importer::References(const TableChange& change, bool apply)
     add(SalvoReferences(m_seenSalvos ? m_keptSalvos : m_doc, change, false, apply));
     // The file carries no route bars: each destination row keeps its own (Apply hands them to the row's record).
     add(RouteBarReferences(m_doc, change, false, apply));
-    if (!m_seenRoutes) add(RouteMappingReferences(m_doc, change, false, apply));
+    if (!m_seenRoutes)
+        add(RouteMappingReferences(m_doc, change, false, apply));
+    else if (!m_keptRoutes.empty())
+        add(RouteMappingReferences(m_keptMappings, change, false, apply));
     if (m_others) add(m_others(m_doc, change, apply));
     return holders;
 }
@@ -460,7 +507,7 @@ template <class Record> size_t Importer::FindBase(const std::string& given, size
     }
     ();
     const std::vector<bool>& taken = isSource ? m_sourceBaseTaken : m_destinationBaseTaken;
-    const std::set<std::string>& named = isSource ? m_givenSourceNames : m_givenDestinationNames;
+    const std::map<std::string, int>& named = isSource ? m_givenSourceNames : m_givenDestinationNames;
     for (size_t n = 0; n < records.size(); ++n)
         if (!taken[n] && records[n]->m_name == given) return n;
     // A renamed record is the one at its row, as long as the file does not give that record's name elsewhere.
@@ -493,7 +540,7 @@ template <class Record> void Importer::NameLine(const std::string& line, bool is
     if (!f.Terminated(0)) {
         Error(isSource ? "ERROR %d:\nLine %d premature EOL encountered before source name\n"
                        : "ERROR %d:\nLine %d premature EOL encountered\n");
-        return;
+        return KeepDocumentRecord<Record>(f.Get(0), isSource);
     }
     // The record the line stands for: what the file does not carry, or gives back as it was written, stays as
     // that record has it, so that reading back an unchanged export changes nothing.
@@ -515,7 +562,7 @@ template <class Record> void Importer::NameLine(const std::string& line, bool is
             Error(isSource ? "ERROR %d:\nLine %d contained an invalid source name \n"
                            : "ERROR %d:\nLine %d contained an invalid destination name \n",
                   FormatToString("The name '%s' ", name.c_str()) + NameReason(check));
-            return;
+            return KeepDocumentRecord<Record>(f.Get(0), isSource);
         }
     }
     auto record = std::make_unique<Record>();
@@ -645,27 +692,54 @@ template <class Record> void Importer::NameLine(const std::string& line, bool is
         ++m_result.destinations;
 }
 
-bool Importer::CrosspointInRange(int level, int dst, int src, bool oneBased, bool special)
+template <class Record> void Importer::KeepDocumentRecord(const std::string& given, bool isSource)
 {
-    const int dstCount = m_finalDestinations;
-    const int srcCount = m_finalSources;
+    auto& list = [&]() -> auto&
+    {
+        if constexpr (std::is_same_v<Record, CSource>)
+            return m_scratch.Sources();
+        else
+            return m_scratch.Destinations();
+    }
+    ();
+    // The record the line would have replaced: as for an accepted line, the one of its name, else the one at its row
+    // when no other line gives that record's name.
+    const size_t baseIndex = FindBase<Record>(given, list.size(), isSource);
+    if (baseIndex == kNoBase) return;
+    auto record = std::make_unique<Record>();
+    if constexpr (std::is_same_v<Record, CSource>) {
+        record->CopyFrom(*m_doc.Sources()[baseIndex]);
+    } else {
+        record->CopyFrom(*m_doc.Destinations()[baseIndex]);
+        // Route bars and group links stay with the destination row (Apply), not with the record.
+        record->m_routeBars = {};
+        record->m_controllerDefinition.clear();
+    }
+    list.push_back(std::move(record));
+    (isSource ? m_sourceBaseTaken : m_destinationBaseTaken)[baseIndex] = true;
+}
+
+bool Importer::CrosspointInRange(std::optional<int> level, std::optional<int> dst, std::optional<int> src,
+                                 bool oneBased, bool special)
+{
     const int lo = oneBased ? 1 : 0;
-    if (level < 0 || level > 255) {
+    bool taken = true;
+    if (!level || *level < 0 || *level > 255) {
         Error(special ? "ERROR %d:\nLine %d contained an invalid Special Route level number\n"
                       : "ERROR %d:\nLine %d contained an invalid level number\n");
-        return false;
+        taken = false;
     }
-    if (dst < lo || dst > dstCount - 1 + lo) {
+    if (!dst || *dst < lo || *dst > m_finalDestinations - 1 + lo) {
         Error(special ? "ERROR %d:\nLine %d contained an invalid Special Route destination number\n"
                       : "ERROR %d:\nLine %d contained an invalid destination number\n");
-        return false;
+        taken = false;
     }
-    if (src < lo || src > srcCount - 1 + lo) {
+    if (!src || *src < lo || *src > m_finalSources - 1 + lo) {
         Error(special ? "ERROR %d:\nLine %d contained an invalid Special Route source number\n"
                       : "ERROR %d:\nLine %d contained an invalid source number\n");
-        return false;
+        taken = false;
     }
-    return true;
+    return taken;
 }
 
 uint32_t MakeCrosspoint(int level, int dst, int src, float generation)
@@ -677,20 +751,44 @@ uint32_t MakeCrosspoint(int level, int dst, int src, float generation)
     return x.GetValue();
 }
 
+// A number that named no row of the table before the import and that the grown table would reach moves past the new
+// end by the rows the table gained, so that it names no row after it either.
+int StillPastTheTable(int n, int before, int after)
+{
+    const int gained = after - before;
+    return n >= before && gained > 0 && n < after ? n + gained : n;
+}
+
 bool Importer::SpecialRouteLine(const std::string& line)
 {
     const float g = m_doc.GetRouterVersion();
     if (line.rfind("SRM,,,,,,", 0) == 0) {
+        if (m_routeRefused) {
+            Error("ERROR %d:\nLine %d was refused with its special route mapping\n");
+            return true;
+        }
         const Fields f(line, 9);
         const auto lv = f.Number(0), d = f.Number(1), s = f.Number(2);
         if (!m_route || !lv || !d || !s) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
             return true;
         }
-        if (CrosspointInRange(*lv, *d, *s, false, true))
-            m_route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
+        if (CrosspointInRange(lv, d, s, false, true)) m_route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
         return true;
     }
+    const size_t place = m_routePlaces++;
+    const CXpt* held = place < m_doc.RouteMappings().size() ? m_doc.RouteMappings()[place].get() : nullptr;
+    const MappingDescription heldDescription =
+        held ? SplitMappingDescription(held->m_description) : MappingDescription{};
+    // A refused line keeps the mapping it would have replaced, and its crosspoint lines are refused with it rather
+    // than joining the mapping before.
+    auto refuse = [&](const char* entry) {
+        Error(entry);
+        KeepDocumentMapping(place);
+        m_route = nullptr;
+        m_routeRefused = true;
+        return true;
+    };
     const Fields f(line, 4);
     int v[5];
     for (size_t k = 0; k < 5; ++k) {
@@ -701,64 +799,92 @@ bool Importer::SpecialRouteLine(const std::string& line)
             v[k] = -1;
             continue;
         }
-        if (!n) {
-            Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
-            // The crosspoints of a refused mapping are refused with it rather than joining the one before.
-            m_route = nullptr;
-            return true;
-        }
+        if (!n) return refuse("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
         v[k] = *n;
     }
-    const char* refused = nullptr;
-    if (v[0] < 0 || v[0] > 255)
-        refused = "ERROR %d:\nLine %d contained an invalid level number\n";
-    else if (v[1] < 0 || v[1] >= m_finalDestinations)
-        refused = "ERROR %d:\nLine %d contained an invalid destination start number\n";
-    else if (v[2] != -1 && (v[2] < v[1] || v[2] >= m_finalDestinations))
-        refused = "ERROR %d:\nLine %d contained an invalid destination end number\n";
-    else if (v[3] < 0 || v[3] >= m_finalSources)
-        refused = "ERROR %d:\nLine %d contained an invalid source start number\n";
-    else if (v[4] != -1 && (v[4] < v[3] || v[4] >= m_finalSources))
-        refused = "ERROR %d:\nLine %d contained an invalid source end number\n";
-    if (refused) {
-        Error(refused);
-        m_route = nullptr;
-        return true;
-    }
+    // A trigger end past the table is taken as the document held it (an older file or an uploaded setup may hold
+    // one): it names no row, before the import as after it.
+    const bool heldDestinationEnd = held && v[2] == heldDescription.destinationEnd;
+    const bool heldSourceEnd = held && v[4] == heldDescription.sourceEnd;
+    if (v[0] < 0 || v[0] > 255) return refuse("ERROR %d:\nLine %d contained an invalid level number\n");
+    if (v[1] < 0 || v[1] >= m_finalDestinations)
+        return refuse("ERROR %d:\nLine %d contained an invalid destination start number\n");
+    if (v[2] != -1 && (v[2] < v[1] || (v[2] >= m_finalDestinations && !heldDestinationEnd)))
+        return refuse("ERROR %d:\nLine %d contained an invalid destination end number\n");
+    if (v[3] < 0 || v[3] >= m_finalSources)
+        return refuse("ERROR %d:\nLine %d contained an invalid source start number\n");
+    if (v[4] != -1 && (v[4] < v[3] || (v[4] >= m_finalSources && !heldSourceEnd)))
+        return refuse("ERROR %d:\nLine %d contained an invalid source end number\n");
     CXpt* route = m_scratch.AddRouteMapping();
     route->m_level = v[0];
     route->m_destination = v[1];
     route->m_source = v[3];
     m_route = route;
+    m_routeRefused = false;
     ++m_result.specialRoutes;
-    // The name is the line's last field, so a comma inside it stays.
-    MappingDescription description{f.Has(8) ? f.Rest(8).substr(0, 50) : std::string(), v[4], v[2]};
-    const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
-    if (!lv || !d || !s) {
-        // Without its first crosspoint the mapping keeps its trigger, and its name when the crosspoint fields are
-        // left empty, as the export writes a mapping that has none.
-        const bool noCrosspoint = f.Get(5).empty() && f.Get(6).empty() && f.Get(7).empty();
-        if (!noCrosspoint) description.name.clear();
-        route->m_description = MakeMappingDescription(description);
-        // A mapping without its first crosspoint closes the block: what follows belongs to no mapping.
+    // The name is the line's last field, so a comma inside it stays. Given back as the document's mapping has it,
+    // with its ends, the description stays as the document holds it, in a form the three fields may not rebuild
+    // ("X,,,,-1,-1").
+    const std::string name = f.Has(8) ? f.Rest(8) : std::string();
+    MappingDescription description{name.substr(0, 50), v[4], v[2]};
+    if (heldDestinationEnd)
+        description.destinationEnd =
+            StillPastTheTable(v[2], static_cast<int>(m_doc.Destinations().size()), m_finalDestinations);
+    if (heldSourceEnd)
+        description.sourceEnd = StillPastTheTable(v[4], static_cast<int>(m_doc.Sources().size()), m_finalSources);
+    const bool givenBack = held && name == heldDescription.name &&
+                           description.destinationEnd == heldDescription.destinationEnd &&
+                           description.sourceEnd == heldDescription.sourceEnd;
+    route->m_description = givenBack ? held->m_description : MakeMappingDescription(description);
+    if (f.Get(5).empty() && f.Get(6).empty() && f.Get(7).empty()) {
+        // The export writes a mapping without crosspoints with its three crosspoint fields empty; such a mapping
+        // closes the block: what follows belongs to no mapping.
         m_route = nullptr;
         return false;
     }
-    // A refused first crosspoint leaves the mapping its trigger only.
-    route->m_description = MakeMappingDescription({std::string(), v[4], v[2]});
-    if (!CrosspointInRange(*lv, *d, *s, false, true)) return true;
-    route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
-    route->m_description = MakeMappingDescription(description);
+    // A refused first crosspoint is dropped, each of its refused fields logged; the mapping keeps the rest.
+    const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
+    if (CrosspointInRange(lv, d, s, false, true)) route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
     return true;
+}
+
+void Importer::KeepDocumentMapping(size_t place)
+{
+    // Past the document's list there is nothing to keep.
+    if (place >= m_doc.RouteMappings().size()) return;
+    m_keptRoutes.emplace_back(m_scratch.RouteMappings().size(), nullptr);
+    m_scratch.AddRouteMapping()->CopyFrom(*m_doc.RouteMappings()[place]);
+}
+
+void Importer::PlaceKeptMappings()
+{
+    if (m_keptRoutes.empty()) return;
+    auto& list = m_scratch.RouteMappings();
+    const auto& kept = m_keptMappings.RouteMappings();
+    std::vector<bool> gone(list.size(), false);
+    for (const auto& [place, mapping] : m_keptRoutes) {
+        const auto at = std::find_if(kept.begin(), kept.end(), [&](const auto& k) { return k.get() == mapping; });
+        if (at == kept.end())
+            gone[place] = true; // its trigger went with the rows the file took away
+        else
+            list[place]->CopyFrom(**at);
+    }
+    std::vector<std::unique_ptr<CXpt>> placed;
+    for (size_t k = 0; k < list.size(); ++k)
+        if (!gone[k]) placed.push_back(std::move(list[k]));
+    list = std::move(placed);
 }
 
 void Importer::SalvoLine(const std::string& line)
 {
     const float g = m_doc.GetRouterVersion();
     if (line.rfind("SALVO,,", 0) == 0) {
+        if (m_salvoRefused) {
+            Error("ERROR %d:\nLine %d was refused with its salvo\n");
+            return;
+        }
         const Fields f(line, 7);
         const auto lv = f.Number(0), d = f.Number(1), s = f.Number(2);
-        // The crosspoints of a refused salvo have no salvo to join, as those before the first.
         if (!m_salvo || !lv || !d || !s) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
             return;
@@ -767,11 +893,13 @@ void Importer::SalvoLine(const std::string& line)
             Error("ERROR %d:\nLine %d contained an invalid format\n");
             return;
         }
-        if (CrosspointInRange(*lv, *d, *s, true, false))
+        if (CrosspointInRange(lv, d, s, true, false))
             m_salvo->m_crosspoints.push_back(MakeCrosspoint(*lv, *d - 1, *s - 1, g));
         return;
     }
+    // Until the line is taken, its crosspoint lines are refused with it.
     m_salvo = nullptr;
+    m_salvoRefused = true;
     const Fields f(line, 6);
     const auto number = f.Number(0);
     const bool numbered = number && *number >= 1 && *number <= m_salvoLimit;
@@ -779,6 +907,9 @@ void Importer::SalvoLine(const std::string& line)
         Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
         return;
     }
+    // The list reaches to the highest number given, also by a line refused for another field: the document's salvo
+    // stays there, as if the file had carried it.
+    if (numbered) m_salvoPlaces = std::max(m_salvoPlaces, *number);
     // A salvo without crosspoints leaves its three crosspoint fields empty, as the export writes it.
     const bool noCrosspoint = f.Has(4) && f.Get(1).empty() && f.Get(2).empty() && f.Get(3).empty();
     int v[5] = {};
@@ -787,36 +918,47 @@ void Importer::SalvoLine(const std::string& line)
         const auto n = f.Number(k);
         if (!n) {
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
-            return KeepDocumentSalvo();
+            return;
         }
         v[k] = *n;
     }
-    // The number plays no other part: the salvo takes the next place, which must lie within the list's limit too.
-    if (!numbered || static_cast<int>(m_scratch.Salvos().size()) >= m_salvoLimit) {
+    if (!numbered) {
         Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
-        return KeepDocumentSalvo();
+        return;
     }
-    if (!noCrosspoint && !CrosspointInRange(v[1], v[2], v[3], true, false)) return KeepDocumentSalvo();
+    if (!noCrosspoint && !CrosspointInRange(v[1], v[2], v[3], true, false)) return;
     if (v[4] != 0 && v[4] != 1) {
         Error("ERROR %d:\nLine %d contained an invalid trigger\n");
-        return KeepDocumentSalvo();
+        return;
     }
-    CSalvo* salvo = m_scratch.AddSalvo();
+    auto salvo = std::make_unique<CSalvo>();
     salvo->m_firstTriggers = v[4];
     salvo->m_name = f.Get(5, 50);
     salvo->m_description = f.Get(6, 50);
     if (!noCrosspoint) salvo->m_crosspoints.push_back(MakeCrosspoint(v[1], v[2] - 1, v[3] - 1, g));
-    m_salvo = salvo;
+    m_salvo = salvo.get();
+    m_salvoRefused = false;
+    m_fileSalvos[*number - 1] = std::move(salvo);
     ++m_result.salvos;
 }
 
-void Importer::KeepDocumentSalvo()
+void Importer::PlaceSalvos()
 {
-    const size_t place = m_scratch.Salvos().size();
-    // Past the document's list there is nothing to keep; the next salvo takes the place.
-    if (place >= m_doc.Salvos().size()) return;
-    m_scratch.AddSalvo()->CopyFrom(*m_doc.Salvos()[place]);
-    m_keptSalvoPlaces.push_back(place);
+    // A salvo's number is its place: the places no accepted line fills keep the document's salvo, an empty one where
+    // the document has none, so that no salvo moves. The document's salvos past the highest number go, as the
+    // list the file gives ends there.
+    for (int place = 0; place < m_salvoPlaces; ++place) {
+        const auto given = m_fileSalvos.find(place);
+        if (given != m_fileSalvos.end()) {
+            m_scratch.Salvos().push_back(std::move(given->second));
+            continue;
+        }
+        CSalvo* salvo = m_scratch.AddSalvo();
+        if (static_cast<size_t>(place) < m_doc.Salvos().size()) {
+            salvo->CopyFrom(*m_doc.Salvos()[static_cast<size_t>(place)]);
+            m_keptSalvoPlaces.push_back(static_cast<size_t>(place));
+        }
+    }
 }
 
 void Importer::InputLine(const std::string& line)
@@ -852,6 +994,7 @@ void Importer::Apply(const std::vector<TableChange>& changes)
         References(change, true);
     for (const size_t place : m_keptSalvoPlaces)
         m_scratch.Salvos()[place]->m_crosspoints = m_keptSalvos.Salvos()[place]->m_crosspoints;
+    PlaceKeptMappings();
     if (m_seenSources) {
         m_doc.Sources().swap(m_scratch.Sources());
         m_doc.MarkSourcesChanged(1);
