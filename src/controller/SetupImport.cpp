@@ -308,9 +308,13 @@ void CSetupImport::ReadPorts()
 
 void CSetupImport::ReadSalvos()
 {
-    for (int n = 1; n <= kMaxSalvos; ++n) {
+    // The writer gives every salvo its line at its place, an empty salvo as "N=": the list ends at the highest
+    // place written, so an empty salvo keeps the ones after it at theirs.
+    int last = 0;
+    for (int n = kMaxSalvos; n >= 1 && last == 0; --n)
+        if (m_server.HasKey("Salvos", std::to_string(n))) last = n;
+    for (int n = 1; n <= last; ++n) {
         const std::string line = m_server.GetString("Salvos", std::to_string(n), "");
-        if (line.empty()) break;
         CSalvo& salvo = *m_doc.AddSalvo();
         const char* cursor = line.c_str();
         salvo.m_name = GetNextCommaField(cursor);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 using namespace links;
@@ -19,6 +20,20 @@ namespace {
 void AddLine(std::string& message, const std::string& line)
 {
     message += (message.empty() ? "" : "\n") + line;
+}
+
+// Takes out of `message` every line that `said` already says (a reason a later line gives again).
+void DropLinesSaidIn(std::string& message, const std::string& said)
+{
+    std::string kept;
+    for (size_t start = 0; start < message.size();) {
+        size_t end = message.find('\n', start);
+        if (end == std::string::npos) end = message.size();
+        const std::string line = message.substr(start, end - start);
+        if (line.empty() || said.find(line) == std::string::npos) AddLine(kept, line);
+        start = end + 1;
+    }
+    message = kept;
 }
 
 } // namespace
@@ -51,6 +66,43 @@ std::string CSetupTransfer::UploadFolder() const
 std::string CSetupTransfer::ScheduleFolder() const
 {
     return m_link.GetSetupDirectoryText() + m_link.GetActiveSetupName();
+}
+
+std::string CSetupTransfer::StagingFolder(const std::string& name) const
+{
+    // Setup names are upper case: the lower-case folder is never a setup's own.
+    return m_link.GetSetupDirectoryText() + ".download/" + name;
+}
+
+void CSetupTransfer::StoreStagedFiles(const std::string& staged, const std::string& stored, bool wholeSet)
+{
+    std::error_code error;
+    if (!CreateFolder(stored)) return;
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(staged, error))
+        if (entry.is_regular_file(error)) names.insert(entry.path().filename().string());
+    // Each file replaces its stored copy in one step: a failure leaves that copy whole. A copy left behind only
+    // makes the next live update send more than it must, never less.
+    for (const std::string& name : names) {
+        std::error_code moved;
+        fs::rename(fs::path(staged) / name, fs::path(stored) / name, moved);
+    }
+    if (!wholeSet) return;
+    std::vector<fs::path> gone;
+    for (const fs::directory_entry& entry : fs::directory_iterator(stored, error))
+        if (entry.is_regular_file(error) && names.count(entry.path().filename().string()) == 0)
+            gone.push_back(entry.path());
+    for (const fs::path& path : gone)
+        fs::remove(path, error);
+    fs::rename(staged + ".txt", stored + ".txt", error);
+}
+
+void CSetupTransfer::DropStaging(const std::string& staged)
+{
+    std::error_code error;
+    fs::remove_all(staged, error);
+    fs::remove(staged + ".txt", error);
+    fs::remove(fs::path(staged).parent_path(), error); // only when nothing else waits there
 }
 
 CSetupTransfer::Start CSetupTransfer::StartExchange(bool clearFooter, bool setupFolder)
@@ -138,7 +190,9 @@ bool CSetupTransfer::CreateSetupFiles()
 {
     m_status.clear();
     m_link.GetProgress().SetCaptionString("Creating Setup Files");
-    const std::string folder = SetupFolder();
+    const std::string folder = StagingFolder(m_link.GetSetupName());
+    // The staging folder starts empty, so that the package holds this run's files and no others.
+    DropStaging(folder);
     if (m_link.GetSetupName().empty() || !CreateFolder(folder)) {
         m_status = "Failed to create directory...";
         return false;
@@ -166,7 +220,13 @@ bool CSetupTransfer::DownloadSetup(bool activate)
 
     bool result = false;
     std::string salvoNotFired;
-    if (CreateSetupFiles() && MemoryDownload(true)) {
+    const std::string staged = StagingFolder(m_link.GetSetupName());
+    const bool downloaded = CreateSetupFiles() && MemoryDownload(true);
+    // Only a setup the controller has unpacked becomes the stored copy, whatever follows it: the next live
+    // update compares with what the controller holds.
+    if (downloaded) StoreStagedFiles(staged, SetupFolder(), true);
+    DropStaging(staged);
+    if (downloaded) {
         result = true;
         if (activate) {
             result = m_link.ActivateSetup(m_link.GetSetupName());
@@ -180,7 +240,13 @@ bool CSetupTransfer::DownloadSetup(bool activate)
     // clean-up, which then names the line's reason only once and ends the message. A download that was done is
     // said by the caller; this message then holds only what went wrong after it: the salvo, and a connection lost
     // since.
-    if (!result && !salvoNotFired.empty()) AddLine(m_status, salvoNotFired);
+    if (!result && !salvoNotFired.empty()) {
+        // One fault, one line: the reason the salvo's line gives (a line lost, a stall) is not said before it
+        // as well, and whether route updates may still be off is the clean-up's to say, last.
+        DropLinesSaidIn(m_status, salvoNotFired);
+        CScInterface::NoteRouteUpdatesLeftOff(m_status, false);
+        AddLine(m_status, salvoNotFired);
+    }
     EndExchange();
     if (result) {
         m_status = salvoNotFired;
@@ -235,6 +301,9 @@ int CSetupTransfer::WriteDifferences()
     m_fullDownload.clear();
     IScProgress& progress = m_link.GetProgress();
     progress.SetCaptionString("Comparing With Downloaded Setup");
+    // Emptied first: a file left by an update that did not go through is not this document's.
+    std::error_code error;
+    if (!m_link.GetSetupName().empty()) fs::remove_all(DifferencesFolder(), error);
     if (m_link.GetSetupName().empty() || !CreateFolder(DifferencesFolder())) {
         m_status = "Failed to create directory...";
         return -5;
@@ -318,10 +387,20 @@ bool CSetupTransfer::DownloadSchedule()
     }
     const std::string state = m_link.GetScheduleState();
     if (state == "UNKNOWN" || state == "OFF") return false;
-    const std::string folder = ScheduleFolder();
-    // The active setup's name comes from the controller and becomes a folder here.
-    if (!CSetupFiles::IsSafeName(m_link.GetActiveSetupName()) || !CreateFolder(folder) ||
-        !m_document.WriteScheduleIni(folder)) {
+    // The active setup's name comes from the controller and becomes a folder here. The schedule waits beside
+    // the stored setup until the controller has it.
+    const bool safe = CSetupFiles::IsSafeName(m_link.GetActiveSetupName());
+    const std::string folder = safe ? StagingFolder(m_link.GetActiveSetupName()) : std::string();
+    struct Staging
+    {
+        const std::string& folder;
+        ~Staging()
+        {
+            if (!folder.empty()) DropStaging(folder);
+        }
+    } staging{folder};
+    if (safe) DropStaging(folder);
+    if (!safe || !CreateFolder(folder) || !m_document.WriteScheduleIni(folder)) {
         m_status = "Unable to create schedule.ini file";
         return false;
     }
@@ -330,6 +409,7 @@ bool CSetupTransfer::DownloadSchedule()
         m_status = "Download failed";
         return false;
     }
+    StoreStagedFiles(folder, ScheduleFolder(), false);
     if (!m_link.ReloadSchedule()) {
         m_status = "Ordel reported that download was successful but reloading the schedule failed.\n"
                    "Timecode mode must be turned on.";

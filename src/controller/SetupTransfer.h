@@ -48,7 +48,10 @@ public:
 
     // After a download that was done, GetErrorText() holds what went wrong after it, for the caller to say below
     // its own words: a salvo that was not fired, a connection lost since; empty when nothing did.
+    // The stored setup folder holds the files of the last download that went through: a download's files are
+    // written to a staging folder and replace their stored copies only once the controller has unpacked them.
     bool DownloadSetup(bool activate);
+    // Writes and packs the setup files in the staging folder.
     bool CreateSetupFiles();
     bool MemoryDownload(bool replaceFiles);
     bool UploadSetup(const std::string& name);
@@ -68,6 +71,9 @@ public:
     std::string DifferencesFolder() const;
     std::string DifferencesFile() const;
     std::string ScheduleFolder() const;
+    // Where the files of a download to the setup `name` wait until the controller has them. Its last component is
+    // the setup name, which the package carries.
+    std::string StagingFolder(const std::string& name) const;
     // Where a setup read back from the controller is unpacked (into a folder named by its header).
     std::string UploadFolder() const;
 
@@ -96,6 +102,10 @@ private:
     void EnsureSetupDirectory();
     bool CreateFolder(const std::string& folder);
     bool PackFolder(const std::string& folder, const std::string& pattern);
+    // Moves the staged files over their stored copies, each in one step. wholeSet: the staged files are a whole
+    // setup, and a stored file the set no longer has is removed with it (the package's text copy follows).
+    void StoreStagedFiles(const std::string& staged, const std::string& stored, bool wholeSet);
+    static void DropStaging(const std::string& staged);
     void Settle() const;
 
     links::CScInterface& m_link;

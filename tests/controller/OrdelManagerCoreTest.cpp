@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <set>
 
 using namespace controller;
@@ -361,6 +362,128 @@ TEST_F(OrdelManagerTest, ALiveUpdateTheControllerDoesNotAnswerIsAFailure)
     m_peer.ClearFaults();
 }
 
+namespace {
+
+// The plain files of a folder with their bytes.
+std::map<std::string, std::string> FolderFiles(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        if (!entry.is_regular_file()) continue;
+        fw::ReadBinaryFile(entry.path(), files[entry.path().filename().string()]);
+    }
+    return files;
+}
+
+} // namespace
+
+TEST_F(OrdelManagerTest, AFailedDownloadLeavesTheStoredSetupAndTheNextLiveUpdateSendsTheChange)
+{
+    // Names that do not compress well, so that a serial download (200 bytes a line) takes several lines.
+    for (unsigned i = 0, seed = 7; i < 40; ++i) {
+        std::string name;
+        for (int c = 0; c < 8; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            name.push_back(static_cast<char>('A' + (seed >> 16) % 26));
+        }
+        CSource* source = m_doc.AddSource();
+        source->m_name = name;
+        source->m_levelEnable = {1};
+    }
+    enum class Fault
+    {
+        LineLost,       // on a memory line: the third one on the serial line, the first one over TCP
+        PackageRefused, // the controller cannot unpack it
+        MemoryLineRefused,
+    };
+    struct Case
+    {
+        bool manager; // the manager's Download, else the options window's
+        bool serial;
+        Fault fault;
+        std::string failure; // how the message begins
+    };
+    std::vector<Case> cases;
+    for (const bool manager : {true, false})
+        for (const bool serial : {false, true}) {
+            cases.push_back(
+                {manager, serial, Fault::LineLost, serial ? "ERROR : Packet 2 Failed" : "ERROR : Packet 0 Failed"});
+            cases.push_back({manager, serial, Fault::PackageRefused, "ERROR : Decompression Failed to Start"});
+            cases.push_back({manager, serial, Fault::MemoryLineRefused, "ERROR : Packet 0 Failed"});
+        }
+    auto useTcp = [this] {
+        fw::Profile& profile = fw::Profile::Default();
+        profile.WriteInt("Communications", "Use TCPIP", 1);
+        profile.WriteString("Communications", "TCPIP Master", "127.0.0.1");
+        profile.WriteInt("Communications", "TCPIP Port", m_peer.Port());
+    };
+    const fs::path stored = Ordel() / "MYSITE";
+    int run = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.manager ? "manager" : "options") + (k.serial ? ", serial" : ", TCP") + ", fault " +
+                     std::to_string(static_cast<int>(k.fault)));
+        // A download that goes through stores what the controller unpacked, file for file.
+        useTcp();
+        ASSERT_TRUE(Open());
+        m_manager.Download();
+        ASSERT_EQ(m_manager.StatusText(), "Download Complete");
+        const auto before = FolderFiles(stored);
+        EXPECT_EQ(before, m_setups.Store().setups.at("MYSITE"));
+
+        const std::string name = "Renamed " + std::to_string(++run);
+        m_doc.Sources()[0]->m_name = name;
+        m_doc.MarkSourcesChanged(1);
+
+        // The download that fails, on its road and its line.
+        int memoryLines = 0;
+        sim::PacedLine line(115200);
+        sim::SimPeer serial{sim::Role::Controller};
+        sim::SetupSim serialSetups{serial};
+        sim::SimPeer& peer = k.serial ? serial : m_peer;
+        if (k.serial) {
+            ASSERT_NO_FATAL_FAILURE(ServeOverSerial(line, serial, serialSetups));
+            fw::Profile::Default().WriteInt("Communications", "Baud Rate", 10); // 115200
+        }
+        if (k.fault == Fault::LineLost && k.serial) {
+            serial.SetHandler(".&MEMWRITE,", [&](const std::string&, sim::SimState&) {
+                if (++memoryLines == 3) line.HangUp();
+                return sim::Replies{".A\r"};
+            });
+        } else if (k.fault == Fault::LineLost)
+            m_peer.SetFault(sim::Fault::Drop, ".&MEMWRITE,");
+        else
+            peer.SetFault(sim::Fault::AnswerError, k.fault == Fault::PackageRefused ? ".&MEM2DIR" : ".&MEMWRITE,");
+        std::string message;
+        if (k.manager) {
+            ASSERT_TRUE(Open());
+            m_manager.Download();
+            message = m_manager.StatusText();
+            m_manager.Link()->ClosePort();
+        } else {
+            CScInterface link(PortNotify{}, LinkDocumentInfo(m_doc));
+            ASSERT_TRUE(link.ConnectFromProfile(false));
+            EXPECT_FALSE(DownloadDocumentSetup(link, m_doc, message));
+            link.ClosePort();
+        }
+        EXPECT_EQ(message.rfind(k.failure, 0), 0u) << message;
+        serial.Stop();
+        m_peer.ClearFaults();
+        EXPECT_EQ(FolderFiles(stored), before) << "the stored setup is the one the controller holds";
+        EXPECT_FALSE(fs::exists(Ordel() / ".download" / "MYSITE"));
+
+        // The next live update sends what the controller did not get.
+        useTcp();
+        ASSERT_TRUE(Open());
+        ASSERT_TRUE(m_manager.GetControls().liveUpdate);
+        m_manager.LiveUpdate();
+        const auto keys = m_setups.Store().committedKeys;
+        ASSERT_FALSE(keys.empty()) << m_manager.StatusText();
+        EXPECT_EQ(keys.back(), ".&KEY,server,SourceDefinitions,1=" + name + ",,1,,,,,,,,,,,,,,,,");
+    }
+    EXPECT_EQ(m_prompts.PendingCount(), 0u);
+}
+
 TEST_F(OrdelManagerTest, MakeActiveAndDeleteWorkOnStoredSetupsOnly)
 {
     m_setups.Change([](sim::SetupStore& s) {
@@ -639,8 +762,10 @@ TEST_F(OrdelManagerTest, ALineLostAfterTheActivationIsNamedBelowTheDoneDownloadO
             if (!hangUp)
                 m_prompts.Expect("Salvo 3 has been requested to be fired following download. Fire Salvo now?",
                                  fw::Answer::Yes);
+            // The activation's route updates on again went out but was never answered: they may still be off.
             const std::string said = hangUp ? "Salvo 3 was not fired: The connection was lost: the serial line " +
-                                                  line.DevicePath() + " hung up."
+                                                  line.DevicePath() +
+                                                  " hung up.\nRoute updates may still be off on the controller."
                                             : "";
             if (manager) {
                 ASSERT_TRUE(Open());
@@ -660,4 +785,36 @@ TEST_F(OrdelManagerTest, ALineLostAfterTheActivationIsNamedBelowTheDoneDownloadO
             EXPECT_EQ(serialSetups.Store().activated, "MYSITE");
             serial.Stop();
         }
+}
+
+TEST_F(OrdelManagerTest, RouteUpdatesCountAsOnOnlyOnceTheControllerAnsweredOn)
+{
+    // The connection drops when the activation's route updates on again arrives, right after the activation was
+    // answered: the controller never answered it, on either road.
+    const std::string routeLine = CScInterface::kRouteUpdatesLeftOffText;
+    for (const bool manager : {true, false}) {
+        SCOPED_TRACE(manager ? "manager" : "options");
+        m_peer.ClearLines();
+        m_peer.SetFault(sim::Fault::Drop, ".&UPDATES,ON");
+        std::string message;
+        if (manager) {
+            ASSERT_TRUE(Open());
+            m_manager.Download();
+            message = m_manager.StatusText();
+            EXPECT_TRUE(m_manager.Link()->RouteUpdatesLeftOff());
+        } else {
+            CScInterface link(PortNotify{}, LinkDocumentInfo(m_doc));
+            ASSERT_TRUE(link.ConnectFromProfile(false));
+            EXPECT_TRUE(DownloadDocumentSetup(link, m_doc, message));
+            EXPECT_TRUE(link.RouteUpdatesLeftOff());
+            message = "Download Complete\n" + message;
+        }
+        m_peer.ClearFaults();
+        EXPECT_EQ(m_setups.Store().activated, "MYSITE");
+        EXPECT_EQ(m_peer.CountLines(".&UPDATES,ON"), 1);
+        EXPECT_EQ(message.rfind("Download Complete\nThe connection was lost", 0), 0u) << message;
+        ASSERT_GE(message.size(), routeLine.size());
+        EXPECT_EQ(message.substr(message.size() - routeLine.size()), routeLine) << message;
+        EXPECT_EQ(message.find(routeLine), message.size() - routeLine.size()) << "said once";
+    }
 }

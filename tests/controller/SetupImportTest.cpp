@@ -441,6 +441,37 @@ TEST_F(SetupImportTest, WrittenSiteComesBackAsNewDocument)
     EXPECT_EQ(again.Read("server.ini"), m_dir.Read("server.ini"));
 }
 
+TEST_F(SetupImportTest, AnEmptySalvoKeepsEverySalvoAfterItAtItsPlace)
+{
+    // Empty salvos (no name, no crosspoints) first, between others and last: each is written "N=".
+    CDaventorDoc site;
+    BuildSite(site);
+    site.Salvos()[0]->m_name.clear();
+    site.AddSalvo();
+    CSalvo& last = *site.AddSalvo();
+    last.m_name = "Last";
+    last.m_firstTriggers = 1;
+    last.m_crosspoints = site.Salvos()[1]->m_crosspoints;
+    site.AddSalvo();
+    {
+        daventor_test::ScriptedPrompter quiet;
+        std::string error;
+        ASSERT_TRUE(WriteControllerFiles(site, m_dir.Path().string(), "1.20", &error, m_options)) << error;
+    }
+    auto doc = ImportOk();
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(doc->Salvos().size(), site.Salvos().size());
+    for (size_t s = 0; s < site.Salvos().size(); ++s) {
+        SCOPED_TRACE(s);
+        const CSalvo& a = *doc->Salvos()[s];
+        const CSalvo& b = *site.Salvos()[s];
+        EXPECT_EQ(a.m_name, b.m_name);
+        EXPECT_EQ(a.m_crosspoints, b.m_crosspoints);
+        EXPECT_EQ(a.m_firstTriggers, b.m_firstTriggers);
+    }
+    EXPECT_EQ(doc->ScheduleEvents()[1]->m_salvo, 1) << "a salvo event names its salvo";
+}
+
 TEST_F(SetupImportTest, RefusalsLeaveNoDocument)
 {
     std::string error;

@@ -38,12 +38,13 @@ public:
     int differences = 0;
     std::vector<std::string> imported;
     int replaced = 0;
+    bool failWriting = false; // every file is written, then the set is said to be incomplete
 
     bool WriteControllerFiles(const std::string& folder, const std::string&) override
     {
         for (const auto& [name, bytes] : files)
             std::ofstream(fs::path(folder) / name, std::ios::binary) << bytes;
-        return true;
+        return !failWriting;
     }
     bool ImportUploadedSetup(const std::string& folder, std::string&) override
     {
@@ -144,6 +145,55 @@ TEST_F(SetupTransferTest, DownloadedSetupUnpacksInTheControllerAsTheSameFiles)
               std::find(lines.begin(), lines.end(), ".&MEMRES," + std::to_string(size) + "\r") - lines.begin());
     EXPECT_EQ(lines.back(), ".&UPDATES,ON\r");
     EXPECT_TRUE(fs::exists(m_dir.Path() / "Ordel/MYSITE/Settings.ini"));
+}
+
+TEST_F(SetupTransferTest, OnlyADownloadThatWentThroughReplacesTheStoredSetup)
+{
+    ASSERT_TRUE(m_transfer->DownloadSetup(false)) << m_transfer->GetErrorText();
+    const sim::SetupFolder first = m_document.files;
+    auto stored = [this] {
+        sim::SetupFolder files;
+        for (const auto& entry : fs::directory_iterator(m_dir.Path() / "Ordel/MYSITE")) {
+            if (!entry.is_regular_file()) continue;
+            const std::string name = entry.path().filename().string();
+            files[name] = m_dir.Read("Ordel/MYSITE/" + name);
+        }
+        return files;
+    };
+    ASSERT_EQ(stored(), first);
+
+    m_document.files = {{"Settings.ini", "[General]\nName=Changed\n"}, {"New.ini", "[New]\n"}};
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fault;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"files not written", [this] { m_document.failWriting = true; }, "Failed to create setup files"},
+        {"memory refused", [this] { m_sim.SetFault(sim::Fault::AnswerError, ".&MEMRES,"); },
+         "Failed to Reserve Memory"},
+        {"decompression failed",
+         [this] {
+             m_sim.SetReply(".&MEM2DIR\r", {".&WAIT\r", ".E\r"});
+         },
+         "ERROR : Decompression Failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.fault();
+        EXPECT_FALSE(m_transfer->DownloadSetup(false));
+        EXPECT_EQ(m_transfer->GetErrorText(), c.text);
+        EXPECT_EQ(stored(), first);
+        EXPECT_FALSE(fs::exists(m_dir.Path() / "Ordel/.download"));
+        m_document.failWriting = false;
+        m_sim.ClearFaults();
+        m_sim.RemoveHandler(".&MEM2DIR\r");
+    }
+    // The set that went through is the stored one, a file it no longer has included.
+    ASSERT_TRUE(m_transfer->DownloadSetup(false)) << m_transfer->GetErrorText();
+    EXPECT_EQ(stored(), m_document.files);
+    EXPECT_EQ(m_setups.Store().setups.at("MYSITE"), m_document.files);
 }
 
 TEST_F(SetupTransferTest, MemoryWriteLinesSplitAtThePayloadAndCarryTheirSums)
@@ -372,9 +422,19 @@ TEST_F(SetupTransferTest, ScheduleGoesAloneAndOnlyIntoASafeFolder)
 {
     m_sim.Configure([](sim::SimState& s) { s.activeSetup = "SITE"; });
     ASSERT_TRUE(m_link->GetActiveSetup());
+    // A schedule the controller refused leaves the stored one as it was; one it took replaces it, and only it.
+    m_dir.Write("Ordel/SITE/schedule.ini", "[Old]\n");
+    m_dir.Write("Ordel/SITE/server.ini", "[Server]\n");
+    m_sim.SetFault(sim::Fault::AnswerError, ".&MEMWRITE,");
+    EXPECT_FALSE(m_transfer->DownloadSchedule());
+    EXPECT_EQ(m_dir.Read("Ordel/SITE/schedule.ini"), "[Old]\n");
+    m_sim.ClearFaults();
     ASSERT_TRUE(m_transfer->DownloadSchedule()) << m_transfer->GetErrorText();
     EXPECT_EQ(m_setups.Store().setups.at("SITE"), (sim::SetupFolder{{"schedule.ini", "[Schedule]\n"}}));
     EXPECT_TRUE(m_setups.Store().lastKeptFiles);
+    EXPECT_EQ(m_dir.Read("Ordel/SITE/schedule.ini"), "[Schedule]\n");
+    EXPECT_EQ(m_dir.Read("Ordel/SITE/server.ini"), "[Server]\n");
+    EXPECT_FALSE(fs::exists(m_dir.Path() / "Ordel/.download/SITE"));
 
     // The controller names the folder; a name that climbs out is not used.
     m_sim.Configure([](sim::SimState& s) { s.activeSetup = "../EVIL"; });
@@ -662,8 +722,11 @@ TEST_F(SetupStallTest, ASalvoThatWasNotFiredIsSaidBelowTheDownloadOnce)
     const std::string updatesOn = ".&UPDATES,ON", activation = ".&SETUP,";
     const Case cases[] = {
         {"the salvo fires", 3, updatesOn, Line::Takes, true, false, true, true, "", false},
-        {"hung up", 3, updatesOn, Line::HangsUp, true, false, false, true, "Salvo 3 was not fired: %s", false},
-        {"hung up, no salvo to fire", 0, updatesOn, Line::HangsUp, true, false, false, true, "%s", false},
+        // Route updates on again went out and was never answered: they may still be off.
+        {"hung up", 3, updatesOn, Line::HangsUp, true, false, false, true,
+         "Salvo 3 was not fired: %s\nRoute updates may still be off on the controller.", true},
+        {"hung up, no salvo to fire", 0, updatesOn, Line::HangsUp, true, false, false, true,
+         "%s\nRoute updates may still be off on the controller.", true},
         {"stalled", 3, updatesOn, Line::Stalls, true, false, true, true, "Salvo 3 was not fired: %t", false},
         {"the fire refused", 3, updatesOn, Line::Takes, true, true, true, true,
          "Salvo 3 was not fired: the router did not respond.", false},
@@ -671,6 +734,20 @@ TEST_F(SetupStallTest, ASalvoThatWasNotFiredIsSaidBelowTheDownloadOnce)
          "Salvo 3 was not fired: %t\nRoute updates may still be off on the controller.", true},
         {"stalled after an activation not acknowledged", 3, updatesOn, Line::Stalls, false, false, true, false,
          "Activate Setup Failed on Acknowledge\nSalvo 3 was not fired: %t", false},
+        // The activation fails and the line is lost or stalls for good: each fault is said once, the route line
+        // last.
+        {"hung up at the activation", 3, activation, Line::HangsUp, true, false, false, false,
+         "Activate Setup Failed on Acknowledge\nSalvo 3 was not fired: %s\n"
+         "Route updates may still be off on the controller.",
+         true},
+        {"hung up after an activation not acknowledged", 3, updatesOn, Line::HangsUp, false, false, false, false,
+         "Activate Setup Failed on Acknowledge\nSalvo 3 was not fired: %s\n"
+         "Route updates may still be off on the controller.",
+         true},
+        {"stalled at an activation not acknowledged", 3, activation, Line::Stalls, false, false, true, false,
+         "Activate Setup Failed on Acknowledge\nSalvo 3 was not fired: %t\n"
+         "Route updates may still be off on the controller.",
+         true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -679,9 +756,10 @@ TEST_F(SetupStallTest, ASalvoThatWasNotFiredIsSaidBelowTheDownloadOnce)
         c.peer.SetHandler(k.at, [&](const std::string&, sim::SimState&) {
             if (k.line == Line::HangsUp) c.line.HangUp();
             if (k.line == Line::Stalls) c.line.Stall();
-            return k.at == activation ? sim::Replies{".&WAIT\r", ".A\r"} : sim::Replies{".A\r"};
+            if (k.at != activation) return sim::Replies{".A\r"};
+            return sim::Replies{".&WAIT\r", k.activationAcknowledged ? ".A\r" : ".E\r"};
         });
-        if (!k.activationAcknowledged) c.peer.SetReply(activation, {".&WAIT\r", ".E\r"});
+        if (!k.activationAcknowledged && k.at != activation) c.peer.SetReply(activation, {".&WAIT\r", ".E\r"});
         if (k.fireRefused) c.peer.SetFault(sim::Fault::AnswerError, ".F");
         daventor_test::ScriptedPrompter prompts;
         // The one box of a stalled line is the port's; the message says what it cost.

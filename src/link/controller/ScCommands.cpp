@@ -92,9 +92,12 @@ bool CScInterface::SetRouteUpdates(bool on)
     FlushInput();
     // A command the line did not take has no answer to wait for; the status says why it did not go.
     if (!SendString(on ? ".&UPDATES,ON\r" : ".&UPDATES,OFF\r")) return false;
-    // Once the line has taken it, the controller may act on it, answered or not.
-    m_routeUpdatesOff = !on;
-    return ReadAckWithProgress(1500);
+    // Once the line has taken OFF, the controller may act on it, answered or not. ON counts only once answered:
+    // a line that went away after taking it may never have delivered it.
+    if (!on) m_routeUpdatesOff = true;
+    const bool answered = ReadAckWithProgress(1500);
+    if (on && answered) m_routeUpdatesOff = false;
+    return answered;
 }
 
 bool CScInterface::CommitServer()

@@ -431,15 +431,21 @@ CScInterface::Exchange::~Exchange()
 
 void CScInterface::NoteRouteUpdatesLeftOff(std::string& message, bool leftOff)
 {
+    // Said once and last: taken out wherever an earlier step put it, and put back at the end while it holds.
     const std::string line = kRouteUpdatesLeftOffText;
-    const bool noted =
-        message.size() >= line.size() && message.compare(message.size() - line.size(), line.size(), line) == 0;
-    if (leftOff && !noted) {
-        message += (message.empty() ? "" : "\n") + line;
-    } else if (!leftOff && noted) {
-        message.erase(message.size() - line.size());
-        if (!message.empty() && message.back() == '\n') message.pop_back();
+    std::string kept;
+    bool first = true;
+    for (size_t start = 0; !message.empty() && start <= message.size();) {
+        size_t end = message.find('\n', start);
+        if (end == std::string::npos) end = message.size();
+        if (message.compare(start, end - start, line) != 0) {
+            kept += (first ? "" : "\n") + message.substr(start, end - start);
+            first = false;
+        }
+        start = end + 1;
     }
+    if (leftOff) kept += (kept.empty() ? "" : "\n") + line;
+    message = kept;
 }
 
 bool CScInterface::SendBytes(const void* bytes, int length)

@@ -120,13 +120,14 @@ public:
     // write went out.
     const std::string& GetExchangeWriteFailure() const { return m_exchangeWriteFailure; }
     // Route updates on again after a command or transfer that switched them off, keeping the status; also after
-    // a failed step. False when the line did not take it after a line that switched route updates off went out:
-    // they may then still be off, and RouteUpdatesLeftOff() says so until the next exchange begins. When no such
-    // line went out, the controller was never told to switch them off, whatever this line met.
+    // a failed step. False when the controller did not answer it (the line did not take it, or was lost before
+    // the answer) after a line that switched route updates off went out: they may then still be off, and
+    // RouteUpdatesLeftOff() says so until the next exchange begins. When no such line went out, the controller
+    // was never told to switch them off, whatever this line met.
     bool RestoreRouteUpdates();
     bool RouteUpdatesLeftOff() const { return m_routeUpdatesLeftOff; }
-    // Ends `message` with the line that says route updates may still be off on the controller when `leftOff`
-    // (once), and takes that line away when they were switched on after all.
+    // Ends `message` with the line that says route updates may still be off on the controller when `leftOff`,
+    // once and last wherever earlier steps put it, and takes that line away when they were switched on after all.
     static void NoteRouteUpdatesLeftOff(std::string& message, bool leftOff);
     static constexpr const char* kRouteUpdatesLeftOffText = "Route updates may still be off on the controller.";
 
@@ -252,7 +253,7 @@ private:
     int m_exchangeDepth = 0;
     std::string m_exchangeWriteFailure;
     bool m_routeUpdatesLeftOff = false;
-    // The last route-update line that went out switched them off.
+    // A route-update line that switched them off went out, and no ON has been answered since.
     bool m_routeUpdatesOff = false;
     bool m_activationWentOut = false;
 };
