@@ -151,7 +151,8 @@ void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCo
         // The stored number is 1-based; the maps work on 0-based indexes.
         const int stored = head.size() > 1 ? head[1] : 0;
         group.idleSource = change && stored < 1 ? stored - 1 : source(stored - 1);
-        bool untouched = change && oldRow[static_cast<size_t>(i)] == i && group.idleSource == stored - 1;
+        // Read for the groups window (no change), a group stays untouched until the user edits it.
+        bool untouched = oldRow[static_cast<size_t>(i)] == i && group.idleSource == stored - 1;
         const int index = static_cast<int>(m_groups.size()) - 1;
         for (int number : numbers) {
             const int before = number - 1;
@@ -159,7 +160,7 @@ void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCo
             untouched = untouched && member == before;
             if (member < 0) continue;
             // One past the table names no row: it stays in the group, and in no list.
-            if (change && before >= destinations) {
+            if (before >= destinations) {
                 if (static_cast<int>(group.members.size()) < kMaxMembers)
                     group.members.push_back(member);
                 else

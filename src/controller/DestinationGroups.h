@@ -28,9 +28,10 @@ public:
     struct Group
     {
         int head = 0;
-        std::vector<int> members; // a member past the table (read for a change) names no row
+        std::vector<int> members; // a member past the table names no row, and stays in the group
         int idleSource = 0;
-        // Read for a change that leaves every number of it as it was: Write gives back the texts it was read with.
+        // Read as it is, or for a change that leaves every number of it as it was, and not edited since: Write gives
+        // back the texts it was read with.
         bool untouched = false;
     };
 

@@ -310,3 +310,23 @@ TEST(DestinationGroupsTest, NumbersPastTheTableStayAndNameNoRow)
         EXPECT_EQ(links(working), (std::vector<std::string>{"", "3,1,0|3,99,", "0,2,99|", "0,14,14|", ""}));
     }
 }
+
+// The groups window reads the links as they are: what the user leaves alone is written back byte for byte, a member
+// past the table included, and an edit rewrites the group with that member kept.
+TEST(DestinationGroupsTest, AGroupLeftAloneInTheWindowKeepsItsTexts)
+{
+    const auto links = Links(5, {{0, "2,1,0|2,99,"}, {1, "0,1,99|"}, {2, "4,1,0|4,"}, {3, "0,3,4|"}});
+    DestinationGroups groups;
+    groups.Read(links, 4);
+    ASSERT_EQ(groups.Groups().size(), 2u);
+    EXPECT_EQ(groups.Groups()[0].members, (std::vector<int>{1, 98}));
+    EXPECT_EQ(groups.Write(5), links);
+
+    // An edit of one group rewrites it alone, its member past the table kept; put back, the texts are as read.
+    groups.SetIdleSource(0, 1);
+    auto edited = links;
+    edited[0] = "2,2,0|2,99,";
+    EXPECT_EQ(groups.Write(5), edited);
+    groups.SetIdleSource(0, 0);
+    EXPECT_EQ(groups.Write(5), links);
+}

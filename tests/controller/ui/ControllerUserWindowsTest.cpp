@@ -375,6 +375,23 @@ TEST(DestinationGroupsWindowTest, MakeGroupAddMembersAndWriteLinksOnOk)
     EXPECT_EQ(rows[0]->m_controllerDefinition, "");
 }
 
+// OK on what the user left alone stores every link as it was, a member past the table included.
+TEST(DestinationGroupsWindowTest, AnUnchangedOkKeepsEveryLink)
+{
+    CDaventorDoc doc;
+    AddNames(doc, 5, 4);
+    const std::vector<std::string> links = {"2,1,0|2,99,", "0,1,99|", "4,1,0|4,", "0,3,4|", ""};
+    std::vector<CDestination*> rows;
+    for (size_t i = 0; i < doc.Destinations().size(); ++i) {
+        doc.Destinations()[i]->m_controllerDefinition = links[i];
+        rows.push_back(doc.Destinations()[i].get());
+    }
+    CDestinationGroups dialog(doc, rows);
+    dialog.accept();
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i]->m_controllerDefinition, links[i]) << i;
+}
+
 TEST(UserStatusWindowTest, ReadsRoutesFollowsNoticesAndSendsRequests)
 {
     CDaventorDoc doc;
