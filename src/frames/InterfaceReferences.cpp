@@ -85,8 +85,10 @@ void Renumber(CFrame& frame, const TableChange& change, const std::vector<int>& 
 
 // Counts one interface into the holders and, with apply, makes it sound. The interface's renumbering knows which of
 // its words name rows of which table: run on a copy with only the picked rows gone, it changes exactly the words
-// that name them. Its maps cover the rows of the table before the change only, so that a word naming none of them
-// (its none value, a number already past the table) is never touched.
+// that name them. Its counting maps cover the rows of the table before the change only, so that a word naming none of
+// them (its none value, a number already past the table) is never counted. The maps that make it sound go on past the
+// old table, over the rows a grown table gains, so that a number past the old table that the changed one would reach
+// moves past its new end (NoRowNumber) and names no row afterwards either; a none value, negative or past them, stays.
 template <class Record>
 void Visit(Record& record, std::string subject, const TableChange& change, bool follow, bool apply,
            ReferenceHolders& holders)
@@ -108,16 +110,21 @@ void Visit(Record& record, std::string subject, const TableChange& change, bool 
         for (size_t k = 0; k < std::min(stored.size(), after.size()); ++k)
             if (stored[k] != after[k]) ++(h.kinds[KindOfWord(record, k)].*into);
     };
-    if (!CountByRows(h, change, follow, count)) return;
-    if (apply && follow) Renumber(record, change, change.to, change.defaultNumber);
-    if (apply && !follow && h.lost > 0) {
-        // Numbers stay; only those whose row the change takes away are dropped.
-        std::vector<int> drop(static_cast<size_t>(rows));
+    const bool holds = CountByRows(h, change, follow, count);
+    const bool grows = change.newCount > rows;
+    if (apply && (follow || h.lost > 0 || grows)) {
+        // Following, each row goes to its record's; keeping numbers, only those whose row the change takes away are
+        // dropped.
+        std::vector<int> map(static_cast<size_t>(rows));
         for (int n = 0; n < rows; ++n)
-            drop[static_cast<size_t>(n)] = KeepRow(change, n).fate == RowFate::Lost ? -1 : n;
-        Renumber(record, change, drop, change.defaultNumber);
+            map[static_cast<size_t>(n)] = follow                                     ? change.to[static_cast<size_t>(n)]
+                                          : KeepRow(change, n).fate == RowFate::Lost ? -1
+                                                                                     : n;
+        for (int n = rows; n < change.newCount; ++n)
+            map.push_back(NoRowNumber(change, n));
+        Renumber(record, change, map, change.defaultNumber);
     }
-    if (h.Affected()) holders.push_back(std::move(h));
+    if (holds && h.Affected()) holders.push_back(std::move(h));
 }
 
 // A Cossel expander keeps, in its embedded panel record, each of its panels' keys as a source plus one (0 "Not
@@ -187,8 +194,8 @@ ReferenceHolders InterfaceReferences(CDaventorDoc& doc, const TableChange& chang
         } else if (auto* panel = dynamic_cast<CPanel*>(interfaces[i].get())) {
             // The Tremmet display and the serial panel interfaces are panel records, under the panels' one rule.
             const char* kind = panel->model == "Tremmet" ? "Status display" : "Serial panel interface";
-            ReferenceHolder h = panels::PanelRecordReferences(*panel, Subject(kind, panel->name, panel->address, i),
-                                                              change, follow, apply);
+            ReferenceHolder h = panels::PanelRecordReferences(
+                doc, *panel, Subject(kind, panel->name, panel->address, i), change, follow, apply);
             if (h.Affected()) holders.push_back(std::move(h));
         }
     }

@@ -53,13 +53,15 @@ ReferenceHolders InterfaceSalvoReferences(CDaventorDoc& doc, const TableChange& 
             for (const int32_t* key : keys)
                 if (picked(*key)) ++(h.kinds[0].*into);
         };
-        if (!CountByRows(h, change, follow, probe)) continue;
+        const bool holds = CountByRows(h, change, follow, probe);
+        // A key past the list is moved past its new end when the list grows, so that it names no salvo afterwards
+        // either; a number the file's word cannot hold apart from its none value makes the key none.
         if (apply)
             for (int32_t* key : keys) {
                 const RowOutcome outcome = follow ? FollowRow(change, *key, INT_MAX) : KeepRow(change, *key);
-                *key = outcome.fate == RowFate::Lost ? kNoSalvo : outcome.number;
+                *key = outcome.fate == RowFate::Lost || outcome.number >= kStoredNoSalvo ? kNoSalvo : outcome.number;
             }
-        if (h.Affected()) holders.push_back(std::move(h));
+        if (holds && h.Affected()) holders.push_back(std::move(h));
     }
     return holders;
 }

@@ -39,6 +39,13 @@ constexpr std::array<PortUse, kPortUseCount> kPortUses{{
 }};
 
 constexpr const char* kNone = "-0-";
+// A key on no row or salvo holds -1, which the document's file stores as 65535 and gives back so.
+constexpr int kStoredNone = 0xFFFF;
+
+bool IsNone(int value)
+{
+    return value == -1 || value == kStoredNone;
+}
 constexpr const char* kAddressInUse = "Hemlin Address already in use please choose another";
 
 class UseClassifier final : public PortKindClassifier
@@ -315,7 +322,9 @@ void CPInterfaceDlg::StorePort()
     const int count = CountOfKind(kind);
     for (int k = 0; k < kKeys; ++k) {
         int value = m_keys[Index(k)];
-        if (counted && value >= count) value = -1;
+        // A key that held none keeps it as it was held, 65535 as read from a file included.
+        const int held = m_copy.m_pinMap[p][Index(k)];
+        if (counted && value >= count) value = IsNone(held) ? held : -1;
         m_copy.m_pinMap[p][Index(k)] = value;
     }
 }
@@ -329,8 +338,9 @@ void CPInterfaceDlg::LoadPort(int port)
     const PortKeyKind kind = ShownKind();
     for (int k = 0; k < kKeys; ++k) {
         int value = m_copy.m_pinMap[p][Index(k)];
-        // "None" is held as the position of the "-0-" line so that the lists select it.
-        if (value == -1 && (kind == PortKeyKind::Source || kind == PortKeyKind::Destination)) value = CountOfKind(kind);
+        // "None" is held as the position of the "-0-" line so that the lists select it, as read from a file too.
+        if (IsNone(value) && (kind == PortKeyKind::Source || kind == PortKeyKind::Destination))
+            value = CountOfKind(kind);
         m_keys[Index(k)] = value;
     }
 }

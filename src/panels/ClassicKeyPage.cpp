@@ -966,36 +966,57 @@ bool CClassicKeyPage::RemapValue(int& value, int& type, const std::vector<int>& 
     return true;
 }
 
-void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, int newCount)
+StepRange FollowStepRange(int minimum, int maximum, const std::vector<int>& map, int oldCount, int newCount)
 {
-    auto mapped = [&](int value) {
-        // An end the map has no row for stays where it is.
-        return value >= 0 && static_cast<size_t>(value) < map.size() ? map[static_cast<size_t>(value)] : value;
+    StepRange out;
+    out.minimum = minimum;
+    out.maximum = maximum;
+    const int rows = std::clamp(oldCount, 0, static_cast<int>(map.size()));
+    // A number that named no row goes where the map's entries past the old table say, or stays.
+    auto noRow = [&](int n) {
+        return n >= rows && static_cast<size_t>(n) < map.size() ? map[static_cast<size_t>(n)] : n;
     };
-    // A range never grows over rows it did not cover: a first end that is gone starts it on its first row that stays
-    // (the table's first row when none does), and not below its last end; a last end that is gone ends it on its
-    // last row that stays, and not above its start.
-    int first = std::max(mapped(minimum), 0);
-    int last = mapped(maximum);
-    if (minimum >= 0 && static_cast<size_t>(minimum) < map.size() && mapped(minimum) < 0) {
-        for (int row = minimum + 1; row <= maximum && static_cast<size_t>(row) < map.size(); ++row)
-            if (mapped(row) >= 0) {
-                first = last >= 0 ? std::min(mapped(row), last) : mapped(row);
-                break;
-            }
+    const int from = std::max(minimum, 0);
+    if (from >= rows) {
+        // The range names no row of the old table.
+        out.minimum = noRow(minimum);
+        if (maximum >= rows)
+            out.maximum = noRow(maximum);
+        else if (maximum >= 0)
+            out.maximum = std::max(map[static_cast<size_t>(maximum)], 0);
+        return out;
     }
-    if (last < 0) {
-        last = first;
-        for (int row = maximum - 1; row > minimum; --row)
-            if (mapped(row) >= 0) {
-                last = std::max(mapped(row), first);
-                break;
-            }
+    const int last = std::min(std::max(maximum, from), rows - 1);
+    TableChange change;
+    change.to.assign(map.begin(), map.begin() + rows);
+    change.newCount = newCount;
+    out.range = FollowRange(change, from, last);
+    out.followed = true;
+    if (out.range.gone) {
+        // None of its rows stays: the table's first row.
+        if (minimum >= 0) out.minimum = 0;
+        if (maximum >= 0) out.maximum = 0;
+        return out;
     }
-    minimum = first;
-    // An end that named a row stays within the new table; one that named none stays as it was.
-    if (maximum >= 0 && static_cast<size_t>(maximum) < map.size()) last = std::min(last, newCount - 1);
-    maximum = last;
+    if (minimum >= 0) out.minimum = out.range.start;
+    if (maximum >= 0 && maximum < rows) {
+        out.maximum = out.range.end;
+    } else if (maximum >= rows) {
+        // An end past the table stays past it only while no other record comes after the range's last record.
+        bool otherAfter = false;
+        for (int r = 0; r < rows && !otherAfter; ++r)
+            otherAfter = (r < from || r > last) && map[static_cast<size_t>(r)] > out.range.end &&
+                         map[static_cast<size_t>(r)] < newCount;
+        out.maximum = otherAfter ? out.range.end : noRow(maximum);
+    }
+    return out;
+}
+
+void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, int oldCount, int newCount)
+{
+    const StepRange range = FollowStepRange(minimum, maximum, map, oldCount, newCount);
+    minimum = range.minimum;
+    maximum = range.maximum;
 }
 
 void RemapPreviewDestinations(CPanel& panel, const std::vector<int>& map, int defaultValue)
@@ -1048,14 +1069,14 @@ void CClassicKeyPage::SaveScrollRange()
         if (stepIndex[i] >= 0) *fields[i] = stepIndex[i];
 }
 
-void CClassicKeyPage::RemapScrollRangeOf(bool isSource, const std::vector<int>& map, int newCount)
+void CClassicKeyPage::RemapScrollRangeOf(bool isSource, const std::vector<int>& map, int oldCount, int newCount)
 {
     if (!targetPanel) return;
     CPanel& panel = *targetPanel;
     if (isSource)
-        RemapScrollRange(panel.sourceScrollMin, panel.sourceScrollMax, map, newCount);
+        RemapScrollRange(panel.sourceScrollMin, panel.sourceScrollMax, map, oldCount, newCount);
     else
-        RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, newCount);
+        RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, oldCount, newCount);
 }
 
 void CClassicKeyPage::RemapScrollLists(bool isSource, const std::vector<int>& map, bool clearType, int defaultValue,

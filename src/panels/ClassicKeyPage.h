@@ -10,6 +10,7 @@
 // unopened page change nothing.
 
 #include "model/Panel.h"
+#include "model/RowReferences.h"
 #include "panels/PanelPage.h"
 
 #include <array>
@@ -381,7 +382,7 @@ protected:
     void AddScrollRangeExtras(std::vector<PageExtra>& out, int firstId) const;
     bool OnScrollRangeExtra(int id, int item, int firstId);
     void SaveScrollRange();
-    void RemapScrollRangeOf(bool isSource, const std::vector<int>& map, int newCount);
+    void RemapScrollRangeOf(bool isSource, const std::vector<int>& map, int oldCount, int newCount);
     // Renumbers the scroll lists (keyText) of the scroll keys of the remapped kind, over their first `chars`
     // characters (-1: the whole list).
     void RemapScrollLists(bool isSource, const std::vector<int>& map, bool clearType, int defaultValue, int chars = -1);
@@ -434,12 +435,21 @@ protected:
 // writes past `types`.
 void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first, int fields, int width = 2);
 
-// Renumbers a scroll range after a table reorder: both ends follow the map; a removed start becomes the row of the
-// range's first row that stays (never below the end; 0 when none stays), a removed end the row of the range's last
-// row that stays (never above the start, which it is when none stays), and an end that named a row is kept within the
-// new table. An end the map has no row for named no row before the change and stays where it is, past the new table
-// or not.
-void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, int newCount);
+// A step range after a change of its table, given as a map of the old table's rows (map[row] = the row after the
+// change, -1 gone) over oldCount rows and, past them, where each number that named no row goes (a number the map has
+// no entry for stays). It follows its records as a trigger range does (model::FollowRange): the longest run of the
+// rows it covered, with the rows inserted between them, never another record, so it never ends above its start; when
+// none of its rows stays it takes the table's first row. An end past the table stays past it (moved as the map says)
+// only while no other record comes after the range's last record; otherwise it ends on that record. A range that
+// names no row of the old table, and a negative end, stay as they are.
+struct StepRange
+{
+    int minimum = 0, maximum = 0;
+    bool followed = false;      // the range named rows of the old table: `range` says what became of them
+    model::FollowedRange range; // of the rows from its first end (0 when negative) to its last within the old table
+};
+StepRange FollowStepRange(int minimum, int maximum, const std::vector<int>& map, int oldCount, int newCount);
+void RemapScrollRange(int& minimum, int& maximum, const std::vector<int>& map, int oldCount, int newCount);
 // Renumbers the preview destinations of a Morvel or QuillanA after a reorder of the destinations: each follows the
 // map, one whose row is gone takes defaultValue, and one the map has no row for stays where it is.
 void RemapPreviewDestinations(model::CPanel& panel, const std::vector<int>& map, int defaultValue);
@@ -451,7 +461,9 @@ bool RemapClassicPanelKeys(model::CPanel& panel, bool isSource, const std::vecto
                            bool clearType, int defaultValue);
 // A reorder of sources or destinations: the record's own references (CPanel::RemapKeys), then the keys of every
 // model with a key page, through it, or a Tremmet status display's windows, step range and preview word, or a
-// QuillanA's preview destinations.
+// QuillanA's preview destinations. map holds an entry for each of the oldCount rows of the old table and may hold,
+// past them, where a number that named no row goes (so that it names none after the change either); a number the map
+// has no entry for stays as it is, and one a holder cannot store takes the holder's none value.
 void RemapPanelKeys(model::CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                     bool clearType, int defaultValue);
 

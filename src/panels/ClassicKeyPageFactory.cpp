@@ -56,10 +56,11 @@ namespace {
 // A Tremmet status display has no key page: its windows name destinations in its first key slots (a window always
 // shows one, so a window whose row goes takes the default row), and its step range and preview word are a Tevrin's,
 // as its image block is.
-void RemapStatusDisplay(CPanel& panel, bool isSource, const std::vector<int>& map, int newCount, int defaultValue)
+void RemapStatusDisplay(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
+                        int defaultValue)
 {
     if (isSource) {
-        RemapScrollRange(panel.sourceScrollMin, panel.sourceScrollMax, map, newCount);
+        RemapScrollRange(panel.sourceScrollMin, panel.sourceScrollMax, map, oldCount, newCount);
         return;
     }
     for (size_t w = 0; w < static_cast<size_t>(panel_type::kTremmetWindows); ++w) {
@@ -68,7 +69,7 @@ void RemapStatusDisplay(CPanel& panel, bool isSource, const std::vector<int>& ma
         const int mapped = map[static_cast<size_t>(row)];
         row = mapped < 0 ? defaultValue : mapped;
     }
-    RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, newCount);
+    RemapScrollRange(panel.destinationScrollMin, panel.destinationScrollMax, map, oldCount, newCount);
     RemapPreviewBus(panel.previewBus, map, defaultValue);
 }
 
@@ -77,11 +78,13 @@ void RemapStatusDisplay(CPanel& panel, bool isSource, const std::vector<int>& ma
 void RemapPanelKeys(CPanel& panel, bool isSource, const std::vector<int>& map, int oldCount, int newCount,
                     bool clearType, int defaultValue)
 {
-    panel.RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
+    // The record's own words take the map's every entry, the moves past the old table of numbers that named no row
+    // included.
+    panel.RemapKeys(isSource, map, static_cast<int>(map.size()), newCount, clearType, defaultValue);
     // A QuillanA has no key page; its preview destinations go into its image block as a Morvel's do.
     if (panel.model == "QuillanA" && !isSource) RemapPreviewDestinations(panel, map, defaultValue);
     if (panel.model == "Tremmet") {
-        RemapStatusDisplay(panel, isSource, map, newCount, defaultValue);
+        RemapStatusDisplay(panel, isSource, map, oldCount, newCount, defaultValue);
         return;
     }
     // Every model with a key page renumbers its keys through it (the Pelwin, Rendal and Sorvin on the Tevrin page

@@ -400,7 +400,7 @@ void CIvrelPanel::ReadKeyUse(CPanel& panel, const std::string& model)
 void CIvrelPanel::RemapKeys(bool isSource, const std::vector<int>& map, int oldCount, int newCount, bool clearType,
                             int defaultValue)
 {
-    RemapScrollRangeOf(isSource, map, newCount);
+    RemapScrollRangeOf(isSource, map, oldCount, newCount);
     CClassicKeyPage::RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
     RemapScrollLists(isSource, map, clearType, defaultValue);
 }

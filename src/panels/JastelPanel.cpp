@@ -301,7 +301,7 @@ void CJastelPanel::RemapKeys(bool isSource, const std::vector<int>& map, int old
 {
     if (!targetPanel) return;
     if (!isSource) RemapPreviewBus(targetPanel->previewBus, map, defaultValue);
-    RemapScrollRangeOf(isSource, map, newCount);
+    RemapScrollRangeOf(isSource, map, oldCount, newCount);
     CClassicKeyPage::RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
     RemapScrollLists(isSource, map, clearType, defaultValue);
 }

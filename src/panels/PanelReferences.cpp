@@ -31,15 +31,15 @@ constexpr int kLastScrollRow = 0xFFD;
 
 // The kinds of reference a panel holds, in the order the question names them. A classic panel's joystick has one
 // destination and eight sources; an E-series panel has eight joysticks, each on one source and one destination. A
-// lost step limit is moved rather than removed, to the first or the last row of its range that stays, or to the
-// table's first row when none does: it is counted apart under the one unit.
+// lost step limit is moved rather than removed: keeping numbers, to the table's last row, or its first when the
+// whole range is past the new end; following, to the table's first row when none of the range's rows stays. It is
+// counted apart under the one unit.
 enum Kind : size_t
 {
     kKey,
     kScrollEntry,
     kStepLimit,
     kStepLimitToFirst,
-    kStepLimitToRangeFirst,
     kStepLimitToLast,
     kDefaultDestination,
     kJoystickSource,
@@ -52,36 +52,23 @@ enum Kind : size_t
 };
 using KindCounts = std::array<int, kKindCount>;
 
-constexpr std::array<const char*, kKindCount> kKindUnits = {"key",
-                                                            "scroll list entry",
-                                                            "step limit",
-                                                            "step limit",
-                                                            "step limit",
-                                                            "step limit",
-                                                            "default destination",
-                                                            "joystick source",
-                                                            "joystick destination",
-                                                            "joystick",
-                                                            "display window",
-                                                            "preview bus",
-                                                            "preview destination"};
+constexpr std::array<const char*, kKindCount> kKindUnits = {
+    "key",        "scroll list entry",   "step limit",      "step limit",
+    "step limit", "default destination", "joystick source", "joystick destination",
+    "joystick",   "display window",      "preview bus",     "preview destination"};
 
 // What OK does to a lost reference of each kind, as the renumbering below does it: the kinds that are moved say
 // where. The drop settings decide for an E-series panel's keys, scroll list entries, joysticks and preview bus; a
 // classic panel's keys are removed (or, by the settings, take the default row on most models: their line says
 // they are lost either way).
-std::vector<ReferenceKind> PanelKinds(const CPanel& panel, const TableChange& change, bool follows)
+std::vector<ReferenceKind> PanelKinds(const CPanel& panel, const TableChange& change)
 {
     std::vector<ReferenceKind> kinds;
     for (const char* unit : kKindUnits)
         kinds.push_back({unit});
     const std::string toDefault = RowTaken(change, change.defaultNumber);
     kinds[kStepLimitToFirst].takes = RowTaken(change, 0);
-    kinds[kStepLimitToRangeFirst].takes =
-        FormatToString("the first remaining %s of its range", change.sources ? "source" : "destination");
-    kinds[kStepLimitToLast].takes =
-        follows ? FormatToString("the last remaining %s of its range", change.sources ? "source" : "destination")
-                : RowTaken(change, change.newCount - 1);
+    kinds[kStepLimitToLast].takes = RowTaken(change, change.newCount - 1);
     for (const Kind kind :
          {kDefaultDestination, kJoystickSource, kJoystickDestination, kDisplayWindow, kPreviewDestination})
         kinds[kind].takes = toDefault;
@@ -120,10 +107,10 @@ std::array<StepEnd, 2> StepEnds(bool sources)
     return {&CPanel::destinationScrollMin, &CPanel::destinationScrollMax};
 }
 
-// The keys, step range ends, sub-panel default destinations, preview bus and preview destinations in which two
-// copies of a panel differ, and the joystick's rows when it routes (joystickRows), kind by kind, as far as its pages
-// show them.
-KindCounts KeyAndStepDifferences(const CPanel& a, const CPanel& b, bool joystickRows, const Shown& shown)
+// The keys, sub-panel default destinations, preview bus and preview destinations in which two copies of a panel
+// differ, and the joystick's rows when it routes (joystickRows), kind by kind, as far as its pages show them. The step
+// range is counted apart, as it follows its rows as a range.
+KindCounts KeyDifferences(const CPanel& a, const CPanel& b, bool joystickRows, const Shown& shown)
 {
     KindCounts count{};
     const size_t slots = std::min({a.keyType.size(), a.keyValue.size(), a.keyValue2.size(), a.keyText.size()});
@@ -131,10 +118,6 @@ KindCounts KeyAndStepDifferences(const CPanel& a, const CPanel& b, bool joystick
         if (a.keyType[k] != b.keyType[k] || a.keyValue[k] != b.keyValue[k] || a.keyValue2[k] != b.keyValue2[k] ||
             a.keyText[k] != b.keyText[k])
             ++count[k < shown.windowSlots ? kDisplayWindow : kKey];
-    if (shown.stepLimits)
-        for (const auto end : {&CPanel::destinationScrollMin, &CPanel::destinationScrollMax, &CPanel::sourceScrollMin,
-                               &CPanel::sourceScrollMax})
-            if (a.*end != b.*end) ++count[kStepLimit];
     if (shown.previewBus && a.previewBus != b.previewBus) ++count[kPreviewBus];
     for (size_t s = 0; s < a.previewDestination.size(); ++s)
         if (a.previewDestination[s] != b.previewDestination[s]) ++count[kPreviewDestination];
@@ -165,65 +148,133 @@ KindCounts CountReferences(const CPanel& panel, const CPanel& inPlace, bool isSo
     std::vector<int> probe(kProbeRows);
     for (int n = 0; n < kProbeRows; ++n)
         probe[static_cast<size_t>(n)] = picked(n) ? n + 1 : n;
-    return KeyAndStepDifferences(inPlace, Renumbered(panel, isSource, probe), joystickRows, shown);
+    return KeyDifferences(inPlace, Renumbered(panel, isSource, probe), joystickRows, shown);
+}
+
+// The map a change renumbers a panel through: following, each row to the row of its record; keeping numbers, each row
+// to itself and those the change takes away to -1 (keep). Past the old table it says where a number that named no row
+// goes, so that a table that grows never comes to reach it.
+std::vector<int> ChangeMap(const TableChange& change, bool follows, bool noRowMoves = true)
+{
+    std::vector<int> map(static_cast<size_t>(change.OldCount()));
+    for (int n = 0; n < change.OldCount(); ++n)
+        map[static_cast<size_t>(n)] = follows                                    ? change.to[static_cast<size_t>(n)]
+                                      : KeepRow(change, n).fate == RowFate::Lost ? -1
+                                                                                 : n;
+    if (noRowMoves)
+        for (int n = change.OldCount(); n < change.newCount; ++n)
+            map.push_back(NoRowNumber(change, n));
+    return map;
 }
 
 // The panel made sound for the change: renumbered with it (follows), or keeping its numbers with only those whose row
-// the change takes away dropped. Either way a number that named no row before the change stays as it is.
+// the change takes away dropped. Either way a number that named no row before the change names none after it.
 void Apply(CPanel& panel, const TableChange& change, bool follows)
 {
-    if (follows) {
-        RemapPanelKeys(panel, change.sources, change.to, change.OldCount(), change.newCount, change.clearDropped,
-                       change.defaultNumber);
-        return;
+    RemapPanelKeys(panel, change.sources, ChangeMap(change, follows), change.OldCount(), change.newCount,
+                   change.clearDropped, change.defaultNumber);
+}
+
+// Whether two copies of a panel differ in a word its renumbering may change.
+bool RenumberedWordsDiffer(const CPanel& a, const CPanel& b)
+{
+    return a.keyType != b.keyType || a.keyValue != b.keyValue || a.keyValue2 != b.keyValue2 || a.keyText != b.keyText ||
+           a.destinationScrollMin != b.destinationScrollMin || a.destinationScrollMax != b.destinationScrollMax ||
+           a.sourceScrollMin != b.sourceScrollMin || a.sourceScrollMax != b.sourceScrollMax ||
+           a.previewBus != b.previewBus || a.previewDestination != b.previewDestination ||
+           a.subpanelDestination != b.subpanelDestination || a.joystickDestination != b.joystickDestination ||
+           a.joystickSources != b.joystickSources;
+}
+
+// Whether the panel, keeping its numbers, holds a number that named no row and that the grown table would reach.
+bool ReachesNoRow(const CPanel& panel, const TableChange& change)
+{
+    if (change.newCount <= change.OldCount()) return false;
+    CPanel kept = panel, moved = panel;
+    RemapPanelKeys(kept, change.sources, ChangeMap(change, false, false), change.OldCount(), change.newCount, false, 0);
+    RemapPanelKeys(moved, change.sources, ChangeMap(change, false), change.OldCount(), change.newCount, false, 0);
+    return RenumberedWordsDiffer(kept, moved);
+}
+
+// How the question names a row of the table before the change.
+using RowNamer = std::function<std::string(int)>;
+
+// What a followed step range says it will cover when its records change, as a trigger range does: "destination step
+// MON-2 to MON-4 becomes MON-3 to MON-4", "... keeps all its destinations, now MON-3 to MON-4", "... no longer covers
+// MON-3", "... now also covers the inserted row". Empty when it covers the same records and no inserted row.
+std::string StepRangeRemark(const StepRange& step, int first, int last, bool sources, const RowNamer& nameOf)
+{
+    const FollowedRange& range = step.range;
+    auto rangeText = [&](int from, int to) { return nameOf(from) + (to != from ? " to " + nameOf(to) : ""); };
+    std::string what;
+    if (range.firstRecord != first || range.lastRecord != last) {
+        what = range.left.empty() ? FormatToString("keeps all its %s, now ", sources ? "sources" : "destinations")
+                                  : std::string("becomes ");
+        what += rangeText(range.firstRecord, range.lastRecord);
+    } else if (!range.left.empty()) {
+        constexpr size_t kMostNames = 3;
+        what = "no longer covers ";
+        for (size_t k = 0; k < range.left.size() && k < kMostNames; ++k)
+            what += (k > 0 ? ", " : "") + nameOf(range.left[k]);
+        if (range.left.size() > kMostNames)
+            what += FormatToString(" and %d more", static_cast<int>(range.left.size() - kMostNames));
     }
-    std::vector<int> drop(static_cast<size_t>(change.OldCount()));
-    for (int n = 0; n < change.OldCount(); ++n)
-        drop[static_cast<size_t>(n)] = KeepRow(change, n).fate == RowFate::Lost ? -1 : n;
-    RemapPanelKeys(panel, change.sources, drop, change.OldCount(), change.newCount, change.clearDropped,
-                   change.defaultNumber);
+    if (range.inserted > 0) {
+        const std::string rows =
+            range.inserted == 1 ? std::string("the inserted row") : FormatToString("%d inserted rows", range.inserted);
+        what += what.empty() ? "now also covers " + rows : ", and also covers " + rows;
+    }
+    if (what.empty()) return what;
+    return std::string(sources ? "source step " : "destination step ") + rangeText(first, last) + " " + what;
 }
 
-bool LostRow(const TableChange& change, bool follows, int n)
+// Counts the step range of the changed table into h, when the panel's model renumbers one and its pages show it.
+// Following, it is a range of records (FollowStepRange): the question says what it will cover when that changes, and
+// its ends are counted as taking the table's first row when none of its rows stays. Keeping numbers, an end on a row
+// the change takes away takes the table's last row (its first when the whole range goes), and an end that stays is
+// counted when its row will hold another record.
+void CountStepRange(ReferenceHolder& h, const CPanel& panel, const CPanel& inPlace, const TableChange& change,
+                    bool follows, const Shown& shown, const RowNamer& nameOf)
 {
-    if (follows) return FollowRow(change, n, kProbeRows).fate == RowFate::Lost;
-    return KeepRow(change, n).fate == RowFate::Lost;
-}
-
-// A lost step limit is moved, not removed: the first one to the first row of its range that stays, the last one to
-// the last (the changed table's first row when none does).
-void MoveLostStepLimits(ReferenceHolder& h, const CPanel& panel, const CPanel& inPlace, const TableChange& change,
-                        bool follows)
-{
-    ReferenceKind& lost = h.kinds[kStepLimit];
-    if (lost.lost == 0) return;
-    // The ends the model renumbers are those a renumbering that moves every row moves.
+    if (!shown.stepLimits) return;
+    const std::array<StepEnd, 2> ends = StepEnds(change.sources);
+    // The model renumbers the range when moving every row moves it.
     std::vector<int> everyRow(kProbeRows);
     for (int n = 0; n < kProbeRows; ++n)
         everyRow[static_cast<size_t>(n)] = n + 1;
     const CPanel moved = Renumbered(panel, change.sources, everyRow);
-    CPanel after = panel;
-    Apply(after, change, follows);
-    const std::array<StepEnd, 2> ends = StepEnds(change.sources);
-    // A lost first end takes a row of its range when one of the rows the renumbering knows (the old table's) stays.
-    bool anyStays = false;
-    for (int row = panel.*ends[0] + 1; row <= panel.*ends[1] && row < change.OldCount() && !anyStays; ++row)
-        anyStays = !LostRow(change, follows, row);
-    for (size_t e = 0; e < ends.size(); ++e) {
-        if (moved.*ends[e] == inPlace.*ends[e] || !LostRow(change, follows, panel.*ends[e])) continue;
-        --lost.lost;
-        const Kind taken = e == 0                ? (anyStays ? kStepLimitToRangeFirst : kStepLimitToFirst)
-                           : after.*ends[e] == 0 ? kStepLimitToFirst
-                                                 : kStepLimitToLast;
-        ++h.kinds[taken].lost;
+    if (moved.*ends[0] == inPlace.*ends[0] && moved.*ends[1] == inPlace.*ends[1]) return;
+    const int first = panel.*ends[0], last = panel.*ends[1];
+    for (const int end : {first, last})
+        if (NamedRow(change, end)) ++h.kinds[kStepLimit].held;
+    if (!follows) {
+        const bool firstLost = KeepRow(change, first).fate == RowFate::Lost;
+        for (size_t e = 0; e < ends.size(); ++e) {
+            const RowFate fate = KeepRow(change, panel.*ends[e]).fate;
+            if (fate == RowFate::Changed) ++h.kinds[kStepLimit].changed;
+            if (fate != RowFate::Lost) continue;
+            const bool toFirst = e == 0 || firstLost || change.newCount <= 1;
+            ++h.kinds[toFirst ? kStepLimitToFirst : kStepLimitToLast].lost;
+        }
+        return;
     }
+    const StepRange step = FollowStepRange(first, last, ChangeMap(change, true), change.OldCount(), change.newCount);
+    if (!step.followed || !step.range.moved) return;
+    if (step.range.gone) {
+        for (const int end : {first, last})
+            if (NamedRow(change, end)) ++h.kinds[kStepLimitToFirst].lost;
+        return;
+    }
+    const int from = std::max(first, 0);
+    h.remark =
+        StepRangeRemark(step, from, std::min(std::max(last, from), change.OldCount() - 1), change.sources, nameOf);
 }
 
 ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChange& change, bool follows,
-                      bool joystickRows, const Shown& shown)
+                      bool joystickRows, const Shown& shown, const RowNamer& nameOf)
 {
     ReferenceHolder h{std::move(subject), change.sources, "reference"};
-    h.kinds = PanelKinds(panel, change, follows);
+    h.kinds = PanelKinds(panel, change);
     std::vector<int> identity(kProbeRows);
     for (int n = 0; n < kProbeRows; ++n)
         identity[static_cast<size_t>(n)] = n;
@@ -233,7 +284,9 @@ ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChang
         for (size_t k = 0; k < kKindCount; ++k)
             h.kinds[k].*into = counts[k];
     };
-    if (CountByRows(h, change, follows, count)) MoveLostStepLimits(h, panel, inPlace, change, follows);
+    CountByRows(h, change, follows, count);
+    CountStepRange(h, panel, inPlace, change, follows, shown, nameOf);
+    h.AddUpKinds();
     return h;
 }
 
@@ -275,10 +328,14 @@ std::optional<int> ScrollEntry(const std::string& text)
 // is gone (or, kept, whose row the change takes away) is dropped as the change says: a key keeps its word's other
 // fields, a scroll list entry leaves its list (which keeps its length) or names the default row, a joystick is left on
 // no row (or the default one), a display takes the default row, the preview bus previews nothing (or the default row).
+// A number that named no row is moved past the new end of a table that grows (NoRowNumber); where the holder cannot
+// store the moved number it takes its none value: the key is cleared, the entry leaves its list, the joystick is on no
+// row, the preview bus previews nothing.
 void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder& h, bool follows, bool apply)
 {
     if (!panel_type::IsESeries(panel.typeCode)) return;
-    // Counts one row of a kind; the row it holds after the change, or nothing when OK is to drop it.
+    // Counts one row of a kind; the row it holds after the change, or nothing when OK is to drop it. Only a number
+    // that named no row can come out above `largest`.
     auto renumber = [&](size_t kind, int row, int largest) -> std::optional<int> {
         const RowOutcome outcome = follows ? FollowRow(change, row, largest) : KeepRow(change, row);
         h.Count(kind, outcome.fate);
@@ -293,6 +350,10 @@ void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder
         if (stored < field->offset) continue;
         const std::optional<int> row = renumber(kKey, stored - field->offset, field->mask - field->offset);
         if (!apply) continue;
+        if (row && *row > field->mask - field->offset) {
+            panel.keyType[k] = 0;
+            continue;
+        }
         const int value = row ? *row + field->offset : std::clamp(change.defaultNumber + field->offset, 0, field->mask);
         panel.keyValue[k] = (panel.keyValue[k] & ~(field->mask << field->shift)) | (value << field->shift);
         if (!row && change.clearDropped) panel.keyType[k] = 0;
@@ -316,7 +377,9 @@ void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder
                 continue;
             }
             const std::optional<int> row = renumber(kScrollEntry, *entry - 1, kLastScrollRow);
-            if (row && *row == *entry - 1)
+            if (row && *row > kLastScrollRow)
+                dropped += "FFF";
+            else if (row && *row == *entry - 1)
                 kept += group;
             else if (row || defaultEntry)
                 kept += FormatToString("%03X", (row ? *row : change.defaultNumber) + 1);
@@ -330,7 +393,10 @@ void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder
         int& row = change.sources ? panel.jsSrc[j] : panel.jsDest[j];
         if (panel.jsMode[j] == 0 || row < 0) continue;
         const std::optional<int> after = renumber(kJoystick, row, 0xFFFF);
-        if (apply) row = after ? *after : change.clearDropped ? -1 : std::max(change.defaultNumber, -1);
+        if (apply && after && *after > 0xFFFF)
+            row = -1;
+        else if (apply)
+            row = after ? *after : change.clearDropped ? -1 : std::max(change.defaultNumber, -1);
     }
     if (change.sources) return;
     for (int d = 0; d < CPanel::kMaxDisplays; ++d) {
@@ -343,9 +409,9 @@ void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder
     if (panel.previewBusType == kPreviewPredefined && panel.previewBus >= 0) {
         const std::optional<int> after = renumber(kPreviewBus, panel.previewBus, 0xFFFF);
         if (!apply) return;
-        if (after)
+        if (after && *after <= 0xFFFF)
             panel.previewBus = *after;
-        else if (change.clearDropped)
+        else if (after || change.clearDropped)
             panel.previewBusType = panel.previewBus = 0;
         else
             panel.previewBus = std::clamp(change.defaultNumber, 0, 0xFFFF);
@@ -353,19 +419,26 @@ void ESeriesReferences(CPanel& panel, const TableChange& change, ReferenceHolder
 }
 
 // Counts one panel record and, with apply, makes it sound. A local panel's joystick is never sent.
-ReferenceHolder Visit(CPanel& panel, std::string subject, const TableChange& change, bool follows, bool apply,
-                      bool local)
+ReferenceHolder Visit(const CDaventorDoc& doc, CPanel& panel, std::string subject, const TableChange& change,
+                      bool follows, bool apply, bool local)
 {
     // A classic panel's joystick routes in "Momentary" and "Permanent" mode; an E-series panel keeps its joysticks
     // apart.
     const bool joystickRows =
         !local && !panel_type::IsESeries(panel.typeCode) && (panel.joystickMode == 1 || panel.joystickMode == 2);
     const Shown shown = ShownOf(panel);
-    ReferenceHolder h = Count(panel, std::move(subject), change, follows, joystickRows, shown);
+    // The records are named as the table has them before the change.
+    const RowNamer nameOf = [&](int row) {
+        const size_t r = static_cast<size_t>(row);
+        if (change.sources && row >= 0 && r < doc.Sources().size()) return doc.Sources()[r]->m_name;
+        if (!change.sources && row >= 0 && r < doc.Destinations().size()) return doc.Destinations()[r]->m_name;
+        return FormatToString("#%d", row + 1);
+    };
+    ReferenceHolder h = Count(panel, std::move(subject), change, follows, joystickRows, shown, nameOf);
     // A panel that keeps its numbers and loses none is left exactly as it is, and one that loses some keeps a
     // joystick that routes nothing as it was: it was not counted. So does a local panel, whose joystick is never
-    // sent.
-    if (apply && (follows || h.lost > 0 || HiddenRowLost(panel, shown, change))) {
+    // sent. A number that named no row and that a grown table would reach is moved past its new end all the same.
+    if (apply && (follows || h.lost > 0 || HiddenRowLost(panel, shown, change) || ReachesNoRow(panel, change))) {
         const int joystickDestination = panel.joystickDestination;
         const std::array<int, 8> joystickSources = panel.joystickSources;
         Apply(panel, change, follows);
@@ -380,10 +453,10 @@ ReferenceHolder Visit(CPanel& panel, std::string subject, const TableChange& cha
 
 } // namespace
 
-ReferenceHolder PanelRecordReferences(CPanel& panel, std::string subject, const TableChange& change, bool follows,
-                                      bool apply)
+ReferenceHolder PanelRecordReferences(const CDaventorDoc& doc, CPanel& panel, std::string subject,
+                                      const TableChange& change, bool follows, bool apply)
 {
-    return Visit(panel, std::move(subject), change, follows, apply, false);
+    return Visit(doc, panel, std::move(subject), change, follows, apply, false);
 }
 
 std::string PanelSubject(const CPanel& panel, size_t place)
@@ -403,11 +476,11 @@ ReferenceHolders PanelReferences(CDaventorDoc& doc, const TableChange& change, b
     for (size_t i = 0; i < doc.Panels().size(); ++i) {
         CPanel& panel = *doc.Panels()[i];
         std::string subject = PanelSubject(panel, i);
-        keep(Visit(panel, std::move(subject), change, panelsFollow, apply, false));
+        keep(Visit(doc, panel, std::move(subject), change, panelsFollow, apply, false));
     }
     for (auto& frame : doc.Frames())
         if (HasKeyedLocalPanel(*frame))
-            keep(Visit(frame->m_localPanel, "Local panel of " + frame->m_name, change, panelsFollow, apply, true));
+            keep(Visit(doc, frame->m_localPanel, "Local panel of " + frame->m_name, change, panelsFollow, apply, true));
     return holders;
 }
 

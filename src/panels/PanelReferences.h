@@ -26,8 +26,9 @@ model::ReferenceHolders PanelReferences(model::CDaventorDoc& doc, const model::T
                                         bool apply);
 
 // One panel record kept outside the panel list (a special interface's), counted under `subject` and made sound as a
-// panel is; the holder is returned whether or not the change affects it.
-model::ReferenceHolder PanelRecordReferences(model::CPanel& panel, std::string subject,
+// panel is (the document names the rows its question names); the holder is returned whether or not the change
+// affects it.
+model::ReferenceHolder PanelRecordReferences(const model::CDaventorDoc& doc, model::CPanel& panel, std::string subject,
                                              const model::TableChange& change, bool follows, bool apply);
 
 // Whether a frame keeps a keyed local panel (BrenikA, Ivrel), whose keys and step ranges name rows.

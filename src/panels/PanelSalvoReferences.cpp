@@ -63,21 +63,23 @@ void Visit(CPanel& panel, std::string subject, const TableChange& change, bool f
         for (const SalvoKey& key : keys)
             if (key.Salvo() >= 0 && picked(key.Salvo())) ++(h.kinds[0].*into);
     };
-    if (!CountByRows(h, change, follow, probe)) return;
+    const bool holds = CountByRows(h, change, follow, probe);
+    // A key past the list is moved past its new end when the list grows, so that it names no salvo afterwards either;
+    // one that cannot hold the moved number is cleared.
     if (apply)
         for (const SalvoKey& key : keys) {
             const int salvo = key.Salvo();
             if (salvo < 0) continue;
-            const RowOutcome outcome =
-                follow ? FollowRow(change, salvo, key.mask < 0 ? INT_MAX : key.mask) : KeepRow(change, salvo);
-            if (outcome.fate == RowFate::Lost) {
+            const int largest = key.mask < 0 ? INT_MAX : key.mask;
+            const RowOutcome outcome = follow ? FollowRow(change, salvo, largest) : KeepRow(change, salvo);
+            if (outcome.fate == RowFate::Lost || outcome.number > largest) {
                 *key.type = 0;
                 *key.value = 0;
             } else if (outcome.number != salvo) {
                 *key.value = (*key.value & ~key.mask) | outcome.number;
             }
         }
-    if (h.Affected()) holders.push_back(std::move(h));
+    if (holds && h.Affected()) holders.push_back(std::move(h));
 }
 
 } // namespace

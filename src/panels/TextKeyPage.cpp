@@ -60,6 +60,9 @@ void RemapPreviewBus(int& bus, const std::vector<int>& map, int defaultValue)
     if (row < 0 || static_cast<size_t>(row) >= map.size()) return;
     const int mapped = map[static_cast<size_t>(row)];
     bus = (mapped < 0 ? defaultValue : mapped) + 1;
+    // The panel block keeps the bus in a byte whose 255 is the current destination: a row it cannot hold previews
+    // nothing.
+    if (bus >= kPreviewBusCurrent) bus = 0;
 }
 
 void InitTextKeys(CPanel& panel, int keys, const TextKeyLayout& layout, int sources, int destinations)
@@ -250,7 +253,7 @@ void CTextKeyPage::RemapKeys(bool isSource, const std::vector<int>& map, int old
 {
     if (!targetPanel) return;
     if (!isSource) RemapPreviewBus(targetPanel->previewBus, map, defaultValue);
-    RemapScrollRangeOf(isSource, map, newCount);
+    RemapScrollRangeOf(isSource, map, oldCount, newCount);
     CClassicKeyPage::RemapKeys(isSource, map, oldCount, newCount, clearType, defaultValue);
     RemapScrollLists(isSource, map, clearType, defaultValue, ScrollListChars());
 }

@@ -145,8 +145,10 @@ void RemapHexTriplets(std::string& list, std::span<const int> map, int limit, bo
             if (dropUnmapped) continue;
             mapped = defaultValue;
         }
+        // An entry the list cannot hold (past its largest, such as a number that named no row moved past the new end)
+        // leaves it, as no entry.
         const int number = mapped + 1;
-        if (number < 0 || number > 0xFFF) continue; // cannot be written in three digits
+        if (number < 1 || number > kMaxHexTripletEntry) continue;
         kept += number == entry ? std::string(group) : UpperHex3(number);
     }
     // A list cut short would change its meaning: six characters read as the older one-number-per-character

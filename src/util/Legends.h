@@ -35,8 +35,10 @@ bool ReadHexTriplets(std::string_view text, std::span<std::uint8_t> bytes, int& 
 // Renumbers a scroll list after its table was reordered: the groups within the first limit characters are
 // read; an entry e names row e - 1 and becomes map[e - 1] + 1. A row that maps to -1 is dropped when dropUnmapped
 // is set and becomes defaultValue + 1 otherwise. A group that names no row the map has (the "FFF" filler, "000", a
-// number past the old table) stays as it is, in its place. The entries close up over the dropped ones, and "FFF" fills
-// the list to the length it was read over so that every reader still finds as many entries as before.
+// number past the map's entries) stays as it is, in its place; the map may hold entries past the old table, which say
+// where a number that named no row goes. An entry the list cannot hold (above kMaxHexTripletEntry) leaves the list. The
+// entries close up over the dropped ones, and "FFF" fills the list to the length it was read over so that every reader
+// still finds as many entries as before.
 void RemapHexTriplets(std::string& list, std::span<const int> map, int limit, bool dropUnmapped, int defaultValue);
 
 } // namespace util

@@ -582,6 +582,57 @@ TEST_F(DestinationTable, InterfacesAreToldBeforeOk)
     }
 }
 
+// A parallel interface key on no destination ("-0-": 7 on a table of 7) names none after a destination is inserted
+// above the first, whatever is answered: it moves past the grown table's end. The key on the last destination routes
+// it still with Yes, and keeps its number (the question says so) with No or without the panels' renumbering.
+TEST_F(DestinationTable, AKeyPastTheTableNamesNoRowAfterARowIsInserted)
+{
+    struct Case
+    {
+        const char* what;
+        const char* profileText;
+        bool asked;
+        fw::Answer answer;
+        int32_t lastKey; // the key on the last destination, after OK
+    };
+    const Case cases[] = {
+        {"setting 0", "[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", false, fw::Answer::Yes, 6},
+        {"answer No", "[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n", true, fw::Answer::No, 6},
+        {"answer Yes", "[Default]\nAllow Panel Remap=1\nLock Name Changes=0\n", true, fw::Answer::Yes, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc system;
+        MakeLevels(system);
+        for (int i = 0; i < 7; ++i)
+            editors_test::AddRow(system, system.Destinations(), std::string(1, static_cast<char>('T' + i)), i + 1);
+        auto port = std::make_unique<CParallelPort>();
+        port->m_name = "HARN-1";
+        port->m_portKeyType[0] = 1; // "16 Destinations"
+        for (auto& pins : port->m_pinMap)
+            pins.fill(-1);
+        port->m_defaultDestination.fill(-1);
+        port->m_pinMap[0][0] = 6; // Z
+        port->m_pinMap[0][1] = 7; // "-0-"
+        CParallelPort& parallel = *port;
+        system.AddSpecialInterface(std::move(port));
+        profile.WriteProfile(c.profileText);
+
+        DestinationTableEditor editor(system);
+        editor.Open();
+        editor.AddRows({"NEW", 1, Numbering::FromMaximum, {1}}, 0, nullptr);
+        daventor_test::ScriptedPrompter prompts;
+        if (c.asked) prompts.ExpectContaining("re-ordered", c.answer);
+        if (c.answer != fw::Answer::Yes || !c.asked)
+            prompts.ExpectContaining("  Parallel interface HARN-1: 1 key now names another destination (of 1)\n",
+                                     fw::Answer::Ok);
+        EXPECT_EQ(editor.RemapAfterReorder(), 1);
+        EXPECT_EQ(parallel.m_pinMap[0][0], c.lastKey);
+        EXPECT_EQ(parallel.m_pinMap[0][1], 8);
+        EXPECT_EQ(parallel.m_pinMap[0][2], -1);
+    }
+}
+
 TEST_F(DestinationTable, SourceRenumberingRewritesRouteBars)
 {
     for (int i = 0; i < 4; ++i)
@@ -866,8 +917,8 @@ TEST_F(DestinationTable, RouteBarsCountSourcesNotLevelEntries)
 // The question names every panel and local panel whose keys or step ranges would show another source or none, and
 // says where OK moves a step limit. Without the panels' renumbering (the setting off, or No) they keep their numbers:
 // a step limit past the end takes the last source; with it (Yes) the panels and the frames' local panels follow
-// their rows and lose only what named the row that is gone: a first step limit on it takes the first remaining source
-// of its range. Cancel changes nothing; OK leaves nothing past the table's end.
+// their rows and lose only what named the row that is gone: a step range keeps to the run of its rows that stays, and
+// the question says what it will cover. Cancel changes nothing; OK leaves nothing past the table's end.
 TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
 {
     constexpr int kSourceKey = 7; // an Ivrel source key, its row in the second value
@@ -889,9 +940,8 @@ TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
         {"[Default]\nAllow Panel Remap=0\nLock Name Changes=0\n", fw::Answer::Cancel, kKeep, 1, 0, 0, 0, 2, 2},
         {kRemap, fw::Answer::No, kKeep, 1, 0, 0, 0, 2, 2},
         {kRemap, fw::Answer::Yes,
-         "  Panel DESK: 1 step limit takes the first remaining source of its range (of 2 keys, 2 step limits)\n"
-         "  Local panel of RTR-1: 1 step limit takes the first remaining source of its range (of 1 key, 2 step "
-         "limits)\n",
+         "  Panel DESK: source step CAM-1 to CAM-4 becomes CAM-2 to CAM-4\n"
+         "  Local panel of RTR-1: source step CAM-1 to CAM-4 becomes CAM-2 to CAM-4\n",
          0, kSourceKey, 2, 0, 2, 1},
     };
     for (const Case& c : cases) {
@@ -926,13 +976,12 @@ TEST(SourceTableQuestion, NamesPanelsAndLocalPanelsWhoseKeysChangeMeaning)
         const std::string text =
             std::string(renamed
                             ? "These refer to sources by their row, and those rows will hold other sources or none:\n"
-                            : "These refer to sources that are no longer in the table:\n") +
+                            : "These change with the source table:\n") +
             c.lines +
             (renamed ? "\nOK removes the references to rows that are gone or moves them as each line says, and "
                        "leaves the others naming the sources their rows will hold; Cancel goes back to the editor with "
                        "nothing changed."
-                     : "\nOK moves those references as each line says; Cancel goes back to the editor with nothing "
-                       "changed.");
+                     : "\nOK makes those changes; Cancel goes back to the editor with nothing changed.");
 
         SourceTableEditor editor(doc);
         editor.Open();

@@ -1,4 +1,5 @@
 #include "frames/InterfaceReferences.h"
+#include "frames/InterfaceSalvoReferences.h"
 
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
@@ -174,6 +175,106 @@ TEST(InterfaceReferences, ExpanderKeysAndPanelDestinationsFollowOrAreDropped)
         else
             EXPECT_EQ(panels.keyValue, before.keyValue);
     }
+}
+
+// A number past the old table that the grown table would reach moves past its new end by the rows the table gained,
+// with the interfaces' renumbering (Yes) or keeping their numbers (No), and is not counted: on 7 destinations a
+// parallel interface key holding 7 ("-0-") holds 8 once a destination is inserted above the first, while the key on
+// the last destination follows it (Yes) or keeps its number (No). None values (-1, and 65535 as a file gives it back)
+// stay as they are; so do a tally router's, an expander's and a status display's numbers past the table, moved alike.
+TEST(InterfaceReferences, NumbersPastTheTableNameNoRowWhenTheTableGrows)
+{
+    for (const bool follow : {true, false}) {
+        SCOPED_TRACE(follow ? "Yes" : "No");
+        CDaventorDoc doc;
+        for (int i = 0; i < 7; ++i)
+            doc.AddDestination()->m_name = std::string(1, static_cast<char>('T' + i)); // T .. Z
+        auto port = std::make_unique<CParallelPort>();
+        port->m_name = "HARN-1";
+        port->m_portKeyType.fill(12);
+        port->m_portKeyType[0] = 1; // "16 Destinations"
+        for (auto& pins : port->m_pinMap)
+            pins.fill(-1);
+        port->m_pinMap[0][0] = 6; // Z
+        port->m_pinMap[0][1] = 7; // "-0-"
+        port->m_pinMap[0][3] = 0xFFFF;
+        port->m_defaultDestination.fill(-1);
+        port->m_defaultDestination[0] = 7;
+        CParallelPort& parallel = *port;
+        doc.AddSpecialInterface(std::move(port));
+        auto router = std::make_unique<CFrame>();
+        router->m_partNumber = "Galdren";
+        router->m_localPanel.keyValue.assign(96, 0);
+        router->m_localPanel.keyValue[0] = 8; // an input tally past the table (row + 1)
+        CFrame& tallies = *router;
+        doc.AddSpecialInterface(std::move(router));
+        auto expander = std::make_unique<CFrame>();
+        expander->m_partNumber = "Cossel";
+        expander->m_localPanel.subpanelDestination = {7, -1, 9, -1, -1, -1, -1, -1};
+        CFrame& cossel = *expander;
+        doc.AddSpecialInterface(std::move(expander));
+        auto status = std::make_unique<CPanel>();
+        status->model = "Tremmet";
+        for (int w = 0; w < 12; ++w)
+            status->keyType[static_cast<size_t>(w)] = 7; // its windows past the table
+        status->previewBus = 8;                          // row + 1
+        status->destinationScrollMin = 7;
+        status->destinationScrollMax = 7;
+        CPanel& tremmet = *status;
+        doc.AddSpecialInterface(std::move(status));
+
+        TableChange change;
+        change.sources = false;
+        change.to = {1, 2, 3, 4, 5, 6, 7};
+        change.newCount = 8;
+        const ReferenceHolders counted = frames::InterfaceReferences(doc, change, follow, false);
+        if (follow) {
+            EXPECT_TRUE(counted.empty()) << ReferenceQuestion(counted, "goes back");
+        } else {
+            ASSERT_EQ(counted.size(), 1u) << ReferenceQuestion(counted, "goes back");
+            EXPECT_EQ((std::array<int, 3>{counted[0].held, counted[0].lost, counted[0].changed}),
+                      (std::array<int, 3>{1, 0, 1}));
+        }
+        frames::InterfaceReferences(doc, change, follow, true);
+        EXPECT_EQ(parallel.m_pinMap[0][0], follow ? 7 : 6);
+        EXPECT_EQ(parallel.m_pinMap[0][1], 8);
+        EXPECT_EQ(parallel.m_pinMap[0][2], -1);
+        EXPECT_EQ(parallel.m_pinMap[0][3], 0xFFFF);
+        EXPECT_EQ(parallel.m_defaultDestination[0], 8);
+        EXPECT_EQ(parallel.m_defaultDestination[1], -1);
+        EXPECT_EQ(tallies.m_localPanel.keyValue[0], 9);
+        EXPECT_EQ(tallies.m_localPanel.keyValue[1], 0);
+        EXPECT_EQ(cossel.m_localPanel.subpanelDestination[0], 8);
+        EXPECT_EQ(cossel.m_localPanel.subpanelDestination[1], -1);
+        EXPECT_EQ(cossel.m_localPanel.subpanelDestination[2], 9); // out of reach
+        EXPECT_EQ(tremmet.keyType[0], 8);
+        EXPECT_EQ(tremmet.previewBus, 9);
+        EXPECT_EQ(std::make_pair(tremmet.destinationScrollMin, tremmet.destinationScrollMax), std::make_pair(8, 8));
+    }
+}
+
+// The "16 Salvos" keys name salvos by their place in the list: a key past the list that a grown list would reach
+// moves past its new end; none values stay, and nothing of it is counted.
+TEST(InterfaceReferences, SalvoKeysPastTheListNameNoSalvoWhenTheListGrows)
+{
+    CDaventorDoc doc;
+    auto port = std::make_unique<CParallelPort>();
+    port->m_portKeyType[0] = 19; // "16 Salvos"
+    port->m_pinMap[0].fill(-1);
+    port->m_pinMap[0][0] = 12; // past a list of 10
+    port->m_pinMap[0][1] = 3;
+    port->m_pinMap[0][2] = 0xFFFF;
+    CParallelPort& parallel = *port;
+    doc.AddSpecialInterface(std::move(port));
+    TableChange change;
+    change.to = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    change.newCount = 15;
+    EXPECT_TRUE(frames::InterfaceSalvoReferences(doc, change, false, false).empty());
+    frames::InterfaceSalvoReferences(doc, change, false, true);
+    EXPECT_EQ(parallel.m_pinMap[0][0], 17);
+    EXPECT_EQ(parallel.m_pinMap[0][1], 3);
+    EXPECT_EQ(parallel.m_pinMap[0][2], 0xFFFF);
+    EXPECT_EQ(parallel.m_pinMap[0][3], -1);
 }
 
 } // namespace

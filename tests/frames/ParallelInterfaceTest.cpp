@@ -301,6 +301,49 @@ TEST_F(ParallelInterfaceTest, PanelGroupsKeepTheirOwnSettings)
     EXPECT_EQ(port.m_destinationCheck[0], 4);
 }
 
+// A key on no row holds -1, which the document's file stores as 65535 and gives back so: after the document is
+// reopened the key shows "-0-" as when it was set, for sources and destinations alike, and an unchanged OK leaves the
+// stored bytes as they were.
+TEST_F(ParallelInterfaceTest, AKeyOnNoRowReadBackFromAFileShowsNone)
+{
+    daventor_test::ProfileSandbox sandbox;
+    auto record = std::make_unique<CParallelPort>();
+    record->m_model = "Harnick";
+    record->m_portKeyType = {0, 1, 19, 12, 0, 0, 0, 0};
+    for (auto& pins : record->m_pinMap)
+        pins.fill(-1);
+    record->m_pinMap[0][1] = 2; // SRC3
+    record->m_pinMap[1][1] = 0; // DST-1
+    doc.AddSpecialInterface(std::move(record));
+    const std::string path = sandbox.Dir().File("keys.klw").string();
+    ASSERT_TRUE(doc.SaveToPath(path));
+    CDaventorDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(path));
+    auto* reopened = dynamic_cast<CParallelPort*>(opened.SpecialInterfaceList().at(0).get());
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->m_pinMap[0][0], 0xFFFF);
+    const std::vector<uint8_t> before = opened.StoreToBytes();
+
+    CPInterfaceDlg page(&opened);
+    page.SetPort(reopened);
+    page.OnInitDialog();
+    for (const int shown : {0, 1, 2}) {
+        SCOPED_TRACE(shown);
+        page.SelectPort(shown);
+        for (const int key : {0, 2, 15})
+            EXPECT_EQ(page.FaceOfKey(key, true).text, "-0-") << key;
+        if (shown < 2) {
+            EXPECT_NE(page.FaceOfKey(1, true).text, "-0-");
+        }
+    }
+    page.SelectPort(0);
+    page.SelectKey(0);
+    EXPECT_EQ(page.EntryLineOfSelectedKey(), 5); // the "-0-" line of the source list
+    page.SaveToPort();
+    EXPECT_TRUE(opened.StoreToBytes() == before);
+    EXPECT_EQ(reopened->m_pinMap[0][0], 0xFFFF);
+}
+
 TEST_F(ParallelInterfaceTest, LeavingChecksLengthsAndAddress)
 {
     CPInterfaceDlg page(&doc);

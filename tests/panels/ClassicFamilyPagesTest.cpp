@@ -591,7 +591,8 @@ TEST_F(FamilyPageTest, RenumberingFollowsEachFamilysRules)
     CNestraPanel nestra(nullptr);
     nestra.SetPanel(panel);
     nestra.RemapKeys(true, {0, 2, 1, -1}, 4, 3, false, 0);
-    EXPECT_EQ(panel->sourceScrollMin, 2);
+    // The range's two rows that stay, swapped, are still together: it covers them both.
+    EXPECT_EQ(panel->sourceScrollMin, 1);
     EXPECT_EQ(panel->sourceScrollMax, 2);
     EXPECT_EQ(panel->keyType[0], 0);
     EXPECT_EQ(panel->keyText[1], "001001003FFFFFFFFFFFFFFF");

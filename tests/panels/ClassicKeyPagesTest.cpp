@@ -109,8 +109,10 @@ TEST_F(ClassicPagesTest, RemapBoundsTheMapAndFollowsEachModelsClearRule)
     EXPECT_FALSE(RemapClassicPanelKeys(e, true, {5}, 1, 6, true, 0));
 }
 
-// A step range follows its rows and never grows over a row it did not cover: an end that is gone takes the nearest
-// row of the range that stays (the first row of the table when none does), the same on every model that keeps one.
+// A step range follows its rows as a range of records, the same on every model that keeps one: it covers the longest
+// run of its records that stay together (on a tie the run that holds the record nearest its start), with the rows
+// inserted between them, never another record, so it never ends above its start; when none of its rows stays it
+// takes the first row of the table.
 TEST_F(ClassicPagesTest, StepRangesKeepToTheRowsTheyCovered)
 {
     struct Case
@@ -123,9 +125,14 @@ TEST_F(ClassicPagesTest, StepRangesKeepToTheRowsTheyCovered)
         {"DST2 goes: DST3 to DST4", {0, -1, 1, 2, 3}, {1, 2}},
         {"DST4 goes: DST2 to DST3", {0, 1, 2, -1, 3}, {1, 2}},
         {"both ends go: DST3 alone", {0, -1, 1, -1, 2}, {1, 1}},
-        {"DST2 goes and DST3 moves below DST4: not below its end", {0, -1, 3, 1, 2}, {1, 1}},
+        {"DST2 goes and DST5 comes between DST4 and DST3: DST3 alone, the record nearest its start",
+         {0, -1, 3, 1, 2},
+         {3, 3}},
         {"every row of it goes: the first row", {0, -1, -1, -1, 1}, {0, 0}},
         {"a row inserted above it: it moves whole", {1, 2, 3, 4, 5}, {2, 4}},
+        {"DST2 moved to the last row: DST3 to DST4, never ending above its start", {0, 4, 1, 2, 3}, {1, 2}},
+        {"a row inserted between its records: it covers it", {0, 1, 3, 4, 5}, {1, 4}},
+        {"DST3 moved to the top: DST2 and DST4 stay together", {1, 2, 0, 3, 4}, {2, 3}},
     };
     for (const char* model : {"Ivrel", "Pelwin", "JastelA", "Tremmet"})
         for (const Case& c : cases) {
@@ -141,6 +148,37 @@ TEST_F(ClassicPagesTest, StepRangesKeepToTheRowsTheyCovered)
             EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), c.after);
             // The other table's range is left as it was.
             EXPECT_EQ(std::make_pair(panel.sourceScrollMin, panel.sourceScrollMax), std::make_pair(1, 3));
+        }
+}
+
+// A step end past the table stays past it only while no other record comes after the range's last record, and is
+// moved past the new end when the changed table would reach it (the map's entries past the old table say where); a
+// range wholly past the table stays past it.
+TEST_F(ClassicPagesTest, StepEndsPastTheTableNameNoRowAfterAChange)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<int> map; // DST1..DST5, then where a number past them goes
+        int newCount;
+        std::pair<int, int> range, after;
+    };
+    const Case cases[] = {
+        {"a row inserted above: the end moves past the new end", {1, 2, 3, 4, 5, 6}, 6, {1, 5}, {2, 6}},
+        {"a row inserted above, the end out of reach: it stays", {1, 2, 3, 4, 5, 6}, 6, {1, 8}, {2, 8}},
+        {"DST1 moved to the end: the range ends on DST5", {4, 0, 1, 2, 3}, 5, {1, 8}, {0, 3}},
+        {"DST5 moved to the top: no record after, the end stays", {1, 2, 3, 4, 0}, 5, {1, 8}, {2, 8}},
+        {"a range past the table: both ends move", {1, 2, 3, 4, 5, 7, 8}, 7, {5, 6}, {7, 8}},
+    };
+    for (const char* model : {"Ivrel", "Pelwin", "JastelA", "Tremmet"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(model) + ": " + c.what);
+            CPanel panel;
+            panel.model = model;
+            panel.destinationScrollMin = c.range.first;
+            panel.destinationScrollMax = c.range.second;
+            RemapPanelKeys(panel, false, c.map, 5, c.newCount, true, 0);
+            EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), c.after);
         }
 }
 

@@ -626,4 +626,20 @@ TEST(HexTriplets, RemapAFullEightEntryListKeepsItsLength)
     EXPECT_EQ(list, "001002003FFFFFFFFFFFFFFF");
 }
 
+// The map may go on past the old table, saying where a number that named no row goes when the table grows; an entry
+// the list cannot hold (above its highest entry, such as such a number moved far) leaves the list, which keeps its
+// length.
+TEST(HexTriplets, RemapMovesNumbersPastTheOldTableAndDropsWhatItCannotHold)
+{
+    const std::vector<int> grown{3, -1, 5}; // two rows, then row 2 (no row before) moved past the grown table
+    std::string list = "003001000FFF004";
+    RemapHexTriplets(list, grown, 15, false, 0);
+    EXPECT_EQ(list, "006004000FFF004");
+
+    const std::vector<int> far{0, kMaxHexTripletEntry};
+    list = "002001FFF";
+    RemapHexTriplets(list, far, 9, false, 0);
+    EXPECT_EQ(list, "001FFFFFF");
+}
+
 } // namespace

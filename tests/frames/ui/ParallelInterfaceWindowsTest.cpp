@@ -168,6 +168,28 @@ TEST_F(ParallelInterfaceWindowsTest, CancelLeavesTheRecord)
     EXPECT_EQ(port.m_pinMap[0][0], 3);
 }
 
+// A key on no row as the document's file gives it back (65535) shows "-0-", as when it was set; an unchanged OK keeps
+// what the record holds.
+TEST_F(ParallelInterfaceWindowsTest, AKeyOnNoRowReadBackFromAFileShowsNone)
+{
+    CParallelPort port;
+    port.m_model = "Harnick";
+    port.m_portKeyType = {1, 0, 0, 0, 0, 0, 0, 0};
+    port.m_pinMap[0].fill(0xFFFF);
+    port.m_pinMap[0][1] = 2; // D3
+    const CParallelPort before = port;
+    OnNextModal([](QDialog& sheet) {
+        EXPECT_EQ(Key(&sheet, 0)->text(), "-0-");
+        EXPECT_EQ(Key(&sheet, 1)->text(), "D3");
+        EXPECT_EQ(Key(&sheet, 4)->text(), "-0-");
+        Focus(Key(&sheet, 4));
+        EXPECT_EQ(Find<QComboBox>(&sheet, "destinationCombo")->currentText(), "-0-");
+        Find<QPushButton>(&sheet, "okButton")->click();
+    });
+    ASSERT_TRUE(EditParallelInterface(doc, port, false, nullptr));
+    EXPECT_EQ(port.m_pinMap, before.m_pinMap);
+}
+
 TEST_F(ParallelInterfaceWindowsTest, NewTallyRouterShowsItsTalliesAndStoresTypes)
 {
     CFrame frame;
