@@ -152,8 +152,8 @@ KindCounts CountReferences(const CPanel& panel, const CPanel& inPlace, bool isSo
 }
 
 // The map a change renumbers a panel through: following, each row to the row of its record; keeping numbers, each row
-// to itself and those the change takes away to -1 (keep). Past the old table it says where a number that named no row
-// goes, so that a table that grows never comes to reach it.
+// to itself, -1 for a row the change takes away. Past the old table (noRowMoves) it says where a number that named no
+// row goes, so that a table that grows never comes to reach it.
 std::vector<int> ChangeMap(const TableChange& change, bool follows, bool noRowMoves = true)
 {
     std::vector<int> map(static_cast<size_t>(change.OldCount()));

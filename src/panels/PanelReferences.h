@@ -21,7 +21,9 @@ namespace panels {
 // panelsFollow: the panels, local panels included, are renumbered with the table (the editors' remap), so that
 // each shows the same sources and destinations afterwards; otherwise they keep their numbers. With apply the
 // panels are renumbered or left, and their references that are lost are dropped as the change says (a renumbered
-// panel's other settings follow too).
+// panel's other settings follow too); a number that named no row and that a grown table would reach is moved past its
+// new end either way, and never counted. A step range follows its rows as a range (FollowStepRange), and the question
+// says what it will cover when its rows change.
 model::ReferenceHolders PanelReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool panelsFollow,
                                         bool apply);
 

@@ -1,11 +1,11 @@
 // The panels' share of a change of the source or destination table: what the question says of a panel and what OK
 // makes of it.
 
+#include "panels/PanelReferences.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "model/RoutingRecords.h"
 #include "model/RowReferences.h"
-#include "panels/PanelReferences.h"
 #include "panels/PanelSalvoReferences.h"
 
 #include <gtest/gtest.h>
@@ -58,14 +58,30 @@ TEST(PanelReferences, AStepRangeFollowsItsRowsAsARangeAndTheQuestionNamesIt)
         gone.push_back(r == 0 ? 0 : r <= 3 ? -1 : r - 3);
     }
     const Case cases[] = {
-        {"MON-2 moved to the last row", true, toLast, 15, {1, 2},
+        {"MON-2 moved to the last row",
+         true,
+         toLast,
+         15,
+         {1, 2},
          "  Panel IVR: destination step MON-2 to MON-4 becomes MON-3 to MON-4\n"},
         {"a row inserted above the first: it moves whole", true, above, 16, {2, 4}, ""},
-        {"a row inserted between MON-2 and MON-3", true, between, 16, {1, 4},
+        {"a row inserted between MON-2 and MON-3",
+         true,
+         between,
+         16,
+         {1, 4},
          "  Panel IVR: destination step MON-2 to MON-4 now also covers the inserted row\n"},
-        {"its rows deleted: the first row", true, gone, 12, {0, 0},
+        {"its rows deleted: the first row",
+         true,
+         gone,
+         12,
+         {0, 0},
          "  Panel IVR: 2 step limits take the first remaining destination (of 2)\n"},
-        {"MON-2 moved to the last row, numbers kept", false, toLast, 15, {1, 3},
+        {"MON-2 moved to the last row, numbers kept",
+         false,
+         toLast,
+         15,
+         {1, 3},
          "  Panel IVR: 2 step limits now name other destinations (of 2)\n"},
     };
     for (const Case& c : cases) {

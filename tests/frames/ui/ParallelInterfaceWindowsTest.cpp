@@ -174,6 +174,7 @@ TEST_F(ParallelInterfaceWindowsTest, AKeyOnNoRowReadBackFromAFileShowsNone)
 {
     CParallelPort port;
     port.m_model = "Harnick";
+    port.m_linkAddress = 0x12;
     port.m_portKeyType = {1, 0, 0, 0, 0, 0, 0, 0};
     port.m_pinMap[0].fill(0xFFFF);
     port.m_pinMap[0][1] = 2; // D3
