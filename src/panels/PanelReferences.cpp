@@ -232,7 +232,7 @@ std::string StepRangeRemark(const StepRange& step, int first, int last, bool sou
 // Following, it is a range of records (FollowStepRange): the question says what it will cover when that changes, and
 // its ends are counted as taking the table's first row when none of its rows stays. Keeping numbers, an end on a row
 // the change takes away takes the table's last row (its first when the whole range goes), and an end that stays is
-// counted when its row will hold another record.
+// counted when its row will hold another record, or once when the rows between its ends will.
 void CountStepRange(ReferenceHolder& h, const CPanel& panel, const CPanel& inPlace, const TableChange& change,
                     bool follows, const Shown& shown, const RowNamer& nameOf)
 {
@@ -255,6 +255,18 @@ void CountStepRange(ReferenceHolder& h, const CPanel& panel, const CPanel& inPla
             if (fate != RowFate::Lost) continue;
             const bool toFirst = e == 0 || firstLost || change.newCount <= 1;
             ++h.kinds[toFirst ? kStepLimitToFirst : kStepLimitToLast].lost;
+        }
+        // Ends that keep their records can still come to hold other records between them, or lose one of theirs to a
+        // row outside: the range then names other rows all the same.
+        if (h.kinds[kStepLimit].changed == 0 && NamedRow(change, first) && NamedRow(change, last) && first <= last &&
+            last < change.newCount && !firstLost && KeepRow(change, last).fate != RowFate::Lost) {
+            bool other = false;
+            for (int r = 0; r < change.OldCount() && !other; ++r) {
+                const int to = change.to[static_cast<size_t>(r)];
+                const bool inBefore = r >= first && r <= last, inAfter = to >= first && to <= last;
+                other = to >= 0 && inBefore != inAfter;
+            }
+            if (other) ++h.kinds[kStepLimit].changed;
         }
         return;
     }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <random>
 #include <set>
 #include <sstream>
@@ -1108,6 +1109,8 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
             const auto after = AllNamed(doc);
             for (const auto& [key, name] : named) {
                 if (after.at(key) == name) continue;
+                // Route bars hang on their destination's record and go with it, unasked.
+                if (key == "c:route bars" && gone.count("MON-5") > 0) continue;
                 const std::string subject = SubjectOf(key);
                 // A Tremmet's image block keeps its numbers unless the panels follow, and is not counted.
                 if (subject.empty() && (mode != 0 || std::any_of(gone.begin(), gone.end(), [&](const auto& g) {
@@ -1147,16 +1150,25 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                 if (mode != 0 && key.rfind("step range", 0) == 0 &&
                     (truncated || prompts.question.find("  Panel PNONE") != std::string::npos))
                     continue;
-                if (now.whole && !range.whole) {
-                    // Only when none of its records stays.
-                    for (const std::string& name : range.names)
-                        EXPECT_TRUE(now.names.count(name) == 0)
-                            << key << " takes the whole table, " << name << " stays";
+                // A step range none of whose records stays takes the table's first row, and the question says so.
+                if (key.rfind("step range", 0) == 0 && !range.names.empty() &&
+                    std::all_of(range.names.begin(), range.names.end(),
+                                [&](const std::string& name) { return gone.count(name) > 0; })) {
+                    EXPECT_TRUE(truncated || prompts.question.find("  Panel PNONE") != std::string::npos) << key;
                     continue;
                 }
+                // The whole table when none of its records stays; with some staying it may come to cover the whole
+                // table only as the rows it covered (and rows inserted among them), checked below.
+                if (now.whole && !range.whole &&
+                    std::none_of(range.names.begin(), range.names.end(),
+                                 [&](const std::string& name) { return now.names.count(name) > 0; }))
+                    continue;
                 for (const std::string& name : now.names)
                     EXPECT_TRUE(range.names.count(name) > 0 || added.count(name) > 0)
-                        << key << " now covers " << name << ", which it did not cover";
+                        << key << " now covers " << name << ", which it did not cover (it covered"
+                        << std::accumulate(range.names.begin(), range.names.end(), std::string(),
+                                           [](std::string text, const std::string& n) { return text + " " + n; })
+                        << ")";
             }
             if (HasFailure()) return;
         }

@@ -51,11 +51,13 @@ TEST(PanelReferences, AStepRangeFollowsItsRowsAsARangeAndTheQuestionNamesIt)
     std::vector<int> toLast = {0, 14};
     for (int r = 2; r < 15; ++r)
         toLast.push_back(r - 1);
-    std::vector<int> above, between, gone;
+    std::vector<int> above, between, gone, swapped, outside;
     for (int r = 0; r < 15; ++r) {
         above.push_back(r + 1);
         between.push_back(r < 2 ? r : r + 1);
         gone.push_back(r == 0 ? 0 : r <= 3 ? -1 : r - 3);
+        swapped.push_back(r == 2 ? 5 : r == 5 ? 2 : r);
+        outside.push_back(r == 5 ? 6 : r == 6 ? 5 : r);
     }
     const Case cases[] = {
         {"MON-2 moved to the last row",
@@ -83,6 +85,13 @@ TEST(PanelReferences, AStepRangeFollowsItsRowsAsARangeAndTheQuestionNamesIt)
          15,
          {1, 3},
          "  Panel IVR: 2 step limits now name other destinations (of 2)\n"},
+        {"MON-3 swapped with MON-6, numbers kept: the ends stay, the row between them changes",
+         false,
+         swapped,
+         15,
+         {1, 3},
+         "  Panel IVR: 1 step limit now names another destination (of 2)\n"},
+        {"MON-6 swapped with MON-7, numbers kept: nothing of the range changes", false, outside, 15, {1, 3}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
