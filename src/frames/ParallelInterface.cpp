@@ -322,9 +322,10 @@ void CPInterfaceDlg::StorePort()
     const int count = CountOfKind(kind);
     for (int k = 0; k < kKeys; ++k) {
         int value = m_keys[Index(k)];
-        // A key that held none keeps it as it was held, 65535 as read from a file included.
+        // A key that held none, or a number past the table, keeps it as it was held (65535 as read from a file
+        // included) while it shows no row: both name none.
         const int held = m_copy.m_pinMap[p][Index(k)];
-        if (counted && value >= count) value = IsNone(held) ? held : -1;
+        if (counted && value >= count) value = IsNone(held) || held >= count ? held : -1;
         m_copy.m_pinMap[p][Index(k)] = value;
     }
 }

@@ -344,6 +344,32 @@ TEST_F(ParallelInterfaceTest, AKeyOnNoRowReadBackFromAFileShowsNone)
     EXPECT_EQ(reopened->m_pinMap[0][0], 0xFFFF);
 }
 
+// A key on a number past the table names no row: OK keeps its number unless the user picks a row, and "-0-" puts
+// it back.
+TEST_F(ParallelInterfaceTest, AKeyPastTheTableKeepsItsNumberUntilARowIsPicked)
+{
+    port.m_model = "Harnick";
+    port.m_portKeyType = {0, 1, 19, 12, 0, 0, 0, 0};
+    for (auto& pins : port.m_pinMap)
+        pins.fill(-1);
+    port.m_pinMap[0][1] = 40; // no source of five
+    const CParallelPort before = port;
+    CPInterfaceDlg page(&doc);
+    Open(page);
+    page.SelectPort(0);
+    page.SelectKey(1);
+    page.SaveToPort();
+    EXPECT_EQ(port.m_pinMap, before.m_pinMap);
+
+    page.ChooseLine(2);
+    page.ChooseLine(5);
+    page.SaveToPort();
+    EXPECT_EQ(port.m_pinMap, before.m_pinMap);
+    page.ChooseLine(2);
+    page.SaveToPort();
+    EXPECT_EQ(port.m_pinMap[0][1], 2);
+}
+
 TEST_F(ParallelInterfaceTest, LeavingChecksLengthsAndAddress)
 {
     CPInterfaceDlg page(&doc);
