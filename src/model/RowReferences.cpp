@@ -137,6 +137,34 @@ FollowedRange FollowRange(const TableChange& change, int first, int last)
     return range;
 }
 
+std::string FollowedRangeChange(const FollowedRange& range, int first, int last, bool sources, bool cut,
+                                const std::function<std::string(int)>& nameOf)
+{
+    auto rangeText = [&](int from, int to) { return nameOf(from) + (to != from ? " to " + nameOf(to) : ""); };
+    std::string what;
+    if (cut || range.firstRecord != first || range.lastRecord != last) {
+        what = range.left.empty() && !cut
+                   ? FormatToString("keeps all its %s, now ", sources ? "sources" : "destinations")
+                   : std::string("becomes ");
+        what += rangeText(range.firstRecord, range.lastRecord);
+    } else if (!range.left.empty()) {
+        // The ends stay: what it no longer covers lies between them.
+        constexpr size_t kMostNames = 3;
+        what = "no longer covers ";
+        for (size_t k = 0; k < range.left.size() && k < kMostNames; ++k)
+            what += (k > 0 ? ", " : "") + nameOf(range.left[k]);
+        if (range.left.size() > kMostNames)
+            what += FormatToString(" and %d more", static_cast<int>(range.left.size() - kMostNames));
+    }
+    // A row inserted between its records is one more row it covers.
+    if (range.inserted > 0) {
+        const std::string rows =
+            range.inserted == 1 ? std::string("the inserted row") : FormatToString("%d inserted rows", range.inserted);
+        what += what.empty() ? "now also covers " + rows : ", and also covers " + rows;
+    }
+    return what;
+}
+
 bool RecordAfter(const TableChange& change, int row)
 {
     return std::any_of(change.to.begin(), change.to.end(), [&](int to) { return to > row; });
@@ -376,27 +404,7 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
                 const std::string before =
                     open ? nameOf(start) + FormatToString(" to the last %s", change.sources ? "source" : "destination")
                          : rangeText(start, last);
-                std::string what;
-                if (cut || range.firstRecord != start || range.lastRecord != last) {
-                    what = range.left.empty() && !cut
-                               ? FormatToString("keeps all its %s, now ", change.sources ? "sources" : "destinations")
-                               : std::string("becomes ");
-                    what += rangeText(range.firstRecord, range.lastRecord);
-                } else if (!range.left.empty()) {
-                    // The ends stay: what it no longer covers lies between them.
-                    constexpr size_t kMostNames = 3;
-                    what = "no longer covers ";
-                    for (size_t k = 0; k < range.left.size() && k < kMostNames; ++k)
-                        what += (k > 0 ? ", " : "") + nameOf(range.left[k]);
-                    if (range.left.size() > kMostNames)
-                        what += FormatToString(" and %d more", static_cast<int>(range.left.size() - kMostNames));
-                }
-                // A row inserted between its records is one more row that sets the mapping off.
-                if (range.inserted > 0) {
-                    const std::string rows = range.inserted == 1 ? std::string("the inserted row")
-                                                                 : FormatToString("%d inserted rows", range.inserted);
-                    what += what.empty() ? "now also covers " + rows : ", and also covers " + rows;
-                }
+                const std::string what = FollowedRangeChange(range, start, last, change.sources, cut, nameOf);
                 if (!what.empty()) h.remark = "trigger " + before + " " + what;
             } else if (open) {
                 newEnd = noRow(end);

@@ -89,6 +89,12 @@ struct FollowedRange
     int inserted = 0;                    // the inserted rows it covers
 };
 FollowedRange FollowRange(const TableChange& change, int first, int last);
+// What a followed range of rows first..last (before the change) will cover, for the question: "becomes MON-3 to
+// MON-4", "keeps all its destinations, now MON-3 to MON-4", "no longer covers MON-3", "now also covers the inserted
+// row"; empty when it covers the same records and no inserted row. `cut`: an end past the table stops at its last
+// record. `nameOf` names a row as the table has it before the change.
+std::string FollowedRangeChange(const FollowedRange& range, int first, int last, bool sources, bool cut,
+                                const std::function<std::string(int)>& nameOf);
 // Whether the changed table holds, after row `row`, a record the table had before the change. A range whose end lies
 // past the table (it runs to the table's end) keeps that end only while none does, rows inserted after its last record
 // being the table's new end; otherwise it ends at its last record.

@@ -204,26 +204,8 @@ using RowNamer = std::function<std::string(int)>;
 // MON-3", "... now also covers the inserted row". Empty when it covers the same records and no inserted row.
 std::string StepRangeRemark(const StepRange& step, int first, int last, bool sources, const RowNamer& nameOf)
 {
-    const FollowedRange& range = step.range;
     auto rangeText = [&](int from, int to) { return nameOf(from) + (to != from ? " to " + nameOf(to) : ""); };
-    std::string what;
-    if (range.firstRecord != first || range.lastRecord != last) {
-        what = range.left.empty() ? FormatToString("keeps all its %s, now ", sources ? "sources" : "destinations")
-                                  : std::string("becomes ");
-        what += rangeText(range.firstRecord, range.lastRecord);
-    } else if (!range.left.empty()) {
-        constexpr size_t kMostNames = 3;
-        what = "no longer covers ";
-        for (size_t k = 0; k < range.left.size() && k < kMostNames; ++k)
-            what += (k > 0 ? ", " : "") + nameOf(range.left[k]);
-        if (range.left.size() > kMostNames)
-            what += FormatToString(" and %d more", static_cast<int>(range.left.size() - kMostNames));
-    }
-    if (range.inserted > 0) {
-        const std::string rows =
-            range.inserted == 1 ? std::string("the inserted row") : FormatToString("%d inserted rows", range.inserted);
-        what += what.empty() ? "now also covers " + rows : ", and also covers " + rows;
-    }
+    const std::string what = FollowedRangeChange(step.range, first, last, sources, false, nameOf);
     if (what.empty()) return what;
     return std::string(sources ? "source step " : "destination step ") + rangeText(first, last) + " " + what;
 }
