@@ -862,7 +862,9 @@ void Importer::PlaceKeptMappings()
     auto& list = m_scratch.RouteMappings();
     const auto& kept = m_keptMappings.RouteMappings();
     std::vector<bool> gone(list.size(), false);
-    for (const auto& [place, mapping] : m_keptRoutes) {
+    for (const auto& entry : m_keptRoutes) {
+        const size_t place = entry.first;
+        const auto* mapping = entry.second;
         const auto at = std::find_if(kept.begin(), kept.end(), [&](const auto& k) { return k.get() == mapping; });
         if (at == kept.end())
             gone[place] = true; // its trigger went with the rows the file took away
