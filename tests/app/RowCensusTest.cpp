@@ -1024,6 +1024,18 @@ std::map<std::string, std::string> AllNamed(const CDaventorDoc& doc)
     return named;
 }
 
+// The editor of either table, opened on the document.
+std::unique_ptr<TableEditorBase> OpenEditor(CDaventorDoc& doc, bool sources)
+{
+    std::unique_ptr<TableEditorBase> editor;
+    if (sources)
+        editor = std::make_unique<SourceTableEditor>(doc);
+    else
+        editor = std::make_unique<DestinationTableEditor>(doc);
+    editor->Open();
+    return editor;
+}
+
 } // namespace
 
 // Random inserts, deletes and moves on both tables through their editors, answered Yes, No or with "Allow Panel Remap"
@@ -1063,12 +1075,7 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
 
             StepPrompter prompts;
             prompts.remap = mode == 0 ? fw::Answer::Yes : fw::Answer::No;
-            std::unique_ptr<TableEditorBase> editor;
-            if (sources)
-                editor = std::make_unique<SourceTableEditor>(doc);
-            else
-                editor = std::make_unique<DestinationTableEditor>(doc);
-            editor->Open();
+            std::unique_ptr<TableEditorBase> editor = OpenEditor(doc, sources);
             const int edits = 1 + static_cast<int>(random() % 3);
             for (int e = 0; e < edits; ++e) {
                 const int rows = editor->RowCount();
@@ -1189,12 +1196,7 @@ TEST(RowCensus, RowsAddedAtTheEndAreNamedByNothing)
         AddNearAndRanges(doc);
         const auto named = AllNamed(doc);
         daventor_test::ScriptedPrompter prompts; // nothing is asked
-        std::unique_ptr<TableEditorBase> editor;
-        if (sources)
-            editor = std::make_unique<SourceTableEditor>(doc);
-        else
-            editor = std::make_unique<DestinationTableEditor>(doc);
-        editor->Open();
+        std::unique_ptr<TableEditorBase> editor = OpenEditor(doc, sources);
         editor->AddRows({"ADDED", 3, Numbering::FirstFree, {1}}, editor->RowCount(), nullptr);
         ASSERT_EQ(editor->RemapAfterReorder(), 1);
         editor->Commit();
