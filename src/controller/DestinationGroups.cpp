@@ -60,20 +60,15 @@ void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCo
     const int newDestinations = destinationCount >= 0 ? destinationCount : m_destinationCount;
     const int sources = sourceMap ? static_cast<int>(sourceMap->size()) : sourceCount;
     const bool change = destinationMap || sourceMap;
-    // A number that named no row before the change names none after it: past the new end when the table grew over it.
-    auto noRow = [](int n, int before, int after) {
-        const int gained = after - before;
-        return n < before || gained <= 0 || n >= after ? n : n + gained;
-    };
     // A destination (from 0) after the change; -1 when its row is gone.
     auto destination = [&](int n) {
         if (n < 0) return n;
-        if (n >= destinations) return change ? noRow(n, destinations, newDestinations) : n;
+        if (n >= destinations) return change ? NoRowNumber(n, destinations, newDestinations) : n;
         return Mapped(destinationMap, n);
     };
     // An idle source (from 0) after the change: one that is gone takes the last source.
     auto source = [&](int n) {
-        if (change && (n < 0 || n >= sources)) return n < 0 ? n : noRow(n, sources, sourceCount);
+        if (change && (n < 0 || n >= sources)) return n < 0 ? n : NoRowNumber(n, sources, sourceCount);
         int idle = Mapped(sourceMap, n);
         if (idle < 0 || idle >= sourceCount) idle = sourceCount - 1;
         return std::max(idle, 0);
@@ -103,8 +98,9 @@ void DestinationGroups::Read(const std::vector<std::string>& links, int sourceCo
             if (digits && names && value.size() < 8) {
                 const int n = std::atoi(value.c_str());
                 const bool idle = !member && segment == 0 && field == 1;
-                if (idle && n > sources) value = std::to_string(noRow(n - 1, sources, sourceCount) + 1);
-                if (!idle && n > destinations) value = std::to_string(noRow(n - 1, destinations, newDestinations) + 1);
+                if (idle && n > sources) value = std::to_string(NoRowNumber(n - 1, sources, sourceCount) + 1);
+                if (!idle && n > destinations)
+                    value = std::to_string(NoRowNumber(n - 1, destinations, newDestinations) + 1);
             }
             out += value;
             if (i < text.size()) {

@@ -219,11 +219,16 @@ void TableChange::ReadDropSettings()
     if (defaultNumber == -1) defaultNumber = newCount - 1;
 }
 
+int NoRowNumber(int n, int oldCount, int newCount)
+{
+    const int gained = newCount - oldCount;
+    if (n < oldCount || gained <= 0 || n >= newCount) return n;
+    return n + gained;
+}
+
 int NoRowNumber(const TableChange& change, int n)
 {
-    const int gained = change.newCount - change.OldCount();
-    if (n < change.OldCount() || gained <= 0 || n >= change.newCount) return n;
-    return n + gained;
+    return NoRowNumber(n, change.OldCount(), change.newCount);
 }
 
 int NoRowStored(const TableChange& change, int n, int largest)

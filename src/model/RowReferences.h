@@ -59,6 +59,8 @@ struct RowOutcome
 // table stay as they are; one that a grown table would reach moves past the new end by the rows the table gained, so
 // that it names no row afterwards either. A holder that cannot store the moved number takes its none value.
 int NoRowNumber(const TableChange& change, int n);
+// The same for a table of oldCount rows that becomes one of newCount rows.
+int NoRowNumber(int n, int oldCount, int newCount);
 // The same for a holder that stores at most `largest`: NoRowNumber when it fits, else `largest` when that names no row
 // of the changed table either, else -1 (no number the holder can store names no row: it takes its none value).
 int NoRowStored(const TableChange& change, int n, int largest);

@@ -751,14 +751,6 @@ uint32_t MakeCrosspoint(int level, int dst, int src, float generation)
     return x.GetValue();
 }
 
-// A number that named no row of the table before the import and that the grown table would reach moves past the new
-// end by the rows the table gained, so that it names no row after it either.
-int StillPastTheTable(int n, int before, int after)
-{
-    const int gained = after - before;
-    return n >= before && gained > 0 && n < after ? n + gained : n;
-}
-
 bool Importer::SpecialRouteLine(const std::string& line)
 {
     const float g = m_doc.GetRouterVersion();
@@ -829,9 +821,9 @@ bool Importer::SpecialRouteLine(const std::string& line)
     MappingDescription description{name.substr(0, 50), v[4], v[2]};
     if (heldDestinationEnd)
         description.destinationEnd =
-            StillPastTheTable(v[2], static_cast<int>(m_doc.Destinations().size()), m_finalDestinations);
+            NoRowNumber(v[2], static_cast<int>(m_doc.Destinations().size()), m_finalDestinations);
     if (heldSourceEnd)
-        description.sourceEnd = StillPastTheTable(v[4], static_cast<int>(m_doc.Sources().size()), m_finalSources);
+        description.sourceEnd = NoRowNumber(v[4], static_cast<int>(m_doc.Sources().size()), m_finalSources);
     const bool givenBack = held && name == heldDescription.name &&
                            description.destinationEnd == heldDescription.destinationEnd &&
                            description.sourceEnd == heldDescription.sourceEnd;
