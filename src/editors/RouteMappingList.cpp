@@ -2,6 +2,7 @@
 
 #include "framework/Prompt.h"
 #include "model/DaventorDoc.h"
+#include "model/RouteMappingOverlaps.h"
 #include "util/NumberText.h"
 #include "util/StringEx.h"
 
@@ -23,11 +24,6 @@ int Low16(int32_t value)
     return static_cast<int>(static_cast<uint32_t>(value) & 0xFFFFu);
 }
 
-bool RangesMeet(int firstA, int lastA, int firstB, int lastB)
-{
-    return firstA <= lastB && firstB <= lastA;
-}
-
 } // namespace
 
 RouteMappingDescription ParseRouteMappingDescription(const std::string& description)
@@ -42,26 +38,6 @@ RouteMappingDescription ParseRouteMappingDescription(const std::string& descript
 std::string MakeRouteMappingDescription(const std::string& name, int lastSource, int lastDestination)
 {
     return name + ",,,," + std::to_string(lastSource) + "," + std::to_string(lastDestination);
-}
-
-RouteTrigger ResolveRouteTrigger(const CXpt& entry)
-{
-    const RouteMappingDescription d = ParseRouteMappingDescription(entry.m_description);
-    RouteTrigger t;
-    t.levelMask = entry.m_level;
-    t.firstDestination = Low16(entry.m_destination);
-    t.firstSource = Low16(entry.m_source);
-    t.lastDestination = std::max(d.lastDestination, t.firstDestination);
-    t.lastSource = std::max(d.lastSource, t.firstSource);
-    return t;
-}
-
-bool RoutesOverlap(const CXpt& a, const CXpt& b)
-{
-    const RouteTrigger ta = ResolveRouteTrigger(a);
-    const RouteTrigger tb = ResolveRouteTrigger(b);
-    return RangesMeet(ta.firstDestination, ta.lastDestination, tb.firstDestination, tb.lastDestination) &&
-           RangesMeet(ta.firstSource, ta.lastSource, tb.firstSource, tb.lastSource);
 }
 
 std::string RouteLevelLetters(int mask)
@@ -121,16 +97,9 @@ int RouteMappingList::Copy(int row, bool incrementSource, bool incrementDestinat
 
 std::optional<std::pair<int, int>> RouteMappingList::FindOverlap() const
 {
-    for (int l = 0; l < 8; ++l) {
-        std::vector<int> group;
-        for (size_t i = 0; i < m_copies.size(); ++i)
-            if (m_copies[i]->m_level >> l & 1) group.push_back(static_cast<int>(i));
-        for (size_t a = 0; a < group.size(); ++a)
-            for (size_t b = a + 1; b < group.size(); ++b)
-                if (RoutesOverlap(*m_copies[static_cast<size_t>(group[a])], *m_copies[static_cast<size_t>(group[b])]))
-                    return std::pair{group[a], group[b]};
-    }
-    return std::nullopt;
+    const auto pair = FindRouteMappingOverlap(m_copies);
+    if (!pair) return std::nullopt;
+    return std::pair{static_cast<int>(pair->first), static_cast<int>(pair->second)};
 }
 
 bool RouteMappingList::Commit()

@@ -23,21 +23,6 @@ class CXpt;
 
 namespace editors {
 
-// An entry's trigger with its ends resolved: an end that the description lacks, or one below its first value,
-// is the first value (a one-row range).
-struct RouteTrigger
-{
-    int levelMask = 0;
-    int firstDestination = 0;
-    int lastDestination = 0;
-    int firstSource = 0;
-    int lastSource = 0;
-};
-RouteTrigger ResolveRouteTrigger(const model::CXpt& entry);
-
-// Whether the two triggers' destination ranges and source ranges both intersect (levels are not looked at).
-bool RoutesOverlap(const model::CXpt& a, const model::CXpt& b);
-
 // The name part of an entry's description and the two ends it names (-1 when absent). A description written
 // before it carried the ends is all name.
 struct RouteMappingDescription
@@ -72,8 +57,9 @@ public:
     // table), appended; it is dropped again when it gets no row. The new row, or -1.
     int Copy(int row, bool incrementSource, bool incrementDestination);
 
-    // Overlap test, then the write-back when something changed. False (after the message) when two triggers on
-    // a common level overlap; nothing is written then.
+    // Overlap test (model::FindRouteMappingOverlap, as the names import refuses a file's mappings), then the
+    // write-back when something changed. False (after the message) when two triggers on a common level overlap;
+    // nothing is written then.
     bool Commit();
     // The first overlapping pair as indexes into the working copies, or nothing.
     std::optional<std::pair<int, int>> FindOverlap() const;

@@ -53,30 +53,6 @@ protected:
 
 // --- special route mapping -------------------------------------------------------------------------------------
 
-TEST_F(MappingEditors, RouteTriggersOverlapByRangeIntersectionOnly)
-{
-    struct Case
-    {
-        const char* what;
-        CXpt a, b;
-        bool overlap;
-    };
-    const Case cases[] = {
-        {"destinations 1-4/3-6, sources 1-2/2-3", Trigger(1, 0, 3, 0, 1), Trigger(1, 2, 5, 1, 2), true},
-        {"sources apart", Trigger(1, 0, 3, 0, 1), Trigger(1, 2, 5, 4, 5), false},
-        {"one inside the other", Trigger(1, 0, 9, 0, 9), Trigger(1, 3, 4, 3, 4), true},
-        {"crossing: wide/narrow against narrow/wide", Trigger(1, 0, 9, 4, 5), Trigger(1, 4, 5, 0, 9), true},
-        {"touching at one end", Trigger(1, 0, 3, 0, 3), Trigger(1, 3, 6, 3, 6), true},
-        {"single point (no ends written) inside a range", Trigger(1, 4, -1, 4, -1), Trigger(1, 0, 9, 0, 9), true},
-        {"single point outside a range", Trigger(1, 9, -1, 9, -1), Trigger(1, 0, 8, 0, 9), false},
-        {"ends below the firsts count as one row", Trigger(1, 5, 2, 5, 2), Trigger(1, 3, 4, 3, 4), false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(RoutesOverlap(c.a, c.b), c.overlap) << c.what;
-        EXPECT_EQ(RoutesOverlap(c.b, c.a), c.overlap) << c.what << " (other order)";
-    }
-}
-
 TEST_F(MappingEditors, RouteListOkRefusesOverlapsOnACommonLevelOnly)
 {
     AddDocRouteMapping(Trigger(0b01, 0, 9, 4, 5));
