@@ -166,7 +166,8 @@ TEST(NamesCsv, EveryErrorIsLoggedWithItsLine)
         {"SRM,1,0,0,0,0,1,0,5,x", "contained an invalid Special Route source number\n"},
         {"SRM,,,,,,1,0,0", "Line 2 could not read a Level,Source and Destination\n"},
         {"SALVO,,1,1,1", "Line 2 could not read a Level,Source and Destination\n"},
-        {"SALVO,x", "Line 2 could not read a Level,Source and Destination\n"},
+        {"SALVO,x", "Line 2 contained an invalid salvo number\n"},
+        {"SALVO,x,1,1,1,0,n,d", "Line 2 contained an invalid salvo number\n"},
         {"SALVO,0,1,1,1,0,n,d", "Line 2 contained an invalid salvo number\n"},
         {"SALVO,251,1,1,1,0,n,d", "Line 2 contained an invalid salvo number\n"},
         {"SALVO,251,,,,0,n,d", "Line 2 contained an invalid salvo number\n"},
@@ -275,44 +276,63 @@ TEST(NamesCsv, ARefusedRecordKeepsItsRowAndTheRestIsImported)
 
 TEST(NamesCsv, RoutesAreCheckedAgainstTheListsTheImportLeaves)
 {
-    CDaventorDoc doc;
-    Fill(doc); // 3 sources, 2 destinations
-    while (doc.Destinations().size() < 10)
-        doc.AddDestination()->m_name = "D" + std::to_string(doc.Destinations().size());
     // The route and salvo blocks come before the lists that replace the document's.
-    const std::string text = "SRM,1,0,0,0,3,1,0,3,ok\n"   // source 3 will exist
-                             "SRM,1,8,8,0,0,1,8,0,late\n" // destination 8 will not
-                             "SALVO,1,1,1,4,0,Near,x\n"   // source 4 (1-based) will
-                             "SALVO,2,1,9,1,0,Far,x\n"    // destination 9 (1-based) will not
-                             "DST,A,1,\nDST,B,2,\n"
-                             "SRC,S1,1,\nSRC,S2,2,\nSRC,S3,3,\nSRC,S4,4,\n";
-    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
-    EXPECT_EQ(r.errors, 2) << r.log;
-    EXPECT_NE(r.log.find("ERROR 1:\nLine 2 contained an invalid destination start number\n"), std::string::npos)
-        << r.log;
-    EXPECT_NE(r.log.find("ERROR 2:\nLine 4 contained an invalid destination number\n"), std::string::npos) << r.log;
-    ASSERT_EQ(doc.Destinations().size(), 2u);
-    ASSERT_EQ(doc.Sources().size(), 4u);
-    const float g = doc.GetRouterVersion();
-    ASSERT_EQ(doc.RouteMappings().size(), 1u);
-    EXPECT_EQ(doc.RouteMappings()[0]->m_description, "ok,,,,3,0");
-    // The refused salvo line past the document's list leaves an empty salvo at its place; the refused mapping line
-    // past the document's list keeps nothing.
-    ASSERT_EQ(doc.Salvos().size(), 2u);
-    EXPECT_EQ(doc.Salvos()[0]->m_name, "Near");
-    EXPECT_EQ(doc.Salvos()[1]->m_name, "");
-    EXPECT_TRUE(doc.Salvos()[1]->m_crosspoints.empty());
-    // Nothing the document ends with refers to a row it does not have.
-    for (const auto& route : doc.RouteMappings())
-        for (uint32_t word : route->m_crosspoints) {
-            EXPECT_LT(CCrosspoint(word).GetDestination(g), 2);
-            EXPECT_LT(CCrosspoint(word).GetSource(g), 4);
-        }
-    for (const auto& salvo : doc.Salvos())
-        for (uint32_t word : salvo->m_crosspoints) {
-            EXPECT_LT(CCrosspoint(word).GetDestination(g), 2);
-            EXPECT_LT(CCrosspoint(word).GetSource(g), 4);
-        }
+    const std::string names = "DST,A,1,\nDST,B,2,\n"
+                              "SRC,S1,1,\nSRC,S2,2,\nSRC,S3,3,\nSRC,S4,4,\n";
+    struct Case
+    {
+        std::string routes;
+        std::string log;
+        std::vector<std::string> descriptions; // of the mappings the document ends with
+    };
+    const Case cases[] = {
+        {"SRM,1,0,0,0,3,1,0,3,ok\n", // source 3 will exist
+         "ERROR 1:\nLine 3 contained an invalid destination number\n",
+         {"ok,,,,3,0"}},
+        // Destination 8 will not: the file's mappings are not taken, and the document has none to keep.
+        {"SRM,1,0,0,0,3,1,0,3,ok\nSRM,1,8,8,0,0,1,8,0,late\n",
+         "ERROR 1:\nLine 2 contained an invalid destination start number\n"
+         "The file's special route mappings were not imported: the document keeps its own.\n"
+         "ERROR 2:\nLine 4 contained an invalid destination number\n",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routes);
+        CDaventorDoc doc;
+        Fill(doc); // 3 sources, 2 destinations
+        doc.RemoveAllRouteMappings();
+        while (doc.Destinations().size() < 10)
+            doc.AddDestination()->m_name = "D" + std::to_string(doc.Destinations().size());
+        const std::string text = c.routes +
+                                 "SALVO,1,1,1,4,0,Near,x\n" // source 4 (1-based) will exist
+                                 "SALVO,2,1,9,1,0,Far,x\n"  // destination 9 (1-based) will not
+                                 + names;
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
+        EXPECT_EQ(r.log, c.log);
+        ASSERT_EQ(doc.Destinations().size(), 2u);
+        ASSERT_EQ(doc.Sources().size(), 4u);
+        const float g = doc.GetRouterVersion();
+        std::vector<std::string> descriptions;
+        for (const auto& route : doc.RouteMappings())
+            descriptions.push_back(route->m_description);
+        EXPECT_EQ(descriptions, c.descriptions);
+        // The refused salvo line past the document's list leaves an empty salvo at its place.
+        ASSERT_EQ(doc.Salvos().size(), 2u);
+        EXPECT_EQ(doc.Salvos()[0]->m_name, "Near");
+        EXPECT_EQ(doc.Salvos()[1]->m_name, "");
+        EXPECT_TRUE(doc.Salvos()[1]->m_crosspoints.empty());
+        // Nothing the document ends with refers to a row it does not have.
+        for (const auto& route : doc.RouteMappings())
+            for (uint32_t word : route->m_crosspoints) {
+                EXPECT_LT(CCrosspoint(word).GetDestination(g), 2);
+                EXPECT_LT(CCrosspoint(word).GetSource(g), 4);
+            }
+        for (const auto& salvo : doc.Salvos())
+            for (uint32_t word : salvo->m_crosspoints) {
+                EXPECT_LT(CCrosspoint(word).GetDestination(g), 2);
+                EXPECT_LT(CCrosspoint(word).GetSource(g), 4);
+            }
+    }
 }
 
 TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEndsAndEndsTheBlock)
@@ -333,8 +353,9 @@ TEST(NamesCsv, MappingWithoutCrosspointKeepsItsTriggerEndsAndEndsTheBlock)
     EXPECT_NE(compile::csv::ExportNamesText(doc, routes).find("\nSRM,4,0,1,1,2,\n"), std::string::npos);
 }
 
-// A refused mapping line takes its crosspoint lines along: none of them joins the mapping before it.
-TEST(NamesCsv, ARefusedMappingLineTakesItsCrosspointsAlong)
+// A refused mapping line takes its crosspoint lines along, each logged, and the file's other mappings with it: the
+// document keeps its own mapping as it was.
+TEST(NamesCsv, ARefusedMappingLineTakesItsCrosspointsAndTheFilesMappingsAlong)
 {
     for (const char* line : {"SRM,1,5,5,0,0,1,0,0,bad", "SRM,1,x"}) {
         SCOPED_TRACE(line);
@@ -343,10 +364,13 @@ TEST(NamesCsv, ARefusedMappingLineTakesItsCrosspointsAlong)
         const compile::csv::ImportResult r = compile::csv::ImportNamesText(
             doc, std::string("SRM,1,0,0,0,0,1,0,0,one\nSRM,,,,,,1,1,1\n") + line + "\nSRM,,,,,,1,1,2\n");
         EXPECT_EQ(r.errors, 2) << r.log;
-        EXPECT_NE(r.log.find("ERROR 2:\nLine 4 was refused with its special route mapping\n"), std::string::npos)
+        EXPECT_NE(r.log.find("ERROR 2:\nLine 4 was refused with its special route mapping\n"
+                             "The file's special route mappings were not imported: the document keeps its own.\n"),
+                  std::string::npos)
             << r.log;
-        // Past the document's one mapping the refused line keeps nothing.
+        EXPECT_EQ(r.specialRoutes, 0);
         ASSERT_EQ(doc.RouteMappings().size(), 1u);
+        EXPECT_EQ(doc.RouteMappings()[0]->m_description, "Swap,,,,2,1");
         EXPECT_EQ(doc.RouteMappings()[0]->m_crosspoints.size(), 2u);
     }
 }
@@ -357,10 +381,11 @@ TEST(NamesCsv, AnOpenTriggerEndReadsFromAnEmptyFieldOrMinusOne)
 {
     CDaventorDoc doc;
     Fill(doc);
-    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, "SRM,4,0,-1,1,-1,1,0,0,Open\n"
-                                                                            "SRM,4,0,1,1,-1,1,0,0,Dest\n"
+    // Each on a level of its own: their triggers overlap.
+    const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, "SRM,1,0,-1,1,-1,1,0,0,Open\n"
+                                                                            "SRM,2,0,1,1,-1,1,0,0,Dest\n"
                                                                             "SRM,4,1,-1,1,2,1,0,0,Source\n"
-                                                                            "SRM,4,0,,1,,1,0,0,Empty\n");
+                                                                            "SRM,8,0,,1,,1,0,0,Empty\n");
     EXPECT_EQ(r.errors, 0) << r.log;
     const std::vector<std::string> descriptions = {"Open", "Dest,,,,-1,1", "Source,,,,2,-1", "Empty"};
     auto described = [](const CDaventorDoc& d) {
@@ -373,7 +398,7 @@ TEST(NamesCsv, AnOpenTriggerEndReadsFromAnEmptyFieldOrMinusOne)
 
     const compile::csv::ExportSelection routes{false, false, true, false, false};
     const std::string text = compile::csv::ExportNamesText(doc, routes);
-    EXPECT_NE(text.find("SRM,4,0,,1,,1,0,0,Open\nSRM,4,0,1,1,,1,0,0,Dest\nSRM,4,1,,1,2,1,0,0,Source\n"),
+    EXPECT_NE(text.find("SRM,1,0,,1,,1,0,0,Open\nSRM,2,0,1,1,,1,0,0,Dest\nSRM,4,1,,1,2,1,0,0,Source\n"),
               std::string::npos)
         << text;
     CDaventorDoc back;
@@ -492,10 +517,10 @@ TEST(NamesCsv, ASalvoKeptAtItsPlaceIsAskedAboutLikeWhatTheFileDoesNotReplace)
     EXPECT_EQ(SalvoList(doc), (std::vector<std::string>{"ONE 0<-0", "SV02 0<-2"}));
 }
 
-// A mapping kept at its place keeps its rows' numbers, as whatever the file does not replace: the question names it
-// when the file's tables change them, and OK drops what lies past the new table, the mapping itself when its trigger
-// start does.
-TEST(NamesCsv, AMappingKeptAtItsPlaceIsAskedAboutLikeWhatTheFileDoesNotReplace)
+// The document's mappings, kept when the file's are not taken, keep their rows' numbers, as whatever the file does not
+// replace: the question names them when the file's tables change them, and OK drops what lies past the new table, the
+// mapping itself when its trigger start does.
+TEST(NamesCsv, MappingsKeptForARefusedBlockAreAskedAboutLikeWhatTheFileDoesNotReplace)
 {
     struct Case
     {
@@ -530,7 +555,8 @@ TEST(NamesCsv, AMappingKeptAtItsPlaceIsAskedAboutLikeWhatTheFileDoesNotReplace)
 }
 
 // A salvo given twice is one salvo: a salvo number seen again is refused with its crosspoint lines, whether one
-// salvo's lines or the whole SALVO block come twice, and the list is the one the file gives once.
+// salvo's lines or the whole SALVO block come twice. A block given again apart adds no salvo; a salvo's lines given
+// twice within the block count as one more salvo line, and the place past the document's list is an empty salvo.
 TEST(NamesCsv, ASalvoNumberGivenAgainIsRefused)
 {
     CDaventorDoc doc;
@@ -545,7 +571,10 @@ TEST(NamesCsv, ASalvoNumberGivenAgainIsRefused)
     compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, twice);
     EXPECT_EQ(r.log, "ERROR 1:\nLine 7 contained an invalid salvo number\n"
                      "ERROR 2:\nLine 8 was refused with its salvo\n");
-    EXPECT_EQ(SalvoList(doc), expected);
+    std::vector<std::string> longer = expected;
+    longer.emplace_back();
+    EXPECT_EQ(SalvoList(doc), longer);
+    doc.Salvos().pop_back();
 
     r = compile::csv::ImportNamesText(doc, exported + "; again\n" + exported);
     EXPECT_EQ(r.errors, 10) << r.log;
@@ -622,14 +651,15 @@ std::string Joined(const std::vector<std::string>& blocks)
 } // namespace
 
 // A salvo's number is its place in the list. A line refused for its number (given before, or not a place the list can
-// have) fills no place, and every place up to the highest number given that no accepted line fills keeps the
-// document's salvo, an empty one past the document's list: no salvo moves, and what names a salvo is not asked about.
-// The document's salvos past the highest number go, as the list the file gives ends there.
+// have) fills no place, and every place up to the highest number given, or up to the number of salvo lines the block
+// gives when that is more, that no accepted line fills keeps the document's salvo, an empty one past the document's
+// list: no salvo moves, the last one included, and what names a salvo is not asked about. The document's salvos past
+// the list's end go, as the list the file gives ends there.
 TEST(NamesCsv, ASalvoNumberIsItsPlaceAndNoSalvoMoves)
 {
     struct Case
     {
-        const char* what;
+        std::string what;
         std::function<void(std::vector<std::string>&)> edit; // of the export's salvos SV01..SV05, one block each
         int errors;
         std::vector<int> places;   // the document's salvo at each place (from 1), 0 for an empty one
@@ -646,7 +676,7 @@ TEST(NamesCsv, ASalvoNumberIsItsPlaceAndNoSalvoMoves)
          [](auto& b) { b.resize(3); },
          0,
          {1, 2, 3},
-         "Salvo to fire after download (SV04) is switched off"},
+         "Salvo to fire after download (SV05) is switched off"},
         {"a salvo past the document's list, after a refused one past it",
          [](auto& b) {
              b.push_back("SALVO,7,1,1,1,2,BAD,\n");
@@ -654,12 +684,31 @@ TEST(NamesCsv, ASalvoNumberIsItsPlaceAndNoSalvoMoves)
          },
          1,
          {1, 2, 3, 4, 5, 1, 0}},
+        {"a refused salvo line before the block: one more place, past the document's list",
+         [](auto& b) { b.insert(b.begin(), "SALVO,x,1,1,1,0,NEW,\n"); },
+         1,
+         {1, 2, 3, 4, 5, 0}},
     };
-    for (const Case& c : cases) {
+    // The last salvo's number refused, whatever the reason: the document's last salvo stays with its crosspoints.
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    for (const char* number : {"4", "0", "99999", "x"})
+        all.push_back({std::string("SV05 numbered ") + number,
+                       [number](auto& b) { b[4].replace(0, b[4].find(',', 6), std::string("SALVO,") + number); },
+                       2,
+                       {1, 2, 3, 4, 5}});
+    all.push_back({"SV05 left out, SV04's number refused: the list ends at SV04",
+                   [](auto& b) {
+                       b.resize(4);
+                       b[3].replace(0, b[3].find(',', 6), "SALVO,x");
+                   },
+                   2,
+                   {1, 2, 3, 4},
+                   "Salvo to fire after download (SV05) is switched off"});
+    for (const Case& c : all) {
         SCOPED_TRACE(c.what);
         CDaventorDoc doc;
         FillSalvos(doc);
-        doc.SetSalvoToFire(4);
+        doc.SetSalvoToFire(5); // the last salvo: kept in place, it is not asked about
         const std::vector<std::string> before = SalvoList(doc);
         std::vector<std::string> blocks = SalvoBlocks(compile::csv::ExportNamesText(doc, kSalvos));
         ASSERT_EQ(blocks.size(), 5u);
@@ -672,7 +721,7 @@ TEST(NamesCsv, ASalvoNumberIsItsPlaceAndNoSalvoMoves)
         const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, Joined(blocks));
         EXPECT_EQ(r.errors, c.errors) << r.log;
         EXPECT_EQ(SalvoList(doc), expected);
-        EXPECT_EQ(doc.GetSalvoToFire(), c.question.empty() ? 4 : 0);
+        EXPECT_EQ(doc.GetSalvoToFire(), c.question.empty() ? 5 : 0);
     }
 }
 
@@ -1124,8 +1173,37 @@ TEST(NamesCsv, AnUnchangedExportReadBackKeepsEveryByte)
 
 namespace {
 
-// 12 sources and 24 destinations on Fill's levels, and the special route mappings AA, triggered by DST2 to DST4, and
-// CC, by DST24 with its end at 40 as an older file or an uploaded setup holds it, each with two crosspoints.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+std::string WithField(const std::string& line, size_t index, const std::string& value)
+{
+    std::vector<std::string> fields;
+    for (size_t at = 0;;) {
+        const size_t comma = line.find(',', at);
+        fields.push_back(line.substr(at, comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    if (fields.size() <= index) fields.resize(index + 1);
+    fields[index] = value;
+    std::string out;
+    for (size_t k = 0; k < fields.size(); ++k)
+        out += (k > 0 ? "," : "") + fields[k];
+    return out;
+}
+
+// 12 sources and 24 destinations on Fill's levels, and six special route mappings, none overlapping another, each
+// with two crosspoints: AA triggered by DST2 to DST4, BB, CC by DST24 with its end at 40 as an older file or an
+// uploaded setup holds it, DD, EE and FF (on another level).
 void FillRoutes(CDaventorDoc& doc)
 {
     AddLevels(doc);
@@ -1134,109 +1212,184 @@ void FillRoutes(CDaventorDoc& doc)
     for (int n = 1; n <= 24; ++n)
         doc.AddDestination()->m_name = "DST" + std::to_string(n);
     const float g = doc.GetRouterVersion();
-    for (const auto& [name, start, description] :
-         {std::tuple{"AA", 1, "AA,,,,-1,3"}, std::tuple{"CC", 23, "CC,,,,-1,40"}}) {
+    struct Mapping
+    {
+        int level, destination, source;
+        const char* description;
+    };
+    for (const Mapping& m :
+         {Mapping{1, 1, 2, "AA,,,,-1,3"}, Mapping{1, 5, 2, "BB,,,,4,6"}, Mapping{1, 23, 2, "CC,,,,-1,40"},
+          Mapping{1, 8, 2, "DD"}, Mapping{1, 10, 0, "EE,,,,1,12"}, Mapping{2, 14, 5, "FF"}}) {
         CXpt* mapping = doc.AddRouteMapping();
-        mapping->m_level = 1;
-        mapping->m_destination = start;
-        mapping->m_source = 2;
-        mapping->m_description = description;
+        mapping->m_level = m.level;
+        mapping->m_destination = m.destination;
+        mapping->m_source = m.source;
+        mapping->m_description = m.description;
         for (int k = 0; k < 2; ++k) {
             CCrosspoint x;
             x.SetLevels(2);
-            x.SetDestination(start + k - (start == 23 ? 1 : 0), g);
+            x.SetDestination(std::min(m.destination + k, 23) - (m.destination == 23 ? 1 - k : 0), g);
             x.SetSource(k + 5, g);
             mapping->m_crosspoints.push_back(x.GetValue());
         }
     }
 }
 
+// Each mapping as its description and crosspoints ("destination<-source").
+std::vector<std::string> MappingTexts(const CDaventorDoc& doc)
+{
+    const float g = doc.GetRouterVersion();
+    std::vector<std::string> out;
+    for (const auto& mapping : doc.RouteMappings()) {
+        std::string text = mapping->m_description;
+        for (const uint32_t word : mapping->m_crosspoints)
+            text += " " + std::to_string(CCrosspoint(word).GetDestination(g)) + "<-" +
+                    std::to_string(CCrosspoint(word).GetSource(g));
+        out.push_back(text);
+    }
+    return out;
+}
+
 const compile::csv::ExportSelection kNamesAndRoutes{true, true, true, false, false};
 
 } // namespace
 
-// A refused special route mapping line keeps the document's mapping at its place, with its name and crosspoints, and
-// its crosspoint lines are refused with it. A trigger end past the table is read back as the document holds it, so an
-// unchanged export changes no byte; given back with a table the file grows to reach it, it stays past the table.
-TEST(NamesCsv, ARefusedMappingLineKeepsTheDocumentsMapping)
+// The file's special route mapping lines have no number of their own and are taken as one block: they replace the
+// document's mappings only when every mapping line and first crosspoint is accepted and no two mappings overlap as the
+// Special Route Mapping list's OK would refuse them, unless they are the document's own. Otherwise the document keeps
+// its mappings byte for byte, and the log names each refused line and says the file's mappings were not imported. A
+// trigger end past the table is taken when the document holds a mapping of that trigger with that end, wherever it
+// stands; given back with a table the file grows to reach it, it stays past the table. A refused further crosspoint is
+// dropped alone.
+TEST(NamesCsv, TheFilesSpecialRouteMappingsAreTakenWholeOrNotAtAll)
 {
-    struct Case
-    {
-        const char* what;
-        std::string from, to; // in the export's text
-        std::string log;
-        std::string ccDescription = "CC,,,,-1,40";
+    const std::string kept = "The file's special route mappings were not imported: the document keeps its own.\n";
+    using LineList = std::vector<std::string>;
+    // The mapping lines of the export are 42 (AA) to 53, each mapping's first line and its one crosspoint line.
+    auto at = [](auto& lines, const std::string& start) {
+        const auto found = std::find_if(lines.begin(), lines.end(),
+                                        [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+        EXPECT_NE(found, lines.end()) << start;
+        return found;
     };
+    auto mapping = [&](auto& lines, char name) { return at(lines, "SRM,") + 2 * (name - 'A'); };
     std::string grown;
     for (int n = 25; n <= 50; ++n)
         grown += "DST,DST" + std::to_string(n) + ",,\n";
+    struct Case
+    {
+        std::string what;
+        std::function<void(LineList&)> edit;
+        std::string log;
+        // What the import makes of the document's mappings (as MappingTexts gives them); none: the document keeps its
+        // mappings, and every other byte.
+        std::function<void(LineList&)> expected;
+        std::function<void(CDaventorDoc&)> prepare = {};
+    };
     const Case cases[] = {
-        {"unchanged", "", "", ""},
-        {"AA's destination start 99999", "SRM,1,1,3,2,,", "SRM,1,99999,3,2,,",
-         "ERROR 1:\nLine 42 contained an invalid destination start number\n"
-         "ERROR 2:\nLine 43 was refused with its special route mapping\n"},
-        {"CC's level 300", "SRM,1,23,40,", "SRM,300,23,40,",
-         "ERROR 1:\nLine 44 contained an invalid level number\n"
-         "ERROR 2:\nLine 45 was refused with its special route mapping\n"},
-        {"CC's end, past the table, not the document's", "SRM,1,23,40,", "SRM,1,23,41,",
-         "ERROR 1:\nLine 44 contained an invalid destination end number\n"
-         "ERROR 2:\nLine 45 was refused with its special route mapping\n"},
-        {"the table grown to 50 destinations", ";SRM, Trigger", grown + ";SRM, Trigger", "", "CC,,,,-1,66"},
+        {"unchanged", [](LineList&) {}, "", {}},
+        {"a new mapping line refused before the document's",
+         [&](LineList& l) { l.insert(at(l, "SRM,"), "SRM,1,99999,,2,,2,1,5,NEW"); },
+         "ERROR 1:\nLine 42 contained an invalid destination start number\n" + kept,
+         {}},
+        {"a new mapping refused for its first crosspoint",
+         [&](LineList& l) { l.insert(mapping(l, 'G'), "SRM,1,1,1,10,10,1,x,6,OND2"); },
+         "ERROR 1:\nLine 54 contained an invalid Special Route destination number\n" + kept,
+         {}},
+        {"CC's first crosspoint refused: not taken without it",
+         [&](LineList& l) { *mapping(l, 'C') = "SRM,1,23,40,2,,2,x,5,CC"; },
+         "ERROR 1:\nLine 46 contained an invalid Special Route destination number\n"
+         "ERROR 2:\nLine 47 was refused with its special route mapping\n" +
+             kept,
+         {}},
+        {"CC's level refused",
+         [&](LineList& l) { *mapping(l, 'C') = "SRM,300,23,40,2,,2,22,5,CC"; },
+         "ERROR 1:\nLine 46 contained an invalid level number\n"
+         "ERROR 2:\nLine 47 was refused with its special route mapping\n" +
+             kept,
+         {}},
+        {"CC's end past the table, not the document's",
+         [&](LineList& l) { *mapping(l, 'C') = "SRM,1,23,41,2,,2,22,5,CC"; },
+         "ERROR 1:\nLine 46 contained an invalid destination end number\n"
+         "ERROR 2:\nLine 47 was refused with its special route mapping\n" +
+             kept,
+         {}},
+        {"AA deleted: CC's end past the table is still the document's",
+         [&](LineList& l) { l.erase(mapping(l, 'A'), mapping(l, 'B')); }, "", [](LineList& m) { m.erase(m.begin()); }},
+        {"AA doubled: it overlaps itself",
+         [&](LineList& l) {
+             const LineList aa(mapping(l, 'A'), mapping(l, 'B'));
+             l.insert(mapping(l, 'B'), aa.begin(), aa.end());
+         },
+         "ERROR 1:\nLine 44 contained a special route mapping that overlaps the one on line 42\n" + kept,
+         {}},
+        {"CC doubled",
+         [&](LineList& l) {
+             const LineList cc(mapping(l, 'C'), mapping(l, 'D'));
+             l.insert(mapping(l, 'D'), cc.begin(), cc.end());
+         },
+         "ERROR 1:\nLine 48 contained a special route mapping that overlaps the one on line 46\n" + kept,
+         {}},
+        {"back to front",
+         [&](LineList& l) {
+             LineList reversed;
+             for (char name = 'F'; name >= 'A'; --name)
+                 reversed.insert(reversed.end(), mapping(l, name), mapping(l, name) + 2);
+             std::copy(reversed.begin(), reversed.end(), mapping(l, 'A'));
+         },
+         "", [](LineList& m) { std::reverse(m.begin(), m.end()); }},
+        {"a new mapping", [&](LineList& l) { l.insert(mapping(l, 'G'), "SRM,4,0,,0,,4,0,0,NEW"); }, "",
+         [](LineList& m) { m.push_back("NEW 0<-0"); }},
+        {"BB moved onto AA's trigger",
+         [&](LineList& l) { *mapping(l, 'B') = "SRM,1,2,6,2,4,2,5,5,BB"; },
+         "ERROR 1:\nLine 44 contained a special route mapping that overlaps the one on line 42\n" + kept,
+         {}},
+        {"AA's further crosspoint refused: dropped alone",
+         [&](LineList& l) { *(mapping(l, 'A') + 1) = "SRM,,,,,,2,99,6"; },
+         "ERROR 1:\nLine 43 contained an invalid Special Route destination number\n",
+         [](LineList& m) { m[0] = "AA,,,,-1,3 1<-5"; }},
+        {"a crosspoint line before the mappings: dropped alone",
+         [&](LineList& l) { l.insert(at(l, "SRM,"), "SRM,,,,,,2,1,1"); },
+         "ERROR 1:\nLine 42 could not read a Level,Source and Destination\n",
+         {}},
+        {"the table grown to 50 destinations", [&](LineList& l) { l.insert(at(l, ";SRM, Trigger"), grown); }, "",
+         [](LineList& m) { m[2].replace(0, m[2].find(' '), "CC,,,,-1,66"); }},
+        {"the document's own overlapping mappings given back",
+         [](LineList&) {},
+         "",
+         {},
+         [](CDaventorDoc& d) { d.RouteMappings()[1]->m_destination = 2; }},
+        {"the document's own overlapping mappings, one renamed",
+         [&](LineList& l) { *mapping(l, 'F') += "2"; },
+         "ERROR 1:\nLine 44 contained a special route mapping that overlaps the one on line 42\n" + kept,
+         {},
+         [](CDaventorDoc& d) { d.RouteMappings()[1]->m_destination = 2; }},
     };
     daventor_test::TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CDaventorDoc doc;
         FillRoutes(doc);
+        if (c.prepare) c.prepare(doc);
         const std::string before = Saved(doc, dir);
-        std::string file = compile::csv::ExportNamesText(doc, kNamesAndRoutes);
-        if (!c.from.empty()) {
-            const size_t at = file.find(c.from);
-            ASSERT_NE(at, std::string::npos) << file;
-            file.replace(at, c.from.size(), c.to);
-        }
-        daventor_test::ScriptedPrompter prompts;
+        LineList expected = MappingTexts(doc);
+        LineList lines = Lines(compile::csv::ExportNamesText(doc, kNamesAndRoutes));
+        ASSERT_EQ(*mapping(lines, 'A'), "SRM,1,1,3,2,,2,1,5,AA");
+        ASSERT_EQ(*mapping(lines, 'C'), "SRM,1,23,40,2,,2,22,5,CC");
+        c.edit(lines);
+        std::string file;
+        for (const std::string& line : lines)
+            file += line + "\n";
+        daventor_test::ScriptedPrompter prompts; // nothing is asked
         const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, file);
         EXPECT_EQ(r.log, c.log);
-        ASSERT_EQ(doc.RouteMappings().size(), 2u);
-        EXPECT_EQ(doc.RouteMappings()[1]->m_description, c.ccDescription);
-        if (c.ccDescription == "CC,,,,-1,40") {
+        if (!c.expected) {
             EXPECT_EQ(Saved(doc, dir), before);
+            continue;
         }
-    }
-}
-
-// A mapping whose first crosspoint is refused keeps its trigger and name, and each refused field of the crosspoint is
-// logged; its further crosspoints join it.
-TEST(NamesCsv, ARefusedFirstCrosspointLeavesTheMappingItsName)
-{
-    struct Case
-    {
-        const char* line;
-        std::vector<const char*> refused; // "level", "destination", "source"
-    };
-    const Case cases[] = {
-        {"SRM,1,2,2,10,10,1,x,5,OND3", {"destination"}},
-        {"SRM,1,2,2,10,10,1,99,5,OND3", {"destination"}},
-        {"SRM,1,2,2,10,10,,3,5,OND3", {"level"}},
-        {"SRM,1,2,2,10,10,300,99,x,OND3", {"level", "destination", "source"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        CDaventorDoc doc;
-        FillRoutes(doc);
-        const compile::csv::ImportResult r =
-            compile::csv::ImportNamesText(doc, std::string(c.line) + "\nSRM,,,,,,1,3,4\n");
-        std::string log;
-        int n = 0;
-        for (const char* field : c.refused)
-            log += util::FormatToString("ERROR %d:\nLine 1 contained an invalid Special Route %s number\n", ++n, field);
-        EXPECT_EQ(r.log, log);
-        EXPECT_EQ(r.specialRoutes, 1);
-        ASSERT_EQ(doc.RouteMappings().size(), 1u);
-        EXPECT_EQ(doc.RouteMappings()[0]->m_description, "OND3,,,,10,2");
-        ASSERT_EQ(doc.RouteMappings()[0]->m_crosspoints.size(), 1u);
-        EXPECT_EQ(CCrosspoint(doc.RouteMappings()[0]->m_crosspoints[0]).GetDestination(doc.GetRouterVersion()), 3);
+        c.expected(expected);
+        EXPECT_EQ(MappingTexts(doc), expected);
+        EXPECT_EQ(r.specialRoutes, static_cast<int>(expected.size()));
     }
 }
 
@@ -1370,41 +1523,14 @@ TEST(NamesCsv, AChangeInTheFileReachesItsRecordAndTheOriginalFileUndoesIt)
     }
 }
 
-namespace {
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find('\n', at);
-        lines.push_back(text.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
-std::string WithField(const std::string& line, size_t index, const std::string& value)
-{
-    std::vector<std::string> fields;
-    for (size_t at = 0;;) {
-        const size_t comma = line.find(',', at);
-        fields.push_back(line.substr(at, comma - at));
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
-    fields[index] = value;
-    std::string out;
-    for (size_t k = 0; k < fields.size(); ++k)
-        out += (k > 0 ? "," : "") + fields[k];
-    return out;
-}
-
-} // namespace
-
-// Refusing a source, destination, salvo or special route mapping line is the same as the file carrying the document's
-// own record there. For each such line of a full export whose every record is changed, the document imported from the
-// file with that line refused equals the one imported from the file with that record's lines as the document exports
-// them.
+// Refusing a source, destination or salvo line is the same as the file carrying the document's own record there; a
+// salvo line refused for its number, the last one included, keeps the document's salvo at its place. The special route
+// mapping lines are one block: refusing any mapping line or first crosspoint, doubling a mapping line or putting a
+// refused mapping line before them keeps the document's mappings as they are; deleting a mapping line takes the file's
+// other mappings, and a refused further crosspoint line drops that crosspoint alone. A refused line put before each
+// block keeps nothing of its own, but for a salvo line, which counts as one more salvo: an empty one past the
+// document's list. Each is checked on a full export whose every record is changed, against the document imported from
+// that file with the refused record's lines as the document exports them, or with what the rule says.
 TEST(NamesCsv, ARefusedLineIsTheDocumentsOwnRecord)
 {
     daventor_test::ProfileSandbox sandbox;
@@ -1412,6 +1538,9 @@ TEST(NamesCsv, ARefusedLineIsTheDocumentsOwnRecord)
     auto fill = [](CDaventorDoc& doc) {
         FillAsEditorsLeaveIt(doc);
         AddMappingsInEveryForm(doc);
+        // Each mapping on a level of its own, so that the file's mappings, each changed, overlap only when doubled.
+        for (size_t k = 0; k < doc.RouteMappings().size(); ++k)
+            doc.RouteMappings()[k]->m_level = 1 << k;
         const float g = doc.GetRouterVersion();
         for (int n = 2; n <= 4; ++n) {
             CSalvo* salvo = doc.AddSalvo();
@@ -1438,24 +1567,39 @@ TEST(NamesCsv, ARefusedLineIsTheDocumentsOwnRecord)
             if (line.rfind(kind, 0) == 0 && !isContinuation(line)) return kind;
         return {};
     };
+    // Each record: its kind, its lines [first, end) and its place among the records of its kind.
+    struct Record
+    {
+        std::string kind;
+        size_t first, end, place;
+    };
+    std::vector<Record> records;
+    std::map<std::string, size_t> places;
+    for (size_t i = 0; i < exported.size(); ++i) {
+        const std::string kind = kindOf(exported[i]);
+        if (kind.empty()) continue;
+        size_t end = i + 1;
+        while (end < exported.size() && isContinuation(exported[end]))
+            ++end;
+        records.push_back({kind, i, end, places[kind]++});
+    }
+    EXPECT_EQ(places, (std::map<std::string, size_t>{{"SRC,", 3}, {"DST,", 2}, {"SRM,", 7}, {"SALVO,", 4}}));
     // Each record changed in its last field (a description, a mapping's name); a mapping line that ends before its
     // name keeps its form.
     std::vector<std::string> changed = exported;
     for (std::string& line : changed)
         if (!kindOf(line).empty() && (kindOf(line) != "SRM," || std::count(line.begin(), line.end(), ',') >= 9))
             line += "+";
-    const std::map<std::string, std::vector<std::function<std::string(const std::string&)>>> refusals = {
-        {"SRC,",
-         {[](const std::string& l) { return WithField(l, 1, "BAD NAME"); },
-          [](const std::string& l) { return l.substr(0, l.find(',', 4)); }}},
-        {"SRM,",
-         {[](const std::string& l) { return WithField(l, 1, "300"); },
-          [](const std::string& l) { return WithField(l, 2, "99999"); }}},
-        {"SALVO,",
-         {[](const std::string& l) { return WithField(l, 5, "2"); },
-          [](const std::string& l) { return WithField(l, 3, "0"); }}},
+    // The changed file with the lines of the records that `pick` picks as the document exports them.
+    auto restored = [&](const std::function<bool(const Record&)>& pick) {
+        std::vector<std::string> lines = changed;
+        for (const Record& record : records)
+            if (pick(record))
+                std::copy(exported.begin() + record.first, exported.begin() + record.end, lines.begin() + record.first);
+        return lines;
     };
-    auto imported = [&](const std::vector<std::string>& lines, bool refused) {
+    auto imported = [&](const std::vector<std::string>& lines, bool refused,
+                        const std::function<void(CDaventorDoc&)>& then = {}) {
         std::string text;
         for (const std::string& line : lines)
             text += line + "\n";
@@ -1464,23 +1608,88 @@ TEST(NamesCsv, ARefusedLineIsTheDocumentsOwnRecord)
         daventor_test::ScriptedPrompter prompts; // nothing is asked
         const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
         EXPECT_EQ(r.errors > 0, refused) << r.log;
+        if (then) then(doc);
         return Saved(doc, dir);
     };
-    int records = 0;
-    for (size_t i = 0; i < exported.size(); ++i) {
-        const std::string kind = kindOf(exported[i]);
-        if (kind.empty()) continue;
-        ++records;
-        std::vector<std::string> carried = changed;
-        for (size_t k = i; k < exported.size() && (k == i || isContinuation(exported[k])); ++k)
-            carried[k] = exported[k];
-        const std::string expected = imported(carried, false);
-        for (const auto& refuse : refusals.at(kind == "DST," ? "SRC," : kind)) {
-            std::vector<std::string> file = changed;
-            file[i] = refuse(changed[i]);
-            SCOPED_TRACE(file[i]);
+    auto without = [](std::vector<std::string> lines, size_t first, size_t end) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                    lines.begin() + static_cast<std::ptrdiff_t>(end));
+        return lines;
+    };
+    using Refusal = std::function<std::string(const std::string&)>;
+    auto field = [](size_t index, std::string value) -> Refusal {
+        return [index, value](const std::string& l) { return WithField(l, index, value); };
+    };
+    const std::map<std::string, std::vector<Refusal>> refusals = {
+        {"SRC,", {field(1, "BAD NAME"), [](const std::string& l) { return l.substr(0, l.find(',', 4)); }}},
+        // Level, destination start, a destination end past the table, the first crosspoint's destination.
+        {"SRM,", {field(1, "300"), field(2, "99999"), field(3, "99"), field(7, "x")}},
+        // Trigger, destination, and the number: none, past the list's limit, not a number.
+        {"SALVO,", {field(5, "2"), field(3, "0"), field(1, "0"), field(1, "99999"), field(1, "x")}},
+    };
+    // The document's mappings, kept whole.
+    const std::string mappingsKept = imported(restored([](const Record& r) { return r.kind == "SRM,"; }), false);
+    for (const Record& record : records) {
+        SCOPED_TRACE(exported[record.first]);
+        std::vector<std::string> file;
+        if (record.kind == "SRM,") {
+            for (const Refusal& refuse : refusals.at(record.kind)) {
+                file = changed;
+                file[record.first] = refuse(changed[record.first]);
+                SCOPED_TRACE(file[record.first]);
+                EXPECT_EQ(imported(file, true), mappingsKept);
+            }
+            // Doubled, the mapping overlaps itself.
+            file = changed;
+            file.insert(file.begin() + static_cast<std::ptrdiff_t>(record.end),
+                        changed.begin() + static_cast<std::ptrdiff_t>(record.first),
+                        changed.begin() + static_cast<std::ptrdiff_t>(record.end));
+            EXPECT_EQ(imported(file, true), mappingsKept);
+            // Deleted, the file's other mappings are taken.
+            EXPECT_EQ(imported(without(changed, record.first, record.end), false),
+                      imported(changed, false, [&](CDaventorDoc& doc) {
+                          doc.RouteMappings().erase(doc.RouteMappings().begin() +
+                                                    static_cast<std::ptrdiff_t>(record.place));
+                      }));
+            for (size_t k = record.first + 1; k < record.end; ++k) {
+                file = changed;
+                file[k] = WithField(changed[k], 7, "x");
+                SCOPED_TRACE(file[k]);
+                EXPECT_EQ(imported(file, true), imported(without(changed, k, k + 1), false));
+            }
+            continue;
+        }
+        const std::string expected =
+            imported(restored([&](const Record& r) { return r.first == record.first; }), false);
+        std::vector<Refusal> own = refusals.at(record.kind == "DST," ? "SRC," : record.kind);
+        // A salvo number given before.
+        if (record.kind == "SALVO," && record.place > 0) own.push_back(field(1, std::to_string(record.place)));
+        for (const Refusal& refuse : own) {
+            file = changed;
+            file[record.first] = refuse(changed[record.first]);
+            SCOPED_TRACE(file[record.first]);
             EXPECT_EQ(imported(file, true), expected);
         }
     }
-    EXPECT_EQ(records, 3 + 2 + 7 + 4);
+    // A refused line before each block.
+    const std::string changedImport = imported(changed, false);
+    struct Before
+    {
+        const char* line;
+        std::string expected;
+    };
+    const std::map<std::string, Before> before = {
+        {"SRC,", {"SRC,BAD NAME,1", changedImport}},
+        {"DST,", {"DST,BAD NAME,1", changedImport}},
+        {"SRM,", {"SRM,1,99999,,0,,1,0,0,NEW", mappingsKept}},
+        {"SALVO,", {"SALVO,x,1,1,1,0,NEW,", imported(changed, false, [](CDaventorDoc& doc) { doc.AddSalvo(); })}},
+    };
+    for (const auto& [kind, refused] : before) {
+        SCOPED_TRACE(refused.line);
+        const auto first =
+            std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.kind == kind; });
+        std::vector<std::string> file = changed;
+        file.insert(file.begin() + static_cast<std::ptrdiff_t>(first->first), refused.line);
+        EXPECT_EQ(imported(file, true), refused.expected);
+    }
 }

@@ -5,6 +5,7 @@
 #include "framework/Prompt.h"
 #include "framework/Text.h"
 #include "model/DaventorDoc.h"
+#include "model/RouteMappingOverlaps.h"
 #include "model/RowReferences.h"
 #include "model/SalvoListReferences.h"
 #include "util/Legends.h"
@@ -214,7 +215,6 @@ public:
     {
         m_scratch.SetRouterVersion(doc.GetRouterVersion());
         m_keptSalvos.SetRouterVersion(doc.GetRouterVersion());
-        m_keptMappings.SetRouterVersion(doc.GetRouterVersion());
         doc.SetRouterVersion(doc.GetRouterVersion()); // the process-wide generation stays the document's
     }
 
@@ -226,6 +226,7 @@ private:
         int line;
         std::string format; // "ERROR %d:\nLine %d ...": the error number and the line number
         std::string detail;
+        bool numbered = true; // false: a note on the entries before it, neither numbered nor counted
     };
 
     void Error(const std::string& entry, const std::string& detail = {})
@@ -242,18 +243,26 @@ private:
     template <class Record> void KeepDocumentRecord(const std::string& given, bool isSource);
     // False when the line ends its block.
     bool SpecialRouteLine(const std::string& line);
-    // A refused mapping line keeps the document's mapping at its place, with its name and crosspoints.
-    void KeepDocumentMapping(size_t place);
+    // A mapping line refused, or one past the block's length: its crosspoint lines are refused with it.
+    void RefuseMappingLine();
+    // Whether the document holds a mapping of that level and those trigger starts whose destination end (or source
+    // end) is `end`.
+    bool DocumentHoldsTriggerEnd(int level, int destination, int source, bool destinationEnd, int end) const;
+    // The document's mapping the file gives back as the export writes it (trigger, ends and name), the one at the
+    // mapping's own place in the list first; null when there is none.
+    const CXpt* GivenBackMapping(const CXpt& read, const std::string& name, int sourceEnd, int destinationEnd) const;
+    // Whether the file's mappings replace the document's: every mapping line accepted and no two mappings overlapping
+    // as the Special Route Mapping list's OK would refuse them, unless they are the document's own. Else the document
+    // keeps its mappings as they are, and the log says so.
+    void DecideMappings();
     void SalvoLine(const std::string& line);
     // The salvo list the file gives: each accepted salvo at the place its number names, the document's salvo at
-    // every other place up to the highest number given.
+    // every other place up to the list's end (m_salvoPlaces).
     void PlaceSalvos();
     void InputLine(const std::string& line);
     // Logs each field that is refused (not a number, or out of range); true when all three are taken.
     bool CrosspointInRange(std::optional<int> level, std::optional<int> dst, std::optional<int> src, bool oneBased,
                            bool special);
-    // The kept mappings after OK: those whose trigger the changed tables took away go.
-    void PlaceKeptMappings();
     // The table changes the file makes and what they do to the references it does not replace.
     std::vector<TableChange> Changes() const;
     ReferenceHolders References(const TableChange& change, bool apply);
@@ -278,22 +287,24 @@ private:
     std::map<int, std::unique_ptr<CInput>> m_inputs;
     CXpt* m_route = nullptr;
     bool m_routeRefused = false; // m_route is none because its line was refused
-    // Each mapping line of the file stands for the document's mapping at the same place (counting from the first
-    // mapping line): a refused line keeps it, and a line that gives it back as written keeps its description.
-    size_t m_routePlaces = 0;
-    // The mappings kept at their places (their index in the new list) and, for the question, those alone at their
-    // places in a list of their own: they keep their rows' numbers, as whatever the file does not replace.
-    std::vector<std::pair<size_t, const CXpt*>> m_keptRoutes;
-    CDaventorDoc m_keptMappings;
+    // A mapping line has no number of its own, so the file's mapping lines, in all its blocks, are one block: taken
+    // whole or not at all. The file's line of each mapping read, whether a mapping line was refused, and the file's
+    // last special route line (where the log says that the block was not taken).
+    std::vector<int> m_routeLines;
+    bool m_mappingLineRefused = false;
+    int m_lastRouteLine = 0;
     CSalvo* m_salvo = nullptr; // the salvo a "SALVO,," line adds to; none after a refused salvo line
     bool m_salvoRefused = false;
     int m_blockLines = 0;
     // The limits of the salvo list and of a salvo at the document's generation, as the salvo editors keep them.
     const int m_salvoLimit, m_crosspointLimit;
     // A salvo's number is its place in the list, as the export writes it. A number given again is refused, so that a
-    // salvo given twice is one salvo; the list reaches to the highest number a salvo line gives.
+    // salvo given twice is one salvo. The list reaches to the highest number a salvo line gives, and to the number of
+    // salvo lines (first lines) of the longest block (m_blockSalvos: those of the current one), within the list's
+    // limit.
     std::set<int> m_salvoNumbers;
     int m_salvoPlaces = 0;
+    int m_blockSalvos = 0;
     std::map<int, std::unique_ptr<CSalvo>> m_fileSalvos; // by place
     // The places of the new list that keep the document's salvo, and those salvos alone at their places in a list of
     // their own (the file's places left empty): they keep their rows' numbers, as whatever the file does not replace,
@@ -357,16 +368,13 @@ ImportResult Importer::Run(const std::string& text)
                 m_route = nullptr;
                 m_routeRefused = false;
             }
+            m_seenRoutes = true;
+            m_lastRouteLine = m_line;
             if (++m_blockLines > 1001) {
                 Error("ERROR %d:\nLine %d contained an invalid format\n");
-                if (line.rfind("SRM,,,,,,", 0) != 0) {
-                    KeepDocumentMapping(m_routePlaces++);
-                    m_route = nullptr;
-                    m_routeRefused = true;
-                }
+                if (line.rfind("SRM,,,,,,", 0) != 0) RefuseMappingLine();
                 continue;
             }
-            m_seenRoutes = true;
             if (!SpecialRouteLine(line)) block = Block::None;
             continue;
         }
@@ -376,6 +384,7 @@ ImportResult Importer::Run(const std::string& text)
                 block = Block::Salvos;
                 m_salvo = nullptr;
                 m_salvoRefused = false;
+                m_blockSalvos = 0;
             }
             m_seenSalvos = true;
             SalvoLine(line);
@@ -385,31 +394,21 @@ ImportResult Importer::Run(const std::string& text)
         if (line.rfind("I/P", 0) == 0) InputLine(line);
     }
 
+    if (m_seenRoutes) DecideMappings();
     // The log in line order, numbered from 1.
     std::stable_sort(m_entries.begin(), m_entries.end(),
                      [](const Entry& a, const Entry& b) { return a.line < b.line; });
     for (const Entry& e : m_entries) {
+        if (!e.numbered) {
+            m_result.log += e.format;
+            continue;
+        }
         ++m_result.errors;
         m_result.log += FormatToString(e.format.c_str(), m_result.errors, e.line);
         m_result.log += e.detail;
     }
     PlaceSalvos();
-    // The document's salvos and mappings kept at their places, on lists of their own for the question (see
-    // m_keptSalvos, m_keptMappings).
-    if (!m_keptRoutes.empty())
-        for (size_t place = 0; place < m_scratch.RouteMappings().size(); ++place) {
-            CXpt* mapping = m_keptMappings.AddRouteMapping();
-            const auto kept =
-                std::find_if(m_keptRoutes.begin(), m_keptRoutes.end(), [&](const auto& k) { return k.first == place; });
-            if (kept != m_keptRoutes.end()) {
-                mapping->CopyFrom(*m_scratch.RouteMappings()[place]);
-                kept->second = mapping;
-            } else {
-                // The file's own mappings were checked against the new tables: in this list their places hold a
-                // trigger past every table and nothing else, which the question does not count.
-                mapping->m_destination = mapping->m_source = 0xFFFF;
-            }
-        }
+    // The document's salvos kept at their places, on a list of their own for the question (see m_keptSalvos).
     if (!m_keptSalvoPlaces.empty())
         for (size_t place = 0; place < m_scratch.Salvos().size(); ++place) {
             CSalvo* salvo = m_keptSalvos.AddSalvo();
@@ -464,10 +463,9 @@ ReferenceHolders Importer::References(const TableChange& change, bool apply)
     add(SalvoReferences(m_seenSalvos ? m_keptSalvos : m_doc, change, false, apply));
     // The file carries no route bars: each destination row keeps its own (Apply hands them to the row's record).
     add(RouteBarReferences(m_doc, change, false, apply));
-    if (!m_seenRoutes)
-        add(RouteMappingReferences(m_doc, change, false, apply));
-    else if (!m_keptRoutes.empty())
-        add(RouteMappingReferences(m_keptMappings, change, false, apply));
+    // Mappings the file replaces were checked against the new tables; the document's, when the file's were not
+    // taken, keep their rows' numbers as whatever the file does not replace.
+    if (!m_seenRoutes) add(RouteMappingReferences(m_doc, change, false, apply));
     if (m_others) add(m_others(m_doc, change, apply));
     return holders;
 }
@@ -765,20 +763,13 @@ bool Importer::SpecialRouteLine(const std::string& line)
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
             return true;
         }
+        // A further crosspoint refused is dropped, each of its refused fields logged; the mapping keeps the rest.
         if (CrosspointInRange(lv, d, s, false, true)) m_route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
         return true;
     }
-    const size_t place = m_routePlaces++;
-    const CXpt* held = place < m_doc.RouteMappings().size() ? m_doc.RouteMappings()[place].get() : nullptr;
-    const MappingDescription heldDescription =
-        held ? SplitMappingDescription(held->m_description) : MappingDescription{};
-    // A refused line keeps the mapping it would have replaced, and its crosspoint lines are refused with it rather
-    // than joining the mapping before.
     auto refuse = [&](const char* entry) {
         Error(entry);
-        KeepDocumentMapping(place);
-        m_route = nullptr;
-        m_routeRefused = true;
+        RefuseMappingLine();
         return true;
     };
     const Fields f(line, 4);
@@ -794,10 +785,10 @@ bool Importer::SpecialRouteLine(const std::string& line)
         if (!n) return refuse("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
         v[k] = *n;
     }
-    // A trigger end past the table is taken as the document held it (an older file or an uploaded setup may hold
-    // one): it names no row, before the import as after it.
-    const bool heldDestinationEnd = held && v[2] == heldDescription.destinationEnd;
-    const bool heldSourceEnd = held && v[4] == heldDescription.sourceEnd;
+    // A trigger end past the table is taken when the document holds it on a mapping of that trigger, wherever that
+    // mapping stands (an older file or an uploaded setup may hold one): it names no row, before the import as after it.
+    const bool heldDestinationEnd = DocumentHoldsTriggerEnd(v[0], v[1], v[3], true, v[2]);
+    const bool heldSourceEnd = DocumentHoldsTriggerEnd(v[0], v[1], v[3], false, v[4]);
     if (v[0] < 0 || v[0] > 255) return refuse("ERROR %d:\nLine %d contained an invalid level number\n");
     if (v[1] < 0 || v[1] >= m_finalDestinations)
         return refuse("ERROR %d:\nLine %d contained an invalid destination start number\n");
@@ -807,12 +798,19 @@ bool Importer::SpecialRouteLine(const std::string& line)
         return refuse("ERROR %d:\nLine %d contained an invalid source start number\n");
     if (v[4] != -1 && (v[4] < v[3] || (v[4] >= m_finalSources && !heldSourceEnd)))
         return refuse("ERROR %d:\nLine %d contained an invalid source end number\n");
+    // The export writes a mapping without crosspoints with its three crosspoint fields empty. A first crosspoint that
+    // is refused refuses its mapping line, each of its refused fields logged.
+    const bool noCrosspoint = f.Get(5).empty() && f.Get(6).empty() && f.Get(7).empty();
+    const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
+    if (!noCrosspoint && !CrosspointInRange(lv, d, s, false, true)) {
+        RefuseMappingLine();
+        return true;
+    }
     CXpt* route = m_scratch.AddRouteMapping();
     route->m_level = v[0];
     route->m_destination = v[1];
     route->m_source = v[3];
-    m_route = route;
-    m_routeRefused = false;
+    m_routeLines.push_back(m_line);
     ++m_result.specialRoutes;
     // The name is the line's last field, so a comma inside it stays. Given back as the document's mapping has it,
     // with its ends, the description stays as the document holds it, in a form the three fields may not rebuild
@@ -824,49 +822,83 @@ bool Importer::SpecialRouteLine(const std::string& line)
             NoRowNumber(v[2], static_cast<int>(m_doc.Destinations().size()), m_finalDestinations);
     if (heldSourceEnd)
         description.sourceEnd = NoRowNumber(v[4], static_cast<int>(m_doc.Sources().size()), m_finalSources);
-    const bool givenBack = held && name == heldDescription.name &&
-                           description.destinationEnd == heldDescription.destinationEnd &&
-                           description.sourceEnd == heldDescription.sourceEnd;
-    route->m_description = givenBack ? held->m_description : MakeMappingDescription(description);
-    if (f.Get(5).empty() && f.Get(6).empty() && f.Get(7).empty()) {
-        // The export writes a mapping without crosspoints with its three crosspoint fields empty; such a mapping
-        // closes the block: what follows belongs to no mapping.
+    const CXpt* givenBack = GivenBackMapping(*route, name, description.sourceEnd, description.destinationEnd);
+    route->m_description = givenBack ? givenBack->m_description : MakeMappingDescription(description);
+    m_routeRefused = false;
+    if (noCrosspoint) {
+        // Such a mapping closes the block: what follows belongs to no mapping.
         m_route = nullptr;
         return false;
     }
-    // A refused first crosspoint is dropped, each of its refused fields logged; the mapping keeps the rest.
-    const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
-    if (CrosspointInRange(lv, d, s, false, true)) route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
+    route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
+    m_route = route;
     return true;
 }
 
-void Importer::KeepDocumentMapping(size_t place)
+void Importer::RefuseMappingLine()
 {
-    // Past the document's list there is nothing to keep.
-    if (place >= m_doc.RouteMappings().size()) return;
-    m_keptRoutes.emplace_back(m_scratch.RouteMappings().size(), nullptr);
-    m_scratch.AddRouteMapping()->CopyFrom(*m_doc.RouteMappings()[place]);
+    m_mappingLineRefused = true;
+    m_route = nullptr;
+    m_routeRefused = true;
 }
 
-void Importer::PlaceKeptMappings()
+bool Importer::DocumentHoldsTriggerEnd(int level, int destination, int source, bool destinationEnd, int end) const
 {
-    if (m_keptRoutes.empty()) return;
-    auto& list = m_scratch.RouteMappings();
-    const auto& kept = m_keptMappings.RouteMappings();
-    std::vector<bool> gone(list.size(), false);
-    for (const auto& entry : m_keptRoutes) {
-        const size_t place = entry.first;
-        const auto* mapping = entry.second;
-        const auto at = std::find_if(kept.begin(), kept.end(), [&](const auto& k) { return k.get() == mapping; });
-        if (at == kept.end())
-            gone[place] = true; // its trigger went with the rows the file took away
-        else
-            list[place]->CopyFrom(**at);
-    }
-    std::vector<std::unique_ptr<CXpt>> placed;
-    for (size_t k = 0; k < list.size(); ++k)
-        if (!gone[k]) placed.push_back(std::move(list[k]));
-    list = std::move(placed);
+    return std::any_of(m_doc.RouteMappings().begin(), m_doc.RouteMappings().end(), [&](const auto& mapping) {
+        if (mapping->m_level != level || mapping->m_destination != destination || mapping->m_source != source)
+            return false;
+        const MappingDescription held = SplitMappingDescription(mapping->m_description);
+        return (destinationEnd ? held.destinationEnd : held.sourceEnd) == end;
+    });
+}
+
+const CXpt* Importer::GivenBackMapping(const CXpt& read, const std::string& name, int sourceEnd,
+                                       int destinationEnd) const
+{
+    auto givesBack = [&](const CXpt& mapping) {
+        const MappingDescription held = SplitMappingDescription(mapping.m_description);
+        return mapping.m_level == read.m_level && mapping.m_destination == read.m_destination &&
+               mapping.m_source == read.m_source && held.name == name && held.sourceEnd == sourceEnd &&
+               held.destinationEnd == destinationEnd;
+    };
+    // Two of the document's mappings may differ only in the form of their descriptions: an unchanged file gives each
+    // its own.
+    const auto& held = m_doc.RouteMappings();
+    const size_t place = m_scratch.RouteMappings().size() - 1;
+    if (place < held.size() && givesBack(*held[place])) return held[place].get();
+    for (const auto& mapping : held)
+        if (givesBack(*mapping)) return mapping.get();
+    return nullptr;
+}
+
+void Importer::DecideMappings()
+{
+    const auto& read = m_scratch.RouteMappings();
+    const auto& held = m_doc.RouteMappings();
+    bool taken = !m_mappingLineRefused && !m_routeLines.empty();
+    auto same = [](const std::unique_ptr<CXpt>& a, const std::unique_ptr<CXpt>& b) {
+        return a->m_level == b->m_level && a->m_destination == b->m_destination && a->m_source == b->m_source &&
+               a->m_description == b->m_description && a->m_crosspoints == b->m_crosspoints;
+    };
+    // The document's own mappings come back as they are, even where the list's OK would refuse them: an unchanged
+    // export read back changes nothing.
+    const bool documentsOwn = std::equal(read.begin(), read.end(), held.begin(), held.end(), same);
+    if (taken && !documentsOwn)
+        if (const auto overlap = FindRouteMappingOverlap(read)) {
+            m_entries.push_back({m_routeLines[overlap->second],
+                                 FormatToString("ERROR %%d:\nLine %%d contained a special route mapping that overlaps "
+                                                "the one on line %d\n",
+                                                m_routeLines[overlap->first]),
+                                 {}});
+            taken = false;
+        }
+    if (taken) return;
+    m_entries.push_back({m_lastRouteLine,
+                         "The file's special route mappings were not imported: the document keeps its own.\n",
+                         {},
+                         false});
+    m_seenRoutes = false;
+    m_result.specialRoutes = 0;
 }
 
 void Importer::SalvoLine(const std::string& line)
@@ -894,16 +926,19 @@ void Importer::SalvoLine(const std::string& line)
     // Until the line is taken, its crosspoint lines are refused with it.
     m_salvo = nullptr;
     m_salvoRefused = true;
+    // The list reaches to the highest number given, also by a line refused for another field, and to the number of
+    // salvos the block gives, so that a line refused for its number, the last one included, keeps the document's salvo
+    // at its place as if the file had carried it.
+    ++m_blockSalvos;
+    m_salvoPlaces = std::max(m_salvoPlaces, std::min(m_blockSalvos, m_salvoLimit));
     const Fields f(line, 6);
     const auto number = f.Number(0);
     const bool numbered = number && *number >= 1 && *number <= m_salvoLimit;
-    if (numbered && !m_salvoNumbers.insert(*number).second) {
+    if (!numbered || !m_salvoNumbers.insert(*number).second) {
         Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
         return;
     }
-    // The list reaches to the highest number given, also by a line refused for another field: the document's salvo
-    // stays there, as if the file had carried it.
-    if (numbered) m_salvoPlaces = std::max(m_salvoPlaces, *number);
+    m_salvoPlaces = std::max(m_salvoPlaces, *number);
     // A salvo without crosspoints leaves its three crosspoint fields empty, as the export writes it.
     const bool noCrosspoint = f.Has(4) && f.Get(1).empty() && f.Get(2).empty() && f.Get(3).empty();
     int v[5] = {};
@@ -915,10 +950,6 @@ void Importer::SalvoLine(const std::string& line)
             return;
         }
         v[k] = *n;
-    }
-    if (!numbered) {
-        Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
-        return;
     }
     if (!noCrosspoint && !CrosspointInRange(v[1], v[2], v[3], true, false)) return;
     if (v[4] != 0 && v[4] != 1) {
@@ -939,8 +970,8 @@ void Importer::SalvoLine(const std::string& line)
 void Importer::PlaceSalvos()
 {
     // A salvo's number is its place: the places no accepted line fills keep the document's salvo, an empty one where
-    // the document has none, so that no salvo moves. The document's salvos past the highest number go, as the
-    // list the file gives ends there.
+    // the document has none, so that no salvo moves. The document's salvos past the list's end go, as the list the
+    // file gives ends there.
     for (int place = 0; place < m_salvoPlaces; ++place) {
         const auto given = m_fileSalvos.find(place);
         if (given != m_fileSalvos.end()) {
@@ -988,7 +1019,6 @@ void Importer::Apply(const std::vector<TableChange>& changes)
         References(change, true);
     for (const size_t place : m_keptSalvoPlaces)
         m_scratch.Salvos()[place]->m_crosspoints = m_keptSalvos.Salvos()[place]->m_crosspoints;
-    PlaceKeptMappings();
     if (m_seenSources) {
         m_doc.Sources().swap(m_scratch.Sources());
         m_doc.MarkSourcesChanged(1);

@@ -3,7 +3,8 @@
 // mappings, physical inputs and salvos, written and read back one record a line.
 //
 // The import is tolerant: a refused record is logged and the document's record it would have replaced stays at its
-// place, an out-of-range number is dropped while the rest of its line is used, and the first line of a kind replaces
+// place (special route mappings, which have no place of their own, are taken as a whole or not at all), an
+// out-of-range number is dropped while the rest of its line is used, and the first line of a kind replaces
 // that kind. The whole file is read into a scratch copy first and the document takes it in one step, so a file that
 // cannot be read changes nothing.
 
@@ -49,18 +50,23 @@ struct ImportResult
 // new list no longer has.
 //
 // A salvo's number is its place in the list, as the export writes it, and the new list reaches to the highest number
-// a salvo line gives that the list can have. An accepted salvo line fills the place its number names. A refused one
-// (its number not a place the list can have or given before, or a field refused) fills none and refuses the crosspoint
-// lines that follow it; every place no accepted line fills keeps the document's salvo there as it is (its rows keep
-// their numbers, as whatever the file does not replace), and an empty salvo (no name, no crosspoints) where the
-// document's list is shorter: a refused salvo line numbered past the document's own list leaves an empty salvo at its
-// place. So no salvo changes place, and a block given twice adds none. The list takes no more salvos, and a salvo no
-// more crosspoints, than the salvo editors allow at the document's generation.
+// a salvo line gives that the list can have, or to the number of salvo lines (first lines) of the file's longest
+// SALVO block when that is larger. An accepted salvo line fills the place its number names. A refused one (its number
+// not a place the list can have or given before, or a field refused) fills none and refuses the crosspoint lines that
+// follow it; every place no accepted line fills keeps the document's salvo there as it is (its rows keep their
+// numbers, as whatever the file does not replace), and an empty salvo (no name, no crosspoints) where the document's
+// list is shorter. So no salvo changes place, a refused line, the last one included, keeps the document's salvo, and a
+// block given twice (apart) adds none. The list takes no more salvos, and a salvo no more crosspoints, than the salvo
+// editors allow at the document's generation.
 //
-// Each special route mapping line stands for the document's mapping at the same place: refused, it keeps that mapping
-// with its name and crosspoints, and its crosspoint lines are refused with it; given back as written, the mapping's
-// description and a trigger end past the table stay as the document holds them. A refused source or destination line
-// keeps the document's record it stood for (of its name, else at its row) at its row.
+// Special route mapping lines have no number of their own: the file's mapping lines, in all its blocks, replace the
+// document's mappings only when every one is accepted (its trigger and its first crosspoint) and no two of them overlap
+// as the Special Route Mapping list's OK would refuse them (model::FindRouteMappingOverlap), unless they are exactly
+// the document's own. Otherwise the document keeps its mappings as they are, and the log names each refused line and
+// says that the file's mappings were not imported. A further crosspoint line that is refused is dropped alone. A
+// trigger end past the table is taken when the document holds a mapping of that level and those trigger starts with
+// that end; given back as written, a mapping's description stays as the document holds it. A refused source or
+// destination line keeps the document's record it stood for (of its name, else at its row) at its row.
 ImportResult ImportNamesText(model::CDaventorDoc& doc, const std::string& text,
                              const model::ReferenceCounter& others = {},
                              const model::ReferenceCounter& salvoOthers = {});
