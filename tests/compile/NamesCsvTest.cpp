@@ -1101,7 +1101,8 @@ void FillAsEditorsLeaveIt(CDaventorDoc& doc)
 
 // Special route mappings in every form the file carries: without crosspoints (one with a comma in its name), with
 // trigger ends their description does not hold (no marker: none at all; "-1": no source end; both -1 after the
-// marker), and with ends past both tables, as an older file or an uploaded setup holds them.
+// marker), and with ends past both tables, as an older file or an uploaded setup holds them. All share one trigger, so
+// they overlap: given back as the document holds them, they are still taken.
 void AddMappingsInEveryForm(CDaventorDoc& doc)
 {
     const float g = doc.GetRouterVersion();
