@@ -130,27 +130,50 @@ int InflatePackage(std::vector<uint8_t>& buffer)
     if (buffer.size() < 4) return CSetupFiles::kDecompressFailed;
     const uint32_t plain = GetLe32(buffer.data());
     if (plain > CSetupFiles::kMaxPlainSize) return CSetupFiles::kSizeMismatch;
-    std::vector<uint8_t> out;
-    try {
-        out.resize(plain);
-    } catch (const std::bad_alloc&) {
-        return CSetupFiles::kNoMemory;
-    }
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return CSetupFiles::kDecompressFailed;
     stream.next_in = buffer.data() + 4;
     stream.avail_in = static_cast<uInt>(buffer.size() - 4);
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    int result = inflate(&stream, Z_FINISH);
+    // The header's length is only a peer's word: the output grows as the stream fills it, up to that length, so
+    // a package costs what it holds and a short one that claims much costs little. The first room is sixteen times
+    // the stream (setup text inflates to less), so that a package of the usual kind takes its room once; a room
+    // filled grows to what the whole stream gives if the rest inflates as what came so far did.
+    const uint64_t streamLength = buffer.size() - 4;
+    const uint64_t firstRoom = std::max<uint64_t>(64 * 1024, 16 * streamLength);
+    std::vector<uint8_t> out;
+    uint8_t spare = 0;
+    bool spareGiven = false;
     bool longer = false;
-    if (result == Z_BUF_ERROR && stream.avail_out == 0 && stream.avail_in > 0) {
-        // The declared size is full: one more byte tells a longer stream from a broken one.
-        uint8_t spare = 0;
-        stream.next_out = &spare;
-        stream.avail_out = 1;
-        result = inflate(&stream, Z_FINISH);
-        longer = stream.avail_out == 0;
+    int result = Z_OK;
+    try {
+        for (;;) {
+            if (stream.avail_out == 0) {
+                const size_t done = out.size();
+                if (done < plain) {
+                    const uint64_t read = std::max<uint64_t>(stream.total_in, 1);
+                    const uint64_t expected = done * streamLength / read;
+                    const auto room = static_cast<size_t>(
+                        std::min<uint64_t>(plain, std::max({firstRoom, uint64_t{2} * done, expected + expected / 8})));
+                    out.reserve(room); // exactly: never more than the header's length
+                    out.resize(room);
+                    stream.next_out = out.data() + done;
+                    stream.avail_out = static_cast<uInt>(room - done);
+                } else if (!spareGiven) {
+                    // The declared length is full: one more byte tells a longer stream from one that ends here.
+                    stream.next_out = &spare;
+                    stream.avail_out = 1;
+                    spareGiven = true;
+                } else {
+                    longer = true;
+                    break;
+                }
+            }
+            result = inflate(&stream, Z_NO_FLUSH);
+            if (result != Z_OK) break;
+        }
+    } catch (const std::bad_alloc&) {
+        inflateEnd(&stream);
+        return CSetupFiles::kNoMemory;
     }
     const uLong produced = stream.total_out;
     const bool ended = inflateEnd(&stream) == Z_OK;

@@ -8,7 +8,8 @@
 //
 // A package read back from a controller is untrusted: before anything is written, every name is checked (no
 // path separators, no "..", nothing that is not a plain file name) and every length against the buffer, and
-// the inflated size must equal the length in its header.
+// the inflated size must equal the length in its header; the room it is inflated into grows with what the stream
+// gives, never taken up front for the length its header claims.
 
 #include <cstdint>
 #include <string>

@@ -818,3 +818,73 @@ TEST_F(OrdelManagerTest, RouteUpdatesCountAsOnOnlyOnceTheControllerAnsweredOn)
         EXPECT_EQ(message.find(routeLine), message.size() - routeLine.size()) << "said once";
     }
 }
+
+TEST_F(OrdelManagerTest, ATakeNoticeBeforeTheAnswerToRouteUpdatesRaisesNoAlarm)
+{
+    // On a busy system a panel's take notice comes before the ".A" that answers a route-update line: the controller
+    // reports routes until it has acted on OFF, and again as soon as it has acted on ON. Every command that switches
+    // route updates off and on again says only what happened.
+    m_peer.SetFault(sim::Fault::TakeNotice, ".&UPDATES,");
+    ASSERT_TRUE(Open());
+    struct Case
+    {
+        const char* name;
+        std::function<void()> run;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"download", [&] { m_manager.Download(); }, "Download Complete"},
+        {"live update",
+         [&] {
+             m_doc.Sources()[0]->m_name = "Cam 9";
+             m_doc.MarkSourcesChanged(1);
+             m_manager.LiveUpdate();
+         },
+         "Live Update Complete. These changes need a full download: the name table"},
+        {"make active",
+         [&] {
+             m_manager.Select(Find("OTHER"));
+             m_manager.MakeActive();
+         },
+         "Setup OTHER is active"},
+        {"upload",
+         [&] {
+             m_manager.Select(Find("MYSITE"));
+             m_prompts.ExpectContaining("data recovery", fw::Answer::Yes);
+             m_manager.Upload();
+         },
+         "Upload complete"},
+        {"delete",
+         [&] {
+             m_manager.Select(Find("MYSITE"));
+             m_manager.Delete();
+         },
+         "Setup MYSITE deleted"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_peer.ClearLines();
+        c.run();
+        EXPECT_EQ(m_manager.StatusText(), c.said);
+        EXPECT_FALSE(m_manager.Link()->RouteUpdatesLeftOff());
+        EXPECT_GE(m_peer.CountLines(".&UPDATES,ON"), 1);
+        EXPECT_EQ(m_prompts.PendingCount(), 0u);
+    }
+    EXPECT_EQ(m_setups.Store().deleted, std::vector<std::string>{"MYSITE"});
+
+    // ON that only a take notice follows, within its whole wait, or that the controller refuses after one, was not
+    // answered: route updates may still be off, said once and last.
+    const std::pair<const char*, sim::Replies> unanswered[] = {
+        {"a take notice and silence", {sim::kTakeNotice}},
+        {"a take notice and a refusal", {sim::kTakeNotice, ".E\r"}},
+    };
+    for (const auto& [name, replies] : unanswered) {
+        SCOPED_TRACE(name);
+        m_peer.SetReply(".&UPDATES,ON", replies);
+        m_manager.Select(Find("OTHER"));
+        m_manager.MakeActive();
+        EXPECT_EQ(m_manager.StatusText(),
+                  "Setup OTHER is active\n" + std::string(CScInterface::kRouteUpdatesLeftOffText));
+        EXPECT_TRUE(m_manager.Link()->RouteUpdatesLeftOff());
+    }
+}

@@ -6,7 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+
+// The address sanitizer's allocation hooks, present only in a sanitized build (the test build).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*)) __attribute__((weak));
 
 using namespace controller;
 
@@ -28,6 +34,28 @@ size_t FilesUnder(const fs::path& folder)
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it)
         count += it->is_regular_file() ? 1 : 0;
     return count;
+}
+
+// The largest single allocation made while `body` runs, where the sanitizer reports allocations; -1 elsewhere.
+std::atomic<bool> g_watching{false};
+std::atomic<size_t> g_largest{0};
+
+template <typename F> long long LargestAllocation(F&& body)
+{
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks &&
+                               __sanitizer_install_malloc_and_free_hooks(
+                                   [](const volatile void*, size_t size) {
+                                       if (!g_watching) return;
+                                       size_t seen = g_largest;
+                                       while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+                                       }
+                                   },
+                                   [](const volatile void*) {}) != 0;
+    g_largest = 0;
+    g_watching = true;
+    body();
+    g_watching = false;
+    return hooked ? static_cast<long long>(g_largest.load()) : -1;
 }
 
 } // namespace
@@ -149,6 +177,85 @@ TEST(SetupFilesTest, UntrustedPackagesAreRefusedBeforeAnythingIsWritten)
         EXPECT_FALSE(fs::exists("/tmp/evil"));
         EXPECT_EQ(files.GetBufferSize(), 0);
     }
+}
+
+TEST(SetupFilesTest, APackageCostsWhatItHoldsNotWhatItsHeaderClaims)
+{
+    // Packages whose header claims some 50 MB that their few bytes cannot hold: refused as before, without taking
+    // room for what the header claims.
+    auto claiming = [](std::vector<uint8_t> bytes, uint32_t plain) {
+        for (int i = 0; i < 4; ++i)
+            bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(plain >> (8 * i));
+        return bytes;
+    };
+    const auto small = sim::SetupSim::Deflate(sim::SetupSim::PackFolder("SITE", {{"a.ini", "1"}}));
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int code;
+    };
+    const Case cases[] = {
+        {"a broken stream after its length", {0x03, 0x00, 0x27, 0x03, 0x00}, CSetupFiles::kDecompressFailed},
+        {"a whole stream far shorter than its length", claiming(small, 50u << 20), CSetupFiles::kSizeMismatch},
+        {"the largest length accepted", claiming(small, CSetupFiles::kMaxPlainSize), CSetupFiles::kSizeMismatch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir parent;
+        CSetupFiles files;
+        files.Attach(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        int code = CSetupFiles::kOk;
+        const long long largest = LargestAllocation([&] { code = files.UnpackToDirectory(parent.Path().string()); });
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(FilesUnder(parent.Path()), 0u);
+        if (largest >= 0) {
+            EXPECT_LT(largest, 1 << 20);
+        }
+    }
+}
+
+TEST(SetupFilesTest, TheOutputGrowsToExactlyTheDeclaredLength)
+{
+    // Lengths about the first room the output takes (64 KiB) and several times it, each inflated back whole, and
+    // refused when the header says one byte more or less than the stream holds.
+    for (const size_t length : {size_t{0}, size_t{1}, size_t{65535}, size_t{65536}, size_t{65537}, size_t{300000}}) {
+        SCOPED_TRACE(length);
+        std::vector<uint8_t> plain(length);
+        unsigned seed = static_cast<unsigned>(length);
+        for (uint8_t& byte : plain) {
+            seed = seed * 1103515245u + 12345u;
+            byte = static_cast<uint8_t>((seed >> 24) % 7); // compressible, but not to nothing
+        }
+        std::vector<uint8_t> buffer = plain;
+        ASSERT_TRUE(CompressBuffer(buffer));
+        const std::vector<uint8_t> compressed = buffer;
+        ASSERT_TRUE(DecompressBuffer(buffer));
+        EXPECT_TRUE(buffer == plain);
+
+        for (const int off : {-1, 1}) {
+            if (length == 0 && off < 0) continue;
+            std::vector<uint8_t> wrong = compressed;
+            const auto declared = static_cast<uint32_t>(static_cast<long long>(length) + off);
+            for (int i = 0; i < 4; ++i)
+                wrong[static_cast<size_t>(i)] = static_cast<uint8_t>(declared >> (8 * i));
+            const std::vector<uint8_t> kept = wrong;
+            EXPECT_FALSE(DecompressBuffer(wrong)) << off;
+            EXPECT_TRUE(wrong == kept) << "a refused buffer stays as it was";
+        }
+    }
+
+    // A real package across several steps of growth unpacks to its files.
+    std::string big;
+    for (int i = 0; big.size() < 400000; ++i)
+        big += "Line " + std::to_string(i * 7919 % 100003) + "\r\n";
+    const auto bytes = sim::SetupSim::Deflate(sim::SetupSim::PackFolder("SITE", {{"big.ini", big}, {"b.ini", "2"}}));
+    TempDir parent;
+    CSetupFiles files;
+    files.Attach(bytes.data(), static_cast<int>(bytes.size()));
+    ASSERT_EQ(files.UnpackToDirectory(parent.Path().string()), CSetupFiles::kOk);
+    EXPECT_EQ(parent.Read("SITE/big.ini"), big);
+    EXPECT_EQ(parent.Read("SITE/b.ini"), "2");
 }
 
 TEST(SetupFilesTest, UnpackReportsFoldersAndFilesItCannotCreate)

@@ -129,13 +129,17 @@ TEST_F(ScCommandsTest, AcknowledgedCommandsAndTheirFailures)
         std::function<bool(CScInterface&)> run;
         const char* line;
         const char* failure; // status after a ".E" answer
+        bool pastOtherLines; // the acknowledgement is found past other lines, ".&WAIT" among them
     };
     const std::vector<Case> cases = {
-        {"route updates on", [](CScInterface& l) { return l.SetRouteUpdates(true); }, ".&UPDATES,ON\r", ""},
-        {"route updates off", [](CScInterface& l) { return l.SetRouteUpdates(false); }, ".&UPDATES,OFF\r", ""},
-        {"commit", [](CScInterface& l) { return l.CommitServer(); }, ".&COMMIT\r", "Failed to Commit Server File"},
-        {"stop schedule", [](CScInterface& l) { return l.StopSchedule(); }, ".&STOPSCHED\r", "Unexpected response."},
-        {"start schedule", [](CScInterface& l) { return l.StartSchedule(); }, ".&STARTSCHED\r", "Unexpected response."},
+        {"route updates on", [](CScInterface& l) { return l.SetRouteUpdates(true); }, ".&UPDATES,ON\r", "", true},
+        {"route updates off", [](CScInterface& l) { return l.SetRouteUpdates(false); }, ".&UPDATES,OFF\r", "", true},
+        {"commit", [](CScInterface& l) { return l.CommitServer(); }, ".&COMMIT\r", "Failed to Commit Server File",
+         false},
+        {"stop schedule", [](CScInterface& l) { return l.StopSchedule(); }, ".&STOPSCHED\r", "Unexpected response.",
+         false},
+        {"start schedule", [](CScInterface& l) { return l.StartSchedule(); }, ".&STARTSCHED\r", "Unexpected response.",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,10 +152,36 @@ TEST_F(ScCommandsTest, AcknowledgedCommandsAndTheirFailures)
         m_sim.SetFault(sim::Fault::AnswerError, prefix);
         EXPECT_FALSE(c.run(*m_link));
         EXPECT_EQ(m_link->GetErrorText(), c.failure);
-        m_sim.SetFault(sim::Fault::Busy, prefix); // ".&WAIT" is not the acknowledgement
-        EXPECT_FALSE(c.run(*m_link));
+        m_sim.SetFault(sim::Fault::Busy, prefix); // ".&WAIT" is not the acknowledgement; some find the one after it
+        EXPECT_EQ(c.run(*m_link), c.pastOtherLines);
         std::this_thread::sleep_for(std::chrono::milliseconds(60)); // the late ".A" is discarded by the next flush
     }
+}
+
+TEST_F(ScCommandsTest, RouteUpdatesAreAnsweredPastOtherLinesWithinTheirWait)
+{
+    // A take notice from a panel, or the tail of an earlier reply, may come before the answer; a refusal ends the
+    // wait, and nothing after it counts.
+    struct Case
+    {
+        const char* name;
+        sim::Replies replies;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"a take notice first", {sim::kTakeNotice, ".A\r"}, true},
+        {"several lines first", {sim::kTakeNotice, ".&SOFTVER,V2.10\r", ".UB7,1\r", ".A\r"}, true},
+        {"a take notice alone", {sim::kTakeNotice}, false},
+        // Last: the ".A" that follows the refusal is not left for a case that must not find one.
+        {"a refusal after a take notice", {sim::kTakeNotice, ".E\r", ".A\r"}, false},
+    };
+    for (const bool on : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(on ? "on, " : "off, ") + c.name);
+            m_sim.SetReply(on ? ".&UPDATES,ON" : ".&UPDATES,OFF", c.replies);
+            const long long spent = ElapsedMs([&] { EXPECT_EQ(m_link->SetRouteUpdates(on), c.answered); });
+            EXPECT_LT(spent, 2500); // a wait of 1500 ms at most
+        }
 }
 
 TEST_F(ScCommandsTest, ScheduleStateOnlyKnowsThreeAnswers)

@@ -413,3 +413,20 @@ TEST(SerialLineReplies, APeerThatNeverPausesHoldsAReadOnlyForTheLongestReply)
     EXPECT_GE(spent, 1000);
     EXPECT_LT(spent, 2000);
 }
+
+TEST(SerialLineReplies, RouteUpdatesAreAnsweredPastTakeNoticesWithinTheirOwnWait)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(9600);
+    c.peer.SetFault(sim::Fault::TakeNotice, ".&UPDATES,ON");
+    EXPECT_TRUE(c.link.SetRouteUpdates(true));
+
+    // A controller that reports takes without a pause for longer than the wait (500 notices, some 3.6 s at 9600)
+    // before it answers: the notices are passed over for the wait's own 1500 ms, not until the answer comes.
+    sim::Replies replies(500, sim::kTakeNotice);
+    replies.push_back(".A\r");
+    c.peer.SetReply(".&UPDATES,ON", replies);
+    const long long spent = ElapsedMs([&] { EXPECT_FALSE(c.link.SetRouteUpdates(true)); });
+    EXPECT_GE(spent, 1400);
+    EXPECT_LT(spent, 2500);
+}

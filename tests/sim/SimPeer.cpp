@@ -348,6 +348,7 @@ Replies SimPeer::Dispatch(const std::string& line, bool& drop)
     else if (m_role == Role::Controller)
         replies = One(".E\r");
     if (fault == Fault::Busy && !replies.empty()) replies.insert(replies.begin(), ".&WAIT\r");
+    if (fault == Fault::TakeNotice && !replies.empty()) replies.insert(replies.begin(), kTakeNotice);
     return replies;
 }
 

@@ -11,9 +11,10 @@
 //     ASSERT_TRUE(controller.Listen());
 //     link.ConnectToTargets(false, "127.0.0.1", "", controller.Port());
 //
-// Faults: stay silent, answer ".E" to everything, put ".&WAIT" before every answer, send bad sums (handlers
-// that send sums ask BadSums()), or drop the connection at the next line; each for every command or for one
-// command prefix.
+// Faults: stay silent, answer ".E" to everything, put ".&WAIT" before every answer, put a take notice from a panel
+// (kTakeNotice, a route change the controller reports unasked) before every answer, send bad sums (handlers that
+// send sums ask BadSums()), or drop the connection at the next line; each for every command or for one command
+// prefix.
 
 #include <atomic>
 #include <condition_variable>
@@ -39,11 +40,15 @@ enum class Fault
     Silent,
     AnswerError,
     Busy,
+    TakeNotice,
     BadSums,
     Drop
 };
 
 using Replies = std::vector<std::string>;
+
+// What a controller says unasked when a panel takes source 3 to destination 5 on level A.
+inline const std::string kTakeNotice = ".UA5,3\r";
 
 // What the simulated device knows; handlers read and change it under the peer's lock.
 struct SimState

@@ -95,7 +95,7 @@ bool CScInterface::SetRouteUpdates(bool on)
     // Once the line has taken OFF, the controller may act on it, answered or not. ON counts only once answered:
     // a line that went away after taking it may never have delivered it.
     if (!on) m_routeUpdatesOff = true;
-    const bool answered = ReadAckWithProgress(1500);
+    const bool answered = ReadAckPastOtherLines(1500);
     if (on && answered) m_routeUpdatesOff = false;
     return answered;
 }

@@ -544,6 +544,23 @@ bool CScInterface::ReadAckWithProgress(int polls)
     return length >= 3 && reply == ".A\r";
 }
 
+bool CScInterface::ReadAckPastOtherLines(int polls)
+{
+    // The controller reports takes until it has acted on OFF, and again as soon as it has acted on ON: a take
+    // notice from a panel may come before the ".A" that answers either. Such lines (and the tail of an earlier
+    // reply, or ".&WAIT") are passed over; a NAK ends the wait. Every read after the first takes only what is left
+    // of the wait's own budget, so a controller that keeps talking holds it no longer.
+    const auto deadline = Clock::now() + std::chrono::milliseconds(polls);
+    std::string reply;
+    for (int left = polls; left > 0;) {
+        if (ReadWithProgress(reply, left) == 0 || reply == ".E\r") return false;
+        if (reply == ".A\r") return true;
+        left = static_cast<int>(std::max<long long>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+    }
+    return false;
+}
+
 bool ReadAcknowledge(CScInterface& link, int polls)
 {
     std::string reply;

@@ -228,6 +228,8 @@ private:
     int ReadWithProgress(std::string& text, int polls);
     bool ReadAck(int polls);
     bool ReadAckWithProgress(int polls);
+    // ".A\r" found past other lines within `polls` ms in all; false for a NAK (".E\r") or none within the wait.
+    bool ReadAckPastOtherLines(int polls);
     void SetStatus(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool ExtractAfterPrefix(const std::string& reply, const std::string& prefix, std::string* result) const;
     bool ReadDeviceReplies(int address, const std::string& command, std::string* result, const std::string& echoKey,
