@@ -1011,10 +1011,12 @@ public:
     StepPrompter& operator=(const StepPrompter&) = delete;
     fw::Answer remap = fw::Answer::Yes;
     int cancels = 0;
-    int asked = 0;
+    int asked = 0; // the question about the references
+    int boxes = 0; // every box
     std::string question;
     fw::Answer Ask(const std::string& text, fw::Buttons, fw::Icon) override
     {
+        ++boxes;
         if (text.find("route status") != std::string::npos) return fw::Answer::Yes;
         if (text.find("re-ordered") != std::string::npos) return remap;
         if (text.rfind("These ", 0) == 0) {
@@ -1241,8 +1243,18 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                 prompts.remap = mode == 0 ? fw::Answer::Yes : fw::Answer::No;
                 std::unique_ptr<TableEditorBase> editor = OpenEditor(doc, sources);
                 const int edits = 1 + static_cast<int>(random() % 3);
+                // Now and then rows are only added after the last one.
+                const bool appendOnly = random() % 5 == 0;
                 for (int e = 0; e < edits; ++e) {
                     const int rows = editor->RowCount();
+                    if (appendOnly) {
+                        if (rows < 10) {
+                            editor->AddRows({"N" + std::to_string(++inserted), 1, Numbering::FirstFree, {1}}, rows,
+                                            nullptr);
+                            trace << ", append";
+                        }
+                        continue;
+                    }
                     const int row = static_cast<int>(random() % static_cast<unsigned>(rows));
                     const int what = static_cast<int>(random() % 4);
                     if (what == 0 && rows < 10) {
@@ -1264,6 +1276,9 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                 ASSERT_EQ(editor->RemapAfterReorder(), 1);
                 editor->Commit();
                 editor.reset();
+                if (appendOnly) {
+                    EXPECT_EQ(prompts.boxes, 0) << "rows only added ask nothing:\n" << prompts.question;
+                }
 
                 std::set<std::string> added;
                 for (const auto& row : doc.Sources())
@@ -1331,8 +1346,10 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                         EXPECT_TRUE(inQuestion) << key << " no longer covers" << left << ", and the question was\n"
                                                 << prompts.question;
                     }
-                    // A panel that keeps its numbers is named in the question when they name other rows.
-                    if (mode != 0 && stepRange && inQuestion) continue;
+                    // A panel that keeps its numbers is named in the question when they name other rows. Kept, a step
+                    // range whose end lies past the table is counted by the panels' own rule for kept step ranges,
+                    // which their tests hold; here it is checked as it follows its records.
+                    if (mode != 0 && stepRange && (inQuestion || key.rfind("open", 0) == 0)) continue;
                     // A step range none of whose records stays takes the table's first row, and the question says so.
                     if (stepRange && !range.names.empty() &&
                         std::all_of(range.names.begin(), range.names.end(),
