@@ -781,16 +781,17 @@ void AddNearAndRanges(CDaventorDoc& doc)
     near.SetSource(kNear + 1, generation);
     doc.AddSalvo()->m_name = "NEAR";
     doc.Salvos().back()->m_crosspoints = {near.GetValue()};
-    auto addMapping = [&](const std::string& name, int start, int end) {
+    auto addMapping = [&](const std::string& name, int level, int start, int end) {
         CXpt& mapping = *doc.AddRouteMapping();
-        mapping.m_level = 1;
+        mapping.m_level = level;
         mapping.m_destination = mapping.m_source = start;
         mapping.m_description = name + ",,,," + std::to_string(end) + "," + std::to_string(end);
         mapping.m_crosspoints = {near.GetValue()};
     };
-    addMapping("NEAR", kNear, kNear + 1);
-    addMapping("RANGE", 0, 1);
-    addMapping("OPEN", 3, 40);
+    addMapping("NEAR", 1, kNear, kNear + 1);
+    // Three records on a level of its own, so that one between its ends can leave it.
+    addMapping("RANGE", 2, 0, 2);
+    addMapping("OPEN", 1, 3, 40);
     CXpt& trigger = *doc.AddCrosspointMapping();
     trigger.m_destination = trigger.m_source = kNear;
     trigger.m_crosspoints = {0x00020202};
@@ -1256,7 +1257,7 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                         continue;
                     }
                     const int row = static_cast<int>(random() % static_cast<unsigned>(rows));
-                    const int what = static_cast<int>(random() % 4);
+                    const int what = static_cast<int>(random() % 5);
                     if (what == 0 && rows < 10) {
                         const int at = static_cast<int>(random() % static_cast<unsigned>(rows + 1));
                         editor->AddRows({"N" + std::to_string(++inserted), 1, Numbering::FirstFree, {1}}, at, nullptr);
@@ -1267,9 +1268,14 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                     } else if (what == 2) {
                         editor->MoveUp(row);
                         trace << ", up " << row;
-                    } else {
+                    } else if (what == 3) {
                         editor->MoveDown(row);
                         trace << ", down " << row;
+                    } else {
+                        // A row moved down by several places, as a user moves one to where it belongs.
+                        for (int r = row; r < std::min(row + 3, rows - 1); ++r)
+                            editor->MoveDown(r);
+                        trace << ", down " << row << " by up to 3";
                     }
                 }
                 SCOPED_TRACE(trace.str());
