@@ -1054,6 +1054,29 @@ std::unique_ptr<TableEditorBase> OpenEditor(CDaventorDoc& doc, bool sources)
     return editor;
 }
 
+// The trigger range RANGE put on three records next to each other in both tables before a step, wherever the steps
+// before left it (or made again when it went with its records), so that one between its ends can leave it.
+void ArmTriggerRange(CDaventorDoc& doc, std::mt19937& random)
+{
+    CXpt* range = nullptr;
+    for (const auto& mapping : doc.RouteMappings())
+        if (mapping->m_description.rfind("RANGE,", 0) == 0) range = mapping.get();
+    const int sources = static_cast<int>(doc.Sources().size());
+    const int destinations = static_cast<int>(doc.Destinations().size());
+    if (!range) {
+        range = doc.AddRouteMapping();
+        range->m_level = 2;
+        // A crosspoint just past the tables, as the near numbers are.
+        CCrosspoint past(1);
+        past.SetDestination(destinations, doc.GetRouterVersion());
+        past.SetSource(sources, doc.GetRouterVersion());
+        range->m_crosspoints = {past.GetValue()};
+    }
+    const int start = static_cast<int>(random() % static_cast<unsigned>(std::min(sources, destinations) - 2));
+    range->m_destination = range->m_source = start;
+    range->m_description = "RANGE,,,," + std::to_string(start + 2) + "," + std::to_string(start + 2);
+}
+
 // The salvo side of the census: the salvos S-A, S-B and S-C after SALVO, FAR and NEAR (which the salvo list's changes
 // keep, as the tables' checks look for them), and one holder of each kind that names a salvo by its number in the list:
 // the salvo to fire, schedule salvo events, a classic "Salvo Key" (PELWIN, the salvo in the second value), an E-series
@@ -1212,6 +1235,7 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
         std::mt19937 random(seed);
         // The salvo list's changes draw from a sequence of their own, so that the tables' changes stay the seed's.
         std::mt19937 salvoRandom(seed + 100);
+        std::mt19937 rangeRandom(seed + 200);
         daventor_test::ProfileSandbox profile;
         CDaventorDoc doc;
         MakeCensus(doc, 2);
@@ -1230,6 +1254,7 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                                   : "remap off");
             profile.WriteProfile(std::string("[Default]\nAllow Panel Remap=") + (mode == 2 ? "0" : "1") +
                                  "\nLock Name Changes=0\n");
+            ArmTriggerRange(doc, rangeRandom);
             const auto named = AllNamed(doc);
             const auto ranges = Ranges(doc);
             const auto salvoSide = SalvoSideNamed(doc);
