@@ -613,8 +613,8 @@ template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
     };
     // Panel keys, local panels, parallel ports and tally routers follow their rows only when "Allow Panel Remap" is
     // set and the user answers Yes; otherwise they keep their numbers, as the engineer chose. Both tables ask whenever
-    // the document holds one of them, and only then, and not for rows only added after the last one, which move no
-    // row: everything else follows its rows whatever the answer.
+    // a row moved or went and the document holds one of them, and only then (rows only added after the last one move
+    // no row): everything else follows its rows whatever the answer.
     const bool outside = panels::HoldsPanels(m_doc) || !m_doc.SpecialInterfaceList().empty();
     bool remapPanels = false;
     if (m_allowPanelRemap != 0 && outside && IsReordered()) {
