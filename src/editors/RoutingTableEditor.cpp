@@ -602,6 +602,7 @@ template <class Record> model::ReferenceHolders RoutingTableEditor<Record>::Lost
 template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
 {
     const model::TableChange change = Change();
+    if (model::LeavesEveryRow(change)) return 1;
     const auto refreshGroups = [&] {
         if (m_doc.GetRouterVersion() < 8.0f) return;
         std::vector<CDestination*> working;
@@ -610,32 +611,22 @@ template <class Record> int RoutingTableEditor<Record>::RemapAfterReorder()
                 working.push_back(row.get());
         RefreshGroupLinks(m_doc, Traits::kKind, change.to, working, kIsSource ? change.newCount : -1);
     };
-    if (!IsReordered()) {
-        // Rows added after the last one change no row that names a record, and ask nothing; a number past the table
-        // that the grown table would reach moves past its new end, so that it names no row either.
-        if (change.newCount > change.OldCount()) {
-            References(change, false, true);
-            refreshGroups();
-        }
-        return 1;
-    }
-
     // Panel keys, local panels, parallel ports and tally routers follow their rows only when "Allow Panel Remap" is
     // set and the user answers Yes; otherwise they keep their numbers, as the engineer chose. Both tables ask whenever
-    // the document holds one of them, and only then: everything else follows its rows whatever the answer.
+    // a row moved or went and the document holds one of them, and only then (rows only added after the last one move
+    // no row): everything else follows its rows whatever the answer.
     const bool outside = panels::HoldsPanels(m_doc) || !m_doc.SpecialInterfaceList().empty();
     bool remapPanels = false;
-    if (m_allowPanelRemap != 0 && outside) {
+    if (m_allowPanelRemap != 0 && outside && IsReordered()) {
         const fw::Answer a = fw::MessageBox(Traits::kReorderQuestion, fw::Buttons::YesNoCancel, fw::Icon::Question);
         if (a == fw::Answer::Cancel) return 0;
         remapPanels = a == fw::Answer::Yes;
     }
     // What that choice takes from or changes in salvos, route bars and panels is told before anything changes.
-    if (!ConfirmReferenceChanges(References(change, remapPanels, false),
-                                 "goes back to the editor with nothing changed"))
+    if (!model::FollowListChange(
+            change, [&](bool apply) { return References(change, remapPanels, apply); },
+            "goes back to the editor with nothing changed"))
         return 0;
-
-    References(change, remapPanels, true);
     refreshGroups();
     return 1;
 }

@@ -72,12 +72,14 @@ SalvoListEditor::SalvoListEditor(CDaventorDoc& doc) : m_doc(doc)
     for (const auto& salvo : doc.Salvos()) {
         auto copy = std::make_unique<CSalvo>();
         copy->CopyFrom(*salvo);
-        m_origin.push_back(static_cast<int>(m_salvos.size()));
+        m_ids.push_back(m_nextId++);
         m_salvos.push_back(std::move(copy));
     }
     m_limit = CSalvo::ListLimit(doc.GetRouterVersion());
     m_fireValue = doc.GetSalvoToFire();
     m_fireEnabled = m_fireValue > 0;
+    m_fireGiven = m_fireValue;
+    m_fireGivenIds = m_ids;
 }
 
 std::string SalvoListEditor::LimitText() const
@@ -106,7 +108,8 @@ int SalvoListEditor::AppendNew(std::unique_ptr<CSalvo> salvo)
 {
     m_changed = true;
     m_salvos.push_back(std::move(salvo));
-    m_origin.push_back(-1);
+    m_ids.push_back(m_nextId++);
+    FollowFire();
     return RowCount() - 1;
 }
 
@@ -118,12 +121,9 @@ void SalvoListEditor::EditAccepted(bool editorChanged)
 int SalvoListEditor::Copy(int row)
 {
     if (!HasRoom() || row < 0 || row >= RowCount()) return -1;
-    m_changed = true;
     auto copy = std::make_unique<CSalvo>();
     copy->CopyFrom(*m_salvos[static_cast<size_t>(row)]);
-    m_salvos.push_back(std::move(copy));
-    m_origin.push_back(-1);
-    return RowCount() - 1;
+    return AppendNew(std::move(copy));
 }
 
 int SalvoListEditor::Delete(int row)
@@ -131,16 +131,8 @@ int SalvoListEditor::Delete(int row)
     if (row < 0 || row >= RowCount()) return -1;
     m_changed = true;
     m_salvos.erase(m_salvos.begin() + row);
-    m_origin.erase(m_origin.begin() + row);
-    // The salvo to fire is a position in the list: it follows its salvo when an earlier one goes, and firing is
-    // switched off when the salvo itself goes rather than firing whichever salvo moved into its place.
-    const int position = row + 1;
-    if (m_fireValue == position) {
-        m_fireValue = 0;
-        m_fireEnabled = false;
-    } else if (m_fireValue > position) {
-        --m_fireValue;
-    }
+    m_ids.erase(m_ids.begin() + row);
+    FollowFire();
     if (m_salvos.empty()) return -1;
     return std::min(row, RowCount() - 1);
 }
@@ -148,7 +140,47 @@ int SalvoListEditor::Delete(int row)
 void SalvoListEditor::SetFireEnabled(bool on)
 {
     m_fireEnabled = on;
-    if (on && m_fireValue == 0) m_fireValue = 1;
+    if (on && m_fireValue == 0) SetFireValue(1);
+}
+
+void SalvoListEditor::SetFireValue(int value)
+{
+    if (value == m_fireValue) return;
+    m_fireValue = value;
+    m_fireGiven = value;
+    m_fireGivenIds = m_ids;
+}
+
+TableChange SalvoListEditor::ChangeSince(const std::vector<int>& ids) const
+{
+    TableChange change;
+    change.to.assign(ids.size(), -1);
+    for (size_t n = 0; n < ids.size(); ++n) {
+        const auto at = std::find(m_ids.begin(), m_ids.end(), ids[n]);
+        if (at != m_ids.end()) change.to[n] = static_cast<int>(at - m_ids.begin());
+    }
+    change.newCount = RowCount();
+    return change;
+}
+
+void SalvoListEditor::FollowFire()
+{
+    // The value counts from 1; 0 (and what an emptied edit gives) fires nothing.
+    const int position = m_fireGiven - 1;
+    if (position < 0) return;
+    const TableChange change = ChangeSince(m_fireGivenIds);
+    const RowOutcome outcome = FollowRow(change, position, INT_MAX);
+    int now = outcome.number;
+    // A number past the list that the grown list would reach moves past its new end, within what OK accepts.
+    if (outcome.fate == RowFate::NoRow && now != position) now = NoRowStored(change, position, m_limit - 1);
+    if (outcome.fate == RowFate::Lost || now < 0) {
+        // Its salvo is gone: firing is switched off rather than firing whichever salvo took its place.
+        m_fireValue = 0;
+        m_fireEnabled = false;
+        m_fireGiven = 0;
+        return;
+    }
+    m_fireValue = now + 1;
 }
 
 SalvoListEditor::FireCheck SalvoListEditor::CheckFireValue() const
@@ -175,23 +207,16 @@ bool SalvoListEditor::Commit()
     const int fire = m_fireEnabled ? m_fireValue : 0;
     if (fire != m_doc.GetSalvoToFire()) m_changed = true;
     if (m_changed) {
-        // The list only loses salvos and gains new ones at its end: each salvo of the document is at its new
-        // position, or gone.
-        TableChange change;
-        change.to.assign(m_doc.Salvos().size(), -1);
-        for (size_t row = 0; row < m_origin.size(); ++row)
-            if (m_origin[row] >= 0 && static_cast<size_t>(m_origin[row]) < change.to.size())
-                change.to[static_cast<size_t>(m_origin[row])] = static_cast<int>(row);
-        change.newCount = RowCount();
+        // Each salvo of the document is at its new position, or gone; new ones come after them.
+        std::vector<int> documentIds(m_doc.Salvos().size());
+        for (size_t n = 0; n < documentIds.size(); ++n)
+            documentIds[n] = static_cast<int>(n);
+        TableChange change = ChangeSince(documentIds);
         for (const auto& salvo : m_salvos)
             change.names.push_back(salvo->m_name);
-        bool moved = false;
-        for (size_t n = 0; n < change.to.size(); ++n)
-            moved = moved || change.to[n] != static_cast<int>(n);
-        if (moved) {
-            if (!ConfirmReferenceChanges(References(change, false), "returns to the salvo list")) return false;
-            References(change, true);
-        }
+        if (!FollowListChange(
+                change, [&](bool apply) { return References(change, apply); }, "returns to the salvo list"))
+            return false;
         m_doc.SetModifiedFlag();
         m_doc.RemoveAllSalvos();
         m_doc.SetSalvoToFire(fire);
@@ -199,14 +224,14 @@ bool SalvoListEditor::Commit()
             m_doc.AddSalvo()->CopyFrom(*salvo);
     }
     m_salvos.clear();
-    m_origin.clear();
+    m_ids.clear();
     return true;
 }
 
 ReferenceHolders SalvoListEditor::References(const TableChange& change, bool apply)
 {
-    // The salvo to fire is the list's own value: Delete has moved it with its salvo already, and switched firing off
-    // when its salvo went. That is named here, unless firing was switched on again since.
+    // The salvo to fire is the list's own value: it has followed its salvo already, and firing was switched off when
+    // its salvo went. That is named here, unless firing was switched on again since.
     ReferenceHolders holders;
     if (!m_fireEnabled) holders = SalvoToFireReferences(m_doc, change, true, false);
     for (ReferenceHolders more :

@@ -56,29 +56,42 @@ public:
     // The row to select afterwards, -1 when the list is empty or the row does not exist.
     int Delete(int row);
 
+    // The salvo to fire follows its salvo through the list's changes from where it was given (the document's value,
+    // or the number last typed), as every reference to a salvo does at OK: switched off when its salvo goes, and a
+    // number past the list moved past its new end when the grown list would reach it.
     bool FireEnabled() const { return m_fireEnabled; }
     int FireValue() const { return m_fireValue; }
     void SetFireEnabled(bool on);
-    void SetFireValue(int value) { m_fireValue = value; }
+    void SetFireValue(int value);
     // The check made when the salvo-to-fire edit loses the focus; it shows its own message.
     FireCheck CheckFireValue() const;
 
     // OK: false (the dialog stays) when an enabled salvo-to-fire value is out of range, or when the question that
     // names the references to deleted salvos is cancelled. Writes the document only when something changed; what
-    // names a salvo by its number in the list follows it, and a reference whose salvo was deleted is dropped.
+    // names a salvo by its number in the list follows it through the one step of model::FollowListChange, and a
+    // reference whose salvo was deleted is dropped.
     bool Commit();
 
 private:
     model::CDaventorDoc& m_doc;
     std::vector<std::unique_ptr<model::CSalvo>> m_salvos;
-    // Per row, the salvo's position in the document's list when the editor opened; -1 for one added since.
-    std::vector<int> m_origin;
+    // Per row, what tells its salvo from every other: the salvo's position in the document's list when the editor
+    // opened, or a number past the document's list for one added since.
+    std::vector<int> m_ids;
+    int m_nextId = 0;
+    // The change of the list from the rows `ids` named to the rows it has now.
+    model::TableChange ChangeSince(const std::vector<int>& ids) const;
     // The references to salvos that a change of the list affects; with apply they follow it.
     model::ReferenceHolders References(const model::TableChange& change, bool apply);
+    // Moves the salvo to fire with the list's change since it was given.
+    void FollowFire();
     int m_limit = 32;
     bool m_changed = false;
     bool m_fireEnabled = false;
     int m_fireValue = 0;
+    // The salvo to fire as it was given, and the rows of the list then.
+    int m_fireGiven = 0;
+    std::vector<int> m_fireGivenIds;
 };
 
 // Replies are awaited in milliseconds; the defaults are the controller's own pace.

@@ -713,4 +713,23 @@ bool ConfirmReferenceChanges(const ReferenceHolders& holders, const std::string&
     return MessageBox(ReferenceQuestion(holders, cancelMeans), Buttons::OkCancel, Icon::Warning) == Answer::Ok;
 }
 
+bool LeavesEveryRow(const TableChange& change)
+{
+    if (change.newCount != change.OldCount()) return false;
+    for (size_t n = 0; n < change.to.size(); ++n)
+        if (change.to[n] != static_cast<int>(n)) return false;
+    return true;
+}
+
+bool FollowListChange(const TableChange& change, const std::function<ReferenceHolders(bool apply)>& references,
+                      const std::string& cancelMeans)
+{
+    // Rows added after the last one change no row a record names and ask nothing, but a number past the list that the
+    // grown list reaches must move past its new end all the same.
+    if (LeavesEveryRow(change)) return true;
+    if (!ConfirmReferenceChanges(references(false), cancelMeans)) return false;
+    references(true);
+    return true;
+}
+
 } // namespace model

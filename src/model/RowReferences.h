@@ -190,4 +190,13 @@ std::string ReferenceQuestion(const ReferenceHolders& holders, const std::string
 // Asks it through the prompt seam when any holder is affected; true when OK may go on.
 bool ConfirmReferenceChanges(const ReferenceHolders& holders, const std::string& cancelMeans);
 
+// Whether the change leaves every row where it was and adds none.
+bool LeavesEveryRow(const TableChange& change);
+// The one step every change of a list whose rows other records name by number takes (the source and destination
+// tables, the salvo list), also when rows are only added at its end: unless the change leaves every row as it was,
+// `references` counts the holders (apply false) for the question, asked only when one of them is affected, and then
+// makes them follow the change (apply true). False when the question was cancelled: nothing has changed then.
+bool FollowListChange(const TableChange& change, const std::function<ReferenceHolders(bool apply)>& references,
+                      const std::string& cancelMeans);
+
 } // namespace model

@@ -2,9 +2,9 @@
 // What a change of the salvo list does to the references that name a salvo by its number in the list, and how they
 // are kept sound. The change is a TableChange over the salvo list: to[old position] is the salvo's position after
 // the change (-1 when it goes), newCount the list's length after it, and names, where the caller knows them, the
-// salvos' names after it. The salvo list's deletions renumber the references with their salvos (follow); the names
-// import, whose SALVO block replaces the list, renumbers nothing (keep). The holders are counted for the one
-// question of model/RowReferences, marked as holders of salvo numbers.
+// salvos' names after it. The salvo list editor's changes renumber the references with their salvos (follow), also
+// when salvos are only added at the end; the names import, whose SALVO block replaces the list, renumbers nothing
+// (keep). The holders are counted for the one question of model/RowReferences, marked as holders of salvo numbers.
 //
 // The document's own references are here: the salvo to fire after a download and the scheduler's salvo events. The
 // panels' salvo keys are counted by the panels folder, the parallel interfaces' salvo keys by the frames folder; the

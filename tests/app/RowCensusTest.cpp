@@ -10,6 +10,7 @@
 #include "compile/csv/NamesCsv.h"
 #include "editors/ControllerHolders.h"
 #include "editors/RoutingTableEditor.h"
+#include "editors/Salvos.h"
 #include "model/Frame.h"
 #include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
@@ -780,16 +781,17 @@ void AddNearAndRanges(CDaventorDoc& doc)
     near.SetSource(kNear + 1, generation);
     doc.AddSalvo()->m_name = "NEAR";
     doc.Salvos().back()->m_crosspoints = {near.GetValue()};
-    auto addMapping = [&](const std::string& name, int start, int end) {
+    auto addMapping = [&](const std::string& name, int level, int start, int end) {
         CXpt& mapping = *doc.AddRouteMapping();
-        mapping.m_level = 1;
+        mapping.m_level = level;
         mapping.m_destination = mapping.m_source = start;
         mapping.m_description = name + ",,,," + std::to_string(end) + "," + std::to_string(end);
         mapping.m_crosspoints = {near.GetValue()};
     };
-    addMapping("NEAR", kNear, kNear + 1);
-    addMapping("RANGE", 0, 1);
-    addMapping("OPEN", 3, 40);
+    addMapping("NEAR", 1, kNear, kNear + 1);
+    // Three records on a level of its own, so that one between its ends can leave it.
+    addMapping("RANGE", 2, 0, 2);
+    addMapping("OPEN", 1, 3, 40);
     CXpt& trigger = *doc.AddCrosspointMapping();
     trigger.m_destination = trigger.m_source = kNear;
     trigger.m_crosspoints = {0x00020202};
@@ -826,6 +828,11 @@ void AddNearAndRanges(CDaventorDoc& doc)
             p->sourceScrollMax = p->destinationScrollMax = 3;
         }
     }
+    // Step ranges whose end lies past the tables, as a trigger range's may.
+    CPanel& openSteps = editors_test::AddPanelOf(doc, "POPEN", "Pelwin", panel_type::kTevrin);
+    openSteps.keyCount = 44;
+    openSteps.sourceScrollMin = openSteps.destinationScrollMin = 3;
+    openSteps.sourceScrollMax = openSteps.destinationScrollMax = 40;
 }
 
 // What names no row: every near number past its table (how many a holder has, none of them a row).
@@ -904,7 +911,8 @@ struct Covered
 {
     std::set<std::string> names;
     bool inverted = false;
-    bool whole = false; // the refresh range's whole table
+    bool whole = false;  // the refresh range's whole table
+    std::string subject; // its holder in the question
 };
 
 template <class Record>
@@ -929,15 +937,18 @@ std::map<std::string, Covered> Ranges(const CDaventorDoc& doc)
         int sourceEnd = -1, destinationEnd = -1;
         util::ParseNameWithNumberPair(mapping->m_description, name, sourceEnd, destinationEnd);
         if (name != "RANGE" && name != "OPEN") continue;
+        const std::string subject = "Special route mapping " + name;
         ranges["trigger " + name + " destinations"] =
             Cover(doc.Destinations(), mapping->m_destination & 0xFFFF, destinationEnd);
         ranges["trigger " + name + " sources"] = Cover(doc.Sources(), mapping->m_source & 0xFFFF, sourceEnd);
+        ranges["trigger " + name + " destinations"].subject = ranges["trigger " + name + " sources"].subject = subject;
     }
     for (const auto& p : doc.Panels())
-        if (p->name == "PNONE") {
-            ranges["step range destinations"] =
-                Cover(doc.Destinations(), p->destinationScrollMin, p->destinationScrollMax);
-            ranges["step range sources"] = Cover(doc.Sources(), p->sourceScrollMin, p->sourceScrollMax);
+        if (p->name == "PNONE" || p->name == "POPEN") {
+            const std::string key = p->name == "PNONE" ? "step range " : "open step range ";
+            ranges[key + "destinations"] = Cover(doc.Destinations(), p->destinationScrollMin, p->destinationScrollMax);
+            ranges[key + "sources"] = Cover(doc.Sources(), p->sourceScrollMin, p->sourceScrollMax);
+            ranges[key + "destinations"].subject = ranges[key + "sources"].subject = "Panel " + p->name;
         }
     for (const auto& port : doc.ScPorts()) {
         if (port->m_name != "NEARP" && port->m_name != "OPENP" && port->m_name != "FAR2") continue;
@@ -946,7 +957,9 @@ std::map<std::string, Covered> Ranges(const CDaventorDoc& doc)
             if (line.rfind("RefreshStart=", 0) == 0) start = std::stoi(line.substr(13));
             if (line.rfind("RefreshEnd=", 0) == 0) end = std::stoi(line.substr(11));
         }
-        ranges["refresh range " + port->m_name] = Cover(doc.Destinations(), start, end, start == 0 && end == 9999);
+        Covered& range = ranges["refresh range " + port->m_name];
+        range = Cover(doc.Destinations(), start, end, start == 0 && end == 9999);
+        range.subject = "Refresh range of port " + port->m_name;
     }
     return ranges;
 }
@@ -987,8 +1000,9 @@ std::string SubjectOf(const std::string& key)
     return "";
 }
 
-// Answers the table editors' boxes as a step asks: the route status warnings Yes, the remap question as given, the
-// question about the references OK; it keeps the last question and fails on any other box.
+// Answers the editors' boxes as a step asks: the route status warnings Yes, the remap question as given, the question
+// about the references Cancel the first `cancels` times and then OK; it keeps the last question and fails on any other
+// box.
 class StepPrompter final : public fw::Prompter
 {
 public:
@@ -997,14 +1011,18 @@ public:
     StepPrompter(const StepPrompter&) = delete;
     StepPrompter& operator=(const StepPrompter&) = delete;
     fw::Answer remap = fw::Answer::Yes;
+    int cancels = 0;
+    int asked = 0; // the question about the references
+    int boxes = 0; // every box
     std::string question;
     fw::Answer Ask(const std::string& text, fw::Buttons, fw::Icon) override
     {
+        ++boxes;
         if (text.find("route status") != std::string::npos) return fw::Answer::Yes;
         if (text.find("re-ordered") != std::string::npos) return remap;
         if (text.rfind("These ", 0) == 0) {
             question = text;
-            return fw::Answer::Ok;
+            return ++asked <= cancels ? fw::Answer::Cancel : fw::Answer::Ok;
         }
         ADD_FAILURE() << "an unexpected box: " << text;
         return fw::Answer::Cancel;
@@ -1036,6 +1054,169 @@ std::unique_ptr<TableEditorBase> OpenEditor(CDaventorDoc& doc, bool sources)
     return editor;
 }
 
+// The trigger range RANGE put on three records next to each other in both tables before a step, wherever the steps
+// before left it (or made again when it went with its records), so that one between its ends can leave it.
+void ArmTriggerRange(CDaventorDoc& doc, std::mt19937& random)
+{
+    CXpt* range = nullptr;
+    for (const auto& mapping : doc.RouteMappings())
+        if (mapping->m_description.rfind("RANGE,", 0) == 0) range = mapping.get();
+    const int sources = static_cast<int>(doc.Sources().size());
+    const int destinations = static_cast<int>(doc.Destinations().size());
+    if (!range) {
+        range = doc.AddRouteMapping();
+        range->m_level = 2;
+        // A crosspoint just past the tables, as the near numbers are.
+        CCrosspoint past(1);
+        past.SetDestination(destinations, doc.GetRouterVersion());
+        past.SetSource(sources, doc.GetRouterVersion());
+        range->m_crosspoints = {past.GetValue()};
+    }
+    const int start = static_cast<int>(random() % static_cast<unsigned>(std::min(sources, destinations) - 2));
+    range->m_destination = range->m_source = start;
+    range->m_description = "RANGE,,,," + std::to_string(start + 2) + "," + std::to_string(start + 2);
+}
+
+// The salvo side of the census: the salvos S-A, S-B and S-C after SALVO, FAR and NEAR (which the salvo list's changes
+// keep, as the tables' checks look for them), and one holder of each kind that names a salvo by its number in the list:
+// the salvo to fire, schedule salvo events, a classic "Salvo Key" (PELWIN, the salvo in the second value), an E-series
+// "System Salvo" key (ELCD, the salvo in the low byte of a value whose other bits stay) and a parallel interface port
+// in "16 Salvos" mode. ArmSalvoHolders puts each on a salvo, on its none value and on the number just past the list.
+constexpr int kKeptSalvos = 3;
+constexpr int kClassicSalvoKey = 35;
+constexpr int kESalvoKey = 20;
+constexpr int kESalvoOtherBits = 0x300;
+constexpr size_t kClassicSalvoSlot = 10, kESalvoSlot = 9;
+constexpr size_t kSalvoPort = 2, kSalvoPin = 4;
+constexpr int kSalvoOnHours = 20, kSalvoPastHours = 21;
+
+void AddSalvoHolders(CDaventorDoc& doc)
+{
+    for (const char* name : {"S-A", "S-B", "S-C"})
+        doc.AddSalvo()->m_name = name;
+    for (const auto& record : doc.SpecialInterfaceList())
+        if (auto* port = dynamic_cast<CParallelPort*>(record.get())) port->m_portKeyType[kSalvoPort] = 19;
+}
+
+CPanel& PanelNamed(const CDaventorDoc& doc, const std::string& name)
+{
+    for (const auto& p : doc.Panels())
+        if (p->name == name) return *p;
+    throw std::runtime_error("no panel " + name);
+}
+
+std::array<int32_t, 16>& SalvoPins(const CDaventorDoc& doc)
+{
+    for (const auto& record : doc.SpecialInterfaceList())
+        if (auto* port = dynamic_cast<CParallelPort*>(record.get())) return port->m_pinMap[kSalvoPort];
+    throw std::runtime_error("no parallel interface");
+}
+
+CScheduleEvent* EventAt(const CDaventorDoc& doc, int hours)
+{
+    for (const auto& event : doc.ScheduleEvents())
+        if (event->m_hours == hours) return event.get();
+    return nullptr;
+}
+
+void ArmSalvoHolders(CDaventorDoc& doc, std::mt19937& random)
+{
+    const int count = static_cast<int>(doc.Salvos().size());
+    // A salvo the list may delete, where there is one.
+    auto salvo = [&] {
+        return count > kKeptSalvos
+                   ? kKeptSalvos + static_cast<int>(random() % static_cast<unsigned>(count - kKeptSalvos))
+                   : 0;
+    };
+    const int fire = static_cast<int>(random() % 3);
+    doc.SetSalvoToFire(fire == 0 ? salvo() + 1 : fire == 1 ? 0 : count + 1);
+    for (const int hours : {kSalvoOnHours, kSalvoPastHours}) {
+        CScheduleEvent* event = EventAt(doc, hours);
+        if (!event) {
+            event = doc.AddScheduleEvent();
+            event->m_hours = hours;
+        }
+        event->m_salvo = hours == kSalvoOnHours ? salvo() : count;
+    }
+    CPanel& classic = PanelNamed(doc, "PELWIN");
+    classic.keyType[kClassicSalvoSlot] = classic.keyType[kClassicSalvoSlot + 1] = kClassicSalvoKey;
+    classic.keyValue2[kClassicSalvoSlot] = salvo();
+    classic.keyValue2[kClassicSalvoSlot + 1] = count;
+    classic.keyType[kClassicSalvoSlot + 2] = 0; // no key
+    classic.keyValue2[kClassicSalvoSlot + 2] = 1;
+    CPanel& eSeries = PanelNamed(doc, "ELCD");
+    eSeries.keyType[kESalvoSlot] = eSeries.keyType[kESalvoSlot + 1] = kESalvoKey;
+    eSeries.keyValue[kESalvoSlot] = kESalvoOtherBits | salvo();
+    eSeries.keyValue[kESalvoSlot + 1] = kESalvoOtherBits | count;
+    eSeries.keyType[kESalvoSlot + 2] = 0;
+    eSeries.keyValue[kESalvoSlot + 2] = kESalvoOtherBits | 1;
+    std::array<int32_t, 16>& pins = SalvoPins(doc);
+    pins[kSalvoPin] = salvo();
+    pins[kSalvoPin + 1] = count;
+    pins[kSalvoPin + 2] = -1;     // "-0-"
+    pins[kSalvoPin + 3] = 0xFFFF; // "-0-" as the file gives it back
+}
+
+// What each holder of a salvo number names, by the salvo's name ("-" for none or gone, "?" for a number past the list),
+// and the exact values of those on their none values ("none ...").
+std::map<std::string, std::string> SalvoSideNamed(const CDaventorDoc& doc)
+{
+    const int count = static_cast<int>(doc.Salvos().size());
+    auto name = [&](int n) {
+        return n < 0 ? std::string("-") : n >= count ? std::string("?") : doc.Salvos()[static_cast<size_t>(n)]->m_name;
+    };
+    auto raw = [](std::initializer_list<int> values) {
+        std::string text = "none";
+        for (const int v : values)
+            text += " " + std::to_string(v);
+        return text;
+    };
+    std::map<std::string, std::string> named;
+    named["salvo to fire"] = name(doc.GetSalvoToFire() - 1);
+    for (const int hours : {kSalvoOnHours, kSalvoPastHours}) {
+        const CScheduleEvent* event = EventAt(doc, hours);
+        named[hours == kSalvoOnHours ? "event on a salvo" : "event past the list"] =
+            event && event->m_eventType == 0 ? name(event->m_salvo) : std::string("-");
+    }
+    const CPanel& classic = PanelNamed(doc, "PELWIN");
+    for (size_t k = 0; k < 2; ++k)
+        named[k == 0 ? "classic key on a salvo" : "classic key past the list"] =
+            classic.keyType[kClassicSalvoSlot + k] == kClassicSalvoKey ? name(classic.keyValue2[kClassicSalvoSlot + k])
+                                                                       : std::string("-");
+    named["classic key none"] = raw({classic.keyType[kClassicSalvoSlot + 2], classic.keyValue2[kClassicSalvoSlot + 2]});
+    const CPanel& eSeries = PanelNamed(doc, "ELCD");
+    for (size_t k = 0; k < 2; ++k) {
+        const int value = eSeries.keyValue[kESalvoSlot + k];
+        named[k == 0 ? "E-series key on a salvo" : "E-series key past the list"] =
+            eSeries.keyType[kESalvoSlot + k] == kESalvoKey ? name(value & 0xFF) + " " + std::to_string(value >> 8)
+                                                           : std::string("-");
+    }
+    named["E-series key none"] = raw({eSeries.keyType[kESalvoSlot + 2], eSeries.keyValue[kESalvoSlot + 2]});
+    const std::array<int32_t, 16>& pins = SalvoPins(doc);
+    named["pin on a salvo"] = name(pins[kSalvoPin]);
+    named["pin past the list"] = name(pins[kSalvoPin + 1]);
+    named["pins none"] = raw({pins[1], pins[2], pins[kSalvoPin + 2], pins[kSalvoPin + 3]});
+    return named;
+}
+
+// The subject of the salvo question's line about a holder SalvoSideNamed names.
+std::string SalvoSubject(const std::string& key)
+{
+    if (key == "salvo to fire") return "Salvo to fire after download";
+    if (key.rfind("event", 0) == 0) return "Schedule event";
+    if (key.rfind("classic", 0) == 0) return "Panel PELWIN";
+    if (key.rfind("E-series", 0) == 0) return "Panel ELCD";
+    return "Parallel interface HARN-1";
+}
+
+std::vector<std::string> SalvoNames(const CDaventorDoc& doc)
+{
+    std::vector<std::string> names;
+    for (const auto& salvo : doc.Salvos())
+        names.push_back(salvo->m_name);
+    return names;
+}
+
 } // namespace
 
 // Random inserts, deletes and moves on both tables through their editors, answered Yes, No or with "Allow Panel Remap"
@@ -1043,18 +1224,26 @@ std::unique_ptr<TableEditorBase> OpenEditor(CDaventorDoc& doc, bool sources)
 // after every OK each reference names the record it named or its holder is named in the question (the panels' side,
 // keeping its numbers, is named there too), what named no row names none (the far values stay exactly as they were,
 // the near ones stay past their tables as they grow), and every range covers only records it covered and the rows
-// inserted since, never ending above its start.
+// inserted since, never ending above its start, and is named in the question when it no longer covers a record it
+// covered. Between them, random additions, copies and deletions in the System Salvos window, whose question is answered
+// Cancel (which changes nothing) or OK, over one holder of each kind on a salvo, on its none value and on the number
+// just past the list: each names the same salvo afterwards or is named in the question and names none, what named no
+// salvo names none, rows appended alone ask nothing, and no row reference changes.
 TEST(RowCensus, RandomChangesKeepEveryReference)
 {
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
         std::mt19937 random(seed);
+        // The salvo list's changes draw from a sequence of their own, so that the tables' changes stay the seed's.
+        std::mt19937 salvoRandom(seed + 100);
+        std::mt19937 rangeRandom(seed + 200);
         daventor_test::ProfileSandbox profile;
         CDaventorDoc doc;
         MakeCensus(doc, 2);
         AddNones(doc, 2);
         AddNearAndRanges(doc);
+        AddSalvoHolders(doc);
         auto nones = Nones(doc);
-        int inserted = 0;
+        int inserted = 0, salvosMade = 0;
         for (int step = 0; step < 60; ++step) {
             const bool sources = random() % 2 == 0;
             const int mode = static_cast<int>(random() % 3); // Yes, No, remap off
@@ -1065,118 +1254,222 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                                   : "remap off");
             profile.WriteProfile(std::string("[Default]\nAllow Panel Remap=") + (mode == 2 ? "0" : "1") +
                                  "\nLock Name Changes=0\n");
+            ArmTriggerRange(doc, rangeRandom);
             const auto named = AllNamed(doc);
             const auto ranges = Ranges(doc);
+            const auto salvoSide = SalvoSideNamed(doc);
             std::set<std::string> before;
             for (const auto& row : doc.Sources())
                 before.insert(row->m_name);
             for (const auto& row : doc.Destinations())
                 before.insert(row->m_name);
 
-            StepPrompter prompts;
-            prompts.remap = mode == 0 ? fw::Answer::Yes : fw::Answer::No;
-            std::unique_ptr<TableEditorBase> editor = OpenEditor(doc, sources);
-            const int edits = 1 + static_cast<int>(random() % 3);
-            for (int e = 0; e < edits; ++e) {
-                const int rows = editor->RowCount();
-                const int row = static_cast<int>(random() % static_cast<unsigned>(rows));
-                const int what = static_cast<int>(random() % 4);
-                if (what == 0 && rows < 10) {
-                    const int at = static_cast<int>(random() % static_cast<unsigned>(rows + 1));
-                    editor->AddRows({"N" + std::to_string(++inserted), 1, Numbering::FirstFree, {1}}, at, nullptr);
-                    trace << ", insert at " << at;
-                } else if (what == 1 && rows > 3) {
-                    editor->Delete(row);
-                    trace << ", delete " << row;
-                } else if (what == 2) {
-                    editor->MoveUp(row);
-                    trace << ", up " << row;
-                } else {
-                    editor->MoveDown(row);
-                    trace << ", down " << row;
+            {
+                StepPrompter prompts;
+                prompts.remap = mode == 0 ? fw::Answer::Yes : fw::Answer::No;
+                std::unique_ptr<TableEditorBase> editor = OpenEditor(doc, sources);
+                const int edits = 1 + static_cast<int>(random() % 3);
+                // Now and then rows are only added after the last one.
+                const bool appendOnly = random() % 5 == 0;
+                for (int e = 0; e < edits; ++e) {
+                    const int rows = editor->RowCount();
+                    if (appendOnly) {
+                        if (rows < 10) {
+                            editor->AddRows({"N" + std::to_string(++inserted), 1, Numbering::FirstFree, {1}}, rows,
+                                            nullptr);
+                            trace << ", append";
+                        }
+                        continue;
+                    }
+                    const int row = static_cast<int>(random() % static_cast<unsigned>(rows));
+                    const int what = static_cast<int>(random() % 5);
+                    if (what == 0 && rows < 10) {
+                        const int at = static_cast<int>(random() % static_cast<unsigned>(rows + 1));
+                        editor->AddRows({"N" + std::to_string(++inserted), 1, Numbering::FirstFree, {1}}, at, nullptr);
+                        trace << ", insert at " << at;
+                    } else if (what == 1 && rows > 3) {
+                        editor->Delete(row);
+                        trace << ", delete " << row;
+                    } else if (what == 2) {
+                        editor->MoveUp(row);
+                        trace << ", up " << row;
+                    } else if (what == 3) {
+                        editor->MoveDown(row);
+                        trace << ", down " << row;
+                    } else {
+                        // A row moved down by several places, as a user moves one to where it belongs.
+                        for (int r = row; r < std::min(row + 3, rows - 1); ++r)
+                            editor->MoveDown(r);
+                        trace << ", down " << row << " by up to 3";
+                    }
+                }
+                SCOPED_TRACE(trace.str());
+                ASSERT_EQ(editor->RemapAfterReorder(), 1);
+                editor->Commit();
+                editor.reset();
+                if (appendOnly) {
+                    EXPECT_EQ(prompts.boxes, 0) << "rows only added ask nothing:\n" << prompts.question;
+                }
+
+                std::set<std::string> added;
+                for (const auto& row : doc.Sources())
+                    if (!before.count(row->m_name)) added.insert(row->m_name);
+                for (const auto& row : doc.Destinations())
+                    if (!before.count(row->m_name)) added.insert(row->m_name);
+                std::set<std::string> gone = before;
+                for (const auto& row : doc.Sources())
+                    gone.erase(row->m_name);
+                for (const auto& row : doc.Destinations())
+                    gone.erase(row->m_name);
+                const bool truncated = prompts.question.find("  and ") != std::string::npos &&
+                                       prompts.question.find(" more\n") != std::string::npos;
+                const auto after = AllNamed(doc);
+                for (const auto& [key, name] : named) {
+                    if (after.at(key) == name) continue;
+                    // Route bars hang on their destination's record and go with it, unasked.
+                    if (key == "c:route bars" && gone.count("MON-5") > 0) continue;
+                    const std::string subject = SubjectOf(key);
+                    // A Tremmet's image block keeps its numbers unless the panels follow, and is not counted.
+                    if (subject.empty() && (mode != 0 || std::any_of(gone.begin(), gone.end(), [&](const auto& g) {
+                                                return name.find(g) != std::string::npos;
+                                            })))
+                        continue;
+                    EXPECT_TRUE(!subject.empty() &&
+                                (truncated || prompts.question.find("  " + subject) != std::string::npos))
+                        << key << ": " << name << " became " << after.at(key) << ", and the question was\n"
+                        << prompts.question;
+                }
+                // The far values stay as they were; those hung on a destination go with it, a crosspoint mapping goes
+                // with its trigger destination, and the open refresh range is checked as a range below.
+                const auto nonesAfter = Nones(doc);
+                for (const auto& [key, value] : std::map<std::string, std::string>(nones)) {
+                    const size_t of = key.rfind(" of ");
+                    if (of != std::string::npos && key.rfind("port", 0) != 0 && gone.count(key.substr(of + 4))) {
+                        nones.erase(key);
+                        continue;
+                    }
+                    if (key == "port FAR2") continue;
+                    if (key == "crosspoint mappings" && nonesAfter.count(key) &&
+                        value.find(nonesAfter.at(key)) != std::string::npos) {
+                        nones[key] = nonesAfter.at(key);
+                        continue;
+                    }
+                    EXPECT_EQ(nonesAfter.count(key) ? nonesAfter.at(key) : "(none)", value) << key;
+                }
+                EXPECT_EQ(NearNamingRows(doc), std::vector<std::string>{});
+                // Salvo numbers name no row.
+                EXPECT_EQ(SalvoSideNamed(doc), salvoSide);
+                const auto rangesAfter = Ranges(doc);
+                for (const auto& [key, range] : ranges) {
+                    const auto it = rangesAfter.find(key);
+                    if (it == rangesAfter.end()) continue; // the mapping went with its trigger records
+                    const Covered& now = it->second;
+                    EXPECT_FALSE(now.inverted) << key;
+                    const bool stepRange = key.find("step range") != std::string::npos;
+                    const bool inQuestion =
+                        truncated || prompts.question.find("  " + range.subject) != std::string::npos;
+                    // A range that follows its records and no longer covers one of them that stays is named in the
+                    // question (the panels' ranges follow theirs on Yes).
+                    std::string left;
+                    for (const std::string& name : range.names)
+                        if (!gone.count(name) && !now.names.count(name)) left += " " + name;
+                    if (!left.empty() && !now.whole && (!stepRange || mode == 0)) {
+                        EXPECT_TRUE(inQuestion) << key << " no longer covers" << left << ", and the question was\n"
+                                                << prompts.question;
+                    }
+                    // A panel that keeps its numbers is named in the question when they name other rows. Kept, a step
+                    // range whose end lies past the table is counted by the panels' own rule for kept step ranges,
+                    // which their tests hold; here it is checked as it follows its records.
+                    if (mode != 0 && stepRange && (inQuestion || key.rfind("open", 0) == 0)) continue;
+                    // A step range none of whose records stays takes the table's first row, and the question says so.
+                    if (stepRange && !range.names.empty() &&
+                        std::all_of(range.names.begin(), range.names.end(),
+                                    [&](const std::string& name) { return gone.count(name) > 0; })) {
+                        EXPECT_TRUE(inQuestion) << key;
+                        continue;
+                    }
+                    // The whole table when none of its records stays; with some staying it may come to cover the
+                    // whole table only as the rows it covered (and rows inserted among them), checked below.
+                    if (now.whole && !range.whole &&
+                        std::none_of(range.names.begin(), range.names.end(),
+                                     [&](const std::string& name) { return now.names.count(name) > 0; }))
+                        continue;
+                    for (const std::string& name : now.names)
+                        EXPECT_TRUE(range.names.count(name) > 0 || added.count(name) > 0)
+                            << key << " now covers " << name << ", which it did not cover (it covered"
+                            << std::accumulate(range.names.begin(), range.names.end(), std::string(),
+                                               [](std::string text, const std::string& n) { return text + " " + n; })
+                            << ")";
                 }
             }
-            SCOPED_TRACE(trace.str());
-            ASSERT_EQ(editor->RemapAfterReorder(), 1);
-            editor->Commit();
-            editor.reset();
+            if (HasFailure()) return;
+            if (salvoRandom() % 2 != 0) continue;
 
-            std::set<std::string> added;
-            for (const auto& row : doc.Sources())
-                if (!before.count(row->m_name)) added.insert(row->m_name);
-            for (const auto& row : doc.Destinations())
-                if (!before.count(row->m_name)) added.insert(row->m_name);
-            std::set<std::string> gone = before;
-            for (const auto& row : doc.Sources())
-                gone.erase(row->m_name);
-            for (const auto& row : doc.Destinations())
-                gone.erase(row->m_name);
-            const bool truncated = prompts.question.find("  and ") != std::string::npos &&
-                                   prompts.question.find(" more\n") != std::string::npos;
-            const auto after = AllNamed(doc);
-            for (const auto& [key, name] : named) {
-                if (after.at(key) == name) continue;
-                // Route bars hang on their destination's record and go with it, unasked.
-                if (key == "c:route bars" && gone.count("MON-5") > 0) continue;
-                const std::string subject = SubjectOf(key);
-                // A Tremmet's image block keeps its numbers unless the panels follow, and is not counted.
-                if (subject.empty() && (mode != 0 || std::any_of(gone.begin(), gone.end(), [&](const auto& g) {
-                                            return name.find(g) != std::string::npos;
-                                        })))
-                    continue;
-                EXPECT_TRUE(!subject.empty() &&
-                            (truncated || prompts.question.find("  " + subject) != std::string::npos))
-                    << key << ": " << name << " became " << after.at(key) << ", and the question was\n"
+            // The salvo list, through the System Salvos window's editor.
+            ArmSalvoHolders(doc, salvoRandom);
+            const auto salvosNamed = SalvoSideNamed(doc);
+            const auto rowsNamed = AllNamed(doc);
+            const auto rowNones = Nones(doc);
+            const std::vector<std::string> listBefore = SalvoNames(doc);
+            StepPrompter prompts;
+            prompts.cancels = static_cast<int>(salvoRandom() % 2);
+            SalvoListEditor list(doc);
+            std::ostringstream salvoTrace;
+            salvoTrace << "seed " << seed << ", step " << step << ": salvos";
+            const int edits = 1 + static_cast<int>(salvoRandom() % 3);
+            for (int e = 0; e < edits; ++e) {
+                const int rows = list.RowCount();
+                const int what = static_cast<int>(salvoRandom() % 3);
+                // A salvo past those the tables' checks look for.
+                const int row =
+                    rows > kKeptSalvos
+                        ? kKeptSalvos + static_cast<int>(salvoRandom() % static_cast<unsigned>(rows - kKeptSalvos))
+                        : -1;
+                if (what == 0 && rows < 10) {
+                    auto salvo = std::make_unique<CSalvo>();
+                    salvo->m_name = "A" + std::to_string(++salvosMade);
+                    list.AppendNew(std::move(salvo));
+                    salvoTrace << ", new";
+                } else if (what == 1 && rows < 10 && row >= 0) {
+                    // The copy keeps its name until the user gives it one; it is given one here, so that each salvo
+                    // is known by its name.
+                    const int copy = list.Copy(row);
+                    list.Salvo(copy).m_name = "C" + std::to_string(++salvosMade);
+                    list.EditAccepted(true);
+                    salvoTrace << ", copy " << row;
+                } else if (row >= 0) {
+                    list.Delete(row);
+                    salvoTrace << ", delete " << row;
+                }
+            }
+            SCOPED_TRACE(salvoTrace.str());
+            if (!list.Commit()) {
+                EXPECT_EQ(prompts.asked, 1);
+                EXPECT_EQ(SalvoSideNamed(doc), salvosNamed) << "Cancel changes nothing";
+                EXPECT_EQ(SalvoNames(doc), listBefore);
+                ASSERT_TRUE(list.Commit());
+            }
+            std::set<std::string> deleted(listBefore.begin(), listBefore.end());
+            for (const std::string& name : SalvoNames(doc))
+                deleted.erase(name);
+            if (deleted.empty()) {
+                EXPECT_EQ(prompts.asked, 0) << "salvos only added ask nothing:\n" << prompts.question;
+            }
+            const auto salvosAfter = SalvoSideNamed(doc);
+            for (const auto& [key, name] : salvosNamed) {
+                const std::string& now = salvosAfter.at(key);
+                if (now == name) continue;
+                const bool onSalvo = name != "-" && name != "?" && name.rfind("none", 0) != 0;
+                EXPECT_TRUE(onSalvo) << key << " named no salvo (" << name << ") and now names " << now;
+                if (!onSalvo) continue;
+                EXPECT_TRUE(deleted.count(name.substr(0, name.find(' '))) > 0 && now == "-" &&
+                            prompts.question.find("  " + SalvoSubject(key)) != std::string::npos)
+                    << key << ": " << name << " became " << now << ", and the question was\n"
                     << prompts.question;
             }
-            // The far values stay as they were; those hung on a destination go with it, a crosspoint mapping goes
-            // with its trigger destination, and the open refresh range is checked as a range below.
-            const auto nonesAfter = Nones(doc);
-            for (const auto& [key, value] : std::map<std::string, std::string>(nones)) {
-                const size_t of = key.rfind(" of ");
-                if (of != std::string::npos && key.rfind("port", 0) != 0 && gone.count(key.substr(of + 4))) {
-                    nones.erase(key);
-                    continue;
-                }
-                if (key == "port FAR2") continue;
-                if (key == "crosspoint mappings" && nonesAfter.count(key) &&
-                    value.find(nonesAfter.at(key)) != std::string::npos) {
-                    nones[key] = nonesAfter.at(key);
-                    continue;
-                }
-                EXPECT_EQ(nonesAfter.count(key) ? nonesAfter.at(key) : "(none)", value) << key;
-            }
-            EXPECT_EQ(NearNamingRows(doc), std::vector<std::string>{});
-            const auto rangesAfter = Ranges(doc);
-            for (const auto& [key, range] : ranges) {
-                const auto it = rangesAfter.find(key);
-                if (it == rangesAfter.end()) continue; // the mapping went with its trigger records
-                const Covered& now = it->second;
-                EXPECT_FALSE(now.inverted) << key;
-                // A panel that keeps its numbers is named in the question when they name other rows.
-                if (mode != 0 && key.rfind("step range", 0) == 0 &&
-                    (truncated || prompts.question.find("  Panel PNONE") != std::string::npos))
-                    continue;
-                // A step range none of whose records stays takes the table's first row, and the question says so.
-                if (key.rfind("step range", 0) == 0 && !range.names.empty() &&
-                    std::all_of(range.names.begin(), range.names.end(),
-                                [&](const std::string& name) { return gone.count(name) > 0; })) {
-                    EXPECT_TRUE(truncated || prompts.question.find("  Panel PNONE") != std::string::npos) << key;
-                    continue;
-                }
-                // The whole table when none of its records stays; with some staying it may come to cover the whole
-                // table only as the rows it covered (and rows inserted among them), checked below.
-                if (now.whole && !range.whole &&
-                    std::none_of(range.names.begin(), range.names.end(),
-                                 [&](const std::string& name) { return now.names.count(name) > 0; }))
-                    continue;
-                for (const std::string& name : now.names)
-                    EXPECT_TRUE(range.names.count(name) > 0 || added.count(name) > 0)
-                        << key << " now covers " << name << ", which it did not cover (it covered"
-                        << std::accumulate(range.names.begin(), range.names.end(), std::string(),
-                                           [](std::string text, const std::string& n) { return text + " " + n; })
-                        << ")";
-            }
+            // The salvo list names no row.
+            EXPECT_EQ(AllNamed(doc), rowsNamed);
+            EXPECT_EQ(Nones(doc), rowNones);
             if (HasFailure()) return;
         }
     }

@@ -838,7 +838,9 @@ TEST_F(DestinationTable, TriggerRangesKeepToTheirOwnRecordsWhenARowMoves)
         }
         auto server = [&] {
             daventor_test::TempDir dir;
-            EXPECT_TRUE(controller::WriteServerIni(d, dir.File("server.ini").string(), "1.20", false, false));
+            // A fixed stamp: the file is compared before and after, and the clock may pass a second between them.
+            EXPECT_TRUE(controller::WriteServerIni(d, dir.File("server.ini").string(), "1.20", false, false,
+                                                   [] { return std::string("12:00:00 - Monday, December 14, 2026"); }));
             return dir.Read("server.ini");
         };
         const std::string before = server();

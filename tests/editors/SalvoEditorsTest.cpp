@@ -228,6 +228,109 @@ TEST_F(SalvoHolderTest, AnEmptySalvoKeyReadBackFromTheFileIsNoKey)
     EXPECT_EQ(port.m_pinMap[1], expected);
 }
 
+// Beside the holders on THREE and FOUR, one of each on 5, just past the list of five, and the parallel interface's
+// none values. Salvos added at the end (a copy and a new one) move no salvo: nothing is asked, the holders on THREE and
+// FOUR stay, and what named no salvo is moved past the new end by the two salvos gained (6 past a list of five: 8 past
+// seven), so that it does not come to name a new salvo. Put back (a copy deleted again), or left unchanged, nothing
+// moves.
+TEST_F(SalvoHolderTest, SalvosAddedAtTheEndAreNamedByNothingThatNamedNone)
+{
+    for (CPanel* panel : {doc.Panels()[0].get(), doc.Panels()[1].get(), doc.Panels()[2].get(), doc.Panels()[3].get(),
+                          &doc.Frames()[0]->m_localPanel}) {
+        const bool second = panel->model == "Jastel" || panel->model == "Ivrel";
+        panel->keyType[3] = panel->keyType[0];
+        (second ? panel->keyValue2 : panel->keyValue)[3] = panel_type::IsESeries(panel->typeCode) ? 0x305 : 5;
+    }
+    CScheduleEvent& past = *doc.AddScheduleEvent();
+    past.m_salvo = 5;
+    past.m_hours = 5;
+    auto& port = dynamic_cast<CParallelPort&>(*doc.SpecialInterfaceList()[0]);
+    port.m_pinMap[1][2] = 5;
+    port.m_pinMap[1][3] = 0xFFFF; // "-0-" as the file gives it back
+    doc.SetSalvoToFire(6);
+    // Every number past the list, by holder.
+    auto pastNumbers = [&] {
+        std::vector<int> numbers;
+        for (const CPanel* panel : {doc.Panels()[0].get(), doc.Panels()[1].get(), doc.Panels()[2].get(),
+                                    doc.Panels()[3].get(), &doc.Frames()[0]->m_localPanel}) {
+            const bool second = panel->model == "Jastel" || panel->model == "Ivrel";
+            numbers.push_back(panel->keyType[3] == panel->keyType[0] ? (second ? panel->keyValue2 : panel->keyValue)[3]
+                                                                     : -2);
+        }
+        numbers.push_back(doc.ScheduleEvents().back()->m_hours == 5 ? doc.ScheduleEvents().back()->m_salvo : -2);
+        numbers.push_back(port.m_pinMap[1][2]);
+        numbers.push_back(doc.GetSalvoToFire());
+        return numbers;
+    };
+    const std::map<std::string, std::string> before = Named();
+    const std::array<int32_t, 16> pins = port.m_pinMap[1];
+
+    SalvoListEditor unchanged(doc);
+    ASSERT_TRUE(unchanged.Commit());
+    SalvoListEditor putBack(doc);
+    putBack.Delete(putBack.Copy(0));
+    EXPECT_EQ(putBack.FireValue(), 6);
+    ASSERT_TRUE(putBack.Commit());
+    EXPECT_EQ(pastNumbers(), (std::vector<int>{5, 5, 5, 0x305, 5, 5, 5, 6}));
+    EXPECT_EQ(port.m_pinMap[1], pins);
+
+    SalvoListEditor list(doc);
+    list.Copy(0);
+    EXPECT_EQ(list.FireValue(), 7) << "the window shows the salvo to fire past the list";
+    auto added = std::make_unique<CSalvo>();
+    added->m_name = "NEW";
+    list.AppendNew(std::move(added));
+    EXPECT_EQ(list.FireValue(), 8);
+    ASSERT_TRUE(list.Commit());
+    EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
+    ASSERT_EQ(doc.Salvos().size(), 7u);
+    EXPECT_EQ(pastNumbers(), (std::vector<int>{7, 7, 7, 0x307, 7, 7, 7, 8}));
+    std::array<int32_t, 16> moved = pins;
+    moved[2] = 7;
+    EXPECT_EQ(port.m_pinMap[1], moved) << "\"-0-\" stays";
+    EXPECT_EQ(Named(), before);
+}
+
+// The salvo to fire past the list takes a number past the grown list while OK accepts one (up to the list's limit of
+// 32), and is switched off where none is left; one typed in the window follows from the list it was typed for.
+TEST_F(SalvoListTest, SalvoToFirePastTheListStaysPastItAsTheListGrows)
+{
+    doc.SetRouterVersion(7.0f);
+    struct Case
+    {
+        int salvos;
+        int fire; // from 1
+        int added;
+        int shown; // 0: switched off
+    } cases[] = {{3, 4, 1, 5},    {3, 5, 1, 5},   {3, 6, 2, 6},  {3, 4, 3, 7},
+                 {30, 31, 1, 32}, {30, 31, 2, 0}, {30, 32, 2, 0}};
+    for (const Case& c : cases) {
+        doc.RemoveAllSalvos();
+        for (int n = 0; n < c.salvos; ++n)
+            doc.AddSalvo()->m_name = "S" + std::to_string(n + 1);
+        doc.SetSalvoToFire(c.fire);
+        SalvoListEditor list(doc);
+        for (int n = 0; n < c.added; ++n)
+            list.Copy(0);
+        EXPECT_EQ(list.FireValue(), c.shown) << c.salvos << " " << c.fire << " " << c.added;
+        EXPECT_EQ(list.FireEnabled(), c.shown != 0);
+        ASSERT_TRUE(list.Commit());
+        EXPECT_EQ(doc.GetSalvoToFire(), c.shown);
+    }
+    // Typed as 5 past a list of three: a first copy does not reach it, a second does.
+    doc.RemoveAllSalvos();
+    for (int n = 0; n < 3; ++n)
+        doc.AddSalvo()->m_name = "S" + std::to_string(n + 1);
+    SalvoListEditor list(doc);
+    list.SetFireEnabled(true);
+    list.SetFireValue(5);
+    list.Copy(0);
+    EXPECT_EQ(list.FireValue(), 5);
+    list.Copy(0);
+    EXPECT_EQ(list.FireValue(), 7);
+    EXPECT_TRUE(prompts.Texts().empty());
+}
+
 TEST_F(SalvoListTest, SalvoToFireChecks)
 {
     doc.SetRouterVersion(7.0f); // limit 32

@@ -368,9 +368,12 @@ void CSalvoDlg::OnNew()
     auto salvo = std::make_unique<CSalvo>();
     CSalvoEdit editor(m_doc, *salvo, this);
     if (editor.exec() != QDialog::Accepted) return;
+    // The salvo to fire moves with the list (a number past it stays past it), from the number the edit shows.
+    ReadFire();
     const int row = m_editor.AppendNew(std::move(salvo));
     RefreshRows(row);
     m_list->setCurrentRow(row);
+    ShowFire();
 }
 
 void CSalvoDlg::OnEdit()
@@ -388,10 +391,12 @@ void CSalvoDlg::OnCopy()
 {
     const int row = m_list->currentRow();
     if (!m_editor.HasRoom() || row < 0) return;
+    ReadFire();
     const int added = m_editor.Copy(row);
     if (added < 0) return;
     RefreshRows(added);
     m_list->setCurrentRow(added);
+    ShowFire();
 }
 
 void CSalvoDlg::OnDelete()

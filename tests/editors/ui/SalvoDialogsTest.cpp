@@ -124,6 +124,23 @@ TEST_F(SalvoWindows, SalvoListNewCopyDeleteAndOk)
     EXPECT_TRUE(doc.IsModified());
 }
 
+// A salvo to fire past the list (2 of one salvo) stays past it when a copy grows the list: the window shows the moved
+// number, and OK stores what it shows.
+TEST_F(SalvoWindows, ACopyLeavesTheSalvoToFirePastTheList)
+{
+    doc.SetSalvoToFire(2);
+    CSalvoDlg dialog(doc);
+    auto* fire = Find<CParsedEdit>(dialog, "fireEdit");
+    EXPECT_EQ(fire->text(), QStringLiteral("2"));
+    dialog.findChild<QListWidget*>("salvoList")->setCurrentRow(0);
+    Click(dialog, "copyButton");
+    EXPECT_EQ(fire->text(), QStringLiteral("3"));
+    Click(dialog, "okButton");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(doc.Salvos().size(), 2u);
+    EXPECT_EQ(doc.GetSalvoToFire(), 3);
+}
+
 TEST_F(SalvoWindows, FireEditLeavingChecksTheNumber)
 {
     doc.SetSalvoToFire(1);
