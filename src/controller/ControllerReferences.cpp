@@ -315,23 +315,30 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
     auto past = [&](int n) { return n == kLast ? n : NoRowNumber(change, n); };
     int newStart = start, newEnd = end;
     if (start >= oldCount) {
+        // It moves as a whole: an end the grown table does not reach moves with a start it does.
         newStart = past(start);
-        newEnd = past(end);
+        newEnd = end == kLast || end < start ? past(end) : std::max(past(end), end + (newStart - start));
     }
 
     ReferenceHolder h{"Refresh range of port " + port, false, "reference"};
+    // An end whose record or row goes is moved, as the line says, never removed.
     h.kinds = {{"start"}, {"end"}};
-    bool whole = false, rowsChange = false;
+    for (ReferenceKind& kind : h.kinds)
+        kind.takes = "the rows its line names";
+    bool whole = false, rowsChange = false, recordGone = false, noneStays = false;
     std::vector<int> leftOut; // records of the range that stay, outside it
     int inserted = 0;
+    // The rows of its records before the change.
+    const int last = openEnd ? oldCount - 1 : std::min(std::max(start, end), oldCount - 1);
     if (start >= oldCount) {
         // Counted nowhere: it refreshed no destination of the table.
     } else if (follow) {
         // The longest run of its records that stays together, with the rows inserted between them; an end past the
         // table stays there while no other record comes after the range's last one.
-        const int last = openEnd ? oldCount - 1 : std::max(start, end);
         const FollowedRange range = FollowRange(change, start, last);
         const bool cut = !range.gone && openEnd && RecordAfter(change, range.end);
+        for (int r = start; r <= last; ++r)
+            recordGone = recordGone || change.to[static_cast<size_t>(r)] < 0;
         if (range.gone) {
             whole = true;
         } else if (range.moved || cut) {
@@ -351,6 +358,15 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
     } else if (openEnd) {
         newEnd = past(end);
     }
+    if (!follow && !whole && start < oldCount) {
+        // Keeping numbers, the rows it covers may come to hold none of its records.
+        const int until = openEnd ? change.newCount - 1 : std::max(start, newEnd);
+        noneStays = true;
+        for (int r = start; r <= last && noneStays; ++r) {
+            const int row = change.to[static_cast<size_t>(r)];
+            noneStays = row < start || row > until;
+        }
+    }
     if (whole) {
         newStart = 0; // nothing of it stays: the whole table, as a new port has it
         newEnd = kLast;
@@ -361,11 +377,13 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
                 return row < oldCount && change.to[static_cast<size_t>(row)] == now ? RowFate::Kept : RowFate::Lost;
             return row != now ? RowFate::Lost : KeepRow(change, row).fate;
         };
-        // A range whose rows change is told as one that loses its ends.
-        h.Count(0, whole || rowsChange ? RowFate::Lost : fate(start, newStart));
-        if (!openEnd) h.Count(1, whole || rowsChange ? RowFate::Lost : fate(end, newEnd));
+        // A range whose records change is told by what it will cover; its ends count as lost where a record of it
+        // left the table (or, keeping numbers, its row did), and a plain move loses nothing.
+        const RowFate moved = recordGone ? RowFate::Lost : RowFate::Kept;
+        h.Count(0, whole ? RowFate::Lost : rowsChange ? moved : fate(start, newStart));
+        if (!openEnd) h.Count(1, whole ? RowFate::Lost : rowsChange ? moved : fate(end, newEnd));
     }
-    if (h.lost > 0) {
+    if (h.lost > 0 || rowsChange || noneStays) {
         auto range = [&](int first, int final, bool before) {
             const std::string name = before ? DestinationBefore(doc, first) : DestinationAfter(doc, change, first);
             if (final == kLast || final >= (before ? oldCount : change.newCount))

@@ -329,6 +329,7 @@ ReferenceHolders GroupLinkReferences(CDaventorDoc& doc, const TableChange& chang
         ReferenceHolder h{"Destination group of " + rows[static_cast<size_t>(group.head)]->m_name, change.sources,
                           "reference"};
         h.kinds = {{"idle source"}, {"head"}, {"member"}};
+        h.kinds[0].takes = "the last source"; // a group always idles to a source
         auto count = [&](size_t kind, int n, bool gone) {
             h.Count(kind, gone ? RowFate::Lost : KeepRow(change, n).fate);
         };
@@ -381,6 +382,7 @@ ReferenceHolders GroupLinkFollowReferences(CDaventorDoc& doc, const TableChange&
         ReferenceHolder h{"Destination group of " + rows[static_cast<size_t>(group.head)]->m_name, change.sources,
                           "reference"};
         h.kinds = {{"idle source"}, {"head"}, {"member"}};
+        h.kinds[0].takes = "the last source"; // a group always idles to a source
         if (change.sources) {
             if (gone(group.idleSource)) {
                 h.Count(0, RowFate::Lost);

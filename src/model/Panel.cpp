@@ -224,16 +224,13 @@ void CPanel::SerializeClassic(fw::Archive& ar)
     }
     Word(ar, previewBus);
     Word(ar, destinationScrollMin);
-    if (storing) {
-        const int destinations = model::records::DocumentDestinationCount(ar);
-        if (destinations > 0 && destinationScrollMax >= destinations) destinationScrollMax = destinations - 1;
-    }
+    if (storing)
+        destinationScrollMax =
+            SavedStepEnd(destinationScrollMin, destinationScrollMax, model::records::DocumentDestinationCount(ar));
     Word(ar, destinationScrollMax);
     Word(ar, sourceScrollMin);
-    if (storing) {
-        const int sources = model::records::DocumentSourceCount(ar);
-        if (sources > 0 && sourceScrollMax >= sources) sourceScrollMax = sources - 1;
-    }
+    if (storing)
+        sourceScrollMax = SavedStepEnd(sourceScrollMin, sourceScrollMax, model::records::DocumentSourceCount(ar));
     Word(ar, sourceScrollMax);
 
     if (v >= 20) {
@@ -281,6 +278,13 @@ void CPanel::OfferConversion(fw::Archive& ar)
                       model.c_str(), static_cast<unsigned>(address));
         ar.GetPrompter().Ask(text, fw::Buttons::Ok, fw::Icon::Information);
     }
+}
+
+int SavedStepEnd(int first, int last, int rows)
+{
+    // The stored range is read back as it is: only an end running past the table's end is brought onto its last row.
+    if (rows > 0 && first < rows && last >= rows) return rows - 1;
+    return last;
 }
 
 int CPanel::Edit(CDaventorDoc* doc, const PanelEditor& edit)

@@ -148,4 +148,10 @@ private:
     void OfferConversion(fw::Archive& ar);
 };
 
+// The last end of a step range first..last as the panel record and the controller image save it, over a table of
+// `rows` rows: a range from a row of the table to past its end (one that runs to the table's end) is saved ending on
+// the table's last row, and any other range as it is held, so that one both of whose ends lie past the table is never
+// saved inverted. With no rows (a document without that table) nothing is lowered.
+int SavedStepEnd(int first, int last, int rows);
+
 } // namespace model

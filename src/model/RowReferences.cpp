@@ -6,6 +6,7 @@
 #include "util/NumberText.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <string_view>
 
@@ -431,6 +432,9 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
                 if (endOutcome.fate == RowFate::NoRow) newEnd = noRow(end);
             }
         }
+        // A range past the table moves as a whole: an end the grown table does not reach moves with a start it does.
+        if (start >= change.OldCount() && end >= start)
+            newEnd = std::max(newEnd, std::min(end + (newStart - start), kTriggerRows));
         std::vector<uint32_t> kept;
         for (const uint32_t word : mapping.m_crosspoints) {
             CCrosspoint x(word);
@@ -549,8 +553,12 @@ struct QuestionLines
 void AddHolderLine(const ReferenceHolder& h, const std::string& subject, const char* kind, QuestionLines& q)
 {
     q.anyChanged = q.anyChanged || h.changed > 0;
+    const auto removed = [](const ReferenceKind& k) { return k.takes.empty(); };
     if (!h.outcome.empty()) {
-        q.anyRemoved = q.anyRemoved || h.lost > 0;
+        // The line says what OK does; what the closing sentence says of it depends on whether that removes or moves.
+        const int moved = h.kinds.empty() ? 0 : SumOfKinds(h.kinds, &ReferenceKind::lost, std::not_fn(removed));
+        q.anyRemoved = q.anyRemoved || h.lost > moved;
+        q.anyTaken = q.anyTaken || moved > 0;
         q.lines.push_back("  " + subject + " " + h.outcome);
         return;
     }
@@ -559,7 +567,6 @@ void AddHolderLine(const ReferenceHolder& h, const std::string& subject, const c
     std::string line = "  " + subject;
     const size_t subjectEnd = line.size();
     if (!h.remark.empty()) line += ": " + h.remark;
-    const auto removed = [](const ReferenceKind& k) { return k.takes.empty(); };
     if (SumOfKinds(kinds, &ReferenceKind::lost, removed) > 0) {
         q.anyRemoved = true;
         line += (!h.remark.empty() ? "; loses "

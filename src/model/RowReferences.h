@@ -124,7 +124,8 @@ struct ReferenceHolder
     int lost = 0;
     int changed = 0;
     int held = 0; // references of the changed table's kind the holder has now
-    // When set, the line says this of the subject in place of the counts: "goes with ...", "pass to MON-2".
+    // When set, the line says this of the subject in place of the counts: "goes with ...", "pass to MON-2". Its lost
+    // references are removed, or, of a kind that `takes` somewhere, moved as the line says.
     std::string outcome = {};
     // When set, the line says this of the subject before its counts: "trigger D2 to D3 becomes D2".
     std::string remark = {};
@@ -133,7 +134,7 @@ struct ReferenceHolder
     std::vector<ReferenceKind> kinds{};
     // The counted references name salvos by their number in the salvo list; `sources` then means nothing.
     bool salvos = false;
-    bool Affected() const { return lost > 0 || changed > 0 || !remark.empty(); }
+    bool Affected() const { return lost > 0 || changed > 0 || !remark.empty() || !outcome.empty(); }
     // Counts one reference of `kind` (an entry of kinds) into it and into the totals.
     void Count(size_t kind, RowFate fate);
     // Sets the totals to the sums of kinds counted one by one.

@@ -978,10 +978,12 @@ StepRange FollowStepRange(int minimum, int maximum, const std::vector<int>& map,
     };
     const int from = std::max(minimum, 0);
     if (from >= rows) {
-        // The range names no row of the old table.
+        // The range names no row of the old table. Its ends move together: a last end the grown table does not reach
+        // would otherwise stay below a first end that moves past the new end.
         out.minimum = noRow(minimum);
         if (maximum >= rows)
-            out.maximum = noRow(maximum);
+            out.maximum =
+                maximum >= minimum ? std::max(noRow(maximum), maximum + (out.minimum - minimum)) : noRow(maximum);
         else if (maximum >= 0)
             out.maximum = std::max(map[static_cast<size_t>(maximum)], 0);
         return out;
@@ -1007,6 +1009,7 @@ StepRange FollowStepRange(int minimum, int maximum, const std::vector<int>& map,
         for (int r = 0; r < rows && !otherAfter; ++r)
             otherAfter = (r < from || r > last) && map[static_cast<size_t>(r)] > out.range.end &&
                          map[static_cast<size_t>(r)] < newCount;
+        out.cut = otherAfter;
         out.maximum = otherAfter ? out.range.end : noRow(maximum);
     }
     return out;

@@ -440,12 +440,14 @@ void ReadKeyUseLine(const std::string& line, std::vector<int>& types, int first,
 // no entry for stays). It follows its records as a trigger range does (model::FollowRange): the longest run of the
 // rows it covered, with the rows inserted between them, never another record, so it never ends above its start; when
 // none of its rows stays it takes the table's first row. An end past the table stays past it (moved as the map says)
-// only while no other record comes after the range's last record; otherwise it ends on that record. A range that
-// names no row of the old table, and a negative end, stay as they are.
+// only while no other record comes after the range's last record; otherwise it ends on that record (`cut`). A range
+// that names no row of the old table moves as a whole: its first end as the map says, its last end by as much, so that
+// it is never inverted; a negative end stays as it is.
 struct StepRange
 {
     int minimum = 0, maximum = 0;
     bool followed = false;      // the range named rows of the old table: `range` says what became of them
+    bool cut = false;           // its end past the table now ends on its last record
     model::FollowedRange range; // of the rows from its first end (0 when negative) to its last within the old table
 };
 StepRange FollowStepRange(int minimum, int maximum, const std::vector<int>& map, int oldCount, int newCount);

@@ -201,20 +201,45 @@ using RowNamer = std::function<std::string(int)>;
 
 // What a followed step range says it will cover when its records change, as a trigger range does: "destination step
 // MON-2 to MON-4 becomes MON-3 to MON-4", "... keeps all its destinations, now MON-3 to MON-4", "... no longer covers
-// MON-3", "... now also covers the inserted row". Empty when it covers the same records and no inserted row.
-std::string StepRangeRemark(const StepRange& step, int first, int last, bool sources, const RowNamer& nameOf)
+// MON-3", "... now also covers the inserted row", and of a range running to the table's end whose end the change cuts
+// to its last record, "destination step MON-2 to the last destination becomes MON-2 to MON-4". Empty when it covers
+// the same records and no inserted row.
+std::string StepRangeRemark(const StepRange& step, int first, int last, bool open, bool sources, const RowNamer& nameOf)
 {
-    auto rangeText = [&](int from, int to) { return nameOf(from) + (to != from ? " to " + nameOf(to) : ""); };
-    const std::string what = FollowedRangeChange(step.range, first, last, sources, false, nameOf);
+    const std::string what = FollowedRangeChange(step.range, first, last, sources, step.cut, nameOf);
     if (what.empty()) return what;
-    return std::string(sources ? "source step " : "destination step ") + rangeText(first, last) + " " + what;
+    const std::string before = open ? nameOf(first) + (sources ? " to the last source" : " to the last destination")
+                                    : nameOf(first) + (last != first ? " to " + nameOf(last) : "");
+    return std::string(sources ? "source step " : "destination step ") + before + " " + what;
+}
+
+// Whether a step range that keeps its numbers, first..last (last past the table: to the table's end), comes to cover
+// other records while its ends keep theirs: a record of it leaves its rows (moved out or gone), another record comes
+// in, or a row inserted before some record of the changed table comes to lie within it. Rows added after every record
+// of the table, which a range running to its end takes in, are none of these.
+bool KeptRangeCoversOthers(const TableChange& change, int first, int last)
+{
+    const int before = std::min(last, change.OldCount() - 1);
+    const int after = last < change.OldCount() ? last : change.newCount - 1;
+    std::vector<bool> held(static_cast<size_t>(std::max(change.newCount, 0)), false);
+    for (int r = 0; r < change.OldCount(); ++r) {
+        const int to = change.to[static_cast<size_t>(r)];
+        const bool inBefore = r >= first && r <= before, inAfter = to >= first && to <= after;
+        if (inBefore != inAfter) return true;
+        if (to >= 0 && to < change.newCount) held[static_cast<size_t>(to)] = true;
+    }
+    for (int row = first; row <= after; ++row)
+        if (!held[static_cast<size_t>(row)] && RecordAfter(change, row)) return true;
+    return false;
 }
 
 // Counts the step range of the changed table into h, when the panel's model renumbers one and its pages show it.
-// Following, it is a range of records (FollowStepRange): the question says what it will cover when that changes, and
-// its ends are counted as taking the table's first row when none of its rows stays. Keeping numbers, an end on a row
-// the change takes away takes the table's last row (its first when the whole range goes), and an end that stays is
-// counted when its row will hold another record, or once when the rows between its ends will.
+// Following, it is a range of records (FollowStepRange): the question says what it will cover when that changes (an end
+// past the table cut to its last record included), and its ends are counted as taking the table's first row when none
+// of its rows stays. Keeping numbers, an end on a row the change takes away takes the table's last row (its first when
+// the whole range goes), and an end that stays is counted when its row will hold another record, or once when the rows
+// it covers will (those of a range running to the table's end too). An end past the table takes the first row with the
+// rest of a range that goes, and is counted with it.
 void CountStepRange(ReferenceHolder& h, const CPanel& panel, const CPanel& inPlace, const TableChange& change,
                     bool follows, const Shown& shown, const RowNamer& nameOf)
 {
@@ -229,6 +254,12 @@ void CountStepRange(ReferenceHolder& h, const CPanel& panel, const CPanel& inPla
     const int first = panel.*ends[0], last = panel.*ends[1];
     for (const int end : {first, last})
         if (NamedRow(change, end)) ++h.kinds[kStepLimit].held;
+    // A range from a row of the table to past its end runs to the table's end.
+    const bool open = NamedRow(change, first) && last >= change.OldCount();
+    auto openEndGoes = [&] {
+        ++h.kinds[kStepLimitToFirst].held;
+        ++h.kinds[kStepLimitToFirst].lost;
+    };
     if (!follows) {
         const bool firstLost = KeepRow(change, first).fate == RowFate::Lost;
         for (size_t e = 0; e < ends.size(); ++e) {
@@ -238,30 +269,26 @@ void CountStepRange(ReferenceHolder& h, const CPanel& panel, const CPanel& inPla
             const bool toFirst = e == 0 || firstLost || change.newCount <= 1;
             ++h.kinds[toFirst ? kStepLimitToFirst : kStepLimitToLast].lost;
         }
+        if (open && firstLost) openEndGoes();
         // Ends that keep their records can still come to hold other records between them, or lose one of theirs to a
         // row outside: the range then names other rows all the same.
-        if (h.kinds[kStepLimit].changed == 0 && NamedRow(change, first) && NamedRow(change, last) && first <= last &&
-            last < change.newCount && !firstLost && KeepRow(change, last).fate != RowFate::Lost) {
-            bool other = false;
-            for (int r = 0; r < change.OldCount() && !other; ++r) {
-                const int to = change.to[static_cast<size_t>(r)];
-                const bool inBefore = r >= first && r <= last, inAfter = to >= first && to <= last;
-                other = to >= 0 && inBefore != inAfter;
-            }
-            if (other) ++h.kinds[kStepLimit].changed;
-        }
+        if (h.kinds[kStepLimit].changed == 0 && NamedRow(change, first) && first <= last && !firstLost &&
+            (last >= change.OldCount() || KeepRow(change, last).fate != RowFate::Lost) &&
+            KeptRangeCoversOthers(change, first, last))
+            ++h.kinds[kStepLimit].changed;
         return;
     }
     const StepRange step = FollowStepRange(first, last, ChangeMap(change, true), change.OldCount(), change.newCount);
-    if (!step.followed || !step.range.moved) return;
+    if (!step.followed || (!step.range.moved && !step.cut)) return;
     if (step.range.gone) {
         for (const int end : {first, last})
             if (NamedRow(change, end)) ++h.kinds[kStepLimitToFirst].lost;
+        if (open) openEndGoes();
         return;
     }
     const int from = std::max(first, 0);
-    h.remark =
-        StepRangeRemark(step, from, std::min(std::max(last, from), change.OldCount() - 1), change.sources, nameOf);
+    h.remark = StepRangeRemark(step, from, std::min(std::max(last, from), change.OldCount() - 1), open, change.sources,
+                               nameOf);
 }
 
 ReferenceHolder Count(const CPanel& panel, std::string subject, const TableChange& change, bool follows,

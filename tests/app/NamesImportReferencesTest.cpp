@@ -61,13 +61,13 @@ TEST(NamesImportReferences, ControllerSideReferencesKeepTheirNumbersAndNothingIs
          4,
          "These refer to sources that are no longer in the table:\n"
          "  Route bars of MON-5 lose 1 barred source (of 1)\n"
-         "  Destination group of MON-4 loses 1 idle source (of 1)\n"
+         "  Destination group of MON-4: 1 idle source takes the last source (of 1)\n"
          "  Tie-line 1 goes with its idle source\n"
          "  Crosspoint mapping 1 goes with its trigger source\n"
          "  User group OPS loses 1 barred source (of 1)\n"
          "  Schedule event 2 (12:00:00:00 Route Take) goes with its source\n"
          "  Port UMDS loses 1 UMD display (of 1 UMD display): the display shows nothing\n"
-         "\nOK removes those references; Cancel leaves the document as it was.",
+         "\nOK removes those references or moves them as each line says; Cancel leaves the document as it was.",
          {{"route bars", ""},
           {"group", "MON-4 idles to CAM-5, members MON-5"},
           {"tie-line idle source", "-"},
@@ -86,7 +86,7 @@ TEST(NamesImportReferences, ControllerSideReferencesKeepTheirNumbersAndNothingIs
          "  Port UMDS loses 1 tally check destination; 1 UMD display, 1 tally, 1 tally check destination now name "
          "other destinations (of 1 UMD display, 1 tally, 2 tally check destinations): check lists leave out the rows "
          "that go\n"
-         "  Refresh range of port UMDS: 1 start, 1 end now name other destinations (of 1 start, 1 end)\n"
+         "  Refresh range of port UMDS will cover MON-4 in place of MON-3\n"
          "\nOK removes the references to rows that are gone and leaves the others naming the destinations their rows "
          "will hold; Cancel leaves the document as it was.",
          {{"route bars", ""},
@@ -108,8 +108,8 @@ TEST(NamesImportReferences, ControllerSideReferencesKeepTheirNumbersAndNothingIs
          "  Port UMDS loses 1 UMD display, 1 tally (of 1 UMD display, 1 tally): the display shows nothing, the tally "
          "goes\n"
          "  Refresh range of port UMDS will cover the whole table in place of MON-5\n"
-         "\nOK removes the references to rows that are gone and leaves the others naming the destinations their rows "
-         "will hold; Cancel leaves the document as it was.",
+         "\nOK removes the references to rows that are gone or moves them as each line says, and leaves the others "
+         "naming the destinations their rows will hold; Cancel leaves the document as it was.",
          {{"route bars", ""},
           {"group", "-"},
           {"crosspoint mapping", "-"},

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace compile;
 using namespace fw;
 using namespace model;
@@ -180,6 +182,14 @@ TEST(PanelBlock, FamilyDetails)
         const Bytes block = Block(*f.doc, p);
         EXPECT_EQ(Slice(block, 2 + 2 + 47 + 376 + 47, 5), (Bytes{1, 3, 2, 3, 255}));
         EXPECT_EQ(p.destinationScrollMax, 2);
+
+        // A range both of whose ends lie past the table names no row: it goes as it is held, never inverted.
+        p.destinationScrollMin = 3;
+        p.destinationScrollMax = 3;
+        p.sourceScrollMin = 4;
+        p.sourceScrollMax = 5;
+        EXPECT_EQ(Slice(Block(*f.doc, p), 2 + 2 + 47 + 376 + 47, 4), (Bytes{4, 4, 5, 6}));
+        EXPECT_EQ(std::make_pair(p.sourceScrollMin, p.sourceScrollMax), std::make_pair(4, 5));
     }
 }
 

@@ -33,6 +33,18 @@ TableChange Change(std::vector<int> to, int newCount, bool sources = false)
     return change;
 }
 
+// The change with the names its rows will hold: those of the records that stay, "NEW-1", "NEW-2" ... for the others.
+TableChange Named(TableChange change)
+{
+    change.names.assign(static_cast<size_t>(change.newCount), "");
+    for (size_t r = 0; r < change.to.size(); ++r)
+        if (change.to[r] >= 0) change.names[static_cast<size_t>(change.to[r])] = "MON-" + std::to_string(r + 1);
+    int added = 0;
+    for (std::string& name : change.names)
+        if (name.empty()) name = "NEW-" + std::to_string(++added);
+    return change;
+}
+
 } // namespace
 
 // A refresh range covers only records it covered before: the run of them that stays together from its first
@@ -131,6 +143,12 @@ TEST(PortSettingsReferences, RefreshRangeKeepsToItsRecords)
          true,
          {"RefreshStart=10", "RefreshEnd=11"},
          ""},
+        {"past the table, the grown table reaching only its start: it moves as a whole",
+         {"RefreshStart=7", "RefreshEnd=9"},
+         Change({0, 1, 2, 3, 4, 5}, 9),
+         true,
+         {"RefreshStart=10", "RefreshEnd=12"},
+         ""},
         {"kept numbers: rows added, an end past the table moves past the new end",
          {"RefreshStart=1", "RefreshEnd=7"},
          Change({0, 1, 2, 3, 4, 5}, 9),
@@ -149,6 +167,25 @@ TEST(PortSettingsReferences, RefreshRangeKeepsToItsRecords)
          true,
          {"RefreshStart=1", "RefreshEnd=4", "RefreshEnd"},
          ""},
+        {"kept numbers: none of its records stays on its rows",
+         {"RefreshStart=3", "RefreshEnd=4"},
+         Named(Change({0, 1, 2, -1, -1, 3}, 6)),
+         false,
+         {"RefreshStart=3", "RefreshEnd=4"},
+         "  Refresh range of port P1 will cover MON-6 to NEW-1 in place of MON-4 to MON-5\n"},
+        {"kept numbers: none stays of a range running to the last destination",
+         {"RefreshStart=3", "RefreshEnd=9999"},
+         Named(Change({0, 1, 2, -1, -1, -1}, 5)),
+         false,
+         {"RefreshStart=3", "RefreshEnd=9999"},
+         "  Refresh range of port P1 will cover NEW-1 to the last destination in place of MON-4 to the last "
+         "destination\n"},
+        {"kept numbers: one of its records stays, the rows are counted",
+         {"RefreshStart=3", "RefreshEnd=4"},
+         Named(Change({0, 1, 2, -1, 3, 4}, 6)),
+         false,
+         {"RefreshStart=3", "RefreshEnd=4"},
+         "  Refresh range of port P1: 1 start, 1 end now name other destinations (of 1 start, 1 end)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +199,37 @@ TEST(PortSettingsReferences, RefreshRangeKeepsToItsRecords)
                 << question;
         else
             EXPECT_NE(question.find(c.line), std::string::npos) << question;
+    }
+}
+
+// The question's heading and closing sentence say what happens to a refresh range: a range whose records only move
+// heads no loss and OK makes the change; one a record of which left the table is moved, as its line says, not removed.
+TEST(PortSettingsReferences, TheQuestionSaysWhetherARefreshRangeLostARow)
+{
+    struct Case
+    {
+        const char* what;
+        TableChange change;
+        std::string question;
+    };
+    const Case cases[] = {
+        {"its end moved above its start", Change({1, 2, 3, 0, 4, 5}, 6),
+         "These change with the destination table:\n"
+         "  Refresh range of port P1 will cover MON-2 to MON-3 in place of MON-2 to MON-4\n"
+         "\nOK makes those changes; Cancel goes back."},
+        {"a record in the middle deleted", Change({0, 1, -1, 2, 3, 4}, 5),
+         "These refer to destinations that are no longer in the table:\n"
+         "  Refresh range of port P1 will no longer cover MON-3\n"
+         "\nOK moves those references as each line says; Cancel goes back."},
+        {"a swap outside it", Change({0, 1, 2, 3, 5, 4}, 6), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc doc;
+        AddRows(doc);
+        ReferenceHolders holders;
+        PortLinesAfter({"RefreshStart=1", "RefreshEnd=3"}, "HELMOR", "P1", doc, c.change, true, holders);
+        EXPECT_EQ(holders.empty() ? "" : ReferenceQuestion(holders, "goes back"), c.question);
     }
 }
 

@@ -220,8 +220,8 @@ TEST(DestinationGroupsTest, NamesImportKeepsGroupsWithTheirRows)
         {"idle source deleted",
          drop("SRC,CAM-3,"),
          "These refer to sources that are no longer in the table:\n"
-         "  Destination group of MON-1 loses 1 idle source (of 1)\n"
-         "\nOK removes those references; Cancel leaves the document as it was.",
+         "  Destination group of MON-1: 1 idle source takes the last source (of 1)\n"
+         "\nOK moves those references as each line says; Cancel leaves the document as it was.",
          {"2,2,0|2,4,", "0,1,4|", "", "0,1,2|"}},
     };
     for (const Case& c : cases) {

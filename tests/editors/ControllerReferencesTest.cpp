@@ -147,7 +147,8 @@ TEST(ControllerSideReferences, WhatLosesItsRecordIsToldAndMadeSound)
          "  Schedule event 2 (12:00:00:00 Route Take) goes with its source\n"
          "  Port UMDS loses 1 UMD display (of 1 UMD display): the display shows nothing\n"
          "  Destination group of MON-2 takes the last source as its idle source\n"
-         "\nOK removes those references; Cancel goes back to the editor with nothing changed.",
+         "\nOK removes those references or moves them as each line says; Cancel goes back to the editor with nothing "
+         "changed.",
          {{"route bars", ""},
           {"tie-line idle source", "-"},
           {"crosspoint mapping", "-"},
@@ -166,7 +167,8 @@ TEST(ControllerSideReferences, WhatLosesItsRecordIsToldAndMadeSound)
          "goes\n"
          "  Refresh range of port UMDS will cover the whole table in place of MON-3\n"
          "  Destination group of MON-2 goes with its members\n"
-         "\nOK removes those references; Cancel goes back to the editor with nothing changed.",
+         "\nOK removes those references or moves them as each line says; Cancel goes back to the editor with nothing "
+         "changed.",
          {{"crosspoint mapping", "-"},
           {"barred destination", ""},
           {"event", "-"},

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "RecordStreams.h"
 #include "model/DaventorDoc.h"
@@ -43,6 +45,42 @@ TEST(PanelDocument, StoringKeepsIndexesBelowTheDocumentsTables)
     p.Serialize(out2);
     EXPECT_EQ(Load(back, out2.TakeBytes(), 53), 0u);
     EXPECT_EQ(back.destinationScrollMax, 9);
+}
+
+// A step range is saved as it is read back: one that runs from a row of the table to past its end is saved ending on
+// the last row, one both of whose ends lie past the table names no row and is saved as held, never inverted. Saving
+// again what was read changes nothing.
+TEST(PanelDocument, AStepRangePastTheTableIsSavedAsHeld)
+{
+    daventor_test::ProfileSandbox sandbox;
+    CDaventorDoc doc;
+    doc.OnNewDocument();
+    for (int i = 0; i < 24; ++i)
+        doc.AddSource();
+    struct Case
+    {
+        std::pair<int, int> held, read;
+    };
+    const Case cases[] = {
+        {{25, 25}, {25, 25}},                       // both past the table
+        {{24, 30}, {24, 30}}, {{2, 25}, {2, 23}},   // to the table's end
+        {{2, 23}, {2, 23}},   {{30, 26}, {30, 26}}, // stored inverted past the table: kept as it is
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.held.first << ".." << c.held.second);
+        CPanel p;
+        p.sourceScrollMin = c.held.first;
+        p.sourceScrollMax = c.held.second;
+        fw::Archive out(Context(53, 10.0, &doc));
+        p.Serialize(out);
+        const std::vector<uint8_t> saved = out.TakeBytes();
+        CPanel back;
+        EXPECT_EQ(Load(back, saved, 53), 0u);
+        EXPECT_EQ(std::make_pair(back.sourceScrollMin, back.sourceScrollMax), c.read);
+        fw::Archive again(Context(53, 10.0, &doc));
+        back.Serialize(again);
+        EXPECT_EQ(again.TakeBytes(), saved);
+    }
 }
 
 TEST(PanelDocument, EditFreesTheAddressWhileTheSheetRuns)

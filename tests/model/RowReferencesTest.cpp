@@ -354,6 +354,14 @@ TEST(RowReferences, TriggerRangesStayRangesOfTheirOwnRecords)
          "Special route mapping A: trigger D5 to the last destination becomes D5"},
         {"rows added after an open range: it stays open, moved past the new end", {0, 1, 2, 3, 4}, 7, 3, 5, 3, 7, ""},
         {"a start past the table moves past the new end", {0, 1, 2, 3, 4}, 7, 5, 6, 7, 8, ""},
+        {"a range past the table moves as a whole when the grown table reaches only its start",
+         {0, 1, 2, 3, 4},
+         7,
+         6,
+         7,
+         8,
+         9,
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

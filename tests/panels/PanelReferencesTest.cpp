@@ -2,6 +2,7 @@
 // makes of it.
 
 #include "panels/PanelReferences.h"
+#include "framework/Archive.h"
 #include "model/DaventorDoc.h"
 #include "model/Panel.h"
 #include "model/RoutingRecords.h"
@@ -118,6 +119,172 @@ TEST(PanelReferences, AStepRangeFollowsItsRowsAsARangeAndTheQuestionNamesIt)
 
         panels::PanelReferences(doc, change, c.follows, true);
         EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), c.after);
+    }
+}
+
+// A step range from a row to past the table's end runs to the table's end. Following its rows (Yes), the question
+// names it when another record comes after its last one and cuts its end there, and when its records change; keeping
+// numbers (No, or "Allow Panel Remap" off), it is counted when its rows come to cover another record: a row inserted
+// between its records, its last record gone. Rows added after every record are the table's new end, and ask nothing.
+TEST(PanelReferences, AStepRangeRunningPastTheTableIsNamedWhenItsRowsChange)
+{
+    struct Case
+    {
+        const char* what;
+        bool follows;
+        std::vector<int> to; // MON-1..MON-15: the row each takes, -1 when deleted
+        int newCount;
+        std::pair<int, int> after;
+        const char* line; // the panel's line of the question, empty when it is not named
+    };
+    std::vector<int> firstToLast, insertedAboveFirstToLast, lastGone, lastThreeGone, fiveGone, swapped;
+    for (int r = 0; r < 15; ++r) {
+        firstToLast.push_back(r == 0 ? 14 : r - 1);
+        insertedAboveFirstToLast.push_back(r == 0 ? 15 : r);
+        lastGone.push_back(r == 14 ? -1 : r);
+        lastThreeGone.push_back(r >= 12 ? -1 : r);
+        fiveGone.push_back(r >= 10 ? -1 : r);
+        swapped.push_back(r == 2 ? 3 : r == 3 ? 2 : r);
+    }
+    const Case cases[] = {
+        {"MON-1 moved to the last row: the end is cut to MON-15",
+         true,
+         firstToLast,
+         15,
+         {11, 13},
+         "  Panel IVR: destination step MON-13 to the last destination becomes MON-13 to MON-15\n"},
+        {"the same with none of its records moving",
+         true,
+         insertedAboveFirstToLast,
+         16,
+         {12, 14},
+         "  Panel IVR: destination step MON-13 to the last destination becomes MON-13 to MON-15\n"},
+        {"rows added after the last: it runs to the new end", true, Inserted(15, 15, 6, false).to, 21, {12, 26}, ""},
+        {"its records deleted: both ends take the first row",
+         true,
+         lastThreeGone,
+         12,
+         {0, 0},
+         "  Panel IVR: 2 step limits take the first remaining destination (of 2)\n"},
+        {"numbers kept: a row inserted between its records",
+         false,
+         Inserted(15, 13, 1, false).to,
+         16,
+         {12, 20},
+         "  Panel IVR: 1 step limit now names another destination (of 1)\n"},
+        {"numbers kept: its last record gone",
+         false,
+         lastGone,
+         14,
+         {12, 20},
+         "  Panel IVR: 1 step limit now names another destination (of 1)\n"},
+        {"numbers kept: its first row taken away, both ends take the first row",
+         false,
+         fiveGone,
+         10,
+         {0, 0},
+         "  Panel IVR: 2 step limits take the first remaining destination (of 2)\n"},
+        {"numbers kept: rows added after the last", false, Inserted(15, 15, 6, false).to, 21, {12, 26}, ""},
+        {"numbers kept: a swap above it", false, swapped, 15, {12, 20}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc doc;
+        for (int i = 0; i < 15; ++i)
+            doc.AddDestination()->m_name = "MON-" + std::to_string(i + 1);
+        CPanel& panel = *doc.AddPanel();
+        panel.name = "IVR";
+        panel.model = "Ivrel";
+        panel.subpanelDestination.fill(-1);
+        panel.destinationScrollMin = 12; // MON-13 to past the table
+        panel.destinationScrollMax = 20;
+        TableChange change;
+        change.sources = false;
+        change.to = c.to;
+        change.newCount = c.newCount;
+
+        const std::string question = Question(panels::PanelReferences(doc, change, c.follows, false));
+        if (*c.line == '\0')
+            EXPECT_EQ(question, "");
+        else
+            EXPECT_NE(question.find("\n" + std::string(c.line)), std::string::npos) << question;
+
+        panels::PanelReferences(doc, change, c.follows, true);
+        EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), c.after);
+    }
+
+    // A question that only says what a range will cover heads no loss.
+    CDaventorDoc doc;
+    for (int i = 0; i < 15; ++i)
+        doc.AddDestination()->m_name = "MON-" + std::to_string(i + 1);
+    CPanel& panel = *doc.AddPanel();
+    panel.name = "IVR";
+    panel.model = "Ivrel";
+    panel.subpanelDestination.fill(-1);
+    panel.destinationScrollMin = 12;
+    panel.destinationScrollMax = 20;
+    TableChange change;
+    change.sources = false;
+    change.to = firstToLast;
+    change.newCount = 15;
+    EXPECT_EQ(Question(panels::PanelReferences(doc, change, true, false)),
+              "These change with the destination table:\n"
+              "  Panel IVR: destination step MON-13 to the last destination becomes MON-13 to MON-15\n"
+              "\nOK makes those changes; Cancel goes back.");
+}
+
+// A step range both of whose ends lie past the table names no row: through any change, followed or kept, it stays past
+// the table and in order (its ends move together past the new end of a grown table), and it is saved and read back as
+// it is held.
+TEST(PanelReferences, AStepRangePastTheTableStaysHeldThroughAChangeAndASave)
+{
+    struct Case
+    {
+        const char* what;
+        TableChange change;
+        std::pair<int, int> after;
+    };
+    TableChange shrunk;
+    shrunk.sources = true;
+    shrunk.to = {0, -1, 1, -1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21};
+    shrunk.newCount = 22;
+    const Case cases[] = {
+        {"a row added above", Inserted(24, 0, 1, true), {25, 26}},
+        {"two rows added: the first end is reached, the last is not", Inserted(24, 0, 2, true), {27, 28}},
+        {"three rows added", Inserted(24, 24, 3, true), {28, 29}},
+        {"two rows deleted", shrunk, {25, 26}},
+    };
+    for (const bool follows : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (follows ? ", Yes" : ", No"));
+            CDaventorDoc doc;
+            for (int i = 0; i < 24; ++i)
+                doc.AddSource()->m_name = "CAM-" + std::to_string(i + 1);
+            CPanel& panel = *doc.AddPanel();
+            panel.name = "IVR";
+            panel.model = "Ivrel";
+            panel.sourceScrollMin = 25; // 26..27 of 24 sources
+            panel.sourceScrollMax = 26;
+            EXPECT_EQ(Question(panels::PanelReferences(doc, c.change, follows, false)), "");
+            panels::PanelReferences(doc, c.change, follows, true);
+            EXPECT_EQ(std::make_pair(panel.sourceScrollMin, panel.sourceScrollMax), c.after);
+
+            // The table as the change leaves it, and the panel saved over it and read back.
+            while (static_cast<int>(doc.Sources().size()) < c.change.newCount)
+                doc.AddSource();
+            doc.Sources().resize(static_cast<size_t>(c.change.newCount));
+            fw::ArchiveContext context;
+            context.formatVersion = 53;
+            context.generation = 10.0;
+            context.owner = &doc;
+            fw::Archive out(context);
+            panel.Serialize(out);
+            CPanel back;
+            context.owner = nullptr;
+            fw::Archive in(out.TakeBytes(), context);
+            back.Serialize(in);
+            EXPECT_EQ(std::make_pair(back.sourceScrollMin, back.sourceScrollMax), c.after);
+        }
     }
 }
 

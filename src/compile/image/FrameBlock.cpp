@@ -7,6 +7,7 @@
 #include "model/DaventorDoc.h"
 #include "model/Frame.h"
 #include "model/FrameTypes.h"
+#include "model/Panel.h"
 #include "model/PanelTypes.h"
 #include "util/FieldReader.h"
 
@@ -294,8 +295,8 @@ void WriteIvrelLocalPanel(CDaventorDoc& doc, CFrame& frame, ImageWriter& out)
         out.Byte(KeyValue(p, i));
     const int destinations = static_cast<int>(doc.Destinations().size());
     const int sources = static_cast<int>(doc.Sources().size());
-    if (destinations != 0 && p.destinationScrollMax >= destinations) p.destinationScrollMax = destinations - 1;
-    if (sources != 0 && p.sourceScrollMax >= sources) p.sourceScrollMax = sources - 1;
+    p.destinationScrollMax = SavedStepEnd(p.destinationScrollMin, p.destinationScrollMax, destinations);
+    p.sourceScrollMax = SavedStepEnd(p.sourceScrollMin, p.sourceScrollMax, sources);
     out.Byte(p.destinationScrollMin + 1);
     out.Byte(p.destinationScrollMax + 1);
     out.Byte(p.sourceScrollMin + 1);

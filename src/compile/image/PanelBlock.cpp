@@ -136,9 +136,9 @@ private:
     {
         const int destinations = static_cast<int>(m_doc.Destinations().size());
         const int sources = static_cast<int>(m_doc.Sources().size());
-        if (destinations != 0 && m_panel.destinationScrollMax >= destinations)
-            m_panel.destinationScrollMax = destinations - 1;
-        if (sources != 0 && m_panel.sourceScrollMax >= sources) m_panel.sourceScrollMax = sources - 1;
+        m_panel.destinationScrollMax =
+            SavedStepEnd(m_panel.destinationScrollMin, m_panel.destinationScrollMax, destinations);
+        m_panel.sourceScrollMax = SavedStepEnd(m_panel.sourceScrollMin, m_panel.sourceScrollMax, sources);
     }
     void ScrollRanges()
     {
