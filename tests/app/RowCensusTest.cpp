@@ -1377,10 +1377,9 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
                         EXPECT_TRUE(inQuestion) << key << " no longer covers" << left << ", and the question was\n"
                                                 << prompts.question;
                     }
-                    // A panel that keeps its numbers is named in the question when they name other rows. Kept, a step
-                    // range whose end lies past the table is counted by the panels' own rule for kept step ranges,
-                    // which their tests hold; here it is checked as it follows its records.
-                    if (mode != 0 && stepRange && (inQuestion || key.rfind("open", 0) == 0)) continue;
+                    // A panel that keeps its numbers is named in the question when they name other rows, a step
+                    // range whose end lies past the table included.
+                    if (mode != 0 && stepRange && inQuestion) continue;
                     // A step range none of whose records stays takes the table's first row, and the question says so.
                     if (stepRange && !range.names.empty() &&
                         std::all_of(range.names.begin(), range.names.end(),
