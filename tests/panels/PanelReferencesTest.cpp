@@ -35,20 +35,59 @@ std::string Question(const ReferenceHolders& holders)
     return holders.empty() ? std::string() : ReferenceQuestion(holders, "goes back");
 }
 
+// Fifteen destinations MON-1..MON-15 and an Ivrel panel IVR whose destination step runs from row first to row last.
+CPanel& IvrelWithDestinationStep(CDaventorDoc& doc, int first, int last)
+{
+    for (int i = 0; i < 15; ++i)
+        doc.AddDestination()->m_name = "MON-" + std::to_string(i + 1);
+    CPanel& panel = *doc.AddPanel();
+    panel.name = "IVR";
+    panel.model = "Ivrel";
+    panel.subpanelDestination.fill(-1);
+    panel.destinationScrollMin = first;
+    panel.destinationScrollMax = last;
+    return panel;
+}
+
+// A change of the fifteen destinations and what it makes of the step range, asked and then applied.
+struct StepCase
+{
+    const char* what;
+    bool follows;
+    std::vector<int> to; // MON-1..MON-15: the row each takes, -1 when deleted
+    int newCount;
+    std::pair<int, int> after;
+    const char* line; // the panel's line of the question, empty when it is not named
+};
+
+template <size_t N> void CheckStepCases(const StepCase (&cases)[N], int first, int last)
+{
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc doc;
+        CPanel& panel = IvrelWithDestinationStep(doc, first, last);
+        TableChange change;
+        change.sources = false;
+        change.to = c.to;
+        change.newCount = c.newCount;
+
+        const std::string question = Question(panels::PanelReferences(doc, change, c.follows, false));
+        if (*c.line == '\0')
+            EXPECT_EQ(question, "");
+        else
+            EXPECT_NE(question.find("\n" + std::string(c.line)), std::string::npos) << question;
+        EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), std::make_pair(first, last));
+
+        panels::PanelReferences(doc, change, c.follows, true);
+        EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), c.after);
+    }
+}
+
 // A panel's step range follows its rows as a trigger range does: the longest run of the rows it covered, with rows
 // inserted between them, never ending above its start; the question says what it will cover when its rows change.
 // Keeping numbers (No), the range keeps them and the question counts the ends whose rows will hold other records.
 TEST(PanelReferences, AStepRangeFollowsItsRowsAsARangeAndTheQuestionNamesIt)
 {
-    struct Case
-    {
-        const char* what;
-        bool follows;
-        std::vector<int> to; // MON-1..MON-15: the row each takes, -1 when deleted
-        int newCount;
-        std::pair<int, int> after;
-        const char* line; // the panel's line of the question, empty when it is not named
-    };
     std::vector<int> toLast = {0, 14};
     for (int r = 2; r < 15; ++r)
         toLast.push_back(r - 1);
@@ -60,7 +99,7 @@ TEST(PanelReferences, AStepRangeFollowsItsRowsAsARangeAndTheQuestionNamesIt)
         swapped.push_back(r == 2 ? 5 : r == 5 ? 2 : r);
         outside.push_back(r == 5 ? 6 : r == 6 ? 5 : r);
     }
-    const Case cases[] = {
+    const StepCase cases[] = {
         {"MON-2 moved to the last row",
          true,
          toLast,
@@ -94,32 +133,7 @@ TEST(PanelReferences, AStepRangeFollowsItsRowsAsARangeAndTheQuestionNamesIt)
          "  Panel IVR: 1 step limit now names another destination (of 2)\n"},
         {"MON-6 swapped with MON-7, numbers kept: nothing of the range changes", false, outside, 15, {1, 3}, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CDaventorDoc doc;
-        for (int i = 0; i < 15; ++i)
-            doc.AddDestination()->m_name = "MON-" + std::to_string(i + 1);
-        CPanel& panel = *doc.AddPanel();
-        panel.name = "IVR";
-        panel.model = "Ivrel";
-        panel.subpanelDestination.fill(-1);
-        panel.destinationScrollMin = 1; // MON-2 to MON-4
-        panel.destinationScrollMax = 3;
-        TableChange change;
-        change.sources = false;
-        change.to = c.to;
-        change.newCount = c.newCount;
-
-        const std::string question = Question(panels::PanelReferences(doc, change, c.follows, false));
-        if (*c.line == '\0')
-            EXPECT_EQ(question, "");
-        else
-            EXPECT_NE(question.find("\n" + std::string(c.line)), std::string::npos) << question;
-        EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), std::make_pair(1, 3));
-
-        panels::PanelReferences(doc, change, c.follows, true);
-        EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), c.after);
-    }
+    CheckStepCases(cases, 1, 3); // MON-2 to MON-4
 }
 
 // A step range from a row to past the table's end runs to the table's end. Following its rows (Yes), the question
@@ -128,15 +142,6 @@ TEST(PanelReferences, AStepRangeFollowsItsRowsAsARangeAndTheQuestionNamesIt)
 // between its records, its last record gone. Rows added after every record are the table's new end, and ask nothing.
 TEST(PanelReferences, AStepRangeRunningPastTheTableIsNamedWhenItsRowsChange)
 {
-    struct Case
-    {
-        const char* what;
-        bool follows;
-        std::vector<int> to; // MON-1..MON-15: the row each takes, -1 when deleted
-        int newCount;
-        std::pair<int, int> after;
-        const char* line; // the panel's line of the question, empty when it is not named
-    };
     std::vector<int> firstToLast, insertedAboveFirstToLast, lastGone, lastThreeGone, fiveGone, swapped;
     for (int r = 0; r < 15; ++r) {
         firstToLast.push_back(r == 0 ? 14 : r - 1);
@@ -146,7 +151,7 @@ TEST(PanelReferences, AStepRangeRunningPastTheTableIsNamedWhenItsRowsChange)
         fiveGone.push_back(r >= 10 ? -1 : r);
         swapped.push_back(r == 2 ? 3 : r == 3 ? 2 : r);
     }
-    const Case cases[] = {
+    const StepCase cases[] = {
         {"MON-1 moved to the last row: the end is cut to MON-15",
          true,
          firstToLast,
@@ -187,42 +192,11 @@ TEST(PanelReferences, AStepRangeRunningPastTheTableIsNamedWhenItsRowsChange)
         {"numbers kept: rows added after the last", false, Inserted(15, 15, 6, false).to, 21, {12, 26}, ""},
         {"numbers kept: a swap above it", false, swapped, 15, {12, 20}, ""},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CDaventorDoc doc;
-        for (int i = 0; i < 15; ++i)
-            doc.AddDestination()->m_name = "MON-" + std::to_string(i + 1);
-        CPanel& panel = *doc.AddPanel();
-        panel.name = "IVR";
-        panel.model = "Ivrel";
-        panel.subpanelDestination.fill(-1);
-        panel.destinationScrollMin = 12; // MON-13 to past the table
-        panel.destinationScrollMax = 20;
-        TableChange change;
-        change.sources = false;
-        change.to = c.to;
-        change.newCount = c.newCount;
-
-        const std::string question = Question(panels::PanelReferences(doc, change, c.follows, false));
-        if (*c.line == '\0')
-            EXPECT_EQ(question, "");
-        else
-            EXPECT_NE(question.find("\n" + std::string(c.line)), std::string::npos) << question;
-
-        panels::PanelReferences(doc, change, c.follows, true);
-        EXPECT_EQ(std::make_pair(panel.destinationScrollMin, panel.destinationScrollMax), c.after);
-    }
+    CheckStepCases(cases, 12, 20); // MON-13 to past the table
 
     // A question that only says what a range will cover heads no loss.
     CDaventorDoc doc;
-    for (int i = 0; i < 15; ++i)
-        doc.AddDestination()->m_name = "MON-" + std::to_string(i + 1);
-    CPanel& panel = *doc.AddPanel();
-    panel.name = "IVR";
-    panel.model = "Ivrel";
-    panel.subpanelDestination.fill(-1);
-    panel.destinationScrollMin = 12;
-    panel.destinationScrollMax = 20;
+    IvrelWithDestinationStep(doc, 12, 20);
     TableChange change;
     change.sources = false;
     change.to = firstToLast;
