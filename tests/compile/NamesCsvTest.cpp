@@ -440,18 +440,21 @@ void FillSalvos(CDaventorDoc& doc)
     }
 }
 
+// A record's heading text followed by its crosspoints ("destination<-source").
+std::string WithCrosspoints(std::string text, const std::vector<uint32_t>& words, float g)
+{
+    for (const uint32_t word : words)
+        text += " " + std::to_string(CCrosspoint(word).GetDestination(g)) + "<-" +
+                std::to_string(CCrosspoint(word).GetSource(g));
+    return text;
+}
+
 // Each salvo as its name and crosspoints.
 std::vector<std::string> SalvoList(const CDaventorDoc& doc)
 {
-    const float g = doc.GetRouterVersion();
     std::vector<std::string> out;
-    for (const auto& salvo : doc.Salvos()) {
-        std::string text = salvo->m_name;
-        for (const uint32_t word : salvo->m_crosspoints)
-            text += " " + std::to_string(CCrosspoint(word).GetDestination(g)) + "<-" +
-                    std::to_string(CCrosspoint(word).GetSource(g));
-        out.push_back(text);
-    }
+    for (const auto& salvo : doc.Salvos())
+        out.push_back(WithCrosspoints(salvo->m_name, salvo->m_crosspoints, doc.GetRouterVersion()));
     return out;
 }
 
@@ -1236,18 +1239,12 @@ void FillRoutes(CDaventorDoc& doc)
     }
 }
 
-// Each mapping as its description and crosspoints ("destination<-source").
+// Each mapping as its description and crosspoints.
 std::vector<std::string> MappingTexts(const CDaventorDoc& doc)
 {
-    const float g = doc.GetRouterVersion();
     std::vector<std::string> out;
-    for (const auto& mapping : doc.RouteMappings()) {
-        std::string text = mapping->m_description;
-        for (const uint32_t word : mapping->m_crosspoints)
-            text += " " + std::to_string(CCrosspoint(word).GetDestination(g)) + "<-" +
-                    std::to_string(CCrosspoint(word).GetSource(g));
-        out.push_back(text);
-    }
+    for (const auto& mapping : doc.RouteMappings())
+        out.push_back(WithCrosspoints(mapping->m_description, mapping->m_crosspoints, doc.GetRouterVersion()));
     return out;
 }
 
