@@ -317,7 +317,7 @@ void RefreshRangeEdits(const std::vector<std::string>& lines, const std::string&
     if (start >= oldCount) {
         // It moves as a whole: an end the grown table does not reach moves with a start it does.
         newStart = past(start);
-        newEnd = end == kLast || end < start ? past(end) : std::max(past(end), end + (newStart - start));
+        newEnd = end == kLast ? past(end) : NoRowRangeEnd(start, newStart, end, past(end));
     }
 
     ReferenceHolder h{"Refresh range of port " + port, false, "reference"};

@@ -239,6 +239,11 @@ int NoRowStored(const TableChange& change, int n, int largest)
     return largest >= change.newCount ? largest : -1;
 }
 
+int NoRowRangeEnd(int start, int newStart, int end, int alone)
+{
+    return end >= start ? std::max(alone, end + (newStart - start)) : alone;
+}
+
 RowOutcome FollowRow(const TableChange& change, int n, int largest)
 {
     if (!NamedRow(change, n)) return {RowFate::NoRow, NoRowNumber(change, n)};
@@ -433,8 +438,8 @@ ReferenceHolders RouteMappingReferences(CDaventorDoc& doc, const TableChange& ch
             }
         }
         // A range past the table moves as a whole: an end the grown table does not reach moves with a start it does.
-        if (start >= change.OldCount() && end >= start)
-            newEnd = std::max(newEnd, std::min(end + (newStart - start), kTriggerRows));
+        if (start >= change.OldCount())
+            newEnd = std::min(NoRowRangeEnd(start, newStart, end, newEnd), std::max(newEnd, kTriggerRows));
         std::vector<uint32_t> kept;
         for (const uint32_t word : mapping.m_crosspoints) {
             CCrosspoint x(word);

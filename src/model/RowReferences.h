@@ -64,6 +64,10 @@ int NoRowNumber(int n, int oldCount, int newCount);
 // The same for a holder that stores at most `largest`: NoRowNumber when it fits, else `largest` when that names no row
 // of the changed table either, else -1 (no number the holder can store names no row: it takes its none value).
 int NoRowStored(const TableChange& change, int n, int largest);
+// The last end of a range whose first end named no row before the change, so that the range moves as a whole and is
+// never inverted: it moves as far as its first end did (`start` to `newStart`), or to `alone`, what the end becomes by
+// itself, when that lies further. An end below its start is `alone`.
+int NoRowRangeEnd(int start, int newStart, int end, int alone);
 // A reference to row n that follows its record. A number the table did not have before the change (negative, or at
 // or past its old end) is NoRow, with NoRowNumber as its number; a record that moves beyond `largest` (what the holder
 // can store) is lost.

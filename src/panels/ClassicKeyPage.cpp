@@ -982,8 +982,7 @@ StepRange FollowStepRange(int minimum, int maximum, const std::vector<int>& map,
         // would otherwise stay below a first end that moves past the new end.
         out.minimum = noRow(minimum);
         if (maximum >= rows)
-            out.maximum =
-                maximum >= minimum ? std::max(noRow(maximum), maximum + (out.minimum - minimum)) : noRow(maximum);
+            out.maximum = model::NoRowRangeEnd(minimum, out.minimum, maximum, noRow(maximum));
         else if (maximum >= 0)
             out.maximum = std::max(map[static_cast<size_t>(maximum)], 0);
         return out;
