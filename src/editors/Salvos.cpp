@@ -170,17 +170,19 @@ void SalvoListEditor::FollowFire()
     if (position < 0) return;
     const TableChange change = ChangeSince(m_fireGivenIds);
     const RowOutcome outcome = FollowRow(change, position, INT_MAX);
-    int now = outcome.number;
-    // A number past the list that the grown list would reach moves past its new end, within what OK accepts.
-    if (outcome.fate == RowFate::NoRow && now != position) now = NoRowStored(change, position, m_limit - 1);
-    if (outcome.fate == RowFate::Lost || now < 0) {
+    // A number past the list keeps its number: the user may set it before making the salvo it fires.
+    if (outcome.fate == RowFate::NoRow) {
+        m_fireValue = m_fireGiven;
+        return;
+    }
+    if (outcome.fate == RowFate::Lost) {
         // Its salvo is gone: firing is switched off rather than firing whichever salvo took its place.
         m_fireValue = 0;
         m_fireEnabled = false;
         m_fireGiven = 0;
         return;
     }
-    m_fireValue = now + 1;
+    m_fireValue = outcome.number + 1;
 }
 
 SalvoListEditor::FireCheck SalvoListEditor::CheckFireValue() const

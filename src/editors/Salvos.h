@@ -57,8 +57,8 @@ public:
     int Delete(int row);
 
     // The salvo to fire follows its salvo through the list's changes from where it was given (the document's value,
-    // or the number last typed), as every reference to a salvo does at OK: switched off when its salvo goes, and a
-    // number past the list moved past its new end when the grown list would reach it.
+    // or the number last typed), as every reference to a salvo does at OK: switched off when its salvo goes. A number
+    // past the list keeps its number, as the list only warns of one, and -1 (an emptied field) stays so.
     bool FireEnabled() const { return m_fireEnabled; }
     int FireValue() const { return m_fireValue; }
     void SetFireEnabled(bool on);

@@ -89,7 +89,10 @@ ReferenceHolders SalvoToFireReferences(CDaventorDoc& doc, const TableChange& cha
         holders.push_back(
             SalvoHolder("Salvo to fire after download (" + SalvoLabel(doc, fire - 1) + ")", outcome.fate,
                         outcome.fate == RowFate::Lost ? "is switched off" : "becomes " + NewLabel(change, fire - 1)));
-    if (apply) doc.SetSalvoToFire(outcome.fate == RowFate::Lost ? 0 : outcome.number + 1);
+    // A number past the list was given on purpose (the salvo list only warns of it): it keeps its number, and fires
+    // the salvo the list comes to hold there.
+    if (apply && outcome.fate != RowFate::NoRow)
+        doc.SetSalvoToFire(outcome.fate == RowFate::Lost ? 0 : outcome.number + 1);
     return holders;
 }
 

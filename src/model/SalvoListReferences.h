@@ -10,7 +10,9 @@
 // panels' salvo keys are counted by the panels folder, the parallel interfaces' salvo keys by the frames folder; the
 // names import reaches those through a ReferenceCounter its command hands down. With apply, a reference whose salvo is
 // gone (or, keeping numbers, whose place the new list no longer has) is dropped: an event goes, the salvo to fire is
-// switched off. A number that named no salvo before the change (0, or one past the list) stays as it is.
+// switched off. Of a number that named no salvo before the change, 0 stays as it is; one past the list keeps its
+// number for the salvo to fire (the salvo list only warns of one) and moves past the grown list's end for an event, so
+// that the event names none.
 
 #include "model/RowReferences.h"
 

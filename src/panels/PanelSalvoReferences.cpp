@@ -64,12 +64,12 @@ void Visit(CPanel& panel, std::string subject, const TableChange& change, bool f
             if (key.Salvo() >= 0 && picked(key.Salvo())) ++(h.kinds[0].*into);
     };
     const bool holds = CountByRows(h, change, follow, probe);
-    // A key past the list is moved past its new end when the list grows, so that it names no salvo afterwards either;
-    // one that cannot hold the moved number is cleared.
+    // The key pages offer every salvo number the combo lists, made or not, so a key past the list was set there on
+    // purpose: it keeps its number through every change and names the salvo the list comes to hold there.
     if (apply)
         for (const SalvoKey& key : keys) {
             const int salvo = key.Salvo();
-            if (salvo < 0) continue;
+            if (salvo < 0 || !NamedRow(change, salvo)) continue;
             const int largest = key.mask < 0 ? INT_MAX : key.mask;
             const RowOutcome outcome = follow ? FollowRow(change, salvo, largest) : KeepRow(change, salvo);
             if (outcome.fate == RowFate::Lost || outcome.number > largest) {

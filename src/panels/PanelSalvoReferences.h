@@ -14,8 +14,8 @@ namespace panels {
 
 // follow: the keys are renumbered with their salvos (the salvo list); otherwise they keep their numbers (the names
 // import). With apply a key whose salvo is gone, or whose place the changed list no longer has when numbers are kept,
-// is cleared rather than left to fire whichever salvo comes to stand there (one that named no salvo before stays); a
-// panel that loses none keeps its other keys as they are.
+// is cleared rather than left to fire whichever salvo comes to stand there; a key past the list before the change
+// keeps its number, to fire the salvo the list comes to hold there. A panel that loses none keeps its keys as they are.
 model::ReferenceHolders PanelSalvoReferences(model::CDaventorDoc& doc, const model::TableChange& change, bool follow,
                                              bool apply);
 

@@ -5,6 +5,9 @@
 #include "compile/csv/NamesCsv.h"
 #include "editors/ControllerHolders.h"
 #include "editors/SalvoFixture.h"
+#include "editors/Salvos.h"
+#include "model/Panel.h"
+#include "model/PanelTypes.h"
 #include "model/ParallelPort.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempDir.h"
@@ -237,4 +240,46 @@ TEST_F(SalvoNumbersImport, ARefusedSalvoLineMovesNoSalvoAndAsksNothing)
         EXPECT_EQ(r.salvos, 4);
         EXPECT_EQ(Saved(), stored);
     }
+}
+
+// A file that grows the list to its limit (salvos 6 to 256 beside the five) leaves the salvo to fire and the panels'
+// salvo keys that were set past the list on their numbers, now naming the file's salvos there, and asks nothing; a
+// "16 Salvos" pin past the list, which means none, moves past the new end. The salvo list's unchanged OK then stores
+// nothing.
+TEST_F(SalvoNumbersImport, AGrownListLeavesWhatWasSetPastItOnItsNumber)
+{
+    doc.SetSalvoToFire(7);
+    CPanel& desk = *doc.AddPanel();
+    desk.name = "DESK";
+    desk.model = "Kemrow";
+    desk.typeCode = panel_type::kKemrow;
+    desk.keyCount = 20;
+    desk.keyType[0] = 5; // "System Salvo"
+    desk.keyValue[0] = 7;
+    CPanel& edesk = *doc.AddPanel();
+    edesk.name = "EDESK";
+    edesk.model = "TamselE";
+    edesk.typeCode = panel_type::kTamselE;
+    edesk.keyType[0] = 20; // "System Salvo", the salvo in the low byte
+    edesk.keyValue[0] = 0x0300 | 6;
+    auto& port = dynamic_cast<CParallelPort&>(*doc.SpecialInterfaceList()[0]);
+    port.m_pinMap[0][3] = 5;
+    std::string file = compile::csv::ExportNamesText(doc, all);
+    for (int n = 6; n <= 256; ++n)
+        file += "SALVO," + std::to_string(n) + ",1,1,1,0,N" + std::to_string(n) + ",\n";
+    const compile::csv::ImportResult r = Import(file);
+    ASSERT_EQ(doc.Salvos().size(), 250u) << r.log;
+    EXPECT_EQ(doc.GetSalvoToFire(), 7);
+    EXPECT_EQ(desk.keyType[0], 5);
+    EXPECT_EQ(desk.keyValue[0], 7);
+    EXPECT_EQ(edesk.keyType[0], 20);
+    EXPECT_EQ(edesk.keyValue[0], 0x0300 | 6);
+    EXPECT_EQ(doc.Salvos()[6]->m_name, "N7");
+    EXPECT_EQ(port.m_pinMap[0][3], 250) << "a pin past the list still names no salvo";
+
+    const std::vector<uint8_t> bytes = doc.StoreToBytes();
+    editors::SalvoListEditor list(doc);
+    EXPECT_EQ(list.FireValue(), 7);
+    ASSERT_TRUE(list.Commit());
+    EXPECT_EQ(doc.StoreToBytes(), bytes);
 }

@@ -1157,13 +1157,15 @@ void ArmSalvoHolders(CDaventorDoc& doc, std::mt19937& random)
     pins[kSalvoPin + 3] = 0xFFFF; // "-0-" as the file gives it back
 }
 
-// What each holder of a salvo number names, by the salvo's name ("-" for none or gone, "?" for a number past the list),
-// and the exact values of those on their none values ("none ...").
+// What each holder of a salvo number names, by the salvo's name ("-" for none or gone, "past N" for a number N past the
+// list), and the exact values of those on their none values ("none ...").
 std::map<std::string, std::string> SalvoSideNamed(const CDaventorDoc& doc)
 {
     const int count = static_cast<int>(doc.Salvos().size());
     auto name = [&](int n) {
-        return n < 0 ? std::string("-") : n >= count ? std::string("?") : doc.Salvos()[static_cast<size_t>(n)]->m_name;
+        return n < 0        ? std::string("-")
+               : n >= count ? "past " + std::to_string(n)
+                            : doc.Salvos()[static_cast<size_t>(n)]->m_name;
     };
     auto raw = [](std::initializer_list<int> values) {
         std::string text = "none";
@@ -1199,6 +1201,27 @@ std::map<std::string, std::string> SalvoSideNamed(const CDaventorDoc& doc)
     return named;
 }
 
+// Whether a holder SalvoSideNamed names keeps a number past the list as it is (the salvo keys, which the key pages set
+// past the list on purpose, and the salvo to fire, which the salvo list only warns about), so that it comes to name the
+// salvo the list gains there; the others (a schedule event, a "16 Salvos" pin, which stores such a number as none) move
+// it past the list's new end.
+bool KeepsNumberPastTheList(const std::string& key)
+{
+    return key == "salvo to fire" || key == "classic key past the list" || key == "E-series key past the list";
+}
+
+// What a holder that named "past N ..." names when it keeps N: the salvo now at N, or still "past N".
+std::string KeptPastTheList(const CDaventorDoc& doc, const std::string& before)
+{
+    const size_t number = std::string("past ").size();
+    const size_t end = before.find(' ', number);
+    const int n = std::stoi(before.substr(number, end - number));
+    const std::string rest = end == std::string::npos ? std::string() : before.substr(end);
+    return (n < static_cast<int>(doc.Salvos().size()) ? doc.Salvos()[static_cast<size_t>(n)]->m_name
+                                                      : "past " + std::to_string(n)) +
+           rest;
+}
+
 // The subject of the salvo question's line about a holder SalvoSideNamed names.
 std::string SalvoSubject(const std::string& key)
 {
@@ -1226,9 +1249,10 @@ std::vector<std::string> SalvoNames(const CDaventorDoc& doc)
 // the near ones stay past their tables as they grow), and every range covers only records it covered and the rows
 // inserted since, never ending above its start, and is named in the question when it no longer covers a record it
 // covered. Between them, random additions, copies and deletions in the System Salvos window, whose question is answered
-// Cancel (which changes nothing) or OK, over one holder of each kind on a salvo, on its none value and on the number
-// just past the list: each names the same salvo afterwards or is named in the question and names none, what named no
-// salvo names none, rows appended alone ask nothing, and no row reference changes.
+// Cancel (which changes no byte of the document) or OK, over one holder of each kind on a salvo, on its none value and
+// on the number just past the list: each names the same salvo afterwards or is named in the question and names none, a
+// none value stays, a salvo key or the salvo to fire past the list keeps its number (naming the salvo the list gains
+// there) while an event or a pin past it names none, rows appended alone ask nothing, and no row reference changes.
 TEST(RowCensus, RandomChangesKeepEveryReference)
 {
     for (const unsigned seed : {1u, 2u, 3u, 4u}) {
@@ -1410,6 +1434,7 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
             const auto rowsNamed = AllNamed(doc);
             const auto rowNones = Nones(doc);
             const std::vector<std::string> listBefore = SalvoNames(doc);
+            const std::vector<uint8_t> bytesBefore = doc.StoreToBytes();
             StepPrompter prompts;
             prompts.cancels = static_cast<int>(salvoRandom() % 2);
             SalvoListEditor list(doc);
@@ -1444,8 +1469,7 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
             SCOPED_TRACE(salvoTrace.str());
             if (!list.Commit()) {
                 EXPECT_EQ(prompts.asked, 1);
-                EXPECT_EQ(SalvoSideNamed(doc), salvosNamed) << "Cancel changes nothing";
-                EXPECT_EQ(SalvoNames(doc), listBefore);
+                EXPECT_TRUE(doc.StoreToBytes() == bytesBefore) << "Cancel changes nothing";
                 ASSERT_TRUE(list.Commit());
             }
             std::set<std::string> deleted(listBefore.begin(), listBefore.end());
@@ -1457,8 +1481,17 @@ TEST(RowCensus, RandomChangesKeepEveryReference)
             const auto salvosAfter = SalvoSideNamed(doc);
             for (const auto& [key, name] : salvosNamed) {
                 const std::string& now = salvosAfter.at(key);
+                if (name.rfind("past ", 0) == 0) {
+                    // A number past the list: kept by a key and the salvo to fire, to name the salvo made there;
+                    // past the new end by the others, naming none.
+                    if (KeepsNumberPastTheList(key))
+                        EXPECT_EQ(now, KeptPastTheList(doc, name)) << key;
+                    else
+                        EXPECT_EQ(now.rfind("past ", 0), 0u) << key << " named no salvo and now names " << now;
+                    continue;
+                }
                 if (now == name) continue;
-                const bool onSalvo = name != "-" && name != "?" && name.rfind("none", 0) != 0;
+                const bool onSalvo = name != "-" && name.rfind("none", 0) != 0;
                 EXPECT_TRUE(onSalvo) << key << " named no salvo (" << name << ") and now names " << now;
                 if (!onSalvo) continue;
                 EXPECT_TRUE(deleted.count(name.substr(0, name.find(' '))) > 0 && now == "-" &&

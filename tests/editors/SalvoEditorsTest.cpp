@@ -229,11 +229,13 @@ TEST_F(SalvoHolderTest, AnEmptySalvoKeyReadBackFromTheFileIsNoKey)
 }
 
 // Beside the holders on THREE and FOUR, one of each on 5, just past the list of five, and the parallel interface's
-// none values. Salvos added at the end (a copy and a new one) move no salvo: nothing is asked, the holders on THREE and
-// FOUR stay, and what named no salvo is moved past the new end by the two salvos gained (6 past a list of five: 8 past
-// seven), so that it does not come to name a new salvo. Put back (a copy deleted again), or left unchanged, nothing
-// moves.
-TEST_F(SalvoHolderTest, SalvosAddedAtTheEndAreNamedByNothingThatNamedNone)
+// none values. Salvos added at the end (a copy and a new one) move no salvo: nothing is asked and the holders on THREE
+// and FOUR stay. Salvo keys and the salvo to fire were set past the list on purpose, so they keep their numbers and
+// come to name the salvos added there; a schedule event (whose editor offers only made salvos) and a "16 Salvos" pin
+// (which stores a number at or past the salvo count as none) are moved past the new end by the two salvos gained, so
+// that they name no salvo. Put back (a copy deleted again), left unchanged, or with a salvo deleted, nothing past the
+// list moves.
+TEST_F(SalvoHolderTest, SalvosAddedAtTheEndComeToBeNamedByKeysSetPastTheList)
 {
     for (CPanel* panel : {doc.Panels()[0].get(), doc.Panels()[1].get(), doc.Panels()[2].get(), doc.Panels()[3].get(),
                           &doc.Frames()[0]->m_localPanel}) {
@@ -264,6 +266,7 @@ TEST_F(SalvoHolderTest, SalvosAddedAtTheEndAreNamedByNothingThatNamedNone)
     };
     const std::map<std::string, std::string> before = Named();
     const std::array<int32_t, 16> pins = port.m_pinMap[1];
+    const std::vector<int> set = {5, 5, 5, 0x305, 5, 5, 5, 6};
 
     SalvoListEditor unchanged(doc);
     ASSERT_TRUE(unchanged.Commit());
@@ -271,29 +274,45 @@ TEST_F(SalvoHolderTest, SalvosAddedAtTheEndAreNamedByNothingThatNamedNone)
     putBack.Delete(putBack.Copy(0));
     EXPECT_EQ(putBack.FireValue(), 6);
     ASSERT_TRUE(putBack.Commit());
-    EXPECT_EQ(pastNumbers(), (std::vector<int>{5, 5, 5, 0x305, 5, 5, 5, 6}));
+    EXPECT_EQ(pastNumbers(), set);
     EXPECT_EQ(port.m_pinMap[1], pins);
 
     SalvoListEditor list(doc);
     list.Copy(0);
-    EXPECT_EQ(list.FireValue(), 7) << "the window shows the salvo to fire past the list";
+    EXPECT_EQ(list.FireValue(), 6) << "the window shows the salvo to fire where it was set";
     auto added = std::make_unique<CSalvo>();
     added->m_name = "NEW";
     list.AppendNew(std::move(added));
-    EXPECT_EQ(list.FireValue(), 8);
+    EXPECT_EQ(list.FireValue(), 6);
     ASSERT_TRUE(list.Commit());
     EXPECT_TRUE(prompts.Texts().empty()) << prompts.Texts().front();
     ASSERT_EQ(doc.Salvos().size(), 7u);
-    EXPECT_EQ(pastNumbers(), (std::vector<int>{7, 7, 7, 0x307, 7, 7, 7, 8}));
+    EXPECT_EQ(pastNumbers(), (std::vector<int>{5, 5, 5, 0x305, 5, 7, 7, 6}))
+        << "the keys and the salvo to fire now name the copy; the event and the pin still name none";
+    EXPECT_EQ(doc.Salvos()[5]->m_name, doc.Salvos()[0]->m_name);
+    EXPECT_EQ(doc.Salvos()[6]->m_name, "NEW");
     std::array<int32_t, 16> moved = pins;
     moved[2] = 7;
     EXPECT_EQ(port.m_pinMap[1], moved) << "\"-0-\" stays";
-    EXPECT_EQ(Named(), before);
+    std::map<std::string, std::string> firing = before;
+    firing["fire"] = "ONE"; // the copy's name
+    EXPECT_EQ(Named(), firing);
+
+    // Deleting NEW keeps them on the copy; deleting the copy as well takes them with their salvo, asked about.
+    SalvoListEditor back(doc);
+    back.Delete(6);
+    EXPECT_EQ(back.FireValue(), 6);
+    back.Delete(5);
+    EXPECT_EQ(back.FireValue(), 0);
+    prompts.ExpectContaining("\n  Panel DESK loses 1 salvo key (of 3)\n", fw::Answer::Ok);
+    ASSERT_TRUE(back.Commit());
+    EXPECT_EQ(pastNumbers(), (std::vector<int>{-2, -2, -2, -2, -2, 7, 7, 0}))
+        << "the keys and the salvo to fire named the deleted salvos, and the question said so";
 }
 
-// The salvo to fire past the list takes a number past the grown list while OK accepts one (up to the list's limit of
-// 32), and is switched off where none is left; one typed in the window follows from the list it was typed for.
-TEST_F(SalvoListTest, SalvoToFirePastTheListStaysPastItAsTheListGrows)
+// The salvo to fire past the list keeps its number as the list grows, also where the list's limit is near, and comes
+// to fire the salvo made there; one typed in the window keeps its number too, and an emptied field stays empty.
+TEST_F(SalvoListTest, SalvoToFirePastTheListKeepsItsNumberAsTheListGrows)
 {
     doc.SetRouterVersion(7.0f);
     struct Case
@@ -301,9 +320,7 @@ TEST_F(SalvoListTest, SalvoToFirePastTheListStaysPastItAsTheListGrows)
         int salvos;
         int fire; // from 1
         int added;
-        int shown; // 0: switched off
-    } cases[] = {{3, 4, 1, 5},    {3, 5, 1, 5},   {3, 6, 2, 6},  {3, 4, 3, 7},
-                 {30, 31, 1, 32}, {30, 31, 2, 0}, {30, 32, 2, 0}};
+    } cases[] = {{3, 4, 1}, {3, 5, 1}, {3, 6, 2}, {3, 4, 3}, {30, 31, 1}, {30, 31, 2}, {30, 32, 2}};
     for (const Case& c : cases) {
         doc.RemoveAllSalvos();
         for (int n = 0; n < c.salvos; ++n)
@@ -312,12 +329,12 @@ TEST_F(SalvoListTest, SalvoToFirePastTheListStaysPastItAsTheListGrows)
         SalvoListEditor list(doc);
         for (int n = 0; n < c.added; ++n)
             list.Copy(0);
-        EXPECT_EQ(list.FireValue(), c.shown) << c.salvos << " " << c.fire << " " << c.added;
-        EXPECT_EQ(list.FireEnabled(), c.shown != 0);
+        EXPECT_EQ(list.FireValue(), c.fire) << c.salvos << " " << c.fire << " " << c.added;
+        EXPECT_TRUE(list.FireEnabled());
         ASSERT_TRUE(list.Commit());
-        EXPECT_EQ(doc.GetSalvoToFire(), c.shown);
+        EXPECT_EQ(doc.GetSalvoToFire(), c.fire);
     }
-    // Typed as 5 past a list of three: a first copy does not reach it, a second does.
+    // Typed as 5 past a list of three: copies and a deletion leave it on 5.
     doc.RemoveAllSalvos();
     for (int n = 0; n < 3; ++n)
         doc.AddSalvo()->m_name = "S" + std::to_string(n + 1);
@@ -327,8 +344,16 @@ TEST_F(SalvoListTest, SalvoToFirePastTheListStaysPastItAsTheListGrows)
     list.Copy(0);
     EXPECT_EQ(list.FireValue(), 5);
     list.Copy(0);
-    EXPECT_EQ(list.FireValue(), 7);
+    EXPECT_EQ(list.FireValue(), 5);
+    list.Delete(0);
+    EXPECT_EQ(list.FireValue(), 5);
+    // An emptied field gives -1, which New and Copy leave as it is: OK refuses it.
+    list.SetFireValue(-1);
+    list.Copy(0);
+    EXPECT_EQ(list.FireValue(), -1);
     EXPECT_TRUE(prompts.Texts().empty());
+    prompts.Expect("Specified salvo is greater than maximum salvo. Please select a valid salvo number.");
+    EXPECT_FALSE(list.Commit());
 }
 
 TEST_F(SalvoListTest, SalvoToFireChecks)

@@ -328,7 +328,8 @@ TEST(PanelReferences, ANumberAHolderCannotStoreTakesItsNoneValue)
         EXPECT_EQ(panels[3]->previewBus, follows ? 180 : 120);
     }
 
-    // Salvos are named by their place in the list: a names import that grows the list moves a key past it.
+    // Salvos are named by their place in the list, and the key pages offer numbers past it on purpose: a names import
+    // that grows the list leaves such a key on its number, to name the salvo the file puts there.
     constexpr int kIvrelSalvoKey = 5, kESalvoKey = 20;
     CDaventorDoc doc;
     CPanel& classic = *doc.AddPanel();
@@ -345,9 +346,10 @@ TEST(PanelReferences, ANumberAHolderCannotStoreTakesItsNoneValue)
     const TableChange salvos = Inserted(10, 10, 290, true);
     EXPECT_TRUE(panels::PanelSalvoReferences(doc, salvos, false, false).empty());
     panels::PanelSalvoReferences(doc, salvos, false, true);
-    EXPECT_EQ(classic.keyValue2[0], 302);
+    EXPECT_EQ(classic.keyValue2[0], 12);
     EXPECT_EQ(classic.keyValue2[1], 3);
-    EXPECT_EQ(eSeries.keyType[0], 0); // 490 is no byte
+    EXPECT_EQ(eSeries.keyType[0], kESalvoKey);
+    EXPECT_EQ(eSeries.keyValue[0], 0x0300 | 200);
     EXPECT_EQ(eSeries.keyType[1], kESalvoKey);
     EXPECT_EQ(eSeries.keyValue[1], 0x0300 | 5);
 }

@@ -353,7 +353,8 @@ void CSalvoDlg::RefreshRows(int from)
 void CSalvoDlg::ShowFire()
 {
     m_fireCheck->setChecked(m_editor.FireEnabled());
-    m_fireEdit->setText(QString::number(m_editor.FireValue()));
+    // An emptied field stays empty: OK refuses it while firing is on, as it did before the list changed.
+    m_fireEdit->setText(m_editor.FireValue() < 0 ? QString() : QString::number(m_editor.FireValue()));
     m_fireEdit->setEnabled(m_editor.FireEnabled());
 }
 

@@ -124,21 +124,28 @@ TEST_F(SalvoWindows, SalvoListNewCopyDeleteAndOk)
     EXPECT_TRUE(doc.IsModified());
 }
 
-// A salvo to fire past the list (2 of one salvo) stays past it when a copy grows the list: the window shows the moved
-// number, and OK stores what it shows.
-TEST_F(SalvoWindows, ACopyLeavesTheSalvoToFirePastTheList)
+// A salvo to fire past the list (2 of one salvo) keeps its number when a copy grows the list to reach it: the window
+// shows it, and OK stores what it shows. An emptied field stays empty through a copy, and OK refuses it.
+TEST_F(SalvoWindows, ACopyLeavesTheSalvoToFireOnItsNumber)
 {
     doc.SetSalvoToFire(2);
     CSalvoDlg dialog(doc);
     auto* fire = Find<CParsedEdit>(dialog, "fireEdit");
     EXPECT_EQ(fire->text(), QStringLiteral("2"));
     dialog.findChild<QListWidget*>("salvoList")->setCurrentRow(0);
+    fire->setText("");
     Click(dialog, "copyButton");
-    EXPECT_EQ(fire->text(), QStringLiteral("3"));
+    EXPECT_EQ(fire->text(), QString()) << "the field shows what OK would store";
+    prompts.Expect("Specified salvo is greater than maximum salvo. Please select a valid salvo number.");
+    Click(dialog, "okButton");
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    fire->setText("2");
+    Click(dialog, "copyButton");
+    EXPECT_EQ(fire->text(), QStringLiteral("2"));
     Click(dialog, "okButton");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    ASSERT_EQ(doc.Salvos().size(), 2u);
-    EXPECT_EQ(doc.GetSalvoToFire(), 3);
+    ASSERT_EQ(doc.Salvos().size(), 3u);
+    EXPECT_EQ(doc.GetSalvoToFire(), 2);
 }
 
 TEST_F(SalvoWindows, FireEditLeavingChecksTheNumber)
