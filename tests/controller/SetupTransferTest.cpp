@@ -147,6 +147,16 @@ TEST_F(SetupTransferTest, DownloadedSetupUnpacksInTheControllerAsTheSameFiles)
     EXPECT_TRUE(fs::exists(m_dir.Path() / "Ordel/MYSITE/Settings.ini"));
 }
 
+TEST_F(SetupTransferTest, ADownloadWhoseRouteUpdatesAreAnsweredLateStillActivates)
+{
+    // Both OFF lines, at the start and in the activation, are answered 100 ms after their wait of 1500 ms.
+    m_sim.SetDelay(".&UPDATES,OFF", 1600, 2);
+    ASSERT_TRUE(m_transfer->DownloadSetup(true)) << m_transfer->GetErrorText();
+    EXPECT_EQ(m_transfer->GetErrorText(), "");
+    EXPECT_EQ(m_setups.Store().activated, "MYSITE");
+    EXPECT_EQ(m_link->GetActiveSetupName(), "MYSITE");
+}
+
 TEST_F(SetupTransferTest, OnlyADownloadThatWentThroughReplacesTheStoredSetup)
 {
     ASSERT_TRUE(m_transfer->DownloadSetup(false)) << m_transfer->GetErrorText();

@@ -430,3 +430,16 @@ TEST(SerialLineReplies, RouteUpdatesAreAnsweredPastTakeNoticesWithinTheirOwnWait
     EXPECT_GE(spent, 1400);
     EXPECT_LT(spent, 2500);
 }
+
+TEST(SerialLineReplies, ARouteUpdateAnsweredLateIsNotTakenForTheDeletionsAnswer)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(9600);
+    // OFF is answered 100 ms after its wait, and the deletion that follows it is refused: read one step late,
+    // the refusal would be taken for ON's answer as well.
+    c.peer.SetDelay(".&UPDATES,OFF", 1600);
+    c.peer.SetReply(".&DELSETUP,", {".E\r"});
+    EXPECT_FALSE(c.link.DeleteSetup("GONE"));
+    EXPECT_EQ(c.link.GetErrorText(), "Failed to delete setup");
+    EXPECT_FALSE(c.link.RouteUpdatesLeftOff());
+}
