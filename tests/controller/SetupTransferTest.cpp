@@ -237,19 +237,6 @@ TEST_F(SetupTransferTest, MemoryWriteLinesSplitAtThePayloadAndCarryTheirSums)
     EXPECT_EQ(link.GetErrorText(), "Failed to Reserve Memory");
 }
 
-TEST_F(SetupTransferTest, AMemoryLineLeftWithoutItsAcknowledgementSaysWhy)
-{
-    CSetupLink link(*m_link);
-    const std::vector<uint8_t> bytes(100, 0x5A);
-    m_sim.SetReply(".&MEMWRITE,", {std::string(5000, 'L') + "\r"});
-    EXPECT_FALSE(link.MemoryDownload(bytes.data(), 100, 100, true));
-    EXPECT_EQ(link.GetErrorText(),
-              "ERROR : Packet 0 Failed\nThe controller's reply was longer than a line may be (4095 characters).");
-    m_sim.SetFault(sim::Fault::Silent, ".&MEMWRITE,");
-    EXPECT_FALSE(link.MemoryDownload(bytes.data(), 100, 100, true));
-    EXPECT_EQ(link.GetErrorText(), "ERROR : Packet 0 Failed\nNo acknowledgement came within 500 ms.");
-}
-
 TEST_F(SetupTransferTest, StoredSetupComesBackIntoTheUploadFolder)
 {
     std::string big(3500, 'x');

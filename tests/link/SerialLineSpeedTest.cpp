@@ -172,28 +172,34 @@ TEST(SerialLineDownload, AnOverLongReplyBeforeTheAcknowledgementIsDroppedWithinT
     EXPECT_EQ(lines, 1);
 }
 
-TEST(SerialLineDownload, AMemoryLineLeftWithoutItsAcknowledgementSaysWhy)
+TEST(MemoryLine, AMemoryLineLeftWithoutItsAcknowledgementSaysWhy)
 {
-    // A reply that is still coming when the line's wait ends (8,000 characters at 38400 outlast its own 500 ms
-    // and the time of the longest reply a reader takes, as 5,000 do at 9600), or no reply at all.
+    // The peer answers each line before the wait begins, so what the wait meets does not depend on how fast the
+    // peer is: a reply longer than a reader takes, whole or still coming when the wait ends, or nothing.
+    const std::string tooLong =
+        "ERROR : Packet 0 Failed\nThe controller's reply was longer than a line may be (4095 characters).";
     struct Case
     {
         const char* name;
-        sim::Replies replies;
+        std::string reply;
         std::string message;
     };
     const Case cases[] = {
-        {"over-long reply",
-         {std::string(8000, 'L') + "\r", ".A\r"},
-         "ERROR : Packet 0 Failed\nThe controller's reply was longer than a line may be (4095 characters)."},
-        {"no reply", {}, "ERROR : Packet 0 Failed\nNo acknowledgement came within 500 ms."},
+        {"over-long reply", std::string(5000, 'L') + "\r", tooLong},
+        {"over-long reply still coming", std::string(4200, 'L'), tooLong},
+        {"no reply", "", "ERROR : Packet 0 Failed\nNo acknowledgement came within 500 ms."},
     };
     daventor_test::ScriptedPrompter prompts;
     for (const Case& c : cases) {
-        PacedController controller(38400);
-        controller.peer.SetReply(".&MEMWRITE,", c.replies);
+        CScInterface link;
+        ASSERT_TRUE(link.ConnectInMemory([&](CSerialPort& port, const std::string* block) {
+            if (!block) return false; // nothing more to say
+            const std::string reply = block->rfind(".&MEMWRITE,", 0) == 0 ? c.reply : ".A\r";
+            port.Deliver(reply.data(), static_cast<int>(reply.size()));
+            return true;
+        }));
         const std::vector<uint8_t> bytes(200, 0x5A);
-        CSetupLink transfer(controller.link);
+        CSetupLink transfer(link);
         EXPECT_FALSE(transfer.MemoryDownload(bytes.data(), 200, 200, true)) << c.name;
         EXPECT_EQ(transfer.GetErrorText(), c.message) << c.name;
     }
