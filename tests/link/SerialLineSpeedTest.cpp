@@ -157,13 +157,14 @@ TEST(SerialLineDownload, AnOverLongReplyBeforeTheAcknowledgementIsDroppedWithinT
 {
     daventor_test::ScriptedPrompter prompts;
     PacedController c(9600);
-    // The memory line (414 characters, 431 ms at 9600) is answered by 4,300 characters (4.5 s) and then its
-    // acknowledgement. The line's wait, its own 500 ms and the time of the longest reply counted from when the
-    // line has left, outlasts that: the long reply is dropped whole and the acknowledgement is read.
+    // The memory line (414 characters, 431 ms at 9600) is answered by 4,100 characters (4.27 s), just longer than
+    // a reader takes, and then its acknowledgement. The line's wait, its own 500 ms and the time of the longest
+    // reply counted from when the line has left, outlasts that by nearly 500 ms, all of it left for the peer to
+    // start answering in: the long reply is dropped whole and the acknowledgement is read.
     std::atomic<int> lines{0};
     c.peer.SetHandler(".&MEMWRITE,", [&](const std::string&, sim::SimState&) {
         ++lines;
-        return sim::Replies{std::string(4300, 'L') + "\r", ".A\r"};
+        return sim::Replies{std::string(4100, 'L') + "\r", ".A\r"};
     });
     c.peer.SetReply(".&MEM2DIR", {".&WAIT\r", ".&MEMDELED\r"});
     const std::vector<uint8_t> bytes(200, 0x5A);
