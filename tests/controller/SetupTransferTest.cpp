@@ -147,6 +147,16 @@ TEST_F(SetupTransferTest, DownloadedSetupUnpacksInTheControllerAsTheSameFiles)
     EXPECT_TRUE(fs::exists(m_dir.Path() / "Ordel/MYSITE/Settings.ini"));
 }
 
+TEST_F(SetupTransferTest, ADownloadWhoseRouteUpdatesAreAnsweredLateStillActivates)
+{
+    // Both OFF lines, at the start and in the activation, are answered 100 ms after their wait of 1500 ms.
+    m_sim.SetDelay(".&UPDATES,OFF", 1600, 2);
+    ASSERT_TRUE(m_transfer->DownloadSetup(true)) << m_transfer->GetErrorText();
+    EXPECT_EQ(m_transfer->GetErrorText(), "");
+    EXPECT_EQ(m_setups.Store().activated, "MYSITE");
+    EXPECT_EQ(m_link->GetActiveSetupName(), "MYSITE");
+}
+
 TEST_F(SetupTransferTest, OnlyADownloadThatWentThroughReplacesTheStoredSetup)
 {
     ASSERT_TRUE(m_transfer->DownloadSetup(false)) << m_transfer->GetErrorText();
@@ -225,19 +235,6 @@ TEST_F(SetupTransferTest, MemoryWriteLinesSplitAtThePayloadAndCarryTheirSums)
     m_sim.SetReply(".&MEMRES,", {".E\r"});
     EXPECT_FALSE(link.MemoryDownload(bytes.data(), 2001, 4000, true));
     EXPECT_EQ(link.GetErrorText(), "Failed to Reserve Memory");
-}
-
-TEST_F(SetupTransferTest, AMemoryLineLeftWithoutItsAcknowledgementSaysWhy)
-{
-    CSetupLink link(*m_link);
-    const std::vector<uint8_t> bytes(100, 0x5A);
-    m_sim.SetReply(".&MEMWRITE,", {std::string(5000, 'L') + "\r"});
-    EXPECT_FALSE(link.MemoryDownload(bytes.data(), 100, 100, true));
-    EXPECT_EQ(link.GetErrorText(),
-              "ERROR : Packet 0 Failed\nThe controller's reply was longer than a line may be (4095 characters).");
-    m_sim.SetFault(sim::Fault::Silent, ".&MEMWRITE,");
-    EXPECT_FALSE(link.MemoryDownload(bytes.data(), 100, 100, true));
-    EXPECT_EQ(link.GetErrorText(), "ERROR : Packet 0 Failed\nNo acknowledgement came within 500 ms.");
 }
 
 TEST_F(SetupTransferTest, StoredSetupComesBackIntoTheUploadFolder)

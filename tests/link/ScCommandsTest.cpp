@@ -184,6 +184,45 @@ TEST_F(ScCommandsTest, RouteUpdatesAreAnsweredPastOtherLinesWithinTheirWait)
         }
 }
 
+TEST_F(ScCommandsTest, AnAnswerThatComesAfterItsWaitIsNotTakenForALaterLine)
+{
+    // The controller answers 100 ms after the link has stopped waiting (1500 ms for route updates, 1000 ms for a
+    // deletion), in order, as a busy controller does; or it never answers.
+    struct Case
+    {
+        const char* name;
+        std::function<void(sim::SimPeer&)> controller;
+        std::function<bool(CScInterface&)> run;
+        bool result;
+        std::string status;
+    };
+    const auto offLate = [](sim::SimPeer& s) { s.SetDelay(".&UPDATES,OFF", 1600); };
+    const auto offNever = [](sim::SimPeer& s) { s.SetFault(sim::Fault::Silent, ".&UPDATES,OFF"); };
+    const auto remove = [](const char* name) { return [name](CScInterface& l) { return l.DeleteSetup(name); }; };
+    const auto activate = [](const char* name) { return [name](CScInterface& l) { return l.ActivateSetup(name); }; };
+    const Case cases[] = {
+        {"a refused deletion after a late OFF", offLate, remove("GONE"), false, "Failed to delete setup"},
+        {"an activation after a late OFF", offLate, activate("SITE2"), true, ""},
+        {"a deletion after an OFF never answered", offNever, remove("OLD"), true, ""},
+        {"an activation after an OFF never answered", offNever, activate("SITE3"), true, ""},
+        {"a late deletion answer before an ON never answered",
+         [](sim::SimPeer& s) {
+             s.SetDelay(".&DELSETUP,", 1100);
+             s.SetFault(sim::Fault::Silent, ".&UPDATES,ON");
+         },
+         remove("OLD"), false, std::string("Failed to delete setup\n") + CScInterface::kRouteUpdatesLeftOffText},
+    };
+    m_sim.SetReply(".&DELSETUP,GONE", {".E\r"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_sim.ClearFaults();
+        c.controller(m_sim);
+        EXPECT_EQ(c.run(*m_link), c.result);
+        EXPECT_EQ(m_link->GetErrorText(), c.status);
+    }
+    EXPECT_EQ(m_link->GetActiveSetupName(), "SITE3");
+}
+
 TEST_F(ScCommandsTest, ScheduleStateOnlyKnowsThreeAnswers)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -157,13 +157,14 @@ TEST(SerialLineDownload, AnOverLongReplyBeforeTheAcknowledgementIsDroppedWithinT
 {
     daventor_test::ScriptedPrompter prompts;
     PacedController c(9600);
-    // The memory line (414 characters, 431 ms at 9600) is answered by 4,300 characters (4.5 s) and then its
-    // acknowledgement. The line's wait, its own 500 ms and the time of the longest reply counted from when the
-    // line has left, outlasts that: the long reply is dropped whole and the acknowledgement is read.
+    // The memory line (414 characters, 431 ms at 9600) is answered by 4,100 characters (4.27 s), just longer than
+    // a reader takes, and then its acknowledgement. The line's wait, its own 500 ms and the time of the longest
+    // reply counted from when the line has left, outlasts that by nearly 500 ms, all of it left for the peer to
+    // start answering in: the long reply is dropped whole and the acknowledgement is read.
     std::atomic<int> lines{0};
     c.peer.SetHandler(".&MEMWRITE,", [&](const std::string&, sim::SimState&) {
         ++lines;
-        return sim::Replies{std::string(4300, 'L') + "\r", ".A\r"};
+        return sim::Replies{std::string(4100, 'L') + "\r", ".A\r"};
     });
     c.peer.SetReply(".&MEM2DIR", {".&WAIT\r", ".&MEMDELED\r"});
     const std::vector<uint8_t> bytes(200, 0x5A);
@@ -172,28 +173,34 @@ TEST(SerialLineDownload, AnOverLongReplyBeforeTheAcknowledgementIsDroppedWithinT
     EXPECT_EQ(lines, 1);
 }
 
-TEST(SerialLineDownload, AMemoryLineLeftWithoutItsAcknowledgementSaysWhy)
+TEST(MemoryLine, AMemoryLineLeftWithoutItsAcknowledgementSaysWhy)
 {
-    // A reply that is still coming when the line's wait ends (8,000 characters at 38400 outlast its own 500 ms
-    // and the time of the longest reply a reader takes, as 5,000 do at 9600), or no reply at all.
+    // The peer answers each line before the wait begins, so what the wait meets does not depend on how fast the
+    // peer is: a reply longer than a reader takes, whole or still coming when the wait ends, or nothing.
+    const std::string tooLong =
+        "ERROR : Packet 0 Failed\nThe controller's reply was longer than a line may be (4095 characters).";
     struct Case
     {
         const char* name;
-        sim::Replies replies;
+        std::string reply;
         std::string message;
     };
     const Case cases[] = {
-        {"over-long reply",
-         {std::string(8000, 'L') + "\r", ".A\r"},
-         "ERROR : Packet 0 Failed\nThe controller's reply was longer than a line may be (4095 characters)."},
-        {"no reply", {}, "ERROR : Packet 0 Failed\nNo acknowledgement came within 500 ms."},
+        {"over-long reply", std::string(5000, 'L') + "\r", tooLong},
+        {"over-long reply still coming", std::string(4200, 'L'), tooLong},
+        {"no reply", "", "ERROR : Packet 0 Failed\nNo acknowledgement came within 500 ms."},
     };
     daventor_test::ScriptedPrompter prompts;
     for (const Case& c : cases) {
-        PacedController controller(38400);
-        controller.peer.SetReply(".&MEMWRITE,", c.replies);
+        CScInterface link;
+        ASSERT_TRUE(link.ConnectInMemory([&](CSerialPort& port, const std::string* block) {
+            if (!block) return false; // nothing more to say
+            const std::string reply = block->rfind(".&MEMWRITE,", 0) == 0 ? c.reply : ".A\r";
+            port.Deliver(reply.data(), static_cast<int>(reply.size()));
+            return true;
+        }));
         const std::vector<uint8_t> bytes(200, 0x5A);
-        CSetupLink transfer(controller.link);
+        CSetupLink transfer(link);
         EXPECT_FALSE(transfer.MemoryDownload(bytes.data(), 200, 200, true)) << c.name;
         EXPECT_EQ(transfer.GetErrorText(), c.message) << c.name;
     }
@@ -429,4 +436,17 @@ TEST(SerialLineReplies, RouteUpdatesAreAnsweredPastTakeNoticesWithinTheirOwnWait
     const long long spent = ElapsedMs([&] { EXPECT_FALSE(c.link.SetRouteUpdates(true)); });
     EXPECT_GE(spent, 1400);
     EXPECT_LT(spent, 2500);
+}
+
+TEST(SerialLineReplies, ARouteUpdateAnsweredLateIsNotTakenForTheDeletionsAnswer)
+{
+    daventor_test::ScriptedPrompter prompts;
+    PacedController c(9600);
+    // OFF is answered 100 ms after its wait, and the deletion that follows it is refused: read one step late,
+    // the refusal would be taken for ON's answer as well.
+    c.peer.SetDelay(".&UPDATES,OFF", 1600);
+    c.peer.SetReply(".&DELSETUP,", {".E\r"});
+    EXPECT_FALSE(c.link.DeleteSetup("GONE"));
+    EXPECT_EQ(c.link.GetErrorText(), "Failed to delete setup");
+    EXPECT_FALSE(c.link.RouteUpdatesLeftOff());
 }

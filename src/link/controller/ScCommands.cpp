@@ -270,7 +270,10 @@ bool CScInterface::DeleteSetup(const std::string& name)
         if (SetRouteUpdates(false) || !LastWriteFailed()) {
             FlushInput();
             if (SendString(".&DELSETUP," + name + "\r")) {
-                result = ReadAckWithProgress(1000);
+                std::string reply;
+                const int length = ReadWithProgress(reply, 1000);
+                result = length >= 3 && reply == ".A\r";
+                if (length == 0) ExpectLateAnswer(); // switching route updates on must not take it
                 if (!result) SetStatus("Failed to delete setup");
             }
         }

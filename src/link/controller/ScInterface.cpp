@@ -24,6 +24,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A controller busy when a wait ended may still answer it: a route-update line has been seen answered 200 ms
+// after its 1500 ms. Before the next line goes out, that answer is waited for until the line has been quiet for
+// 500 ms (as long as a server command's answer is given), and no longer than 1500 ms in all (the route-update
+// wait again), so that a controller that keeps talking holds the next line only so long.
+constexpr std::chrono::milliseconds kLateAnswerQuiet{500};
+constexpr std::chrono::milliseconds kLateAnswerLongest{1500};
+
 void SleepMs(int ms)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -230,6 +237,7 @@ bool CScInterface::ConnectToTargets(bool report, const std::string& master, cons
 
 bool CScInterface::ConnectInMemory(CSerialPort::MemoryPeer peer)
 {
+    m_lateAnswerExpected = false;
     m_port = std::make_unique<CGenericPort>(m_owner);
     m_port->OpenInMemory(std::move(peer));
     m_tcpMode = 0;
@@ -282,6 +290,7 @@ void CScInterface::WaitWhileConnecting(int steps, int showAtStep, const char* te
 bool CScInterface::Connect(const ConnectRequest& request)
 {
     m_port.reset();
+    m_lateAnswerExpected = false;
     m_open = 0;
     m_cancelled = false;
     m_lastWriteFailed = false;
@@ -520,7 +529,33 @@ int CScInterface::FlushInput()
         SetStatus("Comm port is not open.");
         return 0;
     }
+    if (m_lateAnswerExpected) DropLateAnswer();
     return m_port->FlushInput();
+}
+
+void CScInterface::ExpectLateAnswer()
+{
+    m_lateAnswerExpected = true;
+    m_lateAnswerWaitEnded = Clock::now();
+}
+
+void CScInterface::DropLateAnswer()
+{
+    // The flush alone removes only what has arrived: an answer still on its way would be read as the reply to
+    // the next line, and every reply after it one step late. The answer itself (".A" or a NAK) ends the wait at
+    // once; any other line (a take notice) starts the quiet time again.
+    m_lateAnswerExpected = false;
+    const auto latest = m_lateAnswerWaitEnded + kLateAnswerLongest;
+    auto quietUntil = m_lateAnswerWaitEnded + kLateAnswerQuiet;
+    std::string reply;
+    for (;;) {
+        const auto until = std::min(quietUntil, latest);
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+        if (left <= 0) return;
+        int budget = static_cast<int>(left);
+        if (m_port->ReadReply(reply, budget) == 0 || reply == ".A\r" || reply == ".E\r") return;
+        quietUntil = Clock::now() + kLateAnswerQuiet;
+    }
 }
 
 std::string CScInterface::ReadAvailableText()
@@ -553,11 +588,13 @@ bool CScInterface::ReadAckPastOtherLines(int polls)
     const auto deadline = Clock::now() + std::chrono::milliseconds(polls);
     std::string reply;
     for (int left = polls; left > 0;) {
-        if (ReadWithProgress(reply, left) == 0 || reply == ".E\r") return false;
+        if (ReadWithProgress(reply, left) == 0) break;
+        if (reply == ".E\r") return false;
         if (reply == ".A\r") return true;
         left = static_cast<int>(std::max<long long>(
             0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
     }
+    ExpectLateAnswer();
     return false;
 }
 

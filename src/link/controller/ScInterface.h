@@ -11,6 +11,7 @@
 #include "link/controller/ScProgress.h"
 #include "link/ports/GenericPort.h"
 
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -140,6 +141,9 @@ public:
     int ReadReply(std::string& text, int polls);
     // What a terminal shows: see CGenericPort::ReadReceived.
     int ReadReceived(std::string& text, int polls);
+    // Discards what has been received before the next line goes out. After a route-update line or a deletion
+    // whose wait ended without its answer, it first reads and drops what still comes, so that a late answer is
+    // never read as the next line's.
     int FlushInput();
     std::string ReadAvailableText();
 
@@ -228,8 +232,13 @@ private:
     int ReadWithProgress(std::string& text, int polls);
     bool ReadAck(int polls);
     bool ReadAckWithProgress(int polls);
-    // ".A\r" found past other lines within `polls` ms in all; false for a NAK (".E\r") or none within the wait.
+    // ".A\r" found past other lines within `polls` ms in all; false for a NAK (".E\r") or none within the wait,
+    // which leaves the answer expected late.
     bool ReadAckPastOtherLines(int polls);
+    // The wait for a command's answer has just ended with nothing: the answer may still come, and the next flush
+    // waits for it (or for a quiet line) so that it is not taken as the next command's.
+    void ExpectLateAnswer();
+    void DropLateAnswer();
     void SetStatus(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool ExtractAfterPrefix(const std::string& reply, const std::string& prefix, std::string* result) const;
     bool ReadDeviceReplies(int address, const std::string& command, std::string* result, const std::string& echoKey,
@@ -258,6 +267,8 @@ private:
     // A route-update line that switched them off went out, and no ON has been answered since.
     bool m_routeUpdatesOff = false;
     bool m_activationWentOut = false;
+    bool m_lateAnswerExpected = false;
+    std::chrono::steady_clock::time_point m_lateAnswerWaitEnded{};
 };
 
 // Reads one reply; true when it is ".A\r".
