@@ -48,15 +48,18 @@ bool RoutesOverlap(const CXpt& a, const CXpt& b)
            RangesMeet(ta.firstSource, ta.lastSource, tb.firstSource, tb.lastSource);
 }
 
-std::optional<std::pair<size_t, size_t>> FindRouteMappingOverlap(const std::vector<std::unique_ptr<CXpt>>& mappings)
+std::optional<std::pair<size_t, size_t>> FindRouteMappingOverlap(const std::vector<std::unique_ptr<CXpt>>& mappings,
+                                                                 const std::vector<bool>& held)
 {
+    auto isHeld = [&](size_t i) { return i < held.size() && held[i]; };
     for (int l = 0; l < 8; ++l) {
         std::vector<size_t> group;
         for (size_t i = 0; i < mappings.size(); ++i)
             if (mappings[i]->m_level >> l & 1) group.push_back(i);
         for (size_t a = 0; a < group.size(); ++a)
             for (size_t b = a + 1; b < group.size(); ++b)
-                if (RoutesOverlap(*mappings[group[a]], *mappings[group[b]])) return std::pair{group[a], group[b]};
+                if (!(isHeld(group[a]) && isHeld(group[b])) && RoutesOverlap(*mappings[group[a]], *mappings[group[b]]))
+                    return std::pair{group[a], group[b]};
     }
     return std::nullopt;
 }

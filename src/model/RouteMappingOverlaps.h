@@ -28,7 +28,9 @@ RouteTrigger ResolveRouteTrigger(const CXpt& mapping);
 bool RoutesOverlap(const CXpt& a, const CXpt& b);
 
 // The first pair of mappings (indexes into the list, the lower first) that share a level of their level masks and
-// overlap; nothing when none do.
-std::optional<std::pair<size_t, size_t>> FindRouteMappingOverlap(const std::vector<std::unique_ptr<CXpt>>& mappings);
+// overlap; nothing when none do. Two mappings that `held` marks (by index; missing entries mark none) are not tested
+// against each other: a list that already held them so is not refused for them, only for what overlaps them anew.
+std::optional<std::pair<size_t, size_t>> FindRouteMappingOverlap(const std::vector<std::unique_ptr<CXpt>>& mappings,
+                                                                 const std::vector<bool>& held = {});
 
 } // namespace model

@@ -15,13 +15,12 @@ using namespace util;
 
 namespace model {
 
-namespace {
-
-// The largest row number a crosspoint word can hold at the document's generation.
 int CrosspointLargest(const CDaventorDoc& doc)
 {
     return doc.GetRouterVersion() > 6.0f ? 0x7FF : 0xFF;
 }
+
+namespace {
 
 // Counts one reference into a holder.
 void Tally(ReferenceHolder& h, const RowOutcome& outcome)
@@ -232,11 +231,16 @@ int NoRowNumber(const TableChange& change, int n)
     return NoRowNumber(n, change.OldCount(), change.newCount);
 }
 
+int NoRowStored(int n, int oldCount, int newCount, int largest)
+{
+    const int moved = NoRowNumber(n, oldCount, newCount);
+    if (moved <= largest) return moved;
+    return largest >= newCount ? largest : -1;
+}
+
 int NoRowStored(const TableChange& change, int n, int largest)
 {
-    const int moved = NoRowNumber(change, n);
-    if (moved <= largest) return moved;
-    return largest >= change.newCount ? largest : -1;
+    return NoRowStored(n, change.OldCount(), change.newCount, largest);
 }
 
 int NoRowRangeEnd(int start, int newStart, int end, int alone)

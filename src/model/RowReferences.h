@@ -64,6 +64,9 @@ int NoRowNumber(int n, int oldCount, int newCount);
 // The same for a holder that stores at most `largest`: NoRowNumber when it fits, else `largest` when that names no row
 // of the changed table either, else -1 (no number the holder can store names no row: it takes its none value).
 int NoRowStored(const TableChange& change, int n, int largest);
+int NoRowStored(int n, int oldCount, int newCount, int largest);
+// The largest row number a crosspoint word can hold at the document's generation.
+int CrosspointLargest(const CDaventorDoc& doc);
 // The last end of a range whose first end named no row before the change, so that the range moves as a whole and is
 // never inverted: it moves as far as its first end did (`start` to `newStart`), or to `alone`, what the end becomes by
 // itself, when that lies further. An end below its start is `alone`.

@@ -316,11 +316,9 @@ TEST(NamesCsv, RoutesAreCheckedAgainstTheListsTheImportLeaves)
         for (const auto& route : doc.RouteMappings())
             descriptions.push_back(route->m_description);
         EXPECT_EQ(descriptions, c.descriptions);
-        // The refused salvo line past the document's list leaves an empty salvo at its place.
-        ASSERT_EQ(doc.Salvos().size(), 2u);
+        // The refused salvo line past the document's list adds no salvo.
+        ASSERT_EQ(doc.Salvos().size(), 1u);
         EXPECT_EQ(doc.Salvos()[0]->m_name, "Near");
-        EXPECT_EQ(doc.Salvos()[1]->m_name, "");
-        EXPECT_TRUE(doc.Salvos()[1]->m_crosspoints.empty());
         // Nothing the document ends with refers to a row it does not have.
         for (const auto& route : doc.RouteMappings())
             for (uint32_t word : route->m_crosspoints) {
@@ -416,7 +414,8 @@ TEST(NamesCsv, RouteBlockLongerThan1001LinesIsRefused)
         text += "SRM,,,,,,1,0,0\n";
     const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
     EXPECT_EQ(r.errors, 1);
-    EXPECT_NE(r.log.find("Line 1002 contained an invalid format\n"), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("Line 1002 is past the 1001 lines a special route block can hold\n"), std::string::npos)
+        << r.log;
 }
 
 namespace {
@@ -557,36 +556,58 @@ TEST(NamesCsv, MappingsKeptForARefusedBlockAreAskedAboutLikeWhatTheFileDoesNotRe
     }
 }
 
-// A salvo given twice is one salvo: a salvo number seen again is refused with its crosspoint lines, whether one
-// salvo's lines or the whole SALVO block come twice. A block given again apart adds no salvo; a salvo's lines given
-// twice within the block count as one more salvo line, and the place past the document's list is an empty salvo.
-TEST(NamesCsv, ASalvoNumberGivenAgainIsRefused)
+// A salvo number that more than one first line gives names no salvo of the file: every such line is refused with its
+// crosspoint lines, and the place keeps the document's salvo, whether one salvo's first line, its lines or the whole
+// SALVO block come twice. Nothing is added past the document's list.
+TEST(NamesCsv, ASalvoNumberGivenTwiceKeepsTheDocumentsSalvo)
 {
-    CDaventorDoc doc;
-    FillSalvos(doc);
-    const std::string exported = compile::csv::ExportNamesText(doc, kSalvos);
-    const std::string sv02 = "SALVO,2,1,1,3,0,SV02,\nSALVO,,1,2,1\n";
-    ASSERT_NE(exported.find(sv02), std::string::npos) << exported;
-    std::string twice = exported;
-    twice.insert(twice.find(sv02) + sv02.size(), sv02);
-    const std::vector<std::string> expected = SalvoList(doc);
-
-    compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, twice);
-    EXPECT_EQ(r.log, "ERROR 1:\nLine 7 contained an invalid salvo number\n"
-                     "ERROR 2:\nLine 8 was refused with its salvo\n");
-    std::vector<std::string> longer = expected;
-    longer.emplace_back();
-    EXPECT_EQ(SalvoList(doc), longer);
-    doc.Salvos().pop_back();
-
-    r = compile::csv::ImportNamesText(doc, exported + "; again\n" + exported);
-    EXPECT_EQ(r.errors, 10) << r.log;
-    EXPECT_EQ(r.salvos, 5);
-    EXPECT_NE(r.log.find("ERROR 1:\nLine 18 contained an invalid salvo number\n"
-                         "ERROR 2:\nLine 19 was refused with its salvo\n"),
-              std::string::npos)
-        << r.log;
-    EXPECT_EQ(SalvoList(doc), expected);
+    const std::string twice = "contained the salvo number 2, which the file gives more than once\n";
+    const std::string dropped = "was refused with its salvo\n";
+    struct Case
+    {
+        std::string what;
+        std::function<std::string(const std::string&)> edit; // of the export
+        std::string log;                                     // empty: not looked at
+        int errors;
+    };
+    const std::string sv02 = "SALVO,2,1,1,3,0,SV02,\n";
+    const Case cases[] = {
+        {"SV02's first line doubled, its crosspoint line after the second",
+         [&](std::string file) { return file.insert(file.find(sv02), "SALVO,2,1,1,3,0,NEW,\n"); },
+         "ERROR 1:\nLine 5 " + twice + "ERROR 2:\nLine 6 " + twice + "ERROR 3:\nLine 7 " + dropped, 3},
+        {"SV02's lines doubled",
+         [&](std::string file) {
+             const size_t at = file.find(sv02);
+             return file.insert(at, file.substr(at, sv02.size() + 13));
+         },
+         "ERROR 1:\nLine 5 " + twice + "ERROR 2:\nLine 6 " + dropped + "ERROR 3:\nLine 7 " + twice +
+             "ERROR 4:\nLine 8 " + dropped,
+         4},
+        {"a line refused for its trigger claims SV02's number",
+         [&](std::string file) { return file.insert(file.find("SALVO,1,"), "SALVO,2,1,1,1,7,NEW,\n"); },
+         "ERROR 1:\nLine 3 " + twice + "ERROR 2:\nLine 6 " + twice + "ERROR 3:\nLine 7 " + dropped, 3},
+        {"the block pasted twice",
+         [](std::string file) {
+             const size_t at = file.find("SALVO,1,"), end = file.rfind("\n\n\n") + 1;
+             return file.insert(end, file.substr(at, end - at));
+         },
+         "", 20},
+        {"the block given twice apart", [](const std::string& file) { return file + "; again\n" + file; }, "", 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDaventorDoc doc;
+        FillSalvos(doc);
+        const std::string exported = compile::csv::ExportNamesText(doc, kSalvos);
+        ASSERT_NE(exported.find(sv02 + "SALVO,,1,2,1\n"), std::string::npos) << exported;
+        const std::vector<std::string> expected = SalvoList(doc);
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, c.edit(exported));
+        EXPECT_EQ(r.errors, c.errors) << r.log;
+        if (!c.log.empty()) {
+            EXPECT_EQ(r.log, c.log);
+        }
+        EXPECT_EQ(SalvoList(doc), expected);
+    }
 }
 
 // The file takes no more salvos than the salvo list holds at the document's generation, nor more crosspoints than a
@@ -653,11 +674,11 @@ std::string Joined(const std::vector<std::string>& blocks)
 
 } // namespace
 
-// A salvo's number is its place in the list. A line refused for its number (given before, or not a place the list can
-// have) fills no place, and every place up to the highest number given, or up to the number of salvo lines the block
-// gives when that is more, that no accepted line fills keeps the document's salvo, an empty one past the document's
-// list: no salvo moves, the last one included, and what names a salvo is not asked about. The document's salvos past
-// the list's end go, as the list the file gives ends there.
+// A salvo's number is its place in the list. A refused line fills no place, and every place up to the highest number
+// of an accepted line, or up to the number of salvo lines the block gives as far as the document's list reaches, that
+// no accepted line fills keeps the document's salvo, an empty one past the document's list: no salvo moves, the last
+// one included, a refused line adds none, and what names a salvo is not asked about. The document's salvos past the
+// list's end go, as the list the file gives ends there.
 TEST(NamesCsv, ASalvoNumberIsItsPlaceAndNoSalvoMoves)
 {
     struct Case
@@ -669,9 +690,9 @@ TEST(NamesCsv, ASalvoNumberIsItsPlaceAndNoSalvoMoves)
         std::string question = {}; // empty: nothing is asked
     };
     const Case cases[] = {
-        {"SV03 given SV02's number",
+        {"SV03 given SV02's number: both refused",
          [](auto& b) { b[2].replace(0, b[2].find(",SV03,"), "SALVO,2,1,1,1,0"); },
-         2,
+         4,
          {1, 2, 3, 4, 5}},
         {"SV03 left out", [](auto& b) { b.erase(b.begin() + 2); }, 0, {1, 2, 3, 4, 5}},
         {"back to front", [](auto& b) { std::reverse(b.begin(), b.end()); }, 0, {1, 2, 3, 4, 5}},
@@ -680,24 +701,28 @@ TEST(NamesCsv, ASalvoNumberIsItsPlaceAndNoSalvoMoves)
          0,
          {1, 2, 3},
          "Salvo to fire after download (SV05) is switched off"},
-        {"a salvo past the document's list, after a refused one past it",
+        {"a salvo past the document's list, after a refused one past it that adds none",
          [](auto& b) {
              b.push_back("SALVO,7,1,1,1,2,BAD,\n");
              b.push_back("SALVO,6," + b[0].substr(8)); // SV01 again
          },
          1,
-         {1, 2, 3, 4, 5, 1, 0}},
-        {"a refused salvo line before the block: one more place, past the document's list",
+         {1, 2, 3, 4, 5, 1}},
+        {"a salvo past the document's list leaves the places before it empty",
+         [](auto& b) { b.push_back("SALVO,7," + b[0].substr(8)); },
+         0,
+         {1, 2, 3, 4, 5, 0, 1}},
+        {"a refused salvo line before the block adds none",
          [](auto& b) { b.insert(b.begin(), "SALVO,x,1,1,1,0,NEW,\n"); },
          1,
-         {1, 2, 3, 4, 5, 0}},
+         {1, 2, 3, 4, 5}},
     };
     // The last salvo's number refused, whatever the reason: the document's last salvo stays with its crosspoints.
     std::vector<Case> all(std::begin(cases), std::end(cases));
     for (const char* number : {"4", "0", "99999", "x"})
         all.push_back({std::string("SV05 numbered ") + number,
                        [number](auto& b) { b[4].replace(0, b[4].find(',', 6), std::string("SALVO,") + number); },
-                       2,
+                       number == std::string("4") ? 4 : 2, // SV04's lines too
                        {1, 2, 3, 4, 5}});
     all.push_back({"SV05 left out, SV04's number refused: the list ends at SV04",
                    [](auto& b) {
@@ -1250,14 +1275,25 @@ std::vector<std::string> MappingTexts(const CDaventorDoc& doc)
 
 const compile::csv::ExportSelection kNamesAndRoutes{true, true, true, false, false};
 
+// The mapping's trigger destination and its first crosspoint's destination moved to `row`.
+void PastTheTable(CDaventorDoc& doc, size_t mapping, int row)
+{
+    CXpt& m = *doc.RouteMappings()[mapping];
+    m.m_destination = row;
+    CCrosspoint x(m.m_crosspoints[0]);
+    x.SetDestination(row, doc.GetRouterVersion());
+    m.m_crosspoints[0] = x.GetValue();
+}
+
 } // namespace
 
 // The file's special route mapping lines have no number of their own and are taken as one block: they replace the
 // document's mappings only when every mapping line and first crosspoint is accepted and no two mappings overlap as the
-// Special Route Mapping list's OK would refuse them, unless they are the document's own. Otherwise the document keeps
+// Special Route Mapping list's OK would refuse them, unless both are the document's own. Otherwise the document keeps
 // its mappings byte for byte, and the log names each refused line and says the file's mappings were not imported. A
-// trigger end past the table is taken when the document holds a mapping of that trigger with that end, wherever it
-// stands; given back with a table the file grows to reach it, it stays past the table. A refused further crosspoint is
+// mapping line that gives back one of the document's mappings whole is taken as it is, whatever it holds; a trigger
+// end past the table is taken when the document holds a mapping of that trigger with that end, wherever it stands.
+// Given back with a table the file grows to reach them, such rows stay past the table. A refused further crosspoint is
 // dropped alone.
 TEST(NamesCsv, TheFilesSpecialRouteMappingsAreTakenWholeOrNotAtAll)
 {
@@ -1357,11 +1393,22 @@ TEST(NamesCsv, TheFilesSpecialRouteMappingsAreTakenWholeOrNotAtAll)
          "",
          {},
          [](CDaventorDoc& d) { d.RouteMappings()[1]->m_destination = 2; }},
-        {"the document's own overlapping mappings, one renamed",
-         [&](LineList& l) { *mapping(l, 'F') += "2"; },
-         "ERROR 1:\nLine 44 contained a special route mapping that overlaps the one on line 42\n" + kept,
+        {"the document's own overlapping mappings, another renamed", [&](LineList& l) { *mapping(l, 'F') += "2"; }, "",
+         [](LineList& m) { m[5].insert(2, "2"); }, [](CDaventorDoc& d) { d.RouteMappings()[1]->m_destination = 2; }},
+        {"the document's own overlapping mappings, a new one overlapping them",
+         [&](LineList& l) { l.insert(mapping(l, 'G'), "SRM,1,2,,2,,2,1,5,NEW"); },
+         "ERROR 1:\nLine 54 contained a special route mapping that overlaps the one on line 42\n" + kept,
          {},
          [](CDaventorDoc& d) { d.RouteMappings()[1]->m_destination = 2; }},
+        {"DD's trigger and first crosspoint past the table, EE renamed", [&](LineList& l) { *mapping(l, 'E') += "2"; },
+         "", [](LineList& m) { m[4].insert(2, "2"); }, [](CDaventorDoc& d) { PastTheTable(d, 3, 30); }},
+        {"DD's trigger and first crosspoint past the table, which the file grows to reach",
+         [&](LineList& l) { l.insert(at(l, ";SRM, Trigger"), grown); }, "",
+         [](LineList& m) {
+             m[2].replace(0, m[2].find(' '), "CC,,,,-1,66");
+             m[3] = "DD 56<-5 9<-6";
+         },
+         [](CDaventorDoc& d) { PastTheTable(d, 3, 30); }},
     };
     daventor_test::TempDir dir;
     for (const Case& c : cases) {
@@ -1522,13 +1569,15 @@ TEST(NamesCsv, AChangeInTheFileReachesItsRecordAndTheOriginalFileUndoesIt)
 }
 
 // Refusing a source, destination or salvo line is the same as the file carrying the document's own record there; a
-// salvo line refused for its number, the last one included, keeps the document's salvo at its place. The special route
-// mapping lines are one block: refusing any mapping line or first crosspoint, doubling a mapping line or putting a
-// refused mapping line before them keeps the document's mappings as they are; deleting a mapping line takes the file's
-// other mappings, and a refused further crosspoint line drops that crosspoint alone. A refused line put before each
-// block keeps nothing of its own, but for a salvo line, which counts as one more salvo: an empty one past the
-// document's list. Each is checked on a full export whose every record is changed, against the document imported from
-// that file with the refused record's lines as the document exports them, or with what the rule says.
+// salvo line refused for its number, the last one included, keeps the document's salvo at its place, and a salvo
+// number given twice keeps the document's salvo of that number, whichever lines give it. The special route mapping
+// lines are one block: refusing any mapping line or first crosspoint, doubling a mapping line or putting a refused
+// mapping line before them keeps the document's mappings as they are; deleting a mapping line takes the file's other
+// mappings, and a refused further crosspoint line drops that crosspoint alone. A refused line put before each block
+// keeps nothing of its own and adds nothing. Each is checked on a full export whose every record is changed, against
+// the document imported from that file with the refused record's lines as the document exports them, or with what the
+// rule says. The document's own mappings refuse no change: neither their overlapping one another nor a crosspoint past
+// the table.
 TEST(NamesCsv, ARefusedLineIsTheDocumentsOwnRecord)
 {
     daventor_test::ProfileSandbox sandbox;
@@ -1624,6 +1673,7 @@ TEST(NamesCsv, ARefusedLineIsTheDocumentsOwnRecord)
         {"SRM,", {field(1, "300"), field(2, "99999"), field(3, "99"), field(7, "x")}},
         // Trigger, destination, and the number: none, past the list's limit, not a number.
         {"SALVO,", {field(5, "2"), field(3, "0"), field(1, "0"), field(1, "99999"), field(1, "x")}},
+        {"DST,", {field(1, "BAD NAME"), [](const std::string& l) { return l.substr(0, l.find(',', 4)); }}},
     };
     // The document's mappings, kept whole.
     const std::string mappingsKept = imported(restored([](const Record& r) { return r.kind == "SRM,"; }), false);
@@ -1659,14 +1709,27 @@ TEST(NamesCsv, ARefusedLineIsTheDocumentsOwnRecord)
         }
         const std::string expected =
             imported(restored([&](const Record& r) { return r.first == record.first; }), false);
-        std::vector<Refusal> own = refusals.at(record.kind == "DST," ? "SRC," : record.kind);
-        // A salvo number given before.
-        if (record.kind == "SALVO," && record.place > 0) own.push_back(field(1, std::to_string(record.place)));
-        for (const Refusal& refuse : own) {
+        for (const Refusal& refuse : refusals.at(record.kind)) {
             file = changed;
             file[record.first] = refuse(changed[record.first]);
             SCOPED_TRACE(file[record.first]);
             EXPECT_EQ(imported(file, true), expected);
+        }
+        if (record.kind != "SALVO,") continue;
+        // Its first line doubled: the second is no further salvo, nor does it take the crosspoint lines.
+        file = changed;
+        file.insert(file.begin() + static_cast<std::ptrdiff_t>(record.first) + 1, changed[record.first]);
+        EXPECT_EQ(imported(file, true), expected);
+        // The number of the salvo before it: that one is the document's too.
+        if (record.place > 0) {
+            file = changed;
+            file[record.first] = WithField(changed[record.first], 1, std::to_string(record.place));
+            SCOPED_TRACE(file[record.first]);
+            EXPECT_EQ(imported(file, true), imported(restored([&](const Record& r) {
+                                                         return r.first == record.first ||
+                                                                (r.kind == "SALVO," && r.place + 1 == record.place);
+                                                     }),
+                                                     false));
         }
     }
     // A refused line before each block.
@@ -1676,18 +1739,97 @@ TEST(NamesCsv, ARefusedLineIsTheDocumentsOwnRecord)
         const char* line;
         std::string expected;
     };
-    const std::map<std::string, Before> before = {
+    const std::vector<std::pair<std::string, Before>> before = {
         {"SRC,", {"SRC,BAD NAME,1", changedImport}},
         {"DST,", {"DST,BAD NAME,1", changedImport}},
         {"SRM,", {"SRM,1,99999,,0,,1,0,0,NEW", mappingsKept}},
-        {"SALVO,", {"SALVO,x,1,1,1,0,NEW,", imported(changed, false, [](CDaventorDoc& doc) { doc.AddSalvo(); })}},
+        {"SALVO,", {"SALVO,x,1,1,1,0,NEW,", changedImport}},
+        // Its number is the first salvo's, which is then the document's.
+        {"SALVO,",
+         {"SALVO,1,x,1,1,0,NEW,",
+          imported(restored([](const Record& r) { return r.kind == "SALVO," && r.place == 0; }), false)}},
+    };
+    auto firstOf = [&](const std::string& kind) {
+        return *std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.kind == kind; });
     };
     for (const auto& [kind, refused] : before) {
         SCOPED_TRACE(refused.line);
-        const auto first =
-            std::find_if(records.begin(), records.end(), [&](const Record& r) { return r.kind == kind; });
         std::vector<std::string> file = changed;
-        file.insert(file.begin() + static_cast<std::ptrdiff_t>(first->first), refused.line);
+        file.insert(file.begin() + static_cast<std::ptrdiff_t>(firstOf(kind).first), refused.line);
         EXPECT_EQ(imported(file, true), refused.expected);
+    }
+    {
+        SCOPED_TRACE("the salvo block pasted twice");
+        const auto first = static_cast<std::ptrdiff_t>(firstOf("SALVO,").first);
+        const auto end = static_cast<std::ptrdiff_t>(records.back().end);
+        std::vector<std::string> file = changed;
+        file.insert(file.begin() + end, changed.begin() + first, changed.begin() + end);
+        EXPECT_EQ(imported(file, true), imported(restored([](const Record& r) { return r.kind == "SALVO,"; }), false));
+    }
+
+    // The document's mappings as it holds them, changed by `prepare`, and the export of that document read back with
+    // `edit` made to its lines, against the document with `change` made to it.
+    using Change = std::function<void(CDaventorDoc&)>;
+    auto readBack = [&](const Change& prepare, const std::function<void(std::vector<std::string>&)>& edit) {
+        CDaventorDoc doc;
+        fill(doc);
+        prepare(doc);
+        std::vector<std::string> lines = Lines(compile::csv::ExportNamesText(doc, kAll));
+        edit(lines);
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        daventor_test::ScriptedPrompter prompts; // nothing is asked
+        const compile::csv::ImportResult r = compile::csv::ImportNamesText(doc, text);
+        EXPECT_EQ(r.errors, 0) << r.log;
+        return Saved(doc, dir);
+    };
+    auto made = [&](const Change& prepare, const Change& change) {
+        CDaventorDoc doc;
+        fill(doc);
+        prepare(doc);
+        change(doc);
+        return Saved(doc, dir);
+    };
+    {
+        SCOPED_TRACE("a new mapping beside the document's own, which overlap one another");
+        const Change overlapping = [](CDaventorDoc& doc) {
+            for (const auto& mapping : doc.RouteMappings())
+                mapping->m_level = 2;
+        };
+        EXPECT_EQ(readBack(overlapping,
+                           [](std::vector<std::string>& lines) {
+                               const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) {
+                                   return l.rfind("SRM,", 0) == 0;
+                               });
+                               lines.insert(last.base(), "SRM,1,0,,0,,1,0,0,NEW");
+                           }),
+                  made(overlapping, [](CDaventorDoc& doc) {
+                      CXpt* mapping = doc.AddRouteMapping();
+                      mapping->m_level = 1;
+                      mapping->m_description = "NEW";
+                      CCrosspoint x;
+                      x.SetLevels(1);
+                      mapping->m_crosspoints = {x.GetValue()};
+                  }));
+    }
+    {
+        SCOPED_TRACE("a mapping changed beside the document's own with a crosspoint past the table");
+        const Change pastTheTable = [](CDaventorDoc& doc) {
+            CCrosspoint x(doc.RouteMappings()[0]->m_crosspoints[0]);
+            x.SetDestination(50, doc.GetRouterVersion());
+            doc.RouteMappings()[0]->m_crosspoints[0] = x.GetValue();
+        };
+        EXPECT_EQ(readBack(pastTheTable,
+                           [](std::vector<std::string>& lines) {
+                               for (std::string& line : lines)
+                                   if (line.rfind("SRM,", 0) == 0 && line.size() > 6 &&
+                                       line.compare(line.size() - 6, 6, ",Plain") == 0)
+                                       line += "+";
+                           }),
+                  made(pastTheTable, [](CDaventorDoc& doc) {
+                      for (const auto& mapping : doc.RouteMappings())
+                          if (mapping->m_description == "Plain") mapping->m_description = "Plain+";
+                  }));
     }
 }

@@ -61,3 +61,17 @@ TEST(RouteMappingOverlaps, AListOverlapsOnlyOnACommonLevel)
     list[1]->m_level = 0b011;
     EXPECT_EQ(FindRouteMappingOverlap(list), (std::pair<size_t, size_t>{0, 1}));
 }
+
+// Mappings a list already held overlapping one another do not refuse it; one that overlaps them anew does.
+TEST(RouteMappingOverlaps, HeldMappingsAreNotTestedAgainstEachOther)
+{
+    std::vector<std::unique_ptr<CXpt>> list;
+    list.push_back(Trigger(0b001, 0, 9, 0, 9));
+    list.push_back(Trigger(0b001, 5, -1, 5, -1));
+    list.push_back(Trigger(0b001, 20, -1, 20, -1));
+    const std::vector<bool> held = {true, true};
+    EXPECT_FALSE(FindRouteMappingOverlap(list, held));
+    list.push_back(Trigger(0b001, 9, -1, 9, -1)); // inside the first
+    EXPECT_EQ(FindRouteMappingOverlap(list, held), (std::pair<size_t, size_t>{0, 3}));
+    EXPECT_EQ(FindRouteMappingOverlap(list), (std::pair<size_t, size_t>{0, 1}));
+}

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 using namespace fw;
@@ -142,6 +141,28 @@ bool IsOpenEndField(const std::string& field)
     return field.empty() || field == "-1";
 }
 
+// A mapping's first line after "SRM,": its trigger, its first crosspoint and its name.
+std::string MappingLine(const CXpt& r, float g)
+{
+    const MappingDescription d = SplitMappingDescription(r.m_description);
+    std::string out = FormatToString("%d,%d,%s,%d,%s,", r.m_level, r.m_destination, EndField(d.destinationEnd).c_str(),
+                                     r.m_source, EndField(d.sourceEnd).c_str());
+    if (!r.m_crosspoints.empty()) {
+        const CCrosspoint x(r.m_crosspoints[0]);
+        out += FormatToString("%d,%d,%d,", x.GetLevels(), x.GetDestination(g), x.GetSource(g)) + d.name;
+    } else if (!d.name.empty()) {
+        // A mapping without crosspoints keeps its name after three empty crosspoint fields.
+        out += ",,," + d.name;
+    }
+    return out;
+}
+
+// A trigger start names its row by its low 16 bits.
+int StartRow(int32_t start)
+{
+    return static_cast<int>(static_cast<uint32_t>(start) & 0xFFFFu);
+}
+
 // ---- import ------------------------------------------------------------------------------------------------
 
 // The comma-separated fields of a line; fields past the end of the line read as missing.
@@ -235,6 +256,7 @@ private:
     }
 
     static constexpr size_t kNoBase = static_cast<size_t>(-1);
+    static constexpr int kRouteBlockLines = 1001;
     // The document's record a name line stands for: the one of that name, else the one at the line's row when
     // the file gives that record's name nowhere (renamed); kNoBase for a new record.
     template <class Record> size_t FindBase(const std::string& given, size_t row, bool isSource) const;
@@ -248,16 +270,20 @@ private:
     // Whether the document holds a mapping of that level and those trigger starts whose destination end (or source
     // end) is `end`.
     bool DocumentHoldsTriggerEnd(int level, int destination, int source, bool destinationEnd, int end) const;
+    // The index of the document's mapping that the mapping line gives back whole, as the export writes it (its trigger,
+    // its first crosspoint and its name), one no earlier line gave back, the one at the mapping's own place first;
+    // kNoBase when there is none.
+    size_t OwnMapping(const Fields& f) const;
     // The document's mapping the file gives back as the export writes it (trigger, ends and name), the one at the
     // mapping's own place in the list first; null when there is none.
     const CXpt* GivenBackMapping(const CXpt& read, const std::string& name, int sourceEnd, int destinationEnd) const;
     // Whether the file's mappings replace the document's: every mapping line accepted and no two mappings overlapping
-    // as the Special Route Mapping list's OK would refuse them, unless they are the document's own. Else the document
+    // as the Special Route Mapping list's OK would refuse them, unless both are the document's own. Else the document
     // keeps its mappings as they are, and the log says so.
     void DecideMappings();
     void SalvoLine(const std::string& line);
     // The salvo list the file gives: each accepted salvo at the place its number names, the document's salvo at
-    // every other place up to the list's end (m_salvoPlaces).
+    // every other place up to the list's end.
     void PlaceSalvos();
     void InputLine(const std::string& line);
     // Logs each field that is refused (not a number, or out of range); true when all three are taken.
@@ -291,6 +317,8 @@ private:
     // whole or not at all. The file's line of each mapping read, whether a mapping line was refused, and the file's
     // last special route line (where the log says that the block was not taken).
     std::vector<int> m_routeLines;
+    // Which of the mappings read give back one of the document's own, and which of the document's were given back.
+    std::vector<bool> m_ownRoutes, m_ownRouteTaken;
     bool m_mappingLineRefused = false;
     int m_lastRouteLine = 0;
     CSalvo* m_salvo = nullptr; // the salvo a "SALVO,," line adds to; none after a refused salvo line
@@ -298,13 +326,16 @@ private:
     int m_blockLines = 0;
     // The limits of the salvo list and of a salvo at the document's generation, as the salvo editors keep them.
     const int m_salvoLimit, m_crosspointLimit;
-    // A salvo's number is its place in the list, as the export writes it. A number given again is refused, so that a
-    // salvo given twice is one salvo. The list reaches to the highest number a salvo line gives, and to the number of
-    // salvo lines (first lines) of the longest block (m_blockSalvos: those of the current one), within the list's
-    // limit.
-    std::set<int> m_salvoNumbers;
-    int m_salvoPlaces = 0;
+    // A salvo's number is its place in the list, as the export writes it. A number that more than one first line
+    // gives, accepted or refused, names no salvo of the file: which of them was meant cannot be told, so every such
+    // line is refused and the place keeps the document's salvo.
+    std::map<int, int> m_salvoNumberLines; // how many first lines give each number the list can have
+    // The list reaches to the highest number of an accepted line, and to the number of first lines of the longest
+    // block (m_blockSalvos: those of the current one) as far as the document's list reaches, so that a refused line
+    // keeps the document's salvo at its place, the last one included, but never adds one.
+    int m_highestSalvo = 0;
     int m_blockSalvos = 0;
+    int m_longestSalvoBlock = 0;
     std::map<int, std::unique_ptr<CSalvo>> m_fileSalvos; // by place
     // The places of the new list that keep the document's salvo, and those salvos alone at their places in a list of
     // their own (the file's places left empty): they keep their rows' numbers, as whatever the file does not replace,
@@ -333,6 +364,11 @@ ImportResult Importer::Run(const std::string& text)
         if (source || line.rfind("DST", 0) == 0)
             ++(source ? m_givenSourceNames : m_givenDestinationNames)[Fields(line, 4).Get(0)];
     }
+    for (const std::string& line : lines)
+        if (isSalvoLine(line) && line.rfind("SALVO,,", 0) != 0)
+            if (const auto number = Fields(line, 6).Number(0); number && *number >= 1 && *number <= m_salvoLimit)
+                ++m_salvoNumberLines[*number];
+    m_ownRouteTaken.assign(m_doc.RouteMappings().size(), false);
     m_sourceBaseTaken.assign(m_doc.Sources().size(), false);
     m_destinationBaseTaken.assign(m_doc.Destinations().size(), false);
     // The name lines first: they decide the lists the route and salvo lines refer to.
@@ -370,8 +406,9 @@ ImportResult Importer::Run(const std::string& text)
             }
             m_seenRoutes = true;
             m_lastRouteLine = m_line;
-            if (++m_blockLines > 1001) {
-                Error("ERROR %d:\nLine %d contained an invalid format\n");
+            if (++m_blockLines > kRouteBlockLines) {
+                Error(FormatToString("ERROR %%d:\nLine %%d is past the %d lines a special route block can hold\n",
+                                     kRouteBlockLines));
                 if (line.rfind("SRM,,,,,,", 0) != 0) RefuseMappingLine();
                 continue;
             }
@@ -785,44 +822,79 @@ bool Importer::SpecialRouteLine(const std::string& line)
         if (!n) return refuse("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
         v[k] = *n;
     }
+    const int heldDestinations = static_cast<int>(m_doc.Destinations().size());
+    const int heldSources = static_cast<int>(m_doc.Sources().size());
     // A trigger end past the table is taken when the document holds it on a mapping of that trigger, wherever that
     // mapping stands (an older file or an uploaded setup may hold one): it names no row, before the import as after it.
     const bool heldDestinationEnd = DocumentHoldsTriggerEnd(v[0], v[1], v[3], true, v[2]);
     const bool heldSourceEnd = DocumentHoldsTriggerEnd(v[0], v[1], v[3], false, v[4]);
-    if (v[0] < 0 || v[0] > 255) return refuse("ERROR %d:\nLine %d contained an invalid level number\n");
-    if (v[1] < 0 || v[1] >= m_finalDestinations)
-        return refuse("ERROR %d:\nLine %d contained an invalid destination start number\n");
-    if (v[2] != -1 && (v[2] < v[1] || (v[2] >= m_finalDestinations && !heldDestinationEnd)))
-        return refuse("ERROR %d:\nLine %d contained an invalid destination end number\n");
-    if (v[3] < 0 || v[3] >= m_finalSources)
-        return refuse("ERROR %d:\nLine %d contained an invalid source start number\n");
-    if (v[4] != -1 && (v[4] < v[3] || (v[4] >= m_finalSources && !heldSourceEnd)))
-        return refuse("ERROR %d:\nLine %d contained an invalid source end number\n");
-    // The export writes a mapping without crosspoints with its three crosspoint fields empty. A first crosspoint that
-    // is refused refuses its mapping line, each of its refused fields logged.
+    // The export writes a mapping without crosspoints with its three crosspoint fields empty.
     const bool noCrosspoint = f.Get(5).empty() && f.Get(6).empty() && f.Get(7).empty();
     const auto lv = f.Number(5), d = f.Number(6), s = f.Number(7);
-    if (!noCrosspoint && !CrosspointInRange(lv, d, s, false, true)) {
-        RefuseMappingLine();
-        return true;
+    // A line that gives back one of the document's mappings whole is that mapping, whatever it holds that the checks
+    // would refuse in a new one: what names no row of the document's tables names none after the import either. Only
+    // a row the file's own tables take away from its trigger start or first crosspoint refuses it, as that would leave
+    // the mapping naming another row or none; its trigger ends are the document's (see above).
+    const size_t ownIndex = OwnMapping(f);
+    const CXpt* own = ownIndex == kNoBase ? nullptr : m_doc.RouteMappings()[ownIndex].get();
+    if (own) {
+        auto gone = [](int n, int before, int after) { return n >= 0 && n < before && n >= after; };
+        if (gone(StartRow(v[1]), heldDestinations, m_finalDestinations))
+            return refuse("ERROR %d:\nLine %d contained an invalid destination start number\n");
+        if (gone(StartRow(v[3]), heldSources, m_finalSources))
+            return refuse("ERROR %d:\nLine %d contained an invalid source start number\n");
+        if (d && gone(*d, heldDestinations, m_finalDestinations))
+            return refuse("ERROR %d:\nLine %d contained an invalid Special Route destination number\n");
+        if (s && gone(*s, heldSources, m_finalSources))
+            return refuse("ERROR %d:\nLine %d contained an invalid Special Route source number\n");
+    } else {
+        if (v[0] < 0 || v[0] > 255) return refuse("ERROR %d:\nLine %d contained an invalid level number\n");
+        if (v[1] < 0 || v[1] >= m_finalDestinations)
+            return refuse("ERROR %d:\nLine %d contained an invalid destination start number\n");
+        if (v[2] != -1 && (v[2] < v[1] || (v[2] >= m_finalDestinations && !heldDestinationEnd)))
+            return refuse("ERROR %d:\nLine %d contained an invalid destination end number\n");
+        if (v[3] < 0 || v[3] >= m_finalSources)
+            return refuse("ERROR %d:\nLine %d contained an invalid source start number\n");
+        if (v[4] != -1 && (v[4] < v[3] || (v[4] >= m_finalSources && !heldSourceEnd)))
+            return refuse("ERROR %d:\nLine %d contained an invalid source end number\n");
+        // A first crosspoint that is refused refuses its mapping line, each of its refused fields logged.
+        if (!noCrosspoint && !CrosspointInRange(lv, d, s, false, true)) {
+            RefuseMappingLine();
+            return true;
+        }
     }
     CXpt* route = m_scratch.AddRouteMapping();
     route->m_level = v[0];
     route->m_destination = v[1];
     route->m_source = v[3];
     m_routeLines.push_back(m_line);
+    m_ownRoutes.push_back(own != nullptr);
     ++m_result.specialRoutes;
     // The name is the line's last field, so a comma inside it stays. Given back as the document's mapping has it,
     // with its ends, the description stays as the document holds it, in a form the three fields may not rebuild
     // ("X,,,,-1,-1").
     const std::string name = f.Has(8) ? f.Rest(8) : std::string();
     MappingDescription description{name.substr(0, 50), v[4], v[2]};
-    if (heldDestinationEnd)
-        description.destinationEnd =
-            NoRowNumber(v[2], static_cast<int>(m_doc.Destinations().size()), m_finalDestinations);
-    if (heldSourceEnd)
-        description.sourceEnd = NoRowNumber(v[4], static_cast<int>(m_doc.Sources().size()), m_finalSources);
-    const CXpt* givenBack = GivenBackMapping(*route, name, description.sourceEnd, description.destinationEnd);
+    if (heldDestinationEnd) description.destinationEnd = NoRowNumber(v[2], heldDestinations, m_finalDestinations);
+    if (heldSourceEnd) description.sourceEnd = NoRowNumber(v[4], heldSources, m_finalSources);
+    if (own) {
+        m_ownRouteTaken[ownIndex] = true;
+        // What names no row moves past the new end of a table the file grows, a trigger past the table as a whole.
+        // (`end` has moved by itself already.)
+        auto moveStart = [](int32_t& start, int givenEnd, int& end, int before, int after) {
+            const int row = StartRow(start);
+            if (row < before) return;
+            const int moved = std::min(NoRowNumber(row, before, after), 0xFFFF);
+            end = NoRowRangeEnd(row, moved, givenEnd, end);
+            start = static_cast<int32_t>((static_cast<uint32_t>(start) & ~0xFFFFu) | static_cast<uint32_t>(moved));
+        };
+        moveStart(route->m_destination, v[2], description.destinationEnd, heldDestinations, m_finalDestinations);
+        moveStart(route->m_source, v[4], description.sourceEnd, heldSources, m_finalSources);
+    }
+    const bool moved = route->m_destination != v[1] || route->m_source != v[3] || description.destinationEnd != v[2] ||
+                       description.sourceEnd != v[4];
+    const CXpt* givenBack =
+        own && !moved ? own : GivenBackMapping(*route, name, description.sourceEnd, description.destinationEnd);
     route->m_description = givenBack ? givenBack->m_description : MakeMappingDescription(description);
     m_routeRefused = false;
     if (noCrosspoint) {
@@ -830,7 +902,18 @@ bool Importer::SpecialRouteLine(const std::string& line)
         m_route = nullptr;
         return false;
     }
-    route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
+    if (own && d && s) {
+        CCrosspoint x(own->m_crosspoints[0]);
+        const int largest = CrosspointLargest(m_doc);
+        const int destination = NoRowStored(*d, heldDestinations, m_finalDestinations, largest);
+        const int source = NoRowStored(*s, heldSources, m_finalSources, largest);
+        // A crosspoint that stays where it was keeps its word as stored.
+        if (destination != *d && destination >= 0) x.SetDestination(destination, g);
+        if (source != *s && source >= 0) x.SetSource(source, g);
+        if (destination >= 0 && source >= 0) route->m_crosspoints.push_back(x.GetValue());
+    } else {
+        route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
+    }
     m_route = route;
     return true;
 }
@@ -850,6 +933,23 @@ bool Importer::DocumentHoldsTriggerEnd(int level, int destination, int source, b
         const MappingDescription held = SplitMappingDescription(mapping->m_description);
         return (destinationEnd ? held.destinationEnd : held.sourceEnd) == end;
     });
+}
+
+size_t Importer::OwnMapping(const Fields& f) const
+{
+    // The fields as the export writes them; an open end may read "-1", as files of earlier versions wrote it.
+    auto end = [&](size_t k) { return IsOpenEndField(f.Get(k)) ? std::string() : f.Get(k); };
+    const std::string given =
+        f.Get(0) + ',' + f.Get(1) + ',' + end(2) + ',' + f.Get(3) + ',' + end(4) + ',' + f.Rest(5);
+    const auto& held = m_doc.RouteMappings();
+    auto givesBack = [&](size_t k) {
+        return k < held.size() && !m_ownRouteTaken[k] && MappingLine(*held[k], m_doc.GetRouterVersion()) == given;
+    };
+    const size_t place = m_scratch.RouteMappings().size();
+    if (givesBack(place)) return place;
+    for (size_t k = 0; k < held.size(); ++k)
+        if (givesBack(k)) return k;
+    return kNoBase;
 }
 
 const CXpt* Importer::GivenBackMapping(const CXpt& read, const std::string& name, int sourceEnd,
@@ -873,18 +973,11 @@ const CXpt* Importer::GivenBackMapping(const CXpt& read, const std::string& name
 
 void Importer::DecideMappings()
 {
-    const auto& read = m_scratch.RouteMappings();
-    const auto& held = m_doc.RouteMappings();
     bool taken = !m_mappingLineRefused && !m_routeLines.empty();
-    auto same = [](const std::unique_ptr<CXpt>& a, const std::unique_ptr<CXpt>& b) {
-        return a->m_level == b->m_level && a->m_destination == b->m_destination && a->m_source == b->m_source &&
-               a->m_description == b->m_description && a->m_crosspoints == b->m_crosspoints;
-    };
-    // The document's own mappings come back as they are, even where the list's OK would refuse them: an unchanged
-    // export read back changes nothing.
-    const bool documentsOwn = std::equal(read.begin(), read.end(), held.begin(), held.end(), same);
-    if (taken && !documentsOwn)
-        if (const auto overlap = FindRouteMappingOverlap(read)) {
+    // The document's own mappings do not refuse the file's by overlapping one another, as the document holds them so
+    // already; what the file adds or changes may overlap none.
+    if (taken)
+        if (const auto overlap = FindRouteMappingOverlap(m_scratch.RouteMappings(), m_ownRoutes)) {
             m_entries.push_back({m_routeLines[overlap->second],
                                  FormatToString("ERROR %%d:\nLine %%d contained a special route mapping that overlaps "
                                                 "the one on line %d\n",
@@ -926,19 +1019,18 @@ void Importer::SalvoLine(const std::string& line)
     // Until the line is taken, its crosspoint lines are refused with it.
     m_salvo = nullptr;
     m_salvoRefused = true;
-    // The list reaches to the highest number given, also by a line refused for another field, and to the number of
-    // salvos the block gives, so that a line refused for its number, the last one included, keeps the document's salvo
-    // at its place as if the file had carried it.
-    ++m_blockSalvos;
-    m_salvoPlaces = std::max(m_salvoPlaces, std::min(m_blockSalvos, m_salvoLimit));
+    m_longestSalvoBlock = std::max(m_longestSalvoBlock, ++m_blockSalvos);
     const Fields f(line, 6);
     const auto number = f.Number(0);
-    const bool numbered = number && *number >= 1 && *number <= m_salvoLimit;
-    if (!numbered || !m_salvoNumbers.insert(*number).second) {
+    if (!number || *number < 1 || *number > m_salvoLimit) {
         Error("ERROR %d:\nLine %d contained an invalid salvo number\n");
         return;
     }
-    m_salvoPlaces = std::max(m_salvoPlaces, *number);
+    if (m_salvoNumberLines[*number] > 1) {
+        Error(FormatToString(
+            "ERROR %%d:\nLine %%d contained the salvo number %d, which the file gives more than once\n", *number));
+        return;
+    }
     // A salvo without crosspoints leaves its three crosspoint fields empty, as the export writes it.
     const bool noCrosspoint = f.Has(4) && f.Get(1).empty() && f.Get(2).empty() && f.Get(3).empty();
     int v[5] = {};
@@ -964,6 +1056,7 @@ void Importer::SalvoLine(const std::string& line)
     m_salvo = salvo.get();
     m_salvoRefused = false;
     m_fileSalvos[*number - 1] = std::move(salvo);
+    m_highestSalvo = std::max(m_highestSalvo, *number);
     ++m_result.salvos;
 }
 
@@ -972,7 +1065,9 @@ void Importer::PlaceSalvos()
     // A salvo's number is its place: the places no accepted line fills keep the document's salvo, an empty one where
     // the document has none, so that no salvo moves. The document's salvos past the list's end go, as the list the
     // file gives ends there.
-    for (int place = 0; place < m_salvoPlaces; ++place) {
+    const int documentSalvos = static_cast<int>(m_doc.Salvos().size());
+    const int places = std::min(m_salvoLimit, std::max(m_highestSalvo, std::min(m_longestSalvoBlock, documentSalvos)));
+    for (int place = 0; place < places; ++place) {
         const auto given = m_fileSalvos.find(place);
         if (given != m_fileSalvos.end()) {
             m_scratch.Salvos().push_back(std::move(given->second));
@@ -1083,17 +1178,11 @@ std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
                 out += ";SRM, Trigger Route,,,,, Special Routes,,,,\n"
                        ";SRM, Level, Dest Start, Dest End, Srce Start, Srce End, Level, Dest, Srce, Description\n";
             const CXpt& r = *doc.RouteMappings()[i];
-            const MappingDescription d = SplitMappingDescription(r.m_description);
-            out += FormatToString("SRM,%d,%d,%s,%d,%s,", r.m_level, r.m_destination, EndField(d.destinationEnd).c_str(),
-                                  r.m_source, EndField(d.sourceEnd).c_str());
-            for (size_t k = 0; k < r.m_crosspoints.size(); ++k) {
+            out += "SRM," + MappingLine(r, g);
+            for (size_t k = 1; k < r.m_crosspoints.size(); ++k) {
                 const CCrosspoint x(r.m_crosspoints[k]);
-                if (k > 0) out += "\nSRM,,,,,,";
-                out += FormatToString("%d,%d,%d", x.GetLevels(), x.GetDestination(g), x.GetSource(g));
-                if (k == 0) out += ',' + d.name;
+                out += FormatToString("\nSRM,,,,,,%d,%d,%d", x.GetLevels(), x.GetDestination(g), x.GetSource(g));
             }
-            // A mapping without crosspoints keeps its name after three empty crosspoint fields.
-            if (r.m_crosspoints.empty() && !d.name.empty()) out += ",,," + d.name;
             out += '\n';
         }
     if (sel.inputs) {

@@ -50,20 +50,23 @@ struct ImportResult
 // new list no longer has.
 //
 // A salvo's number is its place in the list, as the export writes it, and the new list reaches to the highest number
-// a salvo line gives that the list can have, or to the number of salvo lines (first lines) of the file's longest
-// SALVO block when that is larger. An accepted salvo line fills the place its number names. A refused one (its number
-// not a place the list can have or given before, or a field refused) fills none and refuses the crosspoint lines that
-// follow it; every place no accepted line fills keeps the document's salvo there as it is (its rows keep their
-// numbers, as whatever the file does not replace), and an empty salvo (no name, no crosspoints) where the document's
-// list is shorter. So no salvo changes place, a refused line, the last one included, keeps the document's salvo, and a
-// block given twice (apart) adds none. The list takes no more salvos, and a salvo no more crosspoints, than the salvo
-// editors allow at the document's generation.
+// of an accepted salvo line, or to the number of salvo lines (first lines) of the file's longest SALVO block, counted
+// no further than the document's own list, when that is larger. An accepted salvo line fills the place its number
+// names. A refused one (its number not a place the list can have or one that more than one first line gives, or a
+// field refused) fills none and refuses the crosspoint lines that follow it; every place no accepted line fills keeps
+// the document's salvo there as it is (its rows keep their numbers, as whatever the file does not replace), and an
+// empty salvo (no name, no crosspoints) where the document's list is shorter. So no salvo changes place, a refused
+// line, the last one included, keeps the document's salvo but adds none, and a salvo or block given twice keeps the
+// document's. The list takes no more salvos, and a salvo no more crosspoints, than the salvo editors allow at the
+// document's generation.
 //
 // Special route mapping lines have no number of their own: the file's mapping lines, in all its blocks, replace the
 // document's mappings only when every one is accepted (its trigger and its first crosspoint) and no two of them overlap
-// as the Special Route Mapping list's OK would refuse them (model::FindRouteMappingOverlap), unless they are exactly
-// the document's own. Otherwise the document keeps its mappings as they are, and the log names each refused line and
-// says that the file's mappings were not imported. A further crosspoint line that is refused is dropped alone. A
+// as the Special Route Mapping list's OK would refuse them (model::FindRouteMappingOverlap), unless both are the
+// document's own. Otherwise the document keeps its mappings as they are, and the log names each refused line and says
+// that the file's mappings were not imported. A further crosspoint line that is refused is dropped alone. A mapping
+// line that gives back one of the document's mappings whole (every field and its first crosspoint) is that mapping,
+// whatever it holds: only a trigger start or first crosspoint on a row the file's tables take away refuses it. A
 // trigger end past the table is taken when the document holds a mapping of that level and those trigger starts with
 // that end; given back as written, a mapping's description stays as the document holds it. A refused source or
 // destination line keeps the document's record it stood for (of its name, else at its row) at its row.
