@@ -1285,6 +1285,15 @@ void PastTheTable(CDaventorDoc& doc, size_t mapping, int row)
     m.m_crosspoints[0] = x.GetValue();
 }
 
+// Puts a mapping's further crosspoint on the destination row `row`.
+void FurtherPastTheTable(CDaventorDoc& doc, size_t mapping, int row)
+{
+    CXpt& m = *doc.RouteMappings()[mapping];
+    CCrosspoint x(m.m_crosspoints.at(1));
+    x.SetDestination(row, doc.GetRouterVersion());
+    m.m_crosspoints[1] = x.GetValue();
+}
+
 } // namespace
 
 // The file's special route mapping lines have no number of their own and are taken as one block: they replace the
@@ -1293,8 +1302,8 @@ void PastTheTable(CDaventorDoc& doc, size_t mapping, int row)
 // its mappings byte for byte, and the log names each refused line and says the file's mappings were not imported. A
 // mapping line that gives back one of the document's mappings whole is taken as it is, whatever it holds; a trigger
 // end past the table is taken when the document holds a mapping of that trigger with that end, wherever it stands.
-// Given back with a table the file grows to reach them, such rows stay past the table. A refused further crosspoint is
-// dropped alone.
+// Given back with a table the file grows to reach them, such rows stay past the table; so does a further crosspoint
+// given back as the mapping holds it. A refused further crosspoint is dropped alone.
 TEST(NamesCsv, TheFilesSpecialRouteMappingsAreTakenWholeOrNotAtAll)
 {
     const std::string kept = "The file's special route mappings were not imported: the document keeps its own.\n";
@@ -1409,6 +1418,22 @@ TEST(NamesCsv, TheFilesSpecialRouteMappingsAreTakenWholeOrNotAtAll)
              m[3] = "DD 56<-5 9<-6";
          },
          [](CDaventorDoc& d) { PastTheTable(d, 3, 30); }},
+        {"DD's further crosspoint past the table too, EE renamed", [&](LineList& l) { *mapping(l, 'E') += "2"; }, "",
+         [](LineList& m) { m[4].insert(2, "2"); },
+         [](CDaventorDoc& d) {
+             PastTheTable(d, 3, 30);
+             FurtherPastTheTable(d, 3, 31);
+         }},
+        {"DD's further crosspoint past the table too, which the file grows to reach",
+         [&](LineList& l) { l.insert(at(l, ";SRM, Trigger"), grown); }, "",
+         [](LineList& m) {
+             m[2].replace(0, m[2].find(' '), "CC,,,,-1,66");
+             m[3] = "DD 56<-5 57<-6";
+         },
+         [](CDaventorDoc& d) {
+             PastTheTable(d, 3, 30);
+             FurtherPastTheTable(d, 3, 31);
+         }},
     };
     daventor_test::TempDir dir;
     for (const Case& c : cases) {

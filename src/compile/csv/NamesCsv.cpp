@@ -157,6 +157,13 @@ std::string MappingLine(const CXpt& r, float g)
     return out;
 }
 
+// A mapping's further crosspoint, as the export writes it after the mapping's line (without "SRM,").
+std::string ContinuationLine(uint32_t word, float g)
+{
+    const CCrosspoint x(word);
+    return FormatToString(",,,,,,%d,%d,%d", x.GetLevels(), x.GetDestination(g), x.GetSource(g));
+}
+
 // A trigger start names its row by its low 16 bits.
 int StartRow(int32_t start)
 {
@@ -313,6 +320,13 @@ private:
     std::map<int, std::unique_ptr<CInput>> m_inputs;
     CXpt* m_route = nullptr;
     bool m_routeRefused = false; // m_route is none because its line was refused
+    // The document's mapping m_route's line gave back, and how many further crosspoint lines it has had: one that
+    // gives back the document's crosspoint at that place is taken as the document holds it.
+    const CXpt* m_routeOwn = nullptr;
+    size_t m_routeFurther = 0;
+    // The document's crosspoint word `word` of a mapping given back, with what names no row moved past the new end of
+    // a table the file grows; nullopt when the file's tables take its destination or source row away.
+    std::optional<uint32_t> OwnCrosspoint(uint32_t word) const;
     // A mapping line has no number of its own, so the file's mapping lines, in all its blocks, are one block: taken
     // whole or not at all. The file's line of each mapping read, whether a mapping line was refused, and the file's
     // last special route line (where the log says that the block was not taken).
@@ -800,6 +814,15 @@ bool Importer::SpecialRouteLine(const std::string& line)
             Error("ERROR %d:\nLine %d could not read a Level,Source and Destination\n");
             return true;
         }
+        // Given back as the document's mapping holds it at that place, it is the document's crosspoint, whatever it
+        // holds that the checks would refuse in a new one.
+        const size_t k = ++m_routeFurther;
+        if (m_routeOwn && k < m_routeOwn->m_crosspoints.size() &&
+            line.substr(3) == ContinuationLine(m_routeOwn->m_crosspoints[k], g))
+            if (const auto word = OwnCrosspoint(m_routeOwn->m_crosspoints[k])) {
+                m_route->m_crosspoints.push_back(*word);
+                return true;
+            }
         // A further crosspoint refused is dropped, each of its refused fields logged; the mapping keeps the rest.
         if (CrosspointInRange(lv, d, s, false, true)) m_route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
         return true;
@@ -903,19 +926,33 @@ bool Importer::SpecialRouteLine(const std::string& line)
         return false;
     }
     if (own && d && s) {
-        CCrosspoint x(own->m_crosspoints[0]);
-        const int largest = CrosspointLargest(m_doc);
-        const int destination = NoRowStored(*d, heldDestinations, m_finalDestinations, largest);
-        const int source = NoRowStored(*s, heldSources, m_finalSources, largest);
-        // A crosspoint that stays where it was keeps its word as stored.
-        if (destination != *d && destination >= 0) x.SetDestination(destination, g);
-        if (source != *s && source >= 0) x.SetSource(source, g);
-        if (destination >= 0 && source >= 0) route->m_crosspoints.push_back(x.GetValue());
+        if (const auto word = OwnCrosspoint(own->m_crosspoints[0])) route->m_crosspoints.push_back(*word);
     } else {
         route->m_crosspoints.push_back(MakeCrosspoint(*lv, *d, *s, g));
     }
     m_route = route;
+    m_routeOwn = own;
+    m_routeFurther = 0;
     return true;
+}
+
+std::optional<uint32_t> Importer::OwnCrosspoint(uint32_t word) const
+{
+    const float g = m_doc.GetRouterVersion();
+    CCrosspoint x(word);
+    const int d = x.GetDestination(g), s = x.GetSource(g);
+    const int heldDestinations = static_cast<int>(m_doc.Destinations().size());
+    const int heldSources = static_cast<int>(m_doc.Sources().size());
+    if ((d < heldDestinations && d >= m_finalDestinations) || (s < heldSources && s >= m_finalSources))
+        return std::nullopt;
+    const int largest = CrosspointLargest(m_doc);
+    const int destination = NoRowStored(d, heldDestinations, m_finalDestinations, largest);
+    const int source = NoRowStored(s, heldSources, m_finalSources, largest);
+    if (destination < 0 || source < 0) return std::nullopt;
+    // A crosspoint that stays where it was keeps its word as stored.
+    if (destination != d) x.SetDestination(destination, g);
+    if (source != s) x.SetSource(source, g);
+    return x.GetValue();
 }
 
 void Importer::RefuseMappingLine()
@@ -1179,10 +1216,8 @@ std::string ExportNamesText(const CDaventorDoc& doc, const ExportSelection& sel)
                        ";SRM, Level, Dest Start, Dest End, Srce Start, Srce End, Level, Dest, Srce, Description\n";
             const CXpt& r = *doc.RouteMappings()[i];
             out += "SRM," + MappingLine(r, g);
-            for (size_t k = 1; k < r.m_crosspoints.size(); ++k) {
-                const CCrosspoint x(r.m_crosspoints[k]);
-                out += FormatToString("\nSRM,,,,,,%d,%d,%d", x.GetLevels(), x.GetDestination(g), x.GetSource(g));
-            }
+            for (size_t k = 1; k < r.m_crosspoints.size(); ++k)
+                out += "\nSRM" + ContinuationLine(r.m_crosspoints[k], g);
             out += '\n';
         }
     if (sel.inputs) {
