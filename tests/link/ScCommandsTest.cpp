@@ -187,7 +187,8 @@ TEST_F(ScCommandsTest, RouteUpdatesAreAnsweredPastOtherLinesWithinTheirWait)
 TEST_F(ScCommandsTest, AnAnswerThatComesAfterItsWaitIsNotTakenForALaterLine)
 {
     // The controller answers 100 ms after the link has stopped waiting (1500 ms for route updates, 1000 ms for a
-    // deletion), in order, as a busy controller does; or it never answers.
+    // deletion and for an activation's ".&WAIT", 9000 ms for the activation itself), in order, as a busy controller
+    // does; or it never answers.
     struct Case
     {
         const char* name;
@@ -211,6 +212,15 @@ TEST_F(ScCommandsTest, AnAnswerThatComesAfterItsWaitIsNotTakenForALaterLine)
              s.SetFault(sim::Fault::Silent, ".&UPDATES,ON");
          },
          remove("OLD"), false, std::string("Failed to delete setup\n") + CScInterface::kRouteUpdatesLeftOffText},
+        {"an activation whose .&WAIT comes after its wait", [](sim::SimPeer& s) { s.SetDelay(".&SETUP,", 1100); },
+         activate("SITE4"), true, ""},
+        {"an activation answered after its whole wait, before an ON never answered",
+         [](sim::SimPeer& s) {
+             s.SetDelay(".&SETUP,", 9100);
+             s.SetFault(sim::Fault::Silent, ".&UPDATES,ON");
+         },
+         activate("SITE5"), false,
+         std::string("Activate Setup Failed on Acknowledge\n") + CScInterface::kRouteUpdatesLeftOffText},
     };
     m_sim.SetReply(".&DELSETUP,GONE", {".E\r"});
     for (const Case& c : cases) {
@@ -220,7 +230,7 @@ TEST_F(ScCommandsTest, AnAnswerThatComesAfterItsWaitIsNotTakenForALaterLine)
         EXPECT_EQ(c.run(*m_link), c.result);
         EXPECT_EQ(m_link->GetErrorText(), c.status);
     }
-    EXPECT_EQ(m_link->GetActiveSetupName(), "SITE3");
+    EXPECT_EQ(m_link->GetActiveSetupName(), "SITE4");
 }
 
 TEST_F(ScCommandsTest, ScheduleStateOnlyKnowsThreeAnswers)

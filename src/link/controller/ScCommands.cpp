@@ -193,8 +193,19 @@ bool CScInterface::ActivateSetup(const std::string& name)
                 m_activationWentOut = true;
                 std::string reply;
                 int length = ReadWithProgress(reply, 1000);
-                if (length < 7 || reply != ".&WAIT\r") SetStatus("Activate Setup Failed on Wait");
+                bool waitSaid = length >= 7 && reply == ".&WAIT\r";
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(8000);
                 length = ReadWithProgress(reply, 8000);
+                // A ".&WAIT" that came after its own wait is not the answer: that follows it, within the same wait.
+                if (!waitSaid && length >= 7 && reply == ".&WAIT\r") {
+                    waitSaid = true;
+                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          deadline - std::chrono::steady_clock::now())
+                                          .count();
+                    length = left > 0 ? ReadWithProgress(reply, static_cast<int>(left)) : 0;
+                }
+                if (!waitSaid) SetStatus("Activate Setup Failed on Wait");
+                if (length == 0) ExpectLateAnswer(); // switching route updates on must not take it
                 if (length >= 3 && (reply == ".A\r" || reply == ".&SETUPERRORS\r")) {
                     m_activeSetup = Upper(name);
                     result = true;
