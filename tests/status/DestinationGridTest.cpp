@@ -59,9 +59,9 @@ TEST_F(DestinationGridTest, ALateAnswerIsNotTakenForTheNextQuestion)
     router.Answer(".IV3\r", ".AV0003,0002\r");
     router.Answer(".IA3\r", ".AA0003,0001\r");
     // D2's value answer comes after its wait, while D2's interrogation is waiting for its own answer.
-    router.peer.SetDelay(".BI2", 150);
+    router.peer.SetDelay(".BI2", 450);
     DestinationGrid grid(doc, false);
-    grid.SetWaits({2000, 100, 300});
+    grid.SetWaits({2000, 300, 300});
     ASSERT_TRUE(grid.Connect());
     ASSERT_TRUE(grid.Poll());
     CScProgressModel progress;

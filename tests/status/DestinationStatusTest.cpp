@@ -100,9 +100,9 @@ TEST_F(DestinationStatusTest, ALateAnswerIsNotTakenForTheNextQuestion)
 {
     // VIDEO of MON1 is answered after its wait: that field cannot be known, but the late answer must not fill
     // AUDIO, and every later field is the answer to its own question.
-    router.peer.SetDelay(".IV1", 300);
+    router.peer.SetDelay(".IV1", 450);
     DestinationStatusList list(doc);
-    list.SetWaits({2000, 200, 300});
+    list.SetWaits({2000, 300, 300});
     ASSERT_TRUE(list.Connect());
     ASSERT_TRUE(list.Poll());
     CScProgressModel progress;
