@@ -193,16 +193,15 @@ bool CScInterface::ActivateSetup(const std::string& name)
                 m_activationWentOut = true;
                 std::string reply;
                 int length = ReadWithProgress(reply, 1000);
-                bool waitSaid = length >= 7 && reply == ".&WAIT\r";
+                auto isWait = [&] { return length >= 7 && reply == ".&WAIT\r"; };
+                bool waitSaid = isWait();
                 const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(8000);
                 length = ReadWithProgress(reply, 8000);
                 // A ".&WAIT" that came after its own wait is not the answer: that follows it, within the same wait.
-                if (!waitSaid && length >= 7 && reply == ".&WAIT\r") {
+                if (!waitSaid && isWait()) {
                     waitSaid = true;
-                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          deadline - std::chrono::steady_clock::now())
-                                          .count();
-                    length = left > 0 ? ReadWithProgress(reply, static_cast<int>(left)) : 0;
+                    const int left = MillisecondsLeft(deadline);
+                    length = left > 0 ? ReadWithProgress(reply, left) : 0;
                 }
                 if (!waitSaid) SetStatus("Activate Setup Failed on Wait");
                 if (length == 0) ExpectLateAnswer(); // switching route updates on must not take it
@@ -478,12 +477,9 @@ int CScInterface::SetCrosspoints(std::vector<std::unique_ptr<CCrosspointSet>>& s
     // Bounded: a controller that never says DONE, or says it slowly, cannot keep us here.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(budgetMs, 0));
     for (int lines = 0; lines < 100000; ++lines) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        if (ReadReply(reply, static_cast<int>(std::min<long long>(500, left.count()))) == 0 ||
-            reply == ".&XPTSET,DONE\r")
-            break;
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0) break;
+        if (ReadReply(reply, std::min(500, left)) == 0 || reply == ".&XPTSET,DONE\r") break;
         if (reply.compare(0, prefix.size(), prefix) != 0) continue;
         std::string body = reply.substr(prefix.size());
         while (!body.empty() && (body.back() == '\r' || body.back() == '\n'))

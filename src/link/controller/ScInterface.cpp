@@ -533,6 +533,12 @@ int CScInterface::FlushInput()
     return m_port->FlushInput();
 }
 
+int MillisecondsLeft(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
 void CScInterface::ExpectLateAnswer()
 {
     m_lateAnswerExpected = true;
@@ -549,10 +555,8 @@ void CScInterface::DropLateAnswer()
     auto quietUntil = m_lateAnswerWaitEnded + kLateAnswerQuiet;
     std::string reply;
     for (;;) {
-        const auto until = std::min(quietUntil, latest);
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
-        if (left <= 0) return;
-        int budget = static_cast<int>(left);
+        int budget = MillisecondsLeft(std::min(quietUntil, latest));
+        if (budget == 0) return;
         if (m_port->ReadReply(reply, budget) == 0 || reply == ".A\r" || reply == ".E\r") return;
         quietUntil = Clock::now() + kLateAnswerQuiet;
     }
@@ -591,8 +595,7 @@ bool CScInterface::ReadAckPastOtherLines(int polls)
         if (ReadWithProgress(reply, left) == 0) break;
         if (reply == ".E\r") return false;
         if (reply == ".A\r") return true;
-        left = static_cast<int>(std::max<long long>(
-            0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count()));
+        left = MillisecondsLeft(deadline);
     }
     ExpectLateAnswer();
     return false;

@@ -141,9 +141,9 @@ public:
     int ReadReply(std::string& text, int polls);
     // What a terminal shows: see CGenericPort::ReadReceived.
     int ReadReceived(std::string& text, int polls);
-    // Discards what has been received before the next line goes out. After a route-update line or a deletion
-    // whose wait ended without its answer, it first reads and drops what still comes, so that a late answer is
-    // never read as the next line's.
+    // Discards what has been received before the next line goes out. After a route-update line, a deletion or an
+    // activation whose wait ended without its answer, it first reads and drops what still comes, so that a late
+    // answer is never read as the next line's.
     int FlushInput();
     std::string ReadAvailableText();
 
@@ -273,5 +273,8 @@ private:
 
 // Reads one reply; true when it is ".A\r".
 bool ReadAcknowledge(CScInterface& link, int polls);
+
+// What is left of a wait that ends at `deadline`, in whole milliseconds, 0 once it has passed.
+int MillisecondsLeft(std::chrono::steady_clock::time_point deadline);
 
 } // namespace links
